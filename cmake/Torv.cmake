@@ -1,0 +1,49 @@
+# Shared build settings and the helpers every folder uses.
+
+add_library(torv_warnings INTERFACE)
+target_compile_options(torv_warnings INTERFACE
+  -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+
+add_library(torv_options INTERFACE)
+target_include_directories(torv_options INTERFACE ${PROJECT_SOURCE_DIR})
+target_link_libraries(torv_options INTERFACE torv_warnings)
+
+if(TORV_SANITIZE)
+  set(_torv_san -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_compile_options(${_torv_san})
+  add_link_options(${_torv_san})
+endif()
+if(TORV_TSAN)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+if(TORV_FUZZ)
+  # Every object carries coverage; the fuzz targets add the libFuzzer driver.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# torv_library(NAME DIR [DEPS...]): a static library of every source under DIR.
+function(torv_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  add_library(${name} STATIC ${_srcs})
+  target_link_libraries(${name} PUBLIC torv_options ${ARG_DEPS})
+endfunction()
+
+# torv_test(NAME DEPS...): one GoogleTest executable of every source in this folder.
+function(torv_test name)
+  if(NOT TORV_TESTS)
+    return()
+  endif()
+  file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT _srcs)
+    return()
+  endif()
+  add_executable(${name} ${_srcs})
+  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    PROPERTIES ENVIRONMENT "TORV_BACKEND=headless")
+endfunction()
