@@ -252,11 +252,8 @@ FT_Fixed To_FT(FIXED f) {
 
 // Loads the glyph of `code` and renders it in 1-bit form.
 bool Load_Glyph(PlatformFont& font, UINT code, const MAT2* matrix, bool& empty) {
+    // A code the code page lacks draws the face's default glyph, as on Windows.
     u32 unicode = Codepage_To_Unicode(font.codePage, code);
-    if (unicode == 0 && code != 0) {
-        Gdi_Set_Last_Error(ERROR_NO_UNICODE_TRANSLATION);
-        return false;
-    }
     FT_Matrix transform{0x10000, 0, 0, 0x10000};
     if (matrix != nullptr) {
         transform = FT_Matrix{To_FT(matrix->eM11), To_FT(matrix->eM21), To_FT(matrix->eM12),

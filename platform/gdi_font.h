@@ -48,7 +48,6 @@ constexpr DWORD GDI_ERROR = 0xFFFFFFFFu;
 constexpr DWORD ERROR_INVALID_HANDLE = 6;
 constexpr DWORD ERROR_INVALID_PARAMETER = 87;
 constexpr DWORD ERROR_INSUFFICIENT_BUFFER = 122;
-constexpr DWORD ERROR_NO_UNICODE_TRANSLATION = 1113;
 
 struct LOGFONTA {
     i32 lfHeight;  // > 0 cell height, < 0 character height, 0 a default
@@ -135,7 +134,8 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
 
 BOOL GetTextMetricsA(HDC dc, TEXTMETRICA* metrics);
 
-// GGO_METRICS: fills the metrics, returns 0. GGO_BITMAP with no buffer: the
+// A code that the font's code page does not define gives the face's default
+// glyph. GGO_METRICS: fills the metrics, returns 0. GGO_BITMAP with no buffer: the
 // bitmap's byte size; with a buffer of at least that size: renders the
 // glyph (rows of 4-byte multiples, top row first, most significant bit
 // leftmost). GDI_ERROR on failure (see GetLastError).

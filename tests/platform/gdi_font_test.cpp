@@ -87,9 +87,9 @@ TEST(GdiFont, HangulFromCodePage949) {
     ASSERT_NE(size, GDI_ERROR);
     EXPECT_GT(size, 0u);
     EXPECT_GT(gm.gmBlackBoxX, 4u);
-    // A broken double-byte code has no character.
-    EXPECT_EQ(GetGlyphOutlineA(f.dc, 0xFF41, GGO_BITMAP, &gm, 0, nullptr, &Identity), GDI_ERROR);
-    EXPECT_EQ(GetLastError(), ERROR_NO_UNICODE_TRANSLATION);
+    // A code the code page lacks gives the default glyph, not a failure.
+    GLYPHMETRICS fallback{};
+    EXPECT_NE(GetGlyphOutlineA(f.dc, 0xA2FE, GGO_BITMAP, &fallback, 0, nullptr, &Identity), GDI_ERROR);
 }
 
 TEST(GdiFont, MetricsOnlyAndStaleHandles) {
