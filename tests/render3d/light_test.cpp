@@ -136,3 +136,10 @@ TEST_F(Lights3D, SunDirectionIsNormalised) {
     ASSERT_EQ(SetSunLight(0, -3e30f, 0, 1, 1, 1, 1), 1);
     EXPECT_FLOAT_EQ(SunLight.direction.y, -1.0f);
 }
+
+TEST(Lights3DWithoutHeap, FailedAllocationChangesNothing) {
+    Restore_3D_Start_State();
+    EXPECT_EQ(Light3D_Create(0, 0, 0, 0, 1, 1, 1, 1, 1, 0, 0, Fake_Texture(0)), nullptr);
+    EXPECT_EQ(LightList.count, 0);
+    EXPECT_EQ(TexturedLightList.count, 0);
+}
