@@ -1,6 +1,7 @@
 #include "engine/text/font.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "engine/base/lib_error.h"
 #include "engine/memory/game_alloc.h"

@@ -25,8 +25,9 @@ constexpr u32 PROP_WORK_BUFFER_BYTES = 2048;
 constexpr u32 BITMAP_TEXTURE_BYTES = 2048;
 
 // Bytes per pixel of the scratch cells. The scratch is allocated once at
-// load and must hold a cell at any depth a later mode may use.
-constexpr u32 SCRATCH_PIXEL_BYTES = 4;
+// load and must hold a cell at the deepest page format (16 bits), whatever mode
+// comes later.
+constexpr u32 SCRATCH_PIXEL_BYTES = 2;
 
 // The glyph scratch of `glyphBytes` and the pixel and background scratch of
 // one cell; 0 (with everything freed) when memory is short.

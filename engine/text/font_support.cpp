@@ -1,4 +1,5 @@
 #include <cstring>
+#include <initializer_list>
 
 #include "engine/base/lib_error.h"
 #include "engine/display/display_state.h"
