@@ -9,7 +9,7 @@
 #include "tools/byte_writer.h"
 
 class ClmWriter {
-public:
+  public:
     // Every entry starts black.
     ClmWriter() = default;
 
@@ -31,6 +31,6 @@ public:
     ByteWriter build() const;
     bool save(const std::string& path) const { return build().save(path); }
 
-private:
+  private:
     std::array<std::uint8_t, 768> rgb_{};
 };

@@ -5,7 +5,9 @@
 namespace {
 constexpr std::uint32_t MAX_WORD_COUNT = 0x7FFF;
 
-bool Clear(const std::vector<std::int32_t>& px, std::size_t at) { return px[at] == HMX_CLEAR; }
+bool Clear(const std::vector<std::int32_t>& px, std::size_t at) {
+    return px[at] == HMX_CLEAR;
+}
 
 // Transparent pixels inside a row: skip words of at most 0x7FFF each.
 void Put_Skip(ByteWriter& w, std::uint32_t n) {
@@ -70,7 +72,9 @@ HmxWriter& HmxWriter::frame(const std::vector<std::int32_t>& px) {
                      rle.str());
 }
 
-HmxWriter& HmxWriter::alias(std::uint8_t alias) { return raw_frame(alias, 0, 0, ""); }
+HmxWriter& HmxWriter::alias(std::uint8_t alias) {
+    return raw_frame(alias, 0, 0, "");
+}
 
 HmxWriter& HmxWriter::raw_frame(std::uint8_t alias, std::uint16_t startColumn,
                                 std::uint16_t emptyRows, const std::string& rle,

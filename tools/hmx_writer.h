@@ -8,13 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/sprites/hmx.h"
 #include "tools/byte_writer.h"
-
-// Flag bits of a sprite set.
-constexpr std::uint8_t HMX_FLAG_SHADE = 0x01;     // shade bytes hold graded opacity
-constexpr std::uint8_t HMX_FLAG_ALIASES = 0x20;   // alias frames are present
-constexpr std::uint8_t HMX_FLAG_RGB444 = 0x80;    // colour words are 4-4-4
-constexpr std::uint8_t HMX_FLAGS_PALETTED = 0x88;  // exactly this value: 8-bit indexes
 
 // A pixel of a frame given to the writer: HMX_CLEAR for a transparent pixel;
 // otherwise the palette index of a paletted set, or Hmx_Pixel (shade, colour
@@ -25,7 +20,7 @@ constexpr std::int32_t Hmx_Pixel(std::uint8_t shade, std::uint16_t colour) {
 }
 
 class HmxWriter {
-public:
+  public:
     HmxWriter(std::uint32_t width, std::uint32_t height, std::uint8_t flags,
               const std::string& palette = "");
 
@@ -39,7 +34,8 @@ public:
                          const std::string& rle, std::uint32_t sizeField);
     HmxWriter& raw_frame(std::uint8_t alias, std::uint16_t startColumn, std::uint16_t emptyRows,
                          const std::string& rle) {
-        return raw_frame(alias, startColumn, emptyRows, rle, static_cast<std::uint32_t>(rle.size()));
+        return raw_frame(alias, startColumn, emptyRows, rle,
+                         static_cast<std::uint32_t>(rle.size()));
     }
     // Overrides the frame count written in the header.
     HmxWriter& frame_count(std::uint32_t count);
@@ -48,7 +44,7 @@ public:
     std::string str() const { return build().str(); }
     bool save(const std::string& path) const { return build().save(path); }
 
-private:
+  private:
     bool paletted() const { return flags_ == HMX_FLAGS_PALETTED; }
 
     std::uint32_t width_;

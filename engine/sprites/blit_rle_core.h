@@ -10,8 +10,8 @@
 enum class BlitClip { None, Right, Left, Vertical, All };
 
 struct BlitArea {
-    i32 x, y;        // the frame's top-left corner on the page
-    i32 yBottom;     // y + height - 1
+    i32 x, y;     // the frame's top-left corner on the page
+    i32 yBottom;  // y + height - 1
     i32 clipX0, clipY0, clipX1, clipY1;
 };
 
@@ -24,9 +24,9 @@ i32 Blit_Frame(i32 page, const BlitArea& a, const u8* p, const u8* header, i32 h
     u8* base = Page_Table[page & 0xFFFF];
     const i64 pitch = Page_Pitch;
 
-    i64 row;       // page row of the first row drawn
-    i64 rows;      // coded rows to draw
-    i32 column;    // column of the first run, counted from x
+    i64 row;     // page row of the first row drawn
+    i64 rows;    // coded rows to draw
+    i32 column;  // column of the first run, counted from x
     if constexpr (Clip == BlitClip::None) {
         row = i64{a.y} + height - 1 - f.emptyRows;
         rows = i64{height} - f.emptyRows;

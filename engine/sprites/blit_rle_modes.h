@@ -6,9 +6,13 @@
 #include "engine/sprites/hmx_rle.h"
 
 // The colour word of a 3-byte run pixel (shade byte first).
-inline u16 Run_Colour(const u8* px) { return Rle_Word(px + 1); }
+inline u16 Run_Colour(const u8* px) {
+    return Rle_Word(px + 1);
+}
 
-inline u16 Half_Of(u16 pixel) { return static_cast<u16>((pixel & Half_Mask) >> 1); }
+inline u16 Half_Of(u16 pixel) {
+    return static_cast<u16>((pixel & Half_Mask) >> 1);
+}
 
 struct PlainMode {
     static constexpr u32 PIXEL_BYTES = 3;

@@ -17,15 +17,15 @@ constexpr u8 HMX_FLAGS_PALETTED = 0x88;
 constexpr u32 HMX_FRAME_HEADER_SIZE = 9;
 
 struct HMXSprite {
-    u8* data;            // every frame header and its data, colours converted
-    u8** framePixels;    // per frame: its run-length data (header + 9)
-    u8** frameHeaders;   // per frame: its 9-byte header
+    u8* data;           // every frame header and its data, colours converted
+    u8** framePixels;   // per frame: its run-length data (header + 9)
+    u8** frameHeaders;  // per frame: its 9-byte header
     i32 width;
     i32 height;
     i32 frameCount;
-    u8 flags;            // bit 7 removed when the loader took the colours as 4-4-4
-    i32 pixelFormat;     // PixelFormat code of the converted colours
-    Palette* palette;    // a paletted set's palette, owned by the palette cache
+    u8 flags;          // bit 7 removed when the loader took the colours as 4-4-4
+    i32 pixelFormat;   // PixelFormat code of the converted colours
+    Palette* palette;  // a paletted set's palette, owned by the palette cache
 };
 
 // The fields of a 9-byte frame header.
@@ -51,7 +51,6 @@ i32 HMX_Resolve_Frame(const HMXSprite* set, i32 frame);
 // 16-bit colour words, palette indexes (after filling the whole buffer with
 // the marker index) or 3-byte shade pixels. 1 done, 0 refused.
 i32 HMX_Decode_Frame(const HMXSprite* set, u16* buffer, i32 x0, i32 y0, i32 w, i32 h, i32 frame);
-i32 HMX_Decode_Frame_Pal(const HMXSprite* set, u8* buffer, i32 x0, i32 y0, i32 w, i32 h,
-                         i32 frame);
+i32 HMX_Decode_Frame_Pal(const HMXSprite* set, u8* buffer, i32 x0, i32 y0, i32 w, i32 h, i32 frame);
 i32 HMX_Decode_Frame_Shade(const HMXSprite* set, u8* buffer, i32 x0, i32 y0, i32 w, i32 h,
                            i32 frame);

@@ -13,8 +13,8 @@ u16 HMX_Convert_Pixel(HMXTarget target, u8 shade, u16 c) {
     switch (target) {
         case HMXTarget::Screen:
             if (Screen_Format == PIXEL_RGB555) return c;
-            return static_cast<u16>(Pack_Pixel(static_cast<i32>(r), static_cast<i32>(g),
-                                               static_cast<i32>(b)));
+            return static_cast<u16>(
+                Pack_Pixel(static_cast<i32>(r), static_cast<i32>(g), static_cast<i32>(b)));
         case HMXTarget::Argb4444:
             return static_cast<u16>(((shade >> 1) & 15) << 12 | (r >> 1) << 8 | (g >> 1) << 4 |
                                     b >> 1);

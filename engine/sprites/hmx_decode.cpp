@@ -18,7 +18,8 @@ i32 Decode_Window(const HMXSprite* set, i32 x0, i32 y0, i32 w, i32 h, i32 frame,
     const u32 pixelBytes = Hmx_Pixel_Bytes(set);
     const HMXFrameHeader f = HMX_Frame_Header(set->frameHeaders[frame]);
     const u8* p = set->framePixels[frame];
-    const i64 bottomCoded = i64{set->height} - 1 - f.emptyRows;  // source row of the first coded row
+    const i64 bottomCoded =
+        i64{set->height} - 1 - f.emptyRows;  // source row of the first coded row
     const i64 last = (i64{y0} + h < set->height ? i64{y0} + h : set->height) - 1;
     if (y0 > bottomCoded) return 1;  // the window lies wholly in the empty rows
     i64 row = bottomCoded;
@@ -29,7 +30,8 @@ i32 Decode_Window(const HMXSprite* set, i32 x0, i32 y0, i32 w, i32 h, i32 frame,
     }
     const i64 x1 = i64{x0} + w;
     for (; row >= y0; --row, column = 0) {
-        const std::size_t rowBase = static_cast<std::size_t>(row - y0) * static_cast<std::size_t>(w);
+        const std::size_t rowBase =
+            static_cast<std::size_t>(row - y0) * static_cast<std::size_t>(w);
         for (;;) {
             u16 word = Rle_Word(p);
             p += 2;

@@ -47,7 +47,9 @@ struct Clip {
     i32 x0, y0, x1, y1;
 };
 
-bool Paletted(const HMXSprite* set) { return set->flags == HMX_FLAGS_PALETTED; }
+bool Paletted(const HMXSprite* set) {
+    return set->flags == HMX_FLAGS_PALETTED;
+}
 
 // The whole frame box must lie on the screen; nothing is clipped.
 bool Unclipped_Accepts(const HMXSprite* set, i32 x, i32 y, i32 frame) {
@@ -70,8 +72,8 @@ bool Clipped_Accepts(const HMXSprite* set, i32 x, i32 y, const Clip& c, i32 fram
 // (none: the unclipped routine); table is the palette table of the paletted
 // families.
 template <typename F, typename... Table>
-i32 Blit(const F& family, const HMXSprite* set, i32 page, i32 x, i32 y, const Clip* clip,
-         i32 frame, Table... table) {
+i32 Blit(const F& family, const HMXSprite* set, i32 page, i32 x, i32 y, const Clip* clip, i32 frame,
+         Table... table) {
     const u8* px = set->framePixels[frame];
     const u8* header = set->frameHeaders[frame];
     const i32 h = set->height;

@@ -82,8 +82,8 @@ i32 Load(HMXSprite* set, const char* name, LoadFor purpose) {
             set->pixelFormat = shade ? PIXEL_ARGB4444 : PIXEL_ARGB1555;
         else if (purpose == LoadFor::Pages)
             set->pixelFormat = shade ? PIXEL_SHADE_RGB : Screen_Format;
-        ok = Read_Frames(file, set, paletted ? HMX_HEADER_SIZE + HMX_PALETTE_NAME_SIZE
-                                             : HMX_HEADER_SIZE);
+        ok = Read_Frames(file, set,
+                         paletted ? HMX_HEADER_SIZE + HMX_PALETTE_NAME_SIZE : HMX_HEADER_SIZE);
     }
     Close_File(file);
     if (!ok) return 0;
@@ -119,10 +119,14 @@ void HMX_Free(HMXSprite* set) {
     set->palette = nullptr;
 }
 
-i32 HMX_Load_Screen(HMXSprite* set, const char* name) { return Load(set, name, LoadFor::Screen); }
+i32 HMX_Load_Screen(HMXSprite* set, const char* name) {
+    return Load(set, name, LoadFor::Screen);
+}
 
 i32 HMX_Load(HMXSprite* set, const char* name, i32 forTexture) {
     return Load(set, name, forTexture ? LoadFor::Textures : LoadFor::Pages);
 }
 
-i32 HMX_Get_Format(const HMXSprite* set) { return set->pixelFormat; }
+i32 HMX_Get_Format(const HMXSprite* set) {
+    return set->pixelFormat;
+}

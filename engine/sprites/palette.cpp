@@ -4,6 +4,7 @@
 #include <new>
 
 #include "engine/base/lib_error.h"
+#include "engine/display/display_core.h"
 #include "engine/display/display_state.h"
 #include "engine/display/pixel_format.h"
 #include "engine/files/file_layer.h"
@@ -164,3 +165,8 @@ IDirectDrawPalette* Palette::Get_DD_Palette() const {
     if (activeKind == PALETTE_TINTED && ddTinted) return ddTinted;
     return ddBase;
 }
+
+namespace {
+// The display frees every palette when its renderer stops.
+[[maybe_unused]] const bool Palette_Free_Hook = (Display_Free_Palettes = Palette_Free_All, true);
+}  // namespace

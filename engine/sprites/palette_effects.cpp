@@ -11,11 +11,17 @@
 namespace {
 constexpr float BYTE_TO_FACTOR = 0.003921569f;  // 1/255
 
-bool Software() { return Get_Driver_Type() == DRIVER_SOFTWARE; }
-bool Direct3D() { return Get_Driver_Type() == DRIVER_DIRECT3D; }
+bool Software() {
+    return Get_Driver_Type() == DRIVER_SOFTWARE;
+}
+bool Direct3D() {
+    return Get_Driver_Type() == DRIVER_DIRECT3D;
+}
 
 // Bytes of a copy of the base table: 256 entries of its width.
-u32 Base_Bytes() { return Software() ? 256 * sizeof(u16) : 256 * sizeof(u32); }
+u32 Base_Bytes() {
+    return Software() ? 256 * sizeof(u16) : 256 * sizeof(u32);
+}
 
 void* Copy_Of_Base(const Palette* p) {
     void* copy = New_Mem(Base_Bytes());
@@ -23,7 +29,9 @@ void* Copy_Of_Base(const Palette* p) {
     return copy;
 }
 
-u32 Component(u32 pixel, i32 mask, u8 shift) { return (pixel & static_cast<u32>(mask)) >> shift; }
+u32 Component(u32 pixel, i32 mask, u8 shift) {
+    return (pixel & static_cast<u32>(mask)) >> shift;
+}
 
 // A 16-bit pixel with each 5-bit component times its factor, truncated.
 u16 Scale_Pixel(u16 pixel, float fr, float fg, float fb) {
@@ -115,7 +123,8 @@ i32 Palette::Tint(i32 red, i32 green, i32 blue) {
             if (ddTinted && !Paletted_Textures_Available) {
                 PALETTEENTRY entries[256];
                 Palette_DD_Entries(this, to, false, 0, entries);
-                ddTinted->SetEntries(0, PALETTE_TINT_FIRST, PALETTE_TINT_LAST - PALETTE_TINT_FIRST + 1,
+                ddTinted->SetEntries(0, PALETTE_TINT_FIRST,
+                                     PALETTE_TINT_LAST - PALETTE_TINT_FIRST + 1,
                                      entries + PALETTE_TINT_FIRST);
             }
         }
@@ -162,8 +171,8 @@ i32 Palette::Colorize(i32 red, i32 green, i32 blue) {
                 static_cast<u16*>(colorized)[i] =
                     static_cast<u16>(Driver_Table.Drv_Make_Pixel(red, green, blue));
             else
-                static_cast<u32*>(colorized)[i] = 0xFF000000u | u32(red & 255) << 16 |
-                                                  u32(green & 255) << 8 | u32(blue & 255);
+                static_cast<u32*>(colorized)[i] =
+                    0xFF000000u | u32(red & 255) << 16 | u32(green & 255) << 8 | u32(blue & 255);
         }
     }
     active = colorized;

@@ -15,7 +15,7 @@ using namespace sprite_test;
 namespace {
 
 class HmxDecode : public SpriteEnv {
-protected:
+  protected:
     void Load(const std::string& file, i32 forTexture) {
         dir.write("SET.HMX", file);
         HMX_Init(&set);
@@ -63,9 +63,9 @@ TEST_F(HmxDecode, WindowsMatchTheReference) {
                     if (paletted)
                         ASSERT_EQ(bytes[r * w + k], px.opaque ? px.word : 201);
                     else
-                        ASSERT_EQ(words[r * w + k],
-                                  px.opaque ? Expected_Word(0, LoadKind::Textures, 2, px.shade, px.word)
-                                            : 0xBEEF);
+                        ASSERT_EQ(words[r * w + k], px.opaque ? Expected_Word(0, LoadKind::Textures,
+                                                                              2, px.shade, px.word)
+                                                              : 0xBEEF);
                 }
         }
     }

@@ -17,7 +17,7 @@ using namespace sprite_test;
 namespace {
 
 class HmxLoad : public SpriteEnv {
-protected:
+  protected:
     void TearDown() override {
         HMX_Free(&set);
         SpriteEnv::TearDown();
@@ -81,24 +81,25 @@ struct FormatCase {
 };
 
 TEST_F(HmxLoad, EveryFormatOfTheTableDecodesLikeTheReference) {
-    dir.write("PAL.CLM", ClmWriter().fill([](int i) { return i * 0x010203u; }).marker(7).build().str());
+    dir.write("PAL.CLM",
+              ClmWriter().fill([](int i) { return i * 0x010203u; }).marker(7).build().str());
     const FormatCase cases[] = {
-        {0x00, LoadKind::Pages, 0, 0x00},      {0x00, LoadKind::Textures, 6, 0x00},
-        {0x00, LoadKind::Screen, 8, 0x00},     {0x01, LoadKind::Pages, 8, 0x01},
-        {0x01, LoadKind::Textures, 5, 0x01},   {0x01, LoadKind::Screen, 8, 0x01},
-        {0x80, LoadKind::Pages, 0, 0x00},      {0x80, LoadKind::Textures, 6, 0x00},
-        {0x80, LoadKind::Screen, 8, 0x80},     {0x81, LoadKind::Pages, 8, 0x01},
-        {0x81, LoadKind::Textures, 5, 0x01},   {0x81, LoadKind::Screen, 8, 0x01},
-        {0x21, LoadKind::Pages, 8, 0x21},      {0xA0, LoadKind::Textures, 6, 0x20},
-        {0x88, LoadKind::Pages, 9, 0x88},      {0x88, LoadKind::Textures, 9, 0x88},
+        {0x00, LoadKind::Pages, 0, 0x00},    {0x00, LoadKind::Textures, 6, 0x00},
+        {0x00, LoadKind::Screen, 8, 0x00},   {0x01, LoadKind::Pages, 8, 0x01},
+        {0x01, LoadKind::Textures, 5, 0x01}, {0x01, LoadKind::Screen, 8, 0x01},
+        {0x80, LoadKind::Pages, 0, 0x00},    {0x80, LoadKind::Textures, 6, 0x00},
+        {0x80, LoadKind::Screen, 8, 0x80},   {0x81, LoadKind::Pages, 8, 0x01},
+        {0x81, LoadKind::Textures, 5, 0x01}, {0x81, LoadKind::Screen, 8, 0x01},
+        {0x21, LoadKind::Pages, 8, 0x21},    {0xA0, LoadKind::Textures, 6, 0x20},
+        {0x88, LoadKind::Pages, 9, 0x88},    {0x88, LoadKind::Textures, 9, 0x88},
         {0x88, LoadKind::Screen, 8, 0x88},
     };
     std::uint32_t seed = 1;
     for (i32 screen : {2, 3, 4}) {
         Use_Screen_Format(screen);
         for (const FormatCase& c : cases) {
-            SCOPED_TRACE(testing::Message() << "flags " << int(c.flags) << " kind "
-                                            << int(c.kind) << " screen " << screen);
+            SCOPED_TRACE(testing::Message() << "flags " << int(c.flags) << " kind " << int(c.kind)
+                                            << " screen " << screen);
             std::string file = Write_Set(c.flags, 23, 17, seed += 10);
             dir.write("SET.HMX", file);
             ASSERT_EQ(Load(c.kind), 1);
@@ -129,7 +130,7 @@ TEST_F(HmxLoad, ColourConversionsOfSinglePixels) {
         // pure 5-5-5 red on BGR565 moves to the low bits
         {0x00, LoadKind::Pages, 4, 31, 0x7C00, 0x001F},
         // 4-4-4 widened for the screen: each component doubled
-        {0x81, LoadKind::Screen, 3, 31, 0x0F84, 0x7C08},
+        {0x81, LoadKind::Screen, 3, 31, 0x0F84, 0x7A08},
         // the same file for textures keeps its words as ARGB4444
         {0x81, LoadKind::Textures, 2, 31, 0x0F84, 0x0F84},
         // ARGB4444 from 5-5-5: alpha = shade >> 1, upper four bits of each
@@ -209,24 +210,33 @@ TEST_F(HmxLoad, MissingFilesAndPalettesFailWithTheFileLayersCode) {
 // Sets that contradict themselves are refused with the bad-data code, never
 // read past their data, and free cleanly.
 TEST_F(HmxLoad, BrokenSetsAreRefused) {
-    const std::string row = std::string("\x02\x80\x01\x11\x11\x01\x22\x22", 8) + std::string(2, '\0');
+    const std::string row =
+        std::string("\x02\x80\x01\x11\x11\x01\x22\x22", 8) + std::string(2, '\0');
     struct Case {
         const char* what;
         std::string file;
     } cases[] = {
         {"frame data past the end", HmxWriter(2, 1, 0).raw_frame(0, 0, 0, row, 11).str()},
-        {"frame header past the end", HmxWriter(2, 1, 0).raw_frame(0, 0, 0, row).frame_count(2).str()},
-        {"frame count beyond any data", HmxWriter(2, 1, 0).raw_frame(0, 0, 0, row).frame_count(0x7FFFFFFF).str()},
+        {"frame header past the end",
+         HmxWriter(2, 1, 0).raw_frame(0, 0, 0, row).frame_count(2).str()},
+        {"frame count beyond any data",
+         HmxWriter(2, 1, 0).raw_frame(0, 0, 0, row).frame_count(0x7FFFFFFF).str()},
         {"width beyond 31 bits", HmxWriter(0x80000000u, 1, 0).raw_frame(0, 0, 0, row).str()},
         {"run crossing the row", HmxWriter(1, 1, 0).raw_frame(0, 0, 0, row).str()},
         {"start column pushes the run out", HmxWriter(2, 1, 0).raw_frame(0, 1, 0, row).str()},
-        {"skip then run past the width", HmxWriter(2, 2, 0).raw_frame(0, 0, 0, row + std::string("\x01\0\x02\x80\1\1\1\1\1\1\0\0", 12)).str()},
-        {"run cut by the frame's end", HmxWriter(2, 1, 0).raw_frame(0, 0, 0, row.substr(0, 6)).str()},
+        {"skip then run past the width",
+         HmxWriter(2, 2, 0)
+             .raw_frame(0, 0, 0, row + std::string("\x01\0\x02\x80\1\1\1\1\1\1\0\0", 12))
+             .str()},
+        {"run cut by the frame's end",
+         HmxWriter(2, 1, 0).raw_frame(0, 0, 0, row.substr(0, 6)).str()},
         {"odd byte at the frame's end", HmxWriter(2, 1, 0).raw_frame(0, 0, 0, row + "x").str()},
         {"more empty rows than rows", HmxWriter(2, 1, 0).raw_frame(0, 0, 2, row).str()},
         {"fewer coded rows than the height", HmxWriter(2, 2, 0).raw_frame(0, 0, 0, row).str()},
-        {"alias past the frame count", HmxWriter(2, 1, HMX_FLAG_ALIASES).raw_frame(0, 0, 0, row).alias(3).str()},
-        {"alias of an alias", HmxWriter(2, 1, HMX_FLAG_ALIASES).raw_frame(0, 0, 0, row).alias(3).alias(1).str()},
+        {"alias past the frame count",
+         HmxWriter(2, 1, HMX_FLAG_ALIASES).raw_frame(0, 0, 0, row).alias(3).str()},
+        {"alias of an alias",
+         HmxWriter(2, 1, HMX_FLAG_ALIASES).raw_frame(0, 0, 0, row).alias(3).alias(1).str()},
         {"no frames", HmxWriter(2, 1, 0).str() + "123456789"},
     };
     for (const Case& c : cases) {

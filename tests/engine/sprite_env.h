@@ -18,7 +18,7 @@ inline void Use_Screen_Format(i32 format) {
 }
 
 class SpriteEnv : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_NE(Init_Mem(48 << 20, 48 << 20, 20000), 0u);
         Driver_Type = DRIVER_NONE;

@@ -15,8 +15,8 @@ namespace sprite_test {
 // One decoded pixel as stored in the file.
 struct RefPixel {
     bool opaque = false;
-    std::uint8_t shade = 0;   // non-paletted sets
-    std::uint16_t word = 0;   // colour word, or the palette index of a paletted set
+    std::uint8_t shade = 0;  // non-paletted sets
+    std::uint16_t word = 0;  // colour word, or the palette index of a paletted set
 };
 
 struct RefSet {
@@ -96,9 +96,10 @@ inline std::vector<std::int32_t> Random_Frame(std::uint32_t w, std::uint32_t h, 
             std::uint32_t run = 1 + rng() % (w / 2 + 1);
             for (std::uint32_t k = 0; k < run && x < w; ++k, ++x) {
                 std::uint32_t v = rng();
-                px[std::size_t{y} * w + x] =
-                    paletted ? static_cast<std::int32_t>(v & 255)
-                             : Hmx_Pixel(static_cast<std::uint8_t>(v % 32), static_cast<std::uint16_t>(v >> 8));
+                px[std::size_t{y} * w + x] = paletted
+                                                 ? static_cast<std::int32_t>(v & 255)
+                                                 : Hmx_Pixel(static_cast<std::uint8_t>(v % 32),
+                                                             static_cast<std::uint16_t>(v >> 8));
             }
             x += rng() % 4;
         }
@@ -110,9 +111,12 @@ enum class LoadKind { Screen, Pages, Textures };
 
 inline std::uint16_t Pack_Screen(int format, std::uint32_t r, std::uint32_t g, std::uint32_t b) {
     switch (format) {
-        case 2: return static_cast<std::uint16_t>(r << 11 | g << 6 | b);
-        case 4: return static_cast<std::uint16_t>(b << 11 | g << 6 | r);
-        default: return static_cast<std::uint16_t>(r << 10 | g << 5 | b);
+        case 2:
+            return static_cast<std::uint16_t>(r << 11 | g << 6 | b);
+        case 4:
+            return static_cast<std::uint16_t>(b << 11 | g << 6 | r);
+        default:
+            return static_cast<std::uint16_t>(r << 10 | g << 5 | b);
     }
 }
 
