@@ -48,6 +48,9 @@ i32 Font_Create_Bitmap_Textures(Font* font);
 
 void Glyph_Cache_Free(Font* font);
 
+// The driver has the entries that glyph textures are drawn with.
+bool Texture_Output_Available();
+
 // The code page as the platform calls take it.
 UINT Font_Code_Page();
 bool Font_Is_Lead_Byte(u8 byte);

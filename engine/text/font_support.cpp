@@ -4,6 +4,8 @@
 #include "engine/base/lib_error.h"
 #include "engine/display/display_state.h"
 #include "engine/text/font_shared.h"
+#include "engine/textures/texture.h"
+#include "engine/display/pixel_format.h"
 #include "platform/codepage.h"
 
 namespace {
@@ -58,8 +60,13 @@ void Font_Init_Screen(Font* font) { Font_Init(font, 0, 0, Screen_Width - 1, Scre
 
 void Font_Release_Textures(Font* font) {
     for (int i = 0; i < 2; ++i) {
-        if (font->bitmapTextureBuffer[i] != nullptr) Free_Mem(font->bitmapTextureBuffer[i]);
-        if (font->gdiTextureBuffer[i] != nullptr) Free_Mem(font->gdiTextureBuffer[i]);
+        // A glyph texture owns its buffer; a buffer without one is freed here.
+        if (font->glyphTexture[i] != nullptr) {
+            Texture_Release(font->glyphTexture[i]);
+        } else {
+            if (font->bitmapTextureBuffer[i] != nullptr) Free_Mem(font->bitmapTextureBuffer[i]);
+            if (font->gdiTextureBuffer[i] != nullptr) Free_Mem(font->gdiTextureBuffer[i]);
+        }
         font->bitmapTextureBuffer[i] = nullptr;
         font->gdiTextureBuffer[i] = nullptr;
         font->glyphTexture[i] = nullptr;
@@ -78,6 +85,12 @@ i32 Font_Create_Gdi_Textures(Font* font) {
             return 0;
         }
         std::memset(font->gdiTextureBuffer[i], 0, side * side * 2);
+        font->glyphTexture[i] = Texture_Create_Owned(font->gdiTextureBuffer[i], static_cast<i32>(side),
+                                                     static_cast<i32>(side), PIXEL_ARGB1555, 0);
+        if (font->glyphTexture[i] == nullptr) {
+            Font_Release_Textures(font);
+            return 0;
+        }
     }
     return 1;
 }
@@ -90,6 +103,13 @@ i32 Font_Create_Bitmap_Textures(Font* font) {
             return 0;
         }
         std::memset(font->bitmapTextureBuffer[i], 0, BITMAP_TEXTURE_BYTES);
+        i32 side = font->largeGlyphs ? 32 : 16;
+        i32 format = font->kind == FONT_PROPORTIONAL ? PIXEL_ARGB4444 : PIXEL_ARGB1555;
+        font->glyphTexture[i] = Texture_Create_Owned(font->bitmapTextureBuffer[i], side, side, format, 0);
+        if (font->glyphTexture[i] == nullptr) {
+            Font_Release_Textures(font);
+            return 0;
+        }
     }
     font->currentTexture = 0;
     return 1;

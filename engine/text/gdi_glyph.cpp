@@ -8,6 +8,7 @@
 #include "engine/text/font_shared.h"
 #include "engine/text/glyph_bitmap.h"
 #include "engine/text/glyph_render.h"
+#include "engine/textures/texture.h"
 
 namespace {
 
@@ -99,6 +100,30 @@ i32 Render_To_Buffer(Font* font, u32 code, u16* pixels, i32 x, i32 y, i32 width,
     return 1;
 }
 
+// The glyph through the font's current GDI texture, drawn as a quad (twice,
+// one pixel apart, for a bold font).
+bool Texture_Glyph(Font* font, const GLYPHMETRICS& m, i32 x, i32 y, i32 columns, i32 rows) {
+    u32 side = font->textureSide;
+    u16* buffer = font->gdiTextureBuffer[font->currentTexture & 1];
+    Texture* texture = font->glyphTexture[font->currentTexture & 1];
+    if (buffer == nullptr || texture == nullptr) return false;
+    std::memset(buffer, 0, static_cast<size_t>(side) * side * 2);
+    const u8* bitmap = static_cast<const u8*>(Handle2Ptr(font->glyphScratch));
+    u32 rowBytes = Gdi_Row_Bytes(m.gmBlackBoxX);
+    u16 colour = To_ARGB1555(static_cast<u32>(font->textColor));
+    for (i32 r = 0; r < rows; ++r) {
+        for (i32 c = 0; c < columns; ++c) {
+            if (Bit(bitmap, rowBytes, c, r)) buffer[static_cast<u32>(r) * side + static_cast<u32>(c)] = colour;
+        }
+    }
+    Draw_Texture_Quad(texture, static_cast<i32>(side), 0, 0, Screen_Width - 1, Screen_Height - 1, x, y, columns, rows);
+    if (font->glyphCache != nullptr && font->glyphCache->bold != 0) {
+        Draw_Texture_Quad(texture, static_cast<i32>(side), 0, 0, Screen_Width - 1, Screen_Height - 1, x + 1, y, columns,
+                          rows);
+    }
+    return true;
+}
+
 }  // namespace
 
 i32 Glyph_Render_GDI(HDC dc, u32 code, GLYPHMETRICS* metrics, u8* buffer, u32 bufferSize) {
@@ -125,12 +150,16 @@ i32 Font_Render_GDI_Char(Font* font, u32 code) {
     }
     i32 x = font->windowX0 + font->cursorX + ox;
     i32 y = font->windowY0 + font->cursorY + font->cellHeight - m.gmptGlyphOrigin.y - 1;
-    if (Driver_Type != DRIVER_SOFTWARE || Driver_Table.Drv_Put_Image == nullptr) return 0;
+    if (Driver_Type != DRIVER_SOFTWARE) {
+        if (!Texture_Output_Available() || !Texture_Glyph(font, m, x, y, columns, rows)) return 0;
+    } else if (Driver_Table.Drv_Put_Image == nullptr) {
+        return 0;
+    }
     // The visible part on the screen, up to and including the last column
     // and row.
     i32 x0 = Max(x, 0), y0 = Max(y, 0);
     i32 x1 = Min(Screen_Width, x + columns), y1 = Min(Screen_Height, y + rows);
-    if (columns > 0 && x1 > x0 && y1 > y0) {
+    if (Driver_Type == DRIVER_SOFTWARE && columns > 0 && x1 > x0 && y1 > y0) {
         i32 w = x1 - x0, h = y1 - y0;
         u16* pixels = static_cast<u16*>(Handle2Ptr(font->pixelScratch));
         const u8* bitmap = static_cast<const u8*>(Handle2Ptr(font->glyphScratch));

@@ -93,6 +93,56 @@ void Put_Cell(MemHandle handle, Font* font, u32 drawnWidth) {
     }
 }
 
+// Puts a built 1-bit cell through the font's glyph texture (drivers that
+// draw textures). The cell is cut to the texture.
+void Texture_Cell(MemHandle handle, Font* font, u32 drawnWidth) {
+    u8* cell = static_cast<u8*>(Handle2Ptr(font->glyphScratch));
+    u32 rows = font->drawHeight < font->cellHeight ? font->drawHeight : font->cellHeight;
+    if ((font->flags & FONT_OUTLINE) != 0) {
+        u8* work = static_cast<u8*>(Handle2Ptr(font->pixelScratch));
+        Glyph_Outline(work, cell, drawnWidth, rows);
+        std::memcpy(cell, work, Syf_Row_Bytes(drawnWidth) * rows);
+    }
+    u32 side = font->largeGlyphs ? 32 : 16;
+    u16* buffer = font->bitmapTextureBuffer[font->currentTexture & 1];
+    if (buffer == nullptr) return;
+    std::memset(buffer, 0, side * side * 2);
+    u32 columns = drawnWidth < side ? drawnWidth : side;
+    if (rows > side) rows = side;
+    u32 rowBytes = Syf_Row_Bytes(drawnWidth);
+    i32 transparent = (font->flags & FONT_TRANSPARENT) != 0;
+    u32 text = static_cast<u32>(font->textColor), back = static_cast<u32>(font->backColor);
+    for (u32 r = 0; r < rows; ++r) {
+        if (font->kind == FONT_PROPORTIONAL) {
+            Expand_Glyph_4444(buffer, 0, static_cast<i32>(r), static_cast<i32>(side), cell + r * rowBytes, columns, 1,
+                              text, back, transparent);
+        } else {
+            Expand_Glyph_1555(buffer, 0, static_cast<i32>(r), static_cast<i32>(side), cell + r * rowBytes, columns, 1,
+                              text, back, transparent);
+        }
+    }
+    if (Caret_Drawn(font)) Font_Erase_Caret(handle);
+    Draw_Glyph_Texture(font, font->windowX0 + font->cursorX, font->windowY0 + font->cursorY);
+}
+
+// A kind-3 glyph through the font's glyph texture: its coverage levels
+// become the alpha of the text colour.
+void Texture_Prop(Font* font, const PropGlyph& glyph) {
+    u32 side = font->largeGlyphs ? 32 : 16;
+    u16* buffer = font->bitmapTextureBuffer[font->currentTexture & 1];
+    if (buffer == nullptr) return;
+    std::memset(buffer, 0, side * side * 2);
+    u32 columns = glyph.width < side ? glyph.width : side;
+    u32 rows = font->boxHeight < side ? font->boxHeight : side;
+    for (u32 r = 0; glyph.bitmap != nullptr && r < rows; ++r) {
+        for (u32 c = 0; c < columns; ++c) {
+            u8 level = glyph.bitmap[r * glyph.width + c];
+            if (level != 0) buffer[r * side + c] = To_ARGB4444(static_cast<u32>(font->textColor), static_cast<u8>(level * 8));
+        }
+    }
+    Draw_Glyph_Texture(font, font->windowX0 + font->cursorX, font->windowY0 + font->cursorY);
+}
+
 }  // namespace
 
 void Font_New_Line(Font* font) {
@@ -122,7 +172,14 @@ i32 Font_Render_Prop_Char(Font* font, u32 displayCode) {
     if (entry < 0 || entry >= font->singleCount || entry >= PROPORTIONAL_GLYPHS) entry = 0;
     const PropGlyph& glyph = font->propTable[entry];
     u16* work = Prop_Work_Buffer();
-    if (!Software_Output() || work == nullptr) return 0;
+    if (!Software_Output()) {
+        if (!Texture_Output_Available()) return 0;
+        Texture_Prop(font, glyph);
+        Font_Advance(font, entry, displayCode);
+        Wrap_If_Needed(font);
+        return 1;
+    }
+    if (work == nullptr) return 0;
     u32 count = static_cast<u32>(glyph.width) * font->boxHeight;
     if (glyph.bitmap != nullptr && count != 0) {
         i16 x = static_cast<i16>(font->windowX0 + font->cursorX);
@@ -184,10 +241,14 @@ i32 Font_Render_Char(MemHandle handle, u32 memoryCode) {
     if (Is_Single_Byte(display) && font->kind == FONT_PROPORTIONAL) return Font_Render_Prop_Char(font, display);
     u32 drawnWidth = 0;
     if (!Build_Syf_Cell(font, display, &drawnWidth)) return 0;
-    // Without the software driver's page entries there is nothing to put a
-    // cell on (the 2D-only driver); the 3D drivers took the string cache.
-    if (!Software_Output() || Expand_Mono_Bitmap == nullptr || Fill_Masked == nullptr) return 0;
-    if (drawnWidth != 0) Put_Cell(handle, font, drawnWidth);
+    if (Software_Output() && Expand_Mono_Bitmap != nullptr && Fill_Masked != nullptr) {
+        if (drawnWidth != 0) Put_Cell(handle, font, drawnWidth);
+    } else if (Texture_Output_Available()) {
+        if (drawnWidth != 0) Texture_Cell(handle, font, drawnWidth);
+    } else {
+        // The 2D-only driver has neither page cells nor textures for text.
+        return 0;
+    }
     Font_Advance(font, 0, display);
     Wrap_If_Needed(font);
     if (Caret_Shown(font)) Font_Draw_Caret(handle, static_cast<i32>(drawnWidth), font->drawHeight);
