@@ -13,7 +13,7 @@
 // A 1-bit glyph cell: rows of (width + 7) / 8 bytes, most significant bit
 // leftmost.
 class SyfBitmap {
-public:
+  public:
     SyfBitmap(int width, int height);
     SyfBitmap& set(int x, int y);
     bool get(int x, int y) const;
@@ -23,14 +23,14 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
 
-private:
+  private:
     int width_;
     int height_;
     std::vector<std::uint8_t> bytes_;
 };
 
 class SyfWriter {
-public:
+  public:
     enum Section { INITIAL = 0, VOWEL = 1, FINAL = 2 };
 
     // kind 0 or 3; a, b, c: initial, vowel and final glyph sets (10, 4, 4
@@ -41,7 +41,8 @@ public:
     // Kind 0: the next single-byte glyph.
     SyfWriter& glyph(int width, const SyfBitmap& bitmap);
     // Kind 3: the next record; levels are box height rows of width bytes (0..31).
-    SyfWriter& prop_glyph(int codeHigh, int codeLow, int width, const std::vector<std::uint8_t>& levels);
+    SyfWriter& prop_glyph(int codeHigh, int codeLow, int width,
+                          const std::vector<std::uint8_t>& levels);
     // One jamo glyph; glyphs not given stay blank.
     SyfWriter& jamo(Section section, int index, const SyfBitmap& bitmap);
     // Glyph count of a section: a x 19 + 1, b x 21 + 1, c x 27 + 1.
@@ -56,7 +57,7 @@ public:
     ByteWriter build() const;
     bool save(const std::string& path) const { return build().save(path); }
 
-private:
+  private:
     int kind_, cellWidth_, cellHeight_, firstChar_, a_, b_, c_, boxWidth_, boxHeight_;
     int count_ = -1;
     int glyphs_ = 0;

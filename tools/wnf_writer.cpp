@@ -4,8 +4,14 @@
 
 WnfWriter::WnfWriter(const std::string& face, int height, int bold, int italic, int cellWidth,
                      int cellHeight, int scratchBytes)
-    : face_(face), height_(height), bold_(bold), italic_(italic), cellWidth_(cellWidth),
-      cellHeight_(cellHeight), scratchBytes_(scratchBytes), entries_(GLYPH_CACHE_ENTRIES) {}
+    : face_(face),
+      height_(height),
+      bold_(bold),
+      italic_(italic),
+      cellWidth_(cellWidth),
+      cellHeight_(cellHeight),
+      scratchBytes_(scratchBytes),
+      entries_(GLYPH_CACHE_ENTRIES) {}
 
 WnfWriter& WnfWriter::glyph(int entry, const std::vector<std::uint8_t>& bitmap,
                             const GLYPHMETRICS& metrics) {
@@ -22,7 +28,8 @@ WnfWriter& WnfWriter::size_override(int entry, std::uint16_t size) {
 ByteWriter WnfWriter::build() const {
     ByteWriter out;
     for (const Entry& e : entries_) {
-        out.u16(static_cast<std::uint16_t>(e.size >= 0 ? e.size : static_cast<int>(e.bitmap.size())));
+        out.u16(
+            static_cast<std::uint16_t>(e.size >= 0 ? e.size : static_cast<int>(e.bitmap.size())));
     }
     for (const Entry& e : entries_) out.bytes(e.bitmap.data(), e.bitmap.size());
     for (const Entry& e : entries_) {
@@ -43,7 +50,8 @@ WnfWriter Wnf_From_Font(const Font& font, int scratchBytes) {
                      font.cellHeight, scratchBytes);
     for (int i = 0; i < GLYPH_CACHE_ENTRIES; ++i) {
         std::vector<std::uint8_t> bitmap;
-        if (cache.bitmaps[i] != nullptr) bitmap.assign(cache.bitmaps[i], cache.bitmaps[i] + cache.sizes[i]);
+        if (cache.bitmaps[i] != nullptr)
+            bitmap.assign(cache.bitmaps[i], cache.bitmaps[i] + cache.sizes[i]);
         writer.glyph(i, bitmap, cache.metrics[i]);
     }
     return writer;

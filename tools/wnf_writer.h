@@ -12,12 +12,13 @@
 #include "tools/byte_writer.h"
 
 class WnfWriter {
-public:
+  public:
     WnfWriter(const std::string& face, int height, int bold, int italic, int cellWidth,
               int cellHeight, int scratchBytes);
 
     // The glyph of one cache entry: its GGO_BITMAP bytes and metrics.
-    WnfWriter& glyph(int entry, const std::vector<std::uint8_t>& bitmap, const GLYPHMETRICS& metrics);
+    WnfWriter& glyph(int entry, const std::vector<std::uint8_t>& bitmap,
+                     const GLYPHMETRICS& metrics);
 
     // Overrides the stored size of an entry (for malformed test files).
     WnfWriter& size_override(int entry, std::uint16_t size);
@@ -25,7 +26,7 @@ public:
     ByteWriter build() const;
     bool save(const std::string& path) const { return build().save(path); }
 
-private:
+  private:
     struct Entry {
         std::vector<std::uint8_t> bitmap;
         GLYPHMETRICS metrics{};

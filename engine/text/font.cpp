@@ -91,7 +91,8 @@ i32 Font_Alloc_Glyphs(MemHandle handle) {
                 std::memset(bitmaps, 0, static_cast<size_t>(font->jamoCount) * font->glyphBytes);
                 JamoSections sections = Jamo_Sections(*font);
                 block->vowels = bitmaps + static_cast<size_t>(sections.initials) * font->glyphBytes;
-                block->finals = block->vowels + static_cast<size_t>(sections.vowels) * font->glyphBytes;
+                block->finals =
+                    block->vowels + static_cast<size_t>(sections.vowels) * font->glyphBytes;
             }
         }
     }

@@ -10,8 +10,8 @@
 class Texture;
 
 enum FontKind : u8 {
-    FONT_BITMAP = 0,       // .syf, fixed cells
-    FONT_PROPORTIONAL = 3, // .syf, proportional single-byte glyphs, composed Hangul
+    FONT_BITMAP = 0,        // .syf, fixed cells
+    FONT_PROPORTIONAL = 3,  // .syf, proportional single-byte glyphs, composed Hangul
     FONT_GDI = 4,
 };
 
@@ -41,9 +41,9 @@ struct SingleByteBlock {
 
 // The jamo glyphs from which Hangul syllables are composed.
 struct JamoBlock {
-    MemHandle bitmaps;      // jamo glyph count x glyph bytes
-    u8* vowels;             // start of the vowel section
-    u8* finals;             // start of the final-consonant section
+    MemHandle bitmaps;  // jamo glyph count x glyph bytes
+    u8* vowels;         // start of the vowel section
+    u8* finals;         // start of the final-consonant section
 };
 
 // kind 3: one proportional single-byte glyph.
@@ -138,5 +138,9 @@ Font* Font_Record(MemHandle handle);
 
 // Row bytes of a 1-bit glyph: .syf rows are whole bytes, GDI rows whole
 // 4-byte words.
-constexpr u32 Syf_Row_Bytes(u32 width) { return (width + 7) / 8; }
-constexpr u32 Gdi_Row_Bytes(u32 width) { return ((width + 31) / 8) & ~3u; }
+constexpr u32 Syf_Row_Bytes(u32 width) {
+    return (width + 7) / 8;
+}
+constexpr u32 Gdi_Row_Bytes(u32 width) {
+    return ((width + 31) / 8) & ~3u;
+}

@@ -60,4 +60,6 @@ void Font_Enum_Faces() {
     ReleaseDC(window, windowDc);
 }
 
-FaceList* Get_Font_Face_List() { return &Face_List; }
+FaceList* Get_Font_Face_List() {
+    return &Face_List;
+}

@@ -13,11 +13,16 @@ constexpr MAT2 IDENTITY = {{0, 1}, {0, 0}, {0, 0}, {0, 1}};
 
 u8 Code_Page_Charset(i32 codePage) {
     switch (codePage) {
-        case 866: return RUSSIAN_CHARSET;
-        case 874: return THAI_CHARSET;
-        case 949: return HANGUL_CHARSET;
-        case 950: return CHINESEBIG5_CHARSET;
-        default: return DEFAULT_CHARSET;
+        case 866:
+            return RUSSIAN_CHARSET;
+        case 874:
+            return THAI_CHARSET;
+        case 949:
+            return HANGUL_CHARSET;
+        case 950:
+            return CHINESEBIG5_CHARSET;
+        default:
+            return DEFAULT_CHARSET;
     }
 }
 
@@ -32,7 +37,8 @@ u32 Next_Cache_Code(int entry, u32 code) {
 
 i32 Glyph_Cache_Index(u32 code) {
     if (Get_Code_Page() == 949 && code >= 0xA1A1 && code <= 0xC8FE &&
-        Font_Is_Lead_Byte(static_cast<u8>(code >> 8)) && (code & 0xFF) >= 0xA1 && (code & 0xFF) <= 0xFE) {
+        Font_Is_Lead_Byte(static_cast<u8>(code >> 8)) && (code & 0xFF) >= 0xA1 &&
+        (code & 0xFF) <= 0xFE) {
         return static_cast<i32>((code >> 8) * 94 + (code & 0xFF)) - 15200;
     }
     if (code >= 32 && code <= 126) return static_cast<i32>(code) - 32;
@@ -87,7 +93,8 @@ i32 Font_Build_Glyph_Cache(Font* font) {
         if (size == 0) continue;
         cache->bitmaps[i] = static_cast<u8*>(New_Mem(size));
         if (cache->bitmaps[i] == nullptr ||
-            GetGlyphOutlineA(font->dc, code, GGO_BITMAP, &metrics, size, cache->bitmaps[i], &IDENTITY) != size) {
+            GetGlyphOutlineA(font->dc, code, GGO_BITMAP, &metrics, size, cache->bitmaps[i],
+                             &IDENTITY) != size) {
             ok = false;
             break;
         }

@@ -3,9 +3,9 @@
 
 #include "engine/base/lib_error.h"
 #include "engine/display/display_state.h"
+#include "engine/display/pixel_format.h"
 #include "engine/text/font_shared.h"
 #include "engine/textures/texture.h"
-#include "engine/display/pixel_format.h"
 #include "platform/codepage.h"
 
 namespace {
@@ -39,9 +39,13 @@ void Prop_Work_Buffer_Release() {
     }
 }
 
-u16* Prop_Work_Buffer() { return Work_Buffer; }
+u16* Prop_Work_Buffer() {
+    return Work_Buffer;
+}
 
-i32 Prop_Work_Buffer_Users() { return Work_Buffer_Users; }
+i32 Prop_Work_Buffer_Users() {
+    return Work_Buffer_Users;
+}
 
 i32 Font_Alloc_Scratch(Font* font, u32 glyphBytes) {
     Free_Scratch(font);
@@ -56,7 +60,9 @@ i32 Font_Alloc_Scratch(Font* font, u32 glyphBytes) {
     return 1;
 }
 
-void Font_Init_Screen(Font* font) { Font_Init(font, 0, 0, Screen_Width - 1, Screen_Height - 1); }
+void Font_Init_Screen(Font* font) {
+    Font_Init(font, 0, 0, Screen_Width - 1, Screen_Height - 1);
+}
 
 void Font_Release_Textures(Font* font) {
     for (int i = 0; i < 2; ++i) {
@@ -85,8 +91,9 @@ i32 Font_Create_Gdi_Textures(Font* font) {
             return 0;
         }
         std::memset(font->gdiTextureBuffer[i], 0, side * side * 2);
-        font->glyphTexture[i] = Texture_Create_Owned(font->gdiTextureBuffer[i], static_cast<i32>(side),
-                                                     static_cast<i32>(side), PIXEL_ARGB1555, 0);
+        font->glyphTexture[i] =
+            Texture_Create_Owned(font->gdiTextureBuffer[i], static_cast<i32>(side),
+                                 static_cast<i32>(side), PIXEL_ARGB1555, 0);
         if (font->glyphTexture[i] == nullptr) {
             Font_Release_Textures(font);
             return 0;
@@ -105,7 +112,8 @@ i32 Font_Create_Bitmap_Textures(Font* font) {
         std::memset(font->bitmapTextureBuffer[i], 0, BITMAP_TEXTURE_BYTES);
         i32 side = font->largeGlyphs ? 32 : 16;
         i32 format = font->kind == FONT_PROPORTIONAL ? PIXEL_ARGB4444 : PIXEL_ARGB1555;
-        font->glyphTexture[i] = Texture_Create_Owned(font->bitmapTextureBuffer[i], side, side, format, 0);
+        font->glyphTexture[i] =
+            Texture_Create_Owned(font->bitmapTextureBuffer[i], side, side, format, 0);
         if (font->glyphTexture[i] == nullptr) {
             Font_Release_Textures(font);
             return 0;
@@ -125,6 +133,10 @@ void Glyph_Cache_Free(Font* font) {
     font->glyphCache = nullptr;
 }
 
-UINT Font_Code_Page() { return static_cast<UINT>(Get_Code_Page()); }
+UINT Font_Code_Page() {
+    return static_cast<UINT>(Get_Code_Page());
+}
 
-bool Font_Is_Lead_Byte(u8 byte) { return IsDBCSLeadByteEx(Font_Code_Page(), byte) != 0; }
+bool Font_Is_Lead_Byte(u8 byte) {
+    return IsDBCSLeadByteEx(Font_Code_Page(), byte) != 0;
+}

@@ -27,7 +27,8 @@ i32 Read_Kind0_Glyphs(FileHandle file, Font* font) {
         if (!Read_File(file, &widths[i], 1)) return 0;
         // A glyph is never wider than its cell: the cell is all it stores.
         if (widths[i] > font->cellWidth) widths[i] = font->cellWidth;
-        if (!Read_File(file, bitmaps + static_cast<size_t>(i) * font->glyphBytes, font->glyphBytes)) {
+        if (!Read_File(file, bitmaps + static_cast<size_t>(i) * font->glyphBytes,
+                       font->glyphBytes)) {
             return 0;
         }
     }
@@ -106,8 +107,8 @@ i32 Font_Load_SYF(const char* name, MemHandle* out) {
     font->jamoSections[0] = static_cast<u8>(header[5] * 19 + 1);
     font->jamoSections[1] = static_cast<u8>(header[6] * 21 + 1);
     font->jamoSections[2] = static_cast<u8>(header[7] * 27 + 1);
-    font->jamoCount = static_cast<u16>(font->jamoSections[0] + font->jamoSections[1] +
-                                       font->jamoSections[2]);
+    font->jamoCount =
+        static_cast<u16>(font->jamoSections[0] + font->jamoSections[1] + font->jamoSections[2]);
     font->boxWidth = header[8];
     font->boxHeight = header[9];
     font->drawWidth = font->cellWidth;
@@ -115,7 +116,8 @@ i32 Font_Load_SYF(const char* name, MemHandle* out) {
     font->glyphBytes = static_cast<u16>(Syf_Row_Bytes(font->cellWidth) * font->cellHeight);
     font->largeGlyphs = font->boxWidth > 16 || font->boxHeight > 16;
 
-    if (font->boxWidth > LARGEST_BOX || font->boxHeight > LARGEST_BOX) return Fail_Load(file, &handle, 0);
+    if (font->boxWidth > LARGEST_BOX || font->boxHeight > LARGEST_BOX)
+        return Fail_Load(file, &handle, 0);
     // A cell must have pixels, and a kind-3 font has at most its 96 table entries.
     if (font->cellWidth == 0 || font->cellHeight == 0 ||
         (font->kind == FONT_PROPORTIONAL && font->singleCount > PROPORTIONAL_GLYPHS)) {
@@ -126,14 +128,17 @@ i32 Font_Load_SYF(const char* name, MemHandle* out) {
     u32 h = font->cellHeight;
     u32 upright = Syf_Row_Bytes(w) * h;
     u32 rotated = Syf_Row_Bytes(h) * w;
-    if (!Font_Alloc_Scratch(font, upright > rotated ? upright : rotated) || !Font_Alloc_Glyphs(handle)) {
+    if (!Font_Alloc_Scratch(font, upright > rotated ? upright : rotated) ||
+        !Font_Alloc_Glyphs(handle)) {
         return Fail_Load(file, &handle, LIBERR_FONT_MEMORY);
     }
 
-    bool read = font->kind == FONT_PROPORTIONAL ? Read_Kind3_Glyphs(file, font) : Read_Kind0_Glyphs(file, font);
+    bool read = font->kind == FONT_PROPORTIONAL ? Read_Kind3_Glyphs(file, font)
+                                                : Read_Kind0_Glyphs(file, font);
     if (read && font->jamoCount != 0) {
         auto* jamo = static_cast<JamoBlock*>(Handle2Ptr(font->jamoBlock));
-        read = Read_File(file, Handle2Ptr(jamo->bitmaps), static_cast<u32>(font->jamoCount) * font->glyphBytes);
+        read = Read_File(file, Handle2Ptr(jamo->bitmaps),
+                         static_cast<u32>(font->jamoCount) * font->glyphBytes);
     }
     if (!read) return Fail_Load(file, &handle, LIBERR_FONT_MEMORY);
 

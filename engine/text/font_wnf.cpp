@@ -57,7 +57,8 @@ i32 Font_Load_WNF(const char* name, MemHandle* out) {
     i32 length = File_Length(file);
     FileBuffer data;
     if (length > 0) data.bytes = static_cast<u8*>(New_Mem(static_cast<u32>(length)));
-    if (length <= 0 || data.bytes == nullptr || !Read_File(file, data.bytes, static_cast<u32>(length))) {
+    if (length <= 0 || data.bytes == nullptr ||
+        !Read_File(file, data.bytes, static_cast<u32>(length))) {
         Close_File(file);
         if (length > 0 && data.bytes == nullptr) LibError = LIBERR_FONT_MEMORY;
         return 0;
@@ -75,9 +76,12 @@ i32 Font_Load_WNF(const char* name, MemHandle* out) {
 
     WnfTail tail{};
     switch (Glyph_Cache_Read(data.bytes, static_cast<u32>(length), font->glyphCache, tail)) {
-        case WnfRead::Ok: break;
-        case WnfRead::Malformed: return Fail(&handle, LIBERR_SHORT_READ);
-        case WnfRead::NoMemory: return Fail(&handle, 0);
+        case WnfRead::Ok:
+            break;
+        case WnfRead::Malformed:
+            return Fail(&handle, LIBERR_SHORT_READ);
+        case WnfRead::NoMemory:
+            return Fail(&handle, 0);
     }
     font->cellWidth = tail.cellWidth;
     font->cellHeight = tail.cellHeight;

@@ -15,7 +15,8 @@ namespace {
 constexpr MAT2 IDENTITY = {{0, 1}, {0, 0}, {0, 0}, {0, 1}};
 
 bool Cached(const Font* font, i32 entry) {
-    return entry >= 0 && font->glyphCache != nullptr && font->glyphCache->metrics[entry].gmCellIncX != 0;
+    return entry >= 0 && font->glyphCache != nullptr &&
+           font->glyphCache->metrics[entry].gmCellIncX != 0;
 }
 
 // The glyph of a code into the font's glyph scratch, with its metrics.
@@ -33,23 +34,30 @@ bool Lookup(Font* font, u32 code, GLYPHMETRICS& metrics) {
     };
     i32 entry = Glyph_Cache_Index(code);
     if (Cached(font, entry) && use_entry(entry)) return true;
-    if (font->dc != nullptr && Glyph_Render_GDI(font->dc, code, &metrics, scratch, capacity)) return true;
+    if (font->dc != nullptr && Glyph_Render_GDI(font->dc, code, &metrics, scratch, capacity))
+        return true;
     return cache != nullptr && cache->bitmaps[GLYPH_CACHE_QUESTION_MARK] != nullptr &&
            use_entry(GLYPH_CACHE_QUESTION_MARK);
 }
 
-i32 Min(i32 a, i32 b) { return a < b ? a : b; }
-i32 Max(i32 a, i32 b) { return a > b ? a : b; }
+i32 Min(i32 a, i32 b) {
+    return a < b ? a : b;
+}
+i32 Max(i32 a, i32 b) {
+    return a > b ? a : b;
+}
 
 // Rows of the glyph's bitmap that the scratch really holds.
 i32 Rows_In_Scratch(const Font* font, const GLYPHMETRICS& m) {
     u32 rowBytes = Gdi_Row_Bytes(m.gmBlackBoxX);
     if (rowBytes == 0) return 0;
-    return Min(static_cast<i32>(m.gmBlackBoxY), static_cast<i32>(Mem_Handle_Size(font->glyphScratch) / rowBytes));
+    return Min(static_cast<i32>(m.gmBlackBoxY),
+               static_cast<i32>(Mem_Handle_Size(font->glyphScratch) / rowBytes));
 }
 
 bool Bit(const u8* bitmap, u32 rowBytes, i32 x, i32 y) {
-    return (bitmap[static_cast<size_t>(y) * rowBytes + static_cast<u32>(x) / 8] & (0x80 >> (x % 8))) != 0;
+    return (bitmap[static_cast<size_t>(y) * rowBytes + static_cast<u32>(x) / 8] &
+            (0x80 >> (x % 8))) != 0;
 }
 
 i32 Advance_Width(const Font* font, const GLYPHMETRICS& m) {
@@ -69,7 +77,8 @@ i32 Render_To_Buffer(Font* font, u32 code, u16* pixels, i32 x, i32 y, i32 width,
         const u8* bitmap = static_cast<const u8*>(Handle2Ptr(font->glyphScratch));
         u32 rowBytes = Gdi_Row_Bytes(m.gmBlackBoxX);
         i32 top = y + font->cellHeight - m.gmptGlyphOrigin.y - 1;
-        i32 left = x + (format == Format::ARGB4444 && outOrigin == nullptr ? m.gmptGlyphOrigin.x : 0);
+        i32 left =
+            x + (format == Format::ARGB4444 && outOrigin == nullptr ? m.gmptGlyphOrigin.x : 0);
         u32 text = static_cast<u32>(font->textColor);
         u16 colour = format == Format::ARGB4444 ? To_ARGB4444(text, 255) : To_ARGB1555(text);
         bool bold = font->glyphCache != nullptr && font->glyphCache->bold != 0;
@@ -113,13 +122,15 @@ bool Texture_Glyph(Font* font, const GLYPHMETRICS& m, i32 x, i32 y, i32 columns,
     u16 colour = To_ARGB1555(static_cast<u32>(font->textColor));
     for (i32 r = 0; r < rows; ++r) {
         for (i32 c = 0; c < columns; ++c) {
-            if (Bit(bitmap, rowBytes, c, r)) buffer[static_cast<u32>(r) * side + static_cast<u32>(c)] = colour;
+            if (Bit(bitmap, rowBytes, c, r))
+                buffer[static_cast<u32>(r) * side + static_cast<u32>(c)] = colour;
         }
     }
-    Draw_Texture_Quad(texture, static_cast<i32>(side), 0, 0, Screen_Width - 1, Screen_Height - 1, x, y, columns, rows);
+    Draw_Texture_Quad(texture, static_cast<i32>(side), 0, 0, Screen_Width - 1, Screen_Height - 1, x,
+                      y, columns, rows);
     if (font->glyphCache != nullptr && font->glyphCache->bold != 0) {
-        Draw_Texture_Quad(texture, static_cast<i32>(side), 0, 0, Screen_Width - 1, Screen_Height - 1, x + 1, y, columns,
-                          rows);
+        Draw_Texture_Quad(texture, static_cast<i32>(side), 0, 0, Screen_Width - 1,
+                          Screen_Height - 1, x + 1, y, columns, rows);
     }
     return true;
 }
@@ -133,7 +144,9 @@ i32 Glyph_Render_GDI(HDC dc, u32 code, GLYPHMETRICS* metrics, u8* buffer, u32 bu
         std::fflush(nullptr);
         return 0;
     }
-    if (size != 0 && GetGlyphOutlineA(dc, code, GGO_BITMAP, metrics, size, buffer, &IDENTITY) != size) return 0;
+    if (size != 0 &&
+        GetGlyphOutlineA(dc, code, GGO_BITMAP, metrics, size, buffer, &IDENTITY) != size)
+        return 0;
     return 1;
 }
 
@@ -143,9 +156,11 @@ i32 Font_Render_GDI_Char(Font* font, u32 code) {
     i32 ox = m.gmptGlyphOrigin.x;
     i32 rows = Min(Rows_In_Scratch(font, m), font->cellHeight);
     // Never wider than the cell: the pixel scratch holds one cell.
-    i32 columns = Max(0, Min(Min(static_cast<i32>(m.gmBlackBoxX), font->cellWidth - ox), font->cellWidth));
+    i32 columns =
+        Max(0, Min(Min(static_cast<i32>(m.gmBlackBoxX), font->cellWidth - ox), font->cellWidth));
     if (font->textureSide < columns || font->textureSide < rows) {
-        std::printf("maxWidth, maxHeight, texSide = %d, %d, %d\n", columns, rows, font->textureSide);
+        std::printf("maxWidth, maxHeight, texSide = %d, %d, %d\n", columns, rows,
+                    font->textureSide);
         return 0;
     }
     i32 x = font->windowX0 + font->cursorX + ox;
@@ -166,8 +181,8 @@ i32 Font_Render_GDI_Char(Font* font, u32 code) {
         u32 rowBytes = Gdi_Row_Bytes(m.gmBlackBoxX);
         bool transparent = (font->flags & FONT_TRANSPARENT) != 0;
         if (transparent) {
-            Driver_Table.Drv_Get_Image(font->page, static_cast<i16>(x0), static_cast<i16>(y0), pixels,
-                                       static_cast<u16>(w), static_cast<u16>(h));
+            Driver_Table.Drv_Get_Image(font->page, static_cast<i16>(x0), static_cast<i16>(y0),
+                                       pixels, static_cast<u16>(w), static_cast<u16>(h));
         }
         u16 text = static_cast<u16>(font->textColor);
         u16 back = static_cast<u16>(font->backColor);
@@ -185,7 +200,8 @@ i32 Font_Render_GDI_Char(Font* font, u32 code) {
                                    static_cast<u16>(w), static_cast<u16>(h));
     }
     font->cursorX = static_cast<i16>(font->cursorX + Max(m.gmCellIncX, ox + columns));
-    if (font->windowX0 + font->spacing + font->drawWidth + font->cursorX > font->windowX1 && font->autoWrap != 0) {
+    if (font->windowX0 + font->spacing + font->drawWidth + font->cursorX > font->windowX1 &&
+        font->autoWrap != 0) {
         Font_New_Line(font);
     }
     return 1;
@@ -193,12 +209,14 @@ i32 Font_Render_GDI_Char(Font* font, u32 code) {
 
 i32 Render_GDI_Char_4444(Font* font, u32 code, u16* pixels, i32 x, i32 y, i32 width, i32 height,
                          i32* outAdvance, i32* outOrigin) {
-    return Render_To_Buffer(font, code, pixels, x, y, width, height, outAdvance, outOrigin, Format::ARGB4444);
+    return Render_To_Buffer(font, code, pixels, x, y, width, height, outAdvance, outOrigin,
+                            Format::ARGB4444);
 }
 
 i32 Render_GDI_Char_1555(Font* font, u32 code, u16* pixels, i32 x, i32 y, i32 width, i32 height,
                          i32* outAdvance, i32* outOrigin) {
-    return Render_To_Buffer(font, code, pixels, x, y, width, height, outAdvance, outOrigin, Format::ARGB1555);
+    return Render_To_Buffer(font, code, pixels, x, y, width, height, outAdvance, outOrigin,
+                            Format::ARGB1555);
 }
 
 namespace {

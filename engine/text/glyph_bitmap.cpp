@@ -4,7 +4,8 @@
 
 #include "engine/text/mem_bytes.h"
 
-void Glyph_Or_Shifted(u8* dst, const u8* src, u32 dstRowBytes, u32 srcRowBytes, u32 rows, u32 shift) {
+void Glyph_Or_Shifted(u8* dst, const u8* src, u32 dstRowBytes, u32 srcRowBytes, u32 rows,
+                      u32 shift) {
     for (u32 r = 0; r < rows; ++r) {
         u8* d = dst + r * dstRowBytes;
         const u8* s = src + r * srcRowBytes;
@@ -19,7 +20,8 @@ void Glyph_Or_Shifted(u8* dst, const u8* src, u32 dstRowBytes, u32 srcRowBytes, 
 
 void Glyph_Shift_Down(u8* buffer, u32 rowBytes, u32 rows, u32 n) {
     if (n >= rows || n == 0) return;
-    for (u32 r = rows; r-- > n;) std::memcpy(buffer + r * rowBytes, buffer + (r - n) * rowBytes, rowBytes);
+    for (u32 r = rows; r-- > n;)
+        std::memcpy(buffer + r * rowBytes, buffer + (r - n) * rowBytes, rowBytes);
     std::memset(buffer, 0, n * rowBytes);
 }
 
@@ -58,8 +60,8 @@ u16 To_ARGB4444(u32 color, u8 alpha) {
 }
 
 u16 To_ARGB1555(u32 color) {
-    return static_cast<u16>(0x8000 | (((color >> 19) & 0x1F) << 10) | (((color >> 11) & 0x1F) << 5) |
-                            ((color >> 3) & 0x1F));
+    return static_cast<u16>(0x8000 | (((color >> 19) & 0x1F) << 10) |
+                            (((color >> 11) & 0x1F) << 5) | ((color >> 3) & 0x1F));
 }
 
 namespace {
@@ -99,7 +101,7 @@ namespace {
 
 // Ordinal 1..21 of a Johab vowel code, 0 for a code that is no vowel.
 i32 Vowel_Ordinal(u32 v) {
-    static const i8 ordinals[32] = {0, 0, 0, 1,  2,  3,  4,  5,  0,  0,  6,  7,  8,  9,  10, 11,
+    static const i8 ordinals[32] = {0, 0, 0,  1,  2,  3,  4,  5,  0, 0, 6,  7,  8,  9,  10, 11,
                                     0, 0, 12, 13, 14, 15, 16, 17, 0, 0, 18, 19, 20, 21, 0,  0};
     return ordinals[v & 31];
 }
@@ -113,20 +115,52 @@ i32 Final_Ordinal(u32 f) {
 
 i32 Initial_Variant(u32 v) {
     switch (v) {
-        case 13: case 19: case 27: return 2;
-        case 20: case 26: return 4;
-        case 14: case 15: case 18: case 28: return 6;
-        case 21: case 22: case 23: return 8;
-        default: return 0;
+        case 13:
+        case 19:
+        case 27:
+            return 2;
+        case 20:
+        case 26:
+            return 4;
+        case 14:
+        case 15:
+        case 18:
+        case 28:
+            return 6;
+        case 21:
+        case 22:
+        case 23:
+            return 8;
+        default:
+            return 0;
     }
 }
 
 i32 Final_Variant(u32 v) {
     switch (v) {
-        case 4: case 6: case 10: case 12: case 15: case 22: return 2;
-        case 7: case 11: case 18: case 21: case 23: case 28: case 29: return 1;
-        case 13: case 19: case 20: case 26: case 27: return 3;
-        default: return 0;
+        case 4:
+        case 6:
+        case 10:
+        case 12:
+        case 15:
+        case 22:
+            return 2;
+        case 7:
+        case 11:
+        case 18:
+        case 21:
+        case 23:
+        case 28:
+        case 29:
+            return 1;
+        case 13:
+        case 19:
+        case 20:
+        case 26:
+        case 27:
+            return 3;
+        default:
+            return 0;
     }
 }
 

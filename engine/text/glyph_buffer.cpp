@@ -14,7 +14,9 @@ namespace {
 
 enum class Format { ARGB4444, ARGB1555 };
 
-u32 Min(u32 a, u32 b) { return a < b ? a : b; }
+u32 Min(u32 a, u32 b) {
+    return a < b ? a : b;
+}
 
 i32 Render_Prop(Font* font, u32 displayCode, u16* pixels, i32 x, i32 y, i32 width, i32 height,
                 i32* outWidth, Format format) {
@@ -77,9 +79,11 @@ i32 Render_Char(MemHandle handle, u32 memoryCode, u16* pixels, i32 x, i32 y, i32
     u32 text = static_cast<u32>(font->textColor);
     for (u32 r = 0; r < rows && columns != 0; ++r) {
         if (format == Format::ARGB4444) {
-            Expand_Glyph_4444(pixels, x, y + static_cast<i32>(r), width, cell + r * rowBytes, columns, 1, text, 0, 1);
+            Expand_Glyph_4444(pixels, x, y + static_cast<i32>(r), width, cell + r * rowBytes,
+                              columns, 1, text, 0, 1);
         } else {
-            Expand_Glyph_1555(pixels, x, y + static_cast<i32>(r), width, cell + r * rowBytes, columns, 1, text, 0, 1);
+            Expand_Glyph_1555(pixels, x, y + static_cast<i32>(r), width, cell + r * rowBytes,
+                              columns, 1, text, 0, 1);
         }
     }
     Font_Advance(font, 0, display);
@@ -89,24 +93,24 @@ i32 Render_Char(MemHandle handle, u32 memoryCode, u16* pixels, i32 x, i32 y, i32
 
 }  // namespace
 
-i32 Render_Char_4444(MemHandle handle, u32 memoryCode, u16* pixels, i32 x, i32 y, i32 width, i32 height,
-                     i32* outWidth) {
+i32 Render_Char_4444(MemHandle handle, u32 memoryCode, u16* pixels, i32 x, i32 y, i32 width,
+                     i32 height, i32* outWidth) {
     return Render_Char(handle, memoryCode, pixels, x, y, width, height, outWidth, Format::ARGB4444);
 }
 
-i32 Render_Char_1555(MemHandle handle, u32 memoryCode, u16* pixels, i32 x, i32 y, i32 width, i32 height,
-                     i32* outWidth) {
+i32 Render_Char_1555(MemHandle handle, u32 memoryCode, u16* pixels, i32 x, i32 y, i32 width,
+                     i32 height, i32* outWidth) {
     return Render_Char(handle, memoryCode, pixels, x, y, width, height, outWidth, Format::ARGB1555);
 }
 
-i32 Render_Prop_Char_4444(Font* font, u32 displayCode, u16* pixels, i32 x, i32 y, i32 width, i32 height,
-                          i32* outWidth) {
+i32 Render_Prop_Char_4444(Font* font, u32 displayCode, u16* pixels, i32 x, i32 y, i32 width,
+                          i32 height, i32* outWidth) {
     if (x < 0 || y < 0 || x >= width || y >= height) return 0;
     return Render_Prop(font, displayCode, pixels, x, y, width, height, outWidth, Format::ARGB4444);
 }
 
-i32 Render_Prop_Char_1555(Font* font, u32 displayCode, u16* pixels, i32 x, i32 y, i32 width, i32 height,
-                          i32* outWidth) {
+i32 Render_Prop_Char_1555(Font* font, u32 displayCode, u16* pixels, i32 x, i32 y, i32 width,
+                          i32 height, i32* outWidth) {
     if (x < 0 || y < 0 || x >= width || y >= height) return 0;
     return Render_Prop(font, displayCode, pixels, x, y, width, height, outWidth, Format::ARGB1555);
 }

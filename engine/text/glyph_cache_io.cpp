@@ -11,7 +11,9 @@ u32 Get32(const u8* p) {
            (static_cast<u32>(p[3]) << 24);
 }
 
-u16 Get16(const u8* p) { return static_cast<u16>(p[0] | (p[1] << 8)); }
+u16 Get16(const u8* p) {
+    return static_cast<u16>(p[0] | (p[1] << 8));
+}
 
 void Put32(u8* p, u32 v) {
     for (int i = 0; i < 4; ++i) p[i] = static_cast<u8>(v >> (8 * i));
@@ -58,12 +60,14 @@ WnfRead Glyph_Cache_Read(const u8* data, u32 size, GlyphCache* cache, WnfTail& t
 
     tail.largestBitmap = 0;
     for (int i = 0; i < GLYPH_CACHE_ENTRIES; ++i) {
-        cache->metrics[i] = Glyph_Metrics_Get(data + metricsAt + static_cast<u64>(i) * WNF_METRICS_BYTES);
+        cache->metrics[i] =
+            Glyph_Metrics_Get(data + metricsAt + static_cast<u64>(i) * WNF_METRICS_BYTES);
         GLYPHMETRICS& m = cache->metrics[i];
         if (cache->sizes[i] == 0) {
             m.gmBlackBoxX = m.gmBlackBoxY = 0;
         } else if (m.gmBlackBoxX > 0xFFFF || m.gmBlackBoxY > 0xFFFF ||
-                   static_cast<u64>(Gdi_Row_Bytes(m.gmBlackBoxX)) * m.gmBlackBoxY > cache->sizes[i]) {
+                   static_cast<u64>(Gdi_Row_Bytes(m.gmBlackBoxX)) * m.gmBlackBoxY >
+                       cache->sizes[i]) {
             return WnfRead::Malformed;
         }
     }

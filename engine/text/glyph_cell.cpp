@@ -13,8 +13,8 @@ namespace {
 void Or_Jamo(Font* font, u8* cell, const u8* section, u32 sectionSize, i32 index) {
     if (index <= 0 || static_cast<u32>(index) >= sectionSize) return;
     u32 rowBytes = Syf_Row_Bytes(font->cellWidth);
-    Glyph_Or_Shifted(cell, section + static_cast<size_t>(index) * font->glyphBytes, rowBytes, rowBytes,
-                     font->cellHeight, 0);
+    Glyph_Or_Shifted(cell, section + static_cast<size_t>(index) * font->glyphBytes, rowBytes,
+                     rowBytes, font->cellHeight, 0);
 }
 
 }  // namespace
@@ -34,8 +34,8 @@ i32 Build_Syf_Cell(Font* font, u32 displayCode, u32* drawnWidth) {
         u32 index = c - font->firstChar;
         const u8* widths = static_cast<const u8*>(Handle2Ptr(block->widths));
         const u8* bitmaps = static_cast<const u8*>(Handle2Ptr(block->bitmaps));
-        Glyph_Or_Shifted(cell, bitmaps + static_cast<size_t>(index) * font->glyphBytes, rowBytes, rowBytes,
-                         font->cellHeight, 0);
+        Glyph_Or_Shifted(cell, bitmaps + static_cast<size_t>(index) * font->glyphBytes, rowBytes,
+                         rowBytes, font->cellHeight, 0);
         *drawnWidth = widths[index];
         Glyph_Compact_Rows(cell, font->cellWidth, font->cellHeight, *drawnWidth);
         return 1;

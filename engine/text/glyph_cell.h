@@ -9,4 +9,6 @@
 // font.
 i32 Build_Syf_Cell(Font* font, u32 displayCode, u32* drawnWidth);
 
-inline bool Is_Single_Byte(u32 displayCode) { return (displayCode >> 8) == 0xFF; }
+inline bool Is_Single_Byte(u32 displayCode) {
+    return (displayCode >> 8) == 0xFF;
+}

@@ -15,9 +15,13 @@
 
 namespace {
 
-bool Caret_Drawn(const Font* font) { return font->caretX != CARET_NOT_DRAWN; }
+bool Caret_Drawn(const Font* font) {
+    return font->caretX != CARET_NOT_DRAWN;
+}
 
-bool Caret_Shown(const Font* font) { return (font->flags & FONT_CARET_SHOWN) != 0; }
+bool Caret_Shown(const Font* font) {
+    return (font->flags & FONT_CARET_SHOWN) != 0;
+}
 
 // The wrap test after a character: a new line when the next cell would pass
 // the window's right edge.
@@ -35,10 +39,12 @@ i32 Component(u32 pixel, i32 mask, u8 shift) {
 // The mix of a screen-pixel text colour over a screen pixel at a coverage
 // level 1..31, as a screen pixel.
 u16 Mix_Screen(u32 text, u32 under, u8 level) {
-    i32 r = Mix_Table[Component(text, Red_Mask, Red_Shift)][Component(under, Red_Mask, Red_Shift)][level];
-    i32 g = Mix_Table[Component(text, Green_Mask, Green_Shift)][Component(under, Green_Mask, Green_Shift)]
+    i32 r = Mix_Table[Component(text, Red_Mask, Red_Shift)][Component(under, Red_Mask, Red_Shift)]
                      [level];
-    i32 b = Mix_Table[Component(text, Blue_Mask, Blue_Shift)][Component(under, Blue_Mask, Blue_Shift)][level];
+    i32 g = Mix_Table[Component(text, Green_Mask, Green_Shift)]
+                     [Component(under, Green_Mask, Green_Shift)][level];
+    i32 b = Mix_Table[Component(text, Blue_Mask, Blue_Shift)]
+                     [Component(under, Blue_Mask, Blue_Shift)][level];
     return static_cast<u16>(Driver_Table.Drv_Make_Color(r << 3, g << 3, b << 3));
 }
 
@@ -61,35 +67,40 @@ void Put_Cell(MemHandle handle, Font* font, u32 drawnWidth) {
     }
     bool transparent = (font->flags & FONT_TRANSPARENT) != 0;
     if (transparent) {
-        Expand_Mono_Bitmap(pixels, cell, 1, 0, static_cast<i32>(drawnWidth), static_cast<i32>(rows));
+        Expand_Mono_Bitmap(pixels, cell, 1, 0, static_cast<i32>(drawnWidth),
+                           static_cast<i32>(rows));
     } else {
-        Expand_Mono_Bitmap(pixels, cell, static_cast<u32>(font->textColor), static_cast<u32>(font->backColor),
-                           static_cast<i32>(drawnWidth), static_cast<i32>(rows));
+        Expand_Mono_Bitmap(pixels, cell, static_cast<u32>(font->textColor),
+                           static_cast<u32>(font->backColor), static_cast<i32>(drawnWidth),
+                           static_cast<i32>(rows));
     }
     // The caret goes first, so that the screen read under the cell is the
     // screen itself.
     if (Caret_Drawn(font)) Font_Erase_Caret(handle);
     i16 x = static_cast<i16>(font->windowX0 + font->cursorX);
     i16 y = static_cast<i16>(font->windowY0 + font->cursorY);
-    Driver_Table.Drv_Get_Image(font->page, x, y, reinterpret_cast<u16*>(back), static_cast<u16>(drawnWidth),
-                               static_cast<u16>(rows));
+    Driver_Table.Drv_Get_Image(font->page, x, y, reinterpret_cast<u16*>(back),
+                               static_cast<u16>(drawnWidth), static_cast<u16>(rows));
     const u8* out = pixels;
     if (transparent) {
-        Fill_Masked(back, pixels, static_cast<i32>(drawnWidth * rows), static_cast<u32>(font->textColor));
+        Fill_Masked(back, pixels, static_cast<i32>(drawnWidth * rows),
+                    static_cast<u32>(font->textColor));
         out = back;
     }
     i32 s = font->spacing;
-    bool inside = font->cursorX >= s && font->cursorY >= s &&
-                  font->windowX0 + s + font->cursorX + static_cast<i32>(drawnWidth) <= font->windowX1 &&
-                  font->windowY0 + s + font->cursorY + static_cast<i32>(rows) <= font->windowY1;
+    bool inside =
+        font->cursorX >= s && font->cursorY >= s &&
+        font->windowX0 + s + font->cursorX + static_cast<i32>(drawnWidth) <= font->windowX1 &&
+        font->windowY0 + s + font->cursorY + static_cast<i32>(rows) <= font->windowY1;
     if (inside) {
         Driver_Table.Drv_Put_Image(font->page, x, y, reinterpret_cast<const u16*>(out),
                                    static_cast<u16>(drawnWidth), static_cast<u16>(rows));
     } else {
-        Put_Image_Clipped(font->page, static_cast<i16>(font->windowX0 + s), static_cast<i16>(font->windowY0 + s),
-                          static_cast<i16>(font->windowX1 - s), static_cast<i16>(font->windowY1 - s), x, y,
-                          reinterpret_cast<const u16*>(out), static_cast<u16>(drawnWidth),
-                          static_cast<u16>(rows));
+        Put_Image_Clipped(
+            font->page, static_cast<i16>(font->windowX0 + s), static_cast<i16>(font->windowY0 + s),
+            static_cast<i16>(font->windowX1 - s), static_cast<i16>(font->windowY1 - s), x, y,
+            reinterpret_cast<const u16*>(out), static_cast<u16>(drawnWidth),
+            static_cast<u16>(rows));
     }
 }
 
@@ -114,11 +125,11 @@ void Texture_Cell(MemHandle handle, Font* font, u32 drawnWidth) {
     u32 text = static_cast<u32>(font->textColor), back = static_cast<u32>(font->backColor);
     for (u32 r = 0; r < rows; ++r) {
         if (font->kind == FONT_PROPORTIONAL) {
-            Expand_Glyph_4444(buffer, 0, static_cast<i32>(r), static_cast<i32>(side), cell + r * rowBytes, columns, 1,
-                              text, back, transparent);
+            Expand_Glyph_4444(buffer, 0, static_cast<i32>(r), static_cast<i32>(side),
+                              cell + r * rowBytes, columns, 1, text, back, transparent);
         } else {
-            Expand_Glyph_1555(buffer, 0, static_cast<i32>(r), static_cast<i32>(side), cell + r * rowBytes, columns, 1,
-                              text, back, transparent);
+            Expand_Glyph_1555(buffer, 0, static_cast<i32>(r), static_cast<i32>(side),
+                              cell + r * rowBytes, columns, 1, text, back, transparent);
         }
     }
     if (Caret_Drawn(font)) Font_Erase_Caret(handle);
@@ -137,7 +148,9 @@ void Texture_Prop(Font* font, const PropGlyph& glyph) {
     for (u32 r = 0; glyph.bitmap != nullptr && r < rows; ++r) {
         for (u32 c = 0; c < columns; ++c) {
             u8 level = glyph.bitmap[r * glyph.width + c];
-            if (level != 0) buffer[r * side + c] = To_ARGB4444(static_cast<u32>(font->textColor), static_cast<u8>(level * 8));
+            if (level != 0)
+                buffer[r * side + c] =
+                    To_ARGB4444(static_cast<u32>(font->textColor), static_cast<u8>(level * 8));
         }
     }
     Draw_Glyph_Texture(font, font->windowX0 + font->cursorX, font->windowY0 + font->cursorY);
@@ -147,7 +160,8 @@ void Texture_Prop(Font* font, const PropGlyph& glyph) {
 
 void Font_New_Line(Font* font) {
     font->cursorX = font->spacing;
-    font->cursorY = static_cast<i16>(font->cursorY + static_cast<u8>(font->drawHeight + font->spacing + 1));
+    font->cursorY =
+        static_cast<i16>(font->cursorY + static_cast<u8>(font->drawHeight + font->spacing + 1));
 }
 
 i32 Font_Advance(Font* font, i32, u32 displayCode) {
@@ -158,9 +172,11 @@ i32 Font_Advance(Font* font, i32, u32 displayCode) {
         if (font->kind == FONT_PROPORTIONAL) {
             i32 e = inFont && entry < PROPORTIONAL_GLYPHS ? entry : 0;
             advance = (font->propTable != nullptr ? font->propTable[e].width : 0) + font->spacing;
-        } else if (font->kind == FONT_BITMAP && (font->flags & FONT_PROPORTIONAL_ADVANCE) != 0 && inFont) {
+        } else if (font->kind == FONT_BITMAP && (font->flags & FONT_PROPORTIONAL_ADVANCE) != 0 &&
+                   inFont) {
             auto* block = static_cast<SingleByteBlock*>(Handle2Ptr(font->singleBlock));
-            if (block != nullptr) advance = static_cast<const u8*>(Handle2Ptr(block->widths))[entry] + font->spacing;
+            if (block != nullptr)
+                advance = static_cast<const u8*>(Handle2Ptr(block->widths))[entry] + font->spacing;
         }
     }
     font->cursorX = static_cast<i16>(font->cursorX + advance);
@@ -185,7 +201,8 @@ i32 Font_Render_Prop_Char(Font* font, u32 displayCode) {
         i16 x = static_cast<i16>(font->windowX0 + font->cursorX);
         i16 y = static_cast<i16>(font->windowY0 + font->cursorY);
         bool transparent = (font->flags & FONT_TRANSPARENT) != 0;
-        if (transparent) Driver_Table.Drv_Get_Image(font->page, x, y, work, glyph.width, font->boxHeight);
+        if (transparent)
+            Driver_Table.Drv_Get_Image(font->page, x, y, work, glyph.width, font->boxHeight);
         u32 text = static_cast<u32>(font->textColor);
         for (u32 i = 0; i < count; ++i) {
             u8 level = glyph.bitmap[i];
@@ -221,7 +238,8 @@ i32 Font_Render_Char(MemHandle handle, u32 memoryCode) {
         return Font_Render_GDI_Char(font, dbcs ? display : (display & 0xFF));
     }
     i32 s = font->spacing;
-    if (font->windowX0 + font->cursorX + s > font->windowX1 || font->windowY0 + font->cursorY + s > font->windowY1 ||
+    if (font->windowX0 + font->cursorX + s > font->windowX1 ||
+        font->windowY0 + font->cursorY + s > font->windowY1 ||
         font->cursorX + font->drawWidth < s || font->cursorY + font->drawHeight < s) {
         LibError = LIBERR_TEXT_REFUSED;
         return 0;
@@ -238,7 +256,8 @@ i32 Font_Render_Char(MemHandle handle, u32 memoryCode) {
         return 0;
     }
     std::memset(Handle2Ptr(font->glyphScratch), 0, Mem_Handle_Size(font->glyphScratch));
-    if (Is_Single_Byte(display) && font->kind == FONT_PROPORTIONAL) return Font_Render_Prop_Char(font, display);
+    if (Is_Single_Byte(display) && font->kind == FONT_PROPORTIONAL)
+        return Font_Render_Prop_Char(font, display);
     u32 drawnWidth = 0;
     if (!Build_Syf_Cell(font, display, &drawnWidth)) return 0;
     if (Software_Output() && Expand_Mono_Bitmap != nullptr && Fill_Masked != nullptr) {

@@ -44,8 +44,8 @@ i32 Draw_Glyph_Texture(Font* font, i32 x, i32 y) {
     return result;
 }
 
-i32 Draw_Texture_Quad(Texture* texture, i32 side, i32 clipX0, i32 clipY0, i32 clipX1, i32 clipY1, i32 x, i32 y,
-                      i32 width, i32 height) {
+i32 Draw_Texture_Quad(Texture* texture, i32 side, i32 clipX0, i32 clipY0, i32 clipX1, i32 clipY1,
+                      i32 x, i32 y, i32 width, i32 height) {
     if (texture == nullptr) return 0;
     if (x + width < clipX0 || x > clipX1 || y + height < clipY0 || y > clipY1) return 1;
     Driver_Table.Drv_Set_Color(255.0f, 255.0f, 255.0f, 0);
@@ -55,8 +55,8 @@ i32 Draw_Texture_Quad(Texture* texture, i32 side, i32 clipX0, i32 clipY0, i32 cl
     float x0 = static_cast<float>(x), y0 = static_cast<float>(y);
     float x1 = static_cast<float>(x + width), y1 = static_cast<float>(y + height);
     float u = static_cast<float>(width) / s, v = static_cast<float>(height) / s;
-    MeshVertex quad[4] = {Screen_Vertex(x0, y0, 0, 0), Screen_Vertex(x1, y0, u, 0), Screen_Vertex(x1, y1, u, v),
-                          Screen_Vertex(x0, y1, 0, v)};
+    MeshVertex quad[4] = {Screen_Vertex(x0, y0, 0, 0), Screen_Vertex(x1, y0, u, 0),
+                          Screen_Vertex(x1, y1, u, v), Screen_Vertex(x0, y1, 0, v)};
     Texture_Bind(texture);
     Driver_Table.Drv_Draw_Triangle(&quad[0], &quad[1], &quad[2]);
     Driver_Table.Drv_Draw_Triangle(&quad[0], &quad[2], &quad[3]);

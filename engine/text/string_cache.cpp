@@ -21,7 +21,9 @@ struct Pool {
 
 Pool Cache{};
 
-void Construct(CachedString* record) { std::memset(record, 0, sizeof(CachedString)); }
+void Construct(CachedString* record) {
+    std::memset(record, 0, sizeof(CachedString));
+}
 
 i32 Cell_Of(const Font* font) {
     if (font->kind == FONT_GDI) return font->textureSide;
@@ -36,9 +38,10 @@ u32 Make_Color(i32 r, i32 g, i32 b) {
 // One character into a cleared cell buffer; its texture format and x
 // offset, and the x of the next character. A character that cannot be
 // rendered keeps an empty cell one draw width wide.
-i32 Render_Glyph(MemHandle handle, Font* font, const u8* p, i32 bytes, u16* pixels, i32 cell, i32& x,
-                 i32& offset) {
-    u32 memoryCode = bytes == 2 ? (p[0] | (static_cast<u32>(p[1]) << 8)) : (0xFFu | (static_cast<u32>(p[0]) << 8));
+i32 Render_Glyph(MemHandle handle, Font* font, const u8* p, i32 bytes, u16* pixels, i32 cell,
+                 i32& x, i32& offset) {
+    u32 memoryCode = bytes == 2 ? (p[0] | (static_cast<u32>(p[1]) << 8))
+                                : (0xFFu | (static_cast<u32>(p[0]) << 8));
     offset = x;
     if (font->kind == FONT_GDI) {
         u32 code = bytes == 2 ? (static_cast<u32>(p[0]) << 8) | p[1] : p[0];
@@ -79,7 +82,8 @@ i32 String_Cache_Init() {
 CachedString* String_Cache_Find(MemHandle font, const char* text) {
     for (i32 i = 0; i < Cache.used; ++i) {
         CachedString* record = Cache.records[i];
-        if (record->textPointer == text && record->font == font && std::strcmp(record->text, text) == 0) {
+        if (record->textPointer == text && record->font == font &&
+            std::strcmp(record->text, text) == 0) {
             return record;
         }
     }
@@ -168,11 +172,13 @@ i32 CachedString_Render(CachedString* record, MemHandle handle) {
 }
 
 i32 CachedString_Draw(CachedString* record, i32 x, i32 y, u32 color) {
-    Driver_Table.Drv_Set_Color(static_cast<float>((color >> 16) & 0xFF), static_cast<float>((color >> 8) & 0xFF),
+    Driver_Table.Drv_Set_Color(static_cast<float>((color >> 16) & 0xFF),
+                               static_cast<float>((color >> 8) & 0xFF),
                                static_cast<float>(color & 0xFF), 0);
     Driver_Table.Drv_Set_Render_State(RENDER_STATE_DEPTH_MODE, 0);
     Driver_Table.Drv_Set_Render_State(RENDER_STATE_TEXTURE_FILTER, 0);
-    for (i32 i = 0; i < record->glyphCount; ++i) Texture_Draw(record->glyphs[i], x + record->xOffsets[i], y);
+    for (i32 i = 0; i < record->glyphCount; ++i)
+        Texture_Draw(record->glyphs[i], x + record->xOffsets[i], y);
     return 1;
 }
 

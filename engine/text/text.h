@@ -10,7 +10,8 @@ i32 Draw_Text(MemHandle font, const char* text);
 i32 Draw_Text_Plain(MemHandle font, const char* text);
 i32 Draw_Next_Char(MemHandle font, const char* text);
 i32 Draw_Char(MemHandle font, u32 memoryCode);
-i32 Draw_Text_Box(MemHandle font, const char* text, u16* pixels, i32 x, i32 y, i32 width, i32 height);
+i32 Draw_Text_Box(MemHandle font, const char* text, u16* pixels, i32 x, i32 y, i32 width,
+                  i32 height);
 i32 Draw_Text_To_Buffer(MemHandle font, const char* text, u16* pixels, i32 x, i32 y, i32 width,
                         i32 height);
 i32 Set_Font_Cursor(MemHandle font, i32 x, i32 y);

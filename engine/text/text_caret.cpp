@@ -18,7 +18,9 @@ Font* Resolve(MemHandle handle) {
     return font;
 }
 
-bool Page_Entries() { return Driver_Table.Drv_Get_Image != nullptr && Driver_Table.Drv_Put_Image != nullptr; }
+bool Page_Entries() {
+    return Driver_Table.Drv_Get_Image != nullptr && Driver_Table.Drv_Put_Image != nullptr;
+}
 
 i32 Screen_Pixel_Bytes() {
     i32 bytes = Get_Bytes_Per_Pixel(Screen_Format);
@@ -27,10 +29,11 @@ i32 Screen_Pixel_Bytes() {
 
 void Put_In_Window(Font* font, const void* pixels, i32 x, i32 y, i32 width, i32 height) {
     i32 s = font->spacing;
-    Put_Image_Clipped(font->page, static_cast<i16>(font->windowX0 + s), static_cast<i16>(font->windowY0 + s),
-                      static_cast<i16>(font->windowX1 - s), static_cast<i16>(font->windowY1 - s),
-                      static_cast<i16>(font->windowX0 + x), static_cast<i16>(font->windowY0 + y),
-                      static_cast<const u16*>(pixels), static_cast<u16>(width), static_cast<u16>(height));
+    Put_Image_Clipped(font->page, static_cast<i16>(font->windowX0 + s),
+                      static_cast<i16>(font->windowY0 + s), static_cast<i16>(font->windowX1 - s),
+                      static_cast<i16>(font->windowY1 - s), static_cast<i16>(font->windowX0 + x),
+                      static_cast<i16>(font->windowY0 + y), static_cast<const u16*>(pixels),
+                      static_cast<u16>(width), static_cast<u16>(height));
 }
 
 }  // namespace
@@ -75,8 +78,9 @@ void Font_Draw_Caret(MemHandle handle, i32 width, i32 height) {
         }
     }
     Driver_Table.Drv_Get_Image(font->page, static_cast<i16>(font->windowX0 + font->cursorX),
-                               static_cast<i16>(font->windowY0 + font->cursorY), reinterpret_cast<u16*>(back),
-                               static_cast<u16>(width), static_cast<u16>(height));
+                               static_cast<i16>(font->windowY0 + font->cursorY),
+                               reinterpret_cast<u16*>(back), static_cast<u16>(width),
+                               static_cast<u16>(height));
     Copy_Bytes_If_Zero(shape, back, static_cast<u32>(width * height * bpp));
     Put_In_Window(font, shape, font->cursorX, font->cursorY, width, height);
     font->caretX = font->cursorX;
@@ -89,8 +93,8 @@ void Font_Erase_Caret(MemHandle handle) {
     Font* font = Resolve(handle);
     if (font == nullptr || font->caretX == CARET_NOT_DRAWN) return;
     if (Page_Entries()) {
-        Put_In_Window(font, Handle2Ptr(font->backScratch), font->caretX, font->caretY, font->caretWidth,
-                      font->caretHeight);
+        Put_In_Window(font, Handle2Ptr(font->backScratch), font->caretX, font->caretY,
+                      font->caretWidth, font->caretHeight);
     }
     font->caretX = CARET_NOT_DRAWN;
 }

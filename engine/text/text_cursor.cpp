@@ -35,7 +35,8 @@ i32 Set_Font_Cursor(MemHandle handle, i32 x, i32 y) {
     if (font->caretX != CARET_NOT_DRAWN) Font_Erase_Caret(handle);
     font->cursorX = static_cast<i16>(x);
     font->cursorY = static_cast<i16>(y);
-    if ((font->flags & FONT_CARET_SHOWN) != 0) Font_Draw_Caret(handle, font->drawWidth, font->drawHeight);
+    if ((font->flags & FONT_CARET_SHOWN) != 0)
+        Font_Draw_Caret(handle, font->drawWidth, font->drawHeight);
     return 1;
 }
 
@@ -92,6 +93,7 @@ i32 Set_Font_Page(MemHandle handle, u16 page) {
     if (font == nullptr) return 0;
     if (font->caretX != CARET_NOT_DRAWN) Font_Erase_Caret(handle);
     font->page = page;
-    if ((font->flags & FONT_CARET_SHOWN) != 0) Font_Draw_Caret(handle, font->drawWidth, font->drawHeight);
+    if ((font->flags & FONT_CARET_SHOWN) != 0)
+        Font_Draw_Caret(handle, font->drawWidth, font->drawHeight);
     return 1;
 }

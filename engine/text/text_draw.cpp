@@ -77,7 +77,8 @@ i32 Draw_Text_Plain(MemHandle handle, const char* text) {
 i32 Draw_Text(MemHandle handle, const char* text) {
     Font* font = Resolve(handle);
     if (font == nullptr) return 0;
-    if ((font->flags & FONT_SHADOW) == 0 || Hardware_3D == 0) return Draw_Text_Plain(handle, text) != 0 ? 1 : 0;
+    if ((font->flags & FONT_SHADOW) == 0 || Hardware_3D == 0)
+        return Draw_Text_Plain(handle, text) != 0 ? 1 : 0;
     // Under the string cache the whole string is shadowed at once.
     i16 x = font->cursorX, y = font->cursorY;
     i32 color = font->textColor;
@@ -96,7 +97,8 @@ i32 Draw_Text(MemHandle handle, const char* text) {
     return result != 0 ? 1 : 0;
 }
 
-i32 Draw_Text_To_Buffer(MemHandle handle, const char* text, u16* pixels, i32 x, i32 y, i32 width, i32 height) {
+i32 Draw_Text_To_Buffer(MemHandle handle, const char* text, u16* pixels, i32 x, i32 y, i32 width,
+                        i32 height) {
     Font* font = Resolve(handle);
     if (font == nullptr || text == nullptr) return 0;
     i32 count = 0;
@@ -107,11 +109,13 @@ i32 Draw_Text_To_Buffer(MemHandle handle, const char* text, u16* pixels, i32 x, 
             u32 display = Display_Code(memoryCode);
             u32 code = bytes == 2 ? display : (display & 0xFF);
             i32 advance = 0;
-            if (!Render_GDI_Char_4444(font, code, pixels, x, y, width, height, &advance, nullptr)) return 0;
+            if (!Render_GDI_Char_4444(font, code, pixels, x, y, width, height, &advance, nullptr))
+                return 0;
             x += advance;
         } else {
             i32 drawn = 0;
-            if (!Render_Char_4444(handle, memoryCode, pixels, x, y, width, height, &drawn)) return 0;
+            if (!Render_Char_4444(handle, memoryCode, pixels, x, y, width, height, &drawn))
+                return 0;
             x += drawn + font->spacing;
         }
         p += bytes;
@@ -119,10 +123,12 @@ i32 Draw_Text_To_Buffer(MemHandle handle, const char* text, u16* pixels, i32 x, 
     return count;
 }
 
-i32 Draw_Text_Box(MemHandle handle, const char* text, u16* pixels, i32 x, i32 y, i32 width, i32 height) {
+i32 Draw_Text_Box(MemHandle handle, const char* text, u16* pixels, i32 x, i32 y, i32 width,
+                  i32 height) {
     Font* font = Resolve(handle);
     if (font == nullptr) return 0;
-    if ((font->flags & FONT_SHADOW) == 0) return Draw_Text_To_Buffer(handle, text, pixels, x, y, width, height) ? 1 : 0;
+    if ((font->flags & FONT_SHADOW) == 0)
+        return Draw_Text_To_Buffer(handle, text, pixels, x, y, width, height) ? 1 : 0;
     i32 color = font->textColor;
     font->textColor = font->shadowColor;
     i32 shadow = Draw_Text_To_Buffer(handle, text, pixels, x + 1, y + 1, width, height);

@@ -10,7 +10,9 @@ i32 Single_Width(const Font* font, u8 c) {
     i32 entry = c - font->firstChar;
     if (entry < 0 || entry >= font->singleCount) return 0;
     if (font->kind == FONT_PROPORTIONAL) {
-        return font->propTable != nullptr && entry < PROPORTIONAL_GLYPHS ? font->propTable[entry].width : 0;
+        return font->propTable != nullptr && entry < PROPORTIONAL_GLYPHS
+                   ? font->propTable[entry].width
+                   : 0;
     }
     auto* block = static_cast<const SingleByteBlock*>(Handle2Ptr(font->singleBlock));
     return block != nullptr ? static_cast<const u8*>(Handle2Ptr(block->widths))[entry] : 0;
