@@ -1,0 +1,227 @@
+#include "engine/text/string_cache.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/base/lib_error.h"
+#include "engine/text/glyph_render.h"
+#include "engine/text/text.h"
+#include "engine/textures/texture.h"
+#include "tests/engine/font_test_support.h"
+
+using namespace font_test;
+
+namespace {
+
+// What the driver was asked to do, in order.
+struct Call {
+    std::string what;
+    const Texture* texture;
+    i32 a, b, c;
+    bool operator==(const Call& o) const {
+        return what == o.what && texture == o.texture && a == o.a && b == o.b && c == o.c;
+    }
+};
+
+std::vector<Call> Calls;
+i32 Loads = 0;
+
+void Record(const std::string& what, const Texture* t = nullptr, i32 a = 0, i32 b = 0, i32 c = 0) {
+    Calls.push_back(Call{what, t, a, b, c});
+}
+
+// A driver table of recorders: a texture's driver copy is the texture itself.
+void Install_Recording_Driver() {
+    Driver_Table = DriverTable{};
+    Driver_Table.Drv_Make_Color = [](i32 r, i32 g, i32 b) -> u32 {
+        return (static_cast<u32>(r) << 16) | (static_cast<u32>(g) << 8) | static_cast<u32>(b);
+    };
+    Driver_Table.Drv_Set_Color = [](float r, float g, float b, i32 lit) {
+        Record("color", nullptr, static_cast<i32>(r), static_cast<i32>(g),
+               static_cast<i32>(b) + lit * 1000);
+    };
+    Driver_Table.Drv_Set_Render_State = [](i32 state, u32 value) -> i32 {
+        Record("state", nullptr, state, static_cast<i32>(value));
+        return 1;
+    };
+    Driver_Table.Tex_Mem_Load = [](Texture* t) -> i32 {
+        ++Loads;
+        t->driverCopy = t;
+        return 1;
+    };
+    Driver_Table.Tex_Mem_Evict = [](Texture* t) { t->driverCopy = nullptr; };
+    Driver_Table.Drv_Free_Texture = [](DriverTexture*) {};
+    Driver_Table.Drv_Draw_Sprite = [](DriverTexture* copy, i32 x, i32 y) -> i32 {
+        Record("sprite", static_cast<Texture*>(copy), x, y);
+        return 1;
+    };
+    Driver_Table.Drv_Upload_Texture = [](DriverTexture*, const void*, i32) -> i32 { return 1; };
+    Driver_Table.Drv_Bind_Texture = [](DriverTexture*) -> i32 { return 1; };
+    Driver_Table.Drv_Draw_Triangle = [](MeshVertex*, MeshVertex*, MeshVertex*) -> i32 { return 1; };
+}
+
+class StringCache : public FontEnv {
+  protected:
+    void SetUp() override {
+        FontEnv::SetUp();
+        Install_Recording_Driver();
+        Driver_Type = DRIVER_DIRECT3D;
+        Hardware_3D = 1;
+        Calls.clear();
+        Loads = 0;
+        ASSERT_TRUE(Test_Syf(8, 10, 0x20, 95, true).save("S.SYF"));
+        ASSERT_EQ(Font_Load_SYF("S", &font), 1);
+        Font_Record(font)->textColor = 0x00102030;
+        Font_Record(font)->shadowColor = 0x00010203;
+        Set_Font_Window(font, 100, 50, 600, 400);
+    }
+    void TearDown() override {
+        String_Cache_Free();
+        Font_Free(&font);
+        Font_Free(&other);
+        Driver_Table = DriverTable{};
+        FontEnv::TearDown();
+    }
+
+    std::vector<Call> Sprites() const {
+        std::vector<Call> sprites;
+        for (const Call& c : Calls) {
+            if (c.what == "sprite") sprites.push_back(c);
+        }
+        return sprites;
+    }
+
+    MemHandle font = 0, other = 0;
+};
+
+}  // namespace
+
+TEST_F(StringCache, StringIsDrawnAsOneTexturePerCharacterInTheTextColour) {
+    char text[] = "AB\xB0\xA1";  // two Latin letters and a double-byte character
+    ASSERT_EQ(Draw_Text(font, text), 1);
+    CachedString* record = String_Cache_Find(font, text);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->glyphCount, 3);
+    EXPECT_EQ(record->cell, 16);
+    EXPECT_EQ(record->length, 4);
+    EXPECT_EQ(record->glyphs[0]->format, 5);  // single-byte: ARGB 4444
+    EXPECT_EQ(record->glyphs[2]->format, 6);  // composed Hangul: ARGB 1555
+    i32 wa = 8 - 'A' % 3, wb = 8 - 'B' % 3;
+    EXPECT_EQ(record->xOffsets[1], wa);
+    EXPECT_EQ(record->xOffsets[2], wa + wb);
+    ASSERT_GE(Calls.size(), 6u);
+    EXPECT_EQ(Calls[0], (Call{"color", nullptr, 0x10, 0x20, 0x30}));
+    EXPECT_EQ(Calls[1], (Call{"state", nullptr, 4, 0, 0}));
+    EXPECT_EQ(Calls[2], (Call{"state", nullptr, 7, 0, 0}));
+    EXPECT_EQ(Sprites(), (std::vector<Call>{{"sprite", record->glyphs[0], 100, 50, 0},
+                                            {"sprite", record->glyphs[1], 100 + wa, 50, 0},
+                                            {"sprite", record->glyphs[2], 100 + wa + wb, 50, 0}}));
+    // The cursor moves by the text width, not by the glyph advances.
+    EXPECT_EQ(Font_Record(font)->cursorX, Get_Text_Width(font, text));
+    // Glyphs are white on transparent: the letter A's middle row carries 'A'.
+    auto* pixels = static_cast<const u16*>(record->glyphs[0]->Get_Pixels());
+    EXPECT_EQ(pixels[5 * 16 + 1], 0xFFFF);  // 'A' = 0x41: bit 1 set
+    EXPECT_EQ(pixels[5 * 16 + 0], 0);
+    EXPECT_EQ(Font_Record(font)->textColor, 0x00102030);
+}
+
+TEST_F(StringCache, ShadowedStringIsDrawnTwiceFromOneRecord) {
+    Set_Font_Flags(font, FONT_SHADOW);
+    char text[] = "A";
+    ASSERT_EQ(Draw_Text(font, text), 1);
+    CachedString* record = String_Cache_Find(font, text);
+    ASSERT_NE(record, nullptr);
+    std::vector<Call> colors;
+    for (const Call& c : Calls) {
+        if (c.what == "color") colors.push_back(c);
+    }
+    EXPECT_EQ(colors, (std::vector<Call>{{"color", nullptr, 1, 2, 3},
+                                         {"color", nullptr, 0x10, 0x20, 0x30}}));
+    EXPECT_EQ(Sprites(), (std::vector<Call>{{"sprite", record->glyphs[0], 101, 51, 0},
+                                            {"sprite", record->glyphs[0], 100, 50, 0}}));
+    EXPECT_EQ(Font_Record(font)->flags, FONT_SHADOW);
+    EXPECT_EQ(Font_Record(font)->textColor, 0x00102030);
+}
+
+TEST_F(StringCache, RecordsAreReusedInRotationAfter200) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < 202; ++i) texts.push_back("s" + std::to_string(i));
+    for (int i = 0; i < 200; ++i) ASSERT_EQ(Draw_Cached_String(font, texts[i].c_str()), 1);
+    CachedString* first = String_Cache_Find(font, texts[0].c_str());
+    CachedString* second = String_Cache_Find(font, texts[1].c_str());
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(Draw_Cached_String(font, texts[200].c_str()), 1);
+    EXPECT_EQ(String_Cache_Find(font, texts[0].c_str()), nullptr);
+    EXPECT_EQ(String_Cache_Find(font, texts[200].c_str()), first);
+    EXPECT_EQ(String_Cache_Find(font, texts[1].c_str()), second);
+    ASSERT_EQ(Draw_Cached_String(font, texts[201].c_str()), 1);
+    EXPECT_EQ(String_Cache_Find(font, texts[201].c_str()), second);
+    // Drawing a cached string again builds nothing.
+    i32 loads = Loads;
+    ASSERT_EQ(Draw_Cached_String(font, texts[150].c_str()), 1);
+    EXPECT_EQ(Loads, loads);
+}
+
+TEST_F(StringCache, KeyIsFontBufferAndText) {
+    char one[] = "Hi", two[] = "Hi";
+    ASSERT_EQ(Draw_Cached_String(font, one), 1);
+    ASSERT_EQ(Draw_Cached_String(font, two), 1);
+    EXPECT_NE(String_Cache_Find(font, one), String_Cache_Find(font, two));
+
+    ASSERT_EQ(Font_Load_SYF("S", &other), 1);
+    ASSERT_EQ(Draw_Cached_String(other, one), 1);
+    EXPECT_NE(String_Cache_Find(other, one), String_Cache_Find(font, one));
+
+    // The same buffer with other text is a new record; the old text, back in
+    // the buffer, finds its record again.
+    CachedString* hi = String_Cache_Find(font, one);
+    std::strcpy(one, "Ho");
+    ASSERT_EQ(Draw_Cached_String(font, one), 1);
+    CachedString* ho = String_Cache_Find(font, one);
+    EXPECT_NE(ho, hi);
+    std::strcpy(one, "Hi");
+    i32 loads = Loads;
+    Font_Record(font)->textColor = 0x00FF0000;  // a colour change needs no rebuild
+    ASSERT_EQ(Draw_Cached_String(font, one), 1);
+    EXPECT_EQ(String_Cache_Find(font, one), hi);
+    EXPECT_EQ(Loads, loads);
+    EXPECT_EQ(Calls[Calls.size() - 5], (Call{"color", nullptr, 0xFF, 0, 0}));
+}
+
+TEST_F(StringCache, LongestStringIs255Bytes) {
+    std::string longest(255, 'x');
+    std::string tooLong(256, 'x');
+    Set_Font_Window(font, 0, 0, 639, 479);
+    EXPECT_EQ(Draw_Cached_String(font, longest.c_str()), 1);
+    EXPECT_EQ(String_Cache_Find(font, longest.c_str())->glyphCount, 255);
+    Calls.clear();
+    EXPECT_EQ(Draw_Cached_String(font, tooLong.c_str()), 0);
+    EXPECT_TRUE(Sprites().empty());
+    EXPECT_EQ(Draw_Cached_String(9999, "x"), 0);
+    EXPECT_EQ(LibError, 20004);
+}
+
+TEST_F(StringCache, CharactersGoThroughTheCacheToo) {
+    Set_Font_Flags(font, FONT_PROPORTIONAL_ADVANCE);
+    ASSERT_EQ(Draw_Char(font, Memory_Single('A')), 1);
+    EXPECT_EQ(Sprites().size(), 1u);
+    EXPECT_EQ(Font_Record(font)->cursorX, 8 - 'A' % 3);
+}
+
+TEST_F(StringCache, GdiGlyphsSitAtTheirOrigin) {
+    ASSERT_EQ(Font_Create_GDI("NanumGothic", 16, &other, 0, 0), 1);
+    Set_Font_Window(other, 10, 20, 600, 400);
+    Font* g = Font_Record(other);
+    char text[] = "Wj";
+    ASSERT_EQ(Draw_Text(other, text), 1);
+    CachedString* record = String_Cache_Find(other, text);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->cell, g->textureSide);
+    EXPECT_EQ(record->glyphs[0]->format, 6);
+    EXPECT_EQ(record->xOffsets[0], Get_Glyph_Metrics(g, 'W'));
+    EXPECT_EQ(record->xOffsets[1], Get_Char_Width(g, 'W') + Get_Glyph_Metrics(g, 'j'));
+    EXPECT_EQ(g->cursorX, Get_Text_Width(other, text));
+}
