@@ -51,6 +51,11 @@ void Glyph_Cache_Free(Font* font);
 // The driver has the entries that glyph textures are drawn with.
 bool Texture_Output_Available();
 
+// The proportional glyph drawn for a single-byte character of a kind-3
+// font: entry (c - first character), entry 0 outside the font; a blank
+// glyph when the font has no table.
+const PropGlyph& Prop_Glyph(const Font* font, u8 c);
+
 // The code page as the platform calls take it.
 UINT Font_Code_Page();
 bool Font_Is_Lead_Byte(u8 byte);

@@ -133,6 +133,13 @@ void Glyph_Cache_Free(Font* font) {
     font->glyphCache = nullptr;
 }
 
+const PropGlyph& Prop_Glyph(const Font* font, u8 c) {
+    static const PropGlyph blank{0, nullptr};
+    i32 entry = c - font->firstChar;
+    if (entry < 0 || entry >= font->singleCount || entry >= PROPORTIONAL_GLYPHS) entry = 0;
+    return font->propTable != nullptr ? font->propTable[entry] : blank;
+}
+
 UINT Font_Code_Page() {
     return static_cast<UINT>(Get_Code_Page());
 }

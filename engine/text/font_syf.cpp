@@ -20,6 +20,7 @@ i32 Fail_Load(FileHandle file, MemHandle* font, u16 error) {
 }
 
 i32 Read_Kind0_Glyphs(FileHandle file, Font* font) {
+    if (font->singleCount == 0) return 1;
     auto* block = static_cast<SingleByteBlock*>(Handle2Ptr(font->singleBlock));
     u8* widths = static_cast<u8*>(Handle2Ptr(block->widths));
     u8* bitmaps = static_cast<u8*>(Handle2Ptr(block->bitmaps));

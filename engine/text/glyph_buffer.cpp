@@ -20,9 +20,7 @@ u32 Min(u32 a, u32 b) {
 
 i32 Render_Prop(Font* font, u32 displayCode, u16* pixels, i32 x, i32 y, i32 width, i32 height,
                 i32* outWidth, Format format) {
-    i32 entry = static_cast<i32>(displayCode & 0xFF) - font->firstChar;
-    if (entry < 0 || entry >= font->singleCount || entry >= PROPORTIONAL_GLYPHS) entry = 0;
-    const PropGlyph& glyph = font->propTable[entry];
+    const PropGlyph& glyph = Prop_Glyph(font, static_cast<u8>(displayCode));
     u32 columns = Min(glyph.width, static_cast<u32>(width - x));
     u32 rows = Min(font->boxHeight, static_cast<u32>(height - y));
     u32 text = static_cast<u32>(font->textColor);

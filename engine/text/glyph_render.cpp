@@ -170,8 +170,7 @@ i32 Font_Advance(Font* font, i32, u32 displayCode) {
         i32 entry = static_cast<i32>(displayCode & 0xFF) - font->firstChar;
         bool inFont = entry >= 0 && entry < font->singleCount;
         if (font->kind == FONT_PROPORTIONAL) {
-            i32 e = inFont && entry < PROPORTIONAL_GLYPHS ? entry : 0;
-            advance = (font->propTable != nullptr ? font->propTable[e].width : 0) + font->spacing;
+            advance = Prop_Glyph(font, static_cast<u8>(displayCode)).width + font->spacing;
         } else if (font->kind == FONT_BITMAP && (font->flags & FONT_PROPORTIONAL_ADVANCE) != 0 &&
                    inFont) {
             auto* block = static_cast<SingleByteBlock*>(Handle2Ptr(font->singleBlock));
@@ -184,14 +183,12 @@ i32 Font_Advance(Font* font, i32, u32 displayCode) {
 }
 
 i32 Font_Render_Prop_Char(Font* font, u32 displayCode) {
-    i32 entry = static_cast<i32>(displayCode & 0xFF) - font->firstChar;
-    if (entry < 0 || entry >= font->singleCount || entry >= PROPORTIONAL_GLYPHS) entry = 0;
-    const PropGlyph& glyph = font->propTable[entry];
+    const PropGlyph& glyph = Prop_Glyph(font, static_cast<u8>(displayCode));
     u16* work = Prop_Work_Buffer();
     if (!Software_Output()) {
         if (!Texture_Output_Available()) return 0;
         Texture_Prop(font, glyph);
-        Font_Advance(font, entry, displayCode);
+        Font_Advance(font, 0, displayCode);
         Wrap_If_Needed(font);
         return 1;
     }
@@ -211,7 +208,7 @@ i32 Font_Render_Prop_Char(Font* font, u32 displayCode) {
         }
         Driver_Table.Drv_Put_Image(font->page, x, y, work, glyph.width, font->boxHeight);
     }
-    Font_Advance(font, entry, displayCode);
+    Font_Advance(font, 0, displayCode);
     Wrap_If_Needed(font);
     return 1;
 }

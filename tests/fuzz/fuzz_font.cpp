@@ -1,0 +1,110 @@
+// Loads arbitrary bytes as a .syf or .wnf font and draws an arbitrary byte
+// string with it (broken lead bytes, invalid Johab codes) under code page 949
+// or 1252: onto a software page, into a 16-bit buffer, and measured.
+//
+// Input: byte 0 chooses (bit 0: .wnf, bit 1: code page 949, bits 2..5: the
+// style flags transparent, outline, proportional, shadow); byte 1 is the
+// length of the text that follows; the rest is the font file.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/display/display_state.h"
+#include "engine/display/pixel_format.h"
+#include "engine/memory/heap.h"
+#include "engine/text/font.h"
+#include "engine/text/text.h"
+
+namespace {
+
+constexpr i32 PAGE_W = 64, PAGE_H = 32;
+std::vector<u16> Page(PAGE_W* PAGE_H);
+std::string g_fontPath;
+
+// The software driver's page entries over one memory page, cut to it as the
+// real driver cuts.
+void Put(i32, i16 x, i16 y, const u16* pixels, u16 w, u16 h) {
+    for (i32 r = 0; r < h; ++r) {
+        for (i32 c = 0; c < w; ++c) {
+            i32 px = x + c, py = y + r;
+            if (px >= 0 && py >= 0 && px < PAGE_W && py < PAGE_H)
+                Page[py * PAGE_W + px] = pixels[r * w + c];
+        }
+    }
+}
+
+void Get(i32, i16 x, i16 y, u16* pixels, u16 w, u16 h) {
+    for (i32 r = 0; r < h; ++r) {
+        for (i32 c = 0; c < w; ++c) {
+            i32 px = x + c, py = y + r;
+            pixels[r * w + c] =
+                (px >= 0 && py >= 0 && px < PAGE_W && py < PAGE_H) ? Page[py * PAGE_W + px] : 0;
+        }
+    }
+}
+
+u32 Make_Color(i32 r, i32 g, i32 b) {
+    return static_cast<u32>(DD_Make_Color(r, g, b));
+}
+
+bool Setup() {
+    char pattern[] = "/tmp/torv-fuzz-font-XXXXXX";
+    if (!mkdtemp(pattern)) std::abort();
+    g_fontPath = std::string(pattern) + "/FUZZ";
+    Screen_Width = PAGE_W;
+    Screen_Height = PAGE_H;
+    Screen_Format = PIXEL_RGB565;
+    Build_Pixel_Tables();
+    Select_Mono_Expanders(16);
+    Driver_Type = DRIVER_SOFTWARE;
+    Driver_Table.Drv_Put_Image = Put;
+    Driver_Table.Drv_Get_Image = Get;
+    Driver_Table.Drv_Make_Color = Make_Color;
+    return Init_Mem(64 << 20, 64 << 20, 60000) != 0;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static bool ready = Setup();
+    if (!ready) std::abort();
+    if (size < 2) return 0;
+    u8 choice = data[0];
+    size_t textLength = std::min<size_t>(data[1], size - 2);
+    std::string text(reinterpret_cast<const char*>(data + 2), textLength);
+    text = text.c_str();  // up to the first zero byte
+    bool wnf = (choice & 1) != 0;
+    std::string path = g_fontPath + (wnf ? ".WNF" : ".SYF");
+    FILE* f = std::fopen(path.c_str(), "wb");
+    std::fwrite(data + 2 + textLength, 1, size - 2 - textLength, f);
+    std::fclose(f);
+
+    // .wnf fonts load without re-creating their face, which only a Korean
+    // code page does; drawing then runs under the chosen code page.
+    Set_Code_Page(1252);
+    MemHandle font = 0;
+    i32 loaded = wnf ? Font_Load_WNF(path.c_str(), &font) : Font_Load_SYF(path.c_str(), &font);
+    Set_Code_Page((choice & 2) != 0 ? 949 : 1252);
+    if (!loaded) return 0;
+    Font* record = Font_Record(font);
+    record->textColor = 0xFFFF;
+    record->backColor = 0x0841;
+    record->shadowColor = 0x1234;
+    Set_Font_Flags(font, static_cast<u8>((choice >> 2) & 0x0F));
+    Set_Font_Window(font, 0, 0, PAGE_W - 1, PAGE_H - 1);
+    Draw_Text(font, text.c_str());
+    Set_Font_Cursor(font, -3, -2);
+    Draw_Text(font, text.c_str());
+    Get_Text_Width(font, text.c_str());
+    std::vector<u16> buffer(40 * 20, 0);
+    Draw_Text_Box(font, text.c_str(), buffer.data(), 0, 0, 40, 20);
+    Draw_Text_Box(font, text.c_str(), buffer.data(), 35, 15, 40, 20);
+    Font_Free(&font);
+    return 0;
+}
