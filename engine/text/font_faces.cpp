@@ -1,4 +1,5 @@
 // The list of installed TrueType faces that the game offers to the player.
+#include <cstdio>
 #include <cstring>
 
 #include "engine/text/font_shared.h"
@@ -40,8 +41,7 @@ int Add_Face(const ENUMLOGFONTEXA* face, const NEWTEXTMETRICEXA*, DWORD type, LP
         if (Same_Name(Face_List.names[i], face->elfFullName)) return 1;
     }
     if (Face_List.count >= FACE_LIST_LIMIT) return 1;
-    std::strncpy(Face_List.names[Face_List.count], face->elfFullName, FACE_LIST_NAME_SIZE - 1);
-    Face_List.names[Face_List.count][FACE_LIST_NAME_SIZE - 1] = '\0';
+    std::snprintf(Face_List.names[Face_List.count], FACE_LIST_NAME_SIZE, "%s", face->elfFullName);
     ++Face_List.count;
     return 1;
 }

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "engine/base/lib_error.h"
 #include "engine/text/font_shared.h"
+#include "engine/text/glyph_bitmap.h"
+#include "engine/text/glyph_render.h"
 #include "engine/textures/texture.h"
 #include "tests/engine/font_test_support.h"
 
@@ -210,5 +214,27 @@ TEST_F(SyfLoad, WidthsWiderThanTheCellAreCut) {
     Font* f = Font_Record(font);
     auto* block = static_cast<SingleByteBlock*>(Handle2Ptr(f->singleBlock));
     EXPECT_EQ(static_cast<const u8*>(Handle2Ptr(block->widths))[0], 8);
+    Font_Free(&font);
+}
+
+TEST_F(SyfLoad, FontFromAnInstalledFaceComposesHangul) {
+    ASSERT_TRUE(Syf_From_Face("NanumGothic", 0, 16).save("DEMO.SYF"));
+    MemHandle font = 0;
+    ASSERT_EQ(Font_Load_SYF("demo", &font), 1);
+    Font_Record(font)->textColor = 0x00FFFFFF;
+    std::vector<u16> pixels(16 * 16, 0);
+    i32 width = 0;
+    // 가 (Johab 0x8861): the initial on the left, the vowel on the right.
+    ASSERT_EQ(Render_Char_1555(font, Memory_Double(0x8861), pixels.data(), 0, 0, 16, 16, &width),
+              1);
+    int left = 0, right = 0;
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) (x < 8 ? left : right) += pixels[y * 16 + x] != 0;
+    }
+    EXPECT_GT(left, 4);
+    EXPECT_GT(right, 4);
+    std::fill(pixels.begin(), pixels.end(), 0);
+    ASSERT_EQ(Render_Char_1555(font, Memory_Single('H'), pixels.data(), 0, 0, 16, 16, &width), 1);
+    EXPECT_GT(std::count(pixels.begin(), pixels.end(), To_ARGB1555(0x00FFFFFF)), 10);
     Font_Free(&font);
 }
