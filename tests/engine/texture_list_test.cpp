@@ -18,7 +18,7 @@
 namespace {
 
 class TextureListTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_NE(Init_Mem(8 << 20, 8 << 20, 4000), 0u);
         savedScreen = Screen_Format;
@@ -202,8 +202,9 @@ TEST_F(TextureListTest, SpriteSetTexturesRecordTheSetsFormat) {
     // Paletted sets stay paletted (Glide takes palettes without DirectDraw).
     Use(DRIVER_GLIDE);
     ASSERT_TRUE(ClmWriter().marker(255).set(3, 10, 20, 30).save(dir.file("PAL.CLM")));
-    ASSERT_TRUE(HmxWriter(16, 16, HMX_FLAGS_PALETTED, "PAL").frame(Square(16, 16, 3)).save(
-        dir.file("INDEXED.HMX")));
+    ASSERT_TRUE(HmxWriter(16, 16, HMX_FLAGS_PALETTED, "PAL")
+                    .frame(Square(16, 16, 3))
+                    .save(dir.file("INDEXED.HMX")));
     Texture* p = Texture_Load_HMX("indexed", 0, 4, 4, 8);
     ASSERT_NE(p, nullptr);
     made.push_back(p);

@@ -1,3 +1,5 @@
+#include "engine/textures/texture_memory.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,7 +10,6 @@
 #include "engine/display/pixel_format.h"
 #include "engine/memory/heap.h"
 #include "engine/textures/texture.h"
-#include "engine/textures/texture_memory.h"
 #include "platform/process.h"
 #include "tests/render3d/recording_driver.h"
 #include "tests/support/child_process.h"
@@ -20,7 +21,7 @@ constexpr int KB = 1024;
 constexpr int MB = 1024 * KB;
 
 class TextureMemoryTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_NE(Init_Mem(4 << 20, 4 << 20, 4000), 0u); }
     void TearDown() override {
         for (Texture* t : made) Texture_Release(t);
@@ -128,10 +129,10 @@ TEST_F(TextureMemoryTest, Direct3DEvictsOldestFirstOnlyWhileCreationFails) {
     driver->Clear();
     driver->failCreates = 2;
     Texture_Bind(t[3]);
-    EXPECT_EQ(driver->log, (std::vector<std::string>{
-                               "Create_Texture failed", "Free_Texture 1", "Create_Texture failed",
-                               "Free_Texture 2", "Create_Texture 4 256x128 format 2 at 0",
-                               "Upload 4", "Bind 4"}));
+    EXPECT_EQ(driver->log, (std::vector<std::string>{"Create_Texture failed", "Free_Texture 1",
+                                                     "Create_Texture failed", "Free_Texture 2",
+                                                     "Create_Texture 4 256x128 format 2 at 0",
+                                                     "Upload 4", "Bind 4"}));
     EXPECT_EQ(D3D_Tex_Ring, t[3]);
     EXPECT_EQ(Tex_Ring_Oldest(D3D_Tex_Ring), t[2]);
     Texture_Evict(t[3]);
@@ -146,7 +147,7 @@ struct FatalCase {
 };
 
 class TextureMemoryFatal : public TextureMemoryTest {
-public:
+  public:
     void Run(const FatalCase& c) {
         ChildResult r = Run_In_Child([&] {
             Use(c.driver);

@@ -1,3 +1,5 @@
+#include "render3d/models/model_draw.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -14,7 +16,6 @@
 #include "render3d/math/render_state.h"
 #include "render3d/math/view.h"
 #include "render3d/models/model.h"
-#include "render3d/models/model_draw.h"
 #include "tests/render3d/recording_driver.h"
 #include "tests/render3d/state_reset.h"
 #include "tests/support/child_process.h"
@@ -42,8 +43,8 @@ MdlMaterial Material_Of(float r, float g, float b, const std::string& texture, i
 }
 
 // A frame with a triangle in each of its materials, placed at (x, y, z).
-MdlFrame Mesh(const std::string& name, std::vector<MdlMaterial> materials, float x = 0,
-              float y = 0, float z = 0, std::vector<MdlFrame> children = {}) {
+MdlFrame Mesh(const std::string& name, std::vector<MdlMaterial> materials, float x = 0, float y = 0,
+              float z = 0, std::vector<MdlFrame> children = {}) {
     MdlFrame f = Frame(name, std::move(children));
     f.vertices.resize(3);
     f.vertices[1].x = 1;
@@ -61,7 +62,7 @@ MdlFrame Plain(const std::string& name, std::vector<MdlFrame> children = {}) {
 }
 
 class ModelDrawTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_NE(Init_Mem(16 << 20, 16 << 20, 8000), 0u);
         Restore_3D_Start_State();
@@ -124,13 +125,13 @@ TEST_F(ModelDrawTest, SoftwareDrawTransformsOncePerMaterialInsideOneScene) {
     EXPECT_EQ(Model_Draw(m, 320, 240, 10.0f), 1);
     EXPECT_EQ(MatrixStack.top, 3);
     EXPECT_FLOAT_EQ(ScreenCentre.x, 320.0f);
-    EXPECT_EQ(driver->log, (Lines{"Render_State 4 1", "Render_State 7 1", "Begin_Scene",
-                                  "Transform 3 at 1 0 10", "Set_Color 255 255 255 0", "Bind -1",
-                                  "Draw_Mesh 1 faces null", "Transform 3 at 1 0 10",
-                                  "Set_Color 255 255 255 0", "Create_Texture 1 2x2 format 3 at 0",
-                                  "Upload 1", "Bind 1", "Draw_Mesh 1 faces skin0",
-                                  "Transform 3 at 1 2 10", "Set_Color 255 128 0 0", "Bind -1",
-                                  "Draw_Mesh 2 faces null", "End_Scene"}));
+    EXPECT_EQ(driver->log,
+              (Lines{"Render_State 4 1", "Render_State 7 1", "Begin_Scene", "Transform 3 at 1 0 10",
+                     "Set_Color 255 255 255 0", "Bind -1", "Draw_Mesh 1 faces null",
+                     "Transform 3 at 1 0 10", "Set_Color 255 255 255 0",
+                     "Create_Texture 1 2x2 format 3 at 0", "Upload 1", "Bind 1",
+                     "Draw_Mesh 1 faces skin0", "Transform 3 at 1 2 10", "Set_Color 255 128 0 0",
+                     "Bind -1", "Draw_Mesh 2 faces null", "End_Scene"}));
     driver->endSceneResult = 0;
     EXPECT_EQ(Model_Draw(m, 0, 0, 0), 0);
 
@@ -142,7 +143,8 @@ TEST_F(ModelDrawTest, SoftwareDrawTransformsOncePerMaterialInsideOneScene) {
 
 TEST_F(ModelDrawTest, ColoursFollowTheTextureSwitchAndTheScale) {
     Use(DRIVER_SOFTWARE);
-    Model* m = Load(Mesh("", {Material_Of(255, 128, 0, "", 1), Material_Of(10, 10, 10, "skin", 1)}));
+    Model* m =
+        Load(Mesh("", {Material_Of(255, 128, 0, "", 1), Material_Of(10, 10, 10, "skin", 1)}));
     int calls = 0;
     static int* counter;
     counter = &calls;
@@ -175,8 +177,7 @@ TEST_F(ModelDrawTest, Direct3DQueuesFacesAndBindsOneTexturePerModel) {
               (Lines{"Render_State 4 1", "Render_State 7 1", "Set_Color 255 255 255 0",
                      "Draw_Mesh 1 faces skin0", "Set_Color 1 1 1 0", "Draw_Mesh 1 faces null",
                      "Set_Color 255 255 255 0", "Draw_Mesh 3 faces bark0",
-                     "Create_Texture 1 2x2 format 6 at 0", "Upload 1", "Bind 1",
-                     "Flush_Faces"}));
+                     "Create_Texture 1 2x2 format 6 at 0", "Upload 1", "Bind 1", "Flush_Faces"}));
 }
 
 TEST_F(ModelDrawTest, GlideBindsWhatChangesAndProjectsShadows) {
@@ -237,7 +238,8 @@ TEST_F(ModelDrawTest, FlingDrawsEveryFourthFrameAndMovesBonesApart) {
     Model_Draw(m, 0, 0, 0);
     // The root comes first in draw order, so the 4th and 8th frames are part3
     // and part7. Only the bone starts a part: the frames after it share it.
-    EXPECT_EQ(driver->Lines("Fling"), (Lines{"Fling 3 part 1 variant 1", "Fling 3 part 1 variant 1"}));
+    EXPECT_EQ(driver->Lines("Fling"),
+              (Lines{"Fling 3 part 1 variant 1", "Fling 3 part 1 variant 1"}));
     // The callback draws part7 in place of the mesh.
     EXPECT_EQ(driver->Lines("Draw_Mesh"), (Lines{"Draw_Mesh 3 faces null"}));
     EXPECT_EQ(calls, 1);
@@ -245,17 +247,18 @@ TEST_F(ModelDrawTest, FlingDrawsEveryFourthFrameAndMovesBonesApart) {
     // Without a skeleton every frame is a part of its own.
     Model* loose = Load(Eight_Frames("part3"));
     Model_Draw(loose, 0, 0, 0);
-    EXPECT_EQ(driver->Lines("Fling"), (Lines{"Fling 3 part 4 variant 0", "Fling 3 part 8 variant 0"}));
+    EXPECT_EQ(driver->Lines("Fling"),
+              (Lines{"Fling 3 part 4 variant 0", "Fling 3 part 8 variant 0"}));
 }
 
 TEST_F(ModelDrawTest, SilhouettesAreBlackAndQueuedOnlyUnderHardwareDrivers) {
     Use(DRIVER_DIRECT3D);
     Model* m = Load(Frame("", {Plain("a"), Mesh("b", {Material_Of(1, 2, 3, "skin", 2)})}));
     EXPECT_EQ(Model_Draw_Shadow(m, 0, 0, 9, 9, 5, 5, 1), 1);
-    EXPECT_EQ(driver->log, (Lines{"Render_State 4 0", "Render_State 7 1", "Set_Color 0 0 0 0",
-                                  "Bind -1", "Transform 3 at 0 0 1", "Add_Faces 1",
-                                  "Set_Color 0 0 0 0", "Bind -1", "Transform 3 at 0 0 1",
-                                  "Add_Faces 2", "Flush_Faces"}));
+    EXPECT_EQ(driver->log,
+              (Lines{"Render_State 4 0", "Render_State 7 1", "Set_Color 0 0 0 0", "Bind -1",
+                     "Transform 3 at 0 0 1", "Add_Faces 1", "Set_Color 0 0 0 0", "Bind -1",
+                     "Transform 3 at 0 0 1", "Add_Faces 2", "Flush_Faces"}));
     Use(DRIVER_SOFTWARE);
     Model_Draw_Shadow(m, 0, 0, 9, 9, 5, 5, 1);
     EXPECT_EQ(driver->Count("Add_Faces"), 0);
@@ -273,8 +276,8 @@ TEST_F(ModelDrawTest, HiddenFramesSkipTheirMeshesButNotTheirChildren) {
 
 TEST_F(ModelDrawTest, TwoAttachedFramesAreDrawnAfterTheModelOnTheirFramesMatrix) {
     Use(DRIVER_SOFTWARE);
-    Model* body = Load(Frame("", {Mesh("h1", {}, 5, 0, 0), Mesh("h2", {}, 6, 0, 0),
-                                  Mesh("h3", {}, 7, 0, 0)}));
+    Model* body = Load(
+        Frame("", {Mesh("h1", {}, 5, 0, 0), Mesh("h2", {}, 6, 0, 0), Mesh("h3", {}, 7, 0, 0)}));
     Model* sword = Load(Mesh("sword", {Material_Of(1, 1, 1, "", 1)}, 0, 1, 0));
     Model* shield = Load(Mesh("shield", {Material_Of(2, 2, 2, "", 1)}, 0, 2, 0));
     Model* axe = Load(Mesh("axe", {Material_Of(3, 3, 3, "", 1)}));

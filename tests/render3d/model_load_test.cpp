@@ -50,7 +50,7 @@ MdlFrame Mesh(const std::string& name, const std::string& texture = "", float u 
 }
 
 class ModelLoadTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_NE(Init_Mem(16 << 20, 16 << 20, 8000), 0u);
         MatrixStack.top = 5;
@@ -119,7 +119,10 @@ TEST_F(ModelLoadTest, FramesAreDrawnInPreOrderWithMatchingPops) {
 
     std::vector<std::string> visited;
     Model_For_Each_Frame(
-        m, [](ModelFrame* f, void* v) { static_cast<std::vector<std::string>*>(v)->push_back(f->name); },
+        m,
+        [](ModelFrame* f, void* v) {
+            static_cast<std::vector<std::string>*>(v)->push_back(f->name);
+        },
         &visited);
     EXPECT_EQ(visited, names);
 }
@@ -184,7 +187,8 @@ TEST_F(ModelLoadTest, BadFilesAreRefusedAndFreedWhole) {
          with([](MdlFrame& f) { f.children[1].materials[0].texture = std::string(80, 't'); })},
         {"vertex index past the vertices",
          with([](MdlFrame& f) { f.children[0].materials[0].faces[0].c = 3; })},
-        {"negative vertex index", with([](MdlFrame& f) { f.children[0].materials[0].faces[0].a = -1; })},
+        {"negative vertex index",
+         with([](MdlFrame& f) { f.children[0].materials[0].faces[0].a = -1; })},
         {"normal index past the normals",
          with([](MdlFrame& f) { f.children[1].materials[0].faces[0].normal = 1; })},
         {"root with a sibling", ByteWriter().bytes(MdlWriter(Frame("r")).str()).str()},
@@ -298,8 +302,11 @@ TEST_F(ModelLoadTest, TextureCoordinatesTakeTheDriversForm) {
 
 TEST_F(ModelLoadTest, VisibilityAndTextureFramesReachSubtreesAndSiblings) {
     Use(DRIVER_DIRECT3D);
-    ASSERT_TRUE(HmxWriter(2, 2, 0).frame(Pixels(2, 2, 0)).frame(Pixels(2, 2, 0)).frame(
-        Pixels(2, 2, 0)).save(dir.file("THREE.HMX")));
+    ASSERT_TRUE(HmxWriter(2, 2, 0)
+                    .frame(Pixels(2, 2, 0))
+                    .frame(Pixels(2, 2, 0))
+                    .frame(Pixels(2, 2, 0))
+                    .save(dir.file("THREE.HMX")));
     HmxWriter eight(2, 2, 0);
     for (int i = 0; i < 8; ++i) eight.frame(Pixels(2, 2, 0));
     ASSERT_TRUE(eight.save(dir.file("EIGHT.HMX")));

@@ -25,9 +25,13 @@ void Log(const char* format, ...) {
     RecordingDriver::active->log.emplace_back(line);
 }
 
-const char* Name_Of(const Texture* t) { return t ? (t->name ? t->name : "unnamed") : "null"; }
+const char* Name_Of(const Texture* t) {
+    return t ? (t->name ? t->name : "unnamed") : "null";
+}
 
-int Size(int w, int h, int format) { return w * h * Get_Bytes_Per_Pixel(format); }
+int Size(int w, int h, int format) {
+    return w * h * Get_Bytes_Per_Pixel(format);
+}
 
 void* Create(i32 w, i32 h, i32 format, std::uintptr_t address, i32 palette, i32 kind) {
     RecordingDriver& d = *RecordingDriver::active;
@@ -131,8 +135,8 @@ RecordingDriver::RecordingDriver(int driver, int low, int high)
                          i32 faceCount, Texture* texture) {
         Log("Draw_Mesh %d faces %s", faceCount, Name_Of(texture));
     };
-    t.Drv_Draw_Mesh_Pass2 = [](MeshVertex*, i32, const Vec3*, i32, const MeshFace*,
-                               i32 faceCount, Texture* texture) {
+    t.Drv_Draw_Mesh_Pass2 = [](MeshVertex*, i32, const Vec3*, i32, const MeshFace*, i32 faceCount,
+                               Texture* texture) {
         Log("Draw_Mesh_Pass2 %d faces %s", faceCount, Name_Of(texture));
     };
     t.Drv_Add_Faces = [](MeshVertex*, i32, const Vec3*, i32, const MeshFace*, i32 faceCount) {

@@ -20,7 +20,7 @@ struct RecordedTexture {
 };
 
 class RecordingDriver {
-public:
+  public:
     // Binds the recorders as the driver of the given number with the manager
     // pair of that driver, the software manager over [low, high).
     explicit RecordingDriver(int driver, int low = 0, int high = 2 * 1024 * 1024);
@@ -44,7 +44,7 @@ public:
 
     static RecordingDriver* active;
 
-private:
+  private:
     DriverTable saved_;
     int savedType_;
     int savedHardware_;
