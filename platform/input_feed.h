@@ -1,0 +1,54 @@
+// What feeds the input devices: the backend's events (relative mouse motion,
+// buttons, wheel, key scan codes) and, in tests, injected records, failures
+// and a wait until the input threads have handled everything injected.
+#pragma once
+
+#include "platform/input.h"
+#include "platform/types.h"
+
+// Backend feeds. Buttons use the backend's numbering: 1 left, 2 middle,
+// 3 right, 4 and 5 the side buttons. The wheel takes notches (positive away
+// from the user); a notch is 120 units of the wheel axis. Keys take the
+// backend's scan codes (USB HID keyboard usages), mapped to the device's key
+// numbers; keys without a number are ignored.
+void Input_Feed_Mouse_Motion(i32 dx, i32 dy);
+void Input_Feed_Mouse_Button(i32 button, bool down);
+void Input_Feed_Mouse_Wheel(i32 notches);
+void Input_Feed_Key(i32 usbScancode, bool down);
+
+// The device key number of a USB HID keyboard usage, 0 when it has none.
+u8 Input_Key_Number(i32 usbScancode);
+
+// WHEEL_DELTA: wheel axis units per notch.
+constexpr i32 INPUT_WHEEL_NOTCH = 120;
+
+// Test interface.
+enum class InputCall : u32 {
+    DirectInputCreate,
+    CreateDevice,
+    SetDataFormat,
+    SetCooperativeLevel,
+    SetProperty,
+    SetEventNotification,
+    Acquire,
+    GetDeviceState,
+    Count
+};
+
+// Makes every later call of that kind return result (DI_OK again restores it).
+void Platform_Input_Fail(InputCall call, HRESULT result);
+// Clears all forced failures, the physical key and button state and every
+// device's queue.
+void Platform_Input_Reset();
+// One raw record for every acquired mouse or keyboard device (offset, data).
+void Platform_Input_Inject_Mouse(DWORD offset, DWORD data);
+void Platform_Input_Inject_Key(u8 scanCode, bool down);
+// The devices of a kind lose their acquisition as when another program takes
+// them: their next reads return DIERR_INPUTLOST until acquired again.
+void Platform_Input_Lose(const InputDeviceGuid& guid);
+// Waits until every acquired device's queue is empty, its event unsignalled
+// and a thread blocked in the wait on that event: everything injected so far
+// has been handled. False when that has not happened within timeoutMs.
+bool Platform_Input_Wait_Handled(u32 timeoutMs = 5000);
+// Live platform devices of a kind (created and not released).
+int Platform_Input_Device_Count(const InputDeviceGuid& guid);
