@@ -19,4 +19,10 @@ MemHandle Mem_Pointer_To_Handle(const void* pointer);
 i32 Mem_Get_Stats(u32* freeBytes, u32* freeSum, u32* largestFree);
 u32 Mem_Get_Used_Blocks();
 u32 Mem_Handle_Size(MemHandle handle);
+// Blocks never move, so locking a handle gives the handle itself.
 MemHandle Handle_Lock(MemHandle handle);
+
+// The usage report that End_Mem composes from the statistics; it is kept here
+// for whoever wants to show or log it.
+constexpr int HEAP_USAGE_REPORT_SIZE = 700;
+extern char HeapUsageReport[HEAP_USAGE_REPORT_SIZE];
