@@ -253,20 +253,18 @@ u32 IDirectInput::Release() {
 
 // Feeds.
 
-void Input_Feed_Mouse_Motion(i32 dx, i32 dy) {
+void Input_Feed_Mouse_Motion(i32, i32, i32 dx, i32 dy) {
     if (dx) Post_Mouse(DIMOFS_X, static_cast<DWORD>(dx));
     if (dy) Post_Mouse(DIMOFS_Y, static_cast<DWORD>(dy));
 }
 
 void Input_Feed_Mouse_Button(i32 button, bool down) {
-    static constexpr DWORD offsets[] = {DIMOFS_BUTTON0, DIMOFS_BUTTON2, DIMOFS_BUTTON1,
-                                        DIMOFS_BUTTON3};
-    if (button < 1 || button > 4) return;
-    Post_Mouse(offsets[button - 1], down ? 0x80 : 0);
+    if (button < 0 || button > 3) return;
+    Post_Mouse(DIMOFS_BUTTON0 + static_cast<DWORD>(button), down ? 0x80 : 0);
 }
 
-void Input_Feed_Mouse_Wheel(i32 notches) {
-    if (notches) Post_Mouse(DIMOFS_Z, static_cast<DWORD>(notches * INPUT_WHEEL_NOTCH));
+void Input_Feed_Mouse_Wheel(i32 steps) {
+    if (steps) Post_Mouse(DIMOFS_Z, static_cast<DWORD>(steps * INPUT_WHEEL_STEP));
 }
 
 void Input_Feed_Key(i32 usbScancode, bool down) {

@@ -6,21 +6,23 @@
 #include "platform/input.h"
 #include "platform/types.h"
 
-// Backend feeds. Buttons use the backend's numbering: 1 left, 2 middle,
-// 3 right, 4 and 5 the side buttons. The wheel takes notches (positive away
-// from the user); a notch is 120 units of the wheel axis. Keys take the
-// backend's scan codes (USB HID keyboard usages), mapped to the device's key
-// numbers; keys without a number are ignored.
-void Input_Feed_Mouse_Motion(i32 dx, i32 dy);
+// Backend feeds, in the shape of the backend's input hooks. The devices take
+// relative motion only; the pointer position is the mouse object's own.
+// Buttons: 0 left, 1 right, 2 middle, 3 the first side button; others are
+// ignored. The wheel takes steps (positive away from the user); a step is 120
+// units of the wheel axis. Keys take the backend's scan codes (USB HID
+// keyboard usages), mapped to the device's key numbers; keys without a number
+// are ignored.
+void Input_Feed_Mouse_Motion(i32 x, i32 y, i32 dx, i32 dy);
 void Input_Feed_Mouse_Button(i32 button, bool down);
-void Input_Feed_Mouse_Wheel(i32 notches);
+void Input_Feed_Mouse_Wheel(i32 steps);
 void Input_Feed_Key(i32 usbScancode, bool down);
 
 // The device key number of a USB HID keyboard usage, 0 when it has none.
 u8 Input_Key_Number(i32 usbScancode);
 
-// WHEEL_DELTA: wheel axis units per notch.
-constexpr i32 INPUT_WHEEL_NOTCH = 120;
+// Wheel axis units per wheel step.
+constexpr i32 INPUT_WHEEL_STEP = 120;
 
 // Test interface.
 enum class InputCall : u32 {

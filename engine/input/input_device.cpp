@@ -11,13 +11,23 @@ namespace {
 // Created and destroyed on the main thread only.
 IDirectInput* g_directInput = nullptr;
 i32 g_liveDevices = 0;
+
+bool Failed(HRESULT result) {
+    return result < 0;
+}
 }  // namespace
 
-void Input_Box(const char* text) { MessageBoxA(nullptr, text, "DirectInput Sample", MB_OK); }
+void Input_Box(const char* text) {
+    MessageBoxA(nullptr, text, "DirectInput Sample", MB_OK);
+}
 
-void* HVInputDevice::operator new(std::size_t n) noexcept { return Input_New(n); }
+void* HVInputDevice::operator new(std::size_t n) noexcept {
+    return Input_New(n);
+}
 
-void HVInputDevice::operator delete(void* object) { Input_Delete(object); }
+void HVInputDevice::operator delete(void* object) {
+    Input_Delete(object);
+}
 
 HVInputDevice::HVInputDevice(i32 bufferSize) {
     if (bufferSize > 0) {
@@ -53,32 +63,32 @@ HVInputDevice::OpenResult HVInputDevice::Open(HINSTANCE instance, HWND window, i
                                               const InputDeviceGuid& guid,
                                               const DIDATAFORMAT& format, DWORD cooperation) {
     if (!g_directInput &&
-        FAILED(DirectInputCreateA(instance, DIRECTINPUT_VERSION, &g_directInput, nullptr))) {
+        Failed(DirectInputCreateA(instance, DIRECTINPUT_VERSION, &g_directInput, nullptr))) {
         Input_Box("DirectInputCreate");
         return OpenResult::Failed;
     }
-    if (!device_ && FAILED(g_directInput->CreateDevice(guid, &device_, nullptr))) {
+    if (!device_ && Failed(g_directInput->CreateDevice(guid, &device_, nullptr))) {
         Input_Box("CreateDevice");
         return OpenResult::Failed;
     }
-    if (FAILED(device_->SetDataFormat(&format))) {
+    if (Failed(device_->SetDataFormat(&format))) {
         Input_Box("SetDataFormat");
         return OpenResult::Failed;
     }
-    if (FAILED(device_->SetCooperativeLevel(window, cooperation))) {
+    if (Failed(device_->SetCooperativeLevel(window, cooperation))) {
         Input_Box("SetCooperativeLevel");
         return OpenResult::NoCooperation;
     }
     DIPROPDWORD size{{sizeof(DIPROPDWORD), sizeof(DIPROPHEADER), 0, DIPH_DEVICE},
                      static_cast<DWORD>(bufferSize_)};
-    if (FAILED(device_->SetProperty(DIPROP_BUFFERSIZE, &size.diph))) {
+    if (Failed(device_->SetProperty(DIPROP_BUFFERSIZE, &size.diph))) {
         Input_Box("Set buffer size(SysMouse)");
         return OpenResult::Failed;
     }
     if (useThread == 1) {
         if (!thread_.joinable() && !event_) {
             event_ = CreateEventA(nullptr, 0, 0, nullptr);
-            if (event_ && FAILED(device_->SetEventNotification(event_)))
+            if (event_ && Failed(device_->SetEventNotification(event_)))
                 Input_Box("SetEventNotification Error");
         }
         if (event_ && !thread_.joinable()) thread_ = std::thread(&HVInputDevice::Thread_Main, this);
@@ -117,7 +127,7 @@ i32 HVInputDevice::Read_Buffered(DWORD flags) {
         HRESULT result = device_->GetDeviceData(sizeof(DIDEVICEOBJECTDATA), records_, &n, flags);
         recordsRead_ = static_cast<i32>(n);
         if (result != DIERR_INPUTLOST) return 1;
-        if (FAILED(device_->Acquire())) {
+        if (Failed(device_->Acquire())) {
             recordsRead_ = 0;
             return 0;
         }
@@ -128,8 +138,8 @@ i32 HVInputDevice::Read_Immediate(DWORD size, void* destination) {
     if (!created_ || !device_) return 0;
     for (;;) {
         HRESULT result = device_->GetDeviceState(size, destination);
-        if (result != DIERR_INPUTLOST) return SUCCEEDED(result) ? 1 : 0;
-        if (FAILED(device_->Acquire())) return 0;
+        if (result != DIERR_INPUTLOST) return result >= 0 ? 1 : 0;
+        if (Failed(device_->Acquire())) return 0;
     }
 }
 

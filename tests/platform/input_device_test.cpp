@@ -52,8 +52,8 @@ class InputDevice : public ::testing::Test {
 }  // namespace
 
 TEST_F(InputDevice, BackendFeedsBecomeRecordsInOrder) {
-    Input_Feed_Mouse_Motion(5, -3);
-    Input_Feed_Mouse_Button(3, true);
+    Input_Feed_Mouse_Motion(0, 0, 5, -3);
+    Input_Feed_Mouse_Button(1, true);  // right
     Input_Feed_Mouse_Wheel(-2);
     auto records = Read(mouse);
     ASSERT_EQ(records.size(), 4u);
@@ -91,13 +91,13 @@ TEST_F(InputDevice, BackendKeysAreMappedToKeyNumbers) {
 }
 
 TEST_F(InputDevice, FullBufferLosesNewRecordsAndReportsTheOverflowOnce) {
-    for (int i = 1; i <= 6; ++i) Input_Feed_Mouse_Motion(i, 0);
+    for (int i = 1; i <= 6; ++i) Input_Feed_Mouse_Motion(0, 0, i, 0);
     HRESULT result = DI_OK;
     auto records = Read(mouse, &result);
     EXPECT_EQ(result, DI_BUFFEROVERFLOW);
     ASSERT_EQ(records.size(), 4u);
     EXPECT_EQ(records[3].dwData, 4u);
-    Input_Feed_Mouse_Motion(9, 0);
+    Input_Feed_Mouse_Motion(0, 0, 9, 0);
     records = Read(mouse, &result);
     EXPECT_EQ(result, DI_OK);
     ASSERT_EQ(records.size(), 1u);
@@ -135,7 +135,7 @@ TEST_F(InputDevice, UnacquiredDeviceBuffersNothingAndRefusesReads) {
 }
 
 TEST_F(InputDevice, LostDeviceReportsInputLostUntilAcquiredAgain) {
-    Input_Feed_Mouse_Motion(1, 0);
+    Input_Feed_Mouse_Motion(0, 0, 1, 0);
     Platform_Input_Lose(GUID_SysMouse);
     HRESULT result = DI_OK;
     EXPECT_TRUE(Read(mouse, &result).empty());
@@ -143,16 +143,16 @@ TEST_F(InputDevice, LostDeviceReportsInputLostUntilAcquiredAgain) {
     DIMOUSESTATE state;
     EXPECT_EQ(mouse->GetDeviceState(sizeof state, &state), DIERR_INPUTLOST);
     EXPECT_EQ(mouse->Acquire(), DI_OK);
-    Input_Feed_Mouse_Motion(2, 0);
+    Input_Feed_Mouse_Motion(0, 0, 2, 0);
     EXPECT_EQ(Read(mouse, &result).size(), 1u);
     EXPECT_EQ(result, DI_OK);
 }
 
 TEST_F(InputDevice, MouseStateSumsMovementSinceTheLastStateRead) {
-    Input_Feed_Mouse_Motion(3, 4);
-    Input_Feed_Mouse_Motion(-1, 0);
+    Input_Feed_Mouse_Motion(0, 0, 3, 4);
+    Input_Feed_Mouse_Motion(0, 0, -1, 0);
     Input_Feed_Mouse_Wheel(1);
-    Input_Feed_Mouse_Button(1, true);
+    Input_Feed_Mouse_Button(0, true);
     DIMOUSESTATE state;
     ASSERT_EQ(mouse->GetDeviceState(sizeof state, &state), DI_OK);
     EXPECT_EQ(state.lX, 2);
@@ -236,7 +236,7 @@ TEST(InputDeviceThreads, WaitHandledReturnsOnlyAfterTheThreadDrainedTheBuffer) {
         }
     });
     for (int burst = 1; burst <= 20; ++burst) {
-        for (int i = 0; i < 5; ++i) Input_Feed_Mouse_Motion(1, 0);
+        for (int i = 0; i < 5; ++i) Input_Feed_Mouse_Motion(0, 0, 1, 0);
         ASSERT_TRUE(Platform_Input_Wait_Handled());
         EXPECT_EQ(sum.load(), burst * 5);
     }
