@@ -62,8 +62,8 @@ i32 HVMouse::Register_Cursor(i32 index, const u16* pixels, i32 frames, i32 hotX,
     return 1;
 }
 
-i32 HVMouse::RegisterCustomCursor(i32 index, void* user, i32 x0, i32 y0, i32 x1, i32 y1,
-                                  i32 frames, CursorDrawFunction function) {
+i32 HVMouse::RegisterCustomCursor(i32 index, void* user, i32 x0, i32 y0, i32 x1, i32 y1, i32 frames,
+                                  CursorDrawFunction function) {
     if (index < 0 || index >= cursorCount_) {
         Input_Box("HVMouse::RegisterCustomCursor invalid input parameter!");
         return 0;

@@ -20,7 +20,7 @@ extern CRITICAL_SECTION Input_Lock;
 void Input_Box(const char* text);
 
 class HVInputDevice {
-public:
+  public:
     explicit HVInputDevice(i32 bufferSize);
     virtual ~HVInputDevice();
     HVInputDevice(const HVInputDevice&) = delete;
@@ -41,7 +41,7 @@ public:
     bool Is_Active() const { return active_ != 0; }
     bool Has_Thread() const { return thread_.joinable(); }
 
-protected:
+  protected:
     enum class OpenResult { Failed, NoCooperation, Opened };
     // The creation steps both devices share: DirectInput, device, format,
     // cooperative level, buffer size, event and thread.
@@ -66,7 +66,7 @@ protected:
     DIDEVICEOBJECTDATA* records_ = nullptr;
     i32 recordsRead_ = 0;
 
-private:
+  private:
     void Thread_Main();
     void Suspend_Thread();
     void Resume_Thread();

@@ -76,7 +76,9 @@ i32 HVKeyboard::RegisterFunction(u16 mask, u8 key, KeyFunction function) {
     return 1;
 }
 
-u8 HVKeyboard::Key_State(u32 scanCode) const { return scanCode < 256 ? keys_[scanCode].load() : 0; }
+u8 HVKeyboard::Key_State(u32 scanCode) const {
+    return scanCode < 256 ? keys_[scanCode].load() : 0;
+}
 
 void HVKeyboard::Recompute_Modifiers() {
     u16 flags = 0;
@@ -150,4 +152,6 @@ u32 HVKeyboard::Peek_Key(u16* out) {
     return Scan_To_Char(last);
 }
 
-i32 HVKeyboard::Is_Idle() { return Nothing_Pending() && lastKey_ == 0 ? 1 : 0; }
+i32 HVKeyboard::Is_Idle() {
+    return Nothing_Pending() && lastKey_ == 0 ? 1 : 0;
+}

@@ -34,7 +34,7 @@ struct KeyFunctionNode {
 };
 
 class HVKeyboard : public HVInputDevice {
-public:
+  public:
     explicit HVKeyboard(i32 bufferSize);
     ~HVKeyboard() override;
 
@@ -55,7 +55,7 @@ public:
     // The state byte of a scan code (bit 7: down); 0 beyond the table.
     u8 Key_State(u32 scanCode) const;
 
-private:
+  private:
     void Recompute_Modifiers();
     void Call_Functions();
 

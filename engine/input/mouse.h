@@ -52,7 +52,7 @@ struct CursorSaveRecord {
 };
 
 class HVMouse : public HVInputDevice {
-public:
+  public:
     explicit HVMouse(i32 bufferSize);
     ~HVMouse() override;
 
@@ -91,7 +91,7 @@ public:
     // The saved picture under the cursor: x, y, width, height; null when none.
     const u16* Back_Image(i32* x, i32* y, i32* width, i32* height) const;
 
-private:
+  private:
     void Move(i32* coordinate, i32 delta, i32 low, i32 high);
     void Press(u32 data, i32* latch, u16 bit, u16 downEvent, u16 upEvent);
     void Publish();
