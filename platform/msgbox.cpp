@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <mutex>
 
+#include "platform/backend.h"
+
 namespace {
 std::mutex g_lock;
 std::vector<MessageBoxRecord> g_boxes;
@@ -16,7 +18,7 @@ int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
     }
     std::fprintf(stderr, "MessageBox [%s]: %s\n", rec.caption.c_str(), rec.text.c_str());
     std::fflush(stderr);
-    return (type & 0xF) == MB_YESNO ? IDYES : IDOK;
+    return Platform_Backend().Message_Box(owner, rec.text.c_str(), rec.caption.c_str(), type);
 }
 
 std::vector<MessageBoxRecord> Platform_Message_Boxes() {

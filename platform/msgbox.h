@@ -1,6 +1,7 @@
-// Message boxes. Under the headless backend a box is recorded and echoed to
-// standard error as "MessageBox [caption]: text", and returns at once as if
-// its button had been pressed.
+// Message boxes. Every box is recorded and echoed to standard error as
+// "MessageBox [caption]: text"; the backend then shows it: under sdl2 a real
+// box that waits for its button, under headless none, returning at once as
+// if its button had been pressed.
 #pragma once
 
 #include <string>

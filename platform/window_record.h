@@ -1,8 +1,19 @@
 // The record behind a window handle, for the window layer and its backends.
 #pragma once
 
+#include <string>
+
 #include "platform/window.h"
 
 struct PlatformWindow {
+    WNDPROC proc = nullptr;
+    std::string className;
+    std::string title;
+    DWORD style = 0;
+    bool hasMenu = false;
+    RECT outer{};   // outer rectangle on the desktop
+    RECT client{};  // client area on the desktop
     int showCommand = SW_HIDE;
+    bool alive = true;
+    void* backendData = nullptr;  // the backend's own window, if it has one
 };

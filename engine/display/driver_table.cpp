@@ -1,0 +1,95 @@
+#include "engine/display/driver_table.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <initializer_list>
+#include <strings.h>
+
+#include "engine/display/pixel_format.h"
+
+Renderer3D Renderers_3D[4];
+
+namespace {
+// The option.ini values 0..3 as driver numbers: automatic, Direct3D,
+// software, Glide.
+constexpr i32 kOptionDriver[4] = {DRIVER_NONE, DRIVER_DIRECT3D, DRIVER_SOFTWARE, DRIVER_GLIDE};
+
+i32 Detect(DriverModeList* lists, i32 driver) {
+    DriverModeList& list = lists[driver - 1];
+    const Renderer3D& r = Renderers_3D[driver];
+    list.available = r.Detect ? r.Detect(list.modes, &list.count) : 0;
+    return list.available;
+}
+
+i32 Forced_Driver() {
+    const char* value = std::getenv("RENDER3D");
+    if (!value) return DRIVER_NONE;
+    if (strcasecmp(value, "VOODOO") == 0) return DRIVER_GLIDE;
+    if (strcasecmp(value, "DIRECT3D") == 0) return DRIVER_DIRECT3D;
+    if (strcasecmp(value, "SOFTWARE") == 0) return DRIVER_SOFTWARE;
+    return DRIVER_NONE;
+}
+}  // namespace
+
+i32 Read_Renderer_Option() {
+    FILE* file = std::fopen("option.ini", "r");
+    if (!file) return DRIVER_NONE;
+    char text[64] = {};
+    size_t n = std::fread(text, 1, sizeof text - 1, file);
+    std::fclose(file);
+    text[n] = 0;
+    char* end = nullptr;
+    long option = std::strtol(text, &end, 10);
+    if (end == text || option < 0 || option > 3) option = 0;
+    return kOptionDriver[option];
+}
+
+i32 Select_Renderer(DriverModeList* lists) {
+    i32 wanted = Forced_Driver();
+    if (wanted == DRIVER_NONE) wanted = Read_Renderer_Option();
+    if (wanted != DRIVER_NONE) {
+        if (Detect(lists, wanted)) return wanted;
+    } else {
+        for (i32 driver : {DRIVER_GLIDE, DRIVER_DIRECT3D, DRIVER_SOFTWARE})
+            if (Detect(lists, driver)) return driver;
+    }
+    return Detect(lists, DRIVER_SOFTWARE) ? DRIVER_SOFTWARE : DRIVER_NONE;
+}
+
+i32 Bind_Renderer(i32 driver, HWND window, i32 fullScreen) {
+    if (driver < DRIVER_GLIDE || driver > DRIVER_SOFTWARE) return 0;
+    const Renderer3D& r = Renderers_3D[driver];
+    if (!r.Init || !r.Init(window, fullScreen)) return 0;
+    Driver_Table.Tex_Mem_Load = r.Tex_Mem_Load;
+    Driver_Table.Tex_Mem_Evict = r.Tex_Mem_Evict;
+    if (r.Tex_Mem_Init) r.Tex_Mem_Init();
+    Driver_Type = driver;
+    if (driver == DRIVER_GLIDE || driver == DRIVER_DIRECT3D) Hardware_3D = 1;
+    return Check_Driver_Table();
+}
+
+void Reset_Renderer_State() {
+    Driver_Type = DRIVER_NONE;
+    Hardware_3D = 0;
+    Paletted_Textures_Available = 1;
+    Palettes_Have_Alpha = 1;
+}
+
+i32 Check_Driver_Table() {
+    const DriverTable& t = Driver_Table;
+    return t.Drv_Clear_Z && t.Drv_Present && t.Drv_Set_Viewport && t.Drv_Draw_Triangle &&
+                   t.Drv_Set_Color && t.Drv_Begin_Scene && t.Drv_End_Scene && t.Drv_Bind_Texture
+               ? 1
+               : 0;
+}
+
+void Clear_Screen() {
+    Driver_Table.Drv_Set_Viewport(0, 0, Screen_Width - 1, Screen_Height - 1);
+    Driver_Table.Drv_Clear_Z();
+}
+
+i32 Drv_Return_True() { return 1; }
+
+u32 DD_Make_Color_Entry(i32 r, i32 g, i32 b) { return DD_Make_Color(r, g, b); }
+
+u16 DD_Make_Pixel_Entry(i32 r, i32 g, i32 b) { return static_cast<u16>(DD_Make_Pixel(r, g, b)); }

@@ -1,0 +1,39 @@
+// The backend under the platform layer: headless (memory only) or sdl2 (a
+// real window). It owns the real windows, turns its events into window
+// messages and input-hook calls, shows page 0 and shows message boxes.
+#pragma once
+
+#include "platform/window.h"
+
+class PlatformBackend {
+public:
+    virtual ~PlatformBackend() = default;
+    virtual const char* Name() const = 0;
+    virtual bool Open_Window(PlatformWindow* window) = 0;
+    virtual void Close_Window(PlatformWindow* window) = 0;
+    virtual void Show_Window(PlatformWindow* window, int command) = 0;
+    virtual void Desktop_Size(int* width, int* height) = 0;
+    // The one event pump: posts window messages for pending events, feeds
+    // the input hooks and shows page 0 when it changed.
+    virtual void Pump_Events() = 0;
+    // Waits up to ms milliseconds for an event (or a posted message).
+    virtual void Wait_Events(u32 ms) = 0;
+    // Page 0 changed; it is shown at the next pump.
+    virtual void Screen_Changed() = 0;
+    // Ends a Wait_Events early (a message was posted, maybe from another
+    // thread).
+    virtual void Wake() = 0;
+    // Shows a message box that was already recorded; the button pressed.
+    virtual int Message_Box(HWND owner, const char* text, const char* caption, UINT type) = 0;
+};
+
+// The backend of this process, chosen on first use: TORV_BACKEND=headless or
+// sdl2 forces one; otherwise sdl2 when it was built in and a display is
+// there (DISPLAY or WAYLAND_DISPLAY set), else headless.
+PlatformBackend& Platform_Backend();
+
+// Whether this program was built with the sdl2 backend.
+bool Platform_Has_Sdl2();
+
+// Desktop size of the headless backend (1024 x 768 at start), for tests.
+void Platform_Headless_Set_Desktop(int width, int height);

@@ -1,0 +1,3 @@
+#include "platform/backend_input.h"
+
+BackendInputHooks Backend_Input_Hooks;

@@ -1,0 +1,77 @@
+#include "platform/message.h"
+
+#include <deque>
+#include <mutex>
+
+#include "platform/backend.h"
+#include "platform/clock.h"
+#include "platform/window_record.h"
+
+namespace {
+std::mutex g_lock;
+std::deque<MSG> g_queue;
+
+bool Matches(const MSG& msg, HWND window, UINT filterMin, UINT filterMax) {
+    if (window && msg.hwnd != window) return false;
+    if (filterMin == 0 && filterMax == 0) return true;
+    return msg.message >= filterMin && msg.message <= filterMax;
+}
+
+bool Take(MSG* out, HWND window, UINT filterMin, UINT filterMax, bool remove) {
+    std::lock_guard<std::mutex> hold(g_lock);
+    for (auto it = g_queue.begin(); it != g_queue.end(); ++it) {
+        if (!Matches(*it, window, filterMin, filterMax)) continue;
+        if (out) *out = *it;
+        if (remove) g_queue.erase(it);
+        return true;
+    }
+    return false;
+}
+
+void Queue(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    {
+        std::lock_guard<std::mutex> hold(g_lock);
+        g_queue.push_back(MSG{window, message, wParam, lParam, timeGetTime(), POINT{0, 0}});
+    }
+    Platform_Backend().Wake();
+}
+}  // namespace
+
+BOOL PeekMessageA(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT removeFlag) {
+    Platform_Backend().Pump_Events();
+    return Take(msg, window, filterMin, filterMax, (removeFlag & PM_REMOVE) != 0) ? 1 : 0;
+}
+
+BOOL GetMessageA(MSG* msg, HWND window, UINT filterMin, UINT filterMax) {
+    PlatformBackend& backend = Platform_Backend();
+    for (;;) {
+        backend.Pump_Events();
+        if (Take(msg, window, filterMin, filterMax, true)) return msg->message == WM_QUIT ? 0 : 1;
+        backend.Wait_Events(10);
+    }
+}
+
+BOOL TranslateMessage(const MSG* msg) { return 0; }
+
+LRESULT DispatchMessageA(const MSG* msg) {
+    if (!msg || !msg->hwnd || !msg->hwnd->alive || !msg->hwnd->proc) return 0;
+    return msg->hwnd->proc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+}
+
+BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (window && !window->alive) return 0;
+    Queue(window, message, wParam, lParam);
+    return 1;
+}
+
+LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!window || !window->alive || !window->proc) return 0;
+    return window->proc(window, message, wParam, lParam);
+}
+
+void PostQuitMessage(int exitCode) { Queue(nullptr, WM_QUIT, static_cast<WPARAM>(exitCode), 0); }
+
+void Platform_Clear_Messages() {
+    std::lock_guard<std::mutex> hold(g_lock);
+    g_queue.clear();
+}
