@@ -23,13 +23,6 @@ constexpr HRESULT DIERR_OUTOFMEMORY = -5;
 constexpr HRESULT DIERR_ACQUIRED = -6;  // the call needs an unacquired device
 constexpr HRESULT DIERR_OTHERAPPHASPRIO = -7;
 
-inline bool FAILED(HRESULT result) {
-    return result < 0;
-}
-inline bool SUCCEEDED(HRESULT result) {
-    return result >= 0;
-}
-
 constexpr DWORD DIRECTINPUT_VERSION = 0x0500;
 
 // Which system device to create.

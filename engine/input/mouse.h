@@ -98,7 +98,10 @@ class HVMouse : public HVInputDevice {
     void Call_Functions();
     void Free_Cursors();
     void Free_Back_Image();
-    bool Cursor_Rect(i32* x, i32* y, i32* width, i32* height) const;
+    // The current cursor's image rectangle cut to the inclusive clip
+    // rectangle; false when there is no cursor or nothing of it is left.
+    bool Cursor_Rect(i64 cx0, i64 cy0, i64 cx1, i64 cy1, i32* x, i32* y, i32* width,
+                     i32* height) const;
 
     i32 x0_ = 0, y0_ = 0, x1_ = 639, y1_ = 479;  // movement rectangle, inclusive
     i32 x_ = 0, y_ = 0;
