@@ -196,3 +196,11 @@ i32 HVMouse::Erase_From(CursorSaveRecord* save) {
     MouseStatus.shown = 0;
     return 1;
 }
+
+const u16* HVMouse::Back_Image(i32* x, i32* y, i32* width, i32* height) const {
+    if (x) *x = backX_;
+    if (y) *y = backY_;
+    if (width) *width = backWidth_;
+    if (height) *height = backHeight_;
+    return back_;
+}
