@@ -6,6 +6,7 @@
 #include <deque>
 #include <vector>
 
+#include "platform/backend_input.h"
 #include "platform/clock.h"
 #include "platform/input_feed.h"
 #include "platform/input_lock.h"
@@ -229,6 +230,7 @@ HRESULT DirectInputCreateA(HINSTANCE, DWORD version, IDirectInput** out, void*) 
         if (HRESULT forced = Forced(InputCall::DirectInputCreate)) return forced;
     }
     if (version < DIRECTINPUT_VERSION) return DIERR_INVALIDPARAM;
+    Input_Attach_Backend();
     *out = new IDirectInput;
     return DI_OK;
 }
@@ -270,6 +272,13 @@ void Input_Feed_Mouse_Wheel(i32 steps) {
 void Input_Feed_Key(i32 usbScancode, bool down) {
     u8 key = Input_Key_Number(usbScancode);
     if (key) Post_Key(key, down);
+}
+
+void Input_Attach_Backend() {
+    Backend_Input_Hooks.Mouse_Motion = Input_Feed_Mouse_Motion;
+    Backend_Input_Hooks.Mouse_Button = Input_Feed_Mouse_Button;
+    Backend_Input_Hooks.Mouse_Wheel = Input_Feed_Mouse_Wheel;
+    Backend_Input_Hooks.Key = Input_Feed_Key;
 }
 
 // Test interface.

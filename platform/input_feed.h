@@ -18,6 +18,10 @@ void Input_Feed_Mouse_Button(i32 button, bool down);
 void Input_Feed_Mouse_Wheel(i32 steps);
 void Input_Feed_Key(i32 usbScancode, bool down);
 
+// Points the backend's mouse and key hooks at these feeds; DirectInputCreateA
+// does it, so the devices hear the backend from their creation on.
+void Input_Attach_Backend();
+
 // The device key number of a USB HID keyboard usage, 0 when it has none.
 u8 Input_Key_Number(i32 usbScancode);
 

@@ -4,6 +4,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/backend_input.h"
 #include "platform/input.h"
 #include "platform/input_feed.h"
 
@@ -88,6 +89,23 @@ TEST_F(InputDevice, BackendKeysAreMappedToKeyNumbers) {
     EXPECT_EQ(records[0].dwOfs, 0x1Eu);
     EXPECT_EQ(records[0].dwData, 0x80u);
     EXPECT_EQ(records[1].dwData, 0u);
+}
+
+TEST_F(InputDevice, BackendHooksFeedTheDevices) {
+    ASSERT_NE(Backend_Input_Hooks.Key, nullptr);
+    ASSERT_NE(Backend_Input_Hooks.Mouse_Motion, nullptr);
+    Backend_Input_Hooks.Key(0x29, true);  // Escape
+    Backend_Input_Hooks.Mouse_Motion(300, 200, -2, 0);
+    Backend_Input_Hooks.Mouse_Button(0, true);
+    Backend_Input_Hooks.Mouse_Wheel(1);
+    auto keys = Read(keyboard);
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_EQ(keys[0].dwOfs, 0x01u);
+    auto mouseRecords = Read(mouse);
+    ASSERT_EQ(mouseRecords.size(), 3u);
+    EXPECT_EQ(static_cast<i32>(mouseRecords[0].dwData), -2);
+    EXPECT_EQ(mouseRecords[1].dwOfs, DIMOFS_BUTTON0);
+    EXPECT_EQ(static_cast<i32>(mouseRecords[2].dwData), INPUT_WHEEL_STEP);
 }
 
 TEST_F(InputDevice, FullBufferLosesNewRecordsAndReportsTheOverflowOnce) {
