@@ -170,7 +170,7 @@ void Free_Mem_Refusals() {
     LibError = 0;
     EXPECT_EQ(Free_Mem(p), 0);  // twice
     EXPECT_EQ(LibError, LIBERR_BAD_HANDLE);
-    EXPECT_EQ(Mem_Get_Used_Blocks(), used - 1);
+    EXPECT_EQ(Mem_Get_Used_Blocks(), 0u);
 }
 
 void Fresh_Stats() {
