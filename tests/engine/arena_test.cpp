@@ -1,10 +1,11 @@
 // Memory arenas over the handle heap, and the game's allocation through them.
+#include "engine/memory/arena.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
-#include "engine/memory/arena.h"
 #include "engine/memory/game_alloc.h"
 #include "engine/memory/heap.h"
 #include "platform/process.h"
@@ -13,7 +14,7 @@
 
 namespace {
 class Arenas : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_NE(Init_Mem(0, 1 << 20, 1000), 0u); }
     void TearDown() override {
         Arena_Free_All();
@@ -21,7 +22,9 @@ protected:
     }
 };
 
-u8* At(void* p) { return static_cast<u8*>(p); }
+u8* At(void* p) {
+    return static_cast<u8*>(p);
+}
 }  // namespace
 
 TEST_F(Arenas, AllocationSteps) {
@@ -134,7 +137,8 @@ TEST(ArenaFatal, Reports) {
          },
          2000004},
         {"an empty arena", [] { Arena_Create(0, 0); }, 2000003},
-        {"no heap block", [] {
+        {"no heap block",
+         [] {
              End_Mem();
              Arena_Create(0, 100);
          },

@@ -25,8 +25,12 @@ u32 Spare_Slots() {
     return n;
 }
 
-MemHandle Handle_Of(const void* p) { return Mem_Pointer_To_Handle(p); }
-u32 Block_Of(const void* p) { return Mem_Handle_Size(Handle_Of(p)); }
+MemHandle Handle_Of(const void* p) {
+    return Mem_Pointer_To_Handle(p);
+}
+u32 Block_Of(const void* p) {
+    return Mem_Handle_Size(Handle_Of(p));
+}
 
 struct Stats {
     u32 freeBytes = 0, freeSum = 0, largest = 0;

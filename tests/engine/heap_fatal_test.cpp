@@ -45,7 +45,8 @@ TEST(HeapFatal, OutOfMemoryAndOutOfSlots) {
         std::string code = std::to_string(c.code);
         EXPECT_TRUE(r.exited);
         EXPECT_EQ(r.status, static_cast<int>(FATAL_EXIT_CODE));
-        EXPECT_EQ(r.out, std::string(c.line) + "Abort_With_Lib(), Lib System error: #" + code + "\n");
+        EXPECT_EQ(r.out,
+                  std::string(c.line) + "Abort_With_Lib(), Lib System error: #" + code + "\n");
         EXPECT_EQ(r.err, "MessageBox [TORV LIBRARY ERROR]: Library Error# 0" + code + "\n");
         ASSERT_TRUE(dir.exists("ORLA0000.TXT"));
         EXPECT_EQ(dir.read("ORLA0000.TXT"), "Lib System error: #" + code + "\n");

@@ -10,7 +10,7 @@
 
 namespace {
 class HeapInit : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override {
         Platform_Set_Global_Alloc_Limit(0);
         if (Heap.exists) End_Mem();
@@ -87,10 +87,8 @@ TEST_F(HeapInit, CallsWithoutAHeap) {
          LIBERR_NO_HEAP},
         {"Mem_Handle_Size", [](u32*, u32*, u32*) -> i64 { return Mem_Handle_Size(37); },
          LIBERR_NO_HEAP},
-        {"Free_Handle", [](u32*, u32*, u32*) -> i64 { return Free_Handle(37); },
-         LIBERR_BAD_HANDLE},
-        {"Free_Mem", [](u32*, u32*, u32*) -> i64 { return Free_Mem(nullptr); },
-         LIBERR_BAD_HANDLE},
+        {"Free_Handle", [](u32*, u32*, u32*) -> i64 { return Free_Handle(37); }, LIBERR_BAD_HANDLE},
+        {"Free_Mem", [](u32*, u32*, u32*) -> i64 { return Free_Mem(nullptr); }, LIBERR_BAD_HANDLE},
         {"End_Mem",
          [](u32*, u32*, u32*) -> i64 {
              End_Mem();

@@ -19,9 +19,13 @@ struct Live {
     u8 fill;
 };
 
-bool Aligned(const void* p) { return reinterpret_cast<std::uintptr_t>(p) % 16 == 0; }
+bool Aligned(const void* p) {
+    return reinterpret_cast<std::uintptr_t>(p) % 16 == 0;
+}
 
-void Fill(const Live& b) { std::memset(b.p, b.fill, b.n); }
+void Fill(const Live& b) {
+    std::memset(b.p, b.fill, b.n);
+}
 
 bool Intact(const Live& b) {
     for (u32 i = 0; i < b.n; ++i) {
@@ -38,7 +42,9 @@ u32 Request_Size(std::mt19937& rng, u32 large) {
     return 20001 + rng() % large;
 }
 
-u32 Block_Size_For(u32 n) { return (n + 2 + 15) / 16 * 16; }
+u32 Block_Size_For(u32 n) {
+    return (n + 2 + 15) / 16 * 16;
+}
 
 // The heap's own records: the address chain tiles every chunk in order, no two
 // free blocks are neighbours, every free block is in the list of its class,
@@ -115,8 +121,7 @@ void Check_Model(std::vector<Live> live, u32 total) {
     }
     std::sort(live.begin(), live.end(), [](const Live& a, const Live& b) { return a.p < b.p; });
     for (std::size_t i = 1; i < live.size(); ++i) {
-        ASSERT_LE(live[i - 1].p + Mem_Handle_Size(Mem_Pointer_To_Handle(live[i - 1].p)),
-                  live[i].p);
+        ASSERT_LE(live[i - 1].p + Mem_Handle_Size(Mem_Pointer_To_Handle(live[i - 1].p)), live[i].p);
     }
     u32 freeBytes, freeSum, largest;
     ASSERT_EQ(Mem_Get_Stats(&freeBytes, &freeSum, &largest), 1);
@@ -126,7 +131,7 @@ void Check_Model(std::vector<Live> live, u32 total) {
 }
 
 class HeapTrace : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { total_ = Init_Mem(0, 4 << 20, 5000); }
     void TearDown() override { End_Mem(); }
     u32 total_ = 0;
