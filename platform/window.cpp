@@ -9,6 +9,4 @@ BOOL ShowWindow(HWND window, int command) {
     return wasVisible;
 }
 
-BOOL UpdateWindow(HWND window) {
-    return window ? 1 : 0;
-}
+BOOL UpdateWindow(HWND window) { return window ? 1 : 0; }
