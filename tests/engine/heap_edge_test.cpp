@@ -21,7 +21,7 @@ constexpr u32 kSmallHeapBlock = 65520;
 
 u32 Spare_Slots() {
     u32 n = 0;
-    for (u32 i = Heap.spareHead; i != 0; i = Heap.slots[i].next) ++n;
+    for (u32 i = MemHeap.spareHead; i != 0; i = MemHeap.slots[i].next) ++n;
     return n;
 }
 
@@ -96,9 +96,9 @@ void Merging() {
         void* b[3];
         for (void*& p : b) p = New_Mem(30);
         void* fence = New_Mem(30);
-        u32 slots = Heap.stats.slotsInUse, spare = Spare_Slots();
+        u32 slots = MemHeap.stats.slotsInUse, spare = Spare_Slots();
         for (int i : order) EXPECT_EQ(Free_Mem(b[i]), 1);
-        EXPECT_EQ(Heap.stats.slotsInUse, slots - 2);
+        EXPECT_EQ(MemHeap.stats.slotsInUse, slots - 2);
         EXPECT_EQ(Spare_Slots(), spare + 2);
         void* whole = New_Mem(3 * 32 - 2);
         EXPECT_EQ(whole, b[0]) << order[0] << order[1] << order[2];
@@ -109,7 +109,7 @@ void Merging() {
     // Everything freed: one block again, in the chunk's own slot.
     Stats s = Get_Stats();
     EXPECT_EQ(s.largest, kSmallHeapBlock);
-    EXPECT_EQ(Heap.stats.slotsInUse, HEAP_FIRST_BLOCK);
+    EXPECT_EQ(MemHeap.stats.slotsInUse, HEAP_FIRST_BLOCK);
 }
 
 // With the system short of memory, 100 KB come in two chunks: 64 KB after
@@ -130,7 +130,7 @@ void Two_Chunks() {
     s = Get_Stats();
     EXPECT_EQ(s.freeSum, kSmallHeapBlock + second);
     EXPECT_EQ(s.largest, kSmallHeapBlock);
-    EXPECT_EQ(Heap.stats.slotsInUse, HEAP_FIRST_BLOCK + 1);
+    EXPECT_EQ(MemHeap.stats.slotsInUse, HEAP_FIRST_BLOCK + 1);
 }
 
 // 40 slots: the first split takes slot 38, leaving 39 as the only spare one.

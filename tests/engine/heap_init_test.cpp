@@ -13,7 +13,7 @@ class HeapInit : public ::testing::Test {
   protected:
     void TearDown() override {
         Platform_Set_Global_Alloc_Limit(0);
-        if (Heap.exists) End_Mem();
+        if (MemHeap.exists) End_Mem();
     }
 };
 }  // namespace
@@ -36,7 +36,7 @@ TEST_F(HeapInit, RefusedCreations) {
         LibError = 0;
         EXPECT_EQ(Init_Mem(c.minBytes, c.maxBytes, c.handles), 0u) << c.name;
         EXPECT_EQ(LibError, LIBERR_HEAP_CREATE) << c.name;
-        EXPECT_EQ(Heap.exists, 0) << c.name;
+        EXPECT_EQ(MemHeap.exists, 0) << c.name;
     }
 }
 
@@ -56,9 +56,9 @@ TEST_F(HeapInit, CreationsThatSucceed) {
     for (const auto& c : cases) {
         Platform_Set_Global_Alloc_Limit(c.systemLimit);
         EXPECT_EQ(Init_Mem(c.minBytes, c.maxBytes, c.handles), c.total) << c.name;
-        EXPECT_EQ(Heap.chunkCount, c.chunks) << c.name;
-        EXPECT_EQ(Heap.highest, c.highest) << c.name;
-        EXPECT_EQ(Heap.spareHead, HEAP_FIRST_BLOCK + c.chunks) << c.name;
+        EXPECT_EQ(MemHeap.chunkCount, c.chunks) << c.name;
+        EXPECT_EQ(MemHeap.highest, c.highest) << c.name;
+        EXPECT_EQ(MemHeap.spareHead, HEAP_FIRST_BLOCK + c.chunks) << c.name;
         EXPECT_EQ(Init_Mem(0, 65536, 100), 0u) << c.name;  // the heap exists
         End_Mem();
     }
@@ -127,7 +127,7 @@ TEST_F(HeapInit, EndReleasesAndReports) {
     for (void*& q : p) q = New_Mem(2000);  // 2016 bytes each
     Free_Mem(p[1]);
     End_Mem();
-    EXPECT_EQ(Heap.exists, 0);
+    EXPECT_EQ(MemHeap.exists, 0);
     EXPECT_EQ(std::string(HeapUsageReport),
               "---------------------------------------------- \n"
               "Heap Usage = 41% (41 of 100) \n"

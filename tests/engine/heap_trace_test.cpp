@@ -50,16 +50,16 @@ u32 Block_Size_For(u32 n) {
 // free blocks are neighbours, every free block is in the list of its class,
 // and the slot counts add up. Returns the bytes of the free blocks.
 u32 Check_Chains() {
-    const HeapSlot* s = Heap.slots;
+    const HeapSlot* s = MemHeap.slots;
     u32 chunk = 0, blocks = 0, freeBlocks = 0, freeBytes = 0;
     const u8* cursor = nullptr;
     const u8* chunkEnd = nullptr;
     u32 prev = 0;
-    for (u32 i = Heap.firstBlock; i != 0; prev = i, i = s[i].next) {
+    for (u32 i = MemHeap.firstBlock; i != 0; prev = i, i = s[i].next) {
         if (cursor == chunkEnd) {  // the next chunk begins
-            EXPECT_LT(chunk, Heap.chunkCount);
-            if (chunk >= Heap.chunkCount) return 0;
-            const HeapChunk& c = Heap.chunks[chunk++];
+            EXPECT_LT(chunk, MemHeap.chunkCount);
+            if (chunk >= MemHeap.chunkCount) return 0;
+            const HeapChunk& c = MemHeap.chunks[chunk++];
             cursor = s[i].address;
             EXPECT_GE(cursor, c.address);
             EXPECT_LT(cursor - c.address, 16);
@@ -80,7 +80,7 @@ u32 Check_Chains() {
             freeBytes += s[i].size;
         }
     }
-    EXPECT_EQ(chunk, Heap.chunkCount);
+    EXPECT_EQ(chunk, MemHeap.chunkCount);
     EXPECT_EQ(cursor, chunkEnd);
 
     u32 listed = 0;
@@ -95,12 +95,12 @@ u32 Check_Chains() {
     EXPECT_EQ(listed, freeBlocks);
 
     u32 spare = 0;
-    for (u32 i = Heap.spareHead; i != 0; i = s[i].next) {
+    for (u32 i = MemHeap.spareHead; i != 0; i = s[i].next) {
         EXPECT_EQ(s[i].state, SLOT_SPARE);
-        if (++spare > Heap.highest) return 0;
+        if (++spare > MemHeap.highest) return 0;
     }
-    EXPECT_EQ(Heap.stats.slotsInUse, HEAP_FIRST_BLOCK - 1 + blocks);
-    EXPECT_EQ(1 + Heap.stats.slotsInUse + spare, Heap.highest + 1);
+    EXPECT_EQ(MemHeap.stats.slotsInUse, HEAP_FIRST_BLOCK - 1 + blocks);
+    EXPECT_EQ(1 + MemHeap.stats.slotsInUse + spare, MemHeap.highest + 1);
     return freeBytes;
 }
 
@@ -159,7 +159,7 @@ TEST_F(HeapTrace, RandomNewAndFreeMatchTheModel) {
             live[k] = live.back();
             live.pop_back();
         }
-        ASSERT_EQ(Check_Chains(), Heap.stats.freeBytes) << "step " << step;
+        ASSERT_EQ(Check_Chains(), MemHeap.stats.freeBytes) << "step " << step;
         ASSERT_NO_FATAL_FAILURE(Check_Model(live, total_)) << "step " << step;
         if (HasFailure()) return;
     }
@@ -170,7 +170,7 @@ TEST_F(HeapTrace, RandomNewAndFreeMatchTheModel) {
     u32 freeBytes, freeSum, largest;
     Mem_Get_Stats(&freeBytes, &freeSum, &largest);
     EXPECT_EQ(largest, total_);  // everything merged back into one block
-    EXPECT_EQ(Heap.stats.slotsInUse, HEAP_FIRST_BLOCK);
+    EXPECT_EQ(MemHeap.stats.slotsInUse, HEAP_FIRST_BLOCK);
 }
 
 namespace {
@@ -211,7 +211,7 @@ TEST_F(HeapThreads, SplitOverTwoThreads) {
     ASSERT_TRUE(okB);
     std::vector<Live> all = a;
     all.insert(all.end(), b.begin(), b.end());
-    ASSERT_EQ(Check_Chains(), Heap.stats.freeBytes);
+    ASSERT_EQ(Check_Chains(), MemHeap.stats.freeBytes);
     Check_Model(all, total_);
     for (const Live& x : all) {
         ASSERT_TRUE(Intact(x));
