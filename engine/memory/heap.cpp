@@ -31,6 +31,8 @@ void Compose_Usage_Report(u32 forced) {
 }
 }  // namespace
 
+// The result counts what the blocks can hold: each chunk gives up to 29 bytes
+// at its ends to the alignment of its blocks.
 u32 Init_Mem(u32 minBytes, u32 maxBytes, u32 handleCount) {
     if (MemHeap.exists) return 0;
     if (minBytes > maxBytes) std::swap(minBytes, maxBytes);

@@ -51,6 +51,7 @@ TEST_F(HeapInit, CreationsThatSucceed) {
         {"sizes swapped", 65536, 4096, 100, 0, 65520, 1, 99},
         {"minimum reached over 20 chunks", 81920, 204800, 100, 4096, 20 * 4080, 20, 99},
         {"two chunks", 0, 102400, 41, 65536, 65520 + 36848, 2, 40},
+        {"a retry below 4 KB", 0, 6000, 100, 4096, 1888 + 4080, 2, 99},
         {"slot count cut", 0, 65536, 0x30000, 0, 65520, 1, 0x1FFFF},
     };
     for (const auto& c : cases) {
