@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include <functional>
 #include <string>
 
@@ -28,20 +30,21 @@ u8* At(void* p) {
 }  // namespace
 
 TEST_F(Arenas, AllocationSteps) {
-    ASSERT_EQ(Arena_Create(0, 100), 1);
+    ASSERT_EQ(Arena_Create(0, 160), 1);
     u8* base = At(Arena_Alloc(0));
     struct {
         u32 bytes;
         u32 advance;
-    } steps[] = {{0, 0}, {1, 4}, {4, 4}, {5, 8}, {0, 0}, {3, 4}};
+    } steps[] = {{0, 0}, {1, 16}, {16, 16}, {17, 32}, {0, 0}, {3, 16}};
     u8* next = base;
     for (const auto& s : steps) {
         EXPECT_EQ(At(Arena_Alloc(s.bytes)), next) << s.bytes;
         next += s.advance;
     }
-    EXPECT_EQ(At(Arena_Alloc(0)), base + 20);
-    EXPECT_EQ(At(Arena_Alloc(77)), base + 20);  // 80 bytes: exactly what is left
-    EXPECT_EQ(At(Arena_Alloc(0)), base + 100);
+    EXPECT_EQ(At(Arena_Alloc(0)), base + 80);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(base) % 16, 0u);
+    EXPECT_EQ(At(Arena_Alloc(77)), base + 80);  // 80 bytes: exactly what is left
+    EXPECT_EQ(At(Arena_Alloc(0)), base + 160);
 }
 
 TEST_F(Arenas, TableAndSwitches) {
@@ -95,14 +98,14 @@ TEST_F(Arenas, ArenaMode) {
     EXPECT_EQ(Arena_Contains(0, outside), 0);
     Arena_Enable(1);
     EXPECT_EQ(At(New_Mem(10)), base);
-    EXPECT_EQ(At(Game_New(1)), base + 12);
+    EXPECT_EQ(At(Game_New(1)), base + 16);
     void* heapBlock = New_Mem_Heap(10);
     EXPECT_EQ(Arena_Contains(0, heapBlock), 0);
     EXPECT_EQ(Mem_Get_Used_Blocks(), heapBlocks + 2);
 
     EXPECT_EQ(Free_Mem(base), 1);
-    Game_Delete(base + 12);
-    EXPECT_EQ(At(Arena_Alloc(0)), base + 16);  // nothing came back
+    Game_Delete(base + 16);
+    EXPECT_EQ(At(Arena_Alloc(0)), base + 32);  // nothing came back
     EXPECT_EQ(Free_Mem(heapBlock), 1);
     Game_Delete(outside);
     EXPECT_EQ(Mem_Get_Used_Blocks(), heapBlocks);
@@ -122,7 +125,7 @@ TEST(ArenaFatal, Reports) {
     } cases[] = {
         {"one byte past the end",
          [] {
-             Arena_Create(0, 100);
+             Arena_Create(0, 112);
              Arena_Alloc(97);
              Arena_Alloc(1);
          },
