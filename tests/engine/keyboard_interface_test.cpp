@@ -314,3 +314,15 @@ TEST_F(KeyboardThreads, FocusLossStopsInputAndRegainingItReadsTheKeysAfresh) {
     Key(KEY_A, true);
     EXPECT_EQ(g_plainA, 1);
 }
+
+TEST_F(InputTest, KeyboardThatFailedToCreateStaysUntilShutdown) {
+    Platform_Input_Fail(InputCall::CreateDevice, DIERR_OUTOFMEMORY);
+    EXPECT_EQ(Keyboard_Init(nullptr, nullptr), 0);
+    ASSERT_NE(Keyboard_Device, nullptr);
+    EXPECT_FALSE(Keyboard_Device->Is_Created());
+    EXPECT_EQ(Keyboard_Init(nullptr, nullptr), 1);  // a keyboard exists
+    EXPECT_EQ(Key_Is_Down(KEY_A), 0);
+    EXPECT_EQ(Keyboard_Has_Input(), 0);
+    EXPECT_EQ(Keyboard_Shutdown(), 1);
+    EXPECT_EQ(Keyboard_Device, nullptr);
+}
