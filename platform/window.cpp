@@ -35,6 +35,18 @@ ATOM RegisterClassA(const WNDCLASSA* windowClass) {
     return static_cast<ATOM>(g_classes.size());
 }
 
+BOOL UnregisterClassA(const char* className, HINSTANCE instance) {
+    if (!className) return 0;
+    std::lock_guard<std::mutex> hold(g_lock);
+    for (auto it = g_classes.begin(); it != g_classes.end(); ++it) {
+        if (it->name == className) {
+            g_classes.erase(it);
+            return 1;
+        }
+    }
+    return 0;
+}
+
 HWND CreateWindowExA(DWORD exStyle, const char* className, const char* title, DWORD style, int x,
                      int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
                      void* param) {

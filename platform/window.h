@@ -77,6 +77,8 @@ struct WNDCLASSA {
 
 // 0 when the class has no procedure or name, or the name is taken.
 ATOM RegisterClassA(const WNDCLASSA* windowClass);
+// 0 when no class of that name is registered.
+BOOL UnregisterClassA(const char* className, HINSTANCE instance);
 // Creates a window of a registered class at (x, y) with an outer size of
 // width x height; null when the class is unknown or the backend refuses.
 HWND CreateWindowExA(DWORD exStyle, const char* className, const char* title, DWORD style, int x,
