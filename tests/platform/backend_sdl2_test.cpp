@@ -115,7 +115,9 @@ TEST(BackendSdl2, ShowsPageZeroAndClosesOnAltF4) {
     }
     const std::string shot = dir.file("shot.rgb");
     ChildResult child = Run_In_Child([&] {
-        setenv("DISPLAY", (":" + std::to_string(display)).c_str(), 1);
+        std::string name = ":";
+        name += std::to_string(display);
+        setenv("DISPLAY", name.c_str(), 1);
         setenv("TORV_BACKEND", "sdl2", 1);
         Show_And_Close(shot);
     });
