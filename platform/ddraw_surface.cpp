@@ -184,12 +184,19 @@ HRESULT IDirectDrawSurface4::Blt(RECT* dstRect, IDirectDrawSurface4* src, RECT* 
         } else if (!Inside(dst, width_, height_)) {
             return DDERR_INVALIDRECT;
         }
-        for (int y = dst.top; y < dst.bottom; ++y) {
-            u8* row = memory_.data() + static_cast<size_t>(y) * pitch_;
-            for (int x = dst.left; x < dst.right; ++x)
-                Write_Pixel(row + static_cast<size_t>(x) * bytesPerPixel_, bytesPerPixel_,
-                            fx->dwFillColor);
+        // The first row pixel by pixel, the others copied from it.
+        size_t rowBytes = static_cast<size_t>(dst.right - dst.left) * bytesPerPixel_;
+        u8* first = memory_.data() + static_cast<size_t>(dst.top) * pitch_ +
+                    static_cast<size_t>(dst.left) * bytesPerPixel_;
+        if (bytesPerPixel_ == 2) {
+            u16 value = static_cast<u16>(fx->dwFillColor);
+            for (size_t i = 0; i < rowBytes; i += 2) std::memcpy(first + i, &value, 2);
+        } else {
+            for (size_t i = 0; i < rowBytes; i += bytesPerPixel_)
+                Write_Pixel(first + i, bytesPerPixel_, fx->dwFillColor);
         }
+        for (int y = dst.top + 1; y < dst.bottom; ++y)
+            std::memcpy(first + static_cast<size_t>(y - dst.top) * pitch_, first, rowBytes);
         Changed();
         return DD_OK;
     }

@@ -44,7 +44,7 @@ struct MdlFrame {
 };
 
 class MdlWriter {
-public:
+  public:
     explicit MdlWriter(const MdlFrame& root) : root_(root) {}
 
     // The 6 magic bytes are the text and zeros after it.
@@ -57,7 +57,7 @@ public:
     std::string str() const { return build().str(); }
     bool save(const std::string& path) const { return build().save(path); }
 
-private:
+  private:
     std::string magic_ = "MDL3D";
     MdlFrame root_;
 };

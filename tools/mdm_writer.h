@@ -20,7 +20,7 @@ struct MdmKey {
 };
 
 class MdmWriter {
-public:
+  public:
     explicit MdmWriter(const std::string& boneSet = "") : boneSet_(boneSet) {}
 
     // The 6 magic bytes are the text and zeros after it.
@@ -44,7 +44,7 @@ public:
     std::string str() const { return build().str(); }
     bool save(const std::string& path) const { return build().save(path); }
 
-private:
+  private:
     struct Track {
         std::string name;
         std::vector<MdmKey> keys;

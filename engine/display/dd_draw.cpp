@@ -139,7 +139,7 @@ void DD_Get_Image(i32 page, i16 x, i16 y, u16* buffer, u16 w, u16 h) {
 i32 DD_Copy_Rect(i32 dstPage, i32 srcPage, i16 x0, i16 y0, i16 x1, i16 y1) {
     IDirectDrawSurface4* dst = Page_Surface(dstPage);
     IDirectDrawSurface4* src = Page_Surface(srcPage);
-    if (!dst || !src) return DDERR_INVALIDPARAMS;
+    if (!dst || !src) return 1;
     RECT area{x0, y0, x1 + 1, y1 + 1};
     RECT to = On_Page(dstPage, area);
     RECT from = On_Page(srcPage, area);

@@ -127,7 +127,7 @@ i32 Apply_Video_Mode(VideoMode mode, i32 pageCount) {
     Screen_Width = width;
     Screen_Height = height;
     Page_Count = pageCount & 0xFFFF;
-    if (!Driver_Table.Drv_Set_Mode || !Driver_Table.Drv_Set_Mode(mode, pageCount)) {
+    if (!Driver_Table.Drv_Set_Mode || !Driver_Table.Drv_Set_Mode(mode, Page_Count)) {
         Screen_Width = 0;
         Screen_Height = 0;
         Page_Count = 0;

@@ -69,7 +69,9 @@ i32 Blit_Frame(i32 page, const BlitArea& a, const u8* p, const u8* header, i32 h
                 if (c < left) from = left - c < n ? left - c : n;
             if constexpr (Clip == BlitClip::Right || Clip == BlitClip::All)
                 if (c + n > right) to = right - c > from ? right - c : from;
-            for (i64 k = from; k < to; ++k) mode(line + (a.x + c + k), p + k * bytes);
+            u16* d = line + (a.x + c + from);
+            const u8* s = p + from * bytes;
+            for (i64 k = to - from; k > 0; --k, ++d, s += bytes) mode(d, s);
             p += n * bytes;
             c += n;
         }

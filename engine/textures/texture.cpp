@@ -1,7 +1,8 @@
 #include "engine/textures/texture.h"
 
-#include <cstring>
 #include <strings.h>
+
+#include <cstring>
 
 #include "engine/display/display_state.h"
 #include "engine/display/pixel_format.h"
@@ -19,9 +20,13 @@ Texture::~Texture() {
     name = nullptr;
 }
 
-void* Texture::operator new(std::size_t n) noexcept { return New_Mem(static_cast<u32>(n)); }
+void* Texture::operator new(std::size_t n) noexcept {
+    return New_Mem(static_cast<u32>(n));
+}
 
-void Texture::operator delete(void* p) noexcept { Free_Mem(p); }
+void Texture::operator delete(void* p) noexcept {
+    Free_Mem(p);
+}
 
 OwnedTexture::~OwnedTexture() {
     if (pixels_) Free_Mem(pixels_);
@@ -44,7 +49,9 @@ i32 Texture_Link(Texture* texture, i32 width, i32 height, i32 format, i32 surfac
 namespace {
 
 // Format 8 (shade and colour) is drawn in the screen's own layout.
-i32 Link_Format(i32 format) { return format == PIXEL_SHADE_RGB ? Screen_Format : format; }
+i32 Link_Format(i32 format) {
+    return format == PIXEL_SHADE_RGB ? Screen_Format : format;
+}
 
 }  // namespace
 

@@ -9,7 +9,7 @@
 #include "platform/types.h"
 
 class Texture {
-public:
+  public:
     Texture();
     virtual ~Texture();
     // The pixels to send to the driver.
@@ -37,22 +37,22 @@ public:
 
 // Owns its pixel buffer (a heap block) and frees it.
 class OwnedTexture : public Texture {
-public:
+  public:
     explicit OwnedTexture(void* pixels) : pixels_(pixels) {}
     ~OwnedTexture() override;
     void* Get_Pixels() override { return pixels_; }
 
-private:
+  private:
     void* pixels_;
 };
 
 // Draws the caller's pixels, which stay the caller's.
 class RefTexture : public Texture {
-public:
+  public:
     explicit RefTexture(void* pixels) : pixels_(pixels) {}
     void* Get_Pixels() override { return pixels_; }
 
-private:
+  private:
     void* pixels_;
 };
 

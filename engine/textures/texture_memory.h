@@ -12,12 +12,12 @@ class Texture;
 
 // The state of an address manager.
 struct TexMemAddress {
-    i32 low = 0;   // the memory runs from low up to high (high itself unused)
+    i32 low = 0;  // the memory runs from low up to high (high itself unused)
     i32 high = 0;
     Texture* head = nullptr;  // newest resident texture
-    i32 tail = 0;  // end of the newest texture's bytes
-    i32 top = 0;   // end of the free space: the start of the oldest texture
-    i32 windowStart = 0;  // the free block the next texture goes into
+    i32 tail = 0;             // end of the newest texture's bytes
+    i32 top = 0;              // end of the free space: the start of the oldest texture
+    i32 windowStart = 0;      // the free block the next texture goes into
     i32 windowSize = 0;
 };
 

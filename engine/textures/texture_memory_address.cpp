@@ -22,7 +22,9 @@ struct AbortCodes {
 constexpr AbortCodes GLIDE_CODES{2000101, 2000102, 2000103};
 constexpr AbortCodes SOFT3D_CODES{2000050, 2000051, 2000052};
 
-bool Is_Glide(const TexMemAddress& mem) { return &mem == &Glide_Tex_Mem; }
+bool Is_Glide(const TexMemAddress& mem) {
+    return &mem == &Glide_Tex_Mem;
+}
 
 const AbortCodes& Codes(const TexMemAddress& mem) {
     return Is_Glide(mem) ? GLIDE_CODES : SOFT3D_CODES;
@@ -85,8 +87,7 @@ i32 Load(TexMemAddress& mem, Texture* texture) {
     }
     texture->driverCopy = Driver_Table.Drv_Create_Texture(
         texture->width, texture->height, texture->format,
-        static_cast<std::uintptr_t>(mem.windowStart), texture->paletteNumber,
-        texture->surfaceKind);
+        static_cast<std::uintptr_t>(mem.windowStart), texture->paletteNumber, texture->surfaceKind);
     if (!texture->driverCopy) return 0;
     Tex_Ring_Insert(&mem.head, texture);
     mem.tail = mem.windowStart + texture->byteSize;
@@ -120,9 +121,13 @@ void Glide_Tex_Mem_Init(i32 low, i32 high) {
     Reset(Glide_Tex_Mem);
 }
 
-i32 Glide_Tex_Mem_Load(Texture* texture) { return Load(Glide_Tex_Mem, texture); }
+i32 Glide_Tex_Mem_Load(Texture* texture) {
+    return Load(Glide_Tex_Mem, texture);
+}
 
-void Glide_Tex_Mem_Evict(Texture* texture) { Evict(Glide_Tex_Mem, texture); }
+void Glide_Tex_Mem_Evict(Texture* texture) {
+    Evict(Glide_Tex_Mem, texture);
+}
 
 void Glide_Tex_Mem_Flush() {
     while (Glide_Tex_Mem.head) Evict_Oldest(Glide_Tex_Mem);
@@ -134,6 +139,10 @@ void Soft3D_Tex_Mem_Init(i32 low, i32 high) {
     Reset(Soft3D_Tex_Mem);
 }
 
-i32 Soft3D_Tex_Mem_Load(Texture* texture) { return Load(Soft3D_Tex_Mem, texture); }
+i32 Soft3D_Tex_Mem_Load(Texture* texture) {
+    return Load(Soft3D_Tex_Mem, texture);
+}
 
-void Soft3D_Tex_Mem_Evict(Texture* texture) { Evict(Soft3D_Tex_Mem, texture); }
+void Soft3D_Tex_Mem_Evict(Texture* texture) {
+    Evict(Soft3D_Tex_Mem, texture);
+}

@@ -34,8 +34,7 @@ i32 D3D_Tex_Mem_Load(Texture* texture) {
 
 void D3D_Tex_Mem_Evict(Texture* texture) {
     if (!D3D_Tex_Ring) Abort_With_Lib(2000054);
-    if (D3D_Tex_Ring->ringNext == D3D_Tex_Ring && D3D_Tex_Ring != texture)
-        Abort_With_Lib(2000055);
+    if (D3D_Tex_Ring->ringNext == D3D_Tex_Ring && D3D_Tex_Ring != texture) Abort_With_Lib(2000055);
     Tex_Ring_Remove(&D3D_Tex_Ring, texture);
     Tex_Free_Copy(texture);
 }

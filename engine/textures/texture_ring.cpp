@@ -27,7 +27,9 @@ void Tex_Ring_Remove(Texture** head, Texture* texture) {
     texture->ringNext = texture->ringPrev = nullptr;
 }
 
-Texture* Tex_Ring_Oldest(Texture* head) { return head ? head->ringPrev : nullptr; }
+Texture* Tex_Ring_Oldest(Texture* head) {
+    return head ? head->ringPrev : nullptr;
+}
 
 void Tex_Free_Copy(Texture* texture) {
     Driver_Table.Drv_Free_Texture(texture->driverCopy);

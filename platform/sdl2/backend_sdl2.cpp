@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 
 #include "platform/backend_input.h"
@@ -171,6 +172,13 @@ private:
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
+                // Alt+F4 asks the window to close, as the system does.
+                if (event.type == SDL_KEYDOWN && event.key.keysym.scancode == SDL_SCANCODE_F4 &&
+                    (event.key.keysym.mod & KMOD_ALT)) {
+                    if (PlatformWindow* window = Find(event.key.windowID))
+                        PostMessageA(window, WM_CLOSE, 0, 0);
+                    break;
+                }
                 if (Backend_Input_Hooks.Key && !event.key.repeat)
                     Backend_Input_Hooks.Key(event.key.keysym.scancode, event.type == SDL_KEYDOWN);
                 break;
@@ -265,6 +273,7 @@ PlatformBackend* Create_Sdl2_Backend() {
     // WM_CLOSE.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return nullptr;
+    std::atexit(SDL_Quit);
     Uint32 wake = SDL_RegisterEvents(1);
     if (wake == static_cast<Uint32>(-1)) {
         SDL_Quit();

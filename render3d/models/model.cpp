@@ -75,9 +75,13 @@ i32 Model_Get_Texture_Frames(Model* model) {
     return most;
 }
 
-void Model_Set_Texture_Override(Texture* texture) { TextureOverride = texture; }
+void Model_Set_Texture_Override(Texture* texture) {
+    TextureOverride = texture;
+}
 
-void Model_Clear_Texture_Override() { TextureOverride = nullptr; }
+void Model_Clear_Texture_Override() {
+    TextureOverride = nullptr;
+}
 
 ModelFrame* Model_Find_Frame(Model* model, const char* name) {
     return model->root ? model->root->Find(name) : nullptr;

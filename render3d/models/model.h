@@ -43,7 +43,7 @@ struct Material {
 };
 
 class FrameGeometry {
-public:
+  public:
     virtual ~FrameGeometry() = default;
 
     Matrix34 rest;
@@ -57,7 +57,7 @@ public:
 };
 
 class ModelFrame : public FrameGeometry {
-public:
+  public:
     ModelFrame();
 
     // Destroys the child subtree and the following siblings, then frees the

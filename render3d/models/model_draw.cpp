@@ -71,7 +71,9 @@ void Model_Add_Shadow(i32 f0, i32 f1, i32 f2, i32 left, i32 top, i32 right, i32 
         ShadowEntry{{f0, f1, f2, left, top, right, bottom, f7}, texture};
 }
 
-void Model_Clear_Shadows() { ShadowList.count = 0; }
+void Model_Clear_Shadows() {
+    ShadowList.count = 0;
+}
 
 namespace {
 
@@ -170,9 +172,8 @@ void ModelFrame_Draw_Effect(ModelFrame* root, i32 skeletonBound, i32 attached, i
                                                           &ScreenVertices, f->vertexCount, part,
                                                           skeletonBound);
             else
-                Driver_Table.Drv_Transform_Vertices_Shatter(&CombinedMatrix, f->vertices,
-                                                            &ScreenVertices, m.faces, m.faceCount,
-                                                            part);
+                Driver_Table.Drv_Transform_Vertices_Shatter(
+                    &CombinedMatrix, f->vertices, &ScreenVertices, m.faces, m.faceCount, part);
             if (fling && m.drawCallback) {
                 Call_Back(pass, f, m);
                 continue;
@@ -201,8 +202,8 @@ void ModelFrame_Draw_Shadow(ModelFrame* root) {
             Texture_Bind(nullptr);
             Transform(f);
             if (Is_3D_Driver())
-                Driver_Table.Drv_Add_Faces(f->vertices, f->vertexCount, f->normals,
-                                           f->normalCount, m.faces, m.faceCount);
+                Driver_Table.Drv_Add_Faces(f->vertices, f->vertexCount, f->normals, f->normalCount,
+                                           m.faces, m.faceCount);
         }
         Walk_Leave(f, SILHOUETTE_CODES);
     }

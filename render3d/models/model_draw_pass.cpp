@@ -24,8 +24,7 @@ void Glide_Bind(DrawPass& pass, Texture* texture) {
 
 }  // namespace
 
-void Draw_Material(DrawPass& pass, ModelFrame* f, Material& m, RgbFloat colour,
-                   Texture* texture) {
+void Draw_Material(DrawPass& pass, ModelFrame* f, Material& m, RgbFloat colour, Texture* texture) {
     DriverTable& d = Driver_Table;
     d.Drv_Set_Color(colour.red, colour.green, colour.blue, 0);
     switch (Get_Driver_Type()) {

@@ -16,7 +16,9 @@ bool ModelFileReader::Bytes(void* out, u32 n) {
     return true;
 }
 
-bool ModelFileReader::U8(u8* out) { return Bytes(out, 1); }
+bool ModelFileReader::U8(u8* out) {
+    return Bytes(out, 1);
+}
 
 bool ModelFileReader::U32(u32* out) {
     u8 b[4];

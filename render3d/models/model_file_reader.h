@@ -7,7 +7,7 @@
 #include "platform/types.h"
 
 class ModelFileReader {
-public:
+  public:
     explicit ModelFileReader(FileHandle h);
 
     bool Bytes(void* out, u32 n);
@@ -19,7 +19,7 @@ public:
     // Whether count records of at least recordSize bytes each can still follow.
     bool Fits(u32 count, u32 recordSize) const;
 
-private:
+  private:
     FileHandle handle_;
     u64 left_;
 };

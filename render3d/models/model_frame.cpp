@@ -1,9 +1,10 @@
 // The frame hierarchy of a model: creation, destruction, search and the
 // operations over a frame, its subtree and its following siblings. Sibling
 // chains are walked in loops; only the depth of the hierarchy recurses.
+#include <strings.h>
+
 #include <cstring>
 #include <new>
-#include <strings.h>
 
 #include "engine/memory/heap.h"
 #include "engine/textures/texture.h"
@@ -88,7 +89,9 @@ void ModelFrame::Add_Child(ModelFrame* newChild) {
     last->sibling = newChild;
 }
 
-ModelFrame* ModelFrame::Get_Parent() { return parent; }
+ModelFrame* ModelFrame::Get_Parent() {
+    return parent;
+}
 
 i32 ModelFrame::Set_Anim_Callback(FrameAnimFn fn) {
     if (!fn) return 0;
@@ -96,7 +99,9 @@ i32 ModelFrame::Set_Anim_Callback(FrameAnimFn fn) {
     return 1;
 }
 
-void ModelFrame::Clear_Anim_Callback() { animCallback = nullptr; }
+void ModelFrame::Clear_Anim_Callback() {
+    animCallback = nullptr;
+}
 
 void ModelFrame::Reset_Pose() {
     for (ModelFrame* f = this; f; f = f->sibling) {
@@ -170,9 +175,13 @@ void ModelFrame_Set_Visible(ModelFrame* frame, i32 count, i32 withChildren, i32 
     Change_Visibility(frame, VisibilityChange::Set, count, withChildren, withSiblings);
 }
 
-void ModelFrame_Attach(ModelFrame* frame, ModelFrame* otherRoot) { frame->attached = otherRoot; }
+void ModelFrame_Attach(ModelFrame* frame, ModelFrame* otherRoot) {
+    frame->attached = otherRoot;
+}
 
-void ModelFrame_Detach(ModelFrame* frame) { frame->attached = nullptr; }
+void ModelFrame_Detach(ModelFrame* frame) {
+    frame->attached = nullptr;
+}
 
 Texture* Material_Get_Texture(Material* material) {
     if (!material->textures) return nullptr;

@@ -72,7 +72,9 @@ MeshTexCoord Driver_Coord(float v) {
     return c;
 }
 
-bool Index_In(u32 index, i32 count) { return index < static_cast<u32>(count); }
+bool Index_In(u32 index, i32 count) {
+    return index < static_cast<u32>(count);
+}
 
 bool Read_Face(ModelFileReader& in, const ModelFrame& frame, MeshFace* face) {
     u32 a, b, c, normal;
@@ -111,9 +113,8 @@ bool Read_Material(LoadState& s, const ModelFrame& frame, Material* m) {
 }
 
 bool Read_Vertex(ModelFileReader& in, MeshVertex* v) {
-    float* fields[13] = {&v->x,     &v->y,     &v->z,       &v->u,       &v->v,
-                         &v->viewX, &v->viewY, &v->viewZ,   &v->screenX, &v->screenY,
-                         &v->nx,    &v->ny,    &v->nz};
+    float* fields[13] = {&v->x,     &v->y,       &v->z,       &v->u,  &v->v,  &v->viewX, &v->viewY,
+                         &v->viewZ, &v->screenX, &v->screenY, &v->nx, &v->ny, &v->nz};
     for (float* f : fields)
         if (!in.F32(f)) return false;
     return true;

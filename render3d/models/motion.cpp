@@ -1,7 +1,8 @@
 #include "render3d/models/motion.h"
 
-#include <cstring>
 #include <strings.h>
+
+#include <cstring>
 
 #include "engine/memory/heap.h"
 
@@ -46,7 +47,9 @@ i32 Motion3D::Get_Key(Matrix34* out) {
     return 1;
 }
 
-MotionTrack* Motion3D::Get_Tracks() { return trackCount > 0 ? tracks : nullptr; }
+MotionTrack* Motion3D::Get_Tracks() {
+    return trackCount > 0 ? tracks : nullptr;
+}
 
 i32 Model_Apply_Shared_Motion(Model* model, Motion3D* motion, i32 frame) {
     if (!motion || !motion->skeletonTracks) return 0;

@@ -14,7 +14,9 @@ const TimedKey& Key_For_Frame(const TimedKeyList* list, i32 frame) {
     return list->keys[list->count - 1];
 }
 
-bool Has_Keys(const TimedKeyList* list) { return list && list->count > 0 && list->keys; }
+bool Has_Keys(const TimedKeyList* list) {
+    return list && list->count > 0 && list->keys;
+}
 
 float* New_Floats(i32 count) {
     return static_cast<float*>(New_Mem(static_cast<u32>(count * sizeof(float))));

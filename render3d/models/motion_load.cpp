@@ -1,7 +1,8 @@
 // Opening motion files: the .MDM reader, the cache of base motions named by
 // bone sets, and binding a motion to a model's frames.
-#include <cstring>
 #include <strings.h>
+
+#include <cstring>
 
 #include "engine/base/lib_error.h"
 #include "engine/files/file_layer.h"

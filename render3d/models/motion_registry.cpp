@@ -1,7 +1,8 @@
 // Shared motions: registered once by name, they pose any model through its
 // skeleton. Ids are MOTION_FIRST_SHARED_ID + the entry's index.
-#include <cstring>
 #include <strings.h>
+
+#include <cstring>
 
 #include "engine/base/lib_error.h"
 #include "engine/memory/heap.h"

@@ -10,6 +10,7 @@
 #include "engine/display/dd_pages.h"
 #include "engine/display/display_core.h"
 #include "engine/display/driver_table.h"
+#include "engine/display/page_routines.h"
 #include "engine/display/pixel_format.h"
 #include "engine/memory/heap.h"
 #include "platform/backend.h"

@@ -1,3 +1,5 @@
+#include "render3d/models/motion.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,18 +9,21 @@
 
 #include "engine/memory/heap.h"
 #include "render3d/models/model.h"
-#include "render3d/models/motion.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 #include "tools/mdm_writer.h"
 
 namespace {
 
-MdmTranslation Move(float x) { return {x, 0, 0}; }
-MdmRotation Turn(float a) { return {a, 0, 0, 0, a, 0, 0, 0, a}; }
+MdmTranslation Move(float x) {
+    return {x, 0, 0};
+}
+MdmRotation Turn(float a) {
+    return {a, 0, 0, 0, a, 0, 0, 0, a};
+}
 
 class MotionTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_NE(Init_Mem(8 << 20, 8 << 20, 8000), 0u); }
     void TearDown() override {
         Motion3D_Free_All();
@@ -161,15 +166,21 @@ TEST_F(MotionTest, BadFilesAreRefusedBeforeAnythingIsAllocatedForThem) {
         const char* what;
         std::string bytes;
     } cases[] = {
-        {"magic with a non-zero sixth byte", ByteWriter().bytes("MDM3DX").fixed("", 30).u32(0).u32(0).str()},
+        {"magic with a non-zero sixth byte",
+         ByteWriter().bytes("MDM3DX").fixed("", 30).u32(0).u32(0).str()},
         {"other magic", ByteWriter().fixed("MDL3D", 6).fixed("", 30).u32(0).u32(0).str()},
-        {"bone-set name without terminator", ByteWriter().fixed("MDM3D", 6).bytes(std::string(30, 'b')).u32(0).u32(0).str()},
-        {"track count beyond the file", ByteWriter().fixed("MDM3D", 6).fixed("", 30).u32(0).u32(0xFFFFFFFF).str()},
-        {"track name without terminator", With_Track(ByteWriter().bytes(std::string(30, 'n')).u32(0).str())},
-        {"key count beyond the file", With_Track(ByteWriter().fixed("arm", 30).u32(0x40000000).u8(0).u8(0).str())},
+        {"bone-set name without terminator",
+         ByteWriter().fixed("MDM3D", 6).bytes(std::string(30, 'b')).u32(0).u32(0).str()},
+        {"track count beyond the file",
+         ByteWriter().fixed("MDM3D", 6).fixed("", 30).u32(0).u32(0xFFFFFFFF).str()},
+        {"track name without terminator",
+         With_Track(ByteWriter().bytes(std::string(30, 'n')).u32(0).str())},
+        {"key count beyond the file",
+         With_Track(ByteWriter().fixed("arm", 30).u32(0x40000000).u8(0).u8(0).str())},
         {"short rotation", With_Track(ByteWriter().fixed("arm", 30).u32(1).u8(1).f32(1).str())},
         {"short header", "MDM3D"},
-        {"frame count out of range", ByteWriter().fixed("MDM3D", 6).fixed("", 30).u32(0x80000000).u32(0).str()},
+        {"frame count out of range",
+         ByteWriter().fixed("MDM3D", 6).fixed("", 30).u32(0x80000000).u32(0).str()},
     };
     for (const Case& c : cases) {
         dir.write("BAD.MDM", c.bytes);

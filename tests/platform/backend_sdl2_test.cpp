@@ -1,0 +1,151 @@
+// The sdl2 backend in a real X server (Xvfb): page 0 appears in the window,
+// and Alt+F4 on the window arrives as WM_CLOSE. Skipped where the program was
+// built without SDL2 or Xvfb, xdotool or ImageMagick's import is missing.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+
+#include "platform/backend.h"
+#include "platform/clock.h"
+#include "platform/ddraw.h"
+#include "platform/message.h"
+#include "tests/support/child_process.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+bool Have(const char* program) {
+    std::string probe = std::string("command -v ") + program + " >/dev/null 2>&1";
+    return std::system(probe.c_str()) == 0;
+}
+
+// Starts Xvfb on a free display; its display number, or -1.
+int Start_Xvfb(pid_t* pid) {
+    int fds[2];
+    if (::pipe(fds) != 0) return -1;
+    *pid = ::fork();
+    if (*pid == 0) {
+        ::close(fds[0]);
+        std::string fd = std::to_string(fds[1]);
+        ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
+                 "-nolisten", "tcp", static_cast<char*>(nullptr));
+        std::_Exit(127);
+    }
+    ::close(fds[1]);
+    std::string number;
+    char c;
+    while (::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    ::close(fds[0]);
+    return number.empty() ? -1 : std::atoi(number.c_str());
+}
+
+bool g_closed = false;
+LRESULT Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CLOSE) g_closed = true;
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+void Pump_For(int ms) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end && !g_closed) {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+// In the child: a window with a red and a blue half, a screenshot, Alt+F4.
+void Show_And_Close(const std::string& shot) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = Proc;
+    wc.lpszClassName = "torv sdl2 test";
+    RegisterClassA(&wc);
+    if (std::string(Platform_Backend().Name()) != "sdl2") std::_Exit(10);
+    HWND window = CreateWindowExA(0, "torv sdl2 test", "torv sdl2 test", WS_CAPTION, 0, 0, 206,
+                                  128, nullptr, nullptr, nullptr, nullptr);
+    if (!window) std::_Exit(11);
+    ShowWindow(window, SW_SHOWNORMAL);
+    IDirectDraw* first = nullptr;
+    void* object = nullptr;
+    if (FAILED(DirectDrawCreate(nullptr, &first, nullptr))) std::_Exit(12);
+    first->QueryInterface(IID_IDirectDraw4, &object);
+    auto* dd = static_cast<IDirectDraw4*>(object);
+    dd->SetCooperativeLevel(window, DDSCL_NORMAL);
+    dd->SetDisplayMode(1024, 768, 16, 0, 0);
+    DDSURFACEDESC2 desc{};
+    desc.dwFlags = DDSD_CAPS;
+    desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
+    IDirectDrawSurface4* screen = nullptr;
+    if (FAILED(dd->CreateSurface(&desc, &screen, nullptr))) std::_Exit(13);
+    // The client area is (3, 25) .. (203, 125) on the desktop.
+    DDBLTFX red{sizeof(DDBLTFX), 0xF800};
+    DDBLTFX blue{sizeof(DDBLTFX), 0x001F};
+    RECT left{3, 25, 103, 125};
+    RECT right{103, 25, 203, 125};
+    screen->Blt(&left, nullptr, nullptr, DDBLT_COLORFILL, &red);
+    screen->Blt(&right, nullptr, nullptr, DDBLT_COLORFILL, &blue);
+    Pump_For(1500);
+    std::string grab = "import -window root -depth 8 rgb:" + shot;
+    if (std::system(grab.c_str()) != 0) std::_Exit(14);
+    std::system(
+        "w=$(xdotool search --name 'torv sdl2 test' | head -1) && xdotool windowfocus --sync "
+        "\"$w\" && xdotool key --clearmodifiers alt+F4");
+    Pump_For(5000);
+    std::_Exit(g_closed && !IsWindow(window) ? 0 : 15);
+}
+}  // namespace
+
+TEST(BackendSdl2, ShowsPageZeroAndClosesOnAltF4) {
+    if (!Platform_Has_Sdl2()) GTEST_SKIP() << "built without SDL2";
+    if (!Have("Xvfb") || !Have("xdotool") || !Have("import"))
+        GTEST_SKIP() << "Xvfb, xdotool or import is missing";
+    TempDir dir;
+    pid_t server = 0;
+    int display = Start_Xvfb(&server);
+    if (display < 0) {
+        if (server > 0) ::kill(server, SIGTERM), ::waitpid(server, nullptr, 0);
+        GTEST_SKIP() << "Xvfb did not start";
+    }
+    const std::string shot = dir.file("shot.rgb");
+    ChildResult child = Run_In_Child([&] {
+        std::string name = ":";
+        name += std::to_string(display);
+        setenv("DISPLAY", name.c_str(), 1);
+        setenv("TORV_BACKEND", "sdl2", 1);
+        Show_And_Close(shot);
+    });
+    ::kill(server, SIGTERM);
+    ::waitpid(server, nullptr, 0);
+    if (child.status == 10) GTEST_SKIP() << "the backend was chosen before this test";
+    ASSERT_TRUE(child.exited);
+    ASSERT_EQ(child.status, 0) << child.err;
+    std::ifstream in(shot, std::ios::binary);
+    std::string rgb((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(rgb.size(), 1024u * 768u * 3u);
+    auto pixel = [&](int x, int y) {
+        size_t at = (static_cast<size_t>(y) * 1024 + x) * 3;
+        return (static_cast<u8>(rgb[at]) << 16) | (static_cast<u8>(rgb[at + 1]) << 8) |
+               static_cast<u8>(rgb[at + 2]);
+    };
+    // The window shows its client area where SDL placed it; find the red
+    // half, then the blue half right of it.
+    int found = -1;
+    for (int y = 0; y < 768 && found < 0; ++y)
+        for (int x = 0; x < 1024; ++x)
+            if (pixel(x, y) == 0xFF0000) {
+                found = y * 1024 + x;
+                break;
+            }
+    ASSERT_GE(found, 0) << "no red in the screenshot";
+    int x0 = found % 1024, y0 = found / 1024;
+    EXPECT_EQ(pixel(x0 + 50, y0 + 50), 0xFF0000);
+    EXPECT_EQ(pixel(x0 + 150, y0 + 50), 0x0000FF);
+    EXPECT_EQ(pixel(x0 + 150, y0 + 99), 0x0000FF);
+}
