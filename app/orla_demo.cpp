@@ -2,6 +2,8 @@
 // draws colour bars into page 1 through the driver table, copies page 1 to
 // the screen and runs the message loop until the window is closed. Without
 // a display (headless backend) it writes the picture as a PNG and ends.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -10,9 +12,12 @@
 #include "engine/base/engine.h"
 #include "engine/display/display_core.h"
 #include "engine/display/primitives.h"
+#include "engine/text/font.h"
+#include "engine/text/text.h"
 #include "platform/backend.h"
 #include "platform/message.h"
 #include "platform/screen_capture.h"
+#include "tools/syf_writer.h"
 
 namespace {
 constexpr VideoMode kDemoMode = 11;
@@ -68,6 +73,36 @@ void Draw_Bars() {
                            static_cast<i16>(Screen_Height - 21), d.Drv_Make_Color(255, 0, 0));
 }
 
+// Two lines of Latin and Korean text over the ramp: one from a .syf bitmap
+// font (made here from an installed face, Hangul composed from its jamo),
+// one from a system font.
+void Draw_Text_Lines() {
+    char folder[] = "/tmp/orla-demo-XXXXXX";
+    if (!mkdtemp(folder)) return;
+    std::string syfPath = std::string(folder) + "/DEMO.SYF";
+    MemHandle syf = 0, gdi = 0;
+    Set_Code_Page(949);
+    if (Syf_From_Face("NanumGothic", 0, 16).save(syfPath)) Font_Load_SYF(syfPath.c_str(), &syf);
+    std::remove(syfPath.c_str());
+    rmdir(folder);
+    Font_Create_GDI("NanumGothic", 16, &gdi, 0, 0);
+    const i32 top = Screen_Height * 2 / 3 + 40;
+    // Johab for the .syf font, code page 949 for the system font: "한글 텍스트".
+    const char* lines[2] = {"Bitmap font: \xD0\x65\x8B\x69 \xC9\x42\xAF\x61\xCB\x61",
+                            "System font: \xC7\xD1\xB1\xDB \xC5\xD8\xBD\xBA\xC6\xAE"};
+    MemHandle fonts[2] = {syf, gdi};
+    for (int i = 0; i < 2; ++i) {
+        if (fonts[i] == 0) continue;
+        Font_Record(fonts[i])->textColor =
+            static_cast<i32>(Driver_Table.Drv_Make_Color(255, 255, 255));
+        Set_Font_Page(fonts[i], 1);
+        Set_Font_Flags(fonts[i], FONT_TRANSPARENT | FONT_PROPORTIONAL_ADVANCE | FONT_SHADOW);
+        Set_Font_Cursor(fonts[i], 40, top + 24 * i);
+        Draw_Text(fonts[i], lines[i]);
+        Font_Free(&fonts[i]);
+    }
+}
+
 int Usage() {
     std::fprintf(stderr, "usage: orla-demo [--png FILE]\n");
     return 2;
@@ -95,6 +130,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     Draw_Bars();
+    Draw_Text_Lines();
     Driver_Table.Drv_Copy_Rect(0, 1, 0, 0, static_cast<i16>(Screen_Width - 1),
                                static_cast<i16>(Screen_Height - 1));
     int status = 0;

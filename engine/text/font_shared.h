@@ -48,6 +48,11 @@ i32 Font_Create_Bitmap_Textures(Font* font);
 
 void Glyph_Cache_Free(Font* font);
 
+// Characters are written into the page: under the software driver, and
+// under the 2D-only driver, whose page entries are the same and which has
+// no texture entries.
+bool Page_Output();
+
 // The driver has the entries that glyph textures are drawn with.
 bool Texture_Output_Available();
 

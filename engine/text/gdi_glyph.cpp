@@ -165,16 +165,14 @@ i32 Font_Render_GDI_Char(Font* font, u32 code) {
     }
     i32 x = font->windowX0 + font->cursorX + ox;
     i32 y = font->windowY0 + font->cursorY + font->cellHeight - m.gmptGlyphOrigin.y - 1;
-    if (Driver_Type != DRIVER_SOFTWARE) {
-        if (!Texture_Output_Available() || !Texture_Glyph(font, m, x, y, columns, rows)) return 0;
-    } else if (Driver_Table.Drv_Put_Image == nullptr) {
+    bool page = Page_Output();
+    if (!page && (!Texture_Output_Available() || !Texture_Glyph(font, m, x, y, columns, rows)))
         return 0;
-    }
     // The visible part on the screen, up to and including the last column
     // and row.
     i32 x0 = Max(x, 0), y0 = Max(y, 0);
     i32 x1 = Min(Screen_Width, x + columns), y1 = Min(Screen_Height, y + rows);
-    if (Driver_Type == DRIVER_SOFTWARE && columns > 0 && x1 > x0 && y1 > y0) {
+    if (page && columns > 0 && x1 > x0 && y1 > y0) {
         i32 w = x1 - x0, h = y1 - y0;
         u16* pixels = static_cast<u16*>(Handle2Ptr(font->pixelScratch));
         const u8* bitmap = static_cast<const u8*>(Handle2Ptr(font->glyphScratch));

@@ -48,12 +48,6 @@ u16 Mix_Screen(u32 text, u32 under, u8 level) {
     return static_cast<u16>(Driver_Table.Drv_Make_Color(r << 3, g << 3, b << 3));
 }
 
-// The page has the 2D entries that text needs.
-bool Software_Output() {
-    return Driver_Type == DRIVER_SOFTWARE && Driver_Table.Drv_Put_Image != nullptr &&
-           Driver_Table.Drv_Get_Image != nullptr;
-}
-
 // Puts a built 1-bit cell on the page at the cursor (software driver).
 void Put_Cell(MemHandle handle, Font* font, u32 drawnWidth) {
     u8* cell = static_cast<u8*>(Handle2Ptr(font->glyphScratch));
@@ -185,7 +179,7 @@ i32 Font_Advance(Font* font, i32, u32 displayCode) {
 i32 Font_Render_Prop_Char(Font* font, u32 displayCode) {
     const PropGlyph& glyph = Prop_Glyph(font, static_cast<u8>(displayCode));
     u16* work = Prop_Work_Buffer();
-    if (!Software_Output()) {
+    if (!Page_Output()) {
         if (!Texture_Output_Available()) return 0;
         Texture_Prop(font, glyph);
         Font_Advance(font, 0, displayCode);
@@ -257,7 +251,7 @@ i32 Font_Render_Char(MemHandle handle, u32 memoryCode) {
         return Font_Render_Prop_Char(font, display);
     u32 drawnWidth = 0;
     if (!Build_Syf_Cell(font, display, &drawnWidth)) return 0;
-    if (Software_Output() && Expand_Mono_Bitmap != nullptr && Fill_Masked != nullptr) {
+    if (Page_Output() && Expand_Mono_Bitmap != nullptr && Fill_Masked != nullptr) {
         if (drawnWidth != 0) Put_Cell(handle, font, drawnWidth);
     } else if (Texture_Output_Available()) {
         if (drawnWidth != 0) Texture_Cell(handle, font, drawnWidth);

@@ -27,6 +27,11 @@ MeshVertex Screen_Vertex(float x, float y, float u, float v) {
 
 }  // namespace
 
+bool Page_Output() {
+    return (Driver_Type == DRIVER_SOFTWARE || Driver_Type == DRIVER_NONE) &&
+           Driver_Table.Drv_Put_Image != nullptr && Driver_Table.Drv_Get_Image != nullptr;
+}
+
 bool Texture_Output_Available() {
     return Driver_Table.Drv_Set_Render_State != nullptr && Driver_Table.Drv_Set_Color != nullptr &&
            Driver_Table.Drv_Draw_Sprite != nullptr && Driver_Table.Drv_Draw_Triangle != nullptr &&
