@@ -12,6 +12,7 @@
 #include "engine/memory/heap.h"
 #include "engine/text/font.h"
 #include "engine/text/string_cache.h"
+#include "engine/textures/texture.h"
 #include "tests/support/temp_dir.h"
 #include "tools/syf_writer.h"
 
@@ -94,6 +95,62 @@ constexpr u32 Memory_Double(u32 display) {
 }
 constexpr u32 Memory_Single(u8 c) {
     return 0xFFu | (static_cast<u32>(c) << 8);
+}
+
+// A driver table of recorders for the texture paths.
+// What the driver was asked to do, in order.
+struct Call {
+    std::string what;
+    const Texture* texture;
+    i32 a, b, c;
+    bool operator==(const Call& o) const {
+        return what == o.what && texture == o.texture && a == o.a && b == o.b && c == o.c;
+    }
+};
+
+inline std::vector<Call> Calls;
+inline i32 Loads = 0;
+
+inline void Record(const std::string& what, const Texture* t = nullptr, i32 a = 0, i32 b = 0,
+                   i32 c = 0) {
+    Calls.push_back(Call{what, t, a, b, c});
+}
+
+// A driver table of recorders: a texture's driver copy is the texture itself.
+inline void Install_Recording_Driver() {
+    Driver_Table = DriverTable{};
+    Driver_Table.Drv_Make_Color = [](i32 r, i32 g, i32 b) -> u32 {
+        return (static_cast<u32>(r) << 16) | (static_cast<u32>(g) << 8) | static_cast<u32>(b);
+    };
+    Driver_Table.Drv_Set_Color = [](float r, float g, float b, i32 lit) {
+        Record("color", nullptr, static_cast<i32>(r), static_cast<i32>(g),
+               static_cast<i32>(b) + lit * 1000);
+    };
+    Driver_Table.Drv_Set_Render_State = [](i32 state, u32 value) -> i32 {
+        Record("state", nullptr, state, static_cast<i32>(value));
+        return 1;
+    };
+    Driver_Table.Tex_Mem_Load = [](Texture* t) -> i32 {
+        ++Loads;
+        t->driverCopy = t;
+        return 1;
+    };
+    Driver_Table.Tex_Mem_Evict = [](Texture* t) { t->driverCopy = nullptr; };
+    Driver_Table.Drv_Free_Texture = [](DriverTexture*) {};
+    Driver_Table.Drv_Draw_Sprite = [](DriverTexture* copy, i32 x, i32 y) -> i32 {
+        Record("sprite", static_cast<Texture*>(copy), x, y);
+        return 1;
+    };
+    Driver_Table.Drv_Upload_Texture = [](DriverTexture*, const void*, i32) -> i32 { return 1; };
+    Driver_Table.Drv_Bind_Texture = [](DriverTexture* copy) -> i32 {
+        Record("bind", static_cast<Texture*>(copy));
+        return 1;
+    };
+    Driver_Table.Drv_Draw_Triangle = [](MeshVertex* a, MeshVertex* b, MeshVertex* c) -> i32 {
+        Record("triangle", nullptr, static_cast<i32>(a->screenX), static_cast<i32>(b->screenX),
+               static_cast<i32>(c->screenY));
+        return 1;
+    };
 }
 
 }  // namespace font_test
