@@ -3,8 +3,9 @@
 // or 1252: onto a software page, into a 16-bit buffer, and measured.
 //
 // Input: byte 0 chooses (bit 0: .wnf, bit 1: code page 949, bits 2..5: the
-// style flags transparent, outline, proportional, shadow); byte 1 is the
-// length of the text that follows; the rest is the font file.
+// style flags transparent, outline, proportional, shadow, bit 6: a 3D driver
+// and the string cache); byte 1 is the length of the text that follows; the
+// rest is the font file.
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,7 +20,9 @@
 #include "engine/display/pixel_format.h"
 #include "engine/memory/heap.h"
 #include "engine/text/font.h"
+#include "engine/text/string_cache.h"
 #include "engine/text/text.h"
+#include "engine/textures/texture.h"
 
 namespace {
 
@@ -53,6 +56,24 @@ u32 Make_Color(i32 r, i32 g, i32 b) {
     return static_cast<u32>(DD_Make_Color(r, g, b));
 }
 
+// The 3D entries the string cache uses; a texture's driver copy is itself.
+void Use_3D_Driver(bool on) {
+    Hardware_3D = on ? 1 : 0;
+    Driver_Type = on ? DRIVER_DIRECT3D : DRIVER_SOFTWARE;
+}
+
+void Install_3D_Entries() {
+    Driver_Table.Drv_Set_Color = [](float, float, float, i32) {};
+    Driver_Table.Drv_Set_Render_State = [](i32, u32) -> i32 { return 1; };
+    Driver_Table.Tex_Mem_Load = [](Texture* t) -> i32 {
+        t->driverCopy = t;
+        return 1;
+    };
+    Driver_Table.Tex_Mem_Evict = [](Texture* t) { t->driverCopy = nullptr; };
+    Driver_Table.Drv_Free_Texture = [](DriverTexture*) {};
+    Driver_Table.Drv_Draw_Sprite = [](DriverTexture*, i32, i32) -> i32 { return 1; };
+}
+
 bool Setup() {
     char pattern[] = "/tmp/torv-fuzz-font-XXXXXX";
     if (!mkdtemp(pattern)) std::abort();
@@ -66,6 +87,7 @@ bool Setup() {
     Driver_Table.Drv_Put_Image = Put;
     Driver_Table.Drv_Get_Image = Get;
     Driver_Table.Drv_Make_Color = Make_Color;
+    Install_3D_Entries();
     return Init_Mem(64 << 20, 64 << 20, 60000) != 0;
 }
 
@@ -98,6 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     record->shadowColor = 0x1234;
     Set_Font_Flags(font, static_cast<u8>((choice >> 2) & 0x0F));
     Set_Font_Window(font, 0, 0, PAGE_W - 1, PAGE_H - 1);
+    Use_3D_Driver((choice & 0x40) != 0);
     Draw_Text(font, text.c_str());
     Set_Font_Cursor(font, -3, -2);
     Draw_Text(font, text.c_str());
@@ -105,6 +128,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<u16> buffer(40 * 20, 0);
     Draw_Text_Box(font, text.c_str(), buffer.data(), 0, 0, 40, 20);
     Draw_Text_Box(font, text.c_str(), buffer.data(), 35, 15, 40, 20);
+    String_Cache_Free();
+    Use_3D_Driver(false);
     Font_Free(&font);
     return 0;
 }
