@@ -93,8 +93,8 @@ void DD_Fill_Rect_Half(i32 page, i16 x, i16 y, u32 colour, u16 w, u16 h) {
     const u16 half = static_cast<u16>(Half_Mask >> 1);
     const u16 colourHalf = static_cast<u16>((colour >> 1) & half);
     for (i32 row = r.top; row < r.bottom; ++row) {
-        u16* p = reinterpret_cast<u16*>(Page_Table[page] + static_cast<size_t>(row) * pitch) +
-                 r.left;
+        u16* p =
+            reinterpret_cast<u16*>(Page_Table[page] + static_cast<size_t>(row) * pitch) + r.left;
         for (i32 col = r.left; col < r.right; ++col, ++p)
             *p = static_cast<u16>(((*p >> 1) & half) + colourHalf);
     }

@@ -194,7 +194,9 @@ i32 Failing_Set_Mode(VideoMode, i32) {
     return 0;
 }
 i32 g_releases = 0;
-i32 Counting_Release() { return ++g_releases; }
+i32 Counting_Release() {
+    return ++g_releases;
+}
 }  // namespace
 
 TEST_F(DisplayTest, ModeChangeFailures) {
@@ -224,15 +226,29 @@ i32 Fake_Detect(i32* modes, i32* count) {
     *count = 2;
     return 1;
 }
-i32 Fake_Set_Viewport(i32, i32, i32, i32) { return 0; }
-i32 Fake_Scene() { return 0; }
-i32 Fake_Triangle(MeshVertex*, MeshVertex*, MeshVertex*) { return 1; }
+i32 Fake_Set_Viewport(i32, i32, i32, i32) {
+    return 0;
+}
+i32 Fake_Scene() {
+    return 0;
+}
+i32 Fake_Triangle(MeshVertex*, MeshVertex*, MeshVertex*) {
+    return 1;
+}
 void Fake_Color(float, float, float, i32) {}
-i32 Fake_Bind(DriverTexture*) { return 1; }
+i32 Fake_Bind(DriverTexture*) {
+    return 1;
+}
 void Fake_Clear_Z() {}
-i32 Fake_Present() { return 0; }
-void Fake_Shutdown() { ++g_calls[0]; }
-void Fake_Tex_Init() { ++g_calls[1]; }
+i32 Fake_Present() {
+    return 0;
+}
+void Fake_Shutdown() {
+    ++g_calls[0];
+}
+void Fake_Tex_Init() {
+    ++g_calls[1];
+}
 i32 Fake_Init(HWND, i32) {
     Bind_Driver_2D(Main_Window, 1);
     Driver_Table.Drv_Shutdown = Fake_Shutdown;
@@ -253,8 +269,8 @@ TEST_F(DisplayTest, ThreeDimensionalRendererIsChosenAndBound) {
     EXPECT_EQ(Create(5, 2, 1), nullptr);
     TearDown();
     SetUp();
-    Renderers_3D[DRIVER_SOFTWARE] = Renderer3D{Fake_Detect, Fake_Init, nullptr, nullptr,
-                                               Fake_Tex_Init};
+    Renderers_3D[DRIVER_SOFTWARE] =
+        Renderer3D{Fake_Detect, Fake_Init, nullptr, nullptr, Fake_Tex_Init};
     g_calls[0] = g_calls[1] = 0;
     ASSERT_NE(Create(5, 2, 1), nullptr);
     EXPECT_EQ(Get_Driver_Type(), DRIVER_SOFTWARE);

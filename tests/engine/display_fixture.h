@@ -22,7 +22,7 @@ inline LRESULT Display_Test_Proc(HWND window, UINT message, WPARAM wParam, LPARA
 }
 
 class DisplayTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_NE(Init_Mem(8 << 20, 8 << 20, 4000), 0u);
         Platform_DD_Set_Layout(DDLayout::RGB565);
