@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "bench/ratio.h"
 #include "engine/files/file_layer.h"
 #include "engine/files/pack.h"
 #include "engine/memory/heap.h"
-#include "bench/ratio.h"
 #include "tools/pak_writer.h"
 
 namespace {

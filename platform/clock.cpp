@@ -16,7 +16,9 @@ u32 Real_Now() {
 }
 }  // namespace
 
-u32 timeGetTime() { return g_driven.load() ? g_drivenNow.load() : Real_Now(); }
+u32 timeGetTime() {
+    return g_driven.load() ? g_drivenNow.load() : Real_Now();
+}
 
 void Sleep(u32 ms) {
     if (g_driven.load()) {
@@ -31,7 +33,15 @@ void Platform_Clock_Drive(u32 startMs) {
     g_driven.store(true);
 }
 
-void Platform_Clock_Release() { g_driven.store(false); }
-void Platform_Clock_Set(u32 ms) { g_drivenNow.store(ms); }
-void Platform_Clock_Advance(u32 ms) { g_drivenNow.fetch_add(ms); }
-bool Platform_Clock_Is_Driven() { return g_driven.load(); }
+void Platform_Clock_Release() {
+    g_driven.store(false);
+}
+void Platform_Clock_Set(u32 ms) {
+    g_drivenNow.store(ms);
+}
+void Platform_Clock_Advance(u32 ms) {
+    g_drivenNow.fetch_add(ms);
+}
+bool Platform_Clock_Is_Driven() {
+    return g_driven.load();
+}

@@ -79,6 +79,7 @@ constexpr DWORD DDFLIP_WAIT = 0x1;
 // Palette capabilities.
 constexpr DWORD DDPCAPS_8BIT = 0x1;
 constexpr DWORD DDPCAPS_ALLOW256 = 0x2;
+constexpr DWORD DDPCAPS_ALPHA = 0x4;  // entries carry alpha in their flags byte
 
 struct DDPIXELFORMAT {
     DWORD dwSize;

@@ -135,7 +135,9 @@ i32 Low_Seek(int fd, i32 offset, int whence) {
     return static_cast<i32>(pos);
 }
 
-i32 Low_Tell(int fd) { return Low_Seek(fd, 0, LOW_SEEK_CUR); }
+i32 Low_Tell(int fd) {
+    return Low_Seek(fd, 0, LOW_SEEK_CUR);
+}
 
 i32 Low_Length(int fd) {
     struct stat st;
@@ -143,4 +145,6 @@ i32 Low_Length(int fd) {
     return static_cast<i32>(st.st_size);
 }
 
-int Low_Close(int fd) { return ::close(fd) == 0 ? 0 : -1; }
+int Low_Close(int fd) {
+    return ::close(fd) == 0 ? 0 : -1;
+}

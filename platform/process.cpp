@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-void Flush_All_Streams() { std::fflush(nullptr); }
+void Flush_All_Streams() {
+    std::fflush(nullptr);
+}
 
 [[noreturn]] void ExitProcess(u32 code) {
     Flush_All_Streams();

@@ -4,5 +4,9 @@
 // left to do; they stay so that callers keep their lifecycle calls.
 void InitializeCriticalSection(CRITICAL_SECTION*) {}
 void DeleteCriticalSection(CRITICAL_SECTION*) {}
-void EnterCriticalSection(CRITICAL_SECTION* cs) { cs->mutex.lock(); }
-void LeaveCriticalSection(CRITICAL_SECTION* cs) { cs->mutex.unlock(); }
+void EnterCriticalSection(CRITICAL_SECTION* cs) {
+    cs->mutex.lock();
+}
+void LeaveCriticalSection(CRITICAL_SECTION* cs) {
+    cs->mutex.unlock();
+}

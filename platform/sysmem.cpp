@@ -13,6 +13,10 @@ void* GlobalAlloc(UINT, std::size_t bytes) {
     return std::aligned_alloc(16, (bytes + 15) & ~std::size_t{15});
 }
 
-void GlobalFree(void* block) { std::free(block); }
+void GlobalFree(void* block) {
+    std::free(block);
+}
 
-void Platform_Set_Global_Alloc_Limit(std::size_t maxBytes) { g_limit.store(maxBytes); }
+void Platform_Set_Global_Alloc_Limit(std::size_t maxBytes) {
+    g_limit.store(maxBytes);
+}

@@ -48,6 +48,7 @@ void ByteWriter::patch_u32(std::size_t offset, std::uint32_t v) {
 
 bool ByteWriter::save(const std::string& path) const {
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(data_.data()), static_cast<std::streamsize>(data_.size()));
+    out.write(reinterpret_cast<const char*>(data_.data()),
+              static_cast<std::streamsize>(data_.size()));
     return static_cast<bool>(out);
 }

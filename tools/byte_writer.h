@@ -7,7 +7,7 @@
 #include <vector>
 
 class ByteWriter {
-public:
+  public:
     ByteWriter& u8(std::uint8_t v);
     ByteWriter& u16(std::uint16_t v);
     ByteWriter& u32(std::uint32_t v);
@@ -28,6 +28,6 @@ public:
     // writes the buffer to a host path; false on failure
     bool save(const std::string& path) const;
 
-private:
+  private:
     std::vector<std::uint8_t> data_;
 };

@@ -8,7 +8,7 @@
 #include "tools/byte_writer.h"
 
 class PakWriter {
-public:
+  public:
     // Adds a file; the name (at most 15 characters, may hold a directory
     // part with backslashes) is stored as given.
     PakWriter& add(const std::string& name, const std::string& bytes);
@@ -16,7 +16,7 @@ public:
     ByteWriter build() const;
     bool save(const std::string& path) const { return build().save(path); }
 
-private:
+  private:
     struct File {
         std::string name;
         std::string bytes;

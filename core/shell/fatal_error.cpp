@@ -76,10 +76,14 @@ FileHandle Open_Abort_Dump_File() {
     Flush_All_Streams();
 
     u32 start = timeGetTime();
-    if (Fatal_Report_Hooks.sendErrorReport) Fatal_Report_Hooks.sendErrorReport(code, SystemErrorText);
+    if (Fatal_Report_Hooks.sendErrorReport)
+        Fatal_Report_Hooks.sendErrorReport(code, SystemErrorText);
     char box[SYSTEM_ERROR_TEXT_SIZE + 64];
-    std::snprintf(box, sizeof box, "Error# %08d\n\n%s\nbuild%d", code, SystemErrorText, BUILD_NUMBER);
+    std::snprintf(box, sizeof box, "Error# %08d\n\n%s\nbuild%d", code, SystemErrorText,
+                  BUILD_NUMBER);
     Finish_Report(start, box);
 }
 
-void Install_Fatal_Report() { System_Error_Msg_Hook = System_Error_Msg; }
+void Install_Fatal_Report() {
+    System_Error_Msg_Hook = System_Error_Msg;
+}

@@ -12,7 +12,9 @@ void Engine_Clock_Start(u32 fps) {
     EngineClock.baseTime = timeGetTime();
 }
 
-void Engine_Clock_Stop() { EngineClock.running = 0; }
+void Engine_Clock_Stop() {
+    EngineClock.running = 0;
+}
 
 void Timer_Tick() {
     u32 now = timeGetTime();
@@ -31,7 +33,9 @@ void Timer_Tick() {
     EngineClock.baseTime = now;
 }
 
-u32 Get_Frame_Rate() { return EngineClock.fps; }
+u32 Get_Frame_Rate() {
+    return EngineClock.fps;
+}
 
 i32 Set_Frame_Rate(u32 fps) {
     if (fps == 0) return 0;

@@ -13,6 +13,9 @@ enum : u16 {
     LIBERR_CREATE_FAILED = 10502,
     LIBERR_SHORT_READ = 10503,
     LIBERR_SHORT_WRITE = 10504,
+    // a file's contents contradict themselves (a sprite set whose frames run
+    // past its data or outside their box): refused, never read past
+    LIBERR_BAD_FILE_DATA = 10505,
     LIBERR_HEAP_CREATE = 11506,
     LIBERR_NO_SLOT = 11508,
     LIBERR_NO_HEAP = 11510,

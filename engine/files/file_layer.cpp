@@ -12,9 +12,13 @@ constexpr std::size_t NAME_BUFFER_SIZE = 256;
 char g_normalized[NAME_BUFFER_SIZE];
 char g_dirPath[NAME_BUFFER_SIZE];
 
-bool Is_Pack_Handle(FileHandle h) { return h >= PACK_HANDLE_BASE; }
+bool Is_Pack_Handle(FileHandle h) {
+    return h >= PACK_HANDLE_BASE;
+}
 
-FileHandle Open_Disk_Read(const char* name) { return Low_Open(name, LOW_RDONLY); }
+FileHandle Open_Disk_Read(const char* name) {
+    return Low_Open(name, LOW_RDONLY);
+}
 
 }  // namespace
 

@@ -45,7 +45,9 @@ struct Pack {
 Pack* g_packs[MAX_PACKS];
 i32 g_packCount = 0;
 
-int Upper(char c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c; }
+int Upper(char c) {
+    return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c;
+}
 
 i32 Find_Free_Pack() {
     for (i32 n = 1; n < MAX_PACKS; ++n)
@@ -66,9 +68,15 @@ i32 Pack_Find_By_Name(const char* name) {
     return -1;
 }
 
-FileHandle Make_Pack_Handle(i32 number, i32 slot) { return PACK_HANDLE_BASE + number * 10 + slot; }
-i32 Pack_Number_Of_Handle(FileHandle h) { return (h - PACK_HANDLE_BASE) / 10; }
-i32 Pack_Slot_Of_Handle(FileHandle h) { return (h - PACK_HANDLE_BASE) % 10; }
+FileHandle Make_Pack_Handle(i32 number, i32 slot) {
+    return PACK_HANDLE_BASE + number * 10 + slot;
+}
+i32 Pack_Number_Of_Handle(FileHandle h) {
+    return (h - PACK_HANDLE_BASE) / 10;
+}
+i32 Pack_Slot_Of_Handle(FileHandle h) {
+    return (h - PACK_HANDLE_BASE) % 10;
+}
 
 // The pack and slot a handle names. A slot that no open file holds gives
 // nothing: a handle kept past Close_Pack must not read a slot that a pack
@@ -149,7 +157,8 @@ u32 Get_U32(const u8* p) {
 bool Directory_Is_Sound(const u8* image, u32 size) {
     if (size < PAK_HEADER_SIZE) return false;
     u32 count = static_cast<u32>(image[0] | image[1] << 8);
-    if (count == 0 || PAK_HEADER_SIZE + static_cast<u64>(count) * PAK_ENTRY_SIZE > size) return false;
+    if (count == 0 || PAK_HEADER_SIZE + static_cast<u64>(count) * PAK_ENTRY_SIZE > size)
+        return false;
     for (u32 i = 0; i < count; ++i) {
         const u8* e = image + PAK_HEADER_SIZE + i * PAK_ENTRY_SIZE;
         if (static_cast<u64>(Get_U32(e + 16)) + Get_U32(e + 20) > size) return false;
@@ -171,7 +180,8 @@ void Build_Directory(Pack* pack, i32 firstFatal) {
         entry->size = Get_U32(e + 20);
         pack->entries[i] = entry;
     }
-    pack->slots = static_cast<PackSlot**>(Pack_Alloc(PACK_SLOTS * sizeof(PackSlot*), firstFatal + 2));
+    pack->slots =
+        static_cast<PackSlot**>(Pack_Alloc(PACK_SLOTS * sizeof(PackSlot*), firstFatal + 2));
     for (i32 s = 0; s < PACK_SLOTS; ++s)
         pack->slots[s] = static_cast<PackSlot*>(Pack_Alloc(sizeof(PackSlot), firstFatal + 3));
     pack->slotsInUse = 0;
@@ -302,9 +312,13 @@ i32 Close_Pack_Number(i32 number) {
     return 1;
 }
 
-i32 Close_Pack_Slot(i32 number) { return Close_Pack_Number(number); }
+i32 Close_Pack_Slot(i32 number) {
+    return Close_Pack_Number(number);
+}
 
-i32 Get_Pack_Count() { return g_packCount; }
+i32 Get_Pack_Count() {
+    return g_packCount;
+}
 
 i32 Pack_File_Exists(const char* name, const char* ext) {
     i32 number;
@@ -372,7 +386,9 @@ i32 Pack_Read_Exact(FileHandle h, void* buffer, u32 n) {
     return 1;
 }
 
-i32 Pack_Read_Byte(FileHandle h, u8* out) { return Pack_Read_Exact(h, out, 1); }
+i32 Pack_Read_Byte(FileHandle h, u8* out) {
+    return Pack_Read_Exact(h, out, 1);
+}
 
 i32 Pack_Read_Word(FileHandle h, u16* out) {
     u8 b[2];

@@ -9,6 +9,7 @@
 namespace {
 constexpr i32 FATAL_ARENA_NO_BLOCK = 2000003;
 constexpr i32 FATAL_ARENA_FULL = 2000004;
+constexpr u64 ARENA_STEP = 16;
 constexpr MemHandle kNoArena = -1;
 
 struct Arena {
@@ -53,11 +54,13 @@ i32 Arena_Create(i32 n, i32 size) {
     return 1;
 }
 
-// Steps of 4 bytes. A freed current arena holds nothing, so every request
-// that needs room fails like a full one.
+// Steps of 16 bytes rather than 4, so that every object built in an arena is
+// aligned like one from the heap (any C++ object may live there on 64-bit).
+// A freed current arena holds nothing, so every request that needs room
+// fails like a full one.
 void* Arena_Alloc(u32 bytes) {
     Arena& a = g_arenas[g_current];
-    u64 rounded = (u64{bytes} + 3) / 4 * 4;
+    u64 rounded = (u64{bytes} + ARENA_STEP - 1) / ARENA_STEP * ARENA_STEP;
     if (!Exists(g_current) || rounded > static_cast<u64>(a.free)) Abort_With_Lib(FATAL_ARENA_FULL);
     u8* p = a.next;
     a.used += static_cast<i32>(rounded);

@@ -8,14 +8,14 @@
 #include "engine/memory/heap_state.h"
 #include "platform/sysmem.h"
 
-HeapState Heap;
+HeapState MemHeap;
 CRITICAL_SECTION HeapLock;
 char HeapUsageReport[HEAP_USAGE_REPORT_SIZE];
 
 namespace {
 void Compose_Usage_Report(u32 forced) {
-    const HeapStats& st = Heap.stats;
-    u32 slotCount = Heap.highest + 1;
+    const HeapStats& st = MemHeap.stats;
+    u32 slotCount = MemHeap.highest + 1;
     std::snprintf(HeapUsageReport, sizeof HeapUsageReport,
                   "---------------------------------------------- \n"
                   "Heap Usage = %d%% (%u of %u) \n"
@@ -31,41 +31,43 @@ void Compose_Usage_Report(u32 forced) {
 }
 }  // namespace
 
+// The result counts what the blocks can hold: each chunk gives up to 29 bytes
+// at its ends to the alignment of its blocks.
 u32 Init_Mem(u32 minBytes, u32 maxBytes, u32 handleCount) {
-    if (Heap.exists) return 0;
+    if (MemHeap.exists) return 0;
     if (minBytes > maxBytes) std::swap(minBytes, maxBytes);
     u32 slotCount = std::min(handleCount, HEAP_MAX_SLOTS);
-    Heap.stats = HeapStats{};
-    Heap.slots = static_cast<HeapSlot*>(GlobalAlloc(GMEM_FIXED, sizeof(HeapSlot) * slotCount));
-    if (!Heap.slots) {
+    MemHeap.stats = HeapStats{};
+    MemHeap.slots = static_cast<HeapSlot*>(GlobalAlloc(GMEM_FIXED, sizeof(HeapSlot) * slotCount));
+    if (!MemHeap.slots) {
         LibError = LIBERR_HEAP_CREATE;
         return 0;
     }
-    Heap.highest = slotCount - 1;
+    MemHeap.highest = slotCount - 1;
     if (!Init_Heap_Chunks(minBytes, maxBytes)) {
         Free_Slot_Table();
         LibError = LIBERR_HEAP_CREATE;
         return 0;
     }
-    Heap.stats.freeBytes = Heap.stats.total;
-    Heap.exists = 1;
+    MemHeap.stats.freeBytes = MemHeap.stats.total;
+    MemHeap.exists = 1;
     InitializeCriticalSection(&HeapLock);
-    Heap.lockCreated = true;
-    return Heap.stats.total;
+    MemHeap.lockCreated = true;
+    return MemHeap.stats.total;
 }
 
 void End_Mem() {
-    if (Heap.lockCreated) {
+    if (MemHeap.lockCreated) {
         DeleteCriticalSection(&HeapLock);
-        Heap.lockCreated = false;
+        MemHeap.lockCreated = false;
     }
-    if (!Heap.exists) {
+    if (!MemHeap.exists) {
         LibError = LIBERR_NO_HEAP;
         return;
     }
     u32 forced = 0;
-    for (u32 i = HEAP_FIRST_BLOCK; i <= Heap.highest; ++i) {
-        if (Heap.slots[i].state == SLOT_USED) {
+    for (u32 i = HEAP_FIRST_BLOCK; i <= MemHeap.highest; ++i) {
+        if (MemHeap.slots[i].state == SLOT_USED) {
             Free_Handle(static_cast<MemHandle>(i));
             ++forced;
         }
@@ -73,19 +75,19 @@ void End_Mem() {
     Compose_Usage_Report(forced);
     Free_Slot_Table();
     Free_Heap_Chunks();
-    Heap.exists = 0;
+    MemHeap.exists = 0;
 }
 
 i32 Mem_Get_Stats(u32* freeBytes, u32* freeSum, u32* largestFree) {
-    if (!Heap.exists) {
+    if (!MemHeap.exists) {
         LibError = LIBERR_NO_HEAP;
         return 0;
     }
-    *freeBytes = Heap.stats.freeBytes;
+    *freeBytes = MemHeap.stats.freeBytes;
     *freeSum = 0;
     *largestFree = 0;
-    for (u32 i = Heap.firstBlock; i != 0; i = Heap.slots[i].next) {
-        const HeapSlot& s = Heap.slots[i];
+    for (u32 i = MemHeap.firstBlock; i != 0; i = MemHeap.slots[i].next) {
+        const HeapSlot& s = MemHeap.slots[i];
         if (s.state != SLOT_FREE) continue;
         *freeSum += s.size;
         *largestFree = std::max(*largestFree, s.size);
@@ -94,20 +96,20 @@ i32 Mem_Get_Stats(u32* freeBytes, u32* freeSum, u32* largestFree) {
 }
 
 u32 Mem_Get_Used_Blocks() {
-    if (!Heap.exists) {
+    if (!MemHeap.exists) {
         LibError = LIBERR_NO_HEAP;
         return 0;
     }
-    return Heap.stats.allocated - Heap.stats.released;
+    return MemHeap.stats.allocated - MemHeap.stats.released;
 }
 
 u32 Mem_Handle_Size(MemHandle handle) {
-    if (!Heap.exists) {
+    if (!MemHeap.exists) {
         LibError = LIBERR_NO_HEAP;
         return 0;
     }
-    if (handle < 1 || static_cast<u32>(handle) > Heap.highest) return 0;
-    const HeapSlot& s = Heap.slots[handle];
+    if (handle < 1 || static_cast<u32>(handle) > MemHeap.highest) return 0;
+    const HeapSlot& s = MemHeap.slots[handle];
     return s.state == SLOT_USED ? s.size : 0;
 }
 

@@ -12,11 +12,11 @@ namespace {
 // The header holds the handle in 16 bits; handles above 65535 cannot be found
 // by pointer.
 void Write_Header(u32 slot, u16 value) {
-    std::memcpy(Heap.slots[slot].address, &value, sizeof value);
+    std::memcpy(MemHeap.slots[slot].address, &value, sizeof value);
 }
 
 void Count_Slot_In_Use() {
-    HeapStats& st = Heap.stats;
+    HeapStats& st = MemHeap.stats;
     if (++st.slotsInUse > st.peakSlots) st.peakSlots = st.slotsInUse;
 }
 
@@ -29,8 +29,8 @@ u64 Block_Size_For(u32 n) {
 // Cuts the block down to size; the high part becomes a free block in the
 // spare head's slot, right after it in the address chain.
 void Split_Block(u32 slot, u32 size) {
-    HeapSlot* s = Heap.slots;
-    u32 rest = Heap.spareHead;
+    HeapSlot* s = MemHeap.slots;
+    u32 rest = MemHeap.spareHead;
     s[rest].address = s[slot].address + size;
     s[rest].size = s[slot].size - size;
     s[rest].state = SLOT_FREE;
@@ -42,40 +42,40 @@ void Split_Block(u32 slot, u32 size) {
 
 // Gives a free neighbour's slot (now holding no block) back to the spare chain.
 void Retire_Slot(u32 slot) {
-    HeapSlot& s = Heap.slots[slot];
+    HeapSlot& s = MemHeap.slots[slot];
     s.state = SLOT_SPARE;
     s.size = 0;
     s.address = nullptr;
-    Slot_Move_After(slot, Heap.spareHead);
-    --Heap.stats.slotsInUse;
+    Slot_Move_After(slot, MemHeap.spareHead);
+    --MemHeap.stats.slotsInUse;
 }
 
 bool Adjacent(u32 low, u32 high) {
-    const HeapSlot* s = Heap.slots;
+    const HeapSlot* s = MemHeap.slots;
     return s[low].address + s[low].size == s[high].address;
 }
 }  // namespace
 
 MemHandle Alloc_Mem(u32 n) {
-    if (!Heap.exists) {
+    if (!MemHeap.exists) {
         LibError = LIBERR_NO_HEAP;
         return 0;
     }
     if (n == 0) return 0;
-    HeapSlot* s = Heap.slots;
+    HeapSlot* s = MemHeap.slots;
     // A split needs the spare head; the last spare slot is never given out.
-    if (s[Heap.spareHead].next == 0) {
+    if (s[MemHeap.spareHead].next == 0) {
         LibError = LIBERR_NO_SLOT;
         std::printf("Alloc_Mem(): No more pointer slot!\n");
         Flush_All_Streams();
         Abort_With_Lib(FATAL_HEAP_NO_SLOT);
     }
     u64 wanted = Block_Size_For(n);
-    u32 slot = wanted <= Heap.stats.total ? Find_Free_Slot_Fit(static_cast<u32>(wanted)) : 0;
+    u32 slot = wanted <= MemHeap.stats.total ? Find_Free_Slot_Fit(static_cast<u32>(wanted)) : 0;
     if (slot == 0) {
         std::printf("Out of EXT heap memory : request size = %lu, remain heap size = %lu\n",
                     static_cast<unsigned long>(wanted),
-                    static_cast<unsigned long>(Heap.stats.freeBytes));
+                    static_cast<unsigned long>(MemHeap.stats.freeBytes));
         Flush_All_Streams();
         Abort_With_Lib(FATAL_HEAP_NO_MEMORY);
     }
@@ -85,7 +85,7 @@ MemHandle Alloc_Mem(u32 n) {
     s[slot].state = SLOT_USED;
     Write_Header(slot, static_cast<u16>(slot));
 
-    HeapStats& st = Heap.stats;
+    HeapStats& st = MemHeap.stats;
     ++st.allocated;
     st.freeBytes -= s[slot].size;
     if (st.total - st.freeBytes > st.peakBytes) st.peakBytes = st.total - st.freeBytes;
@@ -94,8 +94,8 @@ MemHandle Alloc_Mem(u32 n) {
 }
 
 i32 Free_Handle(MemHandle handle) {
-    HeapSlot* s = Heap.slots;
-    if (!Heap.exists || handle < 1 || static_cast<u32>(handle) > Heap.highest ||
+    HeapSlot* s = MemHeap.slots;
+    if (!MemHeap.exists || handle < 1 || static_cast<u32>(handle) > MemHeap.highest ||
         s[handle].state != SLOT_USED) {
         LibError = LIBERR_BAD_HANDLE;
         return 0;
@@ -120,7 +120,7 @@ i32 Free_Handle(MemHandle handle) {
         slot = prev;
     }
     Free_List_Insert(slot);
-    Heap.stats.freeBytes += released;
-    ++Heap.stats.released;
+    MemHeap.stats.freeBytes += released;
+    ++MemHeap.stats.released;
     return 1;
 }

@@ -15,7 +15,7 @@ u32 Chunk_Lead(const u8* address) {
 }
 
 void Init_List_Heads() {
-    HeapSlot* s = Heap.slots;
+    HeapSlot* s = MemHeap.slots;
     s[0] = HeapSlot{0, 0, 0, 0, SLOT_HEAD, nullptr, 0};
     for (u32 i = 1; i < HEAP_FIRST_BLOCK; ++i) s[i] = HeapSlot{0, 0, i, i, SLOT_HEAD, nullptr, 0};
 }
@@ -25,8 +25,8 @@ void Init_List_Heads() {
 u32 Get_Chunks(u32 maxBytes) {
     u32 remaining = maxBytes;
     u32 obtained = 0;
-    Heap.chunkCount = 0;
-    while (Heap.chunkCount < HEAP_MAX_CHUNKS) {
+    MemHeap.chunkCount = 0;
+    while (MemHeap.chunkCount < HEAP_MAX_CHUNKS) {
         u8* address = nullptr;
         u32 size = Alloc_Heap_Chunk(remaining, &address);
         if (size == 0) break;
@@ -35,7 +35,7 @@ u32 Get_Chunks(u32 maxBytes) {
             GlobalFree(address);
             break;
         }
-        Heap.chunks[Heap.chunkCount++] = HeapChunk{address, size};
+        MemHeap.chunks[MemHeap.chunkCount++] = HeapChunk{address, size};
         remaining -= size;
         obtained += size;
         if (obtained >= maxBytes) break;
@@ -45,33 +45,33 @@ u32 Get_Chunks(u32 maxBytes) {
 
 // Each chunk becomes one free block, slot 37 + k, in the address chain.
 void Lay_Out_Chunk_Blocks() {
-    HeapSlot* s = Heap.slots;
-    Heap.stats.total = 0;
-    for (u32 k = 0; k < Heap.chunkCount; ++k) {
+    HeapSlot* s = MemHeap.slots;
+    MemHeap.stats.total = 0;
+    for (u32 k = 0; k < MemHeap.chunkCount; ++k) {
         u32 slot = HEAP_FIRST_BLOCK + k;
-        const HeapChunk& chunk = Heap.chunks[k];
+        const HeapChunk& chunk = MemHeap.chunks[k];
         u32 lead = Chunk_Lead(chunk.address);
         u32 size = (chunk.size - lead) / HEAP_BLOCK_ALIGN * HEAP_BLOCK_ALIGN;
         s[slot] = HeapSlot{k == 0 ? 0 : slot - 1,
-                           k + 1 == Heap.chunkCount ? 0 : slot + 1,
+                           k + 1 == MemHeap.chunkCount ? 0 : slot + 1,
                            0,
                            0,
                            SLOT_FREE,
                            chunk.address + lead,
                            size};
         Free_List_Insert(slot);
-        Heap.stats.total += size;
+        MemHeap.stats.total += size;
     }
-    Heap.firstBlock = HEAP_FIRST_BLOCK;
+    MemHeap.firstBlock = HEAP_FIRST_BLOCK;
 }
 
 void Lay_Out_Spare_Chain() {
-    HeapSlot* s = Heap.slots;
-    u32 first = HEAP_FIRST_BLOCK + Heap.chunkCount;
-    Heap.spareHead = first;
-    for (u32 i = first; i <= Heap.highest; ++i) {
+    HeapSlot* s = MemHeap.slots;
+    u32 first = HEAP_FIRST_BLOCK + MemHeap.chunkCount;
+    MemHeap.spareHead = first;
+    for (u32 i = first; i <= MemHeap.highest; ++i) {
         s[i] = HeapSlot{
-            i == first ? 0 : i - 1, i == Heap.highest ? 0 : i + 1, 0, 0, SLOT_SPARE, nullptr, 0};
+            i == first ? 0 : i - 1, i == MemHeap.highest ? 0 : i + 1, 0, 0, SLOT_SPARE, nullptr, 0};
     }
 }
 }  // namespace
@@ -91,34 +91,34 @@ bool Init_Heap_Chunks(u32 minBytes, u32 maxBytes) {
     u32 obtained = Get_Chunks(maxBytes);
     // Without a chunk there is no block at all; the table must also hold every
     // chunk's slot and two spare slots.
-    if (Heap.chunkCount == 0 || obtained < minBytes ||
-        Heap.highest + 1 < HEAP_FIRST_BLOCK + Heap.chunkCount + kSpareSlotsNeeded) {
+    if (MemHeap.chunkCount == 0 || obtained < minBytes ||
+        MemHeap.highest + 1 < HEAP_FIRST_BLOCK + MemHeap.chunkCount + kSpareSlotsNeeded) {
         Free_Heap_Chunks();
         return false;
     }
     Lay_Out_Chunk_Blocks();
-    Heap.stats.slotsInUse = Heap.stats.peakSlots = HEAP_FIRST_BLOCK - 1 + Heap.chunkCount;
+    MemHeap.stats.slotsInUse = MemHeap.stats.peakSlots = HEAP_FIRST_BLOCK - 1 + MemHeap.chunkCount;
     Lay_Out_Spare_Chain();
     return true;
 }
 
 bool Heap_Chunk_Contains(const u8* p, u32 bytes) {
     auto at = reinterpret_cast<std::uintptr_t>(p);
-    for (u32 k = 0; k < Heap.chunkCount; ++k) {
-        auto start = reinterpret_cast<std::uintptr_t>(Heap.chunks[k].address);
-        if (at >= start && at - start <= Heap.chunks[k].size - bytes) return true;
+    for (u32 k = 0; k < MemHeap.chunkCount; ++k) {
+        auto start = reinterpret_cast<std::uintptr_t>(MemHeap.chunks[k].address);
+        if (at >= start && at - start <= MemHeap.chunks[k].size - bytes) return true;
     }
     return false;
 }
 
 void Free_Slot_Table() {
-    GlobalFree(Heap.slots);
-    Heap.slots = nullptr;
+    GlobalFree(MemHeap.slots);
+    MemHeap.slots = nullptr;
 }
 
 void Free_Heap_Chunks() {
-    while (Heap.chunkCount > 0) {
-        GlobalFree(Heap.chunks[--Heap.chunkCount].address);
-        Heap.chunks[Heap.chunkCount] = HeapChunk{};
+    while (MemHeap.chunkCount > 0) {
+        GlobalFree(MemHeap.chunks[--MemHeap.chunkCount].address);
+        MemHeap.chunks[MemHeap.chunkCount] = HeapChunk{};
     }
 }

@@ -10,7 +10,7 @@ constexpr u32 kClassLimits[HEAP_SIZE_CLASSES - 1] = {
     25600, 30720, 35840, 40960, 51200, 61440, 81920, 102400, 204800};
 
 void List_Insert_After(u32 head, u32 slot) {
-    HeapSlot* s = Heap.slots;
+    HeapSlot* s = MemHeap.slots;
     s[slot].listPrev = head;
     s[slot].listNext = s[head].listNext;
     s[s[head].listNext].listPrev = slot;
@@ -26,7 +26,7 @@ u32 Mem_Size_Class(u32 size) {
 }
 
 u32 Find_Free_Slot_Fit(u32 size) {
-    const HeapSlot* s = Heap.slots;
+    const HeapSlot* s = MemHeap.slots;
     for (u32 head = Mem_Size_Class(size); head <= HEAP_SIZE_CLASSES; ++head) {
         for (u32 i = s[head].listNext; i != head; i = s[i].listNext) {
             if (s[i].size >= size) return i;
@@ -36,7 +36,7 @@ u32 Find_Free_Slot_Fit(u32 size) {
 }
 
 void Free_List_Insert(u32 slot) {
-    List_Insert_After(Mem_Size_Class(Heap.slots[slot].size), slot);
+    List_Insert_After(Mem_Size_Class(MemHeap.slots[slot].size), slot);
 }
 
 // Blocks lie 16 bytes apart at least, so the address's bits above those spread
@@ -48,11 +48,11 @@ u32 Used_List_Of(const u8* address) {
 }
 
 void Used_List_Insert(u32 slot) {
-    List_Insert_After(Used_List_Of(Heap.slots[slot].address), slot);
+    List_Insert_After(Used_List_Of(MemHeap.slots[slot].address), slot);
 }
 
 void List_Unlink(u32 slot) {
-    HeapSlot* s = Heap.slots;
+    HeapSlot* s = MemHeap.slots;
     s[s[slot].listPrev].listNext = s[slot].listNext;
     s[s[slot].listNext].listPrev = s[slot].listPrev;
     s[slot].listNext = s[slot].listPrev = 0;
@@ -60,8 +60,8 @@ void List_Unlink(u32 slot) {
 
 // Slot 0 ends every chain and keeps its own links at 0.
 void Slot_Move_After(u32 slot, u32 after) {
-    HeapSlot* s = Heap.slots;
-    if (slot == Heap.spareHead) Heap.spareHead = s[slot].next;
+    HeapSlot* s = MemHeap.slots;
+    if (slot == MemHeap.spareHead) MemHeap.spareHead = s[slot].next;
     if (s[slot].prev != 0) s[s[slot].prev].next = s[slot].next;
     if (s[slot].next != 0) s[s[slot].next].prev = s[slot].prev;
     s[slot].prev = after;

@@ -19,18 +19,18 @@ class HeapGuard {
 
 void* Handle2Ptr(MemHandle handle) {
     HeapGuard guard;
-    if (!Heap.exists) {
+    if (!MemHeap.exists) {
         LibError = LIBERR_NO_HEAP;
         return nullptr;
     }
-    if (handle < 1 || static_cast<u32>(handle) > Heap.highest) return nullptr;
-    const HeapSlot& s = Heap.slots[handle];
+    if (handle < 1 || static_cast<u32>(handle) > MemHeap.highest) return nullptr;
+    const HeapSlot& s = MemHeap.slots[handle];
     return s.state == SLOT_USED ? s.address + HEAP_HEADER : nullptr;
 }
 
 MemHandle Mem_Pointer_To_Handle(const void* pointer) {
     HeapGuard guard;
-    if (!Heap.exists) {
+    if (!MemHeap.exists) {
         LibError = LIBERR_NO_HEAP;
         return 0;
     }
@@ -41,8 +41,8 @@ MemHandle Mem_Pointer_To_Handle(const void* pointer) {
     if (at < HEAP_HEADER || !Heap_Chunk_Contains(header, HEAP_HEADER)) return 0;
     u16 handle;
     std::memcpy(&handle, header, sizeof handle);
-    if (handle < HEAP_FIRST_BLOCK || handle > Heap.highest) return 0;
-    if (Heap.slots[handle].address != header) return 0;
+    if (handle < HEAP_FIRST_BLOCK || handle > MemHeap.highest) return 0;
+    if (MemHeap.slots[handle].address != header) return 0;
     return handle;
 }
 

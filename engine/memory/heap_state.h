@@ -61,7 +61,7 @@ struct HeapState {
     HeapStats stats;
 };
 
-extern HeapState Heap;
+extern HeapState MemHeap;
 extern CRITICAL_SECTION HeapLock;
 
 // Lays out the slot table and gets the chunks; false when fewer than minBytes

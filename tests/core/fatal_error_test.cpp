@@ -1,10 +1,11 @@
+#include "core/shell/fatal_error.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "core/shell/fatal_error.h"
 #include "engine/base/game_services.h"
 #include "platform/clock.h"
 #include "platform/process.h"
@@ -13,9 +14,15 @@
 
 namespace {
 
-void Print_Report(i32 code, const char* text) { std::printf("report %d [%s] at %u\n", code, text, timeGetTime()); }
-void Print_Net_Left() { std::printf("net left at %u\n", timeGetTime()); }
-i32 Tables_Differ() { return 0; }
+void Print_Report(i32 code, const char* text) {
+    std::printf("report %d [%s] at %u\n", code, text, timeGetTime());
+}
+void Print_Net_Left() {
+    std::printf("net left at %u\n", timeGetTime());
+}
+i32 Tables_Differ() {
+    return 0;
+}
 
 void Hook_Neighbours() {
     Platform_Clock_Drive(5000);
@@ -40,9 +47,10 @@ TEST(FatalReport, MessageReportDumpsShowsWaitsAndEnds) {
         << r.out;
     // The network session is left only once a full second has passed since the report.
     EXPECT_NE(r.out.find("net left at 6000\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.err.find("MessageBox [TORV SYSTEM ERROR]: Error# 02053001\n\nUnit::Hit ERROR[4]\n - "
-                         "IDENTICAL INSTTBL\nbuild575\n"),
-              std::string::npos)
+    EXPECT_NE(
+        r.err.find("MessageBox [TORV SYSTEM ERROR]: Error# 02053001\n\nUnit::Hit ERROR[4]\n - "
+                   "IDENTICAL INSTTBL\nbuild575\n"),
+        std::string::npos)
         << r.err;
 }
 
@@ -82,8 +90,9 @@ TEST(FatalReport, EngineReportsGoThroughTheGame) {
         Report_System_Error(33333, "Dbg_New_Node, index(%d) already used", 5);
     });
     EXPECT_EQ(r.status, static_cast<int>(FATAL_EXIT_CODE));
-    EXPECT_EQ(dir.read("ABORT000.TXT"),
-              "System error #33333: Dbg_New_Node, index(5) already used - IDENTICAL INSTTBL, build575\n");
+    EXPECT_EQ(
+        dir.read("ABORT000.TXT"),
+        "System error #33333: Dbg_New_Node, index(5) already used - IDENTICAL INSTTBL, build575\n");
 }
 
 TEST(FatalReport, NoFreeDumpNameStillShowsTheBox) {

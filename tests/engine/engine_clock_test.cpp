@@ -1,14 +1,15 @@
+#include "engine/base/engine_clock.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/base/engine.h"
-#include "engine/base/engine_clock.h"
 #include "engine/memory/heap.h"
 #include "platform/clock.h"
 
 namespace {
 
 class EngineClockTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Platform_Clock_Drive(start); }
     void TearDown() override {
         Engine_Shutdown();

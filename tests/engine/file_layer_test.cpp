@@ -1,9 +1,10 @@
+#include "engine/files/file_layer.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/base/lib_error.h"
-#include "engine/files/file_layer.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -20,7 +21,8 @@ TEST(FileLayer, NormalizeNames) {
         const char* want;
     } cases[] = {
         {"maps\\level1", "map", "MAPS\\LEVEL1.MAP"},
-        {"data.old\\cursor", "pak", "DATA.OLD\\CURSOR.PAK"},  // the dot before the backslash does not count
+        {"data.old\\cursor", "pak",
+         "DATA.OLD\\CURSOR.PAK"},  // the dot before the backslash does not count
         {"Cursor.Pak", "pak", "CURSOR.PAK"},
         {"readme", nullptr, "README"},
         {"readme", "", "README"},

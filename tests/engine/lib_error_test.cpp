@@ -1,6 +1,7 @@
+#include "engine/base/lib_error.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/base/lib_error.h"
 #include "platform/process.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
@@ -11,7 +12,8 @@ TEST(LibraryErrorReport, LogsShowsAndEnds) {
     EXPECT_TRUE(first.exited);
     EXPECT_EQ(first.status, static_cast<int>(FATAL_EXIT_CODE));
     EXPECT_EQ(first.out, "Abort_With_Lib(), Lib System error: #2000006\n");
-    EXPECT_NE(first.err.find("MessageBox [TORV LIBRARY ERROR]: Library Error# 02000006\n"), std::string::npos);
+    EXPECT_NE(first.err.find("MessageBox [TORV LIBRARY ERROR]: Library Error# 02000006\n"),
+              std::string::npos);
     EXPECT_EQ(dir.read("ORLA0000.TXT"), "Lib System error: #2000006\n");
 
     ChildResult second = Run_In_Child([] { Abort_With_Lib(50501); });

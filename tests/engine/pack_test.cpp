@@ -1,10 +1,11 @@
+#include "engine/files/pack.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/base/lib_error.h"
 #include "engine/files/file_layer.h"
-#include "engine/files/pack.h"
 #include "engine/memory/heap.h"
 #include "tests/support/temp_dir.h"
 #include "tools/byte_writer.h"
@@ -13,13 +14,15 @@
 namespace {
 
 class PackTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_NE(Init_Mem(4 << 20, 4 << 20, 4000), 0u); }
     void TearDown() override {
         for (i32 n = 0; n < MAX_PACKS; ++n) Close_Pack_Number(n);
         End_Mem();
     }
-    void Write_Pak(const std::string& file, const PakWriter& pak) { dir.write(file, pak.build().str()); }
+    void Write_Pak(const std::string& file, const PakWriter& pak) {
+        dir.write(file, pak.build().str());
+    }
     std::string Read_All(FileHandle h) {
         std::string s(static_cast<std::size_t>(File_Length(h)), '\0');
         EXPECT_EQ(Read_File(h, s.data(), static_cast<u32>(s.size())), 1);
@@ -183,7 +186,8 @@ TEST_F(PackTest, PlainFileAsSinglePack) {
 }
 
 TEST_F(PackTest, NinePacksAtMostAndPacksInsidePacks) {
-    Write_Pak("OUTER.PAK", PakWriter().add("INNER.PAK", PakWriter().add("Z.TXT", "zz").build().str()));
+    Write_Pak("OUTER.PAK",
+              PakWriter().add("INNER.PAK", PakWriter().add("Z.TXT", "zz").build().str()));
     ASSERT_EQ(Open_Pack("outer"), 1);
     ASSERT_EQ(Open_Pack("inner"), 2);
     FileHandle h = Open_File("z", "txt");
@@ -204,11 +208,12 @@ TEST_F(PackTest, NameOrder) {
         const char* b;
         i32 want;
     } cases[] = {
-        {"", "A", 2},         {"A", "", 2},           {"abc", "ABC", 0},    {"AB", "ABC", -1},
-        {"ABC", "AB", 1},     {"A\\B", "A.B", 1},     {"\x80", "A", -1},  // bytes compare signed
-        {"Z", "a", 1},        {"_", "a", 1},         // '_' sits above the upper-case letters
+        {"", "A", 2},     {"A", "", 2},       {"abc", "ABC", 0}, {"AB", "ABC", -1},
+        {"ABC", "AB", 1}, {"A\\B", "A.B", 1}, {"\x80", "A", -1},  // bytes compare signed
+        {"Z", "a", 1},    {"_", "a", 1},  // '_' sits above the upper-case letters
     };
-    for (const Case& c : cases) EXPECT_EQ(Pack_Compare_Names(c.a, c.b), c.want) << c.a << " / " << c.b;
+    for (const Case& c : cases)
+        EXPECT_EQ(Pack_Compare_Names(c.a, c.b), c.want) << c.a << " / " << c.b;
     EXPECT_EQ(File_Exist("", nullptr), 0);
 }
 

@@ -36,8 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string names[4];
     u32 count = size >= 2 ? static_cast<u32>(data[0] | data[1] << 8) : 0;
     for (u32 i = 0; i < count && i < 4; ++i)
-        names[i].assign(reinterpret_cast<const char*>(data + 2 + 24 * i), 16).resize(
-            std::char_traits<char>::length(names[i].c_str()));
+        names[i]
+            .assign(reinterpret_cast<const char*>(data + 2 + 24 * i), 16)
+            .resize(std::char_traits<char>::length(names[i].c_str()));
     char buf[256];
     for (const std::string& name : names) {
         if (name.empty()) continue;

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "platform/clock.h"
+
+#include <gtest/gtest.h>
 
 TEST(PlatformClock, DrivenClockMovesOnlyWhenTold) {
     Platform_Clock_Drive(0xFFFFFFF0u);

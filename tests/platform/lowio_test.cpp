@@ -1,6 +1,7 @@
+#include "platform/lowio.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/lowio.h"
 #include "tests/support/temp_dir.h"
 
 TEST(PlatformLowIo, BackslashNamesResolveWithoutRegardToCase) {
@@ -10,8 +11,9 @@ TEST(PlatformLowIo, BackslashNamesResolveWithoutRegardToCase) {
         const char* name;
         bool found;
     } cases[] = {
-        {"MAPS\\LEVEL1.MAP", true},  {"maps\\level1.map", true}, {"Maps/Level1.Map", true},
-        {".\\MAPS\\LEVEL1.MAP", true}, {"MAPS\\LEVEL2.MAP", false}, {"MAPS", false},  // a folder is no file
+        {"MAPS\\LEVEL1.MAP", true},  {"maps\\level1.map", true},
+        {"Maps/Level1.Map", true},   {".\\MAPS\\LEVEL1.MAP", true},
+        {"MAPS\\LEVEL2.MAP", false}, {"MAPS", false},  // a folder is no file
     };
     for (const Case& c : cases) {
         int fd = Low_Open(c.name, LOW_RDONLY);

@@ -6,7 +6,7 @@
 #include <string>
 
 class TempDir {
-public:
+  public:
     explicit TempDir(bool enter = false);
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -18,7 +18,7 @@ public:
     std::string read(const std::string& name) const;
     bool exists(const std::string& name) const;
 
-private:
+  private:
     std::string path_;
     std::string previous_;
 };

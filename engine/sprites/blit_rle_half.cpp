@@ -1,0 +1,3 @@
+#include "engine/sprites/blit_rle_family.h"
+
+BLIT_RLE_FAMILY(Blit_RLE_Half, HalfMode{})

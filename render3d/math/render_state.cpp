@@ -1,0 +1,5 @@
+#include "render3d/math/render_state.h"
+
+RgbFloat LightColor{0.0f, 0.0f, 0.0f};
+RgbFloat ColorScale{255.0f, 255.0f, 255.0f};
+u8 TextureSwitch = 1;

@@ -1,0 +1,14 @@
+// Render settings that the game's drawing code writes and the model drawing
+// and the 3D drivers read.
+#pragma once
+
+#include "platform/types.h"
+#include "render3d/math/rgb.h"
+
+// The colour of untextured drawing; zero at start-up.
+extern RgbFloat LightColor;
+// The colour given to textured materials; 255.0 each at start-up.
+extern RgbFloat ColorScale;
+// 1: materials are drawn with their textures and lit; 0: untextured in
+// LightColor and unlit. 1 at start-up.
+extern u8 TextureSwitch;
