@@ -144,6 +144,15 @@ TEST_F(DisplayTest, EightBitModeKeepsTheScreenFormat) {
     EXPECT_EQ(p[21 * desc.lPitch + 10], 3);
     EXPECT_EQ(p[21 * desc.lPitch + 11], 4);
     page->Unlock(nullptr);
+    // Cut at the right edge, rows still step by the image's own width.
+    const u8 wide[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    Driver_Table.Drv_Put_Image(1, 798, 0, reinterpret_cast<const u16*>(wide), 4, 2);
+    ASSERT_EQ(page->Lock(nullptr, &desc, 0, nullptr), DD_OK);
+    p = static_cast<const u8*>(desc.lpSurface);
+    EXPECT_EQ(p[799], 2);
+    EXPECT_EQ(p[desc.lPitch + 798], 5);
+    EXPECT_EQ(p[desc.lPitch + 799], 6);
+    page->Unlock(nullptr);
     Select_Mono_Expanders(16);
 }
 
