@@ -1,5 +1,6 @@
 #include "engine/display/dd_pages.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -23,8 +24,11 @@ PageGetRoutine Page_Get_Routine = Page_Get_Nothing;
 namespace {
 constexpr i32 kLibErrorDoubleLock = 50501;
 
-void Error_Text(const char* format, auto... args) {
-    std::snprintf(Display_Error_Text, sizeof Display_Error_Text, format, args...);
+__attribute__((format(printf, 1, 2))) void Error_Text(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(Display_Error_Text, sizeof Display_Error_Text, format, args);
+    va_end(args);
 }
 
 unsigned Hex(HRESULT result) {
