@@ -54,7 +54,9 @@ TEST_P(PixelTables, ShadeTable) {
         ASSERT_EQ(Shade_Table[p][0], 0) << p;
         // Full level gives back every pixel the engine can compose.
         bool composable = Is565() ? (p & 0x20) == 0 : p < 0x8000;
-        if (composable) ASSERT_EQ(Shade_Table[p][15], p) << p;
+        if (composable) {
+            ASSERT_EQ(Shade_Table[p][15], p) << p;
+        }
     }
     i32 p = Pack_Pixel(31, 20, 10);
     EXPECT_EQ(Shade_Table[p][7], Pack_Pixel(31 * 7 / 15, 20 * 7 / 15, 10 * 7 / 15));

@@ -27,7 +27,9 @@ protected:
         dd = static_cast<IDirectDraw4*>(object);
     }
     void TearDown() override {
-        if (dd) EXPECT_EQ(dd->Release(), 0u);
+        if (dd) {
+            EXPECT_EQ(dd->Release(), 0u);
+        }
         DestroyWindow(window);
         UnregisterClassA("torv ddraw test", nullptr);
         Platform_DD_Set_Layout(DDLayout::RGB565);
