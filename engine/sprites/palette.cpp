@@ -30,7 +30,8 @@ void Release(IDirectDrawPalette*& object) {
     object = nullptr;
 }
 
-void Free_Table(void*& table) {
+template <typename T>
+void Free_Table(T*& table) {
     if (table) Free_Mem(table);
     table = nullptr;
 }
@@ -135,12 +136,8 @@ void Palette_Free_Tables(Palette* p) {
     Release(p->ddTinted);
     Free_Table(p->grey);
     Free_Table(p->tinted);
-    void* scaled = p->scaled;
-    Free_Table(scaled);
-    p->scaled = nullptr;
-    void* table16 = p->table16;
-    Free_Table(table16);
-    p->table16 = nullptr;
+    Free_Table(p->scaled);
+    Free_Table(p->table16);
     Free_Table(p->colorized);
     p->active = nullptr;
     p->name[0] = 0;

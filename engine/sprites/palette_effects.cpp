@@ -91,13 +91,13 @@ i32 Palette::Tint(i32 red, i32 green, i32 blue) {
     if (!tinted) {
         tinted = Copy_Of_Base(this);
         if (!tinted) return 0;
+        lastTint[0] = lastTint[1] = lastTint[2] = -1;
         if (Direct3D() && ddBase && !Paletted_Textures_Available) {
             PALETTEENTRY entries[256];
             ddBase->GetEntries(0, 0, 256, entries);
             ddTinted = Palette_DD_Create(entries, false);
             if (!ddTinted) return 0;
         }
-        lastTint[0] = lastTint[1] = lastTint[2] = -1;
     }
     if (red != lastTint[0] || green != lastTint[1] || blue != lastTint[2]) {
         lastTint[0] = red;

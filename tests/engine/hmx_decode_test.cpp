@@ -22,8 +22,13 @@ class HmxDecode : public SpriteEnv {
         ASSERT_EQ(HMX_Load(&set, "SET", forTexture), 1);
         ref = Ref_Decode(file);
     }
-    void TearDown() override {
+    // Frees the set and clears the record for its next load.
+    void Release() {
         HMX_Free(&set);
+        HMX_Init(&set);
+    }
+    void TearDown() override {
+        Release();
         SpriteEnv::TearDown();
     }
     HMXSprite set{};
@@ -43,7 +48,7 @@ TEST_F(HmxDecode, WindowsMatchTheReference) {
     dir.write("PAL.CLM", ClmWriter().marker(201).build().str());
     std::mt19937 rng(7);
     for (bool paletted : {false, true}) {
-        HMX_Free(&set);
+        Release();
         Load(paletted ? wPal.str() : w16.str(), 1);
         for (int n = 0; n < 300; ++n) {
             i32 x0 = rng() % W, y0 = rng() % H, w = 1 + rng() % W, h = 1 + rng() % H;
@@ -112,7 +117,7 @@ TEST_F(HmxDecode, RefusedWindowsAndFrames) {
     EXPECT_EQ(HMX_Decode_Frame(&set, out, 3, 3, 4, 4, 0), 1);
 
     dir.write("PAL.CLM", ClmWriter().build().str());
-    HMX_Free(&set);
+    Release();
     Load(HmxWriter(4, 4, HMX_FLAGS_PALETTED, "PAL").frame(Random_Frame(4, 4, true, 3)).str(), 1);
     EXPECT_EQ(HMX_Decode_Frame_Shade(&set, shade, 0, 0, 4, 4, 0), 0);
     EXPECT_EQ(HMX_Decode_Frame(&set, out, 0, 0, 4, 4, 0), 0);

@@ -18,8 +18,13 @@ namespace {
 
 class HmxLoad : public SpriteEnv {
   protected:
-    void TearDown() override {
+    // Frees the set and clears the record for its next load.
+    void Release() {
         HMX_Free(&set);
+        HMX_Init(&set);
+    }
+    void TearDown() override {
+        Release();
         SpriteEnv::TearDown();
     }
     i32 Load(LoadKind kind, const char* name = "SET") {
@@ -108,8 +113,7 @@ TEST_F(HmxLoad, EveryFormatOfTheTableDecodesLikeTheReference) {
             EXPECT_EQ(set.width, 23);
             EXPECT_EQ(set.height, 17);
             Expect_Frames_Equal(set, Ref_Decode(file), c.kind, screen);
-            HMX_Free(&set);
-            HMX_Init(&set);
+            Release();
             if (HasFailure()) return;
         }
     }
@@ -156,7 +160,7 @@ TEST_F(HmxLoad, ColourConversionsOfSinglePixels) {
             ASSERT_EQ(HMX_Decode_Frame(&set, &out, 0, 0, 1, 1, 0), 1);
         }
         EXPECT_EQ(out, c.loaded);
-        HMX_Free(&set);
+        Release();
     }
 }
 
@@ -190,7 +194,7 @@ TEST_F(HmxLoad, AliasFramesDrawTheirTargetOnlyWithTheAliasFlag) {
         u16 px = 0;
         ASSERT_EQ(HMX_Decode_Frame(&set, &px, 2, 1, 1, 1, 1), 1);
         EXPECT_EQ(px, flagged ? 0x9111 : 0xA222);
-        HMX_Free(&set);
+        Release();
     }
 }
 
@@ -245,11 +249,33 @@ TEST_F(HmxLoad, BrokenSetsAreRefused) {
         LibError = 0;
         EXPECT_EQ(Load(LoadKind::Pages), 0);
         EXPECT_EQ(LibError, LIBERR_BAD_FILE_DATA);
-        HMX_Free(&set);
+        Release();
     }
     // The same rows in a sound frame load.
     dir.write("SET.HMX", HmxWriter(2, 1, 0).raw_frame(0, 0, 0, row).str());
     EXPECT_EQ(Load(LoadKind::Pages), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HmxLoad, InitAndFreeLeaveWhatTheyDoNotOwn) {
+    dir.write("PAL.CLM", ClmWriter().build().str());
+    dir.write("SET.HMX", Write_Set(HMX_FLAGS_PALETTED, 4, 4, 2));
+    set.pixelFormat = 1234;
+    ASSERT_EQ(Load(LoadKind::Pages), 1);
+    Palette* palette = set.palette;
+    u8* data = set.data;
+    HMX_Free(&set);
+    EXPECT_EQ(set.palette, nullptr);
+    EXPECT_EQ(set.data, data);  // a freed record is cleared with HMX_Init before reuse
+    EXPECT_EQ(Palette_Load("PAL"), palette);  // the palette stays in the cache
+    set.pixelFormat = 1234;
+    HMX_Init(&set);
+    EXPECT_EQ(set.pixelFormat, 1234);
+    EXPECT_EQ(set.data, nullptr);
+    EXPECT_EQ(set.frameCount, 0);
 }
 
 }  // namespace

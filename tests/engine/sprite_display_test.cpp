@@ -72,6 +72,8 @@ TEST_F(SpriteDisplay, PagesOfEveryLayoutMatchTheTestPage) {
         }
         HMX_Free(&plain);
         HMX_Free(&pal);
+        HMX_Init(&plain);
+        HMX_Init(&pal);
         Palette_Free_All();
         Destroy_Display();
         DestroyWindow(Main_Window);

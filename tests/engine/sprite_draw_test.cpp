@@ -294,7 +294,9 @@ TEST_F(SpriteDraw, EveryDrawMatchesThePerPixelReference) {
                         ASSERT_EQ(result, 1);
                         Expect_Page(page, Expected(d, before, p.x, p.y,
                                                    d.clipped ? &p.clip : nullptr, frame, format));
-                        if (d.paletted) ASSERT_EQ(set->palette->activeKind, PALETTE_BASE);
+                        if (d.paletted) {
+                            ASSERT_EQ(set->palette->activeKind, PALETTE_BASE);
+                        }
                     }
         }
 }
