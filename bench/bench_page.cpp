@@ -14,7 +14,9 @@
 namespace {
 constexpr size_t kPageBytes = 800 * 600 * 2;
 
-LRESULT Proc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProcA(w, m, wp, lp); }
+LRESULT Proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    return DefWindowProcA(w, m, wp, lp);
+}
 
 struct PageFixture {
     PageFixture() : a(kPageBytes), b(kPageBytes) {

@@ -6,7 +6,7 @@
 #include "platform/window.h"
 
 class PlatformBackend {
-public:
+  public:
     virtual ~PlatformBackend() = default;
     virtual const char* Name() const = 0;
     virtual bool Open_Window(PlatformWindow* window) = 0;

@@ -11,7 +11,7 @@ int g_desktopWidth = 1024;
 int g_desktopHeight = 768;
 
 class HeadlessBackend : public PlatformBackend {
-public:
+  public:
     const char* Name() const override { return "headless"; }
     bool Open_Window(PlatformWindow*) override { return true; }
     void Close_Window(PlatformWindow*) override {}
@@ -36,7 +36,7 @@ public:
         wake_.notify_all();
     }
 
-private:
+  private:
     std::mutex lock_;
     std::condition_variable wake_;
     bool woken_ = false;

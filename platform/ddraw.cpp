@@ -49,7 +49,9 @@ void DD_Current_Mode(int* width, int* height, int* bits) {
     *bits = kDesktopBits;
 }
 
-ULONG IDirectDrawClipper::AddRef() { return ++refs_; }
+ULONG IDirectDrawClipper::AddRef() {
+    return ++refs_;
+}
 ULONG IDirectDrawClipper::Release() {
     ULONG left = --refs_;
     if (left == 0) delete this;
@@ -65,7 +67,9 @@ HRESULT IDirectDrawClipper::GetHWnd(HWND* window) {
     return DD_OK;
 }
 
-ULONG IDirectDrawPalette::AddRef() { return ++refs_; }
+ULONG IDirectDrawPalette::AddRef() {
+    return ++refs_;
+}
 ULONG IDirectDrawPalette::Release() {
     ULONG left = --refs_;
     if (left == 0) delete this;
@@ -83,7 +87,9 @@ HRESULT IDirectDrawPalette::GetEntries(DWORD, DWORD first, DWORD count, PALETTEE
     return DD_OK;
 }
 
-ULONG IDirectDraw4::AddRef() { return ++refs_; }
+ULONG IDirectDraw4::AddRef() {
+    return ++refs_;
+}
 ULONG IDirectDraw4::Release() {
     ULONG left = --refs_;
     if (left == 0) {
@@ -162,7 +168,9 @@ HRESULT IDirectDraw4::CreatePalette(DWORD flags, const PALETTEENTRY* entries,
     return DD_OK;
 }
 
-ULONG IDirectDraw::AddRef() { return ++refs_; }
+ULONG IDirectDraw::AddRef() {
+    return ++refs_;
+}
 ULONG IDirectDraw::Release() {
     ULONG left = --refs_;
     if (left == 0) delete this;
@@ -188,11 +196,27 @@ HRESULT DirectDrawCreate(GUID* driver, IDirectDraw** out, void*) {
     return DD_OK;
 }
 
-void Platform_DD_Set_Layout(DDLayout layout) { DD_Display().layout = layout; }
-void Platform_DD_Fail_Restore(bool fail) { DD_Display().failRestore = fail; }
-void Platform_DD_Fail_Create(bool fail) { DD_Display().failCreate = fail; }
-void Platform_DD_Video_Memory(i64 bytes) { DD_Display().videoLimit = bytes; }
-int Platform_DD_Live_Surfaces() { return static_cast<int>(DD_Display().live.size()); }
-IDirectDrawSurface4* Platform_DD_Primary() { return DD_Display().primary; }
-HWND Platform_DD_Window() { return DD_Display().window; }
-bool Platform_DD_Full_Screen() { return DD_Display().fullScreen; }
+void Platform_DD_Set_Layout(DDLayout layout) {
+    DD_Display().layout = layout;
+}
+void Platform_DD_Fail_Restore(bool fail) {
+    DD_Display().failRestore = fail;
+}
+void Platform_DD_Fail_Create(bool fail) {
+    DD_Display().failCreate = fail;
+}
+void Platform_DD_Video_Memory(i64 bytes) {
+    DD_Display().videoLimit = bytes;
+}
+int Platform_DD_Live_Surfaces() {
+    return static_cast<int>(DD_Display().live.size());
+}
+IDirectDrawSurface4* Platform_DD_Primary() {
+    return DD_Display().primary;
+}
+HWND Platform_DD_Window() {
+    return DD_Display().window;
+}
+bool Platform_DD_Full_Screen() {
+    return DD_Display().fullScreen;
+}

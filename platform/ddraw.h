@@ -32,8 +32,12 @@ constexpr HRESULT DDERR_INVALIDPIXELFORMAT = -0x7FFF000F;
 constexpr HRESULT DDERR_NOCOOPERATIVELEVELSET = -0x7FFF0010;
 constexpr HRESULT DDERR_WASSTILLDRAWING = -0x7FFF0011;
 
-constexpr bool FAILED(HRESULT result) { return result < 0; }
-constexpr bool SUCCEEDED(HRESULT result) { return result >= 0; }
+constexpr bool FAILED(HRESULT result) {
+    return result < 0;
+}
+constexpr bool SUCCEEDED(HRESULT result) {
+    return result >= 0;
+}
 
 // Cooperative levels.
 constexpr DWORD DDSCL_NORMAL = 0x01;
@@ -131,13 +135,13 @@ class IDirectDrawSurface4;
 
 // Clips blits to a window's client area.
 class IDirectDrawClipper {
-public:
+  public:
     ULONG AddRef();
     ULONG Release();
     HRESULT SetHWnd(DWORD flags, HWND window);
     HRESULT GetHWnd(HWND* window);
 
-private:
+  private:
     friend class IDirectDraw4;
     friend class IDirectDrawSurface4;
     IDirectDrawClipper() = default;
@@ -147,13 +151,13 @@ private:
 
 // 256 colours of an 8-bit surface.
 class IDirectDrawPalette {
-public:
+  public:
     ULONG AddRef();
     ULONG Release();
     HRESULT SetEntries(DWORD flags, DWORD first, DWORD count, const PALETTEENTRY* entries);
     HRESULT GetEntries(DWORD flags, DWORD first, DWORD count, PALETTEENTRY* entries);
 
-private:
+  private:
     friend class IDirectDraw4;
     IDirectDrawPalette() = default;
     ULONG refs_ = 1;
@@ -161,7 +165,7 @@ private:
 };
 
 class IDirectDrawSurface4 {
-public:
+  public:
     ULONG AddRef();
     ULONG Release();
     // Locks the whole surface (rect null) or a rectangle of it.
@@ -195,7 +199,7 @@ public:
     IDirectDrawPalette* Palette() const { return palette_; }
     DWORD Caps() const { return caps_; }
 
-private:
+  private:
     friend class IDirectDraw4;
     friend void Platform_DD_Lose_Surfaces();
     IDirectDrawSurface4() = default;
@@ -220,7 +224,7 @@ private:
 };
 
 class IDirectDraw4 {
-public:
+  public:
     ULONG AddRef();
     ULONG Release();
     HRESULT SetCooperativeLevel(HWND window, DWORD flags);
@@ -232,19 +236,19 @@ public:
     HRESULT CreatePalette(DWORD flags, const PALETTEENTRY* entries, IDirectDrawPalette** out,
                           void* outer);
 
-private:
+  private:
     friend class IDirectDraw;
     IDirectDraw4() = default;
     ULONG refs_ = 1;
 };
 
 class IDirectDraw {
-public:
+  public:
     ULONG AddRef();
     ULONG Release();
     HRESULT QueryInterface(IID iid, void** out);
 
-private:
+  private:
     friend HRESULT DirectDrawCreate(GUID* driver, IDirectDraw** out, void* outer);
     IDirectDraw() = default;
     ULONG refs_ = 1;
@@ -258,11 +262,11 @@ enum class DDLayout { RGB565, RGB555, BGR565 };
 
 // Control of the stand-in, for tests.
 void Platform_DD_Set_Layout(DDLayout layout);
-void Platform_DD_Lose_Surfaces();             // every surface reports lost
-void Platform_DD_Fail_Restore(bool fail);     // Restore fails while set
-void Platform_DD_Fail_Create(bool fail);      // DirectDrawCreate fails while set
-void Platform_DD_Video_Memory(i64 bytes);     // video-memory limit; negative: none
-int Platform_DD_Live_Surfaces();              // surfaces not yet released
+void Platform_DD_Lose_Surfaces();          // every surface reports lost
+void Platform_DD_Fail_Restore(bool fail);  // Restore fails while set
+void Platform_DD_Fail_Create(bool fail);   // DirectDrawCreate fails while set
+void Platform_DD_Video_Memory(i64 bytes);  // video-memory limit; negative: none
+int Platform_DD_Live_Surfaces();           // surfaces not yet released
 // The screen: the primary surface, null when none exists.
 IDirectDrawSurface4* Platform_DD_Primary();
 // The window DirectDraw was given by SetCooperativeLevel, and whether it

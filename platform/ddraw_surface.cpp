@@ -29,7 +29,9 @@ u32 Read_Pixel(const u8* p, int bytes) {
     return v;
 }
 
-void Write_Pixel(u8* p, int bytes, u32 v) { std::memcpy(p, &v, static_cast<size_t>(bytes)); }
+void Write_Pixel(u8* p, int bytes, u32 v) {
+    std::memcpy(p, &v, static_cast<size_t>(bytes));
+}
 
 // A colour component of 8 bits placed into a mask, and back.
 u32 To_Mask(u8 c, DWORD mask) {
@@ -58,7 +60,9 @@ IDirectDrawSurface4::~IDirectDrawSurface4() {
     if (palette_) palette_->Release();
 }
 
-ULONG IDirectDrawSurface4::AddRef() { return ++refs_; }
+ULONG IDirectDrawSurface4::AddRef() {
+    return ++refs_;
+}
 
 ULONG IDirectDrawSurface4::Release() {
     ULONG left = --refs_;
@@ -87,9 +91,8 @@ HRESULT IDirectDraw4::CreateSurface(DDSURFACEDESC2* desc, IDirectDrawSurface4** 
             chain = true;
         }
     } else {
-        if (!(desc->dwFlags & DDSD_WIDTH) || !(desc->dwFlags & DDSD_HEIGHT) ||
-            desc->dwWidth == 0 || desc->dwHeight == 0 || desc->dwWidth > kLargestSide ||
-            desc->dwHeight > kLargestSide)
+        if (!(desc->dwFlags & DDSD_WIDTH) || !(desc->dwFlags & DDSD_HEIGHT) || desc->dwWidth == 0 ||
+            desc->dwHeight == 0 || desc->dwWidth > kLargestSide || desc->dwHeight > kLargestSide)
             return DDERR_INVALIDPARAMS;
         width = static_cast<int>(desc->dwWidth);
         height = static_cast<int>(desc->dwHeight);
@@ -257,7 +260,9 @@ HRESULT IDirectDrawSurface4::GetAttachedSurface(DDSCAPS2* caps, IDirectDrawSurfa
     return DD_OK;
 }
 
-HRESULT IDirectDrawSurface4::IsLost() { return lost_ ? DDERR_SURFACELOST : DD_OK; }
+HRESULT IDirectDrawSurface4::IsLost() {
+    return lost_ ? DDERR_SURFACELOST : DD_OK;
+}
 
 HRESULT IDirectDrawSurface4::Restore() {
     if (DD_Display().failRestore) return DDERR_WRONGMODE;
@@ -338,9 +343,8 @@ COLORREF GetPixel(HDC dc, int x, int y) {
     const IDirectDrawSurface4* s = dc->surface;
     if (x < 0 || y < 0 || x >= s->Width() || y >= s->Height()) return CLR_INVALID;
     int bytes = static_cast<int>(s->Format().dwRGBBitCount) / 8;
-    u32 v = Read_Pixel(s->Pixels() + static_cast<size_t>(y) * s->Pitch() +
-                           static_cast<size_t>(x) * bytes,
-                       bytes);
+    u32 v = Read_Pixel(
+        s->Pixels() + static_cast<size_t>(y) * s->Pitch() + static_cast<size_t>(x) * bytes, bytes);
     if (bytes == 1) {
         PALETTEENTRY e{};
         if (s->Palette()) s->Palette()->GetEntries(0, v, 1, &e);

@@ -15,9 +15,15 @@ constexpr COLORREF RGB(u8 r, u8 g, u8 b) {
     return static_cast<COLORREF>(r) | (static_cast<COLORREF>(g) << 8) |
            (static_cast<COLORREF>(b) << 16);
 }
-constexpr u8 GetRValue(COLORREF c) { return static_cast<u8>(c); }
-constexpr u8 GetGValue(COLORREF c) { return static_cast<u8>(c >> 8); }
-constexpr u8 GetBValue(COLORREF c) { return static_cast<u8>(c >> 16); }
+constexpr u8 GetRValue(COLORREF c) {
+    return static_cast<u8>(c);
+}
+constexpr u8 GetGValue(COLORREF c) {
+    return static_cast<u8>(c >> 8);
+}
+constexpr u8 GetBValue(COLORREF c) {
+    return static_cast<u8>(c >> 16);
+}
 
 // CLR_INVALID outside the surface.
 COLORREF GetPixel(HDC dc, int x, int y);

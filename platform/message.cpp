@@ -51,7 +51,9 @@ BOOL GetMessageA(MSG* msg, HWND window, UINT filterMin, UINT filterMax) {
     }
 }
 
-BOOL TranslateMessage(const MSG* msg) { return 0; }
+BOOL TranslateMessage(const MSG* msg) {
+    return 0;
+}
 
 LRESULT DispatchMessageA(const MSG* msg) {
     if (!msg || !msg->hwnd || !msg->hwnd->alive || !msg->hwnd->proc) return 0;
@@ -69,7 +71,9 @@ LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return window->proc(window, message, wParam, lParam);
 }
 
-void PostQuitMessage(int exitCode) { Queue(nullptr, WM_QUIT, static_cast<WPARAM>(exitCode), 0); }
+void PostQuitMessage(int exitCode) {
+    Queue(nullptr, WM_QUIT, static_cast<WPARAM>(exitCode), 0);
+}
 
 void Platform_Clear_Messages() {
     std::lock_guard<std::mutex> hold(g_lock);

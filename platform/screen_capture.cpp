@@ -37,7 +37,8 @@ bool Platform_Screen_Capture(ScreenPicture* picture) {
     picture->rgb.assign(static_cast<size_t>(picture->width) * picture->height * 3, 0);
     u8* out = picture->rgb.data();
     for (int y = area.top; y < area.bottom; ++y) {
-        const u8* row = static_cast<const u8*>(desc.lpSurface) + static_cast<size_t>(y) * desc.lPitch;
+        const u8* row =
+            static_cast<const u8*>(desc.lpSurface) + static_cast<size_t>(y) * desc.lPitch;
         for (int x = area.left; x < area.right; ++x) {
             const u8* p = row + static_cast<size_t>(x) * bytes;
             u32 v = 0;

@@ -112,7 +112,9 @@ BOOL ShowWindow(HWND window, int command) {
     return wasVisible;
 }
 
-BOOL UpdateWindow(HWND window) { return IsWindow(window); }
+BOOL UpdateWindow(HWND window) {
+    return IsWindow(window);
+}
 
 BOOL GetClientRect(HWND window, RECT* rect) {
     if (!IsWindow(window) || !rect) return 0;

@@ -1,6 +1,7 @@
 // The record behind a window handle, for the window layer and its backends.
 #pragma once
 
+#include <atomic>
 #include <string>
 
 #include "platform/window.h"
@@ -14,6 +15,6 @@ struct PlatformWindow {
     RECT outer{};   // outer rectangle on the desktop
     RECT client{};  // client area on the desktop
     int showCommand = SW_HIDE;
-    bool alive = true;
+    std::atomic<bool> alive{true};  // messages may be posted from other threads
     void* backendData = nullptr;  // the backend's own window, if it has one
 };

@@ -59,8 +59,11 @@ bool Clip_Image(IDirectDrawSurface4* surface, i16 x, i16 y, u16 w, u16 h, i32* p
     return *width > 0 && *height > 0;
 }
 
-size_t Image_Row_Bytes(u16 w) {
-    return static_cast<size_t>(w) * (Display_Bits_Per_Pixel == 8 ? 1 : 2);
+// Bytes of one image row: images are in the page's own depth.
+size_t Image_Row_Bytes(IDirectDrawSurface4* surface, u16 w) {
+    DDPIXELFORMAT format{};
+    surface->GetPixelFormat(&format);
+    return static_cast<size_t>(w) * (format.dwRGBBitCount / 8);
 }
 }  // namespace
 
@@ -93,8 +96,8 @@ void DD_Fill_Rect_Half(i32 page, i16 x, i16 y, u32 colour, u16 w, u16 h) {
     const u16 half = static_cast<u16>(Half_Mask >> 1);
     const u16 colourHalf = static_cast<u16>((colour >> 1) & half);
     for (i32 row = r.top; row < r.bottom; ++row) {
-        u16* p = reinterpret_cast<u16*>(Page_Table[page] + static_cast<size_t>(row) * pitch) +
-                 r.left;
+        u16* p =
+            reinterpret_cast<u16*>(Page_Table[page] + static_cast<size_t>(row) * pitch) + r.left;
         for (i32 col = r.left; col < r.right; ++col, ++p)
             *p = static_cast<u16>(((*p >> 1) & half) + colourHalf);
     }
@@ -112,7 +115,7 @@ void DD_Put_Image(i32 page, i16 x, i16 y, const u16* pixels, u16 w, u16 h) {
     } else {
         // A cut image keeps its own row length.
         const u8* row = reinterpret_cast<const u8*>(pixels);
-        for (i32 r = 0; r < height; ++r, row += Image_Row_Bytes(w))
+        for (i32 r = 0; r < height; ++r, row += Image_Row_Bytes(surface, w))
             Page_Put_Routine(page, static_cast<i16>(px), static_cast<i16>(py + r), row,
                              static_cast<u16>(width), 1);
     }
@@ -129,7 +132,7 @@ void DD_Get_Image(i32 page, i16 x, i16 y, u16* buffer, u16 w, u16 h) {
                          static_cast<u16>(width), static_cast<u16>(height));
     } else {
         u8* row = reinterpret_cast<u8*>(buffer);
-        for (i32 r = 0; r < height; ++r, row += Image_Row_Bytes(w))
+        for (i32 r = 0; r < height; ++r, row += Image_Row_Bytes(surface, w))
             Page_Get_Routine(page, static_cast<i16>(px), static_cast<i16>(py + r), row,
                              static_cast<u16>(width), 1);
     }

@@ -1,5 +1,6 @@
 #include "engine/display/dd_pages.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -23,11 +24,16 @@ PageGetRoutine Page_Get_Routine = Page_Get_Nothing;
 namespace {
 constexpr i32 kLibErrorDoubleLock = 50501;
 
-void Error_Text(const char* format, auto... args) {
-    std::snprintf(Display_Error_Text, sizeof Display_Error_Text, format, args...);
+__attribute__((format(printf, 1, 2))) void Error_Text(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(Display_Error_Text, sizeof Display_Error_Text, format, args);
+    va_end(args);
 }
 
-unsigned Hex(HRESULT result) { return static_cast<unsigned>(result); }
+unsigned Hex(HRESULT result) {
+    return static_cast<unsigned>(result);
+}
 
 DDSURFACEDESC2 Desc(DWORD flags, DWORD caps) {
     DDSURFACEDESC2 desc{};
@@ -105,8 +111,9 @@ bool Valid_Page(i32 page) {
 i32 DD_Create(HWND window, i32 ignored, i32 fullScreen, GUID* driver) {
     IDirectDraw* first = nullptr;
     if (FAILED(DirectDrawCreate(driver, &first, nullptr))) return 0;
-    DWORD level = fullScreen ? DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN | DDSCL_ALLOWREBOOT | DDSCL_FPUSETUP
-                             : DDSCL_NORMAL | DDSCL_FPUSETUP;
+    DWORD level = fullScreen
+                      ? DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN | DDSCL_ALLOWREBOOT | DDSCL_FPUSETUP
+                      : DDSCL_NORMAL | DDSCL_FPUSETUP;
     void* object = nullptr;
     if (FAILED(first->QueryInterface(IID_IDirectDraw4, &object))) {
         first->Release();
@@ -130,8 +137,8 @@ i32 DD_SetDisplayMode(i32 mode, i32 pageCount, i32 surfaces3D, i32 flipChain) {
     }
     i32 width = 0, height = 0, bits = 0, fullScreen = 0;
     if (!Get_Mode_Info(mode, &width, &height, &bits, &fullScreen)) {
-        Error_Text("DD_SetDisplayMode(..),Get_Mode_Info(%d,%d,%d,%d,%d)", mode, width, height,
-                   bits, fullScreen);
+        Error_Text("DD_SetDisplayMode(..),Get_Mode_Info(%d,%d,%d,%d,%d)", mode, width, height, bits,
+                   fullScreen);
         return 0;
     }
     if (fullScreen) {
@@ -198,9 +205,12 @@ i32 DD_Create_Pages(i32 count, i32 width, i32 height, i32 fullScreen, i32 surfac
         DD_Release_Pages();
         return 0;
     }
-    if (format.dwRBitMask == 0x001F) Screen_Format = 4;
-    else if (format.dwRBitMask == 0x7C00) Screen_Format = 3;
-    else if (format.dwRBitMask == 0xF800) Screen_Format = 2;
+    if (format.dwRBitMask == 0x001F)
+        Screen_Format = 4;
+    else if (format.dwRBitMask == 0x7C00)
+        Screen_Format = 3;
+    else if (format.dwRBitMask == 0xF800)
+        Screen_Format = 2;
     return count;
 }
 
@@ -282,4 +292,6 @@ i32 DD_Restore_Surfaces() {
     return 1;
 }
 
-IDirectDraw4* Get_DirectDraw() { return DD_Object; }
+IDirectDraw4* Get_DirectDraw() {
+    return DD_Object;
+}

@@ -9,8 +9,7 @@
 
 // Page routines: move a pixel rectangle between memory (rows of width
 // pixels, one after the other) and a locked page.
-using PagePutRoutine = void (*)(i32 page, i16 x, i16 y, const void* pixels, u16 width,
-                                u16 height);
+using PagePutRoutine = void (*)(i32 page, i16 x, i16 y, const void* pixels, u16 width, u16 height);
 using PageGetRoutine = void (*)(i32 page, i16 x, i16 y, void* buffer, u16 width, u16 height);
 
 extern IDirectDraw4* DD_Object;

@@ -53,7 +53,9 @@ IDirectDrawSurface4* DD_Create_Surface(i32 width, i32 height) {
     return surface;
 }
 
-ULONG DD_Release_Surface(IDirectDrawSurface4* surface) { return surface ? surface->Release() : 0; }
+ULONG DD_Release_Surface(IDirectDrawSurface4* surface) {
+    return surface ? surface->Release() : 0;
+}
 
 namespace {
 IDirectDrawSurface4* Page_Surface(i32 page) {

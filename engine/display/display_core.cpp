@@ -7,10 +7,9 @@
 #include "engine/display/driver_table.h"
 #include "engine/display/pixel_format.h"
 #include "engine/memory/heap.h"
+#include "engine/sprites/palette.h"
 #include "platform/clock.h"
 #include "platform/message.h"
-
-void (*Display_Free_Palettes)() = nullptr;
 
 namespace {
 constexpr u32 kModeSettleMs = 2000;
@@ -111,7 +110,7 @@ i32 Start_Renderer(HWND window, i32 use3D, i32 fullScreen) {
 }
 
 i32 Stop_Renderer() {
-    if (Display_Free_Palettes) Display_Free_Palettes();
+    Palette_Free_All();
     if (Driver_Table.Drv_Shutdown) Driver_Table.Drv_Shutdown();
     if (Driver_Type != DRIVER_NONE) Reset_Renderer_State();
     return 1;

@@ -43,7 +43,3 @@ i32 Release_Video_Mode();
 // Changes to another mode, letting the window messages of 2000 ms pass
 // between the release of the old mode and the setting of the new one.
 i32 Set_Video_Mode(VideoMode mode);
-
-// Frees the loaded palettes when the renderer stops; the palette cache fills
-// it in when it is part of the program.
-extern void (*Display_Free_Palettes)();

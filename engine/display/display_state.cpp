@@ -28,9 +28,9 @@ struct ModeInfo {
 };
 
 constexpr ModeInfo kModes[12] = {
-    {640, 480, 8, 1},  {640, 480, 16, 1},  {640, 480, 24, 1},  {800, 600, 8, 1},
-    {800, 600, 16, 1}, {800, 600, 24, 1},  {640, 480, 8, 0},   {640, 480, 16, 0},
-    {640, 480, 24, 0}, {800, 600, 8, 0},   {800, 600, 16, 0},  {800, 600, 24, 0},
+    {640, 480, 8, 1},  {640, 480, 16, 1}, {640, 480, 24, 1}, {800, 600, 8, 1},
+    {800, 600, 16, 1}, {800, 600, 24, 1}, {640, 480, 8, 0},  {640, 480, 16, 0},
+    {640, 480, 24, 0}, {800, 600, 8, 0},  {800, 600, 16, 0}, {800, 600, 24, 0},
 };
 }  // namespace
 
@@ -44,13 +44,21 @@ i32 Get_Mode_Info(VideoMode mode, i32* width, i32* height, i32* bits, i32* fullS
     return 1;
 }
 
-VideoMode Get_Video_Mode() { return Current_Mode; }
+VideoMode Get_Video_Mode() {
+    return Current_Mode;
+}
 
-HWND Get_Main_Window() { return Main_Window; }
+HWND Get_Main_Window() {
+    return Main_Window;
+}
 
-i32 Get_Driver_Type() { return Driver_Type; }
+i32 Get_Driver_Type() {
+    return Driver_Type;
+}
 
-i32 Is_3D_Driver() { return Driver_Type == DRIVER_GLIDE || Driver_Type == DRIVER_DIRECT3D; }
+i32 Is_3D_Driver() {
+    return Driver_Type == DRIVER_GLIDE || Driver_Type == DRIVER_DIRECT3D;
+}
 
 i32 Is_Mode_Supported(i32 driver, VideoMode mode, i32 strict) {
     if (driver < DRIVER_GLIDE || driver > DRIVER_SOFTWARE) return 0;

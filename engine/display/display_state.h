@@ -75,9 +75,8 @@ struct DriverTable {
     i32 (*Drv_Draw_Quad)(MeshVertex* a, MeshVertex* b, MeshVertex* c, MeshVertex* d) = nullptr;
     i32 (*Drv_Set_Render_State)(i32 state, u32 value) = nullptr;
     // address: the texture-memory window start (0 under Direct3D).
-    DriverTexture* (*Drv_Create_Texture)(i32 width, i32 height, i32 format,
-                                         std::uintptr_t address, i32 palette,
-                                         i32 kind) = nullptr;
+    DriverTexture* (*Drv_Create_Texture)(i32 width, i32 height, i32 format, std::uintptr_t address,
+                                         i32 palette, i32 kind) = nullptr;
     i32 (*Drv_Flip_Swaps_Pages)() = nullptr;
     i32 (*Drv_Texture_Size)(i32 width, i32 height, i32 format) = nullptr;
     i32 (*Drv_Upload_Texture)(DriverTexture* texture, const void* pixels, i32 flag) = nullptr;

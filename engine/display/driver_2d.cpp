@@ -4,9 +4,13 @@
 #include "engine/display/driver_table.h"
 #include "engine/display/pixel_format.h"
 
-i32 DD2D_Set_Mode(i32 mode, i32 pageCount) { return DD_SetDisplayMode(mode, pageCount, 0, 0); }
+i32 DD2D_Set_Mode(i32 mode, i32 pageCount) {
+    return DD_SetDisplayMode(mode, pageCount, 0, 0);
+}
 
-void DD2D_Shutdown() { DD_Release(); }
+void DD2D_Shutdown() {
+    DD_Release();
+}
 
 i32 Bind_Driver_2D(HWND window, i32 fullScreen) {
     DriverTable& t = Driver_Table;

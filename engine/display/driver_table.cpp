@@ -1,9 +1,10 @@
 #include "engine/display/driver_table.h"
 
+#include <strings.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
-#include <strings.h>
 
 #include "engine/display/pixel_format.h"
 
@@ -88,8 +89,14 @@ void Clear_Screen() {
     Driver_Table.Drv_Clear_Z();
 }
 
-i32 Drv_Return_True() { return 1; }
+i32 Drv_Return_True() {
+    return 1;
+}
 
-u32 DD_Make_Color_Entry(i32 r, i32 g, i32 b) { return DD_Make_Color(r, g, b); }
+u32 DD_Make_Color_Entry(i32 r, i32 g, i32 b) {
+    return DD_Make_Color(r, g, b);
+}
 
-u16 DD_Make_Pixel_Entry(i32 r, i32 g, i32 b) { return static_cast<u16>(DD_Make_Pixel(r, g, b)); }
+u16 DD_Make_Pixel_Entry(i32 r, i32 g, i32 b) {
+    return static_cast<u16>(DD_Make_Pixel(r, g, b));
+}

@@ -35,15 +35,15 @@ void Page_Get_16(i32 page, i16 x, i16 y, void* buffer, u16 width, u16 height) {
     Get_Rows(page, x, y, buffer, width, height, 2);
 }
 
-void Page_Put_Transparent_16(i32 page, i16 x, i16 y, const void* pixels, u16 width,
-                             u16 height) {
+void Page_Put_Transparent_16(i32 page, i16 x, i16 y, const void* pixels, u16 width, u16 height) {
     u8* row = Page_Address(page, x, y, 2);
     const u8* from = static_cast<const u8*>(pixels);
     for (u16 r = 0; r < height; ++r, row += Page_Pitch) {
         for (u16 c = 0; c < width; ++c, from += 2) {
             u16 pixel;
             std::memcpy(&pixel, from, 2);
-            if (pixel != TRANSPARENT_PIXEL_16) std::memcpy(row + static_cast<size_t>(c) * 2, &pixel, 2);
+            if (pixel != TRANSPARENT_PIXEL_16)
+                std::memcpy(row + static_cast<size_t>(c) * 2, &pixel, 2);
         }
     }
 }

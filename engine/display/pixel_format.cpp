@@ -63,9 +63,9 @@ void Build_Pixel_Tables() {
         i32 pr = Component(p, Red_Mask, Red_Shift), pg = Component(p, Green_Mask, Green_Shift),
             pb = Component(p, Blue_Mask, Blue_Shift);
         for (i32 k = 0; k < 16; ++k)
-            Shade_Table[p][k] = static_cast<u16>(((pr * k / 15) << Red_Shift) |
-                                                 ((pg * k / 15) << Green_Shift) |
-                                                 ((pb * k / 15) << Blue_Shift));
+            Shade_Table[p][k] =
+                static_cast<u16>(((pr * k / 15) << Red_Shift) | ((pg * k / 15) << Green_Shift) |
+                                 ((pb * k / 15) << Blue_Shift));
         Luma_Table[p] = static_cast<u8>(std::min(15, (pr + pg + pb) / 6));
     }
     for (i32 i = 0; i < 32; ++i)
@@ -107,7 +107,9 @@ u16 DD_Make_Color(i32 r, i32 g, i32 b) {
     return static_cast<u16>(Pack_Pixel(r >> 3, g >> 3, b >> 3));
 }
 
-i32 DD_Make_Pixel(i32 r, i32 g, i32 b) { return Pack_Pixel(r >> 3, g >> 3, b >> 3); }
+i32 DD_Make_Pixel(i32 r, i32 g, i32 b) {
+    return Pack_Pixel(r >> 3, g >> 3, b >> 3);
+}
 
 i32 Bitmap_Byte_Size(i32 width, i32 height) {
     return width * Display_Bits_Per_Pixel * height / 8;

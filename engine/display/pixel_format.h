@@ -68,7 +68,6 @@ extern FillMaskedRoutine Fill_Masked;
 
 void Expand_Mono_16(void* dst, const u8* src, u32 foreground, u32 background, i32 width,
                     i32 height);
-void Expand_Mono_8(void* dst, const u8* src, u32 foreground, u32 background, i32 width,
-                   i32 height);
+void Expand_Mono_8(void* dst, const u8* src, u32 foreground, u32 background, i32 width, i32 height);
 void* Fill_Masked_16(void* dst, const void* mask, i32 count, u32 value);
 void* Fill_Masked_8(void* dst, const void* mask, i32 count, u32 value);

@@ -32,8 +32,8 @@ i32 Put_Clipped(PutFn put, i32 page, i32 cx0, i32 cy0, i32 cx1, i32 cy1, i32 x, 
 }
 }  // namespace
 
-i32 Put_Image_Clipped(i32 page, i16 cx0, i16 cy0, i16 cx1, i16 cy1, i16 x, i16 y,
-                      const u16* pixels, u16 width, u16 height) {
+i32 Put_Image_Clipped(i32 page, i16 cx0, i16 cy0, i16 cx1, i16 cy1, i16 x, i16 y, const u16* pixels,
+                      u16 width, u16 height) {
     return Put_Clipped(Driver_Put, page, cx0, cy0, cx1, cy1, x, y, pixels, width, height);
 }
 

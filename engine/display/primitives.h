@@ -8,8 +8,8 @@
 
 // Puts the part of the image at (x, y) inside the clip rectangle, which must
 // lie on the screen; 1 when something may have been drawn.
-i32 Put_Image_Clipped(i32 page, i16 cx0, i16 cy0, i16 cx1, i16 cy1, i16 x, i16 y,
-                      const u16* pixels, u16 width, u16 height);
+i32 Put_Image_Clipped(i32 page, i16 cx0, i16 cy0, i16 cx1, i16 cy1, i16 x, i16 y, const u16* pixels,
+                      u16 width, u16 height);
 // The same through Put_Image_Keyed (for the mouse cursor).
 i32 Put_Image_Clipped_Soft(i32 page, i16 cx0, i16 cy0, i16 cx1, i16 cy1, i16 x, i16 y,
                            const u16* pixels, u16 width, u16 height);

@@ -162,8 +162,3 @@ IDirectDrawPalette* Palette::Get_DD_Palette() const {
     if (activeKind == PALETTE_TINTED && ddTinted) return ddTinted;
     return ddBase;
 }
-
-namespace {
-// The display frees every palette when its renderer stops.
-[[maybe_unused]] const bool Palette_Free_Hook = (Display_Free_Palettes = Palette_Free_All, true);
-}  // namespace

@@ -23,10 +23,12 @@ struct SdlWindow {
     SDL_Rect shown{0, 0, 0, 0};  // where the picture lies in the window
 };
 
-SdlWindow* Of(PlatformWindow* window) { return static_cast<SdlWindow*>(window->backendData); }
+SdlWindow* Of(PlatformWindow* window) {
+    return static_cast<SdlWindow*>(window->backendData);
+}
 
 class Sdl2Backend : public PlatformBackend {
-public:
+  public:
     explicit Sdl2Backend(Uint32 wakeEvent) : wakeEvent_(wakeEvent) {}
 
     const char* Name() const override { return "sdl2"; }
@@ -47,7 +49,8 @@ public:
             return false;
         }
         sdl->renderer = SDL_CreateRenderer(sdl->window, -1, 0);
-        if (!sdl->renderer) sdl->renderer = SDL_CreateRenderer(sdl->window, -1, SDL_RENDERER_SOFTWARE);
+        if (!sdl->renderer)
+            sdl->renderer = SDL_CreateRenderer(sdl->window, -1, SDL_RENDERER_SOFTWARE);
         if (!sdl->renderer) {
             SDL_DestroyWindow(sdl->window);
             delete sdl;
@@ -121,9 +124,8 @@ public:
         if ((type & 0xF0) == MB_ICONERROR) flags = SDL_MESSAGEBOX_ERROR;
         if ((type & 0xF0) == MB_ICONWARNING) flags = SDL_MESSAGEBOX_WARNING;
         SDL_Window* parent = owner && Of(owner) ? Of(owner)->window : nullptr;
-        SDL_MessageBoxButtonData yesNo[] = {
-            {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IDYES, "Yes"},
-            {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDNO, "No"}};
+        SDL_MessageBoxButtonData yesNo[] = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IDYES, "Yes"},
+                                            {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDNO, "No"}};
         SDL_MessageBoxButtonData okCancel[] = {
             {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IDOK, "OK"},
             {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDCANCEL, "Cancel"}};
@@ -138,7 +140,7 @@ public:
         return pressed;
     }
 
-private:
+  private:
     PlatformWindow* Find(Uint32 id) {
         auto it = windows_.find(id);
         return it == windows_.end() ? nullptr : it->second;
@@ -159,8 +161,8 @@ private:
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 if (Backend_Input_Hooks.Mouse_Button) {
-                    int button = event.button.button == SDL_BUTTON_LEFT    ? 0
-                                 : event.button.button == SDL_BUTTON_RIGHT ? 1
+                    int button = event.button.button == SDL_BUTTON_LEFT     ? 0
+                                 : event.button.button == SDL_BUTTON_RIGHT  ? 1
                                  : event.button.button == SDL_BUTTON_MIDDLE ? 2
                                                                             : -1;
                     if (button >= 0)
@@ -242,9 +244,9 @@ private:
             if (!sdl->texture || sdl->textureWidth != picture.width ||
                 sdl->textureHeight != picture.height) {
                 if (sdl->texture) SDL_DestroyTexture(sdl->texture);
-                sdl->texture = SDL_CreateTexture(sdl->renderer, SDL_PIXELFORMAT_RGB24,
-                                                 SDL_TEXTUREACCESS_STREAMING, picture.width,
-                                                 picture.height);
+                sdl->texture =
+                    SDL_CreateTexture(sdl->renderer, SDL_PIXELFORMAT_RGB24,
+                                      SDL_TEXTUREACCESS_STREAMING, picture.width, picture.height);
                 sdl->textureWidth = picture.width;
                 sdl->textureHeight = picture.height;
             }

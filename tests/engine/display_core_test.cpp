@@ -144,6 +144,15 @@ TEST_F(DisplayTest, EightBitModeKeepsTheScreenFormat) {
     EXPECT_EQ(p[21 * desc.lPitch + 10], 3);
     EXPECT_EQ(p[21 * desc.lPitch + 11], 4);
     page->Unlock(nullptr);
+    // Cut at the right edge, rows still step by the image's own width.
+    const u8 wide[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    Driver_Table.Drv_Put_Image(1, 798, 0, reinterpret_cast<const u16*>(wide), 4, 2);
+    ASSERT_EQ(page->Lock(nullptr, &desc, 0, nullptr), DD_OK);
+    p = static_cast<const u8*>(desc.lpSurface);
+    EXPECT_EQ(p[799], 2);
+    EXPECT_EQ(p[desc.lPitch + 798], 5);
+    EXPECT_EQ(p[desc.lPitch + 799], 6);
+    page->Unlock(nullptr);
     Select_Mono_Expanders(16);
 }
 
@@ -194,7 +203,9 @@ i32 Failing_Set_Mode(VideoMode, i32) {
     return 0;
 }
 i32 g_releases = 0;
-i32 Counting_Release() { return ++g_releases; }
+i32 Counting_Release() {
+    return ++g_releases;
+}
 }  // namespace
 
 TEST_F(DisplayTest, ModeChangeFailures) {
@@ -224,15 +235,29 @@ i32 Fake_Detect(i32* modes, i32* count) {
     *count = 2;
     return 1;
 }
-i32 Fake_Set_Viewport(i32, i32, i32, i32) { return 0; }
-i32 Fake_Scene() { return 0; }
-i32 Fake_Triangle(MeshVertex*, MeshVertex*, MeshVertex*) { return 1; }
+i32 Fake_Set_Viewport(i32, i32, i32, i32) {
+    return 0;
+}
+i32 Fake_Scene() {
+    return 0;
+}
+i32 Fake_Triangle(MeshVertex*, MeshVertex*, MeshVertex*) {
+    return 1;
+}
 void Fake_Color(float, float, float, i32) {}
-i32 Fake_Bind(DriverTexture*) { return 1; }
+i32 Fake_Bind(DriverTexture*) {
+    return 1;
+}
 void Fake_Clear_Z() {}
-i32 Fake_Present() { return 0; }
-void Fake_Shutdown() { ++g_calls[0]; }
-void Fake_Tex_Init() { ++g_calls[1]; }
+i32 Fake_Present() {
+    return 0;
+}
+void Fake_Shutdown() {
+    ++g_calls[0];
+}
+void Fake_Tex_Init() {
+    ++g_calls[1];
+}
 i32 Fake_Init(HWND, i32) {
     Bind_Driver_2D(Main_Window, 1);
     Driver_Table.Drv_Shutdown = Fake_Shutdown;
@@ -253,8 +278,8 @@ TEST_F(DisplayTest, ThreeDimensionalRendererIsChosenAndBound) {
     EXPECT_EQ(Create(5, 2, 1), nullptr);
     TearDown();
     SetUp();
-    Renderers_3D[DRIVER_SOFTWARE] = Renderer3D{Fake_Detect, Fake_Init, nullptr, nullptr,
-                                               Fake_Tex_Init};
+    Renderers_3D[DRIVER_SOFTWARE] =
+        Renderer3D{Fake_Detect, Fake_Init, nullptr, nullptr, Fake_Tex_Init};
     g_calls[0] = g_calls[1] = 0;
     ASSERT_NE(Create(5, 2, 1), nullptr);
     EXPECT_EQ(Get_Driver_Type(), DRIVER_SOFTWARE);

@@ -1,17 +1,16 @@
+#include "engine/display/display_state.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
-
-#include "engine/display/display_state.h"
 
 TEST(DisplayModes, TableOfTwelveModes) {
     struct Row {
         i32 mode, width, height, bits, fullScreen;
     } rows[] = {
-        {1, 640, 480, 8, 1},  {2, 640, 480, 16, 1},  {3, 640, 480, 24, 1},
-        {4, 800, 600, 8, 1},  {5, 800, 600, 16, 1},  {6, 800, 600, 24, 1},
-        {7, 640, 480, 8, 0},  {8, 640, 480, 16, 0},  {9, 640, 480, 24, 0},
-        {10, 800, 600, 8, 0}, {11, 800, 600, 16, 0}, {12, 800, 600, 24, 0},
+        {1, 640, 480, 8, 1},  {2, 640, 480, 16, 1}, {3, 640, 480, 24, 1},  {4, 800, 600, 8, 1},
+        {5, 800, 600, 16, 1}, {6, 800, 600, 24, 1}, {7, 640, 480, 8, 0},   {8, 640, 480, 16, 0},
+        {9, 640, 480, 24, 0}, {10, 800, 600, 8, 0}, {11, 800, 600, 16, 0}, {12, 800, 600, 24, 0},
     };
     for (const Row& r : rows) {
         i32 w = 0, h = 0, b = 0, f = -1;
@@ -32,7 +31,7 @@ TEST(DisplayModes, NumbersOutsideTheTableLeaveTheOutputsAlone) {
 }
 
 class ModeSupport : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { std::memset(Driver_Mode_Lists, 0, sizeof Driver_Mode_Lists); }
 };
 
@@ -43,10 +42,10 @@ TEST_F(ModeSupport, DetectedListsDecide) {
     struct Row {
         i32 driver, mode, strict, expected;
     } rows[] = {
-        {1, 2, 1, 1}, {1, 5, 0, 1}, {1, 5, 1, 0}, {1, 8, 0, 0},  // Glide taken at its word for 5
-        {2, 2, 0, 0}, {2, 5, 0, 0},                              // not available
-        {3, 2, 1, 1}, {3, 5, 1, 1}, {3, 11, 0, 0},
-        {0, 5, 0, 0}, {0, 2, 1, 0}, {4, 5, 0, 0}, {-1, 5, 0, 0},  // no mode list
+        {1, 2, 1, 1}, {1, 5, 0, 1}, {1, 5, 1, 0},  {1, 8, 0, 0},  // Glide taken at its word for 5
+        {2, 2, 0, 0}, {2, 5, 0, 0},                               // not available
+        {3, 2, 1, 1}, {3, 5, 1, 1}, {3, 11, 0, 0}, {0, 5, 0, 0},
+        {0, 2, 1, 0}, {4, 5, 0, 0}, {-1, 5, 0, 0},  // no mode list
     };
     for (const Row& r : rows)
         EXPECT_EQ(Is_Mode_Supported(r.driver, r.mode, r.strict), r.expected)

@@ -23,7 +23,7 @@ i32 Detect(i32* modes, i32* count) {
 }
 
 class RendererChoice : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Renderers_3D[DRIVER_GLIDE].Detect = Detect<DRIVER_GLIDE>;
         Renderers_3D[DRIVER_DIRECT3D].Detect = Detect<DRIVER_DIRECT3D>;
@@ -53,15 +53,23 @@ TEST_F(RendererChoice, EnvironmentCrossedWithOptionFile) {
     struct Env {
         const char* value;  // null: unset
         i32 forced;         // 0: the file decides
-    } envs[] = {{nullptr, 0},        {"DIRECT3D", 2}, {"direct3d", 2}, {"Software", 3},
-                {"SOFTWARE", 3},     {"VOODOO", 1},   {"voodoo", 1},   {"OPENGL", 0},
-                {"", 0},             {"DIRECT3DX", 0}};
+    } envs[] = {{nullptr, 0},  {"DIRECT3D", 2}, {"direct3d", 2}, {"Software", 3}, {"SOFTWARE", 3},
+                {"VOODOO", 1}, {"voodoo", 1},   {"OPENGL", 0},   {"", 0},         {"DIRECT3DX", 0}};
     struct Ini {
         std::optional<std::string> text;  // nullopt: no file
         i32 driver;
-    } inis[] = {{std::nullopt, 1}, {"0", 1},    {"1", 2},  {"2", 3},  {"3", 1},
-                {"  2\n9", 3},     {"7", 1},    {"-1", 1}, {"", 1},   {"garbage", 1},
-                {"99999999999999999999", 1},   {"+1", 2}};
+    } inis[] = {{std::nullopt, 1},
+                {"0", 1},
+                {"1", 2},
+                {"2", 3},
+                {"3", 1},
+                {"  2\n9", 3},
+                {"7", 1},
+                {"-1", 1},
+                {"", 1},
+                {"garbage", 1},
+                {"99999999999999999999", 1},
+                {"+1", 2}};
     for (const Env& env : envs) {
         for (const Ini& ini : inis) {
             if (env.value)
@@ -71,17 +79,16 @@ TEST_F(RendererChoice, EnvironmentCrossedWithOptionFile) {
             std::remove("option.ini");
             if (ini.text) dir.write("option.ini", *ini.text);
             i32 expected = env.forced ? env.forced : ini.driver;
-            EXPECT_EQ(Choose(), expected)
-                << "RENDER3D=" << (env.value ? env.value : "(unset)")
-                << " option.ini=" << (ini.text ? *ini.text : "(none)");
+            EXPECT_EQ(Choose(), expected) << "RENDER3D=" << (env.value ? env.value : "(unset)")
+                                          << " option.ini=" << (ini.text ? *ini.text : "(none)");
         }
     }
 }
 
 TEST_F(RendererChoice, OptionFileAsNumbers) {
     EXPECT_EQ(Read_Renderer_Option(), 0);  // no file
-    const std::pair<const char*, i32> rows[] = {
-        {"0", 0}, {"1", 2}, {"2", 3}, {"3", 1}, {"4", 0}, {"-1", 0}, {"x1", 0}, {"\t3 ", 1}};
+    const std::pair<const char*, i32> rows[] = {{"0", 0}, {"1", 2},  {"2", 3},  {"3", 1},
+                                                {"4", 0}, {"-1", 0}, {"x1", 0}, {"\t3 ", 1}};
     for (const auto& [text, driver] : rows) {
         dir.write("option.ini", text);
         EXPECT_EQ(Read_Renderer_Option(), driver) << text;
@@ -140,12 +147,22 @@ i32 Log_Viewport(i32 x0, i32 y0, i32 x1, i32 y1) {
                     std::to_string(x1) + "," + std::to_string(y1));
     return 0;
 }
-void Log_Clear_Z() { g_log.push_back("clear"); }
-i32 Scene() { return 0; }
-i32 Triangle(MeshVertex*, MeshVertex*, MeshVertex*) { return 1; }
+void Log_Clear_Z() {
+    g_log.push_back("clear");
+}
+i32 Scene() {
+    return 0;
+}
+i32 Triangle(MeshVertex*, MeshVertex*, MeshVertex*) {
+    return 1;
+}
 void Color(float, float, float, i32) {}
-i32 Bind(DriverTexture*) { return 1; }
-i32 Load(Texture*) { return 1; }
+i32 Bind(DriverTexture*) {
+    return 1;
+}
+i32 Load(Texture*) {
+    return 1;
+}
 void Evict(Texture*) {}
 
 bool g_complete = true;
@@ -160,7 +177,9 @@ i32 Fill_3D_Table(HWND, i32) {
     Driver_Table.Drv_Bind_Texture = g_complete ? Bind : nullptr;
     return 1;
 }
-i32 Refuse(HWND, i32) { return 0; }
+i32 Refuse(HWND, i32) {
+    return 0;
+}
 }  // namespace
 
 TEST_F(RendererChoice, BindingRecordsTheDriver) {

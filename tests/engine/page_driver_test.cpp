@@ -8,7 +8,7 @@
 
 namespace {
 class PageDriver : public DisplayTest {
-protected:
+  protected:
     void SetUp() override {
         DisplayTest::SetUp();
         ASSERT_NE(Create(5), nullptr);
@@ -29,13 +29,12 @@ TEST_F(PageDriver, PutImageAtEveryEdge) {
         i16 x, y;
         i32 drawnX, drawnY, columns, rows;
     } rows[] = {
-        {10, 10, 10, 10, 4, 3},    // inside
-        {-2, 20, 0, 20, 4, 3},     // left: moved to the edge, whole
-        {30, -5, 30, 0, 4, 3},     // top: moved to the edge, whole
-        {798, 40, 798, 40, 2, 3},  // right: cut to 2 columns
-        {50, 599, 50, 599, 4, 1},  // bottom: cut to 1 row
-        {797, 598, 797, 598, 3, 2},
-        {800, 60, 0, 0, 0, 0},  // off the page: nothing
+        {10, 10, 10, 10, 4, 3},                             // inside
+        {-2, 20, 0, 20, 4, 3},                              // left: moved to the edge, whole
+        {30, -5, 30, 0, 4, 3},                              // top: moved to the edge, whole
+        {798, 40, 798, 40, 2, 3},                           // right: cut to 2 columns
+        {50, 599, 50, 599, 4, 1},                           // bottom: cut to 1 row
+        {797, 598, 797, 598, 3, 2}, {800, 60, 0, 0, 0, 0},  // off the page: nothing
         {60, 600, 0, 0, 0, 0},
     };
     for (const Row& r : rows) {
@@ -50,8 +49,8 @@ TEST_F(PageDriver, PutImageAtEveryEdge) {
                 bool inside = cx >= 0 && cy >= 0 && cx < r.columns && cy < r.rows;
                 // Rows keep the image's own width even when the image is cut.
                 u16 want = inside ? image[static_cast<size_t>(cy) * 4 + cx] : 0;
-                ASSERT_EQ(got, want) << "put at " << r.x << "," << r.y << " pixel " << x << ","
-                                     << y;
+                ASSERT_EQ(got, want)
+                    << "put at " << r.x << "," << r.y << " pixel " << x << "," << y;
                 drawn += inside;
             }
         EXPECT_EQ(drawn, static_cast<size_t>(r.columns * r.rows));
@@ -70,8 +69,8 @@ TEST_F(PageDriver, GetImageAtEveryEdge) {
         i16 x, y;
         i32 fromX, fromY, columns, rows;
     } rows[] = {
-        {5, 6, 5, 6, 4, 3}, {-3, 6, 0, 6, 4, 3}, {797, 6, 797, 6, 3, 3}, {5, 598, 5, 598, 4, 2},
-        {800, 6, 0, 0, 0, 0},
+        {5, 6, 5, 6, 4, 3},     {-3, 6, 0, 6, 4, 3},  {797, 6, 797, 6, 3, 3},
+        {5, 598, 5, 598, 4, 2}, {800, 6, 0, 0, 0, 0},
     };
     for (const Row& r : rows) {
         std::vector<u16> buffer(12, 0xEEEE);
@@ -79,8 +78,8 @@ TEST_F(PageDriver, GetImageAtEveryEdge) {
         for (i32 cy = 0; cy < 3; ++cy)
             for (i32 cx = 0; cx < 4; ++cx) {
                 bool read = cx < r.columns && cy < r.rows;
-                u16 want = read ? picture[static_cast<size_t>(r.fromY + cy) * 800 + r.fromX + cx]
-                                : 0xEEEE;
+                u16 want =
+                    read ? picture[static_cast<size_t>(r.fromY + cy) * 800 + r.fromX + cx] : 0xEEEE;
                 EXPECT_EQ(buffer[static_cast<size_t>(cy) * 4 + cx], want)
                     << r.x << "," << r.y << " cell " << cx << "," << cy;
             }

@@ -18,7 +18,7 @@ void Recording_Put(i32 page, i16 x, i16 y, const u16* pixels, u16 w, u16 h) {
 }
 
 class Primitives : public DisplayTest {
-protected:
+  protected:
     void SetUp() override {
         DisplayTest::SetUp();
         ASSERT_NE(Create(5), nullptr);
@@ -61,8 +61,8 @@ TEST_F(Primitives, ClippedPutAtEachClipEdge) {
         i32 left, top, right, bottom;  // visible part of the image
     } rows[] = {
         {100, 100, 0, 0, 6, 5},  // wholly inside: one call
-        {97, 100, 3, 0, 6, 5},   {102, 100, 0, 0, 4, 5}, {100, 98, 0, 2, 6, 5},
-        {100, 103, 0, 0, 6, 2},  {97, 98, 3, 2, 6, 5},   {102, 103, 0, 0, 4, 2},
+        {97, 100, 3, 0, 6, 5},  {102, 100, 0, 0, 4, 5}, {100, 98, 0, 2, 6, 5},
+        {100, 103, 0, 0, 6, 2}, {97, 98, 3, 2, 6, 5},   {102, 103, 0, 0, 4, 2},
     };
     // Clip rectangle (100, 100) .. (105, 104), inclusive.
     for (const Row& r : rows) {
@@ -186,7 +186,8 @@ TEST_F(Primitives, HalfOutlineTouchesEachPixelOnce) {
     struct Box {
         i16 x0, y0, x1, y1;
         size_t pixels;
-    } boxes[] = {{20, 30, 29, 39, 36}, {50, 50, 52, 51, 6}, {60, 60, 64, 62, 12}, {0, 0, 799, 599, 2796}};
+    } boxes[] = {
+        {20, 30, 29, 39, 36}, {50, 50, 52, 51, 6}, {60, 60, 64, 62, 12}, {0, 0, 799, 599, 2796}};
     for (const Box& b : boxes) {
         Driver_Table.Drv_Fill_Rect(1, 0, 0, white, 800, 600);
         EXPECT_EQ(Draw_Rect_Outline_Half(1, b.x0, b.y0, b.x1, b.y1, 0), 1);

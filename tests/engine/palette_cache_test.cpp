@@ -100,7 +100,6 @@ TEST_F(PaletteCacheTest, SoftwareDriverDrawsFromTheActiveSixteenBitTable) {
 TEST_F(PaletteCacheTest, TheDisplayFreesThePalettesWhenItsRendererStops) {
     dir.write("S.CLM", Clm(5));
     ASSERT_NE(Palette_Load("S"), nullptr);
-    ASSERT_NE(Display_Free_Palettes, nullptr);
     Stop_Renderer();
     EXPECT_EQ(Palette_Cache.count, 0);
 }

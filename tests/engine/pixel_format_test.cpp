@@ -1,11 +1,12 @@
+#include "engine/display/pixel_format.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/display/display_state.h"
-#include "engine/display/pixel_format.h"
 
 namespace {
 class PixelTables : public ::testing::TestWithParam<i32> {
-protected:
+  protected:
     void SetUp() override {
         Screen_Format = GetParam();
         Build_Pixel_Tables();
@@ -21,11 +22,10 @@ TEST_P(PixelTables, LayoutAndWhite) {
         u8 rs, gs, bs;
         u16 half, white;
     };
-    const Layout expected = GetParam() == PIXEL_RGB565
-                                ? Layout{0xF800, 0x07E0, 0x001F, 11, 6, 0, 0xF7DE, 0xFFDF}
-                            : GetParam() == PIXEL_RGB555
-                                ? Layout{0x7C00, 0x03E0, 0x001F, 10, 5, 0, 0x7BDE, 0x7FFF}
-                                : Layout{0x001F, 0x07E0, 0xF800, 0, 6, 11, 0xF7DE, 0xFFDF};
+    const Layout expected =
+        GetParam() == PIXEL_RGB565   ? Layout{0xF800, 0x07E0, 0x001F, 11, 6, 0, 0xF7DE, 0xFFDF}
+        : GetParam() == PIXEL_RGB555 ? Layout{0x7C00, 0x03E0, 0x001F, 10, 5, 0, 0x7BDE, 0x7FFF}
+                                     : Layout{0x001F, 0x07E0, 0xF800, 0, 6, 11, 0xF7DE, 0xFFDF};
     EXPECT_EQ(Red_Mask, expected.r);
     EXPECT_EQ(Green_Mask, expected.g);
     EXPECT_EQ(Blue_Mask, expected.b);
@@ -54,7 +54,9 @@ TEST_P(PixelTables, ShadeTable) {
         ASSERT_EQ(Shade_Table[p][0], 0) << p;
         // Full level gives back every pixel the engine can compose.
         bool composable = Is565() ? (p & 0x20) == 0 : p < 0x8000;
-        if (composable) ASSERT_EQ(Shade_Table[p][15], p) << p;
+        if (composable) {
+            ASSERT_EQ(Shade_Table[p][15], p) << p;
+        }
     }
     i32 p = Pack_Pixel(31, 20, 10);
     EXPECT_EQ(Shade_Table[p][7], Pack_Pixel(31 * 7 / 15, 20 * 7 / 15, 10 * 7 / 15));

@@ -68,8 +68,8 @@ void Show_And_Close(const std::string& shot) {
     wc.lpszClassName = "torv sdl2 test";
     RegisterClassA(&wc);
     if (std::string(Platform_Backend().Name()) != "sdl2") std::_Exit(10);
-    HWND window = CreateWindowExA(0, "torv sdl2 test", "torv sdl2 test", WS_CAPTION, 0, 0, 206,
-                                  128, nullptr, nullptr, nullptr, nullptr);
+    HWND window = CreateWindowExA(0, "torv sdl2 test", "torv sdl2 test", WS_CAPTION, 0, 0, 206, 128,
+                                  nullptr, nullptr, nullptr, nullptr);
     if (!window) std::_Exit(11);
     ShowWindow(window, SW_SHOWNORMAL);
     IDirectDraw* first = nullptr;

@@ -8,10 +8,12 @@
 #include "platform/window_record.h"
 
 namespace {
-LRESULT Proc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProcA(w, m, wp, lp); }
+LRESULT Proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    return DefWindowProcA(w, m, wp, lp);
+}
 
 class DirectDraw : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         WNDCLASSA wc{};
         wc.lpfnWndProc = Proc;
@@ -27,7 +29,9 @@ protected:
         dd = static_cast<IDirectDraw4*>(object);
     }
     void TearDown() override {
-        if (dd) EXPECT_EQ(dd->Release(), 0u);
+        if (dd) {
+            EXPECT_EQ(dd->Release(), 0u);
+        }
         DestroyWindow(window);
         UnregisterClassA("torv ddraw test", nullptr);
         Platform_DD_Set_Layout(DDLayout::RGB565);

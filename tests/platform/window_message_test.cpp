@@ -16,7 +16,7 @@ LRESULT Recording_Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
 }
 
 class Windows : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         g_seen.clear();
         WNDCLASSA wc{};
@@ -43,8 +43,7 @@ TEST_F(Windows, ClassesAreRegisteredOnce) {
     wc.lpfnWndProc = nullptr;
     wc.lpszClassName = "other";
     EXPECT_EQ(RegisterClassA(&wc), 0);
-    EXPECT_EQ(CreateWindowExA(0, "unknown", "", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr,
-                              nullptr),
+    EXPECT_EQ(CreateWindowExA(0, "unknown", "", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr),
               nullptr);
     EXPECT_EQ(UnregisterClassA("unknown", nullptr), 0);
 }
