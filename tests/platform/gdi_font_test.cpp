@@ -89,7 +89,8 @@ TEST(GdiFont, HangulFromCodePage949) {
     EXPECT_GT(gm.gmBlackBoxX, 4u);
     // A code the code page lacks gives the default glyph, not a failure.
     GLYPHMETRICS fallback{};
-    EXPECT_NE(GetGlyphOutlineA(f.dc, 0xA2FE, GGO_BITMAP, &fallback, 0, nullptr, &Identity), GDI_ERROR);
+    EXPECT_NE(GetGlyphOutlineA(f.dc, 0xA2FE, GGO_BITMAP, &fallback, 0, nullptr, &Identity),
+              GDI_ERROR);
 }
 
 TEST(GdiFont, MetricsOnlyAndStaleHandles) {
