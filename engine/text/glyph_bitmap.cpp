@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/text/mem_bytes.h"
+#include "engine/base/mem_bytes.h"
 
 void Glyph_Or_Shifted(u8* dst, const u8* src, u32 dstRowBytes, u32 srcRowBytes, u32 rows,
                       u32 shift) {

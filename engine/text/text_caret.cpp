@@ -7,7 +7,7 @@
 #include "engine/display/pixel_format.h"
 #include "engine/display/primitives.h"
 #include "engine/text/font_shared.h"
-#include "engine/text/mem_bytes.h"
+#include "engine/base/mem_bytes.h"
 #include "engine/text/text.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/text/mem_bytes.h"
+#include "engine/base/mem_bytes.h"
 
 #include <cstring>
 
