@@ -1,0 +1,69 @@
+#include "tools/demo_data.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "tools/clm_writer.h"
+#include "tools/demo_art.h"
+#include "tools/hmx_writer.h"
+#include "tools/pak_writer.h"
+#include "tools/syf_writer.h"
+
+namespace {
+
+std::string Palette_Bytes() {
+    ClmWriter clm;
+    clm.fill([](int i) { return Demo_Palette_Colour(i); });
+    return clm.build().str();
+}
+
+std::string Unit_Bytes() {
+    HmxWriter hmx(DEMO_UNIT_WIDTH, DEMO_UNIT_HEIGHT, HMX_FLAG_ALIASES);
+    for (int pose = 0; pose < DEMO_UNIT_POSES; ++pose) hmx.frame(Demo_Unit_Pose(pose));
+    // The walk goes back through the middle poses without storing them twice.
+    for (int frame = DEMO_UNIT_POSES; frame < DEMO_UNIT_FRAMES; ++frame)
+        hmx.alias(static_cast<std::uint8_t>(Demo_Unit_Pose_Of(frame) + 1));
+    return hmx.str();
+}
+
+std::string Banner_Bytes() {
+    // The palette by its name without extension, as paletted sets name it.
+    std::string palette(DEMO_PALETTE);
+    HmxWriter hmx(DEMO_BANNER_WIDTH, DEMO_BANNER_HEIGHT, HMX_FLAGS_PALETTED,
+                  palette.substr(0, palette.find('.')));
+    for (int phase = 0; phase < DEMO_BANNER_FRAMES; ++phase) hmx.frame(Demo_Banner_Frame(phase));
+    return hmx.str();
+}
+
+std::string Cursor_Bytes() {
+    HmxWriter hmx(DEMO_CURSOR_WIDTH, DEMO_CURSOR_HEIGHT, HMX_FLAG_RGB444 | HMX_FLAG_SHADE);
+    for (int frame = 0; frame < DEMO_CURSOR_FRAMES; ++frame) hmx.frame(Demo_Cursor_Frame(frame));
+    return hmx.str();
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, std::string>> Demo_Pack_Files() {
+    return {{DEMO_PALETTE, Palette_Bytes()},
+            {DEMO_UNIT, Unit_Bytes()},
+            {DEMO_BANNER, Banner_Bytes()},
+            {DEMO_CURSOR, Cursor_Bytes()},
+            {DEMO_FONT, Syf_From_Face(DEMO_FONT_FACE, 0, DEMO_FONT_CELL).build().str()}};
+}
+
+bool Demo_Write_Installation(const std::string& dir, std::string* error) {
+    std::error_code code;
+    std::filesystem::create_directories(dir, code);
+    if (code) {
+        *error = "cannot make the folder " + dir + ": " + code.message();
+        return false;
+    }
+    PakWriter pak;
+    for (const auto& [name, bytes] : Demo_Pack_Files()) pak.add(name, bytes);
+    const std::string path = dir + "/" + DEMO_PACK;
+    if (!pak.save(path)) {
+        *error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
