@@ -1,0 +1,117 @@
+#include "tests/app/app_support.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace app_test {
+
+namespace {
+u32 Be32(const std::string& s, size_t at) {
+    return static_cast<u32>(static_cast<u8>(s[at])) << 24 |
+           static_cast<u32>(static_cast<u8>(s[at + 1])) << 16 |
+           static_cast<u32>(static_cast<u8>(s[at + 2])) << 8 | static_cast<u8>(s[at + 3]);
+}
+
+std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+u32 Expand(u32 value, int bits) {
+    u32 v = value << (8 - bits);
+    return (v | v >> bits) & 0xFF;
+}
+}  // namespace
+
+std::string Program(const std::string& name) {
+    // The test runs from build/<preset>/tests/app/.
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
+    return (self.parent_path() / ".." / ".." / "app" / name).lexically_normal().string();
+}
+
+ChildResult Run_Program(const std::string& name, const std::vector<std::string>& args,
+                        const std::vector<std::pair<std::string, std::string>>& env) {
+    const std::string path = Program(name);
+    return Run_In_Child([&] {
+        for (const auto& [key, value] : env) setenv(key.c_str(), value.c_str(), 1);
+        std::vector<char*> argv{const_cast<char*>(path.c_str())};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(path.c_str(), argv.data());
+        std::_Exit(127);
+    });
+}
+
+bool Read_Png(const std::string& path, ScreenPicture* picture) {
+    const std::string file = Slurp(path);
+    if (file.size() < 8 || file.compare(0, 8, std::string("\x89PNG\r\n\x1a\n", 8)) != 0)
+        return false;
+    std::string idat;
+    for (size_t at = 8; at + 12 <= file.size();) {
+        const u32 length = Be32(file, at);
+        if (at + 12 + length > file.size()) return false;
+        const std::string type = file.substr(at + 4, 4);
+        if (type == "IHDR") {
+            picture->width = static_cast<int>(Be32(file, at + 8));
+            picture->height = static_cast<int>(Be32(file, at + 12));
+        }
+        if (type == "IDAT") idat += file.substr(at + 8, length);
+        at += 12 + length;
+    }
+    // A zlib header, then stored deflate blocks.
+    std::string rows;
+    bool last = false;
+    for (size_t p = 2; !last;) {
+        if (p + 5 > idat.size() || (idat[p] & 6) != 0) return false;
+        last = idat[p] & 1;
+        const size_t n = static_cast<u8>(idat[p + 1]) | static_cast<u8>(idat[p + 2]) << 8;
+        rows += idat.substr(p + 5, n);
+        p += 5 + n;
+    }
+    const size_t stride = 1 + static_cast<size_t>(picture->width) * 3;
+    if (picture->width <= 0 || rows.size() != stride * picture->height) return false;
+    picture->rgb.clear();
+    for (int y = 0; y < picture->height; ++y) {
+        if (rows[y * stride] != 0) return false;  // every row unfiltered
+        picture->rgb.insert(picture->rgb.end(), rows.begin() + y * stride + 1,
+                            rows.begin() + (y + 1) * stride);
+    }
+    return true;
+}
+
+bool Read_Rgb(const std::string& path, int width, int height, ScreenPicture* picture) {
+    const std::string file = Slurp(path);
+    if (file.size() != static_cast<size_t>(width) * height * 3) return false;
+    picture->width = width;
+    picture->height = height;
+    picture->rgb.assign(file.begin(), file.end());
+    return true;
+}
+
+u32 Pixel_At(const ScreenPicture& picture, int x, int y) {
+    const size_t at = (static_cast<size_t>(y) * picture.width + x) * 3;
+    return static_cast<u32>(picture.rgb[at]) << 16 | static_cast<u32>(picture.rgb[at + 1]) << 8 |
+           picture.rgb[at + 2];
+}
+
+u16 Rgb565_Of_555(u16 word) {
+    return static_cast<u16>((word >> 10 & 31) << 11 | (word >> 5 & 31) << 6 | (word & 31));
+}
+
+u16 Rgb565_Of_444(u16 word) {
+    return static_cast<u16>((word >> 8 & 15) << 12 | (word >> 4 & 15) << 7 | (word & 15) << 1);
+}
+
+u16 Rgb565_Of_Rgb(u32 rgb) {
+    return static_cast<u16>((rgb >> 19 & 31) << 11 | (rgb >> 11 & 31) << 6 | (rgb >> 3 & 31));
+}
+
+u32 Shown(u16 pixel) {
+    return Expand(pixel >> 11, 5) << 16 | Expand(pixel >> 5 & 63, 6) << 8 | Expand(pixel & 31, 5);
+}
+
+}  // namespace app_test
