@@ -1,0 +1,236 @@
+// orla-demo in a real X server (Xvfb) under the sdl2 backend: moving the
+// real pointer moves the demo's cursor over the page, and the places it
+// left show the page again. Skipped where the programs were built without
+// SDL2 or Xvfb, xdotool or ImageMagick's import is missing.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "platform/backend.h"
+#include "tests/app/app_support.h"
+#include "tests/support/temp_dir.h"
+#include "tools/demo_art.h"
+#include "tools/demo_scene.h"
+#include "tools/hmx_writer.h"
+
+using namespace app_test;
+
+namespace {
+
+constexpr int kScreenW = 1024, kScreenH = 768;
+
+bool Have(const char* program) {
+    std::string probe = std::string("command -v ") + program + " >/dev/null 2>&1";
+    return std::system(probe.c_str()) == 0;
+}
+
+// Starts Xvfb on a free display; its display number, or -1.
+int Start_Xvfb(pid_t* pid) {
+    int fds[2];
+    if (::pipe(fds) != 0) return -1;
+    *pid = ::fork();
+    if (*pid == 0) {
+        ::close(fds[0]);
+        std::string fd = std::to_string(fds[1]);
+        std::string size = std::to_string(kScreenW) + "x" + std::to_string(kScreenH) + "x24";
+        ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", size.c_str(),
+                 "-nolisten", "tcp", static_cast<char*>(nullptr));
+        std::_Exit(127);
+    }
+    ::close(fds[1]);
+    std::string number;
+    char c;
+    while (::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    ::close(fds[0]);
+    return number.empty() ? -1 : std::atoi(number.c_str());
+}
+
+// Starts a program of this build in the background with its output in a file.
+pid_t Start(const std::string& name, const std::vector<std::string>& args,
+            const std::vector<std::pair<std::string, std::string>>& env, const std::string& out) {
+    const std::string path = Program(name);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        for (const auto& [key, value] : env) setenv(key.c_str(), value.c_str(), 1);
+        int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(fd, 1);
+        ::dup2(fd, 2);
+        std::vector<char*> argv{const_cast<char*>(path.c_str())};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(path.c_str(), argv.data());
+        std::_Exit(127);
+    }
+    return pid;
+}
+
+// Waits up to ms for the process to end; its wait status, or -1.
+int Wait_For(pid_t pid, int ms) {
+    for (int waited = 0; waited < ms; waited += 20) {
+        int status = 0;
+        if (::waitpid(pid, &status, WNOHANG) == pid) return status;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return -1;
+}
+
+// Runs a shell command on the display; its standard output.
+std::string Sh(int display, const std::string& command) {
+    std::string full = "DISPLAY=:" + std::to_string(display) + " " + command;
+    std::string out;
+    if (FILE* pipe = ::popen(full.c_str(), "r")) {
+        char buf[256];
+        while (std::fgets(buf, sizeof buf, pipe)) out += buf;
+        ::pclose(pipe);
+    }
+    return out;
+}
+
+int Shell_Value(const std::string& shell, const std::string& key) {
+    size_t at = shell.find(key + "=");
+    return at == std::string::npos ? -1 : std::atoi(shell.c_str() + at + key.size() + 1);
+}
+
+struct Point {
+    int x, y;
+};
+
+// xdotool moves that take the pointer from `from` to `to` (page
+// coordinates) in steps of at most three pixels: small enough that the
+// mouse moves the cursor by exactly as much, without acceleration.
+std::string Walk(Point origin, Point from, Point to) {
+    std::string moves;
+    Point p = from;
+    while (p.x != to.x || p.y != to.y) {
+        p.x += std::max(-3, std::min(3, to.x - p.x));
+        p.y += std::max(-3, std::min(3, to.y - p.y));
+        moves += " mousemove " + std::to_string(origin.x + p.x) + " " +
+                 std::to_string(origin.y + p.y) + " sleep 0.02";
+    }
+    return moves;
+}
+
+// The rectangle the cursor covers with the pointer at p.
+DemoBox Cursor_Box(Point p) {
+    return {p.x - DEMO_CURSOR_HOT_X, p.y - DEMO_CURSOR_HOT_Y,
+            p.x - DEMO_CURSOR_HOT_X + DEMO_CURSOR_WIDTH - 1,
+            p.y - DEMO_CURSOR_HOT_Y + DEMO_CURSOR_HEIGHT - 1};
+}
+
+bool In(const DemoBox& b, int x, int y) {
+    return x >= b.x0 && x <= b.x1 && y >= b.y0 && y <= b.y1;
+}
+
+// The opaque pixels of the arrow at p: black outline, body in the colour of
+// one of its frames.
+void Expect_Cursor_At(const ScreenPicture& shot, Point window, Point p, const char* what) {
+    int wrong = 0, checked = 0;
+    const DemoFrame first = Demo_Cursor_Frame(0);
+    for (size_t i = 0; i < first.size(); ++i) {
+        if ((first[i] >> 16) != 31) continue;
+        const int x = p.x - DEMO_CURSOR_HOT_X + static_cast<int>(i) % DEMO_CURSOR_WIDTH;
+        const int y = p.y - DEMO_CURSOR_HOT_Y + static_cast<int>(i) / DEMO_CURSOR_WIDTH;
+        const u32 got = Pixel_At(shot, window.x + x, window.y + y);
+        bool any = false;
+        for (int f = 0; f < DEMO_CURSOR_FRAMES; ++f)
+            any = any || got == Shown(Rgb565_Of_444(Demo_Cursor_Frame(f)[i] & 0xFFFF));
+        wrong += any ? 0 : 1;
+        ++checked;
+    }
+    EXPECT_GT(checked, 50);
+    EXPECT_EQ(wrong, 0) << "the cursor is not at " << p.x << "," << p.y << " in " << what;
+}
+
+// Every page pixel outside the skipped boxes shows the reference page.
+void Expect_Page(const ScreenPicture& shot, Point window, const ScreenPicture& page,
+                 const std::vector<DemoBox>& skip, const char* what) {
+    int wrong = 0, firstX = -1, firstY = -1;
+    for (int y = 0; y < page.height; ++y)
+        for (int x = 0; x < page.width; ++x) {
+            bool skipped = false;
+            for (const DemoBox& b : skip) skipped = skipped || In(b, x, y);
+            if (skipped || Pixel_At(shot, window.x + x, window.y + y) == Pixel_At(page, x, y))
+                continue;
+            if (wrong++ == 0) firstX = x, firstY = y;
+        }
+    EXPECT_EQ(wrong, 0) << what << ": first differing page pixel " << firstX << "," << firstY;
+}
+
+}  // namespace
+
+TEST(OrlaDemoWindow, CursorFollowsTheRealMouseAndLeavesNoTrail) {
+    if (!Platform_Has_Sdl2()) GTEST_SKIP() << "built without SDL2";
+    if (!Have("Xvfb") || !Have("xdotool") || !Have("import"))
+        GTEST_SKIP() << "Xvfb, xdotool or import is missing";
+    TempDir dir;
+    ASSERT_EQ(Run_Program("torv-mkdemo", {dir.file("demo")}).status, 0);
+    // The page as the headless run draws it, the cursor at the top-left.
+    ChildResult still =
+        Run_Program("orla-demo", {"--data", dir.file("demo"), "--png", dir.file("page.png")},
+                    {{"TORV_BACKEND", "headless"}});
+    ASSERT_EQ(still.status, 0) << still.err;
+    ScreenPicture page;
+    ASSERT_TRUE(Read_Png(dir.file("page.png"), &page));
+
+    pid_t server = 0;
+    int display = Start_Xvfb(&server);
+    if (display < 0) {
+        if (server > 0) ::kill(server, SIGTERM), ::waitpid(server, nullptr, 0);
+        GTEST_SKIP() << "Xvfb did not start";
+    }
+    const std::string name = ":" + std::to_string(display);
+    // The desktop libraries under SDL (D-Bus) keep blocks until the process
+    // ends; leaks of the demo's own are the headless runs' to find.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string asanOptions = std::string(asan ? asan : "") + ":detect_leaks=0";
+    pid_t demo = Start("orla-demo", {"--data", dir.file("demo")},
+                       {{"DISPLAY", name}, {"TORV_BACKEND", "sdl2"}, {"ASAN_OPTIONS", asanOptions}},
+                       dir.file("demo.out"));
+    std::string id =
+        Sh(display, "timeout 30 xdotool search --sync --onlyvisible --name '^orla demo$'");
+    id = id.substr(0, id.find('\n'));
+    const std::string geometry = Sh(display, "xdotool getwindowgeometry --shell " + id);
+    const Point window{Shell_Value(geometry, "X"), Shell_Value(geometry, "Y")};
+    // Focus keeps the mouse device acquired; then the pointer goes to the
+    // window's corner, which puts the cursor there whatever came before.
+    const Point a{150, 60}, b{430, 340};
+    Sh(display,
+       "xdotool windowfocus --sync " + id + " mousemove " + std::to_string(window.x + 400) + " " +
+           std::to_string(window.y + 300) + " sleep 0.1 mousemove " + std::to_string(window.x) +
+           " " + std::to_string(window.y) + " sleep 0.1" + Walk(window, {0, 0}, a) + " sleep 0.3");
+    Sh(display, "import -window root -depth 8 rgb:" + dir.file("a.rgb"));
+    Sh(display, "xdotool" + Walk(window, a, b) + " sleep 0.3");
+    Sh(display, "import -window root -depth 8 rgb:" + dir.file("b.rgb"));
+    Sh(display, "xdotool windowfocus --sync " + id + " key --clearmodifiers alt+F4");
+    int status = Wait_For(demo, 10000);
+    if (status == -1) ::kill(demo, SIGKILL), ::waitpid(demo, nullptr, 0);
+    ::kill(server, SIGTERM);
+    ::waitpid(server, nullptr, 0);
+
+    const std::string output = dir.read("demo.out");
+    ASSERT_FALSE(id.empty()) << "no demo window; its output:\n" << output;
+    EXPECT_EQ(Shell_Value(geometry, "WIDTH"), 800);
+    EXPECT_EQ(Shell_Value(geometry, "HEIGHT"), 600);
+    ASSERT_TRUE(status != -1 && WIFEXITED(status)) << "the demo did not end on Alt+F4:\n" << output;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+    EXPECT_NE(output.find("window closed"), std::string::npos) << output;
+
+    ScreenPicture shotA, shotB;
+    ASSERT_TRUE(Read_Rgb(dir.file("a.rgb"), kScreenW, kScreenH, &shotA));
+    ASSERT_TRUE(Read_Rgb(dir.file("b.rgb"), kScreenW, kScreenH, &shotB));
+    // The animated sprites move on and the reference shows the cursor at
+    // its start; everything else is the page.
+    const DemoBox anim = Demo_Anim_Box(), start = Cursor_Box({0, 0});
+    Expect_Cursor_At(shotA, window, a, "the first screenshot");
+    Expect_Page(shotA, window, page, {anim, start, Cursor_Box(a)}, "the first screenshot");
+    Expect_Cursor_At(shotB, window, b, "the second screenshot");
+    Expect_Page(shotB, window, page, {anim, start, Cursor_Box(b)}, "the second screenshot");
+}
