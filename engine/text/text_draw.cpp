@@ -27,27 +27,35 @@ u32 Next_Code(const char* text, i32* bytes) {
     return 0xFFu | (static_cast<u32>(b0) << 8);
 }
 
-}  // namespace
-
-i32 Draw_Char(MemHandle handle, u32 memoryCode) {
-    Font* font = Resolve(handle);
-    if (font == nullptr) return 0;
-    if ((font->flags & FONT_SHADOW) == 0) return Font_Render_Char(handle, memoryCode);
+// Draws in two passes: the shadow one pixel right and down in the shadow
+// colour, then the text itself, transparent, over it. The cursor and colour
+// are restored between the passes; the main pass's result is returned.
+template <typename Pass>
+i32 Shadowed(Font* font, MemHandle handle, Pass pass) {
     i16 x = font->cursorX, y = font->cursorY;
     i32 color = font->textColor;
     font->cursorX = static_cast<i16>(x + 1);
     font->cursorY = static_cast<i16>(y + 1);
     font->textColor = font->shadowColor;
-    i32 shadow = Font_Render_Char(handle, memoryCode);
+    i32 shadow = pass();
     font->cursorX = x;
     font->cursorY = y;
     font->textColor = color;
     if (!shadow) return 0;
     u8 flags = font->flags;
     Set_Font_Flags(handle, FONT_TRANSPARENT);
-    i32 result = Font_Render_Char(handle, memoryCode);
+    i32 result = pass();
     font->flags = flags;
     return result;
+}
+
+}  // namespace
+
+i32 Draw_Char(MemHandle handle, u32 memoryCode) {
+    Font* font = Resolve(handle);
+    if (font == nullptr) return 0;
+    auto pass = [&] { return Font_Render_Char(handle, memoryCode); };
+    return (font->flags & FONT_SHADOW) == 0 ? pass() : Shadowed(font, handle, pass);
 }
 
 i32 Draw_Next_Char(MemHandle handle, const char* text) {
@@ -80,20 +88,7 @@ i32 Draw_Text(MemHandle handle, const char* text) {
     if ((font->flags & FONT_SHADOW) == 0 || Hardware_3D == 0)
         return Draw_Text_Plain(handle, text) != 0 ? 1 : 0;
     // Under the string cache the whole string is shadowed at once.
-    i16 x = font->cursorX, y = font->cursorY;
-    i32 color = font->textColor;
-    font->cursorX = static_cast<i16>(x + 1);
-    font->cursorY = static_cast<i16>(y + 1);
-    font->textColor = font->shadowColor;
-    i32 shadow = Draw_Text_Plain(handle, text);
-    font->cursorX = x;
-    font->cursorY = y;
-    font->textColor = color;
-    if (!shadow) return 0;
-    u8 flags = font->flags;
-    Set_Font_Flags(handle, FONT_TRANSPARENT);
-    i32 result = Draw_Text_Plain(handle, text);
-    font->flags = flags;
+    i32 result = Shadowed(font, handle, [&] { return Draw_Text_Plain(handle, text); });
     return result != 0 ? 1 : 0;
 }
 
