@@ -1,5 +1,6 @@
 #include "tools/syf_writer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 
@@ -184,8 +185,9 @@ struct Region {
     int x, y, w, h;
 };
 
-// Draws a glyph's black box centred in a region of the cell, shrunk to fit
-// it (nearest pixel) when it is larger.
+// Draws a glyph's black box centred in a region of the cell. A box larger
+// than the region is shrunk so that every inked pixel of the face still
+// inks the pixel it falls on: thin strokes merge rather than vanish.
 SyfBitmap Place(const FaceGlyph& g, int cell, Region r) {
     SyfBitmap b(cell, cell);
     if (g.width == 0 || g.height == 0) return b;
@@ -193,15 +195,27 @@ SyfBitmap Place(const FaceGlyph& g, int cell, Region r) {
     int scale = 256;
     if (g.width * scale > r.w * 256) scale = r.w * 256 / g.width;
     if (g.height * scale > r.h * 256) scale = r.h * 256 / g.height;
-    int w = g.width * scale / 256, h = g.height * scale / 256;
+    int w = std::max(1, g.width * scale / 256), h = std::max(1, g.height * scale / 256);
     int left = r.x + (r.w - w) / 2;
     int top = r.y + (r.h - h) / 2;
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            if (g.get(x * 256 / scale, y * 256 / scale)) b.set(left + x, top + y);
+    for (int y = 0; y < g.height; ++y) {
+        for (int x = 0; x < g.width; ++x) {
+            if (g.get(x, y)) b.set(left + x * w / g.width, top + y * h / g.height);
         }
     }
     return b;
+}
+
+// A jamo in its region: drawn by the face at the largest height (up to the
+// cell) whose black box fits, so that the face's own small sizes keep every
+// stroke; shrunk from the cell height only when no height fits.
+SyfBitmap Place_Jamo(FaceRenderer& renderer, unsigned code, int cell, Region r) {
+    for (int height = cell; height > 0; --height) {
+        FaceGlyph g = renderer.glyph(code, height);
+        if (g.width > 0 && g.height > 0 && g.width <= r.w && g.height <= r.h)
+            return Place(g, cell, r);
+    }
+    return Place(renderer.glyph(code, cell), cell, r);
 }
 
 // Compatibility jamo of code page 949 (row 0xA4, in Unicode order from
@@ -280,24 +294,24 @@ SyfWriter Syf_From_Face(const char* face, int kind, int cell) {
         }
     }
     for (int i = 0; i < 19; ++i) {
-        FaceGlyph g = renderer.glyph(Jamo_Code(Initial_Jamo[i]), cell);
         for (int v = 0; v < 10; ++v)
-            writer.jamo(SyfWriter::INITIAL, 1 + 10 * i + v,
-                        Place(g, cell, Initial_Region(v, cell)));
+            writer.jamo(
+                SyfWriter::INITIAL, 1 + 10 * i + v,
+                Place_Jamo(renderer, Jamo_Code(Initial_Jamo[i]), cell, Initial_Region(v, cell)));
     }
     for (int k = 1; k <= 21; ++k) {
         VowelShape shape = Shape_Of(k);
-        FaceGlyph g = renderer.glyph(Jamo_Code(30 + k - 1), cell);
         for (int v = 0; v < 4; ++v) {
             writer.jamo(SyfWriter::VOWEL, 1 + 4 * (k - 1) + v,
-                        Place(g, cell, Vowel_Region(shape, v % 2 == 1, cell)));
+                        Place_Jamo(renderer, Jamo_Code(30 + k - 1), cell,
+                                   Vowel_Region(shape, v % 2 == 1, cell)));
         }
     }
     for (int m = 0; m < 27; ++m) {
-        FaceGlyph g = renderer.glyph(Jamo_Code(Final_Jamo[m]), cell);
         for (int v = 0; v < 4; ++v) {
             writer.jamo(SyfWriter::FINAL, 1 + 4 * m + v,
-                        Place(g, cell, Region{0, cell * 65 / 100, cell, cell - cell * 65 / 100}));
+                        Place_Jamo(renderer, Jamo_Code(Final_Jamo[m]), cell,
+                                   Region{0, cell * 65 / 100, cell, cell - cell * 65 / 100}));
         }
     }
     return writer;

@@ -5,6 +5,7 @@
 #include "engine/base/lib_error.h"
 #include "engine/text/glyph_bitmap.h"
 #include "engine/text/glyph_render.h"
+#include "engine/text/text.h"
 #include "tests/engine/font_test_support.h"
 
 using namespace font_test;
@@ -168,6 +169,42 @@ TEST_F(HangulCompose, SyllableIsTheUnionOfItsJamo) {
         SyfBitmap none(16, 16);
         EXPECT_EQ(drawn, Union({Jamo_Glyph(0, c.initial), c.vowel ? Jamo_Glyph(1, c.vowel) : none,
                                 c.final ? Jamo_Glyph(2, c.final) : none}));
+    }
+}
+
+TEST_F(HangulCompose, SyllablesOfTextPickTheVariantOfEachJamo) {
+    // Text bytes as they stand in a string (Johab lead, trail), and the glyph
+    // each section must give: the initial's variant follows the vowel's shape
+    // and the final, the vowel's follows the initial (ㄱ, ㅋ or another) and
+    // the final, the final's follows the vowel.
+    struct Case {
+        const char* name;
+        u8 lead, trail;
+        int initial, vowel, final;
+    };
+    const Case cases[] = {
+        {"han", 0xD0, 0x65, 182, 4, 13},    // 한: ㅎ ㅏ ㄴ
+        {"geul", 0x8B, 0x69, 4, 74, 32},    // 글: ㄱ ㅡ ㄹ
+        {"tek", 0xC9, 0x42, 162, 24, 3},    // 텍: ㅌ ㅔ ㄱ
+        {"seu", 0xAF, 0x61, 93, 75, 0},     // 스: ㅅ ㅡ
+        {"teu", 0xCB, 0x61, 163, 75, 0},    // 트: ㅌ ㅡ
+        {"ga", 0x88, 0x61, 1, 1, 0},        // 가: ㄱ ㅏ
+        {"kkakk", 0x8C, 0x63, 12, 4, 5},    // 깎: ㄲ ㅏ ㄲ
+        {"bwelg", 0xA6, 0xCA, 80, 64, 35},  // 뷁: ㅂ ㅞ ㄺ
+        {"kwa", 0xC5, 0xC1, 157, 37, 0},    // 콰: ㅋ ㅘ, vowel as after ㄱ
+    };
+    Set_Font_Flags(font, FONT_PROPORTIONAL_ADVANCE);
+    Set_Font_Cursor(font, 0, 0);
+    for (const Case& c : cases) {
+        i16 before = Font_Record(font)->cursorX;
+        i32 width = 0;
+        std::vector<bool> drawn = Draw(c.lead | static_cast<u32>(c.trail) << 8, &width);
+        EXPECT_EQ(Decode_Row(drawn, 16, 1), c.initial) << c.name;
+        EXPECT_EQ(Decode_Row(drawn, 16, 5), c.vowel) << c.name;
+        EXPECT_EQ(Decode_Row(drawn, 16, 9), c.final) << c.name;
+        // A syllable takes the whole cell, proportional advance or not.
+        EXPECT_EQ(width, 16) << c.name;
+        EXPECT_EQ(Font_Record(font)->cursorX - before, 16) << c.name;
     }
 }
 
