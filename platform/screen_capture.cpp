@@ -7,12 +7,20 @@
 #include "platform/window_record.h"
 
 namespace {
-u8 Component(u32 pixel, DWORD mask) {
-    if (!mask) return 0;
-    int bits = std::min(std::popcount(mask), 8);
-    u32 v = ((pixel & mask) >> std::countr_zero(mask)) << (8 - bits);
-    return static_cast<u8>(v | (v >> bits));
-}
+// One colour component of a pixel format, measured once per capture: the
+// capture runs for every shown frame.
+struct ComponentLayout {
+    explicit ComponentLayout(DWORD m)
+        : mask(m), shift(m ? std::countr_zero(m) : 0), bits(std::min(std::popcount(m), 8)) {}
+    u8 operator()(u32 pixel) const {
+        if (!mask) return 0;
+        u32 v = ((pixel & mask) >> shift) << (8 - bits);
+        return static_cast<u8>(v | (v >> bits));
+    }
+    DWORD mask;
+    int shift;
+    int bits;
+};
 }  // namespace
 
 bool Platform_Screen_Capture(ScreenPicture* picture) {
@@ -29,6 +37,7 @@ bool Platform_Screen_Capture(ScreenPicture* picture) {
     DDSURFACEDESC2 desc{};
     if (FAILED(screen->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr))) return false;
     const DDPIXELFORMAT& f = desc.ddpfPixelFormat;
+    const ComponentLayout red(f.dwRBitMask), green(f.dwGBitMask), blue(f.dwBBitMask);
     int bytes = static_cast<int>(f.dwRGBBitCount) / 8;
     PALETTEENTRY palette[256] = {};
     if (bytes == 1 && screen->Palette()) screen->Palette()->GetEntries(0, 0, 256, palette);
@@ -48,9 +57,9 @@ bool Platform_Screen_Capture(ScreenPicture* picture) {
                 *out++ = palette[v].peGreen;
                 *out++ = palette[v].peBlue;
             } else {
-                *out++ = Component(v, f.dwRBitMask);
-                *out++ = Component(v, f.dwGBitMask);
-                *out++ = Component(v, f.dwBBitMask);
+                *out++ = red(v);
+                *out++ = green(v);
+                *out++ = blue(v);
             }
         }
     }

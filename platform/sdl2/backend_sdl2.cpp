@@ -240,7 +240,11 @@ class Sdl2Backend : public PlatformBackend {
         ScreenPicture picture;
         SDL_SetRenderDrawColor(sdl->renderer, 0, 0, 0, 255);
         SDL_RenderClear(sdl->renderer);
-        if (Platform_Screen_Capture(&picture) && picture.width > 0 && picture.height > 0) {
+        const bool captured = Platform_Screen_Capture(&picture);
+        // Reading page 0 locks it, which marks it changed: that is not a
+        // change to show again.
+        dirty_ = false;
+        if (captured && picture.width > 0 && picture.height > 0) {
             if (!sdl->texture || sdl->textureWidth != picture.width ||
                 sdl->textureHeight != picture.height) {
                 if (sdl->texture) SDL_DestroyTexture(sdl->texture);
