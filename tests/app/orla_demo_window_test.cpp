@@ -19,7 +19,6 @@
 #include "tests/support/temp_dir.h"
 #include "tools/demo_art.h"
 #include "tools/demo_scene.h"
-#include "tools/hmx_writer.h"
 
 using namespace app_test;
 
