@@ -14,9 +14,9 @@ using DemoFrame = std::vector<std::int32_t>;
 // shades (grey, red, gold, brown, green, blue, purple, cyan), 128..255 a
 // grey ramp. 0xRRGGBB.
 std::uint32_t Demo_Palette_Colour(int index);
-// The first index of a ramp, shades 0 (dark) to 15 (bright) follow.
+// The first index of a ramp the art uses; shades 0 (dark) to 15 (bright)
+// follow.
 enum DemoRamp : int {
-    RAMP_GREY = 0,
     RAMP_RED = 16,
     RAMP_GOLD = 32,
     RAMP_BROWN = 48,
