@@ -23,6 +23,10 @@ class PlatformBackend {
     // Ends a Wait_Events early (a message was posted, maybe from another
     // thread).
     virtual void Wake() = 0;
+    // An exclusive mouse device holds the pointer: the system pointer is
+    // hidden and only its motion counts, since the program draws its own
+    // cursor. Any thread may ask; the window takes it at the next pump.
+    virtual void Capture_Pointer(bool captured) = 0;
     // Shows a message box that was already recorded; the button pressed.
     virtual int Message_Box(HWND owner, const char* text, const char* caption, UINT type) = 0;
 };

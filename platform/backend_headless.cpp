@@ -27,6 +27,7 @@ class HeadlessBackend : public PlatformBackend {
         woken_ = false;
     }
     void Screen_Changed() override {}
+    void Capture_Pointer(bool) override {}
     int Message_Box(HWND, const char*, const char*, UINT type) override {
         return (type & 0xF) == MB_YESNO ? IDYES : IDOK;
     }

@@ -6,6 +6,7 @@
 #include <deque>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/backend_input.h"
 #include "platform/clock.h"
 #include "platform/input_feed.h"
@@ -87,6 +88,11 @@ void Post_Key(u8 scanCode, bool down) {
     Input_Platform_Changed().notify_all();
 }
 
+// An exclusive mouse takes the system pointer while it is acquired.
+bool Holds_Pointer(const PlatformInputDevice* device) {
+    return device->kind == GUID_SysMouse.kind && (device->cooperation & DISCL_EXCLUSIVE) != 0;
+}
+
 HRESULT Not_Acquired(const PlatformInputDevice* device) {
     return device->lost ? DIERR_INPUTLOST : DIERR_NOTACQUIRED;
 }
@@ -102,10 +108,13 @@ IDirectInputDevice::IDirectInputDevice(u32 kind) : device_(new PlatformInputDevi
 }
 
 IDirectInputDevice::~IDirectInputDevice() {
+    bool held;
     {
         Guard hold(Input_Platform_Mutex());
+        held = device_->acquired && Holds_Pointer(device_);
         g_devices.erase(std::find(g_devices.begin(), g_devices.end(), device_));
     }
+    if (held) Platform_Backend().Capture_Pointer(false);
     Input_Platform_Changed().notify_all();
     delete device_;
 }
@@ -156,14 +165,17 @@ HRESULT IDirectInputDevice::SetEventNotification(HANDLE event) {
 }
 
 HRESULT IDirectInputDevice::Acquire() {
-    Guard hold(Input_Platform_Mutex());
-    if (HRESULT forced = Forced(InputCall::Acquire)) return forced;
-    if (device_->formatKind == 0) return DIERR_INVALIDPARAM;
-    if (device_->acquired) return DI_NOEFFECT;
-    device_->acquired = true;
-    device_->lost = false;
-    device_->overflow = false;
-    std::memset(device_->motion, 0, sizeof device_->motion);
+    {
+        Guard hold(Input_Platform_Mutex());
+        if (HRESULT forced = Forced(InputCall::Acquire)) return forced;
+        if (device_->formatKind == 0) return DIERR_INVALIDPARAM;
+        if (device_->acquired) return DI_NOEFFECT;
+        device_->acquired = true;
+        device_->lost = false;
+        device_->overflow = false;
+        std::memset(device_->motion, 0, sizeof device_->motion);
+    }
+    if (Holds_Pointer(device_)) Platform_Backend().Capture_Pointer(true);
     return DI_OK;
 }
 
@@ -175,6 +187,7 @@ HRESULT IDirectInputDevice::Unacquire() {
         device_->acquired = false;
         device_->queue.clear();
     }
+    if (Holds_Pointer(device_)) Platform_Backend().Capture_Pointer(false);
     Input_Platform_Changed().notify_all();
     return DI_OK;
 }

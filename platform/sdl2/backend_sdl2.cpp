@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <map>
 
@@ -104,6 +105,11 @@ class Sdl2Backend : public PlatformBackend {
     }
 
     void Pump_Events() override {
+        bool capture = capture_.load();
+        if (capture != captured_) {
+            SDL_SetRelativeMouseMode(capture ? SDL_TRUE : SDL_FALSE);
+            captured_ = capture;
+        }
         SDL_Event event;
         while (SDL_PollEvent(&event)) Handle(event);
         if (dirty_) Present();
@@ -118,6 +124,11 @@ class Sdl2Backend : public PlatformBackend {
     }
 
     void Screen_Changed() override { dirty_ = true; }
+
+    void Capture_Pointer(bool captured) override {
+        capture_.store(captured);
+        Wake();
+    }
 
     int Message_Box(HWND owner, const char* text, const char* caption, UINT type) override {
         Uint32 flags = SDL_MESSAGEBOX_INFORMATION;
@@ -270,6 +281,8 @@ class Sdl2Backend : public PlatformBackend {
 
     Uint32 wakeEvent_;
     bool dirty_ = false;
+    std::atomic<bool> capture_{false};  // asked for, from any thread
+    bool captured_ = false;             // in force (main thread)
     std::map<Uint32, PlatformWindow*> windows_;
 };
 }  // namespace

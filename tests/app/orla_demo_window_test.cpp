@@ -102,17 +102,21 @@ struct Point {
     int x, y;
 };
 
-// xdotool moves that take the pointer from `from` to `to` (page
-// coordinates) in steps of at most three pixels: small enough that the
-// mouse moves the cursor by exactly as much, without acceleration.
-std::string Walk(Point origin, Point from, Point to) {
+// xdotool moves that take the cursor from `from` to `to` (page
+// coordinates) in relative steps of at most three pixels: small enough that
+// the mouse moves the cursor by exactly as much, without acceleration. The
+// demo's mouse is exclusive, so the window holds the pointer and only its
+// motion counts.
+std::string Walk(Point from, Point to) {
     std::string moves;
     Point p = from;
     while (p.x != to.x || p.y != to.y) {
-        p.x += std::max(-3, std::min(3, to.x - p.x));
-        p.y += std::max(-3, std::min(3, to.y - p.y));
-        moves += " mousemove " + std::to_string(origin.x + p.x) + " " +
-                 std::to_string(origin.y + p.y) + " sleep 0.02";
+        const int dx = std::max(-3, std::min(3, to.x - p.x));
+        const int dy = std::max(-3, std::min(3, to.y - p.y));
+        p.x += dx;
+        p.y += dy;
+        moves += " mousemove_relative -- " + std::to_string(dx) + " " + std::to_string(dy) +
+                 " sleep 0.02";
     }
     return moves;
 }
@@ -198,15 +202,15 @@ TEST(OrlaDemoWindow, CursorFollowsTheRealMouseAndLeavesNoTrail) {
     id = id.substr(0, id.find('\n'));
     const std::string geometry = Sh(display, "xdotool getwindowgeometry --shell " + id);
     const Point window{Shell_Value(geometry, "X"), Shell_Value(geometry, "Y")};
-    // Focus keeps the mouse device acquired; then the pointer goes to the
-    // window's corner, which puts the cursor there whatever came before.
+    // Focus keeps the mouse device acquired; then large moves up and left
+    // put the cursor in the page's corner, whatever came before.
     const Point a{150, 60}, b{430, 340};
-    Sh(display,
-       "xdotool windowfocus --sync " + id + " mousemove " + std::to_string(window.x + 400) + " " +
-           std::to_string(window.y + 300) + " sleep 0.1 mousemove " + std::to_string(window.x) +
-           " " + std::to_string(window.y) + " sleep 0.1" + Walk(window, {0, 0}, a) + " sleep 0.3");
+    Sh(display, "xdotool windowfocus --sync " + id +
+                    " sleep 0.2 mousemove_relative -- -900 -700 sleep 0.1"
+                    " mousemove_relative -- -900 -700 sleep 0.1" +
+                    Walk({0, 0}, a) + " sleep 0.3");
     Sh(display, "import -window root -depth 8 rgb:" + dir.file("a.rgb"));
-    Sh(display, "xdotool" + Walk(window, a, b) + " sleep 0.3");
+    Sh(display, "xdotool" + Walk(a, b) + " sleep 0.3");
     Sh(display, "import -window root -depth 8 rgb:" + dir.file("b.rgb"));
     Sh(display, "xdotool windowfocus --sync " + id + " key --clearmodifiers alt+F4");
     int status = Wait_For(demo, 10000);
