@@ -189,7 +189,7 @@ TEST(OrlaDemoWindow, CursorFollowsTheRealMouseAndLeavesNoTrail) {
         if (server > 0) ::kill(server, SIGTERM), ::waitpid(server, nullptr, 0);
         GTEST_SKIP() << "Xvfb did not start";
     }
-    const std::string name = ":" + std::to_string(display);
+    const std::string name = std::string(":").append(std::to_string(display));
     // The desktop libraries under SDL (D-Bus) keep blocks until the process
     // ends; leaks of the demo's own are the headless runs' to find.
     const char* asan = std::getenv("ASAN_OPTIONS");
