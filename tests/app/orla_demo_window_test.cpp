@@ -17,6 +17,7 @@
 #include "platform/backend.h"
 #include "tests/app/app_support.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/xvfb.h"
 #include "tools/demo_art.h"
 #include "tools/demo_scene.h"
 
@@ -25,32 +26,6 @@ using namespace app_test;
 namespace {
 
 constexpr int kScreenW = 1024, kScreenH = 768;
-
-bool Have(const char* program) {
-    std::string probe = std::string("command -v ") + program + " >/dev/null 2>&1";
-    return std::system(probe.c_str()) == 0;
-}
-
-// Starts Xvfb on a free display; its display number, or -1.
-int Start_Xvfb(pid_t* pid) {
-    int fds[2];
-    if (::pipe(fds) != 0) return -1;
-    *pid = ::fork();
-    if (*pid == 0) {
-        ::close(fds[0]);
-        std::string fd = std::to_string(fds[1]);
-        std::string size = std::to_string(kScreenW) + "x" + std::to_string(kScreenH) + "x24";
-        ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", size.c_str(),
-                 "-nolisten", "tcp", static_cast<char*>(nullptr));
-        std::_Exit(127);
-    }
-    ::close(fds[1]);
-    std::string number;
-    char c;
-    while (::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    ::close(fds[0]);
-    return number.empty() ? -1 : std::atoi(number.c_str());
-}
 
 // Starts a program of this build in the background with its output in a file.
 pid_t Start(const std::string& name, const std::vector<std::string>& args,
@@ -171,7 +146,7 @@ void Expect_Page(const ScreenPicture& shot, Point window, const ScreenPicture& p
 
 TEST(OrlaDemoWindow, CursorFollowsTheRealMouseAndLeavesNoTrail) {
     if (!Platform_Has_Sdl2()) GTEST_SKIP() << "built without SDL2";
-    if (!Have("Xvfb") || !Have("xdotool") || !Have("import"))
+    if (!Have_Program("Xvfb") || !Have_Program("xdotool") || !Have_Program("import"))
         GTEST_SKIP() << "Xvfb, xdotool or import is missing";
     TempDir dir;
     ASSERT_EQ(Run_Program("torv-mkdemo", {dir.file("demo")}).status, 0);
@@ -184,7 +159,7 @@ TEST(OrlaDemoWindow, CursorFollowsTheRealMouseAndLeavesNoTrail) {
     ASSERT_TRUE(Read_Png(dir.file("page.png"), &page));
 
     pid_t server = 0;
-    int display = Start_Xvfb(&server);
+    int display = Start_Xvfb(&server, kScreenW, kScreenH);
     if (display < 0) {
         if (server > 0) ::kill(server, SIGTERM), ::waitpid(server, nullptr, 0);
         GTEST_SKIP() << "Xvfb did not start";

@@ -19,33 +19,9 @@
 #include "platform/message.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/xvfb.h"
 
 namespace {
-bool Have(const char* program) {
-    std::string probe = std::string("command -v ") + program + " >/dev/null 2>&1";
-    return std::system(probe.c_str()) == 0;
-}
-
-// Starts Xvfb on a free display; its display number, or -1.
-int Start_Xvfb(pid_t* pid) {
-    int fds[2];
-    if (::pipe(fds) != 0) return -1;
-    *pid = ::fork();
-    if (*pid == 0) {
-        ::close(fds[0]);
-        std::string fd = std::to_string(fds[1]);
-        ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
-                 "-nolisten", "tcp", static_cast<char*>(nullptr));
-        std::_Exit(127);
-    }
-    ::close(fds[1]);
-    std::string number;
-    char c;
-    while (::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    ::close(fds[0]);
-    return number.empty() ? -1 : std::atoi(number.c_str());
-}
-
 bool g_closed = false;
 LRESULT Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_CLOSE) g_closed = true;
@@ -104,11 +80,11 @@ void Show_And_Close(const std::string& shot) {
 
 TEST(BackendSdl2, ShowsPageZeroAndClosesOnAltF4) {
     if (!Platform_Has_Sdl2()) GTEST_SKIP() << "built without SDL2";
-    if (!Have("Xvfb") || !Have("xdotool") || !Have("import"))
+    if (!Have_Program("Xvfb") || !Have_Program("xdotool") || !Have_Program("import"))
         GTEST_SKIP() << "Xvfb, xdotool or import is missing";
     TempDir dir;
     pid_t server = 0;
-    int display = Start_Xvfb(&server);
+    int display = Start_Xvfb(&server, 1024, 768);
     if (display < 0) {
         if (server > 0) ::kill(server, SIGTERM), ::waitpid(server, nullptr, 0);
         GTEST_SKIP() << "Xvfb did not start";
