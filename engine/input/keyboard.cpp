@@ -26,12 +26,7 @@ HVKeyboard::HVKeyboard(i32 bufferSize) : HVInputDevice(bufferSize) {
 HVKeyboard::~HVKeyboard() {
     // The thread calls the key functions: end it before freeing them.
     Stop_Thread();
-    KeyFunctionNode* node = functions_.exchange(nullptr);
-    while (node) {
-        KeyFunctionNode* next = node->next;
-        Input_Delete(node);
-        node = next;
-    }
+    Input_Free_List(functions_);
 }
 
 i32 HVKeyboard::Create(HINSTANCE instance, HWND window, i32 useThread) {

@@ -39,12 +39,7 @@ HVMouse::~HVMouse() {
     Stop_Thread();
     Free_Cursors();
     Free_Back_Image();
-    MouseFunctionNode* node = functions_.exchange(nullptr);
-    while (node) {
-        MouseFunctionNode* next = node->next;
-        Input_Delete(node);
-        node = next;
-    }
+    Input_Free_List(functions_);
 }
 
 i32 HVMouse::Create(HINSTANCE instance, HWND window, i32 useThread) {
