@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/instance/instance_table.h"
 #include "engine/base/game_services.h"
 #include "engine/display/display_state.h"
 #include "platform/clock.h"
@@ -86,4 +87,5 @@ FileHandle Open_Abort_Dump_File() {
 
 void Install_Fatal_Report() {
     System_Error_Msg_Hook = System_Error_Msg;
+    Fatal_Report_Hooks.compareInstTable = Compare_Inst_Table;
 }

@@ -24,5 +24,6 @@ FileHandle Open_Abort_Dump_File();
 // Reports the message already formatted into SystemErrorText.
 [[noreturn]] void System_Error_Msg(i32 code);
 
-// Routes the engine's fatal reports (node pools) to System_Error_Msg.
+// Routes the engine's fatal reports (node pools) to System_Error_Msg and
+// lets the report compare the instance table with its mirror.
 void Install_Fatal_Report();

@@ -1,0 +1,125 @@
+// Saving and loading the instance table with every object in it. A load
+// reads all the table's records first and checks that they agree before any
+// object is created.
+#include <cstring>
+#include <vector>
+
+#include "core/instance/instance_table.h"
+#include "core/object/k2object.h"
+#include "core/save/save_load_manager.h"
+#include "core/shell/fatal_error.h"
+#include "engine/base/game_services.h"
+
+namespace {
+struct SavedSlot {
+    u8 used;
+    i32 id;
+    i32 majorType;
+};
+
+// The count, the top of the free stack and the stack itself must describe
+// exactly the free indexes of the used bytes.
+bool Saved_Table_Agrees(const std::vector<SavedSlot>& slots, i32 count, i32 top) {
+    i32 used = 0;
+    for (const SavedSlot& slot : slots) {
+        if (slot.used > 1) return false;
+        used += slot.used;
+    }
+    if (count < 0 || count > _gMaxInstances || used != count) return false;
+    if (top != _gMaxInstances - 1 - count) return false;
+    std::vector<u8> seen(static_cast<std::size_t>(_gMaxInstances), 0);
+    for (i32 k = 0; k <= top; ++k) {
+        i32 index = InstFreeStack[k];
+        if (index >= _gMaxInstances || seen[index] || slots[index].used) return false;
+        seen[index] = 1;
+    }
+    return true;
+}
+
+i32 Load_Table(SaveLoadManager* s) {
+    if (!InstTbl) Report_System_Error(739866, "LoadInstanceTable Error[1]");
+    i32 count = 0;
+    i32 top = 0;
+    if (!s->SL4(&count)) Report_System_Error(7398666, "LoadInstanceTable Error[0]");
+    if (!s->SL4(&top)) return 0;
+    if (!InstFreeStack) System_Error(7852312);
+    if (!s->SLBytes(InstFreeStack, static_cast<u32>(_gMaxInstances) * 2)) return 0;
+    std::vector<SavedSlot> slots(static_cast<std::size_t>(_gMaxInstances));
+    for (SavedSlot& slot : slots) {
+        if (!s->SL1(&slot.used)) Report_System_Error(739166, "LoadInstanceTable Error[2]");
+        if (slot.used != 1) continue;
+        if (!s->SL4(&slot.id) || !s->SL4(&slot.majorType)) return 0;
+    }
+    if (!Saved_Table_Agrees(slots, count, top)) {
+        Report_System_Error(7391457, "LoadInstanceTable Error[4] %d, %d", count, top);
+    }
+    _InstCount = count;
+    InstFreeTop = top;
+    for (i32 i = 0; i < _gMaxInstances; ++i) {
+        const SavedSlot& slot = slots[i];
+        if (!slot.used) continue;
+        K2Object* o = CreateK2Object(static_cast<u16>(slot.id), slot.majorType);
+        if (!o)
+            Report_System_Error(7391458, "LoadInstanceTable Error[5][%d][%d]", slot.majorType,
+                                slot.id);
+        InstTbl[i] = o;
+        if (o->GetMajorType() != slot.majorType) {
+            Report_System_Error(739106, "LoadInstanceTable Error0000[%d][%d]", slot.majorType,
+                                slot.id);
+        }
+    }
+    for (i32 i = 0; i < _gMaxInstances; ++i) {
+        if (!InstTbl[i]) continue;
+        dbgInstTbl[i] = 1;
+        if (!InstTbl[i]->SL(s)) Report_System_Error(7391456, "LoadInstanceTable Error[3]");
+    }
+    std::memcpy(InstTblMirror, InstTbl, static_cast<u32>(_gMaxInstances + 1) * sizeof(K2Object*));
+    return 1;
+}
+
+i32 Save_Table(SaveLoadManager* s) {
+    if (!InstTbl) Report_System_Error(5754, "SaveInstanceTable() - internal error.");
+    if (!s->SL4(&_InstCount)) Report_System_Error(7898666, "SaveInstanceTable Error[0]");
+    if (!s->SL4(&InstFreeTop)) return 0;
+    if (!s->SLBytes(InstFreeStack, static_cast<u32>(_gMaxInstances) * 2)) return 0;
+    for (i32 i = 0; i < _gMaxInstances; ++i) {
+        K2Object* o = InstTbl[i];
+        u8 used = o ? 1 : 0;
+        if (!s->SL1(&used)) {
+            if (o) Report_System_Error(7898667, "SaveInstanceTable Error[1]");
+            Report_System_Error(7898669, "SaveInstanceTable Error[3]");
+        }
+        if (!o) continue;
+        i32 id = o->ID();
+        i32 major = o->GetMajorType();
+        if (!s->SL4(&id) || !s->SL4(&major))
+            Report_System_Error(78934667, "SaveInstanceTable Error[3]");
+    }
+    for (i32 i = 0; i < _gMaxInstances; ++i)
+        if (InstTbl[i] && !InstTbl[i]->SL(s))
+            Report_System_Error(7898668, "SaveInstanceTable Error[2]");
+    return 1;
+}
+}  // namespace
+
+i32 SaveInstanceTable(SaveLoadManager* s) {
+    return Save_Table(s);
+}
+
+i32 LoadInstanceTable(SaveLoadManager* s) {
+    return Load_Table(s);
+}
+
+void InstTbl_AfterLoad() {
+    for (i32 i = 0; i < _gMaxInstances; ++i)
+        if (InstTbl[i]) InstTbl[i]->AfterLoad();
+    for (i32 i = 0; i < _gMaxInstances; ++i)
+        if (InstTbl[i]) InstTbl[i]->AfterLoad2();
+}
+
+i32 SLInstancePtr(SaveLoadManager* s, K2Object** pointer) {
+    i32 index = (!s->IsLoading() && *pointer) ? (*pointer)->InstanceIndex() : -1;
+    if (!s->SL4(&index)) return 0;
+    if (s->IsLoading()) *pointer = index == -1 ? nullptr : Index2Ptr(index);
+    return 1;
+}

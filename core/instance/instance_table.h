@@ -1,0 +1,48 @@
+// The instance table: every live game object is registered here and known
+// everywhere by its instance index. Indexes come from a free-index stack
+// (last freed, first reused); a mirror of the table and a used flag per index
+// catch memory damage, double registration and double removal.
+#pragma once
+
+#include "platform/types.h"
+
+class K2Object;
+class SaveLoadManager;
+struct Cmd;
+struct Task;
+
+constexpr i32 MAX_INSTANCES = 16384;
+
+extern i32 _gMaxInstances;
+extern i32 _InstCount;
+extern K2Object** InstTbl;
+extern K2Object** InstTblMirror;
+extern u16* InstFreeStack;
+extern i32 InstFreeTop;
+extern u8* dbgInstTbl;
+
+void Start_Inst_Table();
+void Reset_Inst_Table();
+void Flush_Inst_Table();
+void Free_Inst_Table();
+
+i32 New_Instance(K2Object* object);
+void RemoveFromInstTbl(i32 index);
+K2Object* Index2Ptr(i32 index);
+
+void SetCmd2Instance(const Cmd* cmd);
+void AddCmd2Instance(const Cmd* cmd);
+void PushCmd2Instance(const Cmd* cmd);
+
+void DeleteObjectLater(K2Object* object);
+i32 DeleteObjectTask(Task* task);
+
+i32 SaveInstanceTable(SaveLoadManager* s);
+i32 LoadInstanceTable(SaveLoadManager* s);
+void InstTbl_AfterLoad();
+i32 SLInstancePtr(SaveLoadManager* s, K2Object** pointer);
+
+// 1 when every entry equals its mirror (or there is no table): the fatal
+// report appends the verdict to its message.
+i32 Compare_Inst_Table();
+K2Object* FindNextSameKindUnit(i32 index);

@@ -1,0 +1,57 @@
+#include "core/save/game_save.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "core/save/save_hooks.h"
+#include "core/save/save_load_manager.h"
+#include "core/shell/fatal_error.h"
+#include "engine/base/game_services.h"
+#include "engine/files/file_layer.h"
+#include "platform/lowio.h"
+
+namespace {
+// The game name of the file a save is first written to, beside the target.
+std::string Temporary_Name(const std::string& target) {
+    return target + "_";
+}
+
+void Remove_File(const std::string& name) {
+    std::remove(Platform_Resolve_Path(name.c_str()).c_str());
+}
+
+bool Replace_File(const std::string& from, const std::string& to) {
+    std::string source = Platform_Resolve_Path(from.c_str());
+    return std::rename(source.c_str(), Platform_Resolve_Path(to.c_str()).c_str()) == 0;
+}
+}  // namespace
+
+i32 Format_Save_Path(const char* typed, char* out, u32 capacity) {
+    if (std::strlen(typed) > MAX_SAVE_NAME) System_Error(83753659);
+    if (typed[0] == '\0' || std::strpbrk(typed, "\\/") || std::strstr(typed, "..")) return 0;
+    return std::snprintf(out, capacity, ".\\SAVE\\%s", typed) < static_cast<int>(capacity);
+}
+
+i32 GameSave(const char* name) {
+    const char* normalized = Normalize_File_Name(name, "SAV");
+    if (!normalized) return 0;
+    const std::string target = normalized;
+    const std::string temporary = Temporary_Name(target);
+
+    SaveLoadManager s;
+    s.HoldWriteErrors(true);
+    if (!s.Open4Save(temporary.c_str())) return 0;
+    GameSaveInstanceTable(&s);
+    if (!Run_SL_Part(Save_Game_Hooks.SLSFXTable, &s))
+        Report_System_Error(8978, "SLGlobalVariables ERROR11");
+    GameSaveTaskList(&s);
+    GameSaveGlobalVariables(&s);
+    GameSaveMap(&s);
+    s.Close();
+    if (s.Error() != SL_ERROR_NONE || !Replace_File(temporary, target)) {
+        Remove_File(temporary);
+        return 0;
+    }
+    return 1;
+}

@@ -1,0 +1,108 @@
+// The save/load stream: one object through which every class saves and loads
+// its fields, one call per field width, writing or reading by its mode. A
+// saved game is a 324-byte header with a table of seven block entries,
+// followed by the blocks (each begins with its id word).
+#pragma once
+
+#include "engine/files/file_layer.h"
+#include "platform/types.h"
+
+constexpr u32 SAV_MAGIC = 595;
+constexpr int SAV_TITLE_SIZE = 256;
+constexpr int SAV_BLOCK_COUNT = 7;
+constexpr u32 SAV_HEADER_SIZE = 4 + 4 + SAV_TITLE_SIZE + 4 + SAV_BLOCK_COUNT * 8;
+inline constexpr const char SAV_TITLE[] = "TEST SAV FILE";
+
+enum SaveLoadMode : i32 { SL_MODE_SAVE = 0, SL_MODE_LOAD = 1, SL_MODE_CLOSED = 2 };
+enum SaveLoadError : i32 {
+    SL_ERROR_NONE = 0,
+    SL_ERROR_OPEN = 1,
+    SL_ERROR_READ = 2,
+    SL_ERROR_WRITE = 3,
+    SL_ERROR_MODE = 4
+};
+
+// The file handle with the position it was last moved to.
+struct FHandle {
+    FileHandle file = -1;
+    i32 position = 0;
+    // Only the start origin is allowed; -1 when the seek fails.
+    i32 Seek(i32 position, i32 origin);
+};
+
+class SaveLoadManager {
+  public:
+    // A non-zero size gives the stream a cache of that many bytes.
+    explicit SaveLoadManager(u32 cacheSize = 0);
+    ~SaveLoadManager();
+    SaveLoadManager(const SaveLoadManager&) = delete;
+    SaveLoadManager& operator=(const SaveLoadManager&) = delete;
+
+    i32 Open4Save(const char* name);
+    // 1; 0 when the file cannot be opened; -1 when it is not a saved game.
+    i32 Open4Load(const char* name);
+    void Close();
+
+    i32 BeginBlock(i32 id);
+    i32 EndBlock();
+    i32 GotoBlock(i32 id);
+
+    i32 SL1(void* p) { return Transfer(p, 1); }
+    i32 SL2(void* p) { return Transfer(p, 2); }
+    i32 SL4(void* p) { return Transfer(p, 4); }
+    i32 SL6(void* p) { return Transfer(p, 6); }
+    i32 SL12(void* p) { return Transfer(p, 12); }
+    i32 SLBytes(void* p, u32 n) { return Transfer(p, n); }
+    // Saving writes the text; loading reads into a buffer of capacity bytes
+    // (terminator included), and a longer text is a read failure.
+    i32 SLString(char* text, u32 capacity);
+    i32 SaveString(const char* text);
+    i32 LoadString(char* buffer, u32 capacity);
+
+    i32 Tell();
+    i32 Seek(i32 position, i32 origin);
+    i32 Save(const void* bytes, u32 n);
+    i32 Load(void* bytes, u32 n);
+    i32 Flush();
+
+    // With holding on, a failed write sets error 3 but the transfer still
+    // reports success, so a save runs to its end and its caller discards the
+    // file; without it the failure returns 0 at once.
+    void HoldWriteErrors(bool on) { holdWriteErrors = on; }
+
+    i32 Mode() const { return mode; }
+    i32 Error() const { return error; }
+    bool IsLoading() const { return mode == SL_MODE_LOAD; }
+    u32 BlockOffset(int k) const { return blockOffsets[k]; }
+    u32 BlockLength(int k) const { return blockLengths[k]; }
+
+  private:
+    i32 Transfer(void* p, u32 n);
+    i32 Write_Header();
+    i32 Read_Header();
+    i32 Cache_Save(const void* bytes, u32 n);
+    i32 Cache_Load(void* bytes, u32 n);
+    i32 File_Save(const void* bytes, u32 n);
+    i32 File_Load(void* bytes, u32 n);
+
+    bool holdWriteErrors = false;
+    i32 mode = SL_MODE_CLOSED;
+    i32 error = SL_ERROR_NONE;
+    FHandle fh;
+    u32 base = 0;
+    i32 currentBlock = -1;
+    u32 magic[2] = {0, 0};
+    char title[SAV_TITLE_SIZE] = {};
+    u32 blockCount = 0;
+    u32 blockOffsets[SAV_BLOCK_COUNT] = {};
+    u32 blockLengths[SAV_BLOCK_COUNT] = {};
+    u32 entryPositions[SAV_BLOCK_COUNT] = {};
+
+    // The cache: a window of the file from cacheStart, cacheUsed bytes of it
+    // valid; position is the stream's logical position.
+    u8* cache = nullptr;
+    u32 cacheSize = 0;
+    u32 cacheStart = 0;
+    u32 cacheUsed = 0;
+    u32 position = 0;
+};

@@ -1,0 +1,80 @@
+// The scheduler: everything that happens over time in a battle is a task, a
+// job with two arguments and a due tick, in one circular ring. Once per game
+// tick a pass visits every task once and runs those that are due; a job that
+// returns non-zero stays, one that returns 0 leaves the ring.
+#pragma once
+
+#include "platform/types.h"
+
+class SaveLoadManager;
+struct Task;
+
+// A job gets its own task; non-zero keeps the task scheduled.
+using JobFn = i32 (*)(Task* task);
+
+// One node of the engine's guarded 64-byte node pool.
+struct Task {
+    JobFn job;
+    void* firstArg;
+    void* secondArg;
+    i32 word0;  // free for the job's use; saved
+    i32 word1;  // free for the job's use; saved
+    u32 due;    // the tick at or after which the job runs
+    Task* next;
+    Task* prev;
+    u32 passStamp;  // the pass it was created in, or the pass after the one it ran in
+
+    i32 SL(SaveLoadManager* s);
+};
+static_assert(sizeof(Task) <= 64, "a task must fit one 64-byte node");
+
+class Scheduler {
+  public:
+    i32 taskCount = 0;
+    i32 taskCountToRun = 0;
+    Task* head = nullptr;  // between passes the ring's start task
+    u32 uniq = 0;          // the pass number; never reset
+
+    Task* AddTask(JobFn job, void* firstArg, void* secondArg, u32 delay);
+    i32 ProcessAll();
+    void RemoveTask(Task* task);
+    void Reset();
+    Task* Index2Task(i32 index);
+    i32 Task2Index(Task* task);
+    i32 SL(SaveLoadManager* s);
+
+    u32 nodeCount = 0;  // the pool's size: every node in use is a task of the ring
+
+  private:
+    void Step();
+    void Unlink_And_Free(Task* task);
+    bool Is_In_Ring(Task* task);
+    i32 deferredRemoval = 0;  // the running task removed itself
+};
+
+extern Scheduler* MajorScheduler;
+
+i32 Scheduler_Init(u32 nodeCount);
+void Scheduler_Shutdown();
+Task* AddTask(JobFn job, void* firstArg, void* secondArg, u32 delay);
+i32 ProcessAllTasks();
+void RemoveTask(Task* task);
+void ResetMajorScheduler();
+Task* Index2Task(i32 index);
+i32 Task2Index(Task* task);
+i32 SLTaskList(SaveLoadManager* s);
+i32 SLGlobalTasks(SaveLoadManager* s);
+
+// The six global task references saved with the game, in their saved order;
+// each owner points its slot at its own task variable at start-up. An empty
+// slot saves no task (-1), and a task read for it is checked and dropped.
+enum GlobalTaskSlot {
+    GLOBAL_TASK_CURSOR = 0,
+    GLOBAL_TASK_NEXT_CUT = 1,
+    GLOBAL_TASK_BREATH = 2,
+    GLOBAL_TASK_TEAM_SCAN = 3,
+    GLOBAL_TASK_FOG = 4,
+    GLOBAL_TASK_TILE_ANIM = 5,
+    GLOBAL_TASK_COUNT = 6
+};
+extern Task** Global_Task_Refs[GLOBAL_TASK_COUNT];
