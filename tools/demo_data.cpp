@@ -58,6 +58,12 @@ bool Demo_Write_Installation(const std::string& dir, std::string* error) {
         *error = "cannot make the folder " + dir + ": " + code.message();
         return false;
     }
+    // Saved games go to the SAVE folder below the installation.
+    std::filesystem::create_directories(dir + "/" + DEMO_SAVE_FOLDER, code);
+    if (code) {
+        *error = "cannot make the folder " + dir + "/" + DEMO_SAVE_FOLDER + ": " + code.message();
+        return false;
+    }
     PakWriter pak;
     for (const auto& [name, bytes] : Demo_Pack_Files()) pak.add(name, bytes);
     const std::string path = dir + "/" + DEMO_PACK;

@@ -17,9 +17,11 @@ inline constexpr const char DEMO_FONT[] = "DEMO.SYF";      // bitmap font with H
 // The installed face the bitmap font is drawn from, and its cell height.
 inline constexpr const char DEMO_FONT_FACE[] = "NanumGothic";
 constexpr int DEMO_FONT_CELL = 16;
+// The folder of saved games beside the pack, made empty.
+inline constexpr const char DEMO_SAVE_FOLDER[] = "SAVE";
 
 // The pack's files (name, bytes) in the order above.
 std::vector<std::pair<std::string, std::string>> Demo_Pack_Files();
-// Writes DIR/DEMO.PAK, making DIR when it is not there; false with the
+// Writes DIR/DEMO.PAK and DIR/SAVE, making DIR when it is not there; false with the
 // reason in *error.
 bool Demo_Write_Installation(const std::string& dir, std::string* error);
