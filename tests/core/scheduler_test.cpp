@@ -150,7 +150,9 @@ TEST_F(SchedulerPass, EdgeCases) {
         ASSERT_EQ(ProcessAllTasks(), 1);
         EXPECT_EQ(g_ran, c.firstPass);
         EXPECT_EQ(MajorScheduler->uniq, c.paused ? uniq : uniq + 1);
-        if (!c.paused) EXPECT_EQ(MajorScheduler->taskCountToRun, c.countToRunAfterFirst);
+        if (!c.paused) {
+            EXPECT_EQ(MajorScheduler->taskCountToRun, c.countToRunAfterFirst);
+        }
         g_ran.clear();
         ++GameTick;
         ProcessAllTasks();
@@ -264,15 +266,16 @@ struct Decision {
     u32 addDelay;
     i32 removeStep;  // remove the task this many places after the runner; 0 none
 };
-Decision Decide(i32 tag, u32 tick) {
+// The ring size keeps the trace between a handful and a few dozen tasks.
+Decision Decide(i32 tag, u32 tick, size_t ringSize) {
     u32 h = Mix(g_seed, static_cast<u32>(tag), tick);
-    return {(h & 7) != 0, (h >> 3) % 5 == 0, (h >> 6) % 3,
-            (h >> 9) % 7 == 0 ? 1 + (h >> 12) % 4 : 0};
+    return {(h & 7) != 0, (h >> 3) % 3 == 0 && ringSize < 40, (h >> 6) % 3,
+            static_cast<i32>((h >> 9) % 7 == 0 ? 1 + (h >> 12) % 4 : 0)};
 }
 
 i32 Random_Job(Task* t) {
     g_ran.push_back(t->word0);
-    Decision d = Decide(t->word0, GameTick);
+    Decision d = Decide(t->word0, GameTick, static_cast<size_t>(MajorScheduler->taskCount));
     if (d.add) AddTask(Random_Job, nullptr, nullptr, d.addDelay)->word0 = ++g_nextTag;
     if (d.removeStep) {
         Task* victim = t;
@@ -299,7 +302,7 @@ std::vector<i32> Model_Pass(Model& m, i32& nextTag) {
         i32 result = 1;
         if (t->tag != 0) {
             ran.push_back(t->tag);
-            Decision d = Decide(t->tag, GameTick);
+            Decision d = Decide(t->tag, GameTick, m.ring.size());
             if (d.add) {
                 m.ring.insert(m.Next(t) == m.ring.begin() ? m.ring.end() : m.Next(t),
                               {++nextTag, GameTick + d.addDelay, m.uniq});
@@ -342,11 +345,13 @@ TEST_F(SchedulerPass, RandomTraceMatchesListModel) {
         g_nextTag = 12;
         i32 modelTag = 12;
         std::mt19937 ticks(seed);
+        size_t runs = 0;
         for (int pass = 0; pass < 150 && g_reports == 0; ++pass) {
             g_ran.clear();
             ProcessAllTasks();
             std::vector<i32> expected = Model_Pass(m, modelTag);
             ASSERT_EQ(g_ran, expected) << "pass " << pass;
+            runs += g_ran.size();
             std::vector<i32> modelRing;
             for (const ModelTask& t : m.ring) modelRing.push_back(t.tag);
             ASSERT_EQ(Ring_Tags(), modelRing) << "pass " << pass;
@@ -355,6 +360,7 @@ TEST_F(SchedulerPass, RandomTraceMatchesListModel) {
             GameTick += ticks() % 2;
         }
         EXPECT_EQ(g_reports, 0);
+        EXPECT_GT(runs, 300u);  // the trace ran, added and removed
     }
 }
 
