@@ -211,8 +211,8 @@ i32 Job_Id_Of(JobFn job) {
     Table();
     auto key = reinterpret_cast<std::uintptr_t>(job);
     JobIndex* end = g_index + g_indexCount;
-    JobIndex* at = std::lower_bound(
-        g_index, end, key, [](const JobIndex& e, std::uintptr_t k) { return e.job < k; });
+    JobIndex* at = std::lower_bound(g_index, end, key,
+                                    [](const JobIndex& e, std::uintptr_t k) { return e.job < k; });
     return (at != end && at->job == key) ? at->id : -1;
 }
 

@@ -42,15 +42,7 @@ Task* Scheduler::AddTask(JobFn job, void* firstArg, void* secondArg, u32 delay) 
     t->word1 = 0;
     t->due = GameTick + delay;
     t->passStamp = uniq;
-    if (!head) {
-        t->next = t->prev = t;
-        head = t;
-    } else {
-        t->prev = head;
-        t->next = head->next;
-        head->next->prev = t;
-        head->next = t;
-    }
+    Link_After(head, t);
     ++taskCount;
     ++taskCountToRun;
     return t;
@@ -95,6 +87,18 @@ void Scheduler::Step() {
     }
     head = t->next;
     Unlink_And_Free(t);
+}
+
+void Scheduler::Link_After(Task* after, Task* t) {
+    if (!head) {
+        t->next = t->prev = t;
+        head = t;
+        return;
+    }
+    t->prev = after;
+    t->next = after->next;
+    after->next->prev = t;
+    after->next = t;
 }
 
 void Scheduler::Unlink_And_Free(Task* t) {

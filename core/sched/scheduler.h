@@ -47,6 +47,8 @@ class Scheduler {
 
   private:
     void Step();
+    // Puts a task into the ring after another (an empty ring becomes the task).
+    void Link_After(Task* after, Task* task);
     void Unlink_And_Free(Task* task);
     bool Is_In_Ring(Task* task);
     i32 deferredRemoval = 0;  // the running task removed itself

@@ -148,15 +148,7 @@ i32 Scheduler::SL(SaveLoadManager* s) {
             return 0;
         }
         t->passStamp = uniq;
-        if (!head) {
-            t->next = t->prev = t;
-            head = t;
-        } else {
-            t->next = head;
-            t->prev = head->prev;
-            head->prev->next = t;
-            head->prev = t;
-        }
+        Link_After(head ? head->prev : nullptr, t);  // at the end: the saved order stays
         ++taskCount;
     }
     taskCountToRun = taskCount;

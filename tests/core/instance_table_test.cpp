@@ -4,7 +4,9 @@
 #include "core/instance/instance_table.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -12,9 +14,12 @@
 #include "core/shell/fatal_error.h"
 #include "platform/clock.h"
 #include "platform/process.h"
+#include "tests/core/fatal_cases.h"
 #include "tests/core/standin_world.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
+#include "tools/byte_writer.h"
+#include "tools/sav_writer.h"
 
 namespace {
 
@@ -114,11 +119,6 @@ TEST_F(InstanceTable, DeleteLaterWaitsSixtyTicks) {
 }
 
 TEST(InstanceTableFatal, Reports) {
-    struct FatalCase {
-        const char* name;
-        void (*body)();
-        const char* text;
-    };
     const FatalCase cases[] = {
         {"the 16385th registration",
          [] {
@@ -154,16 +154,25 @@ TEST(InstanceTableFatal, Reports) {
              o.GetLifeState();
          },
          "FATAL 373625: InstanceIndex() = -1, ID() = 0,0\n"},
+        {"a major type below the families", [] { CreateK2Object(5, MAJOR_OBJCHILD); },
+         "FATAL 918174: CreateK2Object Invalid ID[5]"},
+        {"a major type above the families", [] { CreateK2Object(6, 17); },
+         "FATAL 918174: CreateK2Object Invalid ID[6]"},
+        {"a root record whose check byte reads 231",
+         [] {
+             std::string name = "/tmp/torv-root-" + std::to_string(getpid());
+             ByteWriter record;
+             record.u16(1001).i16(10).i16(20).i16(0).u8(0).u8(231);
+             SavWriter().block(1000, record.str()).save(name + ".SAV");
+             SaveLoadManager s;
+             s.Open4Load(name.c_str());
+             s.GotoBlock(1000);
+             std::remove((name + ".SAV").c_str());
+             K2Object().SL(&s);
+         },
+         "FATAL 17238: K2Object::DoSL TEST CHECK ERROR[1001]"},
     };
-    for (const FatalCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        ChildResult r = Run_In_Child([&] {
-            standin::Reset();
-            System_Error_Msg_Hook = standin::Print_Fatal_And_Exit;
-            c.body();
-        });
-        EXPECT_EQ(r.out.rfind(c.text, 0), 0u) << r.out << r.err;
-    }
+    Expect_Fatal_Cases(cases);
 }
 
 TEST(InstanceTableFatal, RemovalOfAFreeIndexLeavesTheStackAlone) {

@@ -13,6 +13,7 @@
 #include "core/sched/job_registry.h"
 #include "core/shell/fatal_error.h"
 #include "core/shell/game_clock.h"
+#include "tests/core/fatal_cases.h"
 #include "tests/core/standin_world.h"
 #include "tests/support/child_process.h"
 
@@ -181,11 +182,6 @@ TEST_F(SchedulerPass, RingPositionsAndBack) {
 }
 
 TEST(SchedulerFatal, Reports) {
-    struct FatalCase {
-        const char* name;
-        void (*body)();
-        const char* text;
-    };
     const FatalCase cases[] = {
         {"a head other than the start task",
          [] {
@@ -209,15 +205,7 @@ TEST(SchedulerFatal, Reports) {
         {"a null job", [] { AddTask(nullptr, nullptr, nullptr, 0); },
          "FATAL 1823713: Scheduler::AddTask Init ERROR\n"},
     };
-    for (const FatalCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        ChildResult r = Run_In_Child([&] {
-            standin::Reset();
-            System_Error_Msg_Hook = standin::Print_Fatal_And_Exit;
-            c.body();
-        });
-        EXPECT_EQ(r.out.rfind(c.text, 0), 0u) << r.out << r.err;
-    }
+    Expect_Fatal_Cases(cases);
 }
 
 TEST(SchedulerFatal, FullPool) {
