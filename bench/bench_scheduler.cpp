@@ -9,7 +9,7 @@
 #include "bench/ratio.h"
 #include "core/sched/job_registry.h"
 #include "core/sched/scheduler.h"
-#include "core/shell/game_clock.h"
+#include "core/shell/shell_globals.h"
 #include "engine/memory/heap.h"
 
 namespace {

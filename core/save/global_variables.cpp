@@ -5,7 +5,7 @@
 #include "core/save/save_hooks.h"
 #include "core/save/save_load_manager.h"
 #include "core/sched/scheduler.h"
-#include "core/shell/game_clock.h"
+#include "core/shell/shell_globals.h"
 #include "engine/base/engine_clock.h"
 #include "engine/base/game_services.h"
 

@@ -5,7 +5,7 @@
 
 #include "core/sched/job_registry.h"
 #include "core/shell/fatal_error.h"
-#include "core/shell/game_clock.h"
+#include "core/shell/shell_globals.h"
 #include "engine/base/game_services.h"
 #include "engine/memory/heap.h"
 #include "engine/memory/node_pool.h"

@@ -12,7 +12,7 @@
 
 #include "core/sched/job_registry.h"
 #include "core/shell/fatal_error.h"
-#include "core/shell/game_clock.h"
+#include "core/shell/shell_globals.h"
 #include "tests/core/fatal_cases.h"
 #include "tests/core/standin_world.h"
 #include "tests/support/child_process.h"

@@ -15,7 +15,7 @@
 #include "core/save/save_load_manager.h"
 #include "core/sched/job_registry.h"
 #include "core/sched/scheduler.h"
-#include "core/shell/game_clock.h"
+#include "core/shell/shell_globals.h"
 #include "engine/base/game_services.h"
 #include "engine/memory/heap.h"
 

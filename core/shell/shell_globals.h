@@ -1,5 +1,5 @@
-// The shell's clock globals: the game tick that every timed thing counts in,
-// and the pause switch that stops the scheduler.
+// Shell globals: the game tick that every timed thing counts in, the pause
+// switch that stops the scheduler, and the mouse position saved with a game.
 #pragma once
 
 #include "platform/types.h"

@@ -1,4 +1,4 @@
-#include "core/shell/game_clock.h"
+#include "core/shell/shell_globals.h"
 
 u32 GameTick = 0;
 i32 SchedulerFreeze = 0;
