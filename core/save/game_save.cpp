@@ -55,3 +55,8 @@ i32 GameSave(const char* name) {
     }
     return 1;
 }
+
+i32 GameSaveTyped(const char* typed) {
+    char path[MAX_SAVE_NAME + 16];
+    return Format_Save_Path(typed, path, sizeof path) ? GameSave(path) : 0;
+}

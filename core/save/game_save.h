@@ -26,6 +26,9 @@ const char* GameLoadRememberedName();
 // The SAVE folder's file for a name typed in the save screen (".\SAVE\%s");
 // 0, and nothing formed, for a name that would leave the folder.
 i32 Format_Save_Path(const char* typed, char* out, u32 capacity);
+// Saves under a typed name in the SAVE folder; 0 with nothing written for a
+// name that would leave it.
+i32 GameSaveTyped(const char* typed);
 
 i32 GameSaveInstanceTable(SaveLoadManager* s);
 i32 GameLoadInstanceTable(SaveLoadManager* s);

@@ -246,10 +246,15 @@ TEST(SaveName, TypedNamesStayInTheSaveFolder) {
         SCOPED_TRACE(bad);
         EXPECT_EQ(Format_Save_Path(bad, path, sizeof path), 0);
         EXPECT_STREQ(path, "untouched");
+        EXPECT_EQ(GameSaveTyped(bad), 0);
     }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.file(DEMO_SAVE_FOLDER)),
+                            std::filesystem::directory_iterator()),
+              0);
+    EXPECT_FALSE(dir.exists("QUICK.SAV"));
     ASSERT_EQ(Format_Save_Path("Game One", path, sizeof path), 1);
     EXPECT_STREQ(path, ".\\SAVE\\Game One");
-    ASSERT_EQ(GameSave(path), 1);
+    ASSERT_EQ(GameSaveTyped("Game One"), 1);
     EXPECT_TRUE(dir.exists("SAVE/GAME ONE.SAV"));
 
     ChildResult r = Run_In_Child([&] {
