@@ -25,12 +25,18 @@ ItemDef* ItemTable;
 u8* ItemShopTable;
 i32 ItemCount;
 
+namespace {
+// A row of another size than its class reads is fatal.
+void Check_Res_Size(i32 want, i32 size, const char* owner, i32 code) {
+    if (size == want) return;
+    std::snprintf(SystemErrorText, sizeof SystemErrorText,
+                  "Not Mached Res Size[%d,%d] in %s::SetRes\n", want, size, owner);
+    System_Error_Msg(code);
+}
+}  // namespace
+
 i32 ButtonDef::SetRes(const u8* row, i32 size) {
-    if (size != BUTTON_ROW_SIZE) {
-        std::snprintf(SystemErrorText, sizeof SystemErrorText,
-                      "Not Mached Res Size[%d,%d] in ButtonDef::SetRes\n", BUTTON_ROW_SIZE, size);
-        System_Error_Msg(89243432);
-    }
+    Check_Res_Size(BUTTON_ROW_SIZE, size, "ButtonDef", 89243432);
     id = Peek_I32(row);
     value = Peek_I32(row + 4);
     const u8* pair =
@@ -41,11 +47,7 @@ i32 ButtonDef::SetRes(const u8* row, i32 size) {
 }
 
 i32 ItemDef::SetRes(const u8* row, i32 size) {
-    if (size != ITEM_ROW_SIZE) {
-        std::snprintf(SystemErrorText, sizeof SystemErrorText,
-                      "Not Mached Res Size[%d,%d] in ItemDef::SetRes\n", ITEM_ROW_SIZE, size);
-        System_Error_Msg(12321564);
-    }
+    Check_Res_Size(ITEM_ROW_SIZE, size, "ItemDef", 12321564);
     id = Peek_I32(row);
     kind = Peek_I32(row + 4);
     kiCost = Peek_I32(row + 8);
