@@ -99,6 +99,7 @@ DbxFile* DbxFile::Open(const char* name) {
             return this;
         }
     }
+    Close();  // a file opened before gives way to this one
     fileWord = Peek_U32(block);
     tableCount = count;
     defaultTable = 0;

@@ -83,6 +83,15 @@ TEST_F(DbxFileTest, WriterRoundTrip) {
     EXPECT_EQ(file.ReadRow(row, "Missing", 0, DBX_BY_ROW), 0u);
     EXPECT_EQ(Peek_I32(file.Table(1)->FieldAt(0, 0)), 5);
 
+    // A file that cannot be opened leaves the object as it was; another one
+    // takes its place.
+    file.Open("none.dbx");
+    EXPECT_EQ(file.tableCount, 2u);
+    DbxWriter().table("One", {4}).save(dir.file("one.dbx"));
+    file.Open("one.dbx");
+    EXPECT_EQ(file.tableCount, 1u);
+    EXPECT_EQ(file.FindTable("One"), 0u);
+
     file.Close();
     EXPECT_EQ(file.tableCount, 0u);
     EXPECT_EQ(file.image, nullptr);
