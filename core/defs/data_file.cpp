@@ -65,6 +65,10 @@ const char* Text_Row_Text(const u8* row) {
 
 namespace {
 
+void Show_Progress(i32 percent) {
+    if (Data_Load_Hooks.drawProgress) Data_Load_Hooks.drawProgress(percent);
+}
+
 enum TextTable {
     BUT_LIST,
     BIMG_LIST,
@@ -206,7 +210,7 @@ bool Load_Tables(const DbxFile& file) {
         i32 kind = Text_Table_Of(name);
         if (kind != TEXT_TABLES && !Load_Text_Table(kind, file.Table(i))) return false;
     }
-    Draw_Progress(70);
+    Show_Progress(70);
     for (u32 i = 0; i < file.tableCount; ++i) {
         if (!file.GetTableName(static_cast<i32>(i), name)) continue;
         if (strcasecmp(name, "Skeleton") == 0 || Text_Table_Of(name) != TEXT_TABLES) continue;
@@ -229,7 +233,7 @@ i32 LoadDataFile() {
     file->Open(DATA_FILE_NAME);
     Clear_Definitions();
     if (Motion_Hooks.clearMotionTables) Motion_Hooks.clearMotionTables();
-    Draw_Progress(60);
+    Show_Progress(60);
     for (SkeletonRec*& slot : SkeletonTable) slot = nullptr;
     bool loaded = Load_Tables(*file);
     Free_Dbx(file);

@@ -35,4 +35,3 @@ struct MotionHooks {
 };
 extern MotionHooks Motion_Hooks;
 
-i32 Draw_Progress(i32 percent);

@@ -2,7 +2,3 @@
 
 Shape* (*LoadShape_Hook)(const char* name, i32 textured) = nullptr;
 i32 Textured_Shapes = 0;
-
-Shape* LoadShape(const char* name, i32 textured) {
-    return LoadShape_Hook ? LoadShape_Hook(name, textured) : nullptr;
-}

@@ -21,9 +21,9 @@ class Shape {
 };
 
 // Loads the shape file NAME.SHP, the textured class when asked and one
-// exists. Set by the shape library; while empty there are no shapes (null).
+// exists; a shape that cannot be loaded is the loader's fatal report. Set by
+// the shape library; while empty there are no shapes.
 extern Shape* (*LoadShape_Hook)(const char* name, i32 textured);
-Shape* LoadShape(const char* name, i32 textured);
 
 // While non-zero, tile kinds load their shapes in the textured class.
 extern i32 Textured_Shapes;

@@ -57,10 +57,15 @@ void Check_Counts(FileHandle h, const char* fileName, i32 actions, i32 names) {
     Seek_File(h, MOTION_HEADER_SIZE, 0);
 }
 
+// Null while no shape library is hooked in.
+Shape* Load_Shape(const char* name, i32 textured) {
+    return LoadShape_Hook ? LoadShape_Hook(name, textured) : nullptr;
+}
+
 Shape* Load_Unit_Shape(i32 skeletonId, i32 action, i32 minor, i32 number) {
     char name[16];
     Unit_Shape_Name(name, sizeof name, skeletonId, action, number);
-    Shape* shape = LoadShape(name, 0);
+    Shape* shape = Load_Shape(name, 0);
     if (!shape && LoadShape_Hook)
         Fatal(3827262, "Can't Load shape( ID:%d, major:%d, minor:%d )", skeletonId, action - 1,
               minor);
@@ -131,7 +136,7 @@ void Motion::Load(i32 id, const char* fileName) {
                 Alloc_Or_Fatal(sizeof(Shape*), 47337263, "shape Alloc_Mem_Ptr failed \n"));
             char name[MOTION_NAME_SIZE + 1] = {};
             std::memcpy(name, shapeNames + MOTION_NAME_SIZE * next++, MOTION_NAME_SIZE);
-            Shape* shape = LoadShape(name, textured);
+            Shape* shape = Load_Shape(name, textured);
             if (!shape && LoadShape_Hook) Fatal(47772643, "Create_Shape failed\n");
             if (shape)
                 shape->SetBaseScale(
