@@ -99,10 +99,14 @@ bool Read_Row(const DbxTable* table, u32 row, std::vector<u8>* out) {
     return table->CopyRow(out->data(), row, DBX_BY_ROW) == size;
 }
 
+// A fresh table of count entries in place of the old one; null when it
+// cannot be had.
 template <class T>
-T* Replace_Table(T* old, u32 bytes) {
+T* Replace_Table(T* old, u32 count, u64 entrySize) {
     if (old) Game_Delete(old);
-    return bytes ? static_cast<T*>(Game_New(bytes)) : nullptr;
+    const u64 bytes = count * entrySize;
+    return bytes > 0 && bytes <= 0xFFFFFFFFu ? static_cast<T*>(Game_New(static_cast<u32>(bytes)))
+                                             : nullptr;
 }
 
 bool Load_Skeletons(const DbxTable* table) {
@@ -131,15 +135,16 @@ i32 Accept_Row(i32 (*hook)(i32, i32, const u8*, i32), i32 rowNumber, const std::
 bool Load_Text_Table(i32 kind, const DbxTable* table) {
     const u32 count = table->rowCount;
     if (kind == EDITOR_MSG || count == 0) return true;
+    if (table->RowSize() < 4) return false;  // no row can be read: nothing to allocate for
     if (kind == BUT_LIST) {
-        ButtonTable = Replace_Table(ButtonTable, count * sizeof(ButtonDef));
+        ButtonTable = Replace_Table(ButtonTable, count, sizeof(ButtonDef));
         if (!ButtonTable) return false;
     } else if (kind == BIMG_LIST) {
-        BImgTable = Replace_Table(BImgTable, count * BIMG_ENTRY_SIZE);
+        BImgTable = Replace_Table(BImgTable, count, BIMG_ENTRY_SIZE);
         if (!BImgTable) return false;
     } else if (kind == ITEM) {
-        ItemTable = Replace_Table(ItemTable, count * sizeof(ItemDef));
-        ItemShopTable = Replace_Table(ItemShopTable, count * ITEM_SHOP_ENTRY_SIZE);
+        ItemTable = Replace_Table(ItemTable, count, sizeof(ItemDef));
+        ItemShopTable = Replace_Table(ItemShopTable, count, ITEM_SHOP_ENTRY_SIZE);
         if (!ItemTable || !ItemShopTable) return false;
         ItemCount = static_cast<i32>(count);
     }
