@@ -314,6 +314,18 @@ TEST_F(DefRecords, ValueSelectors) {
     EXPECT_EQ(tile.GetValueByKind(1), 0);
 }
 
+TEST_F(DefRecords, RefusedRowsLeaveNoObjectBehind) {
+    const std::string row = Unit_Row(1001, "U").str();
+    const u32 used = Mem_Get_Used_Blocks();
+    EXPECT_EQ(Create_Definition(1001, row.data(), UNIT_ROW_SIZE - 1), 0);
+    EXPECT_EQ(Create_Definition(1001, nullptr, UNIT_ROW_SIZE), 0);
+    EXPECT_EQ(Create_Definition(1001, row.data(), 0), 0);
+    EXPECT_EQ(Create_Definition(11001, row.data(), UNIT_ROW_SIZE), 0);
+    EXPECT_EQ(Mem_Get_Used_Blocks(), used);
+    EXPECT_EQ(Create_Definition(1001, row.data(), UNIT_ROW_SIZE), 1);
+    EXPECT_EQ(Mem_Get_Used_Blocks(), used + 1);
+}
+
 TEST_F(DefRecords, WeaponValueOfAMissingBulletIsFatal) {
     DefRow w = Weapon_Row(2001, "W");
     w.i32_at(WEAPON_BULLET_OFFSET, 3002);

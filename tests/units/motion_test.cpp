@@ -7,6 +7,7 @@
 #include "core/defs/definitions.h"
 #include "core/defs/skeleton.h"
 #include "engine/base/game_services.h"
+#include "engine/memory/game_alloc.h"
 #include "tests/units/motion_fixture.h"
 #include "tools/def_row_writer.h"
 #include "tools/mot_writer.h"
@@ -88,8 +89,10 @@ TEST_F(MotionTest, NullFileNamesAndTheLoadLock) {
     Set_Motion_Load_Lock(1);
     EXPECT_EQ(Get_Motion(1001, "U.MOT"), m);  // cached motions are still given
     EXPECT_EQ(Get_Motion(1001, nullptr), m);
+    MotionScratch = Game_New(64);
     Free_Motion_Scratch();
     EXPECT_EQ(Get_Motion_Load_Lock(), 0);
+    EXPECT_EQ(MotionScratch, nullptr);
 }
 
 TEST_F(MotionTest, AFileThatCannotBeOpenedGivesAnEmptyMotion) {
