@@ -105,8 +105,10 @@ template <class T>
 T* Replace_Table(T* old, u32 count, u64 entrySize) {
     if (old) Game_Delete(old);
     const u64 bytes = count * entrySize;
-    return bytes > 0 && bytes <= 0xFFFFFFFFu ? static_cast<T*>(Game_New(static_cast<u32>(bytes)))
-                                             : nullptr;
+    void* table = bytes > 0 && bytes <= 0xFFFFFFFFu ? Game_New(static_cast<u32>(bytes)) : nullptr;
+    // Entries no loader fills read as zeros.
+    if (table) std::memset(table, 0, bytes);
+    return static_cast<T*>(table);
 }
 
 bool Load_Skeletons(const DbxTable* table) {
