@@ -5,6 +5,7 @@
 
 #include "tools/clm_writer.h"
 #include "tools/demo_art.h"
+#include "tools/demo_defs.h"
 #include "tools/hmx_writer.h"
 #include "tools/pak_writer.h"
 #include "tools/syf_writer.h"
@@ -70,6 +71,16 @@ bool Demo_Write_Installation(const std::string& dir, std::string* error) {
     if (!pak.save(path)) {
         *error = "cannot write " + path;
         return false;
+    }
+    PakWriter res;
+    for (const auto& [name, bytes] : Demo_Motion_Files()) res.add(name, bytes);
+    for (const auto& [name, bytes] :
+         {std::pair<std::string, std::string>{DEMO_RES_PACK, res.build().str()},
+          {DEMO_DATABASE, Demo_Database()}}) {
+        if (!ByteWriter().bytes(bytes).save(dir + "/" + name)) {
+            *error = "cannot write " + dir + "/" + name;
+            return false;
+        }
     }
     return true;
 }

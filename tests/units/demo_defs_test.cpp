@@ -1,0 +1,77 @@
+// The demo installation's database loads, every demo kind's definition is
+// found, and the named kinds' motions come from res.pak.
+#include "tools/demo_defs.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "core/defs/data_file.h"
+#include "core/tables/game_tables.h"
+#include "engine/files/pack.h"
+#include "tests/units/motion_fixture.h"
+#include "tools/demo_data.h"
+
+using namespace motion_test;
+
+namespace {
+
+std::vector<std::string> UnitNames;
+
+i32 Keep_Unit_Name(i32 id, const u8* row, i32 size) {
+    UnitNames.push_back(std::to_string(id) + " " + Text_Row_Text(row));
+    return size == TEXT_ROW_SIZE;
+}
+
+using DemoDefs = MotionEnv;
+
+TEST_F(DemoDefs, TheDemoDatabaseLoadsWithItsMotions) {
+    std::string error;
+    ASSERT_TRUE(Demo_Write_Installation(".", &error)) << error;
+    ASSERT_NE(Open_Pack("res"), 0);
+    LoadShape_Hook = nullptr;  // the demo has no shape files yet
+    UnitNames.clear();
+    Data_Load_Hooks.addUnitName = Keep_Unit_Name;
+    ASSERT_EQ(LoadDataFile(), 1);
+
+    for (i32 id = 0; id <= 10; ++id) EXPECT_EQ(Load_Definition(static_cast<u16>(id))->GetID(), id);
+    for (i32 id = 26001; id <= 26005; ++id)
+        EXPECT_EQ(Load_Definition(static_cast<u16>(id))->GetID(), id);
+    SetGlobalResourceData();
+    EXPECT_EQ(GlobalResourceValues[0], 8);
+    EXPECT_EQ(ResourceStepTable[6][0], 70);
+    for (const DemoTribe& t : Demo_Tribes()) {
+        SCOPED_TRACE(t.group);
+        EXPECT_EQ(GetTribeById(t.worker), t.group);
+        EXPECT_EQ(GetTribeById(t.fighter), t.group);
+        EXPECT_EQ(GetTribeById(t.commandCentre), t.group);
+        const ObjectDef* fighter = Load_Definition(static_cast<u16>(t.fighter));
+        const ObjectDef* weapon = Load_Definition(static_cast<u16>(fighter->GetWeaponId(0)));
+        EXPECT_EQ(weapon->GetID(), t.weapon);
+        EXPECT_EQ(Load_Definition(static_cast<u16>(weapon->GetBulletId()))->GetID(), t.bullet);
+        for (i32 id : {t.worker, t.fighter}) {
+            const ObjectDef* unit = Load_Definition(static_cast<u16>(id));
+            EXPECT_EQ(Load_Definition(static_cast<u16>(unit->GetShadowId()))->GetID(), t.shadow);
+            EXPECT_EQ(Load_Definition(static_cast<u16>(unit->GetSelectorId()))->GetID(),
+                      t.selector);
+            ASSERT_NE(Find_Motion(id), nullptr);
+            EXPECT_EQ(Find_Motion(id)->GetMinorCount(1), 8);
+        }
+        EXPECT_EQ(Load_Definition(static_cast<u16>(t.commandCentre))->GetID(), t.commandCentre);
+        EXPECT_EQ(Find_Motion(t.selector)->GetMinorCount(3), 1);
+        EXPECT_EQ(Find_Motion(t.bullet)->GetMinorCount(1), 8);
+        EXPECT_NE(Find_Motion(t.shadow), nullptr);
+        EXPECT_EQ(Find_Motion(t.weapon), nullptr);  // weapons are not drawn
+        EXPECT_NE(std::find(UnitNames.begin(), UnitNames.end(),
+                            std::to_string(t.fighter) + " " + t.fighterName),
+                  UnitNames.end());
+    }
+    EXPECT_EQ(UnitNames.size(), 9u);
+    // Tiles get their motions when the tile code asks for them.
+    EXPECT_EQ(Find_Motion(3), nullptr);
+    EXPECT_EQ(Get_Motion(3, "TL03.MOT")->GetMinorCount(1), 1);
+    Close_Pack("res");
+}
+
+}  // namespace

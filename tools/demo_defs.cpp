@@ -1,0 +1,141 @@
+#include "tools/demo_defs.h"
+
+#include "tools/dbx_writer.h"
+#include "tools/def_row_writer.h"
+#include "tools/mot_writer.h"
+
+namespace {
+
+constexpr int DIRECTIONS = 8;
+
+const std::vector<DemoTribe> TRIBES = {
+    {1, 1080, 1027, 1515, 2001, 3001, 15001, 14001, "Gatherer", "Spearman"},
+    {2, 1024, 1003, 1550, 2002, 3002, 15002, 14002, "Mason", "Crossbowman"},
+    {3, 1124, 1046, 1548, 2003, 3003, 15003, 14003, "Monk", "Blade dancer"},
+};
+
+// Motion base names: kind letters and the tribe group.
+std::string Name(const char* kind, int group) {
+    return kind + std::to_string(group);
+}
+
+DefRow Demo_Unit(std::int32_t id, const std::string& name, const DemoTribe& t, int hp, int cost) {
+    DefRow row = Unit_Row(id, name);
+    row.i32_at(13, 1)                          // walks on the ground
+        .i32_at(21, 4)                         // speed
+        .i32_at(49, hp)                        // max HP
+        .i32_at(109, cost)                     // Ki
+        .i32_at(113, cost / 2)                 // Ore
+        .i32_at(117, 1)                        // food
+        .i32_at(UNIT_SHADOW_OFFSET, t.shadow)  // shadow kind
+        .i32_at(UNIT_SELECTOR_OFFSET, t.selector)
+        .i32_at(137, 1)   // population
+        .i32_at(141, 20)  // build time, seconds
+        .i32_at(149, 7);  // sight
+    return row;
+}
+
+CodePageTexts Texts(const std::string& english, const std::string& korean) {
+    return {english, korean, english, english, english, english};
+}
+
+// Stand, move, attack with one shape per direction, and a fall.
+std::string Unit_Motion(const std::string& name) {
+    MotWriter mot;
+    for (const char* action : {"s", "m", "a"}) {
+        std::vector<std::string> shapes;
+        for (int d = 0; d < DIRECTIONS; ++d) shapes.push_back(name + action + std::to_string(d));
+        mot.action(shapes);
+    }
+    return mot.action({name + "d0"}).str();
+}
+
+}  // namespace
+
+const std::vector<DemoTribe>& Demo_Tribes() {
+    return TRIBES;
+}
+
+std::string Demo_Database() {
+    DbxWriter db;
+    std::vector<std::string> tiles;
+    for (int id = 0; id <= 10; ++id) {
+        DefRow tile = Tile_Row(id, "TL" + std::string(id < 10 ? "0" : "") + std::to_string(id));
+        tiles.push_back(tile.i32_at(13, id % 4).i32_at(33, id == 10 ? 1 : 0).str());
+    }
+    db.rows_table("TileList", tiles);
+
+    std::vector<std::string> units, weapons, bullets, effects, names;
+    for (const DemoTribe& t : TRIBES) {
+        const int g = t.group;
+        units.push_back(Demo_Unit(t.worker, Name("WK", g), t, 60, 50).str());
+        units.push_back(Demo_Unit(t.fighter, Name("FT", g), t, 120, 100)
+                            .i32_at(UNIT_WEAPON_IDS_OFFSET, t.weapon));
+        units.push_back(Demo_Unit(t.commandCentre, Name("CC", g), t, 1500, 400)
+                            .i32_at(13, 0)
+                            .i32_at(21, 0)
+                            .i32_at(9, 2)
+                            .str());
+        weapons.push_back(Weapon_Row(t.weapon, "NULL")
+                              .i32_at(WEAPON_BULLET_OFFSET, t.bullet)
+                              .i32_at(33, 96)  // range
+                              .i32_at(41, 30)  // reload
+                              .u8_at(WEAPON_LEVELS_OFFSET, 1)
+                              .str());
+        bullets.push_back(
+            Bullet_Row(t.bullet, Name("BL", g)).i32_at(13, 12).i32_at(17, 6).i32_at(29, 16).str());
+        effects.push_back(Effect_Row(t.shadow, Name("SH", g)).i32_at(13, 100).str());
+        effects.push_back(Effect_Row(t.selector, Name("SL", g)).i32_at(13, 100).str());
+        names.push_back(Text_Row(t.worker, Texts(t.workerName, t.workerName)));
+        names.push_back(Text_Row(t.fighter, Texts(t.fighterName, t.fighterName)));
+        names.push_back(Text_Row(t.commandCentre, Texts("Command centre", "Command centre")));
+    }
+    db.rows_table("Units", units)
+        .rows_table("Weapons", weapons)
+        .rows_table("Bullets", bullets)
+        .rows_table("Effects", effects)
+        .rows_table("UnitName", names);
+
+    std::vector<std::string> steps;
+    for (int i = 0; i < 7; ++i)
+        steps.push_back(ResourceStep_Row(22000 + i)
+                            .i32_at(4, 10 * (i + 1))
+                            .i32_at(8, 5 * (i + 1))
+                            .i32_at(12, i)
+                            .str());
+    db.rows_table("ResourceSteps", steps)
+        .rows_table("GlobalResource", {GlobalResource_Row(23000)
+                                           .i32_at(4, 8)   // Ki load
+                                           .i32_at(8, 8)   // ore load
+                                           .i32_at(12, 5)  // village Ki payment
+                                           .i32_at(16, 5)  // village ore payment
+                                           .str()});
+    std::vector<std::string> tags;
+    for (int id = 26001; id <= 26005; ++id) tags.push_back(Tag_Row(id, "NULL"));
+    db.rows_table("Tags", tags);
+    return db.build().str();
+}
+
+std::vector<std::pair<std::string, std::string>> Demo_Motion_Files() {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (int id = 0; id <= 10; ++id) {
+        std::string name = "TL" + std::string(id < 10 ? "0" : "") + std::to_string(id);
+        files.push_back({name + ".MOT", MotWriter().action({name}).str()});
+    }
+    for (const DemoTribe& t : TRIBES) {
+        const int g = t.group;
+        files.push_back({Name("WK", g) + ".MOT", Unit_Motion(Name("WK", g))});
+        files.push_back({Name("FT", g) + ".MOT", Unit_Motion(Name("FT", g))});
+        files.push_back({Name("CC", g) + ".MOT", MotWriter().action({Name("CC", g)}).str()});
+        std::vector<std::string> flight;
+        for (int d = 0; d < DIRECTIONS; ++d) flight.push_back(Name("BL", g) + std::to_string(d));
+        files.push_back({Name("BL", g) + ".MOT", MotWriter().action(flight).str()});
+        files.push_back({Name("SH", g) + ".MOT", MotWriter().action({Name("SH", g)}).str()});
+        // The marker, the hit-point bar and the magic-point bar.
+        const std::string sl = Name("SL", g);
+        files.push_back(
+            {sl + ".MOT",
+             MotWriter().action({sl + "m"}).action({sl + "h"}).action({sl + "p"}).str()});
+    }
+    return files;
+}
