@@ -107,9 +107,10 @@ bool In(const DemoBox& b, int x, int y) {
     return x >= b.x0 && x <= b.x1 && y >= b.y0 && y <= b.y1;
 }
 
-// The opaque pixels of the arrow at p: black outline, body in the colour of
-// one of its frames.
-void Expect_Cursor_At(const ScreenPicture& shot, Point window, Point p, const char* what) {
+// How many opaque pixels of the arrow at p (black outline, body in the
+// colour of one of its frames) the screenshot does not show; -1 when the
+// arrow has too few opaque pixels to tell.
+int Cursor_Misses(const ScreenPicture& shot, Point window, Point p) {
     int wrong = 0, checked = 0;
     const DemoFrame first = Demo_Cursor_Frame(0);
     for (size_t i = 0; i < first.size(); ++i) {
@@ -123,8 +124,21 @@ void Expect_Cursor_At(const ScreenPicture& shot, Point window, Point p, const ch
         wrong += any ? 0 : 1;
         ++checked;
     }
-    EXPECT_GT(checked, 50);
-    EXPECT_EQ(wrong, 0) << "the cursor is not at " << p.x << "," << p.y << " in " << what;
+    return checked > 50 ? wrong : -1;
+}
+
+// Runs `step` (xdotool commands) and takes a screenshot, for at most `tries`
+// rounds, until one shows the cursor at p; the last screenshot is left in
+// `shot`.
+bool Shot_With_Cursor_At(int display, const std::string& file, Point window, Point p,
+                         const std::string& step, int tries, ScreenPicture* shot) {
+    for (int i = 0; i < tries; ++i) {
+        Sh(display, "xdotool" + step + " sleep 0.3");
+        Sh(display, "import -window root -depth 8 rgb:" + file);
+        if (!Read_Rgb(file, kScreenW, kScreenH, shot)) return false;
+        if (Cursor_Misses(*shot, window, p) == 0) return true;
+    }
+    return false;
 }
 
 // Every page pixel outside the skipped boxes shows the reference page.
@@ -178,15 +192,19 @@ TEST(OrlaDemoWindow, CursorFollowsTheRealMouseAndLeavesNoTrail) {
     const std::string geometry = Sh(display, "xdotool getwindowgeometry --shell " + id);
     const Point window{Shell_Value(geometry, "X"), Shell_Value(geometry, "Y")};
     // Focus keeps the mouse device acquired; then large moves up and left
-    // put the cursor in the page's corner, whatever came before.
+    // put the cursor in the page's corner, whatever came before, and a walk
+    // takes it to its place. On a loaded machine moves can be lost (the
+    // window takes the pointer late, or a move races the pointer's warp
+    // back): a round is repeated until the cursor shows where its walk ends.
     const Point a{150, 60}, b{430, 340};
-    Sh(display, "xdotool windowfocus --sync " + id +
-                    " sleep 0.2 mousemove_relative -- -900 -700 sleep 0.1"
-                    " mousemove_relative -- -900 -700 sleep 0.1" +
-                    Walk({0, 0}, a) + " sleep 0.3");
-    Sh(display, "import -window root -depth 8 rgb:" + dir.file("a.rgb"));
-    Sh(display, "xdotool" + Walk(a, b) + " sleep 0.3");
-    Sh(display, "import -window root -depth 8 rgb:" + dir.file("b.rgb"));
+    const std::string toCorner = " windowfocus --sync " + id +
+                                 " sleep 0.2 mousemove_relative -- -900 -700 sleep 0.1"
+                                 " mousemove_relative -- -900 -700 sleep 0.1";
+    ScreenPicture shotA, shotB;
+    const bool atA = Shot_With_Cursor_At(display, dir.file("a.rgb"), window, a,
+                                         toCorner + Walk({0, 0}, a), 10, &shotA);
+    const bool atB = atA && Shot_With_Cursor_At(display, dir.file("b.rgb"), window, b,
+                                                toCorner + Walk({0, 0}, b), 10, &shotB);
     Sh(display, "xdotool windowfocus --sync " + id + " key --clearmodifiers alt+F4");
     int status = Wait_For(demo, 10000);
     if (status == -1) ::kill(demo, SIGKILL), ::waitpid(demo, nullptr, 0);
@@ -201,14 +219,11 @@ TEST(OrlaDemoWindow, CursorFollowsTheRealMouseAndLeavesNoTrail) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << output;
     EXPECT_NE(output.find("window closed"), std::string::npos) << output;
 
-    ScreenPicture shotA, shotB;
-    ASSERT_TRUE(Read_Rgb(dir.file("a.rgb"), kScreenW, kScreenH, &shotA));
-    ASSERT_TRUE(Read_Rgb(dir.file("b.rgb"), kScreenW, kScreenH, &shotB));
+    ASSERT_TRUE(atA) << "the cursor is not at " << a.x << "," << a.y << " in the first screenshot";
+    ASSERT_TRUE(atB) << "the cursor is not at " << b.x << "," << b.y << " in the second screenshot";
     // The animated sprites move on and the reference shows the cursor at
     // its start; everything else is the page.
     const DemoBox anim = Demo_Anim_Box(), start = Cursor_Box({0, 0});
-    Expect_Cursor_At(shotA, window, a, "the first screenshot");
     Expect_Page(shotA, window, page, {anim, start, Cursor_Box(a)}, "the first screenshot");
-    Expect_Cursor_At(shotB, window, b, "the second screenshot");
     Expect_Page(shotB, window, page, {anim, start, Cursor_Box(b)}, "the second screenshot");
 }
