@@ -90,6 +90,9 @@ struct Font {
     i16 windowX0, windowY0, windowX1, windowY1;
     i16 clipX0, clipY0, clipX1, clipY1;
     MemHandle glyphScratch;
+    // Bytes of the glyph scratch that are the font's to use: what was asked
+    // of the heap, not the block's size, which counts the block's header.
+    u32 glyphScratchBytes;
     MemHandle pixelScratch;
     MemHandle backScratch;
     u16 glyphBytes;

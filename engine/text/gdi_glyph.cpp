@@ -22,7 +22,7 @@ bool Cached(const Font* font, i32 entry) {
 // The glyph of a code into the font's glyph scratch, with its metrics.
 bool Lookup(Font* font, u32 code, GLYPHMETRICS& metrics) {
     u8* scratch = static_cast<u8*>(Handle2Ptr(font->glyphScratch));
-    u32 capacity = Mem_Handle_Size(font->glyphScratch);
+    u32 capacity = font->glyphScratchBytes;
     GlyphCache* cache = font->glyphCache;
     auto use_entry = [&](i32 entry) {
         if (cache->bitmaps[entry] != nullptr) {
@@ -52,7 +52,7 @@ i32 Rows_In_Scratch(const Font* font, const GLYPHMETRICS& m) {
     u32 rowBytes = Gdi_Row_Bytes(m.gmBlackBoxX);
     if (rowBytes == 0) return 0;
     return Min(static_cast<i32>(m.gmBlackBoxY),
-               static_cast<i32>(Mem_Handle_Size(font->glyphScratch) / rowBytes));
+               static_cast<i32>(font->glyphScratchBytes / rowBytes));
 }
 
 bool Bit(const u8* bitmap, u32 rowBytes, i32 x, i32 y) {

@@ -65,7 +65,7 @@ i32 Render_Char(MemHandle handle, u32 memoryCode, u16* pixels, i32 x, i32 y, i32
     if (Is_Single_Byte(display) && font->kind == FONT_PROPORTIONAL) {
         return Render_Prop(font, display, pixels, x, y, width, height, outWidth, format);
     }
-    std::memset(Handle2Ptr(font->glyphScratch), 0, Mem_Handle_Size(font->glyphScratch));
+    std::memset(Handle2Ptr(font->glyphScratch), 0, font->glyphScratchBytes);
     u32 drawn = 0;
     if (!Build_Syf_Cell(font, display, &drawn)) return 0;
     u32 rows = font->drawHeight < font->cellHeight ? font->drawHeight : font->cellHeight;

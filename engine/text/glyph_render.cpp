@@ -246,7 +246,7 @@ i32 Font_Render_Char(MemHandle handle, u32 memoryCode) {
         LibError = LIBERR_NOT_DOUBLE_BYTE;
         return 0;
     }
-    std::memset(Handle2Ptr(font->glyphScratch), 0, Mem_Handle_Size(font->glyphScratch));
+    std::memset(Handle2Ptr(font->glyphScratch), 0, font->glyphScratchBytes);
     if (Is_Single_Byte(display) && font->kind == FONT_PROPORTIONAL)
         return Font_Render_Prop_Char(font, display);
     u32 drawnWidth = 0;

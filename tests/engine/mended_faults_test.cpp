@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/lib_error.h"
 #include "engine/display/pixel_format.h"
+#include "engine/memory/arena.h"
 #include "engine/memory/heap.h"
 #include "engine/textures/texture.h"
 #include "tests/render3d/recording_driver.h"
@@ -20,6 +22,35 @@ using Seen = std::string;
 
 std::string Expect(bool held, const char* what) {
     return held ? std::string() : std::string(what) + "\n";
+}
+
+// A slot table too small for the fixed slots is refused before anything
+// is written into it.
+Seen Heap_With_Too_Few_Handles() {
+    Seen seen;
+    for (u32 handles : {0u, 1u, 36u, 39u}) {
+        LibError = 0;
+        if (Init_Mem(0, 65536, handles) != 0) End_Mem();
+        seen += Expect(LibError == LIBERR_HEAP_CREATE, "a heap was made on too few handles");
+    }
+    return seen;
+}
+
+// An arena of a size between two steps can be filled to its last byte.
+Seen Arena_Filled_Exactly() {
+    if (Init_Mem(0, 65536, 100) == 0) return "no heap";
+    Arena_Create(0, 1000);
+    u8* p = static_cast<u8*>(Arena_Alloc(996));
+    p[995] = 1;
+    Seen seen = Expect(Arena_Alloc(0) == p + 1008, "the arena is not 1008 bytes");
+    Arena_Free_All();
+    End_Mem();
+    return seen;
+}
+
+Seen Arena_Mode_Flag_Kept() {
+    Arena_Enable(5);
+    return Expect(Arena_Is_Enabled() == 5, "the arena flag was not kept");
 }
 
 // Texture operations with no 3D driver bound do nothing: binding, drawing,
@@ -53,7 +84,10 @@ struct FaultCase {
 };
 
 const FaultCase kCases[] = {
-    {"texture operations without a 3D driver", Texture_Layer_Without_Driver},
+    {"1: Init_Mem with too few handles", Heap_With_Too_Few_Handles},
+    {"2: an arena filled to the byte", Arena_Filled_Exactly},
+    {"3: the arena mode flag", Arena_Mode_Flag_Kept},
+    {"9: texture operations without a 3D driver", Texture_Layer_Without_Driver},
 };
 
 TEST(MendedFaults, EachCaseHoldsInItsOwnProcess) {
