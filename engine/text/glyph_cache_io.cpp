@@ -62,12 +62,12 @@ WnfRead Glyph_Cache_Read(const u8* data, u32 size, GlyphCache* cache, WnfTail& t
     for (int i = 0; i < GLYPH_CACHE_ENTRIES; ++i) {
         cache->metrics[i] =
             Glyph_Metrics_Get(data + metricsAt + static_cast<u64>(i) * WNF_METRICS_BYTES);
-        GLYPHMETRICS& m = cache->metrics[i];
-        if (cache->sizes[i] == 0) {
-            m.gmBlackBoxX = m.gmBlackBoxY = 0;
-        } else if (m.gmBlackBoxX > 0xFFFF || m.gmBlackBoxY > 0xFFFF ||
-                   static_cast<u64>(Gdi_Row_Bytes(m.gmBlackBoxX)) * m.gmBlackBoxY >
-                       cache->sizes[i]) {
+        // The metrics stay as stored: the advance reads the black box even
+        // of a glyph without a bitmap, which simply draws nothing.
+        const GLYPHMETRICS& m = cache->metrics[i];
+        if (cache->sizes[i] != 0 &&
+            (m.gmBlackBoxX > 0xFFFF || m.gmBlackBoxY > 0xFFFF ||
+             static_cast<u64>(Gdi_Row_Bytes(m.gmBlackBoxX)) * m.gmBlackBoxY > cache->sizes[i])) {
             return WnfRead::Malformed;
         }
     }
