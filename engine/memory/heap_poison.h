@@ -36,5 +36,10 @@ inline void Heap_Unpoison(const void*, std::size_t) {}
 
 // The 16-bit handle word in front of a block's data, read and written byte
 // by byte (low byte first) so that no checked access touches it.
-HEAP_UNCHECKED u16 Heap_Read_Header(const u8* header);
-HEAP_UNCHECKED void Heap_Write_Header(u8* header, u16 value);
+HEAP_UNCHECKED inline u16 Heap_Read_Header(const u8* header) {
+    return static_cast<u16>(header[0] | header[1] << 8);
+}
+HEAP_UNCHECKED inline void Heap_Write_Header(u8* header, u16 value) {
+    header[0] = static_cast<u8>(value);
+    header[1] = static_cast<u8>(value >> 8);
+}
