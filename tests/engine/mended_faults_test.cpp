@@ -1,6 +1,6 @@
-// Faults found by reading the engine against fixtures written from the file
-// layouts alone. Each case runs in a child process, so a case that crashes,
-// ends the program or trips the sanitizer on faulty code fails on its own.
+// Faults the engine once had, one case each. Each case runs in a child
+// process, so a case that crashes, ends the program or trips the sanitizer
+// on faulty code fails on its own.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -279,16 +279,16 @@ struct FaultCase {
 };
 
 const FaultCase kCases[] = {
-    {"1: Init_Mem with too few handles", Heap_With_Too_Few_Handles},
-    {"2: an arena filled to the byte", Arena_Filled_Exactly},
-    {"3: the arena mode flag", Arena_Mode_Flag_Kept},
-    {"4: a negative texture frame", Negative_Texture_Frame},
-    {"5: proportional widths by record", Proportional_Widths_By_Record},
-    {"6: .wnf glyphs without a bitmap", Wnf_Empty_Glyph_Metrics},
-    {"7: sprite page numbers and decode windows", Sprite_Page_And_Decode_Window},
-    {"8: shatter under Direct3D binds no texture", Shatter_Binds_No_Texture},
-    {"9: texture operations without a 3D driver", Texture_Layer_Without_Driver},
-    {"11: a huge texture coordinate", Huge_Texture_Coordinate},
+    {"Init_Mem with too few handles", Heap_With_Too_Few_Handles},
+    {"an arena filled to the byte", Arena_Filled_Exactly},
+    {"the arena mode flag", Arena_Mode_Flag_Kept},
+    {"a negative texture frame", Negative_Texture_Frame},
+    {"proportional widths by record", Proportional_Widths_By_Record},
+    {".wnf glyphs without a bitmap", Wnf_Empty_Glyph_Metrics},
+    {"sprite page numbers and decode windows", Sprite_Page_And_Decode_Window},
+    {"shatter under Direct3D binds no texture", Shatter_Binds_No_Texture},
+    {"texture operations without a 3D driver", Texture_Layer_Without_Driver},
+    {"a huge texture coordinate", Huge_Texture_Coordinate},
 };
 
 TEST(MendedFaults, EachCaseHoldsInItsOwnProcess) {
