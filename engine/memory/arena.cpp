@@ -5,11 +5,12 @@
 
 #include "engine/base/lib_error.h"
 #include "engine/memory/heap.h"
+#include "engine/memory/heap_poison.h"
 
 namespace {
 constexpr i32 FATAL_ARENA_NO_BLOCK = 2000003;
 constexpr i32 FATAL_ARENA_FULL = 2000004;
-constexpr u64 ARENA_STEP = 16;
+constexpr i64 ARENA_STEP = 16;
 constexpr MemHandle kNoArena = -1;
 
 struct Arena {
@@ -36,12 +37,16 @@ bool Exists(i32 n) {
 }  // namespace
 
 // An index outside the table is refused (result 0); an empty or negative size
-// cannot be had from the heap.
-i32 Arena_Create(i32 n, i32 size) {
+// cannot be had from the heap. The size is rounded up to whole steps so that
+// the arena can be filled to the last byte asked for.
+i32 Arena_Create(i32 n, i32 requested) {
     if (!Valid_Index(n)) return 0;
     if (Exists(n)) return 1;
-    MemHandle handle = size > 0 ? Alloc_Mem(static_cast<u32>(size)) : 0;
+    i64 rounded = (i64{requested} + ARENA_STEP - 1) / ARENA_STEP * ARENA_STEP;
+    MemHandle handle =
+        requested > 0 && rounded <= INT32_MAX ? Alloc_Mem(static_cast<u32>(rounded)) : 0;
     if (handle == 0) Abort_With_Lib(FATAL_ARENA_NO_BLOCK);
+    i32 size = static_cast<i32>(rounded);
     Arena& a = g_arenas[n];
     a.handle = handle;
     a.size = size;
@@ -49,6 +54,8 @@ i32 Arena_Create(i32 n, i32 size) {
     a.free = size;
     a.base = a.next = static_cast<u8*>(Handle2Ptr(handle));
     a.end = a.base + size;
+    // Only what Arena_Alloc hands out may be touched.
+    Heap_Poison(a.base, static_cast<std::size_t>(size));
     g_current = n;
     ++g_count;
     return 1;
@@ -63,6 +70,7 @@ void* Arena_Alloc(u32 bytes) {
     u64 rounded = (u64{bytes} + ARENA_STEP - 1) / ARENA_STEP * ARENA_STEP;
     if (!Exists(g_current) || rounded > static_cast<u64>(a.free)) Abort_With_Lib(FATAL_ARENA_FULL);
     u8* p = a.next;
+    Heap_Unpoison(p, bytes);
     a.used += static_cast<i32>(rounded);
     a.free -= static_cast<i32>(rounded);
     a.next += rounded;
@@ -86,7 +94,7 @@ i32 Arena_Free_All() {
 }
 
 i32 Arena_Enable(i32 flag) {
-    g_enabled = flag != 0;
+    g_enabled = flag;
     return 1;
 }
 

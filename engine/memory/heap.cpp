@@ -37,6 +37,11 @@ u32 Init_Mem(u32 minBytes, u32 maxBytes, u32 handleCount) {
     if (MemHeap.exists) return 0;
     if (minBytes > maxBytes) std::swap(minBytes, maxBytes);
     u32 slotCount = std::min(handleCount, HEAP_MAX_SLOTS);
+    // Refused before the table is laid out: its fixed slots would not fit.
+    if (slotCount < HEAP_MIN_SLOTS) {
+        LibError = LIBERR_HEAP_CREATE;
+        return 0;
+    }
     MemHeap.stats = HeapStats{};
     MemHeap.slots = static_cast<HeapSlot*>(GlobalAlloc(GMEM_FIXED, sizeof(HeapSlot) * slotCount));
     if (!MemHeap.slots) {

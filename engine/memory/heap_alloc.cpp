@@ -1,10 +1,10 @@
 // Taking blocks from the free lists and giving them back, merged with their
 // free neighbours.
 #include <cstdio>
-#include <cstring>
 
 #include "engine/base/lib_error.h"
 #include "engine/memory/heap.h"
+#include "engine/memory/heap_poison.h"
 #include "engine/memory/heap_state.h"
 #include "platform/process.h"
 
@@ -12,7 +12,7 @@ namespace {
 // The header holds the handle in 16 bits; handles above 65535 cannot be found
 // by pointer.
 void Write_Header(u32 slot, u16 value) {
-    std::memcpy(MemHeap.slots[slot].address, &value, sizeof value);
+    Heap_Write_Header(MemHeap.slots[slot].address, value);
 }
 
 void Count_Slot_In_Use() {
@@ -84,6 +84,9 @@ MemHandle Alloc_Mem(u32 n) {
     if (s[slot].size - size > HEAP_SPLIT_SLACK) Split_Block(slot, size);
     s[slot].state = SLOT_USED;
     Write_Header(slot, static_cast<u16>(slot));
+    // Only the bytes asked for may be touched: the header, the rest of the
+    // block and everything around it stay poisoned.
+    Heap_Unpoison(s[slot].address + HEAP_HEADER, n);
 
     HeapStats& st = MemHeap.stats;
     ++st.allocated;
@@ -104,6 +107,7 @@ i32 Free_Handle(MemHandle handle) {
     List_Unlink(slot);
     u32 released = s[slot].size;
     Write_Header(slot, 0);
+    Heap_Poison(s[slot].address, released);
     s[slot].state = SLOT_FREE;
 
     u32 next = s[slot].next;

@@ -1,12 +1,12 @@
 // The heap's memory from the system: the chunks and the slot table's layout.
 #include <cstdint>
 
+#include "engine/memory/heap_poison.h"
 #include "engine/memory/heap_state.h"
 #include "platform/sysmem.h"
 
 namespace {
 constexpr u32 kChunkRetryStep = 4096;
-constexpr u32 kSpareSlotsNeeded = 2;
 
 // Offset of the first block in a chunk: 2 bytes before a multiple of 16.
 u32 Chunk_Lead(const u8* address) {
@@ -35,6 +35,8 @@ u32 Get_Chunks(u32 maxBytes) {
             GlobalFree(address);
             break;
         }
+        // Nothing of a chunk belongs to anyone until it is handed out.
+        Heap_Poison(address, size);
         MemHeap.chunks[MemHeap.chunkCount++] = HeapChunk{address, size};
         remaining -= size;
         obtained += size;
@@ -92,7 +94,7 @@ bool Init_Heap_Chunks(u32 minBytes, u32 maxBytes) {
     // Without a chunk there is no block at all; the table must also hold every
     // chunk's slot and two spare slots.
     if (MemHeap.chunkCount == 0 || obtained < minBytes ||
-        MemHeap.highest + 1 < HEAP_FIRST_BLOCK + MemHeap.chunkCount + kSpareSlotsNeeded) {
+        MemHeap.highest + 1 < HEAP_FIRST_BLOCK + MemHeap.chunkCount + HEAP_SPARE_SLOTS_NEEDED) {
         Free_Heap_Chunks();
         return false;
     }
@@ -118,7 +120,9 @@ void Free_Slot_Table() {
 
 void Free_Heap_Chunks() {
     while (MemHeap.chunkCount > 0) {
-        GlobalFree(MemHeap.chunks[--MemHeap.chunkCount].address);
+        const HeapChunk& chunk = MemHeap.chunks[--MemHeap.chunkCount];
+        Heap_Unpoison(chunk.address, chunk.size);
+        GlobalFree(chunk.address);
         MemHeap.chunks[MemHeap.chunkCount] = HeapChunk{};
     }
 }

@@ -1,10 +1,10 @@
 // The pointer interface of the heap, under the heap lock.
 #include <cstdint>
-#include <cstring>
 
 #include "engine/base/lib_error.h"
 #include "engine/memory/arena.h"
 #include "engine/memory/heap.h"
+#include "engine/memory/heap_poison.h"
 #include "engine/memory/heap_state.h"
 
 namespace {
@@ -39,8 +39,7 @@ MemHandle Mem_Pointer_To_Handle(const void* pointer) {
     auto at = reinterpret_cast<std::uintptr_t>(pointer);
     const u8* header = reinterpret_cast<const u8*>(at - HEAP_HEADER);
     if (at < HEAP_HEADER || !Heap_Chunk_Contains(header, HEAP_HEADER)) return 0;
-    u16 handle;
-    std::memcpy(&handle, header, sizeof handle);
+    u16 handle = Heap_Read_Header(header);
     if (handle < HEAP_FIRST_BLOCK || handle > MemHeap.highest) return 0;
     if (MemHeap.slots[handle].address != header) return 0;
     return handle;

@@ -13,6 +13,10 @@ constexpr u32 HEAP_USED_LISTS = 16;
 constexpr u32 HEAP_FIRST_BLOCK = 37;  // slots 0..36: the sentinel and the list heads
 constexpr u32 HEAP_MAX_CHUNKS = 20;
 constexpr u32 HEAP_MAX_SLOTS = 0x20000;
+// The smallest slot table that can hold a heap: the sentinel and the list
+// heads, one chunk's block and the two spare slots an allocation needs.
+constexpr u32 HEAP_SPARE_SLOTS_NEEDED = 2;
+constexpr u32 HEAP_MIN_SLOTS = HEAP_FIRST_BLOCK + 1 + HEAP_SPARE_SLOTS_NEEDED;
 constexpr u32 HEAP_HEADER = 2;  // the block's handle, right in front of the pointer handed out
 
 // Pointers handed out are aligned to 16 so that any object can live there: a

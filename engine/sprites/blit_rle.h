@@ -7,6 +7,11 @@
 
 #include "platform/types.h"
 
+// Only the low 16 bits of a page argument select the page.
+constexpr i32 Page_Number(i32 page) {
+    return page & 0xFFFF;
+}
+
 // plain: the colour word
 i32 Blit_RLE(i32 page, i32 x, i32 y, const u8* pixels, const u8* header, i32 height);
 i32 Blit_RLE_Clip_Right(i32 page, i32 x, i32 y, i32 yBottom, i32 clipY0, i32 clipX1, i32 clipY1,

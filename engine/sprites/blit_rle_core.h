@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/display/display_state.h"
+#include "engine/sprites/blit_rle.h"
 #include "engine/sprites/hmx.h"
 #include "engine/sprites/hmx_rle.h"
 
@@ -21,7 +22,7 @@ template <BlitClip Clip, typename Mode>
 i32 Blit_Frame(i32 page, const BlitArea& a, const u8* p, const u8* header, i32 height, Mode mode) {
     constexpr u32 bytes = Mode::PIXEL_BYTES;
     const HMXFrameHeader f = HMX_Frame_Header(header);
-    u8* base = Page_Table[page & 0xFFFF];
+    u8* base = Page_Table[Page_Number(page)];
     const i64 pitch = Page_Pitch;
 
     i64 row;     // page row of the first row drawn

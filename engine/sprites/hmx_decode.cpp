@@ -7,12 +7,18 @@
 #include "engine/sprites/palette.h"
 
 namespace {
+// The frame to decode when the window's corner lies on the set and the frame
+// exists, else -1.
+i32 Window_Frame(const HMXSprite* set, i32 x0, i32 y0, i32 frame) {
+    if (x0 < 0 || y0 < 0 || x0 >= set->width || y0 >= set->height) return -1;
+    return HMX_Resolve_Frame(set, frame);
+}
+
 // Walks the window (x0, y0, w, h) of a frame and calls put(buffer index,
 // run pixel) for every run pixel inside it. 0 when refused.
 template <typename Put>
 i32 Decode_Window(const HMXSprite* set, i32 x0, i32 y0, i32 w, i32 h, i32 frame, Put put) {
-    if (x0 < 0 || y0 < 0 || x0 >= set->width || y0 >= set->height) return 0;
-    frame = HMX_Resolve_Frame(set, frame);
+    frame = Window_Frame(set, x0, y0, frame);
     if (frame < 0) return 0;
     if (w <= 0 || h <= 0) return 1;
     const u32 pixelBytes = Hmx_Pixel_Bytes(set);
@@ -58,6 +64,8 @@ i32 HMX_Decode_Frame(const HMXSprite* set, u16* buffer, i32 x0, i32 y0, i32 w, i
 
 i32 HMX_Decode_Frame_Pal(const HMXSprite* set, u8* buffer, i32 x0, i32 y0, i32 w, i32 h,
                          i32 frame) {
+    // A refused window leaves the caller's buffer as it was.
+    if (Window_Frame(set, x0, y0, frame) < 0) return 0;
     if (w > 0 && h > 0)
         std::memset(buffer, set->palette ? set->palette->markerIndex : 0,
                     static_cast<std::size_t>(w) * static_cast<std::size_t>(h));

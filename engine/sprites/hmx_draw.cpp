@@ -97,9 +97,10 @@ enum class Effect { None, Grey, Scale };
 // undone also when the lock fails, so a refused draw leaves the palette as
 // it found it.
 template <typename F>
-i32 Draw_Locked(const F& family, HMXSprite* set, i32 page, i32 x, i32 y, const Clip* clip,
+i32 Draw_Locked(const F& family, HMXSprite* set, i32 pageArgument, i32 x, i32 y, const Clip* clip,
                 i32 frame, Effect effect = Effect::None, float r = 255.0f, float g = 255.0f,
                 float b = 255.0f) {
+    const i32 page = Page_Number(pageArgument);
     frame = HMX_Resolve_Frame(set, frame);
     if (frame < 0) return 0;
     Palette* palette = Paletted(set) ? set->palette : nullptr;
@@ -184,7 +185,8 @@ i32 HMX_Draw_Pal_Half_Clipped(HMXSprite* set, i32 page, i32 x, i32 y, i32 clipX0
     if (!Paletted(set)) {
         // This one tests the kind of set only once the page is locked.
         i32 pitch = 0;
-        if (Driver_Table.Drv_Lock_Page(page, &pitch)) Driver_Table.Drv_Unlock_Page(page);
+        if (Driver_Table.Drv_Lock_Page(Page_Number(page), &pitch))
+            Driver_Table.Drv_Unlock_Page(Page_Number(page));
         return 0;
     }
     return Draw_Locked(PAL_HALF, set, page, x, y, &c, frame, Scale_Effect(red, green, blue), red,

@@ -47,10 +47,22 @@ struct JamoBlock {
 };
 
 // kind 3: one proportional single-byte glyph.
+// A file record gives its width to its own entry and its bitmap to the entry
+// of its character, so an entry's width and bitmap may come from different
+// records; the bitmap keeps the width of its own rows.
 struct PropGlyph {
-    u8 width;
-    u8* bitmap;  // box height rows of width coverage bytes (0..31)
+    u8 width;        // the advance
+    u8* bitmap;      // box height rows of bitmapWidth coverage bytes (0..31)
+    u8 bitmapWidth;  // pixels in each row of the bitmap
 };
+
+// Columns of a proportional glyph that are drawn: never more than its bitmap
+// holds.
+inline u32 Prop_Drawn_Width(const PropGlyph& glyph) {
+    return glyph.bitmap == nullptr           ? 0
+           : glyph.width < glyph.bitmapWidth ? glyph.width
+                                             : glyph.bitmapWidth;
+}
 
 // The glyph cache of a GDI font: every glyph of the common characters,
 // rendered once.
@@ -90,6 +102,9 @@ struct Font {
     i16 windowX0, windowY0, windowX1, windowY1;
     i16 clipX0, clipY0, clipX1, clipY1;
     MemHandle glyphScratch;
+    // Bytes of the glyph scratch that are the font's to use: what was asked
+    // of the heap, not the block's size, which counts the block's header.
+    u32 glyphScratchBytes;
     MemHandle pixelScratch;
     MemHandle backScratch;
     u16 glyphBytes;

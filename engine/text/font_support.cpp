@@ -18,6 +18,7 @@ void Free_Scratch(Font* font) {
         if (*scratch != 0) Free_Handle(*scratch);
         *scratch = 0;
     }
+    font->glyphScratchBytes = 0;
 }
 
 }  // namespace
@@ -50,7 +51,8 @@ i32 Prop_Work_Buffer_Users() {
 i32 Font_Alloc_Scratch(Font* font, u32 glyphBytes) {
     Free_Scratch(font);
     u32 cellBytes = static_cast<u32>(font->cellWidth) * font->cellHeight * SCRATCH_PIXEL_BYTES;
-    font->glyphScratch = Alloc_Mem(glyphBytes == 0 ? 1 : glyphBytes);
+    font->glyphScratchBytes = glyphBytes == 0 ? 1 : glyphBytes;
+    font->glyphScratch = Alloc_Mem(font->glyphScratchBytes);
     font->pixelScratch = Alloc_Mem(cellBytes == 0 ? 1 : cellBytes);
     font->backScratch = Alloc_Mem(cellBytes == 0 ? 1 : cellBytes);
     if (font->glyphScratch == 0 || font->pixelScratch == 0 || font->backScratch == 0) {

@@ -37,9 +37,11 @@ i32 Read_Kind0_Glyphs(FileHandle file, Font* font) {
 }
 
 // Kind-3 records: {code high, code low, width, box height rows of width
-// coverage bytes}. A record with a high byte replaces the bitmap of the
-// record before it. Records that would land outside the 96-entry table, or
-// glyphs wider than the 32-pixel work rows, refuse the file.
+// coverage bytes}. Record i's width is the advance of entry i; its bitmap
+// goes to the entry of its character, or, with a high byte, replaces the
+// bitmap of the record before it. Bitmaps that would land outside the
+// 96-entry table, or glyphs wider than the 32-pixel work rows, refuse the
+// file.
 i32 Read_Kind3_Glyphs(FileHandle file, Font* font) {
     int previous = -1;
     for (u32 i = 0; i < font->singleCount; ++i) {
@@ -59,11 +61,11 @@ i32 Read_Kind3_Glyphs(FileHandle file, Font* font) {
         for (u32 p = 0; p < bytes; ++p) {
             if (bitmap[p] > 31) bitmap[p] = 31;
         }
+        font->propTable[i].width = width;
         PropGlyph& glyph = font->propTable[entry];
         if (glyph.bitmap != nullptr) Free_Mem(glyph.bitmap);
-        // The width stays with the bitmap it measures.
         glyph.bitmap = bitmap;
-        glyph.width = width;
+        glyph.bitmapWidth = width;
         previous = entry;
     }
     return 1;

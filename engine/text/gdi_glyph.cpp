@@ -19,21 +19,26 @@ bool Cached(const Font* font, i32 entry) {
            font->glyphCache->metrics[entry].gmCellIncX != 0;
 }
 
-// The glyph of a code into the font's glyph scratch, with its metrics.
-bool Lookup(Font* font, u32 code, GLYPHMETRICS& metrics) {
+// The glyph of a code into the font's glyph scratch, with its metrics and
+// the bytes of bitmap it left there (none for a cached glyph without one,
+// whatever its black box says).
+bool Lookup(Font* font, u32 code, GLYPHMETRICS& metrics, u32& bytes) {
     u8* scratch = static_cast<u8*>(Handle2Ptr(font->glyphScratch));
-    u32 capacity = Mem_Handle_Size(font->glyphScratch);
+    u32 capacity = font->glyphScratchBytes;
     GlyphCache* cache = font->glyphCache;
     auto use_entry = [&](i32 entry) {
+        bytes = 0;
         if (cache->bitmaps[entry] != nullptr) {
             if (cache->sizes[entry] > capacity) return false;
             std::memcpy(scratch, cache->bitmaps[entry], cache->sizes[entry]);
+            bytes = cache->sizes[entry];
         }
         metrics = cache->metrics[entry];
         return true;
     };
     i32 entry = Glyph_Cache_Index(code);
     if (Cached(font, entry) && use_entry(entry)) return true;
+    bytes = capacity;
     if (font->dc != nullptr && Glyph_Render_GDI(font->dc, code, &metrics, scratch, capacity))
         return true;
     return cache != nullptr && cache->bitmaps[GLYPH_CACHE_QUESTION_MARK] != nullptr &&
@@ -48,11 +53,10 @@ i32 Max(i32 a, i32 b) {
 }
 
 // Rows of the glyph's bitmap that the scratch really holds.
-i32 Rows_In_Scratch(const Font* font, const GLYPHMETRICS& m) {
+i32 Rows_In_Scratch(const GLYPHMETRICS& m, u32 bytes) {
     u32 rowBytes = Gdi_Row_Bytes(m.gmBlackBoxX);
-    if (rowBytes == 0) return 0;
-    return Min(static_cast<i32>(m.gmBlackBoxY),
-               static_cast<i32>(Mem_Handle_Size(font->glyphScratch) / rowBytes));
+    if (rowBytes == 0 || m.gmBlackBoxY > 0xFFFF) return 0;
+    return Min(static_cast<i32>(m.gmBlackBoxY), static_cast<i32>(bytes / rowBytes));
 }
 
 bool Bit(const u8* bitmap, u32 rowBytes, i32 x, i32 y) {
@@ -70,9 +74,10 @@ enum class Format { ARGB4444, ARGB1555 };
 i32 Render_To_Buffer(Font* font, u32 code, u16* pixels, i32 x, i32 y, i32 width, i32 height,
                      i32* outAdvance, i32* outOrigin, Format format) {
     GLYPHMETRICS m{};
-    if (font == nullptr || font->kind != FONT_GDI || !Lookup(font, code, m)) return 0;
+    u32 bytes = 0;
+    if (font == nullptr || font->kind != FONT_GDI || !Lookup(font, code, m, bytes)) return 0;
     i32 columns = Min(width - x, static_cast<i32>(m.gmBlackBoxX));
-    i32 rows = Min(height - y, Rows_In_Scratch(font, m));
+    i32 rows = Min(height - y, Rows_In_Scratch(m, bytes));
     if (Driver_Type != DRIVER_SOFTWARE) {
         const u8* bitmap = static_cast<const u8*>(Handle2Ptr(font->glyphScratch));
         u32 rowBytes = Gdi_Row_Bytes(m.gmBlackBoxX);
@@ -152,9 +157,10 @@ i32 Glyph_Render_GDI(HDC dc, u32 code, GLYPHMETRICS* metrics, u8* buffer, u32 bu
 
 i32 Font_Render_GDI_Char(Font* font, u32 code) {
     GLYPHMETRICS m{};
-    if (!Lookup(font, code, m)) return 0;
+    u32 bytes = 0;
+    if (!Lookup(font, code, m, bytes)) return 0;
     i32 ox = m.gmptGlyphOrigin.x;
-    i32 rows = Min(Rows_In_Scratch(font, m), font->cellHeight);
+    i32 rows = Min(Rows_In_Scratch(m, bytes), font->cellHeight);
     // Never wider than the cell: the pixel scratch holds one cell.
     i32 columns =
         Max(0, Min(Min(static_cast<i32>(m.gmBlackBoxX), font->cellWidth - ox), font->cellWidth));

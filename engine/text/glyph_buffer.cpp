@@ -21,12 +21,12 @@ u32 Min(u32 a, u32 b) {
 i32 Render_Prop(Font* font, u32 displayCode, u16* pixels, i32 x, i32 y, i32 width, i32 height,
                 i32* outWidth, Format format) {
     const PropGlyph& glyph = Prop_Glyph(font, static_cast<u8>(displayCode));
-    u32 columns = Min(glyph.width, static_cast<u32>(width - x));
+    u32 columns = Min(Prop_Drawn_Width(glyph), static_cast<u32>(width - x));
     u32 rows = Min(font->boxHeight, static_cast<u32>(height - y));
     u32 text = static_cast<u32>(font->textColor);
     u32 tr = (text >> 19) & 31, tg = (text >> 11) & 31, tb = (text >> 3) & 31;
     for (u32 r = 0; glyph.bitmap != nullptr && r < rows; ++r) {
-        const u8* levels = glyph.bitmap + static_cast<size_t>(r) * glyph.width;
+        const u8* levels = glyph.bitmap + static_cast<size_t>(r) * glyph.bitmapWidth;
         u16* out = pixels + static_cast<std::ptrdiff_t>(y + static_cast<i32>(r)) * width + x;
         for (u32 c = 0; c < columns; ++c) {
             u8 level = levels[c];
@@ -65,7 +65,7 @@ i32 Render_Char(MemHandle handle, u32 memoryCode, u16* pixels, i32 x, i32 y, i32
     if (Is_Single_Byte(display) && font->kind == FONT_PROPORTIONAL) {
         return Render_Prop(font, display, pixels, x, y, width, height, outWidth, format);
     }
-    std::memset(Handle2Ptr(font->glyphScratch), 0, Mem_Handle_Size(font->glyphScratch));
+    std::memset(Handle2Ptr(font->glyphScratch), 0, font->glyphScratchBytes);
     u32 drawn = 0;
     if (!Build_Syf_Cell(font, display, &drawn)) return 0;
     u32 rows = font->drawHeight < font->cellHeight ? font->drawHeight : font->cellHeight;

@@ -24,6 +24,15 @@ void Put16(u8* p, u16 v) {
     p[1] = static_cast<u8>(v >> 8);
 }
 
+// Boxes and origins of at most 16 bits: anything larger is no glyph, and the
+// drawing's arithmetic on it would overflow.
+bool Metrics_In_Range(const GLYPHMETRICS& m) {
+    constexpr i32 LIMIT = 0xFFFF;
+    return m.gmBlackBoxX <= static_cast<u32>(LIMIT) && m.gmBlackBoxY <= static_cast<u32>(LIMIT) &&
+           m.gmptGlyphOrigin.x >= -LIMIT && m.gmptGlyphOrigin.x <= LIMIT &&
+           m.gmptGlyphOrigin.y >= -LIMIT && m.gmptGlyphOrigin.y <= LIMIT;
+}
+
 }  // namespace
 
 void Glyph_Metrics_Put(u8* out, const GLYPHMETRICS& m) {
@@ -62,14 +71,13 @@ WnfRead Glyph_Cache_Read(const u8* data, u32 size, GlyphCache* cache, WnfTail& t
     for (int i = 0; i < GLYPH_CACHE_ENTRIES; ++i) {
         cache->metrics[i] =
             Glyph_Metrics_Get(data + metricsAt + static_cast<u64>(i) * WNF_METRICS_BYTES);
-        GLYPHMETRICS& m = cache->metrics[i];
-        if (cache->sizes[i] == 0) {
-            m.gmBlackBoxX = m.gmBlackBoxY = 0;
-        } else if (m.gmBlackBoxX > 0xFFFF || m.gmBlackBoxY > 0xFFFF ||
-                   static_cast<u64>(Gdi_Row_Bytes(m.gmBlackBoxX)) * m.gmBlackBoxY >
-                       cache->sizes[i]) {
-            return WnfRead::Malformed;
-        }
+        // The metrics stay as stored: the advance reads the black box even
+        // of a glyph without a bitmap, which simply draws nothing.
+        const GLYPHMETRICS& m = cache->metrics[i];
+        const bool overfull =
+            cache->sizes[i] != 0 &&
+            static_cast<u64>(Gdi_Row_Bytes(m.gmBlackBoxX)) * m.gmBlackBoxY > cache->sizes[i];
+        if (!Metrics_In_Range(m) || overfull) return WnfRead::Malformed;
     }
     const u8* bitmap = data + sizeTable;
     for (int i = 0; i < GLYPH_CACHE_ENTRIES; ++i) {

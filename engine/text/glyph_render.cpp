@@ -137,11 +137,12 @@ void Texture_Prop(Font* font, const PropGlyph& glyph) {
     u16* buffer = font->bitmapTextureBuffer[font->currentTexture & 1];
     if (buffer == nullptr) return;
     std::memset(buffer, 0, side * side * 2);
-    u32 columns = glyph.width < side ? glyph.width : side;
+    u32 drawn = Prop_Drawn_Width(glyph);
+    u32 columns = drawn < side ? drawn : side;
     u32 rows = font->boxHeight < side ? font->boxHeight : side;
     for (u32 r = 0; glyph.bitmap != nullptr && r < rows; ++r) {
         for (u32 c = 0; c < columns; ++c) {
-            u8 level = glyph.bitmap[r * glyph.width + c];
+            u8 level = glyph.bitmap[r * glyph.bitmapWidth + c];
             if (level != 0)
                 buffer[r * side + c] =
                     To_ARGB4444(static_cast<u32>(font->textColor), static_cast<u8>(level * 8));
@@ -187,20 +188,23 @@ i32 Font_Render_Prop_Char(Font* font, u32 displayCode) {
         return 1;
     }
     if (work == nullptr) return 0;
-    u32 count = static_cast<u32>(glyph.width) * font->boxHeight;
-    if (glyph.bitmap != nullptr && count != 0) {
+    u32 columns = Prop_Drawn_Width(glyph);
+    u32 count = columns * font->boxHeight;
+    if (count != 0) {
         i16 x = static_cast<i16>(font->windowX0 + font->cursorX);
         i16 y = static_cast<i16>(font->windowY0 + font->cursorY);
         bool transparent = (font->flags & FONT_TRANSPARENT) != 0;
         if (transparent)
-            Driver_Table.Drv_Get_Image(font->page, x, y, work, glyph.width, font->boxHeight);
+            Driver_Table.Drv_Get_Image(font->page, x, y, work, static_cast<u16>(columns),
+                                       font->boxHeight);
         u32 text = static_cast<u32>(font->textColor);
         for (u32 i = 0; i < count; ++i) {
-            u8 level = glyph.bitmap[i];
+            u8 level = glyph.bitmap[i / columns * glyph.bitmapWidth + i % columns];
             u32 under = transparent ? work[i] : static_cast<u32>(font->backColor);
             work[i] = level == 0 ? static_cast<u16>(under) : Mix_Screen(text, under, level);
         }
-        Driver_Table.Drv_Put_Image(font->page, x, y, work, glyph.width, font->boxHeight);
+        Driver_Table.Drv_Put_Image(font->page, x, y, work, static_cast<u16>(columns),
+                                   font->boxHeight);
     }
     Font_Advance(font, 0, displayCode);
     Wrap_If_Needed(font);
@@ -246,7 +250,7 @@ i32 Font_Render_Char(MemHandle handle, u32 memoryCode) {
         LibError = LIBERR_NOT_DOUBLE_BYTE;
         return 0;
     }
-    std::memset(Handle2Ptr(font->glyphScratch), 0, Mem_Handle_Size(font->glyphScratch));
+    std::memset(Handle2Ptr(font->glyphScratch), 0, font->glyphScratchBytes);
     if (Is_Single_Byte(display) && font->kind == FONT_PROPORTIONAL)
         return Font_Render_Prop_Char(font, display);
     u32 drawnWidth = 0;

@@ -62,7 +62,7 @@ i32 Model_Reset_Pose(Model* model) {
 
 i32 Model_Set_Texture_Frame(Model* model, i32 n) {
     if (!model->root) return 0;
-    if (n != model->textureFrame) {
+    if (n >= 0 && n != model->textureFrame) {
         model->root->Set_Texture_Frame(n);
         model->textureFrame = n;
     }

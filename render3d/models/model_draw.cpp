@@ -183,8 +183,10 @@ void ModelFrame_Draw_Effect(ModelFrame* root, i32 skeletonBound, i32 attached, i
         pass.Remember_Attached(f);
         Walk_Leave(f, EFFECT_CODES);
     }
+    // Faces queued for an untextured model must not keep a texture bound
+    // earlier, so the remembered texture is bound even when there is none.
     if (Get_Driver_Type() == DRIVER_DIRECT3D) {
-        if (!pass.callbackDrew && pass.remembered) Texture_Bind(pass.remembered);
+        if (!pass.callbackDrew) Texture_Bind(pass.remembered);
         Driver_Table.Drv_Flush_Faces();
     }
     Draw_Attached(pass, EFFECT_CODES, [](ModelFrame* r) { ModelFrame_Draw_Effect(r, 0, 1, 0); });

@@ -110,7 +110,9 @@ void ModelFrame::Reset_Pose() {
     }
 }
 
+// A negative frame names no texture; it changes nothing.
 void ModelFrame::Set_Texture_Frame(i32 n) {
+    if (n < 0) return;
     for (ModelFrame* f = this; f; f = f->sibling) {
         for (i32 i = 0; i < f->materialCount; ++i)
             if (f->materials[i].textureCount > n) f->materials[i].textureFrame = n;
@@ -186,7 +188,8 @@ void ModelFrame_Detach(ModelFrame* frame) {
 Texture* Material_Get_Texture(Material* material) {
     if (!material->textures) return nullptr;
     if (TextureOverride) return TextureOverride;
-    return material->textures[material->textureFrame];
+    i32 frame = material->textureFrame;
+    return frame >= 0 && frame < material->textureCount ? material->textures[frame] : nullptr;
 }
 
 i32 Material_Set_Callback(Material* material, MaterialDrawFn fn) {

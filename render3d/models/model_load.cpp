@@ -4,6 +4,7 @@
 // for them, and face indices against the frame's vertices and normals.
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "engine/display/display_state.h"
 #include "engine/files/file_layer.h"
@@ -58,11 +59,17 @@ MeshTexCoord Driver_Coord(float v) {
             c.f = v * 255.0f;
             break;
         case DRIVER_SOFTWARE: {
+            // Kept inside the integer range: 2^31 is the first float past the
+            // largest i32, while -2^31 converts exactly.
             float fixed = v * 65536.0f;
-            if (std::isnan(fixed)) fixed = 0.0f;
-            if (fixed >= 2147483647.0f) fixed = 2147483647.0f;
-            if (fixed <= -2147483648.0f) fixed = -2147483648.0f;
-            c.fixed = static_cast<i32>(fixed);
+            if (std::isnan(fixed))
+                c.fixed = 0;
+            else if (fixed >= 2147483648.0f)
+                c.fixed = std::numeric_limits<i32>::max();
+            else if (fixed <= -2147483648.0f)
+                c.fixed = std::numeric_limits<i32>::min();
+            else
+                c.fixed = static_cast<i32>(fixed);
             break;
         }
         default:

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -220,6 +221,26 @@ TEST_F(GdiFontTest, MalformedWnfFilesAreRefused) {
     EXPECT_EQ(LibError, 10503);
     EXPECT_EQ(b, 0);
     EXPECT_EQ(Mem_Get_Used_Blocks(), blocks);
+    // Metrics beyond 16 bits, also of a glyph without a bitmap, whose box is
+    // otherwise kept as stored.
+    const struct {
+        const char* what;
+        void (*spoil)(GLYPHMETRICS&);
+    } absurd[] = {
+        {"box width", [](GLYPHMETRICS& m) { m.gmBlackBoxX = 0x80000000u; }},
+        {"box height", [](GLYPHMETRICS& m) { m.gmBlackBoxY = 0x10000; }},
+        {"origin x", [](GLYPHMETRICS& m) { m.gmptGlyphOrigin.x = INT32_MIN; }},
+        {"origin y", [](GLYPHMETRICS& m) { m.gmptGlyphOrigin.y = 0x10000; }},
+    };
+    for (const auto& a : absurd) {
+        GLYPHMETRICS m = gdi->glyphCache->metrics[Glyph_Cache_Index(' ')];
+        a.spoil(m);
+        WnfWriter spoilt = Wnf_From_Font(*gdi, 64);
+        spoilt.glyph(Glyph_Cache_Index(' '), {}, m);
+        save(spoilt.build().str());
+        EXPECT_EQ(Font_Load_WNF(name, &b), 0) << a.what;
+        EXPECT_EQ(Mem_Get_Used_Blocks(), blocks) << a.what;
+    }
     // A missing file keeps the file layer's code.
     EXPECT_EQ(Font_Load_WNF("nothing.wnf", &b), 0);
 }

@@ -166,9 +166,14 @@ TEST_F(SyfLoad, ProportionalFontReadsRecordsAndSharesTheWorkBuffer) {
     EXPECT_EQ(f->kind, FONT_PROPORTIONAL);
     EXPECT_EQ(f->spacing, 1);
     EXPECT_EQ(f->glyphTexture[0]->format, 5);
+    // Each record's width is the advance of its own entry; the bitmap of
+    // record 2 replaced that of entry 1 and keeps its own row width.
     EXPECT_EQ(f->propTable[0].width, 4);
-    EXPECT_EQ(f->propTable[1].width, 6);
+    EXPECT_EQ(f->propTable[1].width, 5);
+    EXPECT_EQ(f->propTable[2].width, 6);
     EXPECT_EQ(f->propTable[1].bitmap[0], 9);
+    EXPECT_EQ(f->propTable[1].bitmapWidth, 6);
+    EXPECT_EQ(f->propTable[2].bitmap, nullptr);
     EXPECT_EQ(Prop_Work_Buffer_Users(), 1);
     ASSERT_EQ(Font_Load_SYF("P", &b), 1);
     EXPECT_EQ(Prop_Work_Buffer_Users(), 2);

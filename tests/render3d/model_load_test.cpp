@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -296,8 +297,20 @@ TEST_F(ModelLoadTest, TextureCoordinatesTakeTheDriversForm) {
             EXPECT_FLOAT_EQ(f.ua.f, c.asFloat) << c.driver;
         }
     }
+    // Coordinates past the fixed-point range take its nearest end.
     Use(DRIVER_SOFTWARE);
-    EXPECT_NE(Load(Mesh("m", "", 1e30f), "HUGE"), nullptr);
+    const struct {
+        float u;
+        const char* name;
+        i32 fixed;
+    } ends[] = {{1e30f, "HUGE", std::numeric_limits<i32>::max()},
+                {32768.0f, "EDGE", std::numeric_limits<i32>::max()},
+                {-1e30f, "LOW", std::numeric_limits<i32>::min()}};
+    for (const auto& e : ends) {
+        Model* m = Load(Mesh("m", "", e.u), e.name);
+        ASSERT_NE(m, nullptr) << e.name;
+        EXPECT_EQ(m->root->materials[0].faces[0].ua.fixed, e.fixed) << e.name;
+    }
 }
 
 TEST_F(ModelLoadTest, VisibilityAndTextureFramesReachSubtreesAndSiblings) {
