@@ -33,18 +33,31 @@ u32 Channel(u32 argb, int ch) {
     return argb >> (ch * 8) & 0xff;
 }
 
-u32 To_Byte(double v) {
-    return v <= 0 ? 0 : (v >= 255 ? 255 : static_cast<u32>(v + 0.5));
+// A 16.16 colour component as a byte, rounded and kept to 0..255.
+u32 To_Byte(i64 v) {
+    return v <= 0 ? 0 : (v >= (255 << 16) ? 255 : static_cast<u32>((v + 0x8000) >> 16));
 }
 
+// Pixels and depth values of 2 or 4 bytes; sizes known to the compiler
+// keep these copies inline.
 u32 Read(const u8* p, int bytes) {
-    u32 v = 0;
-    std::memcpy(&v, p, static_cast<size_t>(bytes));
+    if (bytes == 2) {
+        u16 v;
+        std::memcpy(&v, p, 2);
+        return v;
+    }
+    u32 v;
+    std::memcpy(&v, p, 4);
     return v;
 }
 
 void Write(u8* p, int bytes, u32 v) {
-    std::memcpy(p, &v, static_cast<size_t>(bytes));
+    if (bytes == 2) {
+        u16 w = static_cast<u16>(v);
+        std::memcpy(p, &w, 2);
+    } else {
+        std::memcpy(p, &v, 4);
+    }
 }
 
 // The interpolated values, each a plane over the screen: its value at the
@@ -151,6 +164,14 @@ void D3D_Raster_Triangle(const D3DDrawContext& context, const D3DTLVERTEX& va,
     bool blend = s.blendEnable == D3D_TRUE;
     bool alphaTest = s.alphaTest == D3D_TRUE;
     bool zWrite = s.zWrite == D3D_TRUE;
+    // Colours step in 16.16 fixed point, texture coordinates (without
+    // perspective) in texels with 16 fraction bits.
+    auto fixed = [](double v) {
+        return static_cast<i64>(std::llround(std::clamp(v, -1e12, 1e12) * 65536.0));
+    };
+    double texW = sampler.Width() / w0, texH = sampler.Height() / w0;
+    i64 colourStep[4], uStep = fixed(planes[kU].dx * texW), vStep = fixed(planes[kV].dx * texH);
+    for (int c = 0; c < 4; ++c) colourStep[c] = fixed(planes[kR + c].dx);
 
     for (i64 y = y0; y <= y1; ++y) {
         // The row's span: where all three edge functions, with their bias,
@@ -173,11 +194,21 @@ void D3D_Raster_Triangle(const D3DDrawContext& context, const D3DTLVERTEX& va,
         double fx = static_cast<double>(left - x0), fy = static_cast<double>(y - y0);
         for (int k = 0; k < kValues; ++k)
             a[k] = planes[k].origin + planes[k].dx * fx + planes[k].dy * fy;
+        i64 colour4[4];
+        for (int c = 0; c < 4; ++c) colour4[c] = fixed(a[kR + c]);
+        i64 u = fixed(a[kU] * texW), v = fixed(a[kV] * texH);
         u8* row = target->Bits() + static_cast<size_t>(y) * target->Pitch();
         u8* zrow = depth ? depth->Bits() + static_cast<size_t>(y) * depth->Pitch() : nullptr;
         for (i64 x = left; x <= right; ++x) {
-            if (x > left)
-                for (int k = 0; k < kValues; ++k) a[k] += planes[k].dx;
+            if (x > left) {
+                a[kZ] += planes[kZ].dx;
+                for (int c = 0; c < 4; ++c) colour4[c] += colourStep[c];
+                if (perspective) {
+                    a[kU] += planes[kU].dx, a[kV] += planes[kV].dx, a[kW] += planes[kW].dx;
+                } else {
+                    u += uStep, v += vStep;
+                }
+            }
             u32 z = 0;
             u8* zp = nullptr;
             if (depth) {
@@ -185,13 +216,15 @@ void D3D_Raster_Triangle(const D3DDrawContext& context, const D3DTLVERTEX& va,
                 zp = zrow + static_cast<size_t>(x) * depthBytes;
                 if (!D3D_Compare(s.zFunc, z, Read(zp, depthBytes))) continue;
             }
-            u32 diffuse =
-                To_Byte(a[kA]) << 24 | To_Byte(a[kR]) << 16 | To_Byte(a[kG]) << 8 | To_Byte(a[kB]);
+            u32 diffuse = To_Byte(colour4[3]) << 24 | To_Byte(colour4[0]) << 16 |
+                          To_Byte(colour4[1]) << 8 | To_Byte(colour4[2]);
             u32 texel = 0xffffffff;
             if (textured) {
-                double w = perspective ? a[kW] : w0;
-                float u = static_cast<float>(a[kU] / w), t = static_cast<float>(a[kV] / w);
-                if (!(linear ? sampler.Linear(u, t, &texel) : sampler.Point(u, t, &texel)))
+                if (perspective) {
+                    u = fixed(a[kU] / a[kW] * sampler.Width());
+                    v = fixed(a[kV] / a[kW] * sampler.Height());
+                }
+                if (!(linear ? sampler.Linear(u, v, &texel) : sampler.Point(u, v, &texel)))
                     continue;
             }
             u32 colour = D3D_Stage_Colour(stage, diffuse, texel);
