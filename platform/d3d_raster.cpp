@@ -142,10 +142,11 @@ void D3D_Raster_Triangle(const D3DDrawContext& context, const D3DTLVERTEX& va,
     }
     bool perspective = !(values[0][kW] == values[1][kW] && values[1][kW] == values[2][kW]);
 
-    const D3DStage& stage = s.stages[0];
+    // Without a texture stage 0 passes the diffuse colour and alpha on.
+    D3DStage stage = s.stages[0];
+    if (!context.texture) stage.colorOp = D3DTOP_DISABLE;
     bool keyed = s.colorKey == D3D_TRUE;
-    bool textured = D3D_Stage_Uses_Texture(stage) ||
-                    (context.texture && keyed && stage.colorOp != D3DTOP_DISABLE);
+    bool textured = D3D_Stage_Uses_Texture(stage) || (keyed && stage.colorOp != D3DTOP_DISABLE);
     D3DSampler sampler(context.texture, keyed, s.alphaPalette, stage.address != D3DTADDRESS_CLAMP);
     // Minification when the triangle spans more texels than pixels.
     double w0 = values[0][kW];

@@ -284,3 +284,21 @@ TEST_F(D3DDeviceTest, KeyedFastBlitSkipsTheKeyRange) {
     EXPECT_EQ(target->BltFast(0, 0, sprite, nullptr, DDBLTFAST_SRCCOLORKEY), DDERR_NOCOLORKEY);
     sprite->Release();
 }
+
+TEST_F(D3DDeviceTest, WithoutATextureTheVertexColourAndAlphaPassThrough) {
+    // Whatever stage 0 says (here texture alpha alone, and diffuse squared),
+    // an untextured triangle takes its vertices' colour and alpha.
+    Stage(D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+    Stage(D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+    Stage(D3DTSS_COLOROP, D3DTOP_MODULATE);
+    State(D3DRENDERSTATE_ALPHABLENDENABLE, D3D_TRUE);
+    State(D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA);
+    State(D3DRENDERSTATE_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    Fill(0xff0000f8);
+    Draw(D3DPT_TRIANGLELIST,
+         {TL(0, 0, 0, 0x80f88000), TL(40, 0, 0, 0x80f88000), TL(0, 32, 0, 0x80f88000)});
+    u32 p = Pixel(2, 2);
+    EXPECT_NEAR(int(p >> 16 & 0xff), 0xf8 / 2, 8);
+    EXPECT_NEAR(int(p >> 8 & 0xff), 0x80 / 2, 8);
+    EXPECT_NEAR(int(p & 0xff), 0xf8 / 2, 8);
+}
