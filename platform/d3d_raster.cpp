@@ -80,8 +80,11 @@ i64 Last_Pixel(i64 hi) {
 void D3D_Raster_Triangle(const D3DDrawContext& context, const D3DTLVERTEX& va,
                          const D3DTLVERTEX& vb, const D3DTLVERTEX& vc, const D3DTLVERTEX& flat) {
     const D3DTLVERTEX* v[3] = {&va, &vb, &vc};
-    for (const D3DTLVERTEX* p : v)
+    // Vertices far away or not numbers draw nothing.
+    for (const D3DTLVERTEX* p : v) {
         if (!(std::fabs(p->sx) < kLargest) || !(std::fabs(p->sy) < kLargest)) return;
+        if (!std::isfinite(p->sz) || !std::isfinite(p->tu) || !std::isfinite(p->tv)) return;
+    }
     Point p[3];
     for (int i = 0; i < 3; ++i)
         p[i] = {std::llround(static_cast<double>(v[i]->sx) * kSub),

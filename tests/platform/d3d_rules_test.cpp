@@ -1,6 +1,7 @@
 // The device's rules: scenes, states and their counts, viewports and
 // clears, lost surfaces, texture loads, and the DirectDraw additions it
 // relies on (depth buffers, colour keys, keyed fast blits).
+#include <cmath>
 #include <cstring>
 
 #include "d3d_fixture.h"
@@ -301,4 +302,43 @@ TEST_F(D3DDeviceTest, WithoutATextureTheVertexColourAndAlphaPassThrough) {
     EXPECT_NEAR(int(p >> 16 & 0xff), 0xf8 / 2, 8);
     EXPECT_NEAR(int(p >> 8 & 0xff), 0x80 / 2, 8);
     EXPECT_NEAR(int(p & 0xff), 0xf8 / 2, 8);
+}
+
+TEST_F(D3DDeviceTest, WildVerticesStayInsideTheViewport) {
+    // Huge, infinite and not-a-number values, every state mix: nothing is
+    // written outside the viewport, and nothing reads or writes out of
+    // bounds (the sanitizer watches).
+    D3DVIEWPORT2 vp{sizeof(vp), 3, 2, 30, 25, -1, 1, 2, 2, 0, 1};
+    ASSERT_EQ(viewport->SetViewport2(&vp), D3D_OK);
+    Bind_Texture(D3DFormat::ARGB4444, 3, 5, std::vector<u32>(15, 0xffffffff));
+    State(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
+    State(D3DRENDERSTATE_ALPHABLENDENABLE, D3D_TRUE);
+    const float wild[] = {-1e30f, -70000.5f, -3.5f, 0,        0.5f,      17.25f,
+                          39.99f, 1e9f,      1e30f, INFINITY, -INFINITY, NAN};
+    u32 seed = 1;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    std::vector<D3DTLVERTEX> list;
+    for (int i = 0; i < 3000; ++i) {
+        auto pick = [&] { return wild[next() % (sizeof(wild) / sizeof(wild[0]))]; };
+        list.push_back(D3DTLVERTEX{pick(), pick(), pick(), pick(), next(), 0, pick(), pick()});
+    }
+    for (DWORD linear : {0, 1}) {
+        Stage(D3DTSS_MAGFILTER, linear ? D3DTFG_LINEAR : D3DTFG_POINT);
+        Stage(D3DTSS_MINFILTER, linear ? D3DTFN_LINEAR : D3DTFN_POINT);
+        for (DWORD address : {D3DTADDRESS_WRAP, D3DTADDRESS_CLAMP}) {
+            Stage(D3DTSS_ADDRESS, address);
+            Draw(D3DPT_TRIANGLELIST, list);
+            Draw(D3DPT_TRIANGLEFAN, list);
+        }
+    }
+    int drawn = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            bool outside = x < 3 || x >= 33 || y < 2 || y >= 27;
+            if (outside) {
+                EXPECT_EQ(Pixel(x, y), 0xff000000u) << x << "," << y;
+            }
+            drawn += !outside && Pixel(x, y) != 0xff000000u;
+        }
+    EXPECT_GT(drawn, 100);
 }
