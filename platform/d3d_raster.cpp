@@ -150,6 +150,7 @@ void D3D_Raster_Triangle(const D3DDrawContext& context, const D3DTLVERTEX& va,
     if (!context.texture) stage.colorOp = D3DTOP_DISABLE;
     bool keyed = s.colorKey == D3D_TRUE;
     bool textured = D3D_Stage_Uses_Texture(stage) || (keyed && stage.colorOp != D3DTOP_DISABLE);
+    D3DStageKind kind = D3D_Stage_Kind(stage);
     D3DSampler sampler(context.texture, keyed, s.alphaPalette, stage.address != D3DTADDRESS_CLAMP);
     // Minification when the triangle spans more texels than pixels.
     double w0 = values[0][kW];
@@ -168,13 +169,15 @@ void D3D_Raster_Triangle(const D3DDrawContext& context, const D3DTLVERTEX& va,
     bool blend = s.blendEnable == D3D_TRUE;
     bool alphaTest = s.alphaTest == D3D_TRUE;
     bool zWrite = s.zWrite == D3D_TRUE;
-    // Colours step in 16.16 fixed point, texture coordinates (without
-    // perspective) in texels with 16 fraction bits.
+    // Colours and depth step in 16.16 fixed point (depth in steps of the
+    // buffer), texture coordinates (without perspective) in texels with 16
+    // fraction bits.
     auto fixed = [](double v) {
         return static_cast<i64>(std::llround(std::clamp(v, -1e12, 1e12) * 65536.0));
     };
     double texW = sampler.Width() / w0, texH = sampler.Height() / w0;
     i64 colourStep[4], uStep = fixed(planes[kU].dx * texW), vStep = fixed(planes[kV].dx * texH);
+    i64 zStep = fixed(planes[kZ].dx * depthTop), zTop = static_cast<i64>(depthTop);
     for (int c = 0; c < 4; ++c) colourStep[c] = fixed(planes[kR + c].dx);
 
     for (i64 y = y0; y <= y1; ++y) {
@@ -200,12 +203,12 @@ void D3D_Raster_Triangle(const D3DDrawContext& context, const D3DTLVERTEX& va,
             a[k] = planes[k].origin + planes[k].dx * fx + planes[k].dy * fy;
         i64 colour4[4];
         for (int c = 0; c < 4; ++c) colour4[c] = fixed(a[kR + c]);
-        i64 u = fixed(a[kU] * texW), v = fixed(a[kV] * texH);
+        i64 u = fixed(a[kU] * texW), v = fixed(a[kV] * texH), zf = fixed(a[kZ] * depthTop);
         u8* row = target->Bits() + static_cast<size_t>(y) * target->Pitch();
         u8* zrow = depth ? depth->Bits() + static_cast<size_t>(y) * depth->Pitch() : nullptr;
         for (i64 x = left; x <= right; ++x) {
             if (x > left) {
-                a[kZ] += planes[kZ].dx;
+                zf += zStep;
                 for (int c = 0; c < 4; ++c) colour4[c] += colourStep[c];
                 if (perspective) {
                     a[kU] += planes[kU].dx, a[kV] += planes[kV].dx, a[kW] += planes[kW].dx;
@@ -216,7 +219,7 @@ void D3D_Raster_Triangle(const D3DDrawContext& context, const D3DTLVERTEX& va,
             u32 z = 0;
             u8* zp = nullptr;
             if (depth) {
-                z = static_cast<u32>(std::clamp(a[kZ], 0.0, 1.0) * depthTop + 0.5);
+                z = static_cast<u32>(std::clamp<i64>((zf + 0x8000) >> 16, 0, zTop));
                 zp = zrow + static_cast<size_t>(x) * depthBytes;
                 if (!D3D_Compare(s.zFunc, z, Read(zp, depthBytes))) continue;
             }
@@ -231,7 +234,7 @@ void D3D_Raster_Triangle(const D3DDrawContext& context, const D3DTLVERTEX& va,
                 if (!(linear ? sampler.Linear(u, v, &texel) : sampler.Point(u, v, &texel)))
                     continue;
             }
-            u32 colour = D3D_Stage_Colour(stage, diffuse, texel);
+            u32 colour = D3D_Stage_Colour(kind, stage, diffuse, texel);
             if (alphaTest && !D3D_Compare(s.alphaFunc, colour >> 24, s.alphaRef)) continue;
             u8* out = row + static_cast<size_t>(x) * layout.bytes;
             if (blend)

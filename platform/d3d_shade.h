@@ -70,6 +70,35 @@ inline u32 D3D_Stage_Colour(const D3DStage& s, u32 diffuse, u32 texel) {
     return out;
 }
 
+// The settings of stage 0 that most drawing uses, found once a triangle.
+enum class D3DStageKind {
+    Diffuse,          // colour and alpha of the vertices
+    TextureModulate,  // texture x diffuse colour, texture alpha
+    General,
+};
+
+inline D3DStageKind D3D_Stage_Kind(const D3DStage& s) {
+    if (s.colorOp == D3DTOP_DISABLE) return D3DStageKind::Diffuse;
+    bool alphaOfDiffuse = s.alphaOp == D3DTOP_SELECTARG1 && s.alphaArg1 != D3DTA_TEXTURE;
+    if (s.colorOp == D3DTOP_SELECTARG1 && s.colorArg1 != D3DTA_TEXTURE && alphaOfDiffuse)
+        return D3DStageKind::Diffuse;
+    bool textureTimesDiffuse = s.colorOp == D3DTOP_MODULATE &&
+                               (s.colorArg1 == D3DTA_TEXTURE) != (s.colorArg2 == D3DTA_TEXTURE);
+    if (textureTimesDiffuse && s.alphaOp == D3DTOP_SELECTARG1 && s.alphaArg1 == D3DTA_TEXTURE)
+        return D3DStageKind::TextureModulate;
+    return D3DStageKind::General;
+}
+
+inline u32 D3D_Stage_Colour(D3DStageKind kind, const D3DStage& s, u32 diffuse, u32 texel) {
+    if (kind == D3DStageKind::Diffuse) return diffuse;
+    if (kind == D3DStageKind::General) return D3D_Stage_Colour(s, diffuse, texel);
+    u32 out = texel & 0xff000000;
+    for (int ch = 0; ch < 3; ++ch)
+        out |= d3d_shade::Mul(d3d_shade::Channel(texel, ch), d3d_shade::Channel(diffuse, ch))
+               << (ch * 8);
+    return out;
+}
+
 inline bool D3D_Compare(DWORD func, u32 value, u32 reference) {
     switch (func) {
         case D3DCMP_NEVER:
