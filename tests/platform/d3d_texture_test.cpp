@@ -6,28 +6,6 @@
 #include "d3d_fixture.h"
 
 namespace {
-u32 Ch(u32 argb, int shift) {
-    return argb >> shift & 0xff;
-}
-
-u32 Argb(double a, double r, double g, double b) {
-    auto c = [](double v) { return u32(std::clamp(std::lround(v), 0L, 255L)); };
-    return c(a) << 24 | c(r) << 16 | c(g) << 8 | c(b);
-}
-
-void Expect_Close(const RefImage& want, const RefImage& got, const std::string& what) {
-    int bad = 0;
-    for (size_t i = 0; i < want.pixels.size(); ++i) {
-        for (int shift : {16, 8, 0}) {
-            int a = Ref_Step5(Ch(want.pixels[i], shift)), b = Ref_Step5(Ch(got.pixels[i], shift));
-            if (std::abs(a - b) > 1 && bad++ < 4)
-                ADD_FAILURE() << what << ": pixel " << i % want.width << "," << i / want.width
-                              << std::hex << " want " << want.pixels[i] << " got " << got.pixels[i];
-        }
-    }
-    EXPECT_EQ(bad, 0) << what;
-}
-
 // What a texel holds once stored in the format, as ARGB.
 u32 Stored(D3DFormat format, u32 t, const PALETTEENTRY* palette, bool paletteAlpha) {
     u32 a = t >> 24, r = Ch(t, 16), g = Ch(t, 8), b = Ch(t, 0);
@@ -97,11 +75,7 @@ template <typename Shade>
 RefImage Reference(const RefImage& background, const std::vector<D3DTLVERTEX>& list, Shade shade) {
     RefImage image = background;
     for (size_t i = 0; i + 2 < list.size(); i += 3) {
-        RefVertex v[3];
-        for (int k = 0; k < 3; ++k) {
-            const D3DTLVERTEX& t = list[i + k];
-            v[k] = RefVertex{t.sx, t.sy, t.sz, t.color, t.tu, t.tv};
-        }
+        RefVertex v[3] = {Ref(list[i]), Ref(list[i + 1]), Ref(list[i + 2])};
         Ref_Triangle(image.width, image.height, v[0], v[1], v[2], [&](const RefFragment& f) {
             double u = f.Mix(v[0].u, v[1].u, v[2].u), tv = f.Mix(v[0].v, v[1].v, v[2].v);
             auto mix = [&](int s) {
