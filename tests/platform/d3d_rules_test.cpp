@@ -342,3 +342,21 @@ TEST_F(D3DDeviceTest, WildVerticesStayInsideTheViewport) {
         }
     EXPECT_GT(drawn, 100);
 }
+
+TEST_F(D3DDeviceTest, FlatShadingTakesEachTrianglesFirstVertex) {
+    // A list takes the first vertex of each triangle; triangle i of a fan,
+    // (0, i + 1, i + 2), takes vertex i + 1.
+    State(D3DRENDERSTATE_SHADEMODE, D3DSHADE_FLAT);
+    State(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
+    State(D3DRENDERSTATE_ZENABLE, D3D_FALSE);
+    Draw(D3DPT_TRIANGLELIST,
+         {TL(0, 0, 0, 0xffff0000), TL(20, 0, 0, 0xff00ff00), TL(0, 20, 0, 0xff0000ff),
+          TL(40, 32, 0, 0xff00ff00), TL(20, 32, 0, 0xffff0000), TL(40, 12, 0, 0xff0000ff)});
+    EXPECT_EQ(Pixel(3, 3), 0xffff0000u);
+    EXPECT_EQ(Pixel(37, 29), 0xff00ff00u);
+    Fill(0);
+    Draw(D3DPT_TRIANGLEFAN, {TL(0, 0, 0, 0xffffffff), TL(40, 0, 0, 0xffff0000),
+                             TL(40, 32, 0, 0xff00ff00), TL(0, 32, 0, 0xff0000ff)});
+    EXPECT_EQ(Pixel(30, 5), 0xffff0000u);  // triangle (0, 1, 2)
+    EXPECT_EQ(Pixel(5, 25), 0xff00ff00u);  // triangle (0, 2, 3)
+}
