@@ -360,3 +360,31 @@ TEST_F(D3DDeviceTest, FlatShadingTakesEachTrianglesFirstVertex) {
     EXPECT_EQ(Pixel(30, 5), 0xffff0000u);  // triangle (0, 1, 2)
     EXPECT_EQ(Pixel(5, 25), 0xff00ff00u);  // triangle (0, 2, 3)
 }
+
+TEST_F(D3DDeviceTest, BlendingByAlphaAtItsEnds) {
+    // Source over the page by alpha: alpha 0 leaves every bit of the page,
+    // alpha 255 writes the source, alpha 128 mixes the two.
+    State(D3DRENDERSTATE_ZENABLE, D3D_FALSE);
+    State(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
+    Stage(D3DTSS_ALPHAARG1, D3DTA_DIFFUSE);
+    Draw(D3DPT_TRIANGLEFAN, {TL(0, 0, 0, 0xff1080f0), TL(40, 0, 0, 0xfff08010),
+                             TL(40, 32, 0, 0xff30c050), TL(0, 32, 0, 0xff000000)});
+    RefImage page = Picture();
+    State(D3DRENDERSTATE_ALPHABLENDENABLE, D3D_TRUE);
+    State(D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA);
+    State(D3DRENDERSTATE_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    auto quad = [](u32 colour) {
+        return std::vector<D3DTLVERTEX>{TL(0, 0, 0, colour), TL(40, 0, 0, colour),
+                                        TL(40, 32, 0, colour), TL(0, 32, 0, colour)};
+    };
+    Draw(D3DPT_TRIANGLEFAN, quad(0x00ffffff));
+    EXPECT_EQ(Picture().pixels, page.pixels);
+    Draw(D3DPT_TRIANGLEFAN, quad(0x80f8f8f8));
+    RefImage mixed = Picture();
+    for (size_t i = 0; i < page.pixels.size(); ++i)
+        for (int shift : {16, 8, 0})
+            EXPECT_NEAR(Ref_Step5(Ch(mixed.pixels[i], shift)),
+                        (Ref_Step5(Ch(page.pixels[i], shift)) + 31) / 2.0, 1.01);
+    Draw(D3DPT_TRIANGLEFAN, quad(0xff804020));
+    EXPECT_EQ(Pixel(7, 9), 0xff844121u);  // 0x80, 0x40, 0x20 kept at 5 and 6 bits
+}
