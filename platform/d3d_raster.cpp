@@ -176,8 +176,10 @@ void D3D_Raster_Triangle(const D3DDrawContext& context, const D3DTLVERTEX& va,
     // Colours and depth step in 16.16 fixed point (depth in steps of the
     // buffer), texture coordinates (without perspective) in texels with 16
     // fraction bits.
+    // Values are kept within 2^33 (2^49 once fixed) so that a row of 8192
+    // steps cannot overflow.
     auto fixed = [](double v) {
-        return static_cast<i64>(std::llround(std::clamp(v, -1e12, 1e12) * 65536.0));
+        return static_cast<i64>(std::llround(std::clamp(v, -8e9, 8e9) * 65536.0));
     };
     double texW = sampler.Width() / w0, texH = sampler.Height() / w0;
     i64 colourStep[4], uStep = fixed(planes[kU].dx * texW), vStep = fixed(planes[kV].dx * texH);

@@ -388,3 +388,41 @@ TEST_F(D3DDeviceTest, BlendingByAlphaAtItsEnds) {
     Draw(D3DPT_TRIANGLEFAN, quad(0xff804020));
     EXPECT_EQ(Pixel(7, 9), 0xff844121u);  // 0x80, 0x40, 0x20 kept at 5 and 6 bits
 }
+
+TEST_F(D3DDeviceTest, FarTextureCoordinatesAcrossAWideRow) {
+    // Coordinates that change by billions of texels a pixel, along a row
+    // of 8000 pixels: the stepping must not overflow (the sanitizer
+    // watches), and every pixel of the row is drawn.
+    DDSURFACEDESC2 desc{};
+    desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
+    desc.dwWidth = 8000;
+    desc.dwHeight = 2;
+    desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_3DDEVICE;
+    IDirectDrawSurface4* wide = nullptr;
+    ASSERT_EQ(dd->CreateSurface(&desc, &wide, nullptr), DD_OK);
+    IDirect3DDevice3* wideDevice = nullptr;
+    IDirect3DViewport3* wideViewport = nullptr;
+    ASSERT_EQ(d3d->CreateDevice(deviceGuid, wide, &wideDevice, nullptr), D3D_OK);
+    ASSERT_EQ(d3d->CreateViewport(&wideViewport, nullptr), D3D_OK);
+    ASSERT_EQ(wideDevice->AddViewport(wideViewport), D3D_OK);
+    D3DVIEWPORT2 vp{sizeof(vp), 0, 0, 8000, 2, -1, 1, 2, 2, 0, 1};
+    ASSERT_EQ(wideViewport->SetViewport2(&vp), D3D_OK);
+    ASSERT_EQ(wideDevice->SetCurrentViewport(wideViewport), D3D_OK);
+    Bind_Texture(D3DFormat::ARGB4444, 4, 4, std::vector<u32>(16, 0xffffffff));
+    ASSERT_EQ(wideDevice->SetTexture(0, texture), D3D_OK);
+    for (DWORD filter : {D3DTFG_POINT, D3DTFG_LINEAR}) {
+        wideDevice->SetTextureStageState(0, D3DTSS_MAGFILTER, filter);
+        wideDevice->SetTextureStageState(0, D3DTSS_MINFILTER, filter);
+        D3DTLVERTEX quad[4] = {
+            TL(0, 0, 0, 0xffffffff, -1e20f, 0), TL(8000, 0, 0, 0xffffffff, 1e20f, 0),
+            TL(8000, 2, 0, 0xffffffff, 1e20f, 1e20f), TL(0, 2, 0, 0xffffffff, -1e20f, 1e20f)};
+        ASSERT_EQ(wideDevice->BeginScene(), D3D_OK);
+        EXPECT_EQ(wideDevice->DrawPrimitive(D3DPT_TRIANGLEFAN, D3DFVF_TLVERTEX, quad, 4, 0),
+                  D3D_OK);
+        ASSERT_EQ(wideDevice->EndScene(), D3D_OK);
+    }
+    for (int x = 0; x < 8000; x += 7) EXPECT_EQ(Raw(wide, x, 1), 0xffff) << x;
+    wideDevice->Release();
+    wideViewport->Release();
+    wide->Release();
+}
