@@ -9,6 +9,7 @@
 #include "engine/display/pixel_format.h"
 
 Renderer3D Renderers_3D[4];
+i32 IndexedVertices = 1;
 
 namespace {
 // The option.ini values 0..3 as driver numbers: automatic, Direct3D,
@@ -57,10 +58,19 @@ i32 Select_Renderer(DriverModeList* lists) {
     return Detect(lists, DRIVER_SOFTWARE) ? DRIVER_SOFTWARE : DRIVER_NONE;
 }
 
+namespace {
+// A driver with an address range cannot place textures until its manager
+// has been started on that range.
+bool Slot_Bindable(i32 driver, const Renderer3D& r) {
+    if (!r.Init) return false;
+    return driver == DRIVER_DIRECT3D || r.Tex_Mem_Init != nullptr;
+}
+}  // namespace
+
 i32 Bind_Renderer(i32 driver, HWND window, i32 fullScreen) {
     if (driver < DRIVER_GLIDE || driver > DRIVER_SOFTWARE) return 0;
     const Renderer3D& r = Renderers_3D[driver];
-    if (!r.Init || !r.Init(window, fullScreen)) return 0;
+    if (!Slot_Bindable(driver, r) || !r.Init(window, fullScreen)) return 0;
     Driver_Table.Tex_Mem_Load = r.Tex_Mem_Load;
     Driver_Table.Tex_Mem_Evict = r.Tex_Mem_Evict;
     if (r.Tex_Mem_Init) r.Tex_Mem_Init();
@@ -79,7 +89,8 @@ void Reset_Renderer_State() {
 i32 Check_Driver_Table() {
     const DriverTable& t = Driver_Table;
     return t.Drv_Clear_Z && t.Drv_Present && t.Drv_Set_Viewport && t.Drv_Draw_Triangle &&
-                   t.Drv_Set_Color && t.Drv_Begin_Scene && t.Drv_End_Scene && t.Drv_Bind_Texture
+                   t.Drv_Set_Color && t.Drv_Begin_Scene && t.Drv_End_Scene && t.Drv_Bind_Texture &&
+                   t.Tex_Mem_Load && t.Tex_Mem_Evict
                ? 1
                : 0;
 }

@@ -15,13 +15,18 @@ struct Renderer3D {
     // The driver's texture-memory pair.
     i32 (*Tex_Mem_Load)(Texture* texture) = nullptr;
     void (*Tex_Mem_Evict)(Texture* texture) = nullptr;
-    // Starts the texture-memory manager on the driver's address range
-    // (Glide and software); empty where the driver has no range (Direct3D).
+    // Starts the texture-memory manager on the driver's address range;
+    // Glide and software need it to be bound, Direct3D has no range.
     void (*Tex_Mem_Init)() = nullptr;
 };
 
 // Indexed by driver number (1 Glide, 2 Direct3D, 3 software; 0 unused).
 extern Renderer3D Renderers_3D[4];
+
+// How the transform entries laid out the driver's transformed-vertex
+// buffer: 1 one element per mesh vertex, 0 three elements per face in face
+// order. Each transform entry sets it; Drv_Draw_Mesh reads the buffer by it.
+extern i32 IndexedVertices;
 
 // The driver number option.ini asks for: 0 automatic, 1, 2 or 3.
 i32 Read_Renderer_Option();
@@ -30,7 +35,8 @@ i32 Read_Renderer_Option();
 i32 Select_Renderer(DriverModeList* lists);
 i32 Bind_Renderer(i32 driver, HWND window, i32 fullScreen);
 void Reset_Renderer_State();
-// 1 when the entries every 3D driver must fill are set.
+// 1 when the entries every 3D driver must fill, and the texture-memory pair
+// bound with it, are set.
 i32 Check_Driver_Table();
 // Viewport to the whole screen, then the depth clear.
 void Clear_Screen();

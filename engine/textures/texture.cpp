@@ -48,6 +48,12 @@ i32 Texture_Link(Texture* texture, i32 width, i32 height, i32 format, i32 surfac
 
 namespace {
 
+// Driver copies are made and dropped only through the bound 3D driver's
+// texture-memory pair; without it the texture operations do nothing.
+bool Driver_Textures() {
+    return Driver_Table.Tex_Mem_Load != nullptr && Driver_Table.Tex_Mem_Evict != nullptr;
+}
+
 // Format 8 (shade and colour) is drawn in the screen's own layout.
 i32 Link_Format(i32 format) {
     return format == PIXEL_SHADE_RGB ? Screen_Format : format;
@@ -99,12 +105,13 @@ i32 Texture_Release(Texture* texture) {
         Texture_List = texture->listNext;
     if (texture->listNext) texture->listNext->listPrev = texture->listPrev;
     texture->listNext = texture->listPrev = nullptr;
-    if (texture->driverCopy) Driver_Table.Tex_Mem_Evict(texture);
+    Texture_Evict(texture);
     delete texture;
     return 0;
 }
 
 void Texture_Bind(Texture* texture) {
+    if (!Driver_Textures()) return;
     if (!texture) {
         Driver_Table.Drv_Bind_Texture(nullptr);
         return;
@@ -114,6 +121,7 @@ void Texture_Bind(Texture* texture) {
 }
 
 void Texture_Upload(Texture* texture) {
+    if (!Driver_Textures()) return;
     if (!texture->driverCopy)
         Driver_Table.Tex_Mem_Load(texture);
     else
@@ -121,17 +129,17 @@ void Texture_Upload(Texture* texture) {
 }
 
 void Texture_Evict(Texture* texture) {
-    if (texture->driverCopy) Driver_Table.Tex_Mem_Evict(texture);
+    if (texture->driverCopy && Driver_Textures()) Driver_Table.Tex_Mem_Evict(texture);
 }
 
 i32 Texture_Draw(Texture* texture, i32 x, i32 y) {
-    if (!texture) return 0;
+    if (!texture || !Driver_Textures()) return 0;
     if (!texture->driverCopy) Driver_Table.Tex_Mem_Load(texture);
     return Driver_Table.Drv_Draw_Sprite(texture->driverCopy, x, y);
 }
 
 i32 Texture_Draw_Part(Texture* texture, i32 x0, i32 y0, i32 x1, i32 y1, i32 dx, i32 dy) {
-    if (!texture) return 0;
+    if (!texture || !Driver_Textures()) return 0;
     if (!texture->driverCopy) Driver_Table.Tex_Mem_Load(texture);
     return Driver_Table.Drv_Draw_Sprite_Part(texture->driverCopy, x0, y0, x1, y1, dx, dy);
 }

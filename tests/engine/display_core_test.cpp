@@ -258,6 +258,10 @@ void Fake_Shutdown() {
 void Fake_Tex_Init() {
     ++g_calls[1];
 }
+i32 Fake_Tex_Load(Texture*) {
+    return 1;
+}
+void Fake_Tex_Evict(Texture*) {}
 i32 Fake_Init(HWND, i32) {
     Bind_Driver_2D(Main_Window, 1);
     Driver_Table.Drv_Shutdown = Fake_Shutdown;
@@ -279,7 +283,7 @@ TEST_F(DisplayTest, ThreeDimensionalRendererIsChosenAndBound) {
     TearDown();
     SetUp();
     Renderers_3D[DRIVER_SOFTWARE] =
-        Renderer3D{Fake_Detect, Fake_Init, nullptr, nullptr, Fake_Tex_Init};
+        Renderer3D{Fake_Detect, Fake_Init, Fake_Tex_Load, Fake_Tex_Evict, Fake_Tex_Init};
     g_calls[0] = g_calls[1] = 0;
     ASSERT_NE(Create(5, 2, 1), nullptr);
     EXPECT_EQ(Get_Driver_Type(), DRIVER_SOFTWARE);

@@ -182,19 +182,27 @@ i32 Refuse(HWND, i32) {
 }
 }  // namespace
 
+i32 g_tex_inits;
+void Tex_Init() {
+    ++g_tex_inits;
+}
+
 TEST_F(RendererChoice, BindingRecordsTheDriver) {
     for (i32 driver : {DRIVER_GLIDE, DRIVER_DIRECT3D, DRIVER_SOFTWARE}) {
         Renderers_3D[driver].Init = Fill_3D_Table;
         Renderers_3D[driver].Tex_Mem_Load = Load;
         Renderers_3D[driver].Tex_Mem_Evict = Evict;
+        Renderers_3D[driver].Tex_Mem_Init = driver == DRIVER_DIRECT3D ? nullptr : Tex_Init;
         Driver_Table = DriverTable{};
         Reset_Renderer_State();
+        g_tex_inits = 0;
         ASSERT_EQ(Bind_Renderer(driver, nullptr, 1), 1) << driver;
         EXPECT_EQ(Get_Driver_Type(), driver);
         EXPECT_EQ(Hardware_3D, driver == DRIVER_SOFTWARE ? 0 : 1);
         EXPECT_EQ(Is_3D_Driver(), driver == DRIVER_SOFTWARE ? 0 : 1);
         EXPECT_EQ(Driver_Table.Tex_Mem_Load, &Load);
         EXPECT_EQ(Driver_Table.Tex_Mem_Evict, &Evict);
+        EXPECT_EQ(g_tex_inits, driver == DRIVER_DIRECT3D ? 0 : 1);
     }
     Paletted_Textures_Available = 0;
     Reset_Renderer_State();
@@ -203,14 +211,39 @@ TEST_F(RendererChoice, BindingRecordsTheDriver) {
     EXPECT_EQ(Paletted_Textures_Available, 1);
     EXPECT_EQ(Palettes_Have_Alpha, 1);
 
-    // A table without a required entry, or a failed start, is refused.
-    g_complete = false;
-    EXPECT_EQ(Bind_Renderer(DRIVER_SOFTWARE, nullptr, 1), 0);
-    g_complete = true;
     Renderers_3D[DRIVER_GLIDE].Init = Refuse;
     Reset_Renderer_State();
     EXPECT_EQ(Bind_Renderer(DRIVER_GLIDE, nullptr, 1), 0);
     EXPECT_EQ(Get_Driver_Type(), 0);
+}
+
+// A driver is refused when its table lacks a required entry, when the
+// texture-memory pair is missing, or when a driver with an address range
+// cannot start its manager.
+TEST_F(RendererChoice, IncompleteDriversAreRefused) {
+    struct Case {
+        const char* what;
+        i32 driver;
+        void (*spoil)(Renderer3D&);
+    } cases[] = {
+        {"no bind entry", DRIVER_SOFTWARE, [](Renderer3D&) { g_complete = false; }},
+        {"no load", DRIVER_SOFTWARE, [](Renderer3D& r) { r.Tex_Mem_Load = nullptr; }},
+        {"no evict", DRIVER_DIRECT3D, [](Renderer3D& r) { r.Tex_Mem_Evict = nullptr; }},
+        {"glide without range", DRIVER_GLIDE, [](Renderer3D& r) { r.Tex_Mem_Init = nullptr; }},
+        {"software without range", DRIVER_SOFTWARE,
+         [](Renderer3D& r) { r.Tex_Mem_Init = nullptr; }},
+    };
+    for (const Case& c : cases) {
+        Renderer3D& r = Renderers_3D[c.driver];
+        r = Renderer3D{nullptr, Fill_3D_Table, Load, Evict, Tex_Init};
+        g_complete = true;
+        c.spoil(r);
+        Driver_Table = DriverTable{};
+        Reset_Renderer_State();
+        EXPECT_EQ(Bind_Renderer(c.driver, nullptr, 1), 0) << c.what;
+        EXPECT_EQ(Check_Driver_Table(), 0) << c.what;
+    }
+    g_complete = true;
 }
 
 TEST_F(RendererChoice, ClearScreenSetsTheWholeViewportFirst) {

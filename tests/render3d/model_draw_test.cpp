@@ -218,6 +218,8 @@ TEST_F(ModelDrawTest, ShatterBreaksEveryFrameIntoItsOwnPart) {
     ASSERT_EQ(shatter.size(), 8u);
     EXPECT_EQ(shatter[0], "Shatter 1 faces part 2");
     EXPECT_EQ(shatter[7], "Shatter 8 faces part 9");
+    // Each shattered mesh is read three elements per face.
+    EXPECT_EQ(driver->meshIndexing, std::vector<int>(8, 0));
     EXPECT_EQ(driver->Count("Transform"), 0);
     EXPECT_EQ(driver->Lines("Render_State 29"), (Lines{"Render_State 29 0", "Render_State 29 1"}));
     EXPECT_EQ(driver->Lines("Set_Color")[0], "Set_Color 9 9 9 0");
@@ -242,6 +244,7 @@ TEST_F(ModelDrawTest, FlingDrawsEveryFourthFrameAndMovesBonesApart) {
               (Lines{"Fling 3 part 1 variant 1", "Fling 3 part 1 variant 1"}));
     // The callback draws part7 in place of the mesh.
     EXPECT_EQ(driver->Lines("Draw_Mesh"), (Lines{"Draw_Mesh 3 faces null"}));
+    EXPECT_EQ(driver->meshIndexing, (std::vector<int>{1}));
     EXPECT_EQ(calls, 1);
 
     // Without a skeleton every frame is a part of its own.

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/display/driver_table.h"
 #include "engine/display/pixel_format.h"
 #include "engine/textures/texture.h"
 #include "engine/textures/texture_memory.h"
@@ -66,6 +67,7 @@ void Free(void* copy) {
 }
 
 void Transform_Into_Buffer(MeshVertex* vertices, void** out, i32 count) {
+    IndexedVertices = 1;
     Transformed.assign(vertices, vertices + count);
     *out = Transformed.data();
 }
@@ -124,6 +126,7 @@ RecordingDriver::RecordingDriver(int driver, int low, int high)
     t.Drv_Transform_Vertices_Shatter = [](const Matrix34* m, MeshVertex* v, void** out,
                                           const MeshFace* faces, i32 faceCount, i32 seed) {
         Log("Shatter %d faces part %d", faceCount, seed);
+        IndexedVertices = 0;
         *out = v;
     };
     t.Drv_Transform_Vertices_Fling = [](const Matrix34* m, MeshVertex* v, void** out, i32 count,
@@ -134,6 +137,7 @@ RecordingDriver::RecordingDriver(int driver, int low, int high)
     t.Drv_Draw_Mesh = [](MeshVertex*, i32 vertexCount, const Vec3*, i32, const MeshFace*,
                          i32 faceCount, Texture* texture) {
         Log("Draw_Mesh %d faces %s", faceCount, Name_Of(texture));
+        active->meshIndexing.push_back(IndexedVertices);
     };
     t.Drv_Draw_Mesh_Pass2 = [](MeshVertex*, i32, const Vec3*, i32, const MeshFace*, i32 faceCount,
                                Texture* texture) {

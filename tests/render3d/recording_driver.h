@@ -34,6 +34,8 @@ class RecordingDriver {
     // While non-zero, this many Drv_Create_Texture calls fail.
     int failCreates = 0;
     int endSceneResult = 1;
+    // IndexedVertices as each Drv_Draw_Mesh found it.
+    std::vector<int> meshIndexing;
 
     // Lines of the log that start with the prefix.
     std::vector<std::string> Lines(const std::string& prefix) const;
