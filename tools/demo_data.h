@@ -18,7 +18,8 @@ inline constexpr const char DEMO_FONT[] = "DEMO.SYF";      // bitmap font with H
 inline constexpr const char DEMO_FONT_FACE[] = "NanumGothic";
 constexpr int DEMO_FONT_CELL = 16;
 
-// The pack's files (name, bytes) in the order above.
+// The pack's files (name, bytes) in the order above, then the textured
+// model of tools/demo_model.h.
 std::vector<std::pair<std::string, std::string>> Demo_Pack_Files();
 // Writes DIR/DEMO.PAK, making DIR when it is not there; false with the
 // reason in *error.
