@@ -1,6 +1,7 @@
 #include "platform/ddraw.h"
 
 #include "platform/backend.h"
+#include "platform/d3d_internal.h"
 #include "platform/ddraw_internal.h"
 
 namespace {
@@ -163,6 +164,7 @@ HRESULT IDirectDraw4::CreatePalette(DWORD flags, const PALETTEENTRY* entries,
                                     IDirectDrawPalette** out, void*) {
     if (!out || !(flags & DDPCAPS_8BIT)) return DDERR_INVALIDPARAMS;
     auto* palette = new IDirectDrawPalette();
+    palette->caps_ = flags;
     if (entries) palette->SetEntries(0, 0, 256, entries);
     *out = palette;
     return DD_OK;
@@ -179,20 +181,29 @@ ULONG IDirectDraw::Release() {
 
 HRESULT IDirectDraw::QueryInterface(IID iid, void** out) {
     if (!out) return DDERR_INVALIDPARAMS;
+    *out = nullptr;
     if (iid == IID_IDirectDraw) {
         AddRef();
         *out = this;
         return DD_OK;
     }
-    *out = new IDirectDraw4();
+    if (iid != IID_IDirectDraw4) return DDERR_NOINTERFACE;
+    auto* dd = new IDirectDraw4();
+    dd->driver_ = driver_;
+    *out = dd;
     return DD_OK;
 }
 
 HRESULT DirectDrawCreate(GUID* driver, IDirectDraw** out, void*) {
     if (!out) return DDERR_INVALIDPARAMS;
     *out = nullptr;
-    if (DD_Display().failCreate || driver) return DDERR_NOTFOUND;
-    *out = new IDirectDraw();
+    if (DD_Display().failCreate) return DDERR_NOTFOUND;
+    // Without a listed primary driver the display still works, without 3D.
+    int index = D3D_Find_Driver(driver);
+    if (driver && index < 0) return DDERR_NOTFOUND;
+    auto* dd = new IDirectDraw();
+    dd->driver_ = index;
+    *out = dd;
     return DD_OK;
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/backend.h"
+#include "platform/d3d_internal.h"
 #include "platform/ddraw.h"
 #include "platform/ddraw_internal.h"
 #include "platform/window_record.h"
@@ -56,6 +57,7 @@ IDirectDrawSurface4::~IDirectDrawSurface4() {
     if (d.primary == this) d.primary = nullptr;
     if (Counts_As_Video(caps_)) d.videoUsed -= static_cast<i64>(memory_.size());
     if (backBuffer_) backBuffer_->Release();
+    if (zbuffer_) zbuffer_->Release();
     if (clipper_) clipper_->Release();
     if (palette_) palette_->Release();
 }
@@ -99,8 +101,21 @@ HRESULT IDirectDraw4::CreateSurface(DDSURFACEDESC2* desc, IDirectDrawSurface4** 
         if (desc->dwFlags & DDSD_PIXELFORMAT) {
             format = desc->ddpfPixelFormat;
             DWORD b = format.dwRGBBitCount;
-            if (b != 8 && b != 16 && b != 24 && b != 32) return DDERR_INVALIDPIXELFORMAT;
+            if (caps & DDSCAPS_ZBUFFER) {
+                b = format.dwZBufferBitDepth;
+                if (!(format.dwFlags & DDPF_ZBUFFER) || (b != 16 && b != 32))
+                    return DDERR_INVALIDPIXELFORMAT;
+                format.dwRGBBitCount = b;
+            } else if (b != 8 && b != 16 && b != 24 && b != 32) {
+                return DDERR_INVALIDPIXELFORMAT;
+            }
+        } else if (caps & DDSCAPS_ZBUFFER) {
+            return DDERR_INVALIDPIXELFORMAT;
         }
+        if ((caps & DDSCAPS_TEXTURE) && !D3D_Texture_Format_Offered(driver_, format))
+            return DDERR_INVALIDPIXELFORMAT;
+        if ((caps & DDSCAPS_ZBUFFER) && D3D_Fails(D3DCall::CreateZBuffer)) return DDERR_GENERIC;
+        if ((caps & DDSCAPS_TEXTURE) && D3D_Fails(D3DCall::CreateTexture)) return DDERR_GENERIC;
     }
     int bytes = static_cast<int>(format.dwRGBBitCount) / 8;
     int pitch = (width * bytes + 7) & ~7;
@@ -123,6 +138,10 @@ HRESULT IDirectDraw4::CreateSurface(DDSURFACEDESC2* desc, IDirectDrawSurface4** 
         return s;
     };
     IDirectDrawSurface4* surface = make(caps);
+    if (desc->dwFlags & DDSD_CKSRCBLT) {
+        surface->hasKey_ = true;
+        surface->key_ = desc->ddckCKSrcBlt;
+    }
     if (chain) surface->backBuffer_ = make(chainCaps);
     if (primary) {
         d.primary = surface;
@@ -228,7 +247,7 @@ HRESULT IDirectDrawSurface4::Blt(RECT* dstRect, IDirectDrawSurface4* src, RECT* 
 }
 
 HRESULT IDirectDrawSurface4::BltFast(DWORD x, DWORD y, IDirectDrawSurface4* src, RECT* srcRect,
-                                     DWORD) {
+                                     DWORD flags) {
     if (!src) return DDERR_INVALIDPARAMS;
     RECT from = srcRect ? *srcRect : RECT{0, 0, src->width_, src->height_};
     if (x > kLargestSide || y > kLargestSide) return DDERR_INVALIDRECT;
@@ -236,11 +255,39 @@ HRESULT IDirectDrawSurface4::BltFast(DWORD x, DWORD y, IDirectDrawSurface4* src,
              static_cast<i32>(x) + (from.right - from.left),
              static_cast<i32>(y) + (from.bottom - from.top)};
     if (!Inside(dst, width_, height_)) return DDERR_INVALIDRECT;
+    if (flags & DDBLTFAST_SRCCOLORKEY) return Keyed_Copy(dst, src, from);
     IDirectDrawClipper* clipper = clipper_;
     clipper_ = nullptr;  // BltFast does not clip
     HRESULT result = Blt(&dst, src, &from, 0, nullptr);
     clipper_ = clipper;
     return result;
+}
+
+HRESULT IDirectDrawSurface4::Keyed_Copy(const RECT& dst, IDirectDrawSurface4* src,
+                                        const RECT& from) {
+    if (lost_ || src->lost_) return DDERR_SURFACELOST;
+    if (locked_ || dcTaken_ || src->locked_ || src->dcTaken_) return DDERR_SURFACEBUSY;
+    if (!src->hasKey_) return DDERR_NOCOLORKEY;
+    if (src->format_.dwRGBBitCount != format_.dwRGBBitCount) return DDERR_INVALIDPIXELFORMAT;
+    if (!Inside(from, src->width_, src->height_)) return DDERR_INVALIDRECT;
+    DWORD low = src->key_.dwColorSpaceLowValue, high = src->key_.dwColorSpaceHighValue;
+    int bytes = bytesPerPixel_;
+    // A copy onto itself reads every row before it is written.
+    std::vector<u8> row(static_cast<size_t>(dst.right - dst.left) * bytes);
+    for (int r = 0; r < dst.bottom - dst.top; ++r) {
+        int y = src == this && dst.top > from.top ? dst.bottom - dst.top - 1 - r : r;
+        const u8* in = src->memory_.data() + static_cast<size_t>(from.top + y) * src->pitch_ +
+                       static_cast<size_t>(from.left) * bytes;
+        u8* out = memory_.data() + static_cast<size_t>(dst.top + y) * pitch_ +
+                  static_cast<size_t>(dst.left) * bytes;
+        std::memcpy(row.data(), in, row.size());
+        for (size_t i = 0; i < row.size(); i += static_cast<size_t>(bytes)) {
+            u32 v = Read_Pixel(row.data() + i, bytes);
+            if (v < low || v > high) Write_Pixel(out + i, bytes, v);
+        }
+    }
+    Changed();
+    return DD_OK;
 }
 
 HRESULT IDirectDrawSurface4::Flip(IDirectDrawSurface4*, DWORD) {
@@ -254,9 +301,12 @@ HRESULT IDirectDrawSurface4::Flip(IDirectDrawSurface4*, DWORD) {
 
 HRESULT IDirectDrawSurface4::GetAttachedSurface(DDSCAPS2* caps, IDirectDrawSurface4** out) {
     if (!caps || !out) return DDERR_INVALIDPARAMS;
-    if (!(caps->dwCaps & DDSCAPS_BACKBUFFER) || !backBuffer_) return DDERR_NOTFOUND;
-    backBuffer_->AddRef();
-    *out = backBuffer_;
+    IDirectDrawSurface4* found = nullptr;
+    if (caps->dwCaps & DDSCAPS_BACKBUFFER) found = backBuffer_;
+    if (caps->dwCaps & DDSCAPS_ZBUFFER) found = zbuffer_;
+    if (!found) return DDERR_NOTFOUND;
+    found->AddRef();
+    *out = found;
     return DD_OK;
 }
 

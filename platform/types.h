@@ -14,6 +14,7 @@ using i16 = std::int16_t;
 using i32 = std::int32_t;
 using i64 = std::int64_t;
 
+using WORD = u16;
 using DWORD = u32;
 using UINT = u32;
 using BOOL = i32;
