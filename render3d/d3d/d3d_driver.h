@@ -126,8 +126,9 @@ void D3D_Add_Faces(MeshVertex* vertices, i32 vertexCount, const Vec3* normals, i
                    const MeshFace* faces, i32 faceCount);
 i32 D3D_Flush_Faces();
 i32 D3D_Draw_Mesh_Flat(MeshVertex* vertices, i32 vertexCount, const u16* indices, i32 indexCount);
-// Faces waiting for D3D_Flush_Faces.
+// Faces waiting for D3D_Flush_Faces, and the three vertices of one of them.
 i32 D3D_Queued_Faces();
+const D3DTLVERTEX* D3D_Queued_Face(i32 i);
 
 // Transforms into the driver's vertex buffer.
 void D3D_Transform_Vertices(const Matrix34* m, MeshVertex* vertices, void** out, i32 count);

@@ -245,6 +245,10 @@ i32 D3D_Queued_Faces() {
     return Queue_Count;
 }
 
+const D3DTLVERTEX* D3D_Queued_Face(i32 i) {
+    return i >= 0 && i < Queue_Count ? Face_Queue[i] : nullptr;
+}
+
 i32 D3D_Draw_Mesh_Flat(MeshVertex* vertices, i32 vertexCount, const u16* indices, i32 indexCount) {
     if (!ProjectVertices(vertexCount, vertices)) return 0;
     IDirect3DDevice3* d = D3D_State.device;
