@@ -129,15 +129,10 @@ void No_Pass(MeshVertex*, i32, const Vec3*, i32, const MeshFace*, i32, Texture*)
 
 void Fill_Table() {
     DriverTable& t = Driver_Table;
+    Bind_DD_Page_Entries();
     t.Drv_Set_Mode = D3D_Set_Mode;
     t.Drv_Release_Mode = D3D_Release_Mode;
     t.Drv_Shutdown = D3D_Shutdown;
-    t.Drv_Copy_Rect = DD_Copy_Rect;
-    t.Drv_Put_Image = DD_Put_Image;
-    t.Drv_Get_Image = DD_Get_Image;
-    t.Drv_Lock_Page = DD_Lock_Page;
-    t.Drv_Unlock_Page = DD_Unlock_Page;
-    t.Drv_Make_Pixel = DD_Make_Pixel_Entry;
     t.Drv_Fill_Rect = D3D_Fill_Rect;
     t.Drv_Fill_Rect_Half = D3D_Fill_Rect_Half;
     t.Drv_Fill_Rect_Alpha = D3D_Fill_Rect_Alpha;
@@ -243,8 +238,7 @@ i32 D3D_Init(HWND window, i32 fullScreen) {
         s.d3d = nullptr;
     if (!s.d3d || !Find_Device()) {
         // Nothing of a failed start stays held.
-        if (s.d3d) s.d3d->Release();
-        s.d3d = nullptr;
+        D3D_Release(s.d3d);
         DD_Release();
         return 0;
     }

@@ -145,5 +145,11 @@ void D3D_Apply_Blend_Mode();
 void D3D_Apply_Viewport();
 // Draw flags of every draw call.
 constexpr DWORD D3D_DRAW_FLAGS = D3DDP_DONOTUPDATEEXTENTS | D3DDP_DONOTLIGHT;
+// Releases an interface when held and forgets it.
+template <class T>
+void D3D_Release(T*& object) {
+    if (object) object->Release();
+    object = nullptr;
+}
 // The colour from r, g, b (limited conversions) under BlendFactor.
 u32 D3D_Compose(float r, float g, float b);

@@ -12,12 +12,6 @@ namespace {
 
 constexpr i32 STATE_FILTER = 7;
 
-template <class T>
-void Release(T*& object) {
-    if (object) object->Release();
-    object = nullptr;
-}
-
 i32 Fail(const char* text) {
     std::snprintf(Display_Error_Text, sizeof Display_Error_Text, "%s", text);
     return 0;
@@ -209,10 +203,10 @@ bool Create_Device_Objects() {
 
 void Release_Device_Objects() {
     D3DDriverState& s = D3D_State;
-    Release(s.backDevice);
-    Release(s.showDevice);
-    Release(s.showViewport);
-    Release(s.backViewport);
+    D3D_Release(s.backDevice);
+    D3D_Release(s.showDevice);
+    D3D_Release(s.showViewport);
+    D3D_Release(s.backViewport);
     s.device = nullptr;
 }
 
@@ -244,7 +238,7 @@ i32 D3D_Set_Mode(VideoMode mode, i32 pageCount) {
 i32 D3D_Release_Mode() {
     D3DDriverState& s = D3D_State;
     if (s.depthBuffer && s.backPage) s.backPage->DeleteAttachedSurface(0, s.depthBuffer);
-    Release(s.depthBuffer);
+    D3D_Release(s.depthBuffer);
     Release_Device_Objects();
     s.backPage = nullptr;
     D3D_In_Scene = 0;
@@ -254,7 +248,7 @@ i32 D3D_Release_Mode() {
 
 void D3D_Shutdown() {
     D3D_Release_Mode();
-    Release(D3D_State.d3d);
+    D3D_Release(D3D_State.d3d);
     DD_Release();
 }
 

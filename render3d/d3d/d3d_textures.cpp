@@ -14,12 +14,6 @@ namespace {
 
 constexpr i32 LIBERR_SPRITE_SURFACE_LOST = 2000009;
 
-template <class T>
-void Release(T*& object) {
-    if (object) object->Release();
-    object = nullptr;
-}
-
 DDSURFACEDESC2 Texture_Desc(i32 width, i32 height, DWORD caps, const DDPIXELFORMAT* format) {
     DDSURFACEDESC2 desc{};
     desc.dwSize = sizeof desc;
@@ -195,8 +189,8 @@ DriverTexture* D3D_Create_Texture(i32 width, i32 height, i32 format, std::uintpt
     bool ok = spriteSurface ? Make_Sprite_Surface(&made) : Make_Texture_Surface(&made);
     auto* record = ok ? static_cast<D3DTexture*>(New_Mem(sizeof(D3DTexture))) : nullptr;
     if (!record) {
-        Release(made.texture);
-        Release(made.surface);
+        D3D_Release(made.texture);
+        D3D_Release(made.surface);
         return nullptr;
     }
     *record = made;
@@ -231,7 +225,7 @@ i32 D3D_Bind_Texture(DriverTexture* texture) {
 void D3D_Free_Texture(DriverTexture* texture) {
     auto* t = static_cast<D3DTexture*>(texture);
     if (!t) return;
-    Release(t->texture);
-    Release(t->surface);
+    D3D_Release(t->texture);
+    D3D_Release(t->surface);
     Free_Mem(t);
 }

@@ -1,6 +1,6 @@
-// A headless display under the Direct3D driver for the driver's tests: the
-// heap, the stand-in device in its default configuration (or one a test
-// gives), a fresh driver state, and reads of page pixels and device states.
+// The headless display of the display tests under the Direct3D driver: the
+// stand-in device in its default configuration (or one a test gives), a
+// fresh driver state, and reads of device states.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,34 +9,22 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/display/dd_pages.h"
-#include "engine/display/display_core.h"
-#include "engine/display/driver_table.h"
-#include "engine/display/pixel_format.h"
-#include "engine/memory/heap.h"
 #include "engine/textures/texture_memory.h"
-#include "platform/backend.h"
 #include "platform/d3d.h"
-#include "platform/message.h"
 #include "render3d/d3d/d3d_driver.h"
 #include "render3d/math/render_state.h"
 #include "state_reset.h"
-
-inline LRESULT D3D_Test_Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcA(window, message, wParam, lParam);
-}
+#include "tests/engine/display_fixture.h"
 
 constexpr VideoMode D3D_TEST_WINDOWED = 8;     // 640 x 480 x 16 in a window
 constexpr VideoMode D3D_TEST_FULL_SCREEN = 2;  // 640 x 480 x 16
 
-class D3DTest : public ::testing::Test {
+class D3DTest : public DisplayTest {
   protected:
     void SetUp() override {
-        ASSERT_NE(Init_Mem(16 << 20, 16 << 20, 8000), 0u);
+        DisplayTest::SetUp();
         unsetenv("RENDER3D");
         Platform_D3D_Reset();
-        Platform_DD_Set_Layout(DDLayout::RGB565);
-        Platform_Headless_Set_Desktop(1024, 768);
         D3D_State = D3DDriverState{};
         D3D_In_Scene = 0;
         Renderers_3D[DRIVER_DIRECT3D] =
@@ -47,32 +35,15 @@ class D3DTest : public ::testing::Test {
     }
 
     void TearDown() override {
-        if (Page_Table) Destroy_Display();
-        if (Main_Window) DestroyWindow(Main_Window);
-        UnregisterClassA(DEFAULT_WINDOW_CLASS, nullptr);
-        Main_Window = nullptr;
-        Current_Mode = 0;
-        Screen_Width = Screen_Height = Page_Count = 0;
-        Screen_Format = 0;
-        Window_Rect = RECT{0, 0, 0, 0};
-        Driver_Table = DriverTable{};
-        Reset_Renderer_State();
-        Renderers_3D[DRIVER_SOFTWARE] = Renderer3D{};
-        std::memset(Display_Error_Text, 0, sizeof Display_Error_Text);
-        DD_Release();
+        DisplayTest::TearDown();
         D3D_State = D3DDriverState{};
         D3D_In_Scene = 0;
         Platform_D3D_Reset();
-        Platform_DD_Fail_Restore(false);
-        Platform_DD_Video_Memory(-1);
-        Platform_Clear_Messages();
-        End_Mem();
     }
 
     // The display under the renderer the selection binds; true when it is up.
     bool Open(VideoMode mode = D3D_TEST_WINDOWED, i32 pages = 2) {
-        DisplayParams params{mode, &app, nullptr, pages, 1};
-        return Create_Display(params) != nullptr;
+        return Create(mode, pages, 1) != nullptr;
     }
 
     IDirect3DDevice3* Back() const { return D3D_State.backDevice; }
@@ -87,25 +58,4 @@ class D3DTest : public ::testing::Test {
         EXPECT_EQ(Back()->GetTextureStageState(0, state, &value), D3D_OK);
         return value;
     }
-
-    // A page's pixels, row after row.
-    std::vector<u16> Page(i32 page) {
-        std::vector<u16> pixels;
-        IDirectDrawSurface4* s = DD_Pages[page];
-        DDSURFACEDESC2 desc{};
-        desc.dwSize = sizeof desc;
-        EXPECT_EQ(s->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DD_OK);
-        for (DWORD y = 0; y < desc.dwHeight; ++y) {
-            const u16* row = reinterpret_cast<const u16*>(static_cast<u8*>(desc.lpSurface) +
-                                                          static_cast<size_t>(y) * desc.lPitch);
-            pixels.insert(pixels.end(), row, row + desc.dwWidth);
-        }
-        s->Unlock(nullptr);
-        return pixels;
-    }
-    u16 At(const std::vector<u16>& page, i32 x, i32 y) const {
-        return page[static_cast<size_t>(y) * Screen_Width + x];
-    }
-
-    ApplicationRecord app{D3D_Test_Proc, nullptr, nullptr, "torv test"};
 };
