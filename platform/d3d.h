@@ -12,7 +12,8 @@
 // write is clipped to the current viewport and to the surface. The specular
 // colour is carried but not drawn, and there is no fog.
 //
-// A stage argument of D3DTA_TEXTURE with no texture bound reads opaque white.
+// With no texture bound stage 0 passes the diffuse colour and alpha on, as
+// a disabled stage does, whatever its operations say.
 #pragma once
 
 #include <string>

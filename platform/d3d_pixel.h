@@ -9,13 +9,25 @@ struct D3DChannel {
     int shift = 0;
     int bits = 0;  // 0: the layout has no such channel
     u32 mask = 0;
+    u32 low = 0;    // the channel's value mask once shifted down
+    u32 widen = 1;  // value x widen >> down repeats the bits to fill 8
+    int down = 0;
 
     static D3DChannel Of(DWORD mask) {
         D3DChannel c;
         c.mask = mask;
-        if (mask) {
-            c.shift = std::countr_zero(mask);
-            c.bits = std::countr_one(mask >> c.shift);
+        if (!mask) return c;
+        c.shift = std::countr_zero(mask);
+        c.bits = std::countr_one(mask >> c.shift);
+        c.low = c.bits >= 32 ? 0xffffffff : (1u << c.bits) - 1;
+        if (c.bits >= 8) {
+            c.down = c.bits - 8;
+        } else {
+            // Copies of the value side by side, then the top 8 bits.
+            int copies = (8 + c.bits - 1) / c.bits;
+            c.widen = 0;
+            for (int i = 0; i < copies; ++i) c.widen |= 1u << (i * c.bits);
+            c.down = copies * c.bits - 8;
         }
         return c;
     }
@@ -23,11 +35,7 @@ struct D3DChannel {
     // when the layout has no such channel.
     u32 Read(u32 pixel, u32 missing) const {
         if (!bits) return missing;
-        u32 v = (pixel & mask) >> shift;
-        if (bits >= 8) return v >> (bits - 8);
-        u32 out = v << (8 - bits);
-        for (int have = bits; have < 8; have += bits) out |= out >> bits;
-        return out & 0xff;
+        return ((pixel >> shift & low) * widen) >> down;
     }
     u32 Write(u32 c) const {
         if (!bits) return 0;

@@ -33,18 +33,31 @@ u32 Channel(u32 argb, int ch) {
     return argb >> (ch * 8) & 0xff;
 }
 
-u32 To_Byte(double v) {
-    return v <= 0 ? 0 : (v >= 255 ? 255 : static_cast<u32>(v + 0.5));
+// A 16.16 colour component as a byte, rounded and kept to 0..255.
+u32 To_Byte(i64 v) {
+    return v <= 0 ? 0 : (v >= (255 << 16) ? 255 : static_cast<u32>((v + 0x8000) >> 16));
 }
 
+// Pixels and depth values of 2 or 4 bytes; sizes known to the compiler
+// keep these copies inline.
 u32 Read(const u8* p, int bytes) {
-    u32 v = 0;
-    std::memcpy(&v, p, static_cast<size_t>(bytes));
+    if (bytes == 2) {
+        u16 v;
+        std::memcpy(&v, p, 2);
+        return v;
+    }
+    u32 v;
+    std::memcpy(&v, p, 4);
     return v;
 }
 
 void Write(u8* p, int bytes, u32 v) {
-    std::memcpy(p, &v, static_cast<size_t>(bytes));
+    if (bytes == 2) {
+        u16 w = static_cast<u16>(v);
+        std::memcpy(p, &w, 2);
+    } else {
+        std::memcpy(p, &v, 4);
+    }
 }
 
 // The interpolated values, each a plane over the screen: its value at the
@@ -67,8 +80,11 @@ i64 Last_Pixel(i64 hi) {
 void D3D_Raster_Triangle(const D3DDrawContext& context, const D3DTLVERTEX& va,
                          const D3DTLVERTEX& vb, const D3DTLVERTEX& vc, const D3DTLVERTEX& flat) {
     const D3DTLVERTEX* v[3] = {&va, &vb, &vc};
-    for (const D3DTLVERTEX* p : v)
+    // Vertices far away or not numbers draw nothing.
+    for (const D3DTLVERTEX* p : v) {
         if (!(std::fabs(p->sx) < kLargest) || !(std::fabs(p->sy) < kLargest)) return;
+        if (!std::isfinite(p->sz) || !std::isfinite(p->tu) || !std::isfinite(p->tv)) return;
+    }
     Point p[3];
     for (int i = 0; i < 3; ++i)
         p[i] = {std::llround(static_cast<double>(v[i]->sx) * kSub),
@@ -129,10 +145,12 @@ void D3D_Raster_Triangle(const D3DDrawContext& context, const D3DTLVERTEX& va,
     }
     bool perspective = !(values[0][kW] == values[1][kW] && values[1][kW] == values[2][kW]);
 
-    const D3DStage& stage = s.stages[0];
+    // Without a texture stage 0 passes the diffuse colour and alpha on.
+    D3DStage stage = s.stages[0];
+    if (!context.texture) stage.colorOp = D3DTOP_DISABLE;
     bool keyed = s.colorKey == D3D_TRUE;
-    bool textured = D3D_Stage_Uses_Texture(stage) ||
-                    (context.texture && keyed && stage.colorOp != D3DTOP_DISABLE);
+    bool textured = D3D_Stage_Uses_Texture(stage) || (keyed && stage.colorOp != D3DTOP_DISABLE);
+    D3DStageKind kind = D3D_Stage_Kind(stage);
     D3DSampler sampler(context.texture, keyed, s.alphaPalette, stage.address != D3DTADDRESS_CLAMP);
     // Minification when the triangle spans more texels than pixels.
     double w0 = values[0][kW];
@@ -151,6 +169,16 @@ void D3D_Raster_Triangle(const D3DDrawContext& context, const D3DTLVERTEX& va,
     bool blend = s.blendEnable == D3D_TRUE;
     bool alphaTest = s.alphaTest == D3D_TRUE;
     bool zWrite = s.zWrite == D3D_TRUE;
+    // Colours and depth step in 16.16 fixed point (depth in steps of the
+    // buffer), texture coordinates (without perspective) in texels with 16
+    // fraction bits.
+    auto fixed = [](double v) {
+        return static_cast<i64>(std::llround(std::clamp(v, -1e12, 1e12) * 65536.0));
+    };
+    double texW = sampler.Width() / w0, texH = sampler.Height() / w0;
+    i64 colourStep[4], uStep = fixed(planes[kU].dx * texW), vStep = fixed(planes[kV].dx * texH);
+    i64 zStep = fixed(planes[kZ].dx * depthTop), zTop = static_cast<i64>(depthTop);
+    for (int c = 0; c < 4; ++c) colourStep[c] = fixed(planes[kR + c].dx);
 
     for (i64 y = y0; y <= y1; ++y) {
         // The row's span: where all three edge functions, with their bias,
@@ -173,28 +201,40 @@ void D3D_Raster_Triangle(const D3DDrawContext& context, const D3DTLVERTEX& va,
         double fx = static_cast<double>(left - x0), fy = static_cast<double>(y - y0);
         for (int k = 0; k < kValues; ++k)
             a[k] = planes[k].origin + planes[k].dx * fx + planes[k].dy * fy;
+        i64 colour4[4];
+        for (int c = 0; c < 4; ++c) colour4[c] = fixed(a[kR + c]);
+        i64 u = fixed(a[kU] * texW), v = fixed(a[kV] * texH), zf = fixed(a[kZ] * depthTop);
         u8* row = target->Bits() + static_cast<size_t>(y) * target->Pitch();
         u8* zrow = depth ? depth->Bits() + static_cast<size_t>(y) * depth->Pitch() : nullptr;
         for (i64 x = left; x <= right; ++x) {
-            if (x > left)
-                for (int k = 0; k < kValues; ++k) a[k] += planes[k].dx;
+            if (x > left) {
+                zf += zStep;
+                for (int c = 0; c < 4; ++c) colour4[c] += colourStep[c];
+                if (perspective) {
+                    a[kU] += planes[kU].dx, a[kV] += planes[kV].dx, a[kW] += planes[kW].dx;
+                } else {
+                    u += uStep, v += vStep;
+                }
+            }
             u32 z = 0;
             u8* zp = nullptr;
             if (depth) {
-                z = static_cast<u32>(std::clamp(a[kZ], 0.0, 1.0) * depthTop + 0.5);
+                z = static_cast<u32>(std::clamp<i64>((zf + 0x8000) >> 16, 0, zTop));
                 zp = zrow + static_cast<size_t>(x) * depthBytes;
                 if (!D3D_Compare(s.zFunc, z, Read(zp, depthBytes))) continue;
             }
-            u32 diffuse =
-                To_Byte(a[kA]) << 24 | To_Byte(a[kR]) << 16 | To_Byte(a[kG]) << 8 | To_Byte(a[kB]);
+            u32 diffuse = To_Byte(colour4[3]) << 24 | To_Byte(colour4[0]) << 16 |
+                          To_Byte(colour4[1]) << 8 | To_Byte(colour4[2]);
             u32 texel = 0xffffffff;
             if (textured) {
-                double w = perspective ? a[kW] : w0;
-                float u = static_cast<float>(a[kU] / w), t = static_cast<float>(a[kV] / w);
-                if (!(linear ? sampler.Linear(u, t, &texel) : sampler.Point(u, t, &texel)))
+                if (perspective) {
+                    u = fixed(a[kU] / a[kW] * sampler.Width());
+                    v = fixed(a[kV] / a[kW] * sampler.Height());
+                }
+                if (!(linear ? sampler.Linear(u, v, &texel) : sampler.Point(u, v, &texel)))
                     continue;
             }
-            u32 colour = D3D_Stage_Colour(stage, diffuse, texel);
+            u32 colour = D3D_Stage_Colour(kind, stage, diffuse, texel);
             if (alphaTest && !D3D_Compare(s.alphaFunc, colour >> 24, s.alphaRef)) continue;
             u8* out = row + static_cast<size_t>(x) * layout.bytes;
             if (blend)

@@ -1,6 +1,9 @@
 // Texel reads of a bound texture: point and bilinear sampling, clamp and
 // wrap addressing, the source colour key and palettes with alpha.
+// Coordinates are in texels with 16 fraction bits (u x width x 65536).
 #pragma once
+
+#include <cstring>
 
 #include "platform/d3d_pixel.h"
 
@@ -13,14 +16,41 @@ class D3DSampler {
     int Width() const { return width_; }
     int Height() const { return height_; }
     // The texel colour at (u, v) as ARGB; false when the pixel is keyed out.
-    bool Point(float u, float v, u32* argb) const;
-    bool Linear(float u, float v, u32* argb) const;
+    bool Point(i64 u, i64 v, u32* argb) const {
+        if (!bits_) {
+            *argb = 0xffffffff;
+            return true;
+        }
+        u32 raw = Raw(Address(u >> 16, width_), Address(v >> 16, height_));
+        if (Keyed(raw)) return false;
+        *argb = Colour(raw);
+        return true;
+    }
+    bool Linear(i64 u, i64 v, u32* argb) const;
 
   private:
-    u32 Raw(int i, int j) const;
-    u32 Colour(u32 raw) const;
+    u32 Raw(int i, int j) const {
+        const u8* p = bits_ + static_cast<size_t>(j) * pitch_ + static_cast<size_t>(i) * bytes_;
+        if (bytes_ == 1) return *p;
+        if (bytes_ == 2) {
+            u16 v;
+            std::memcpy(&v, p, 2);
+            return v;
+        }
+        u32 v = 0;
+        std::memcpy(&v, p, static_cast<size_t>(bytes_));
+        return v;
+    }
+    u32 Colour(u32 raw) const { return table_ ? table_[raw] : layout_.Unpack(raw); }
     bool Keyed(u32 raw) const { return keyed_ && raw >= keyLow_ && raw <= keyHigh_; }
-    int Address(int i, int size) const;
+    int Address(i64 i, int size) const {
+        if (wrap_) {
+            if ((size & (size - 1)) == 0) return static_cast<int>(i & (size - 1));
+            i64 m = i % size;
+            return static_cast<int>(m < 0 ? m + size : m);
+        }
+        return i < 0 ? 0 : (i >= size ? size - 1 : static_cast<int>(i));
+    }
 
     const u8* bits_ = nullptr;
     int pitch_ = 0;
@@ -31,7 +61,7 @@ class D3DSampler {
     bool keyed_ = false;
     u32 keyLow_ = 0;
     u32 keyHigh_ = 0;
-    const u32* table_ = nullptr;  // raw texel to ARGB
-    D3DLayout layout_;            // texels of other sizes
+    const u32* table_ = nullptr;  // palette textures: index to ARGB
+    D3DLayout layout_;            // RGB textures
     u32 palette_[256] = {};
 };

@@ -44,15 +44,21 @@ HRESULT IDirect3DViewport3::Clear(DWORD count, D3DRECT* rects, DWORD flags) {
 }
 
 namespace {
+// The first row value by value, the others copied from it.
 void Fill(IDirectDrawSurface4* s, const RECT& r, u32 value) {
-    int bytes = static_cast<int>(s->Format().dwRGBBitCount) / 8;
-    for (int y = r.top; y < r.bottom; ++y) {
-        u8* row = s->Bits() + static_cast<size_t>(y) * s->Pitch();
-        for (int x = r.left; x < r.right; ++x)
-            std::memcpy(row + static_cast<size_t>(x) * bytes, &value, static_cast<size_t>(bytes));
+    size_t bytes = s->Format().dwRGBBitCount / 8;
+    u8* first = s->Bits() + static_cast<size_t>(r.top) * s->Pitch() + r.left * bytes;
+    size_t rowBytes = static_cast<size_t>(r.right - r.left) * bytes;
+    u16 half = static_cast<u16>(value);
+    for (size_t i = 0; i < rowBytes; i += bytes) {
+        if (bytes == 2)
+            std::memcpy(first + i, &half, 2);
+        else
+            std::memcpy(first + i, &value, 4);
     }
+    for (int y = r.top + 1; y < r.bottom; ++y)
+        std::memcpy(first + static_cast<size_t>(y - r.top) * s->Pitch(), first, rowBytes);
 }
-
 }  // namespace
 
 HRESULT IDirect3DViewport3::Clear2(DWORD count, D3DRECT* rects, DWORD flags, D3DCOLOR colour,

@@ -1,5 +1,6 @@
 #include "d3d_fixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -37,6 +38,28 @@ void Ref_Triangle(int width, int height, const RefVertex& a0, const RefVertex& b
             shade(f);
         }
     }
+}
+
+u32 Argb(double a, double r, double g, double b) {
+    auto c = [](double v) { return u32(std::clamp(std::lround(v), 0L, 255L)); };
+    return c(a) << 24 | c(r) << 16 | c(g) << 8 | c(b);
+}
+
+RefVertex Ref(const D3DTLVERTEX& v) {
+    return RefVertex{v.sx, v.sy, v.sz, v.color, v.tu, v.tv};
+}
+
+void Expect_Close(const RefImage& want, const RefImage& got, const std::string& what) {
+    int bad = 0;
+    for (size_t i = 0; i < want.pixels.size(); ++i) {
+        for (int shift : {16, 8, 0}) {
+            int a = Ref_Step5(Ch(want.pixels[i], shift)), b = Ref_Step5(Ch(got.pixels[i], shift));
+            if (std::abs(a - b) > 1 && bad++ < 4)
+                ADD_FAILURE() << what << ": pixel " << i % want.width << "," << i / want.width
+                              << std::hex << " want " << want.pixels[i] << " got " << got.pixels[i];
+        }
+    }
+    EXPECT_EQ(bad, 0) << what;
 }
 
 D3DTLVERTEX TL(float x, float y, float z, u32 colour, float u, float v) {

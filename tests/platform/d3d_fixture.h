@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/d3d.h"
@@ -42,6 +43,16 @@ void Ref_Triangle(int width, int height, const RefVertex& a, const RefVertex& b,
 inline int Ref_Step5(u32 c) {
     return int(c >> 3);
 }
+
+// The component of an ARGB colour at a shift (24 alpha .. 0 blue).
+inline u32 Ch(u32 argb, int shift) {
+    return argb >> shift & 0xff;
+}
+// An ARGB colour of components rounded and kept to 0..255.
+u32 Argb(double a, double r, double g, double b);
+RefVertex Ref(const D3DTLVERTEX& v);
+// Every colour component of the two pictures within one 5-bit step.
+void Expect_Close(const RefImage& want, const RefImage& got, const std::string& what);
 
 class D3DDeviceTest : public ::testing::Test {
   protected:

@@ -5,36 +5,6 @@
 #include "d3d_fixture.h"
 
 namespace {
-u32 Ch(u32 argb, int shift) {
-    return argb >> shift & 0xff;
-}
-
-u32 Argb(double a, double r, double g, double b) {
-    auto c = [](double v) { return u32(std::clamp(std::lround(v), 0L, 255L)); };
-    return c(a) << 24 | c(r) << 16 | c(g) << 8 | c(b);
-}
-
-// Every colour component of the two pictures within one 5-bit step.
-void Expect_Close(const RefImage& want, const RefImage& got, const char* what) {
-    int bad = 0;
-    for (int y = 0; y < want.height; ++y) {
-        for (int x = 0; x < want.width; ++x) {
-            u32 a = want.pixels[size_t(y) * want.width + x];
-            u32 b = got.pixels[size_t(y) * got.width + x];
-            for (int shift : {16, 8, 0}) {
-                if (std::abs(Ref_Step5(Ch(a, shift)) - Ref_Step5(Ch(b, shift))) > 1 && bad++ < 5)
-                    ADD_FAILURE() << what << ": pixel " << x << "," << y << " want " << std::hex
-                                  << a << " got " << b;
-            }
-        }
-    }
-    EXPECT_EQ(bad, 0) << what;
-}
-
-RefVertex Ref(const D3DTLVERTEX& v) {
-    return RefVertex{v.sx, v.sy, v.sz, v.color, v.tu, v.tv};
-}
-
 // The reference picture of a triangle list over a background, with the
 // colour of each fragment from shade (nullopt: nothing written).
 RefImage Reference(
