@@ -3,10 +3,13 @@
 // paths that open a scene only when none is open.
 #include "d3d_fixture.h"
 #include "engine/sprites/palette.h"
+#include "engine/text/glyph_render.h"
 #include "engine/text/string_cache.h"
 #include "engine/textures/texture.h"
 #include "engine/textures/texture_memory.h"
+#include "platform/process.h"
 #include "platform/screen_capture.h"
+#include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 #include "tools/clm_writer.h"
 
@@ -251,5 +254,30 @@ TEST_F(D3DTextures, CachedStringsOpenASceneOnlyOutsideOne) {
     EXPECT_TRUE(Back()->In_Scene());
     D3D_End_Scene();
     EXPECT_EQ(At(Page(1), 42, 12), 0xffff);
+
+    // Textured quads of glyphs follow the same rule.
+    Platform_D3D_Reset_Counts();
+    EXPECT_EQ(Draw_Texture_Quad(glyph, 16, 0, 0, 639, 479, 80, 10, 8, 8), 1);
+    EXPECT_EQ(Platform_D3D_Counts().scenes, 1);
+    EXPECT_EQ(D3D_In_Scene, 0);
+    ASSERT_EQ(D3D_Begin_Scene(), 0);
+    EXPECT_EQ(Draw_Texture_Quad(glyph, 16, 0, 0, 639, 479, 100, 10, 8, 8), 1);
+    EXPECT_EQ(Platform_D3D_Counts().scenes, 2);
+    EXPECT_EQ(D3D_In_Scene, 1);
+    D3D_End_Scene();
     Texture_Release(glyph);
+}
+
+TEST_F(D3DTextures, UploadingIntoALostSpriteSurfaceIsFatal) {
+    ChildResult r = Run_In_Child([&] {
+        if (!Open()) return;
+        std::vector<u16> pixels(16, 0x1234);
+        DriverTexture* sprite = D3D_Create_Texture(4, 4, PIXEL_SCREEN, 0, 0, 1);
+        if (!sprite) return;
+        Platform_DD_Lose_Surfaces();
+        D3D_Upload_Texture(sprite, pixels.data(), 0);
+    });
+    EXPECT_TRUE(r.exited);
+    EXPECT_EQ(r.status, static_cast<int>(FATAL_EXIT_CODE));
+    EXPECT_NE(r.out.find("Lib System error: #2000009"), std::string::npos) << r.out;
 }
