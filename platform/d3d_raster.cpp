@@ -167,13 +167,19 @@ void D3D_Raster_Triangle(const D3DDrawContext& context, const D3DTLVERTEX& va,
     int depthBytes = depth ? static_cast<int>(depth->Format().dwRGBBitCount) / 8 : 0;
     double depthTop = depthBytes == 2 ? 65535.0 : 4294967295.0;
     bool blend = s.blendEnable == D3D_TRUE;
+    // The usual blend, source over the page by its alpha, gives the source
+    // at alpha 255 and leaves the page at alpha 0: only alphas between read
+    // the page.
+    bool overByAlpha = s.srcBlend == D3DBLEND_SRCALPHA && s.destBlend == D3DBLEND_INVSRCALPHA;
     bool alphaTest = s.alphaTest == D3D_TRUE;
     bool zWrite = s.zWrite == D3D_TRUE;
     // Colours and depth step in 16.16 fixed point (depth in steps of the
     // buffer), texture coordinates (without perspective) in texels with 16
     // fraction bits.
+    // Values are kept within 2^33 (2^49 once fixed) so that a row of 8192
+    // steps cannot overflow.
     auto fixed = [](double v) {
-        return static_cast<i64>(std::llround(std::clamp(v, -1e12, 1e12) * 65536.0));
+        return static_cast<i64>(std::llround(std::clamp(v, -8e9, 8e9) * 65536.0));
     };
     double texW = sampler.Width() / w0, texH = sampler.Height() / w0;
     i64 colourStep[4], uStep = fixed(planes[kU].dx * texW), vStep = fixed(planes[kV].dx * texH);
@@ -237,10 +243,15 @@ void D3D_Raster_Triangle(const D3DDrawContext& context, const D3DTLVERTEX& va,
             u32 colour = D3D_Stage_Colour(kind, stage, diffuse, texel);
             if (alphaTest && !D3D_Compare(s.alphaFunc, colour >> 24, s.alphaRef)) continue;
             u8* out = row + static_cast<size_t>(x) * layout.bytes;
-            if (blend)
+            u32 alpha = colour >> 24;
+            bool write = true;
+            if (blend && overByAlpha && (alpha == 0 || alpha == 255)) {
+                write = alpha == 255;
+            } else if (blend) {
                 colour = D3D_Blend(s.srcBlend, s.destBlend, colour,
                                    layout.Unpack(Read(out, layout.bytes)));
-            Write(out, layout.bytes, layout.Pack(colour));
+            }
+            if (write) Write(out, layout.bytes, layout.Pack(colour));
             if (depth && zWrite) Write(zp, depthBytes, z);
         }
     }

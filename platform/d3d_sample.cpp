@@ -31,6 +31,15 @@ D3DSampler::D3DSampler(IDirectDrawSurface4* texture, bool keyed, bool alphaPalet
     }
 }
 
+namespace {
+// a + (b - a) x f / 256 on each component, two components a multiply.
+u32 Lerp(u32 a, u32 b, u32 f) {
+    u32 rb = ((a & 0xff00ff) * (256 - f) + (b & 0xff00ff) * f) >> 8 & 0xff00ff;
+    u32 ag = ((a >> 8 & 0xff00ff) * (256 - f) + (b >> 8 & 0xff00ff) * f) >> 8 & 0xff00ff;
+    return rb | ag << 8;
+}
+}  // namespace
+
 bool D3DSampler::Linear(i64 u, i64 v, u32* argb) const {
     // The pixel is keyed out when the texel point sampling takes is; other
     // keyed texels are left out of the average.
@@ -41,23 +50,31 @@ bool D3DSampler::Linear(i64 u, i64 v, u32* argb) const {
     u32 fx = static_cast<u32>(u >> 8 & 0xff), fy = static_cast<u32>(v >> 8 & 0xff);
     int is[2] = {Address(u >> 16, width_), Address((u >> 16) + 1, width_)};
     int js[2] = {Address(v >> 16, height_), Address((v >> 16) + 1, height_)};
+    u32 raw[4];
+    bool anyKeyed = false;
+    for (int k = 0; k < 4; ++k) {
+        raw[k] = Raw(is[k & 1], js[k >> 1]);
+        anyKeyed |= Keyed(raw[k]);
+    }
+    if (!anyKeyed) {
+        *argb = Lerp(Lerp(Colour(raw[0]), Colour(raw[1]), fx),
+                     Lerp(Colour(raw[2]), Colour(raw[3]), fx), fy);
+        return true;
+    }
     u32 weights[4] = {(256 - fx) * (256 - fy), fx * (256 - fy), (256 - fx) * fy, fx * fy};
     u32 sum[4] = {}, total = 0;
     for (int k = 0; k < 4; ++k) {
-        if (!weights[k]) continue;
-        u32 raw = Raw(is[k & 1], js[k >> 1]);
-        if (Keyed(raw)) continue;
-        u32 c = Colour(raw);
+        if (!weights[k] || Keyed(raw[k])) continue;
+        u32 c = Colour(raw[k]);
         for (int ch = 0; ch < 4; ++ch) sum[ch] += weights[k] * (c >> (ch * 8) & 0xff);
         total += weights[k];
     }
-    if (total == 0) return Point(u + 0x8000, v + 0x8000, argb);
-    u32 out = 0;
-    if (total == 65536) {  // no texel keyed out: the weights add up to 1
-        for (int ch = 0; ch < 4; ++ch) out |= (sum[ch] + 32768) >> 16 << (ch * 8);
-    } else {
-        for (int ch = 0; ch < 4; ++ch) out |= (sum[ch] + total / 2) / total << (ch * 8);
+    if (total == 0) {
+        *argb = nearest;
+        return true;
     }
+    u32 out = 0;
+    for (int ch = 0; ch < 4; ++ch) out |= (sum[ch] + total / 2) / total << (ch * 8);
     *argb = out;
     return true;
 }

@@ -342,3 +342,87 @@ TEST_F(D3DDeviceTest, WildVerticesStayInsideTheViewport) {
         }
     EXPECT_GT(drawn, 100);
 }
+
+TEST_F(D3DDeviceTest, FlatShadingTakesEachTrianglesFirstVertex) {
+    // A list takes the first vertex of each triangle; triangle i of a fan,
+    // (0, i + 1, i + 2), takes vertex i + 1.
+    State(D3DRENDERSTATE_SHADEMODE, D3DSHADE_FLAT);
+    State(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
+    State(D3DRENDERSTATE_ZENABLE, D3D_FALSE);
+    Draw(D3DPT_TRIANGLELIST,
+         {TL(0, 0, 0, 0xffff0000), TL(20, 0, 0, 0xff00ff00), TL(0, 20, 0, 0xff0000ff),
+          TL(40, 32, 0, 0xff00ff00), TL(20, 32, 0, 0xffff0000), TL(40, 12, 0, 0xff0000ff)});
+    EXPECT_EQ(Pixel(3, 3), 0xffff0000u);
+    EXPECT_EQ(Pixel(37, 29), 0xff00ff00u);
+    Fill(0);
+    Draw(D3DPT_TRIANGLEFAN, {TL(0, 0, 0, 0xffffffff), TL(40, 0, 0, 0xffff0000),
+                             TL(40, 32, 0, 0xff00ff00), TL(0, 32, 0, 0xff0000ff)});
+    EXPECT_EQ(Pixel(30, 5), 0xffff0000u);  // triangle (0, 1, 2)
+    EXPECT_EQ(Pixel(5, 25), 0xff00ff00u);  // triangle (0, 2, 3)
+}
+
+TEST_F(D3DDeviceTest, BlendingByAlphaAtItsEnds) {
+    // Source over the page by alpha: alpha 0 leaves every bit of the page,
+    // alpha 255 writes the source, alpha 128 mixes the two.
+    State(D3DRENDERSTATE_ZENABLE, D3D_FALSE);
+    State(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
+    Stage(D3DTSS_ALPHAARG1, D3DTA_DIFFUSE);
+    Draw(D3DPT_TRIANGLEFAN, {TL(0, 0, 0, 0xff1080f0), TL(40, 0, 0, 0xfff08010),
+                             TL(40, 32, 0, 0xff30c050), TL(0, 32, 0, 0xff000000)});
+    RefImage page = Picture();
+    State(D3DRENDERSTATE_ALPHABLENDENABLE, D3D_TRUE);
+    State(D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA);
+    State(D3DRENDERSTATE_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    auto quad = [](u32 colour) {
+        return std::vector<D3DTLVERTEX>{TL(0, 0, 0, colour), TL(40, 0, 0, colour),
+                                        TL(40, 32, 0, colour), TL(0, 32, 0, colour)};
+    };
+    Draw(D3DPT_TRIANGLEFAN, quad(0x00ffffff));
+    EXPECT_EQ(Picture().pixels, page.pixels);
+    Draw(D3DPT_TRIANGLEFAN, quad(0x80f8f8f8));
+    RefImage mixed = Picture();
+    for (size_t i = 0; i < page.pixels.size(); ++i)
+        for (int shift : {16, 8, 0})
+            EXPECT_NEAR(Ref_Step5(Ch(mixed.pixels[i], shift)),
+                        (Ref_Step5(Ch(page.pixels[i], shift)) + 31) / 2.0, 1.01);
+    Draw(D3DPT_TRIANGLEFAN, quad(0xff804020));
+    EXPECT_EQ(Pixel(7, 9), 0xff844121u);  // 0x80, 0x40, 0x20 kept at 5 and 6 bits
+}
+
+TEST_F(D3DDeviceTest, FarTextureCoordinatesAcrossAWideRow) {
+    // Coordinates that change by billions of texels a pixel, along a row
+    // of 8000 pixels: the stepping must not overflow (the sanitizer
+    // watches), and every pixel of the row is drawn.
+    DDSURFACEDESC2 desc{};
+    desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
+    desc.dwWidth = 8000;
+    desc.dwHeight = 2;
+    desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_3DDEVICE;
+    IDirectDrawSurface4* wide = nullptr;
+    ASSERT_EQ(dd->CreateSurface(&desc, &wide, nullptr), DD_OK);
+    IDirect3DDevice3* wideDevice = nullptr;
+    IDirect3DViewport3* wideViewport = nullptr;
+    ASSERT_EQ(d3d->CreateDevice(deviceGuid, wide, &wideDevice, nullptr), D3D_OK);
+    ASSERT_EQ(d3d->CreateViewport(&wideViewport, nullptr), D3D_OK);
+    ASSERT_EQ(wideDevice->AddViewport(wideViewport), D3D_OK);
+    D3DVIEWPORT2 vp{sizeof(vp), 0, 0, 8000, 2, -1, 1, 2, 2, 0, 1};
+    ASSERT_EQ(wideViewport->SetViewport2(&vp), D3D_OK);
+    ASSERT_EQ(wideDevice->SetCurrentViewport(wideViewport), D3D_OK);
+    Bind_Texture(D3DFormat::ARGB4444, 4, 4, std::vector<u32>(16, 0xffffffff));
+    ASSERT_EQ(wideDevice->SetTexture(0, texture), D3D_OK);
+    for (DWORD filter : {D3DTFG_POINT, D3DTFG_LINEAR}) {
+        wideDevice->SetTextureStageState(0, D3DTSS_MAGFILTER, filter);
+        wideDevice->SetTextureStageState(0, D3DTSS_MINFILTER, filter);
+        D3DTLVERTEX quad[4] = {
+            TL(0, 0, 0, 0xffffffff, -1e20f, 0), TL(8000, 0, 0, 0xffffffff, 1e20f, 0),
+            TL(8000, 2, 0, 0xffffffff, 1e20f, 1e20f), TL(0, 2, 0, 0xffffffff, -1e20f, 1e20f)};
+        ASSERT_EQ(wideDevice->BeginScene(), D3D_OK);
+        EXPECT_EQ(wideDevice->DrawPrimitive(D3DPT_TRIANGLEFAN, D3DFVF_TLVERTEX, quad, 4, 0),
+                  D3D_OK);
+        ASSERT_EQ(wideDevice->EndScene(), D3D_OK);
+    }
+    for (int x = 0; x < 8000; x += 7) EXPECT_EQ(Raw(wide, x, 1), 0xffff) << x;
+    wideDevice->Release();
+    wideViewport->Release();
+    wide->Release();
+}

@@ -315,3 +315,21 @@ TEST_F(D3DDeviceTest, StageZeroOperations) {
         Expect_Close(want, Picture(), "colour op " + std::to_string(r.colourOp));
     }
 }
+
+TEST_F(D3DDeviceTest, BilinearFilteringLeavesKeyedTexelsOut) {
+    // Two texels, the left one the key: pixels nearest to it keep the page,
+    // the others show the right texel alone, with no key colour mixed in.
+    IDirectDrawSurface4* surface =
+        Bind_Texture(D3DFormat::ARGB1555, 2, 1, {0xff00ff00, 0xffff0000});
+    DDCOLORKEY key{0x83e0, 0x83e0};
+    ASSERT_EQ(surface->SetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
+    State(D3DRENDERSTATE_COLORKEYENABLE, D3D_TRUE);
+    Stage(D3DTSS_ADDRESS, D3DTADDRESS_CLAMP);
+    Stage(D3DTSS_MAGFILTER, D3DTFG_LINEAR);
+    Fill(0xff0000ff);
+    Draw(D3DPT_TRIANGLELIST, Quad(0xffffffff, 0, 1, 0, 1));
+    for (int x = 4; x < 36; ++x) {
+        u32 want = x < 20 ? 0xff0000ffu : 0xffff0000u;
+        EXPECT_EQ(Pixel(x, 10), want) << x;
+    }
+}
