@@ -1,5 +1,6 @@
 #include "tools/demo_cursor.h"
 
+#include "engine/display/dd_pages.h"
 #include "engine/display/display_state.h"
 #include "engine/input/mouse_api.h"
 #include "engine/sprites/hmx_draw.h"
@@ -42,9 +43,19 @@ void Demo_Mouse_Stop() {
     Mouse_Shutdown();
 }
 
-DemoPresenter::DemoPresenter(size_t cursorPixels) : buffer_(cursorPixels) {
+DemoPresenter::DemoPresenter(i32 cursorWidth, i32 cursorHeight) {
+    if (Get_Driver_Type() == DRIVER_DIRECT3D) {
+        surface_ = DD_Create_Surface(cursorWidth, cursorHeight);
+        save_.buffer = surface_;
+        return;
+    }
+    buffer_.resize(static_cast<size_t>(cursorWidth) * cursorHeight);
     save_.buffer = buffer_.data();
     save_.capacity = static_cast<i32>(buffer_.size());
+}
+
+DemoPresenter::~DemoPresenter() {
+    if (surface_) DD_Release_Surface(surface_);
 }
 
 void DemoPresenter::Copy(const DemoBox& box) {
@@ -53,7 +64,7 @@ void DemoPresenter::Copy(const DemoBox& box) {
                                static_cast<i16>(box.x1), static_cast<i16>(box.y1));
 }
 
-void DemoPresenter::Present(const DemoBox* changed) {
+void DemoPresenter::Present(std::initializer_list<DemoBox> changed) {
     save_.width = 0;
     save_.height = 0;
     Mouse_Draw_Cursor(&save_);
@@ -65,7 +76,7 @@ void DemoPresenter::Present(const DemoBox* changed) {
     if (whole_) {
         Copy(DemoBox{0, 0, Screen_Width - 1, Screen_Height - 1});
     } else {
-        if (changed) Copy(*changed);
+        for (const DemoBox& box : changed) Copy(box);
         if (cursorChanged) {
             Copy(last_);
             Copy(now);

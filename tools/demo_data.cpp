@@ -6,6 +6,7 @@
 #include "tools/clm_writer.h"
 #include "tools/demo_art.h"
 #include "tools/demo_defs.h"
+#include "tools/demo_model.h"
 #include "tools/hmx_writer.h"
 #include "tools/pak_writer.h"
 #include "tools/syf_writer.h"
@@ -49,7 +50,10 @@ std::vector<std::pair<std::string, std::string>> Demo_Pack_Files() {
             {DEMO_UNIT, Unit_Bytes()},
             {DEMO_BANNER, Banner_Bytes()},
             {DEMO_CURSOR, Cursor_Bytes()},
-            {DEMO_FONT, Syf_From_Face(DEMO_FONT_FACE, 0, DEMO_FONT_CELL).build().str()}};
+            {DEMO_FONT, Syf_From_Face(DEMO_FONT_FACE, 0, DEMO_FONT_CELL).build().str()},
+            {DEMO_MODEL, Demo_Model_Bytes()},
+            {DEMO_MODEL_TEXTURE, Demo_Model_Texture_Bytes()},
+            {DEMO_MODEL_MOTION, Demo_Model_Motion_Bytes()}};
 }
 
 bool Demo_Write_Installation(const std::string& dir, std::string* error) {

@@ -20,7 +20,8 @@ constexpr int DEMO_FONT_CELL = 16;
 // The folder of saved games beside the pack, made empty.
 inline constexpr const char DEMO_SAVE_FOLDER[] = "SAVE";
 
-// The pack's files (name, bytes) in the order above.
+// The pack's files (name, bytes) in the order above, then the textured
+// model of tools/demo_model.h.
 std::vector<std::pair<std::string, std::string>> Demo_Pack_Files();
 // Writes DIR/DEMO.PAK and DIR/SAVE, making DIR when it is not there; false with the
 // reason in *error.

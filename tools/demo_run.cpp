@@ -6,20 +6,25 @@
 #include "engine/base/engine.h"
 #include "engine/base/engine_clock.h"
 #include "engine/display/display_core.h"
+#include "engine/display/driver_table.h"
 #include "engine/input/mouse_api.h"
+#include "engine/text/string_cache.h"
+#include "engine/textures/texture.h"
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/message.h"
 #include "platform/screen_capture.h"
 #include "tools/demo_cursor.h"
+#include "tools/demo_model.h"
 #include "tools/demo_scene.h"
 
 namespace {
 
 constexpr VideoMode kDemoMode = 11;
-// Engine frames per animation step of the sprites and of the cursor.
+// Engine frames per animation step of the sprites, the cursor and the model.
 constexpr i32 kSpriteFrames = 6;
 constexpr i32 kCursorFrames = 8;
+constexpr i32 kModelFrames = 2;
 
 DemoPresenter* g_presenter = nullptr;
 
@@ -61,7 +66,7 @@ bool Pump_Messages() {
 
 // The window loop: one picture per engine frame, messages in between.
 void Run_Window(DemoScene* scene, DemoPresenter* presenter) {
-    i32 shown = -1, step = 0;
+    i32 shown = -1, step = 0, key = -1;
     while (Pump_Messages()) {
         Timer_Tick();
         const i32 frame = Timer_Frames_Since(0, 0);
@@ -77,13 +82,20 @@ void Run_Window(DemoScene* scene, DemoPresenter* presenter) {
             Demo_Animate(scene, step);
         }
         if (frame % kCursorFrames == 0) Mouse_Animate();
-        presenter->Present(stepped ? &anim : nullptr);
+        const DemoBox none{0, 0, -1, -1};
+        DemoBox model = none;
+        if (scene->model && frame / kModelFrames != key) {
+            key = frame / kModelFrames;
+            Demo_Draw_Model(scene, DEMO_MODEL_FIRST_KEY + key);
+            model = Demo_Model_Box();
+        }
+        presenter->Present({stepped ? anim : none, model});
     }
 }
 
 // One frame with the cursor where the pointer starts, written as a PNG.
 bool Write_Picture(DemoPresenter* presenter, const std::string& path) {
-    presenter->Present(nullptr);
+    presenter->Present({});
     ScreenPicture picture;
     if (!Platform_Screen_Capture(&picture) || !Platform_Write_Png(path, picture)) {
         std::fprintf(stderr, "orla-demo: cannot write %s\n", path.c_str());
@@ -93,12 +105,37 @@ bool Write_Picture(DemoPresenter* presenter, const std::string& path) {
     return true;
 }
 
-// Takes down the display; the window's last messages are handled first.
+// Takes down the display; the window's last messages are handled first,
+// and the driver copies of textures and cached strings go before it.
 void End_Display() {
+    String_Cache_Free();
+    Texture_Flush_Driver();
     if (IsWindow(Get_Main_Window())) PostMessageA(Get_Main_Window(), WM_CLOSE, 0, 0);
     Pump_Messages();
     Destroy_Display();
     Pump_Messages();
+}
+
+ApplicationRecord g_app{Demo_Proc, nullptr, nullptr, "orla demo"};
+
+// A 3D renderer when one is there (RENDER3D and option.ini choose as in the
+// game), else the 2D driver.
+bool Open_Display() {
+    const i32 use3D = Select_Renderer(Driver_Mode_Lists) != DRIVER_NONE ? 1 : 0;
+    return Create_Display(DisplayParams{kDemoMode, &g_app, nullptr, 2, use3D}) != nullptr;
+}
+
+const char* Renderer_Name() {
+    switch (Get_Driver_Type()) {
+        case DRIVER_GLIDE:
+            return "Glide";
+        case DRIVER_DIRECT3D:
+            return "Direct3D";
+        case DRIVER_SOFTWARE:
+            return "software 3D";
+        default:
+            return "2D";
+    }
 }
 
 }  // namespace
@@ -118,22 +155,23 @@ int Demo_Run(const DemoOptions& options) {
         Engine_Shutdown();
         return 1;
     }
-    ApplicationRecord app{Demo_Proc, nullptr, nullptr, "orla demo"};
-    DisplayParams params{kDemoMode, &app, nullptr, 2, 0};
-    if (!Create_Display(params)) {
+    if (!Open_Display()) {
         std::fprintf(stderr, "Video Initialize Error %s\n", Display_Error_Text);
         Demo_Close(&scene);
         Engine_Shutdown();
         return 1;
     }
-    if (!Demo_Load(&scene, &error)) {
+    if (!Demo_Load(&scene, &error) || (Is_3D_Driver() && !Demo_Load_Model(&scene, &error))) {
         std::fprintf(stderr, "orla-demo: %s\n", error.c_str());
     } else if (!Demo_Mouse_Start(&scene.cursor, Get_Main_Window())) {
         std::fprintf(stderr, "orla-demo: the mouse could not be created\n");
     } else {
         Demo_Draw_Page(&scene);
-        DemoPresenter presenter(static_cast<size_t>(scene.cursor.width) * scene.cursor.height);
+        DemoPresenter presenter(scene.cursor.width, scene.cursor.height);
         g_presenter = &presenter;
+        // Everything is loaded and the mouse follows from here on.
+        std::printf("renderer: %s\n", Renderer_Name());
+        std::fflush(stdout);
         if (std::strcmp(Platform_Backend().Name(), "headless") == 0) {
             status = Write_Picture(&presenter, options.pngPath) ? 0 : 1;
         } else {

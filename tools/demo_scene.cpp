@@ -9,8 +9,12 @@
 #include "engine/sprites/hmx_draw.h"
 #include "engine/text/font.h"
 #include "engine/text/text.h"
+#include "render3d/math/light.h"
+#include "render3d/models/model_draw.h"
+#include "render3d/models/motion.h"
 #include "tools/demo_art.h"
 #include "tools/demo_data.h"
+#include "tools/demo_model.h"
 
 namespace {
 
@@ -83,6 +87,20 @@ void Draw_Sprite_Panel(DemoScene* scene) {
         HMX_Draw_Blend(&scene->cursor, 1, DEMO_ROW_X + f * DEMO_CURSOR_STEP, DEMO_CURSOR_ROW_Y, f);
 }
 
+// Keeps page 1's pixels of the box.
+void Save_Box(const DemoBox& box, std::vector<u16>* pixels) {
+    const int w = box.x1 - box.x0 + 1, h = box.y1 - box.y0 + 1;
+    pixels->assign(static_cast<size_t>(w) * h, 0);
+    Driver_Table.Drv_Get_Image(1, static_cast<i16>(box.x0), static_cast<i16>(box.y0),
+                               pixels->data(), static_cast<u16>(w), static_cast<u16>(h));
+}
+
+void Put_Box(const DemoBox& box, const std::vector<u16>& pixels) {
+    Driver_Table.Drv_Put_Image(1, static_cast<i16>(box.x0), static_cast<i16>(box.y0), pixels.data(),
+                               static_cast<u16>(box.x1 - box.x0 + 1),
+                               static_cast<u16>(box.y1 - box.y0 + 1));
+}
+
 }  // namespace
 
 DemoBox Demo_Anim_Box() {
@@ -138,24 +156,58 @@ void Demo_Draw_Page(DemoScene* scene) {
     Draw_Bars();
     Draw_Text_Lines(scene->font);
     Draw_Sprite_Panel(scene);
-    DemoBox box = Demo_Anim_Box();
-    const int w = box.x1 - box.x0 + 1, h = box.y1 - box.y0 + 1;
-    scene->animBack.assign(static_cast<size_t>(w) * h, 0);
-    Driver_Table.Drv_Get_Image(1, static_cast<i16>(box.x0), static_cast<i16>(box.y0),
-                               scene->animBack.data(), static_cast<u16>(w), static_cast<u16>(h));
+    Save_Box(Demo_Anim_Box(), &scene->animBack);
     Demo_Animate(scene, 0);
+    if (scene->model) {
+        Save_Box(Demo_Model_Box(), &scene->modelBack);
+        Demo_Draw_Model(scene, DEMO_MODEL_FIRST_KEY);
+    }
 }
 
 void Demo_Animate(DemoScene* scene, i32 step) {
-    DemoBox box = Demo_Anim_Box();
-    Driver_Table.Drv_Put_Image(1, static_cast<i16>(box.x0), static_cast<i16>(box.y0),
-                               scene->animBack.data(), static_cast<u16>(box.x1 - box.x0 + 1),
-                               static_cast<u16>(box.y1 - box.y0 + 1));
+    Put_Box(Demo_Anim_Box(), scene->animBack);
     HMX_Draw(&scene->unit, 1, DEMO_ANIM_X, DEMO_ANIM_UNIT_Y, step % scene->unit.frameCount);
     HMX_Draw(&scene->banner, 1, DEMO_ANIM_X, DEMO_ANIM_BANNER_Y, step % scene->banner.frameCount);
 }
 
+DemoBox Demo_Model_Box() {
+    // The cube's corners reach sqrt(3) half-sides from its centre.
+    const int reach = DEMO_MODEL_HALF * 7 / 4;
+    return {DEMO_MODEL_X - reach, DEMO_MODEL_Y - reach, DEMO_MODEL_X + reach, DEMO_MODEL_Y + reach};
+}
+
+bool Demo_Load_Model(DemoScene* scene, std::string* error) {
+    scene->model = Model_Load_MDL(DEMO_MODEL);
+    if (!scene->model || Model_Add_Motion(scene->model, DEMO_MODEL_MOTION) != 1 ||
+        !Model_Select_Motion(scene->model, 1)) {
+        *error = std::string("cannot load ") + DEMO_MODEL + " with its texture and motion";
+        return false;
+    }
+    // Light from the upper left, in front of the model.
+    SetSunLight(-0.5f, 0.6f, -1.0f, 0.7f, 1.0f, 1.0f, 1.0f);
+    SunMode = 1;
+    return true;
+}
+
+void Demo_Draw_Model(DemoScene* scene, i32 key) {
+    const DriverTable& d = Driver_Table;
+    const DemoBox box = Demo_Model_Box();
+    Put_Box(box, scene->modelBack);
+    Model_Set_Frame(scene->model, key % DEMO_MODEL_KEYS);
+    d.Drv_Set_Viewport(box.x0, box.y0, box.x1, box.y1);
+    d.Drv_Clear_Z();
+    d.Drv_Begin_Scene();
+    Model_Draw(scene->model, DEMO_MODEL_X, DEMO_MODEL_Y, 300.0f);
+    d.Drv_End_Scene();
+    d.Drv_Set_Viewport(0, 0, Screen_Width - 1, Screen_Height - 1);
+}
+
 void Demo_Close(DemoScene* scene) {
+    if (scene->model) {
+        Model_Free(scene->model);
+        Free_Mem(scene->model);
+        scene->model = nullptr;
+    }
     for (HMXSprite* set : {&scene->unit, &scene->banner, &scene->cursor}) {
         HMX_Free(set);
         HMX_Init(set);

@@ -54,5 +54,8 @@ i32 DD_Restore_Rect(IDirectDrawSurface4* surface, i32 page, i32 x, i32 y, i32 w,
 
 // The 2D-only driver.
 i32 Bind_Driver_2D(HWND window, i32 fullScreen);
+// The page entries every DirectDraw-based driver shares: copy, put and get
+// images, lock and unlock, and the screen pixel.
+void Bind_DD_Page_Entries();
 i32 DD2D_Set_Mode(i32 mode, i32 pageCount);
 void DD2D_Shutdown();

@@ -7,8 +7,12 @@
 #include <initializer_list>
 
 #include "engine/display/pixel_format.h"
+#include "engine/textures/texture_memory.h"
+#include "render3d/d3d/d3d_driver.h"
 
-Renderer3D Renderers_3D[4];
+// The drivers built into the program.
+Renderer3D Renderers_3D[4] = {
+    {}, {}, {D3D_Detect, D3D_Init, D3D_Tex_Mem_Load, D3D_Tex_Mem_Evict, nullptr}, {}};
 i32 IndexedVertices = 1;
 
 namespace {
@@ -93,6 +97,17 @@ i32 Check_Driver_Table() {
                    t.Tex_Mem_Load && t.Tex_Mem_Evict
                ? 1
                : 0;
+}
+
+bool Begin_Own_Scene() {
+    if (Driver_Type != DRIVER_DIRECT3D || D3D_In_Scene || !Driver_Table.Drv_Begin_Scene)
+        return false;
+    Driver_Table.Drv_Begin_Scene();
+    return D3D_In_Scene != 0;
+}
+
+void End_Own_Scene(bool begun) {
+    if (begun) Driver_Table.Drv_End_Scene();
 }
 
 void Clear_Screen() {

@@ -41,6 +41,11 @@ i32 Check_Driver_Table();
 // Viewport to the whole screen, then the depth clear.
 void Clear_Screen();
 
+// Under Direct3D, drawing needs an open scene: begins one when none is open.
+// True when it began one, which End_Own_Scene then ends.
+bool Begin_Own_Scene();
+void End_Own_Scene(bool begun);
+
 // The entry that does nothing and returns 1.
 i32 Drv_Return_True();
 // DD_Make_Color and DD_Make_Pixel in the table's entry shapes.

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/display/display_state.h"
+#include "engine/display/driver_table.h"
 #include "engine/text/font_shared.h"
 #include "engine/text/glyph_render.h"
 #include "engine/text/string_cache.h"
@@ -42,10 +43,12 @@ i32 Draw_Glyph_Texture(Font* font, i32 x, i32 y) {
     Texture* texture = font->glyphTexture[font->currentTexture & 1];
     if (texture == nullptr) return 0;
     Texture_Upload(texture);
+    const bool scene = Begin_Own_Scene();
     Set_Flat_States(0);
     Driver_Table.Drv_Set_Color(255.0f, 255.0f, 255.0f, 0);
     i32 result = Texture_Draw(texture, x, y);
     Set_Flat_States(1);
+    End_Own_Scene(scene);
     return result;
 }
 
@@ -54,6 +57,7 @@ i32 Draw_Texture_Quad(Texture* texture, i32 side, i32 clipX0, i32 clipY0, i32 cl
     if (texture == nullptr) return 0;
     if (x + width < clipX0 || x > clipX1 || y + height < clipY0 || y > clipY1) return 1;
     Driver_Table.Drv_Set_Color(255.0f, 255.0f, 255.0f, 0);
+    const bool scene = Begin_Own_Scene();
     Set_Flat_States(0);
     Texture_Upload(texture);
     float s = static_cast<float>(side);
@@ -66,5 +70,6 @@ i32 Draw_Texture_Quad(Texture* texture, i32 side, i32 clipX0, i32 clipY0, i32 cl
     Driver_Table.Drv_Draw_Triangle(&quad[0], &quad[1], &quad[2]);
     Driver_Table.Drv_Draw_Triangle(&quad[0], &quad[2], &quad[3]);
     Set_Flat_States(1);
+    End_Own_Scene(scene);
     return 1;
 }

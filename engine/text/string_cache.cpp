@@ -4,6 +4,7 @@
 
 #include "engine/base/lib_error.h"
 #include "engine/display/display_state.h"
+#include "engine/display/driver_table.h"
 #include "engine/display/pixel_format.h"
 #include "engine/text/font_shared.h"
 #include "engine/text/glyph_render.h"
@@ -177,8 +178,10 @@ i32 CachedString_Draw(CachedString* record, i32 x, i32 y, u32 color) {
                                static_cast<float>(color & 0xFF), 0);
     Driver_Table.Drv_Set_Render_State(RENDER_STATE_DEPTH_MODE, 0);
     Driver_Table.Drv_Set_Render_State(RENDER_STATE_TEXTURE_FILTER, 0);
+    const bool scene = Begin_Own_Scene();
     for (i32 i = 0; i < record->glyphCount; ++i)
         Texture_Draw(record->glyphs[i], x + record->xOffsets[i], y);
+    End_Own_Scene(scene);
     return 1;
 }
 

@@ -3,3 +3,5 @@
 RgbFloat LightColor{0.0f, 0.0f, 0.0f};
 RgbFloat ColorScale{255.0f, 255.0f, 255.0f};
 u8 TextureSwitch = 1;
+u32 BlendFactor = 0xff000000u;
+u8 ClipFaces = 1;

@@ -12,3 +12,9 @@ extern RgbFloat ColorScale;
 // 1: materials are drawn with their textures and lit; 0: untextured in
 // LightColor and unlit. 1 at start-up.
 extern u8 TextureSwitch;
+
+// Under Direct3D and Glide: the alpha (bits 24..31, the others 0) that made
+// colours, set colours and lit mesh colours carry. 0xff000000 at start-up.
+extern u32 BlendFactor;
+// 1 while the model being drawn may cross the screen border. 1 at start-up.
+extern u8 ClipFaces;

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "tools/demo_scene.h"
+
 namespace app_test {
 
 namespace {
@@ -112,6 +114,22 @@ u16 Rgb565_Of_Rgb(u32 rgb) {
 
 u32 Shown(u16 pixel) {
     return Expand(pixel >> 11, 5) << 16 | Expand(pixel >> 5 & 63, 6) << 8 | Expand(pixel & 31, 5);
+}
+
+ModelColours Model_Colours(const ScreenPicture& picture, int originX, int originY) {
+    ModelColours out{};
+    const DemoBox box = Demo_Model_Box();
+    for (int y = box.y0; y <= box.y1; ++y)
+        for (int x = box.x0; x <= box.x1; ++x) {
+            const u32 p = Pixel_At(picture, originX + x, originY + y);
+            const int r = p >> 16, g = p >> 8 & 0xFF, b = p & 0xFF;
+            // Red, yellow, blue and green, the order of DEMO_TEXTURE_COLOURS.
+            if (r > 60 && r > 3 * g && r > 3 * b) ++out.count[0];
+            if (r > 60 && g * 10 > r * 6 && g * 10 < r * 12 && b * 10 < g * 3) ++out.count[1];
+            if (b > 60 && b > 2 * g && b > 3 * r) ++out.count[2];
+            if (g > 60 && g > 3 * r && g > 3 * b) ++out.count[3];
+        }
+    return out;
 }
 
 }  // namespace app_test

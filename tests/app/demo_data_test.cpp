@@ -14,9 +14,14 @@
 #include "engine/sprites/hmx.h"
 #include "engine/sprites/palette.h"
 #include "engine/text/font.h"
+#include "engine/textures/texture.h"
+#include "render3d/math/view.h"
+#include "render3d/models/model.h"
+#include "render3d/models/motion.h"
 #include "tests/app/app_support.h"
 #include "tests/support/temp_dir.h"
 #include "tools/demo_art.h"
+#include "tools/demo_model.h"
 #include "tools/hmx_writer.h"
 
 using namespace app_test;
@@ -94,7 +99,8 @@ class DemoPack : public ::testing::Test {
 };
 
 TEST_F(DemoPack, HoldsEveryDemoFile) {
-    for (const char* name : {DEMO_PALETTE, DEMO_UNIT, DEMO_BANNER, DEMO_CURSOR, DEMO_FONT})
+    for (const char* name : {DEMO_PALETTE, DEMO_UNIT, DEMO_BANNER, DEMO_CURSOR, DEMO_FONT,
+                             DEMO_MODEL, DEMO_MODEL_TEXTURE, DEMO_MODEL_MOTION})
         EXPECT_TRUE(Pack_File_Exists(name, nullptr)) << name;
     EXPECT_EQ(Get_Pack_Count(), 1);
 }
@@ -194,4 +200,51 @@ TEST_F(DemoPack, FontLoadsWithItsHangulJamo) {
     EXPECT_EQ(record->jamoSections[1], 85);   // 4 x 21 + 1
     EXPECT_EQ(record->jamoSections[2], 109);  // 4 x 27 + 1
     Font_Free(&font);
+}
+
+// The cube loads with its texture and motion; at every key the faces that
+// turn towards the viewer wind clockwise on screen, the winding a device
+// draws by default, two or three whole sides of them.
+TEST_F(DemoPack, ModelLoadsTexturedAndTurnsItsFrontFacesClockwise) {
+    Model* model = Model_Load_MDL("CUBE");
+    ASSERT_NE(model, nullptr);
+    ASSERT_NE(model->root, nullptr);
+    ModelFrame* cube = model->root;
+    ASSERT_EQ(cube->materialCount, 1);
+    Material& m = cube->materials[0];
+    EXPECT_EQ(m.faceCount, 12);
+    ASSERT_EQ(m.textureCount, 1);
+    Texture* texture = m.textures[0];
+    EXPECT_EQ(texture->width, DEMO_TEXTURE_SIDE);
+    EXPECT_EQ(texture->height, DEMO_TEXTURE_SIDE);
+    EXPECT_EQ(Get_Bytes_Per_Pixel(texture->format), 2);
+    EXPECT_NE(texture->format, 9);
+
+    i32 slot = Model_Add_Motion(model, "SPIN");
+    ASSERT_EQ(slot, 1);
+    ASSERT_EQ(Model_Select_Motion(model, slot), 1);
+    EXPECT_EQ(model->motions[slot]->frameCount, DEMO_MODEL_KEYS);
+    for (int key = 0; key < DEMO_MODEL_KEYS; key += 7) {
+        ASSERT_EQ(Model_Set_Frame(model, key), 1);
+        SetWorldMatrix(&cube->current);
+        int front = 0;
+        for (int i = 0; i < m.faceCount; ++i) {
+            const MeshFace& f = m.faces[i];
+            MeshVertex v[3] = {cube->vertices[f.a], cube->vertices[f.b], cube->vertices[f.c]};
+            ProjectVertices(3, v);
+            const Vec3& n = cube->normals[f.normal];
+            const float* c = CombinedMatrix.m;
+            const float facing = n.x * c[2] + n.y * c[5] + n.z * c[8];
+            const float area = (v[1].screenX - v[0].screenX) * (v[2].screenY - v[0].screenY) -
+                               (v[2].screenX - v[0].screenX) * (v[1].screenY - v[0].screenY);
+            if (facing < -0.05f) {
+                ++front;
+                EXPECT_GT(area, 0.0f) << "key " << key << " face " << i;
+            }
+        }
+        // Two or three sides, two triangles each.
+        EXPECT_TRUE(front == 4 || front == 6) << "key " << key << ": " << front;
+    }
+    Model_Free(model);
+    Free_Mem(model);
 }

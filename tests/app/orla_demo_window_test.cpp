@@ -19,6 +19,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/xvfb.h"
 #include "tools/demo_art.h"
+#include "tools/demo_model.h"
 #include "tools/demo_scene.h"
 
 using namespace app_test;
@@ -188,6 +189,11 @@ TEST(OrlaDemoWindow, CursorFollowsTheRealMouseAndLeavesNoTrail) {
                        dir.file("demo.out"));
     std::string id =
         Sh(display, "timeout 30 xdotool search --sync --onlyvisible --name '^orla demo$'");
+    // The demo names its renderer once its mouse follows the pointer.
+    for (int waited = 0;
+         waited < 30000 && dir.read("demo.out").find("renderer:") == std::string::npos;
+         waited += 50)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     id = id.substr(0, id.find('\n'));
     const std::string geometry = Sh(display, "xdotool getwindowgeometry --shell " + id);
     const Point window{Shell_Value(geometry, "X"), Shell_Value(geometry, "Y")};
@@ -221,9 +227,23 @@ TEST(OrlaDemoWindow, CursorFollowsTheRealMouseAndLeavesNoTrail) {
 
     ASSERT_TRUE(atA) << "the cursor is not at " << a.x << "," << a.y << " in the first screenshot";
     ASSERT_TRUE(atB) << "the cursor is not at " << b.x << "," << b.y << " in the second screenshot";
-    // The animated sprites move on and the reference shows the cursor at
-    // its start; everything else is the page.
-    const DemoBox anim = Demo_Anim_Box(), start = Cursor_Box({0, 0});
-    Expect_Page(shotA, window, page, {anim, start, Cursor_Box(a)}, "the first screenshot");
-    Expect_Page(shotB, window, page, {anim, start, Cursor_Box(b)}, "the second screenshot");
+    // The animated sprites move on, the model turns and the reference shows
+    // the cursor at its start; everything else is the page.
+    const DemoBox anim = Demo_Anim_Box(), start = Cursor_Box({0, 0}), model = Demo_Model_Box();
+    Expect_Page(shotA, window, page, {anim, start, model, Cursor_Box(a)}, "the first screenshot");
+    Expect_Page(shotB, window, page, {anim, start, model, Cursor_Box(b)}, "the second screenshot");
+    // The textured cube turns between the two screenshots.
+    EXPECT_NE(output.find("renderer: Direct3D"), std::string::npos) << output;
+    const ModelColours inA = Model_Colours(shotA, window.x, window.y),
+                       inB = Model_Colours(shotB, window.x, window.y);
+    for (int c = 0; c < 4; ++c) {
+        EXPECT_GT(inA.count[c], 50) << "texture colour " << c << " in the first screenshot";
+        EXPECT_GT(inB.count[c], 50) << "texture colour " << c << " in the second screenshot";
+    }
+    int moved = 0;
+    for (int y = model.y0; y <= model.y1; ++y)
+        for (int x = model.x0; x <= model.x1; ++x)
+            moved += Pixel_At(shotA, window.x + x, window.y + y) !=
+                     Pixel_At(shotB, window.x + x, window.y + y);
+    EXPECT_GT(moved, 500) << "the model did not turn";
 }

@@ -278,7 +278,8 @@ i32 Fake_Init(HWND, i32) {
 }  // namespace
 
 TEST_F(DisplayTest, ThreeDimensionalRendererIsChosenAndBound) {
-    // No 3D driver is built in: nothing to bind.
+    // With no 3D driver in the table there is nothing to bind.
+    for (Renderer3D& r : Renderers_3D) r = Renderer3D{};
     EXPECT_EQ(Create(5, 2, 1), nullptr);
     TearDown();
     SetUp();

@@ -1,0 +1,21 @@
+// The demo's textured model: a cube whose faces carry one 16-bit texture (a
+// checker of four colours in a white frame), and a motion that turns it
+// once around in DEMO_MODEL_KEYS steps, tilted towards the viewer.
+#pragma once
+
+#include <string>
+
+inline constexpr const char DEMO_MODEL[] = "CUBE.MDL";
+inline constexpr const char DEMO_MODEL_TEXTURE[] = "CRATE.HMX";  // 5-5-5 colours, opaque
+inline constexpr const char DEMO_MODEL_MOTION[] = "SPIN.MDM";
+// The frame the motion turns.
+inline constexpr const char DEMO_MODEL_FRAME[] = "CUBE";
+constexpr int DEMO_MODEL_HALF = 56;  // half the cube's side, in pixels
+constexpr int DEMO_MODEL_KEYS = 72;
+constexpr int DEMO_TEXTURE_SIDE = 64;
+// The checker's colours, 0xRRGGBB, each component a multiple of 8.
+constexpr unsigned DEMO_TEXTURE_COLOURS[4] = {0xF82000, 0xF8D800, 0x0040F8, 0x00B800};
+
+std::string Demo_Model_Bytes();
+std::string Demo_Model_Texture_Bytes();
+std::string Demo_Model_Motion_Bytes();
