@@ -3,3 +3,4 @@
 RgbFloat LightColor{0.0f, 0.0f, 0.0f};
 RgbFloat ColorScale{255.0f, 255.0f, 255.0f};
 u8 TextureSwitch = 1;
+u8 ShadingSwitch = 1;

@@ -12,3 +12,6 @@ extern RgbFloat ColorScale;
 // 1: materials are drawn with their textures and lit; 0: untextured in
 // LightColor and unlit. 1 at start-up.
 extern u8 TextureSwitch;
+// 0 while a highlighted game object is drawn, 1 otherwise; the drawing
+// objects set it before each draw. 1 at start-up.
+extern u8 ShadingSwitch;
