@@ -111,16 +111,13 @@ i32 K2ObjChild::SetPosition(u32 xy, i32 newZ) {
 i32 K2ObjChild::WriteMapRecord(FileHandle file) {
     const u32 values[5] = {static_cast<u32>(refCount), static_cast<u32>(x), static_cast<u32>(y),
                            static_cast<u32>(z), static_cast<u32>(extraWord)};
-    for (u32 v : values)
-        if (!Write_Dword(file, &v)) return 0;
-    return 1;
+    return Write_Map_Values(file, values, 5);
 }
 
 // A map's object starts with one reference whatever the record says.
 i32 K2ObjChild::ReadMapRecord(FileHandle file) {
     u32 values[5];
-    for (u32& v : values)
-        if (!Read_Dword(file, &v)) return 0;
+    if (!Read_Map_Values(file, values, 5)) return 0;
     refCount = 1;
     x = static_cast<i16>(values[1] & 0xFFFF);
     y = static_cast<i16>(values[2] & 0xFFFF);

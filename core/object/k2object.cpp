@@ -235,19 +235,28 @@ i32 K2Object::IsTurretKind() {
     }
 }
 
+i32 K2Object::Write_Map_Values(FileHandle file, const u32* values, i32 count) {
+    for (i32 i = 0; i < count; ++i)
+        if (!Write_Dword(file, &values[i])) return 0;
+    return 1;
+}
+
+i32 K2Object::Read_Map_Values(FileHandle file, u32* values, i32 count) {
+    for (i32 i = 0; i < count; ++i)
+        if (!Read_Dword(file, &values[i])) return 0;
+    return 1;
+}
+
 // A root map record carries the position only, as three 32-bit values.
 i32 K2Object::WriteMapRecord(FileHandle file) {
     const u32 values[3] = {static_cast<u32>(x), static_cast<u32>(y), static_cast<u32>(z)};
-    for (u32 v : values)
-        if (!Write_Dword(file, &v)) return 0;
-    return 1;
+    return Write_Map_Values(file, values, 3);
 }
 
 // The map's tile records are 24 bytes: 8 skipped, x, y, z, 4 skipped.
 i32 K2Object::ReadMapRecord(FileHandle file) {
     u32 values[6];
-    for (u32& v : values)
-        if (!Read_Dword(file, &v)) return 0;
+    if (!Read_Map_Values(file, values, 6)) return 0;
     x = static_cast<i16>(values[2] & 0xFFFF);
     y = static_cast<i16>(values[3] & 0xFFFF);
     z = static_cast<i16>(values[4] & 0xFFFF);

@@ -82,6 +82,10 @@ class K2Object {
 #undef K2_DECL_CUSTOM
 
   protected:
+    // The map records' 32-bit values, in file order; 0 when the file fails.
+    static i32 Write_Map_Values(FileHandle file, const u32* values, i32 count);
+    static i32 Read_Map_Values(FileHandle file, u32* values, i32 count);
+
     u16 id;
     i16 x;
     i16 y;
