@@ -140,8 +140,10 @@ class Probe : public K2ObjChild {
     using K2ObjChild::highlight;
     using K2ObjChild::inMap;
     using K2ObjChild::instanceIndex;
+    using K2ObjChild::key;
     using K2ObjChild::refCount;
     using K2ObjChild::shape;
+    using K2ObjChild::texture;
     using K2ObjChild::x;
     using K2ObjChild::y;
     using K2ObjChild::z;

@@ -47,11 +47,7 @@ Shape* Stand_In_Shape(Motion*, i32 row, i32 index, i32 frame) {
     return nullptr;
 }
 
-class Saveable : public Probe {
-  public:
-    using K2ObjChild::key;
-    using K2ObjChild::texture;
-};
+using Saveable = Probe;
 
 class ObjChildSave : public ObjChildEnv {
   protected:

@@ -318,10 +318,33 @@ TEST_F(Drawing, AUnitsHeadingIsSquashedForTheView) {
     EXPECT_TRUE(shape.Has(want)) << want;
 }
 
-TEST_F(Drawing, DrawModeAAndTexturedVariants) {
+TEST_F(Drawing, DrawModeAAndTheKeyShape) {
+    RecShape key(2, 1);
+    o.key.shape = &key;
+    o.key.frame = 1;
     o.SetDrawModeA(1);
     o.Draw(0, 0, 0);
+    EXPECT_EQ(key.log, std::vector<std::string>{"SetFrame 1"});
+    EXPECT_TRUE(shape.Has("AttachKeyShape"));
     EXPECT_EQ(Last(), "DrawClippedBlended 100 60 shading 1 mark 0 mode 0");
+}
+
+TEST_F(Drawing, ATextureShapeGetsItsFrameUnlessTheObjectRides) {
+    RecShape texture(3, 1);
+    o.texture.shape = &texture;
+    o.texture.frame = 2;
+    o.Draw(0, 0, 0);
+    EXPECT_EQ(texture.log, std::vector<std::string>{"SetFrame 2"});
+    EXPECT_EQ(shape.log[shape.log.size() - 2], "alpha 255");
+    EXPECT_EQ(Last(), "DrawWithTextureShape 100 60 shading 1 mark 0 mode 0");
+    auto* carrier = new Carrier();
+    o.riding = 1;
+    o.carrier = carrier->index;
+    texture.log.clear();
+    o.Draw(0, 0, 0);
+    EXPECT_TRUE(texture.log.empty());
+    EXPECT_EQ(Last(), "DrawWithTextureShape 300 400 shading 1 mark 0 mode 0");
+    delete carrier;
 }
 
 TEST_F(Drawing, ARiderIsDrawnAtItsCarriersRidePoint) {
@@ -359,6 +382,50 @@ TEST_F(Drawing, FindShapePointWalksTheFrames) {
     EXPECT_EQ(o.FindShapePoint(3, &px, &py, &pz), 42);
     EXPECT_EQ(px, 7);
     EXPECT_EQ(pz, -3);
+}
+
+// Each query poses the shape first; only some set z or attach the key shape.
+TEST_F(Drawing, ShapeQueriesPoseTheShapeFirst) {
+    RecShape key(2, 1);
+    o.key.shape = &key;
+    o.key.frame = 1;
+    o.SetBoneAngle(0, 0.5f);
+    o.SetFrame(3);
+    struct Case {
+        const char* name;
+        i32 (*query)(Probe&);
+        bool z, keyShape;
+    } cases[] = {
+        {"test",
+         [](Probe& p) {
+             i32 a = 0;
+             return p.ShapeTest(0, &a, &a, &a);
+         },
+         true, false},
+        {"blur",
+         [](Probe& p) {
+             i32 n = 0;
+             return p.BlurShape(nullptr, 4, &n);
+         },
+         true, true},
+        {"query A", [](Probe& p) { return p.ShapeQueryA(); }, false, false},
+        {"query B",
+         [](Probe& p) {
+             i32 a = 0;
+             return p.ShapeQueryB(&a, &a);
+         },
+         true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        shape.log.clear();
+        c.query(o);
+        EXPECT_TRUE(shape.Has("SetBoneAngle 1 0.5"));
+        EXPECT_TRUE(shape.Has("SetOrientation 0.000000 0 0"));
+        EXPECT_TRUE(shape.Has("SetFrame 3"));
+        EXPECT_EQ(shape.Has("SetDrawZ 30"), c.z);
+        EXPECT_EQ(shape.Has("AttachKeyShape"), c.keyShape);
+    }
 }
 
 class References : public ObjChildEnv {};
