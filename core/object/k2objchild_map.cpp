@@ -5,8 +5,6 @@
 #include "core/shape/shape.h"
 #include "engine/base/game_services.h"
 
-MapObjectGrid Map_Object_Grid;
-
 namespace {
 i32 Cell_Of(i32 v) {
     return v / OBJECT_CELL_SIZE;

@@ -100,7 +100,7 @@ i32 K2Object::SetPositionRaw(u32 xy, i32 newZ) {
 }
 
 i32 K2Object::GetPositionRaw(i16* out) {
-    GetPosition(out);
+    K2Object::GetPosition(out);
     return 1;
 }
 
