@@ -9,6 +9,7 @@ struct ButtonDef;
 struct ItemDef;
 struct SkeletonRec;
 class Motion;
+class Shape;
 
 struct DataLoadHooks {
     // The loading screen's progress bar.
@@ -32,6 +33,7 @@ struct MotionHooks {
     void (*clearMotionTables)() = nullptr;
     Motion* (*createSkeletonMotion)(i32 skeletonId, const SkeletonRec* record) = nullptr;
     Motion* (*getMotion)(i32 id, const char* fileName) = nullptr;
+    // The shape of a motion's action, minor and frame; empty: none.
+    Shape* (*getShape)(Motion* motion, i32 action, i32 minor, i32 frame) = nullptr;
 };
 extern MotionHooks Motion_Hooks;
-

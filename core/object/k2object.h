@@ -1,14 +1,18 @@
 // The root of every game object. Code that holds an object never asks for
 // its class: it calls an operation of this one wide interface, and a class
 // with nothing to do for it keeps the root's default. The operations stand
-// in their fixed order; the ones not used yet are added in their places.
+// in their fixed order, listed once in k2object_ops.def with their defaults.
 #pragma once
 
 #include <cstddef>
 
+#include "engine/files/file_layer.h"
 #include "platform/types.h"
 
+class Motion;
+class ObjectDef;
 class SaveLoadManager;
+class Shape;
 struct Cmd;
 
 // The value of K2Object::GetMajorType: the class a saved object is rebuilt as.
@@ -35,6 +39,17 @@ enum K2MajorType : i32 {
 // The check byte that closes the root's saved fields.
 constexpr u8 K2OBJECT_CHECK = 232;
 
+// Packed map positions: x in the low 16 bits, y in the high 16 bits.
+inline u32 Pack_XY(i32 x, i32 y) {
+    return (static_cast<u32>(x) & 0xFFFF) | (static_cast<u32>(y) << 16);
+}
+inline i16 Packed_X(u32 p) {
+    return static_cast<i16>(p & 0xFFFF);
+}
+inline i16 Packed_Y(u32 p) {
+    return static_cast<i16>(p >> 16);
+}
+
 class K2Object {
   public:
     K2Object();
@@ -43,46 +58,34 @@ class K2Object {
     static void* operator new(std::size_t n) noexcept;
     static void operator delete(void* p) noexcept;
 
-    virtual i32 DoSL(SaveLoadManager* s);
-    virtual ~K2Object();
-    virtual u16 ID();
-    virtual i32 AddCmd(const Cmd* cmd);
-    virtual i32 SetCmd(const Cmd* cmd);
-    virtual i32 PushCmd(const Cmd* cmd);
-    virtual i32 IsTile();
-    virtual i32 IsWeapon();
-    virtual i32 InstanceIndex();
-    virtual i32 GetTeam();
-    virtual i32 GetLifeState();
-    virtual K2Object* GetOwner();
-    virtual void* GetLinkObject();
-    virtual void* GetMover();
-    virtual void* GetProducer();
-    virtual void* GetWorkerJobA();
-    virtual void* GetWorkerJobB();
-    virtual void* GetWorkerJobC();
-    virtual void* GetWorkBuild();
-    virtual void* GetResearch();
-    virtual void* GetUpgrade();
-    virtual void* GetClone();
-    virtual void* GetMutate();
-    virtual void* GetChangeLevel();
-    virtual void* GetPushBack();
-    virtual void* GetWorkRepair();
-    virtual void* GetCargo();
-    virtual void* GetWorkObject();
-    virtual K2Object* FindWeaponById(i32 id);
-    virtual i32 SL(SaveLoadManager* s);
-    virtual i32 AfterLoad();
-    virtual i32 AfterLoad2();
-    virtual i32 GetMajorType();
-    virtual i32 GetMotionFlag();
-    virtual void ClearMotionFlag();
-    virtual i32 IsRiding();
-    virtual i32 IsLoaded();
-    virtual i32 IsDormant();
+    // Clears the definition id, the state byte and the position again.
+    void ClearPosition();
+
+#define K2_DECL_DTOR(ret, name, params) virtual ~K2Object();
+#define K2_DECL_OP(ret, name, params) virtual ret name params;
+#define K2_DECL_NONE K2_DECL_OP
+#define K2_DECL_RET K2_DECL_OP
+#define K2_DECL_FATAL K2_DECL_OP
+#define K2_DECL_FATAL_OP K2_DECL_OP
+#define K2_DECL_TILE K2_DECL_OP
+#define K2_DECL_CUSTOM K2_DECL_OP
+#define K2OP(ret, name, params, kind, code, value) K2_DECL_##kind(ret, name, params)
+#include "core/object/k2object_ops.def"
+#undef K2OP
+#undef K2_DECL_DTOR
+#undef K2_DECL_OP
+#undef K2_DECL_NONE
+#undef K2_DECL_RET
+#undef K2_DECL_FATAL
+#undef K2_DECL_FATAL_OP
+#undef K2_DECL_TILE
+#undef K2_DECL_CUSTOM
 
   protected:
+    // The map records' 32-bit values, in file order; 0 when the file fails.
+    static i32 Write_Map_Values(FileHandle file, const u32* values, i32 count);
+    static i32 Read_Map_Values(FileHandle file, u32* values, i32 count);
+
     u16 id;
     i16 x;
     i16 y;

@@ -5,3 +5,4 @@ RgbFloat ColorScale{255.0f, 255.0f, 255.0f};
 u8 TextureSwitch = 1;
 u32 BlendFactor = 0xff000000u;
 u8 ClipFaces = 1;
+u8 ShadingSwitch = 1;

@@ -18,3 +18,6 @@ extern u8 TextureSwitch;
 extern u32 BlendFactor;
 // 1 while the model being drawn may cross the screen border. 1 at start-up.
 extern u8 ClipFaces;
+// 0 while a highlighted game object is drawn, 1 otherwise; the drawing
+// objects set it before each draw. 1 at start-up.
+extern u8 ShadingSwitch;

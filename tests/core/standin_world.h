@@ -1,6 +1,7 @@
 // A small stand-in battle for the scheduler, instance table and saved-game
-// tests (and the load fuzzer): two object families (units with a mover part
-// and a built-in weapon, and weapons that lie on the map), stand-in jobs of
+// tests (and the load fuzzer): three object families (units with a mover part
+// and a built-in weapon, weapons that lie on the map, and drawable image
+// effects), stand-in jobs of
 // every argument serializer, and stand-in save parts of the other libraries.
 #pragma once
 
@@ -9,6 +10,7 @@
 #include <cstring>
 
 #include "core/instance/instance_table.h"
+#include "core/object/k2objchild.h"
 #include "core/object/k2object.h"
 #include "core/save/game_save.h"
 #include "core/save/save_hooks.h"
@@ -24,6 +26,8 @@ namespace standin {
 constexpr u16 UNIT_ID = 1001;
 constexpr u16 WEAPON_ID = 2001;
 constexpr u16 BUILTIN_WEAPON_ID = 2002;
+constexpr u16 EFFECT_ID = 3001;
+constexpr u8 EFFECT_CHECK = 55;
 constexpr u8 UNIT_CHECK = 77;
 constexpr u32 NAME_SIZE = 32;
 constexpr u32 POOL_NODES = 9192;
@@ -70,6 +74,28 @@ class Weapon : public Registered {
     K2Object* GetOwner() override { return owner; }
     i32 DoSL(SaveLoadManager* s) override { return K2Object::DoSL(s) && SL_Index(s); }
     K2Object* owner = nullptr;
+};
+
+// An image effect on the drawable base, with one word of its own.
+class Effect : public K2ObjChild {
+  public:
+    Effect() = default;
+    explicit Effect(i32 word) : word(word) {
+        id = EFFECT_ID;
+        instanceIndex = static_cast<i16>(New_Instance(this));
+    }
+    ~Effect() override {
+        if (instanceIndex >= 0 && instanceIndex < _gMaxInstances && InstTbl &&
+            InstTbl[instanceIndex] == this)
+            RemoveFromInstTbl(instanceIndex);
+    }
+    i32 GetMajorType() override { return MAJOR_FXIMG; }
+    i32 SL(SaveLoadManager* s) override {
+        K2ObjChild::SL(s);
+        u8 check = EFFECT_CHECK;
+        return s->SL4(&word) && s->SL1(&check) && check == EFFECT_CHECK;
+    }
+    i32 word = 0;
 };
 
 struct Mover {
@@ -165,6 +191,9 @@ inline K2Object* Make_Unit(u16) {
 inline K2Object* Make_Weapon(u16) {
     return new Weapon();
 }
+inline K2Object* Make_Effect(u16, i32) {
+    return new Effect();
+}
 
 // The other libraries' save parts: a light table of one word, the effect
 // table's eight numbers (and where the stream stood when it was reached), a
@@ -187,6 +216,7 @@ inline Task* g_cursorTask = nullptr;
 inline void Install_Hooks() {
     K2Object_Factories.MakeUnit = Make_Unit;
     K2Object_Factories.MakeVisualWeapon = Make_Weapon;
+    K2Object_Factories.MakeFXImg = Make_Effect;
     Save_Game_Hooks.SLLightTable = SL_Light;
     Save_Game_Hooks.SLSFXTable = SL_Effects;
     Save_Game_Hooks.SLGameMap = SL_Map;

@@ -38,6 +38,9 @@ TEST_F(DataMotion, LoadPreloadsTheMotionsOfNamedDefinitions) {
     EXPECT_STREQ(As_Test(skeleton->GetShape(1, 1, 1))->name.c_str(), "U005s002");
     ASSERT_NE(Find_Motion(6), nullptr);
     EXPECT_STREQ(As_Test(Find_Motion(6)->GetShape(1, 1, 1))->name.c_str(), "t6");
+    // The drawable objects reach a motion's shapes through the hook.
+    EXPECT_EQ(Motion_Hooks.getShape(skeleton, 1, 1, 1), skeleton->GetShape(1, 1, 1));
+    EXPECT_EQ(Motion_Hooks.getShape(skeleton, 1, 1, 0), nullptr);
     EXPECT_EQ(Find_Motion(7), nullptr);
     EXPECT_EQ(Find_Motion(1002), nullptr);
     EXPECT_EQ(Find_Motion(1003), nullptr);

@@ -164,4 +164,7 @@ void Install_Motion_Hooks() {
     Motion_Hooks.clearMotionTables = Clear_Motion_Tables;
     Motion_Hooks.createSkeletonMotion = Create_Skeleton_Motion;
     Motion_Hooks.getMotion = Get_Motion;
+    Motion_Hooks.getShape = [](Motion* motion, i32 action, i32 minor, i32 frame) {
+        return motion->GetShape(action, minor, frame);
+    };
 }

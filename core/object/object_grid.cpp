@@ -1,0 +1,3 @@
+#include "core/object/object_grid.h"
+
+MapObjectGrid Map_Object_Grid;
