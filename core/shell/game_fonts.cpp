@@ -1,0 +1,3 @@
+#include "core/shell/game_fonts.h"
+
+MemHandle SystemFont = 0;

@@ -1,0 +1,26 @@
+// Shared set-up of the shell tests: the engine heap once per process, and
+// fatal reports that print their code and text and end the child.
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/base/game_services.h"
+#include "engine/memory/heap.h"
+
+namespace shelltest {
+
+inline void Start_Heap() {
+    static bool started = false;
+    if (started) return;
+    started = true;
+    if (!Init_Mem(16 << 20, 32 << 20, 20000)) std::abort();
+}
+
+[[noreturn]] inline void Print_Fatal(i32 code) {
+    std::printf("FATAL %d: %s\n", code, SystemErrorText);
+    std::fflush(stdout);
+    std::_Exit(3);
+}
+
+}  // namespace shelltest
