@@ -5,6 +5,7 @@
 #include "core/shell/frame_timer.h"
 #include "core/shell/game_info.h"
 #include "core/shell/game_state.h"
+#include "core/shell/game_wndproc.h"
 #include "core/shell/net_calls.h"
 #include "core/shell/shell_globals.h"
 #include "core/shell/shell_hooks.h"
@@ -112,6 +113,7 @@ void Run_Frame_Loop(i32 ticksPerBurst) {
         MSG msg;
         if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
             if (msg.message == WM_QUIT || msg.message == WM_CLOSE) {
+                if (msg.message == WM_QUIT) Quit_Message_WParam = msg.wParam;
                 GameLoopState = LOOP_QUIT;
                 return;
             }

@@ -10,6 +10,7 @@
 #include "core/shell/game_info.h"
 #include "core/shell/game_reset.h"
 #include "core/shell/game_state.h"
+#include "core/shell/game_wndproc.h"
 #include "core/shell/graphics_mode.h"
 #include "core/shell/shell_hooks.h"
 #include "engine/base/engine_clock.h"
@@ -163,10 +164,11 @@ i32 RunPanels(i32 first, i32 argument) {
         MSG msg;
         if (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
             if (msg.message == WM_QUIT || msg.message == WM_CLOSE) {
+                if (msg.message == WM_QUIT) Quit_Message_WParam = msg.wParam;
                 GameLoopState = LOOP_QUIT;
                 return 1;
             }
-            if (!GetMessageA(&msg, nullptr, 0, 0)) return 1;
+            GetMessageA(&msg, nullptr, 0, 0);
             TranslateMessage(&msg);
             DispatchMessageA(&msg);
         }
