@@ -21,6 +21,7 @@
 #include "platform/message.h"
 #include "platform/process.h"
 #include "platform/registry.h"
+#include "tests/shell/shell_support.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 #include "tools/demo_data.h"
@@ -68,6 +69,7 @@ class Startup : public ::testing::Test {
     ChildResult Run(const std::string& before = "") {
         return Run_In_Child([&] {
             if (chdir(install.path().c_str()) != 0) std::_Exit(90);
+            shelltest::Fresh_Child();
             Install_Fatal_Report();
             Fill_Trace(std::make_integer_sequence<int, kHookCount>());
             Shell_Hooks.PanelManagerStartPanel = [](i32 id) {
@@ -200,6 +202,7 @@ TEST_F(Startup, MissingPacks) {
 TEST_F(Startup, WithoutAChosenMapTheRunEndsThroughTheDataFailureExit) {
     ChildResult r = Run_In_Child([&] {
         if (chdir(install.path().c_str()) != 0) std::_Exit(90);
+        shelltest::Fresh_Child();
         std::_Exit(WinMain(nullptr, nullptr, 1, argv, SW_SHOWNORMAL));
     });
     ASSERT_TRUE(r.exited);
