@@ -23,11 +23,6 @@ struct SecondCounters {
     u32 logicMs = 0;
 };
 
-bool Is_Network_Game() {
-    const GameInfoManager* gim = GetGameInfoManager();
-    return gim && gim->gameType == GAME_NETWORK;
-}
-
 // Up to n ticks; the number of scheduler passes run.
 u32 Run_Burst(i32 n, SecondCounters& second) {
     u32 ran = 0;

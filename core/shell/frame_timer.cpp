@@ -26,8 +26,7 @@ void LocalFrameTimer() {
 }
 
 void NetFrameUpdate() {
-    const GameInfoManager* gim = GetGameInfoManager();
-    if (!gim || gim->gameType != GAME_NETWORK) {
+    if (!Is_Network_Game()) {
         LocalFrameTimer();
         return;
     }

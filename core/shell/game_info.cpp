@@ -88,6 +88,10 @@ GameInfoManager* GetGameInfoManager() {
     return manager;
 }
 
+bool Is_Network_Game() {
+    return manager && manager->gameType == GAME_NETWORK;
+}
+
 i32 ResetGameInfoManager() {
     if (!manager) Report_System_Error(113232, "ResetGameInfoManager ERROR\n");
     manager->Reset();

@@ -41,6 +41,8 @@ i32 ResetGameInfoManager();
 i32 ClearGameInfoManager();
 i32 DeleteGameInfoManager();
 i32 SLGameInfoManager(SaveLoadManager* s);
+// Whether the game running is a network game.
+bool Is_Network_Game();
 
 // The local team's status line, its allies' (or all teams') and the game clock.
 void DrawTeamStatusAndClock(i32 x, i32 y);

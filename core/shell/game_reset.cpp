@@ -35,11 +35,6 @@ void Run_Checked(const CheckedHook (&hooks)[N], i32 arg) {
         if (!Run_Hook(Shell_Hooks.*h.hook, arg)) System_Error(h.code);
 }
 
-bool Is_Network_Game() {
-    const GameInfoManager* gim = GetGameInfoManager();
-    return gim && gim->gameType == GAME_NETWORK;
-}
-
 }  // namespace
 
 i32 ResetGame(i32 loading) {
@@ -69,10 +64,7 @@ i32 ResetGame(i32 loading) {
 }
 
 i32 EndGame() {
-    if (Is_Network_Game()) {
-        Run_Hook(Shell_Hooks.Close_Network_Session);
-        Run_Hook(Shell_Hooks.NetTransport_Close);
-    }
+    Close_Net_If_Network();
     Mouse_Set_Range(0, 0, Screen_Width - 1, Screen_Height - 1);
     static const H freeing[] = {&ShellHooks::DeStealth_FreeAll, &ShellHooks::DeAttack_FreeAll,
                                 &ShellHooks::SDI_FreeAll,       &ShellHooks::Map_Free,

@@ -72,8 +72,7 @@ i32 BeginNetGame() {
 }
 
 i32 Open_IPX_Connection() {
-    const GameInfoManager* gim = GetGameInfoManager();
-    if (gim && gim->gameType == GAME_NETWORK && !Connect_IPX_Retry()) return 0;
+    if (Is_Network_Game() && !Connect_IPX_Retry()) return 0;
     return 1;
 }
 

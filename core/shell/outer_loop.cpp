@@ -44,11 +44,6 @@ bool Load_Saved_Game(i32 state) {
     return false;
 }
 
-bool Is_Network_Game() {
-    const GameInfoManager* gim = GetGameInfoManager();
-    return gim && gim->gameType == GAME_NETWORK;
-}
-
 // Steps 6 to 23 of a pass: the battle from its start to its release.
 OuterLoopEnd Run_Battle(i32 loading) {
     fpuChanged = Force_FPU_Single_Precision(&savedFpuWord);
