@@ -9,5 +9,4 @@ constexpr i32 GAME_RAND_MAX = 32767;
 
 void Game_Srand(u32 seed);
 // 0..32767.
-i32 Game_Rand();
-u32 Game_Rand_State();
+i32 GameRandom();
