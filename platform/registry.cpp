@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -49,6 +50,37 @@ bool Unhex(const std::string& text, std::vector<u8>* out) {
     return true;
 }
 
+// Texts with their terminator are kept readable ("s:" and the text), 32-bit
+// values as numbers ("d:"), anything else as hexadecimal bytes ("x:").
+std::string Encode(const Value& v) {
+    const std::vector<u8>& b = v.bytes;
+    if ((v.type == REG_SZ || v.type == REG_EXPAND_SZ) && !b.empty() && b.back() == 0) {
+        std::string text(b.begin(), b.end() - 1);
+        if (text.find_first_of(std::string("\t\n\r\0", 4)) == std::string::npos) return "s:" + text;
+    }
+    if (v.type == REG_DWORD && b.size() == 4)
+        return "d:" + std::to_string(b[0] | b[1] << 8 | b[2] << 16 | static_cast<u32>(b[3]) << 24);
+    return "x:" + Hex(b);
+}
+
+bool Decode(const std::string& field, std::vector<u8>* out) {
+    const std::string body = field.size() >= 2 ? field.substr(2) : "";
+    if (field.rfind("s:", 0) == 0) {
+        out->assign(body.begin(), body.end());
+        out->push_back(0);
+        return true;
+    }
+    if (field.rfind("d:", 0) == 0) {
+        char* end = nullptr;
+        errno = 0;
+        const unsigned long long n = std::strtoull(body.c_str(), &end, 10);
+        if (body.empty() || *end || errno || n > 0xFFFFFFFFull) return false;
+        for (int i = 0; i < 4; ++i) out->push_back(static_cast<u8>(n >> (8 * i)));
+        return true;
+    }
+    return field.rfind("x:", 0) == 0 && Unhex(body, out);
+}
+
 // Unreadable lines are skipped: a damaged store loses only them.
 Store Load() {
     Store store;
@@ -63,7 +95,7 @@ Store Load() {
             store[f[1]];
         } else if ((f.size() == 5 || f.size() == 4) && f[0] == "V") {
             Value v{static_cast<DWORD>(std::strtoul(f[3].c_str(), nullptr, 10)), {}};
-            if (f.size() == 5 && !Unhex(f[4], &v.bytes)) continue;
+            if (f.size() == 5 && !Decode(f[4], &v.bytes)) continue;
             store[f[1]][f[2]] = v;
         }
     }
@@ -84,8 +116,7 @@ bool Save(const Store& store) {
         for (const auto& [key, values] : store) {
             out << "K\t" << key << "\n";
             for (const auto& [name, v] : values)
-                out << "V\t" << key << "\t" << name << "\t" << v.type << "\t" << Hex(v.bytes)
-                    << "\n";
+                out << "V\t" << key << "\t" << name << "\t" << v.type << "\t" << Encode(v) << "\n";
         }
         if (!out.flush()) return false;
     }

@@ -1,8 +1,8 @@
 // Registry values: a small text store of keys and their values, kept in
 // $XDG_CONFIG_HOME/torv/registry (~/.config/torv/registry), or in the file
 // TORV_REGISTRY names (tests). Each line is "K<tab>key" for a key or
-// "V<tab>key<tab>name<tab>type<tab>hex bytes" for a value; the file is
-// rewritten whole on every change.
+// "V<tab>key<tab>name<tab>type<tab>data" for a value, the data "s:text",
+// "d:number" or "x:hex bytes"; the file is rewritten whole on every change.
 #pragma once
 
 #include <string>

@@ -65,19 +65,24 @@ TEST_F(RegistryStore, KeysAndValuesSurviveInTheFile) {
     EXPECT_EQ(RegQueryValueExA(key, "Missing", nullptr, &type, nullptr, &size),
               ERROR_FILE_NOT_FOUND);
     RegCloseKey(key);
-    EXPECT_TRUE(dir.exists("cfg/torv/registry"));
+    // Readable: numbers and plain texts as such, the text with a tab as bytes.
+    const std::string file = dir.read("cfg/torv/registry");
+    EXPECT_NE(file.find("\tInstalled\t4\td:1\n"), std::string::npos) << file;
+    EXPECT_NE(file.find("\tExeDir\t2\tx:2f6f70742f746f7276097800\n"), std::string::npos) << file;
 }
 
 TEST_F(RegistryStore, DamagedLinesAreSkipped) {
     dir.write("cfg/torv/registry",
-              "K\tHKEY_LOCAL_MACHINE\\K\nV\tHKEY_LOCAL_MACHINE\\K\tA\t4\t0100000\ngarbage\n"
-              "V\tHKEY_LOCAL_MACHINE\\K\tB\t4\t02000000\n");
+              "K\tHKEY_LOCAL_MACHINE\\K\nV\tHKEY_LOCAL_MACHINE\\K\tA\t4\tx:0100000\ngarbage\n"
+              "V\tHKEY_LOCAL_MACHINE\\K\tC\t4\td:99999999999\n"
+              "V\tHKEY_LOCAL_MACHINE\\K\tB\t4\td:2\n");
     HKEY key = nullptr;
     ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "K", 0, KEY_READ, &key), ERROR_SUCCESS);
     u32 v = 0;
     DWORD size = 4;
-    EXPECT_EQ(RegQueryValueExA(key, "A", nullptr, nullptr, reinterpret_cast<u8*>(&v), &size),
-              ERROR_FILE_NOT_FOUND);
+    for (const char* bad : {"A", "C"})
+        EXPECT_EQ(RegQueryValueExA(key, bad, nullptr, nullptr, reinterpret_cast<u8*>(&v), &size),
+                  ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(RegQueryValueExA(key, "B", nullptr, nullptr, reinterpret_cast<u8*>(&v), &size),
               ERROR_SUCCESS);
     EXPECT_EQ(v, 2u);
