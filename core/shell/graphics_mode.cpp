@@ -19,17 +19,16 @@ i32 Layout_Height = 480;
 namespace {
 [[noreturn]] void Mode_Failed(i32 mode) {
     i32 w = 0, h = 0, bits = 0, full = 0;
+    char text[64];
     if (Get_Mode_Info(mode, &w, &h, &bits, &full))
-        std::snprintf(SystemErrorText, sizeof SystemErrorText,
-                      "Change Graphics Mode ( %d x %d ) Error\n", w, h);
+        std::snprintf(text, sizeof text, "Change Graphics Mode ( %d x %d ) Error\n", w, h);
     else
-        std::snprintf(SystemErrorText, sizeof SystemErrorText, "Change_Graphics_Mode Error( %d )\n",
-                      mode);
+        std::snprintf(text, sizeof text, "Change_Graphics_Mode Error( %d )\n", mode);
     char report[256];
     std::snprintf(report, sizeof report, "Renderer : %d, pal : %d, CurMode : %d, %s", Driver_Type,
                   Paletted_Textures_Available, Current_Mode, Display_Error_Text);
     if (Fatal_Report_Hooks.sendErrorReport) Fatal_Report_Hooks.sendErrorReport(554232, report);
-    Report_System_Error(34726, "%s", SystemErrorText);
+    Report_System_Error(34726, "%s", text);
 }
 }  // namespace
 
