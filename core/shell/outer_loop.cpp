@@ -118,6 +118,8 @@ OuterLoopEnd Run_Outer_Loop() {
 }
 
 void MenuEntry() {
+    Run_Hook(Shell_Hooks.Menu_Music_Start);
+    Run_Hook(Shell_Hooks.Reset_Game_Menu_State);
     static const struct {
         const char* name;
         i32 code;
@@ -149,6 +151,7 @@ void MenuEntry() {
         if (!RunPanels(1, 0)) Report_System_Error(5398145, "Error in Menu\n");
     }
     for (const char* name : {"menu", "menu3", "menu4"}) Close_Pack(name);
+    Run_Hook(Shell_Hooks.Clear_Ignore_List);
     Run_Hook(Shell_Hooks.Music_Stop);
 }
 

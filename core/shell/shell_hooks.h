@@ -47,7 +47,7 @@ using ShellHookFn = i32 (*)(i32 arg);
     X(Save_Campaign_Progress)                                                                  \
     /* screens */                                                                              \
     X(Game_Over_Request) X(OnHeroDuelRequest) X(PanelManagerStartPanel)                        \
-    X(PanelManagerEndPanel) X(MenuEntry_Screens)
+    X(PanelManagerEndPanel) X(Menu_Music_Start) X(Reset_Game_Menu_State) X(Clear_Ignore_List)
 // clang-format on
 
 struct ShellHooks {

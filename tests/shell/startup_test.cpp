@@ -124,7 +124,8 @@ TEST_F(Startup, StartAndQuitRunInOrderAndFreeTheLock) {
         << r.out;
     EXPECT_NE(
         r.out.find(
-            "PanelManagerStartPanel(1)\nfront end closed\nPanelManagerEndPanel\nMusic_Stop\n"),
+            "Menu_Music_Start\nReset_Game_Menu_State\nPanelManagerStartPanel(1)\nfront end closed\n"
+            "PanelManagerEndPanel\nClear_Ignore_List\nMusic_Stop\n"),
         std::string::npos)
         << r.out;
     EXPECT_EQ(Between(r.out, "Save_User_Profile", "LoadScreen_Destroy"),
