@@ -6,6 +6,7 @@
 #include "tools/clm_writer.h"
 #include "tools/demo_art.h"
 #include "tools/demo_defs.h"
+#include "tools/demo_install.h"
 #include "tools/demo_model.h"
 #include "tools/hmx_writer.h"
 #include "tools/pak_writer.h"
@@ -78,9 +79,10 @@ bool Demo_Write_Installation(const std::string& dir, std::string* error) {
     }
     PakWriter res;
     for (const auto& [name, bytes] : Demo_Motion_Files()) res.add(name, bytes);
-    for (const auto& [name, bytes] :
-         {std::pair<std::string, std::string>{DEMO_RES_PACK, res.build().str()},
-          {DEMO_DATABASE, Demo_Database()}}) {
+    auto files = Demo_Game_Files();
+    files.push_back({DEMO_RES_PACK, res.build().str()});
+    files.push_back({DEMO_DATABASE, Demo_Database()});
+    for (const auto& [name, bytes] : files) {
         if (!ByteWriter().bytes(bytes).save(dir + "/" + name)) {
             *error = "cannot write " + dir + "/" + name;
             return false;

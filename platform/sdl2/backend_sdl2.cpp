@@ -9,6 +9,7 @@
 
 #include "platform/backend_input.h"
 #include "platform/ddraw.h"
+#include "platform/imm.h"
 #include "platform/message.h"
 #include "platform/msgbox.h"
 #include "platform/screen_capture.h"
@@ -192,11 +193,20 @@ class Sdl2Backend : public PlatformBackend {
                         PostMessageA(window, WM_CLOSE, 0, 0);
                     break;
                 }
+                if (event.type == SDL_KEYDOWN && event.key.keysym.scancode == SDL_SCANCODE_LANG1)
+                    if (PlatformWindow* window = Find(event.key.windowID))
+                        Platform_Hangul_Key(window);
                 if (Backend_Input_Hooks.Key && !event.key.repeat)
                     Backend_Input_Hooks.Key(event.key.keysym.scancode, event.type == SDL_KEYDOWN);
                 break;
             case SDL_TEXTINPUT:
                 if (Backend_Input_Hooks.Text_Input) Backend_Input_Hooks.Text_Input(event.text.text);
+                if (PlatformWindow* window = Find(event.text.windowID))
+                    Platform_Text_Typed(window, event.text.text);
+                break;
+            case SDL_TEXTEDITING:
+                if (PlatformWindow* window = Find(event.edit.windowID))
+                    Platform_Text_Editing(window, event.edit.text);
                 break;
             default:
                 break;

@@ -1,0 +1,13 @@
+// torv [-tcpiphost ID [MAP]] [-tcpipjoin ID HOST] [ARENAHALL SERVER ID] [-cpN]:
+// the game, started from its installation folder.
+#include "core/shell/fatal_error.h"
+#include "core/shell/startup.h"
+#include "units/motion/motion_cache.h"
+#include "units/motion/motion_shell_hooks.h"
+
+int main(int argc, char** argv) {
+    Install_Fatal_Report();
+    Install_Motion_Hooks();
+    Install_Motion_Shell_Hooks();
+    return WinMain(nullptr, nullptr, argc, argv, SW_SHOWNORMAL);
+}

@@ -1,0 +1,137 @@
+#include "core/shell/frame_loop.h"
+
+#include "core/sched/scheduler.h"
+#include "core/shell/fatal_error.h"
+#include "core/shell/frame_timer.h"
+#include "core/shell/game_info.h"
+#include "core/shell/game_state.h"
+#include "core/shell/game_wndproc.h"
+#include "core/shell/net_calls.h"
+#include "core/shell/shell_globals.h"
+#include "core/shell/shell_hooks.h"
+#include "platform/clock.h"
+#include "platform/message.h"
+
+namespace {
+
+// What the current second has cost.
+struct SecondCounters {
+    u32 start = 0;
+    u32 drawMs = 0;
+    u32 draws = 0;
+    u32 ticks = 0;
+    u32 logicMs = 0;
+};
+
+// Up to n ticks; the number of scheduler passes run.
+u32 Run_Burst(i32 n, SecondCounters& second) {
+    u32 ran = 0;
+    for (i32 t = 0; t < n; ++t) {
+        // A single-player game stands still under an open screen.
+        const bool simulate = !Panel_Open() || Is_Network_Game();
+        if (simulate) {
+            NetFrameUpdate();
+            if (Network_Hooks.machinesProcessCommands) Network_Hooks.machinesProcessCommands();
+        }
+        Step_Game_Screens();
+        if (GameTick == SchedulerLastTick) break;
+        if (!simulate) continue;
+        const u32 start = timeGetTime();
+        ProcessAllTasks();
+        second.logicMs += timeGetTime() - start;
+        SchedulerLastTick = GameTick;
+        ++TicksSinceDraw;
+        ++ran;
+        if ((GameTick & 1) && second.drawMs + second.logicMs < BURST_BUDGET_MS) break;
+    }
+    return ran;
+}
+
+// The game-over screen opens once nothing else is open or requested.
+void Check_Game_Over() {
+    switch (GameLoopState) {
+        case LOOP_VICTORY:
+            GameResult = LostPeerWaitEnded ? -1 : 1;
+            break;
+        case LOOP_DEFEAT:
+            GameResult = 0;
+            break;
+        case LOOP_NO_ENEMY:
+            GameResult = 2;
+            break;
+        case LOOP_ENDING_9:
+            GameResult = -2;
+            break;
+        case LOOP_OBSERVER:
+            GameResult = 4;
+            break;
+        default:
+            return;
+    }
+    Run_Hook(Shell_Hooks.Game_Over_Request);
+    NextPanelId = PANEL_GAME_OVER;
+}
+
+}  // namespace
+
+void Step_Game_Screens() {
+    if (!Panel_Open() && NextPanelId == NO_PANEL) Check_Game_Over();
+    if (LostPeerWaitRequested && !Panel_Open() && NextPanelId == NO_PANEL) {
+        NextPanelId = PANEL_LOST_PEER;
+        LostPeerWaitRequested = 0;
+    }
+    if (DuelRequestArrived && !Panel_Open() && NextPanelId == NO_PANEL) {
+        Run_Hook(Shell_Hooks.OnHeroDuelRequest);
+        DuelRequestArrived = 0;
+    }
+    if (NextPanelId != NO_PANEL) {
+        if (Panel_Open()) System_Error(3893315);
+        const i32 id = NextPanelId;
+        NextPanelId = NO_PANEL;
+        if (!Run_Hook(Shell_Hooks.PanelManagerStartPanel, id)) return;
+    }
+    if (!Panel_Open()) return;
+    EnterCriticalSection(&Screen_Lock);
+    Panel* panel = _subPanel ? _subPanel : _mainPanel;
+    panel->Step();
+    if (panel->state == PANEL_FINISHED) {
+        panel->Exit();
+        Run_Hook(Shell_Hooks.PanelManagerEndPanel);
+    }
+    LeaveCriticalSection(&Screen_Lock);
+}
+
+void Run_Frame_Loop(i32 ticksPerBurst) {
+    SecondCounters second;
+    second.start = timeGetTime();
+    for (;;) {
+        MSG msg;
+        if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT || msg.message == WM_CLOSE) {
+                if (msg.message == WM_QUIT) Quit_Message_WParam = msg.wParam;
+                GameLoopState = LOOP_QUIT;
+                return;
+            }
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        } else {
+            Run_Hook(Shell_Hooks.RunUserCommands);
+            if (GameLoopState >= LOOP_LOAD_REMEMBERED && GameLoopState <= LOOP_QUICK_LOAD) return;
+            if (SchedulerFreeze) continue;
+            second.ticks += Run_Burst(ticksPerBurst, second);
+            // An empty scroll hook means the view did not move.
+            if (Shell_Hooks.Map_ProcessScroll && Shell_Hooks.Map_ProcessScroll(0) == 1)
+                ++TicksSinceDraw;
+            if (timeGetTime() - second.start >= 1000) {
+                second = SecondCounters{};
+                second.start = timeGetTime();
+            }
+        }
+        if (TicksSinceDraw) {
+            const u32 start = timeGetTime();
+            Run_Hook(Shell_Hooks.RepaintFrame);
+            second.drawMs += timeGetTime() - start;
+            ++second.draws;
+        }
+    }
+}

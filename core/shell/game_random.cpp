@@ -1,0 +1,14 @@
+#include "core/shell/game_random.h"
+
+namespace {
+u32 state = 0;
+}
+
+void Game_Srand(u32 seed) {
+    state = seed;
+}
+
+i32 GameRandom() {
+    state = state * 1103515245u + 12345u;
+    return static_cast<i32>((state >> 16) & GAME_RAND_MAX);
+}

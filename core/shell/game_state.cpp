@@ -1,0 +1,22 @@
+#include "core/shell/game_state.h"
+
+i32 GameLoopState = LOOP_NEW_GAME;
+i32 GameResult = 0;
+i32 FrontEndMode = 1011;
+i32 battleRunning = 0;
+i32 missionWon = 0;
+u32 BattleStartTime = 0;
+i32 LostPeerWaitRequested = 0;
+i32 DuelRequestArrived = 0;
+i32 LostPeerWaitEnded = 0;
+u32 SchedulerLastTick = 0xFFFFFFFFu;
+i32 TicksSinceDraw = 0;
+Panel* _mainPanel = nullptr;
+Panel* _subPanel = nullptr;
+i32 NextPanelId = NO_PANEL;
+CRITICAL_SECTION Screen_Lock;
+
+i32 Set_Mission_Won(i32 won) {
+    missionWon = won != 0;
+    return 1;
+}

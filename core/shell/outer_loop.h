@@ -1,0 +1,30 @@
+// The outer game loop: reset, front end (or a saved game), battle, release,
+// until the player quits.
+#pragma once
+
+#include "platform/types.h"
+
+enum OuterLoopEnd : i32 {
+    OUTER_QUIT = 0,          // state 3: shut down normally
+    OUTER_DATA_FAILURE = 1,  // a reset, map or start failed
+    OUTER_MOTION_LOCK = 2,   // the motion files could not be locked
+};
+
+// The front end's and the network start's calls. Left empty, the front end
+// shows nothing, the menu resources are there and a command-line host fails.
+struct FrontEndHooks {
+    i32 (*initMenuResources)() = nullptr;
+    i32 (*hostTcpipGame)(const char* mapFile, const char* playerId) = nullptr;
+};
+extern FrontEndHooks Front_End_Hooks;
+
+// Starts at state 0; returns how it ended.
+OuterLoopEnd Run_Outer_Loop();
+void MenuEntry();
+// Runs screens from `first` until none is left; 1, or 0 when a screen could
+// not be started or the menu resources failed.
+i32 RunPanels(i32 first, i32 argument);
+
+// The x87 word before the battle switched to single precision.
+i32 Force_FPU_Single_Precision(u16* saved);
+void Restore_FPU_Control(u16 saved);

@@ -1,0 +1,41 @@
+// The input method: each window has one input context holding the current
+// composition and result strings in the program's code page. The backend's
+// text events become window messages: typed single-byte text WM_CHAR, text
+// with double-byte characters a finished composition (WM_IME_COMPOSITION
+// with the result string), text being edited the composition string, and
+// the Hangul key WM_KEYDOWN 0x15. Tests inject the same events.
+#pragma once
+
+#include <string>
+
+#include "platform/window.h"
+
+struct InputContext;
+using HIMC = InputContext*;
+
+constexpr DWORD GCS_COMPSTR = 0x0008;
+constexpr DWORD GCS_RESULTSTR = 0x0800;
+constexpr DWORD NI_CLOSECANDIDATE = 0x0011;
+constexpr DWORD NI_COMPOSITIONSTR = 0x0015;
+constexpr DWORD CPS_CANCEL = 0x0004;
+constexpr WPARAM VK_HANGUL = 0x15;
+
+// Null for a window without a context.
+HIMC ImmGetContext(HWND window);
+BOOL ImmReleaseContext(HWND window, HIMC context);
+// The string's length in bytes; with a buffer, up to size bytes of it are
+// copied (no terminator). -1 for an unknown index.
+i32 ImmGetCompositionStringA(HIMC context, DWORD index, void* buffer, DWORD size);
+// Cancelling clears the composition; closing the candidates closes the list.
+BOOL ImmNotifyIME(HIMC context, DWORD action, DWORD index, DWORD value);
+bool Imm_Candidates_Open(HIMC context);
+
+// The code page typed text is converted to (the engine's).
+void Platform_Set_Text_Code_Page(UINT codePage);
+// Backend events (and tests): typed text, text being edited (UTF-8), and
+// the Hangul key.
+void Platform_Text_Typed(HWND window, const char* utf8);
+void Platform_Text_Editing(HWND window, const char* utf8);
+void Platform_Hangul_Key(HWND window);
+// Opens or closes the candidate list of the window's context (tests).
+void Platform_Set_Candidates(HWND window, bool open);

@@ -1,0 +1,84 @@
+// The outer loop in a child on the demo installation: a quick load that
+// cannot be read tells the player why and comes back to the front end; the
+// light effects switch.
+#include "core/shell/outer_loop.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "core/shell/game_state.h"
+#include "core/shell/shell_hooks.h"
+#include "core/shell/startup.h"
+#include "tests/shell/shell_support.h"
+#include "tests/support/child_process.h"
+#include "tests/support/temp_dir.h"
+#include "tools/demo_data.h"
+
+namespace {
+
+// The stand-in front end: the first visit asks for the quick load, the
+// second quits.
+struct FrontEnd : Panel {
+    int visits = 0;
+    void Step() override {
+        GameLoopState = ++visits == 1 ? LOOP_QUICK_LOAD : LOOP_QUIT;
+        state = PANEL_FINISHED;
+    }
+    void Exit() override {}
+} frontEnd;
+
+TEST(OuterLoop, AFailedQuickLoadReturnsToTheFrontEnd) {
+    TempDir install;
+    std::string error;
+    ASSERT_TRUE(Demo_Write_Installation(install.path(), &error)) << error;
+    ChildResult r = Run_In_Child([&] {
+        setenv("TORV_BACKEND", "headless", 1);
+        if (chdir(install.path().c_str()) != 0) std::_Exit(90);
+        shelltest::Fresh_Child();
+        if (!Init_System(nullptr, &Game_Window) || !InitGameData()) std::_Exit(91);
+        CreateGameInfoManager();
+        Shell_Hooks.PanelManagerStartPanel = [](i32 id) {
+            std::printf("front end %d\n", id);
+            _mainPanel = &frontEnd;
+            return 1;
+        };
+        Shell_Hooks.PanelManagerEndPanel = [](i32) {
+            _mainPanel = nullptr;
+            return 1;
+        };
+        Shell_Hooks.NetReset = [](i32) {
+            std::printf("reset\n");
+            return 1;
+        };
+        Shell_Hooks.PathMap_Destroy = [](i32) {
+            std::printf("end game\n");
+            return 1;
+        };
+        const OuterLoopEnd end = Run_Outer_Loop();
+        std::printf("end %d state %d\n", end, GameLoopState);
+        std::fflush(stdout);
+        std::_Exit(0);
+    });
+    ASSERT_TRUE(r.exited) << r.err;
+    EXPECT_EQ(r.out,
+              "reset\nfront end 1\nend game\n"  // the load is chosen: the pass ends
+              "reset\nend game\n"               // the file is not there: back
+              "reset\nfront end 1\nend game\nend 0 state 3\n")
+        << r.err;
+    EXPECT_NE(r.err.find("MessageBox [TORV]: Can't load the saved game.\n"), std::string::npos)
+        << r.err;
+}
+
+TEST(LightEffects, OnAndOff) {
+    EXPECT_EQ(Set_Light_Effects(7), 1);
+    EXPECT_FLOAT_EQ(Light_Ambient, 0.3f);
+    EXPECT_EQ(Light_Flag_Shading + Light_Flag_Dynamic, 2);
+    EXPECT_EQ(Set_Light_Effects(0), 0);
+    EXPECT_FLOAT_EQ(Light_Ambient, 0.5f);
+    EXPECT_EQ(Light_Flag_Shading + Light_Flag_Dynamic, 0);
+}
+
+}  // namespace
