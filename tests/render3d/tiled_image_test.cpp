@@ -224,19 +224,14 @@ TEST_F(TiledImageTest, BlendedRoutinesSetAndRestoreTheirStates) {
     Add("t", 0, 0, 4, 4);
     const TileClip all{0, 0, 639, 479};
     Image_Draw_Multiply(&image, all, 0, 0);
-    const std::vector<std::string> multiply = {"Render_State 31 3",
-                                               "Set_Color 255 255 255 0",
-                                               "Begin_Scene",
-                                               "Render_State 4 0",
-                                               "Render_State 7 0",
-                                               "Create_Texture 1 4x4 format 3 at 0",
-                                               "Bind 1",
-                                               "Triangle",
-                                               "Triangle",
-                                               "Render_State 31 0",
-                                               "Render_State 4 1",
-                                               "Render_State 7 1",
-                                               "End_Scene"};
+    const std::vector<std::string> multiply = {
+        "Render_State 31 3", "Set_Color 255 255 255 0",
+        "Begin_Scene",       "Render_State 4 0",
+        "Render_State 7 0",  "Create_Texture 1 4x4 format 2 at 0",
+        "Upload 1",          "Bind 1",
+        "Triangle",          "Triangle",
+        "Render_State 31 0", "Render_State 4 1",
+        "Render_State 7 1",  "End_Scene"};
     EXPECT_EQ(d.log, multiply);
     d.Clear();
     Image_Draw_Additive(&image, all, 0, 0);
