@@ -13,8 +13,31 @@ i32 Raster_Double_Sided = 0;
 SpanRoutine Raster_Span = Span_Copy;
 
 namespace {
+
 constexpr i32 LIBERR_NO_SPAN = 2000095;
-}
+
+// What a span kind of a screen-format texture sets besides its routine.
+enum SpanParam { PARAM_NONE, PARAM_SHADE, PARAM_COLOUR };
+
+struct SpanChoice {
+    SpanRoutine routine;  // null: no routine for this kind
+    SpanParam param;
+};
+
+constexpr SpanChoice SCREEN_SPANS[] = {
+    {Span_Shaded, PARAM_SHADE},
+    {Span_Half, PARAM_NONE},
+    {Span_Tinted, PARAM_COLOUR},
+    {Span_Shaded_Blend, PARAM_SHADE},
+    {Span_Tinted_Blend, PARAM_COLOUR},
+    {nullptr, PARAM_NONE},
+    {nullptr, PARAM_NONE},
+    {Span_Flat_Blend, PARAM_COLOUR},
+    {Span_Flat_Add, PARAM_COLOUR},
+};
+constexpr i32 SCREEN_SPAN_KINDS = sizeof SCREEN_SPANS / sizeof SCREEN_SPANS[0];
+
+}  // namespace
 
 void Raster_Set_Target(u8* pixels, i32 width, i32 height, i32 pitch) {
     Raster_Target = RasterTarget{pixels, pitch, width, height, width - 1, height - 1};
@@ -30,44 +53,20 @@ i32 Raster_Set_Texture(const u8* pixels, i32 size) {
     return 0;
 }
 
+// The format is tested before the kind: the shade-byte format takes every kind.
 i32 Raster_Select_Span(i32 format, i32 kind, u16 colour) {
     if (format == PIXEL_SHADE_RGB) {
         Raster_Span = kind == 5 ? Span_Alpha_Or : Span_Alpha_Blend;
         return 1;
     }
-    if (format == PIXEL_PALETTE8 || format != Screen_Format) Abort_With_Lib(LIBERR_NO_SPAN);
-    const i32 level = (colour >> 4) & 15;
-    switch (kind) {
-        case 0:
-            Raster_Span = Span_Shaded;
-            Span_Params.shade = level;
-            return 1;
-        case 1:
-            Raster_Span = Span_Half;
-            return 1;
-        case 2:
-            Raster_Span = Span_Tinted;
-            Span_Params.colour = colour;
-            return 1;
-        case 3:
-            Raster_Span = Span_Shaded_Blend;
-            Span_Params.shade = level;
-            return 1;
-        case 4:
-            Raster_Span = Span_Tinted_Blend;
-            Span_Params.colour = colour;
-            return 1;
-        case 7:
-            Raster_Span = Span_Flat_Blend;
-            Span_Params.colour = colour;
-            return 1;
-        case 8:
-            Raster_Span = Span_Flat_Add;
-            Span_Params.colour = colour;
-            return 1;
-        default:
-            Abort_With_Lib(LIBERR_NO_SPAN);
-    }
+    if (format == PIXEL_PALETTE8 || format != Screen_Format || kind < 0 ||
+        kind >= SCREEN_SPAN_KINDS || SCREEN_SPANS[kind].routine == nullptr)
+        Abort_With_Lib(LIBERR_NO_SPAN);
+    const SpanChoice& choice = SCREEN_SPANS[kind];
+    Raster_Span = choice.routine;
+    if (choice.param == PARAM_SHADE) Span_Params.shade = (colour >> 4) & 15;
+    if (choice.param == PARAM_COLOUR) Span_Params.colour = colour;
+    return 1;
 }
 
 void Raster_Set_Translucency(i32 value) {
