@@ -161,7 +161,8 @@ int Demo_Run(const DemoOptions& options) {
         Engine_Shutdown();
         return 1;
     }
-    if (!Demo_Load(&scene, &error) || (Is_3D_Driver() && !Demo_Load_Model(&scene, &error))) {
+    if (!Demo_Load(&scene, &error) ||
+        (Get_Driver_Type() != DRIVER_NONE && !Demo_Load_Model(&scene, &error))) {
         std::fprintf(stderr, "orla-demo: %s\n", error.c_str());
     } else if (!Demo_Mouse_Start(&scene.cursor, Get_Main_Window())) {
         std::fprintf(stderr, "orla-demo: the mouse could not be created\n");

@@ -105,34 +105,31 @@ TEST_F(OrlaDemo, PictureShowsEverySpriteFrameAndTheCursor) {
         [](std::int32_t p) { return Shown(Rgb565_Of_444(p & 0xFFFF)); }, nullptr, "pointer");
 }
 
-// Through Direct3D the textured cube stands over the ramp in its texture's
-// colours; with no 3D driver there (software asked for, not built) the demo
-// draws the 2D picture without it.
-TEST_F(OrlaDemo, Direct3DDrawsTheTexturedModelWhereItStands) {
-    ChildResult run =
-        Run_Program("orla-demo", {"--data", dir.file("demo"), "--png", dir.file("d3d.png")},
-                    {{"TORV_BACKEND", "headless"}, {"RENDER3D", "DIRECT3D"}});
-    ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.out.find("renderer: Direct3D"), std::string::npos) << run.out;
-    ScreenPicture shot;
-    ASSERT_TRUE(Read_Png(dir.file("d3d.png"), &shot));
-    const ModelColours colours = Model_Colours(shot);
-    for (int c = 0; c < 4; ++c) EXPECT_GT(colours.count[c], 100) << "texture colour " << c;
-    // Nothing of the cube reaches beyond its box: the ramp there is grey.
-    const DemoBox box = Demo_Model_Box();
-    for (int x : {box.x0 - 3, box.x1 + 3}) {
-        const u32 p = Pixel_At(shot, x, DEMO_MODEL_Y);
-        EXPECT_EQ(p >> 16, p & 0xFF) << x;
+// Through Direct3D and through the software driver the textured cube
+// stands over the ramp in its texture's colours, and nothing of it reaches
+// beyond its box.
+TEST_F(OrlaDemo, EachRendererDrawsTheTexturedModelWhereItStands) {
+    struct Case {
+        const char* render3d;
+        const char* name;
+    } cases[] = {{"DIRECT3D", "renderer: Direct3D"}, {"SOFTWARE", "renderer: software 3D"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.render3d);
+        const std::string png = dir.file(std::string(c.render3d) + ".png");
+        ChildResult run = Run_Program("orla-demo", {"--data", dir.file("demo"), "--png", png},
+                                      {{"TORV_BACKEND", "headless"}, {"RENDER3D", c.render3d}});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find(c.name), std::string::npos) << run.out;
+        ScreenPicture shot;
+        ASSERT_TRUE(Read_Png(png, &shot));
+        const ModelColours colours = Model_Colours(shot);
+        for (int k = 0; k < 4; ++k) EXPECT_GT(colours.count[k], 100) << "texture colour " << k;
+        const DemoBox box = Demo_Model_Box();
+        for (int x : {box.x0 - 3, box.x1 + 3}) {
+            const u32 p = Pixel_At(shot, x, DEMO_MODEL_Y);
+            EXPECT_EQ(p >> 16, p & 0xFF) << x;
+        }
     }
-
-    ChildResult flat =
-        Run_Program("orla-demo", {"--data", dir.file("demo"), "--png", dir.file("2d.png")},
-                    {{"TORV_BACKEND", "headless"}, {"RENDER3D", "SOFTWARE"}});
-    ASSERT_EQ(flat.status, 0) << flat.err;
-    EXPECT_NE(flat.out.find("renderer: 2D"), std::string::npos) << flat.out;
-    ASSERT_TRUE(Read_Png(dir.file("2d.png"), &shot));
-    const ModelColours none = Model_Colours(shot);
-    for (int c = 0; c < 4; ++c) EXPECT_EQ(none.count[c], 0) << "texture colour " << c;
 }
 
 TEST_F(OrlaDemo, NamesWhatIsMissing) {

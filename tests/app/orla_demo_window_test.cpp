@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/backend.h"
 #include "tests/app/app_support.h"
@@ -157,6 +159,47 @@ void Expect_Page(const ScreenPicture& shot, Point window, const ScreenPicture& p
     EXPECT_EQ(wrong, 0) << what << ": first differing page pixel " << firstX << "," << firstY;
 }
 
+// The demo in its own window on a fresh Xvfb server, with extra
+// environment; found once it names its renderer. display < 0: no server.
+using Env = std::pair<std::string, std::string>;
+
+struct DemoWindow {
+    pid_t server = 0;
+    int display = -1;
+    pid_t demo = 0;
+    std::string id;
+    Point window{0, 0};
+    std::string geometry;
+};
+
+DemoWindow Start_Demo_Window(TempDir& dir, const std::vector<Env>& extra) {
+    DemoWindow w;
+    w.display = Start_Xvfb(&w.server, kScreenW, kScreenH);
+    if (w.display < 0) {
+        if (w.server > 0) ::kill(w.server, SIGTERM), ::waitpid(w.server, nullptr, 0);
+        return w;
+    }
+    const std::string name = std::string(":").append(std::to_string(w.display));
+    // The desktop libraries under SDL (D-Bus) keep blocks until the process
+    // ends; leaks of the demo's own are the headless runs' to find.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string asanOptions = std::string(asan ? asan : "") + ":detect_leaks=0";
+    std::vector<Env> env = {
+        {"DISPLAY", name}, {"TORV_BACKEND", "sdl2"}, {"ASAN_OPTIONS", asanOptions}};
+    env.insert(env.end(), extra.begin(), extra.end());
+    w.demo = Start("orla-demo", {"--data", dir.file("demo")}, env, dir.file("demo.out"));
+    w.id = Sh(w.display, "timeout 30 xdotool search --sync --onlyvisible --name '^orla demo$'");
+    // The demo names its renderer once its mouse follows the pointer.
+    for (int waited = 0;
+         waited < 30000 && dir.read("demo.out").find("renderer:") == std::string::npos;
+         waited += 50)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    w.id = w.id.substr(0, w.id.find('\n'));
+    w.geometry = Sh(w.display, "xdotool getwindowgeometry --shell " + w.id);
+    w.window = Point{Shell_Value(w.geometry, "X"), Shell_Value(w.geometry, "Y")};
+    return w;
+}
+
 }  // namespace
 
 TEST(OrlaDemoWindow, CursorFollowsTheRealMouseAndLeavesNoTrail) {
@@ -173,30 +216,12 @@ TEST(OrlaDemoWindow, CursorFollowsTheRealMouseAndLeavesNoTrail) {
     ScreenPicture page;
     ASSERT_TRUE(Read_Png(dir.file("page.png"), &page));
 
-    pid_t server = 0;
-    int display = Start_Xvfb(&server, kScreenW, kScreenH);
-    if (display < 0) {
-        if (server > 0) ::kill(server, SIGTERM), ::waitpid(server, nullptr, 0);
-        GTEST_SKIP() << "Xvfb did not start";
-    }
-    const std::string name = std::string(":").append(std::to_string(display));
-    // The desktop libraries under SDL (D-Bus) keep blocks until the process
-    // ends; leaks of the demo's own are the headless runs' to find.
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    const std::string asanOptions = std::string(asan ? asan : "") + ":detect_leaks=0";
-    pid_t demo = Start("orla-demo", {"--data", dir.file("demo")},
-                       {{"DISPLAY", name}, {"TORV_BACKEND", "sdl2"}, {"ASAN_OPTIONS", asanOptions}},
-                       dir.file("demo.out"));
-    std::string id =
-        Sh(display, "timeout 30 xdotool search --sync --onlyvisible --name '^orla demo$'");
-    // The demo names its renderer once its mouse follows the pointer.
-    for (int waited = 0;
-         waited < 30000 && dir.read("demo.out").find("renderer:") == std::string::npos;
-         waited += 50)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    id = id.substr(0, id.find('\n'));
-    const std::string geometry = Sh(display, "xdotool getwindowgeometry --shell " + id);
-    const Point window{Shell_Value(geometry, "X"), Shell_Value(geometry, "Y")};
+    DemoWindow w = Start_Demo_Window(dir, {});
+    if (w.display < 0) GTEST_SKIP() << "Xvfb did not start";
+    const int display = w.display;
+    const pid_t server = w.server, demo = w.demo;
+    const std::string id = w.id, geometry = w.geometry;
+    const Point window = w.window;
     // Focus keeps the mouse device acquired; then large moves up and left
     // put the cursor in the page's corner, whatever came before, and a walk
     // takes it to its place. On a loaded machine moves can be lost (the
@@ -245,5 +270,50 @@ TEST(OrlaDemoWindow, CursorFollowsTheRealMouseAndLeavesNoTrail) {
         for (int x = model.x0; x <= model.x1; ++x)
             moved += Pixel_At(shotA, window.x + x, window.y + y) !=
                      Pixel_At(shotB, window.x + x, window.y + y);
+    EXPECT_GT(moved, 500) << "the model did not turn";
+}
+
+// Under the software driver the model turns in the window as well.
+TEST(OrlaDemoWindow, TheSoftwareDriverTurnsTheModel) {
+    if (!Platform_Has_Sdl2()) GTEST_SKIP() << "built without SDL2";
+    if (!Have_Program("Xvfb") || !Have_Program("xdotool") || !Have_Program("import"))
+        GTEST_SKIP() << "Xvfb, xdotool or import is missing";
+    TempDir dir;
+    ASSERT_EQ(Run_Program("torv-mkdemo", {dir.file("demo")}).status, 0);
+    DemoWindow w = Start_Demo_Window(dir, {{"RENDER3D", "SOFTWARE"}});
+    if (w.display < 0) GTEST_SKIP() << "Xvfb did not start";
+    const int display = w.display;
+    const pid_t server = w.server, demo = w.demo;
+    const std::string id = w.id;
+    const Point window = w.window;
+    // Screenshots until the model has moved, for a few seconds at most.
+    ScreenPicture first, later;
+    Sh(display, "sleep 0.3");
+    Sh(display, "import -window root -depth 8 rgb:" + dir.file("a.rgb"));
+    const bool haveFirst = Read_Rgb(dir.file("a.rgb"), kScreenW, kScreenH, &first);
+    const DemoBox model = Demo_Model_Box();
+    int moved = 0;
+    for (int round = 0; haveFirst && round < 10 && moved <= 500; ++round) {
+        Sh(display, "sleep 0.3");
+        Sh(display, "import -window root -depth 8 rgb:" + dir.file("b.rgb"));
+        if (!Read_Rgb(dir.file("b.rgb"), kScreenW, kScreenH, &later)) break;
+        moved = 0;
+        for (int y = model.y0; y <= model.y1; ++y)
+            for (int x = model.x0; x <= model.x1; ++x)
+                moved += Pixel_At(first, window.x + x, window.y + y) !=
+                         Pixel_At(later, window.x + x, window.y + y);
+    }
+    Sh(display, "xdotool windowfocus --sync " + id + " key --clearmodifiers alt+F4");
+    int status = Wait_For(demo, 10000);
+    if (status == -1) ::kill(demo, SIGKILL), ::waitpid(demo, nullptr, 0);
+    ::kill(server, SIGTERM);
+    ::waitpid(server, nullptr, 0);
+
+    const std::string output = dir.read("demo.out");
+    ASSERT_FALSE(id.empty()) << "no demo window; its output:\n" << output;
+    EXPECT_NE(output.find("renderer: software 3D"), std::string::npos) << output;
+    ASSERT_TRUE(haveFirst);
+    const ModelColours colours = Model_Colours(first, window.x, window.y);
+    for (int c = 0; c < 4; ++c) EXPECT_GT(colours.count[c], 50) << "texture colour " << c;
     EXPECT_GT(moved, 500) << "the model did not turn";
 }
