@@ -12,7 +12,18 @@ struct ShapeBox {
 class Shape {
   public:
     virtual ~Shape() = default;
-    virtual i32 GetFrameCount() const = 0;
+    // Reads the shape's own file; 0 when it cannot.
+    virtual i32 Load(const char* name) { return 0; }
+    virtual i32 GetFrameCount() const { return frameCount; }
+    // Box width and height; the sprite classes answer with their set's size.
+    virtual i32 GetWidth() const { return boxRight - boxLeft + 1; }
+    virtual i32 GetHeight() const { return boxBottom - boxTop + 1; }
+    // Points packed with x in the low 16 bits and y in the high 16 bits.
+    virtual void GetNegLowerRight(u32* out) const { *out = Pack_Point(-boxRight, -boxBottom); }
+    virtual void GetLowerRight(u32* out) const { *out = Pack_Point(boxRight, boxBottom); }
+    virtual float GetScale() const { return 1.0f; }
+    virtual void SetScaleXY(float sx, float sy) {}
+    virtual void SetAcceptAllShadows(u8 value) { acceptAllShadows = value; }
     virtual i32 GetPartCount() const = 0;
     // The scale the shape is drawn at, set once from its kind's definition.
     virtual void SetBaseScale(float factor) = 0;
@@ -22,18 +33,28 @@ class Shape {
     // What a drawing object sets before it draws, poses or asks the shape.
     // The defaults are those of a shape class that does nothing for them.
     virtual void SetScale(float s) {}
-    virtual void SetLit(u8 value) {}
-    virtual void SetReceiveShadows(u8 value) {}
-    virtual void SetAmbientFromColorScale(u8 value) {}
-    virtual void SetLightIndex(u8 value) {}
+    virtual void SetLit(u8 value) { lit = value; }
+    virtual void SetReceiveShadows(u8 value) { receiveShadows = value; }
+    virtual void SetAmbientFromColorScale(u8 value) { ambientFromColorScale = value; }
+    virtual void SetLightIndex(u8 value) { lightIndex = value; }
     virtual void SetColorScale(float r, float g, float b, float factor) {}
-    virtual void SetColor(float r, float g, float b) {}
+    virtual void SetColor(float r, float g, float b) {
+        colorR = r;
+        colorG = g;
+        colorB = b;
+    }
     virtual i32 SetOrientation(float heading, float pitch, float roll) { return 0; }
     // The box for a heading and scale, as packed offsets; 1 when given.
     virtual i32 GetBox(float heading, float sx, float sy, u32* ul, u32* lr) { return 0; }
     virtual i32 SetBoneAngle(i32 bone, float angle) { return 0; }
     virtual i32 AttachKeyShape(Shape* key) { return 0; }
-    virtual i32 SetFrame(i32 frame) { return 0; }
+    // A frame outside 0..count-1 is refused and the current one kept.
+    virtual i32 SetFrame(i32 frame) {
+        if (frame < 0 || frame >= GetFrameCount()) return 0;
+        currentFrame = frame;
+        return 1;
+    }
+    virtual i32 SetFrameIndex(i32 frame) { return SetFrame(frame); }
     virtual i32 DrawAt(i32 x, i32 y) { return 0; }
     virtual i32 DrawClippedAlpha(u32 clipUL, u32 clipLR, i32 alpha, i32 x, i32 y) { return 0; }
     virtual i32 DrawClipped(u32 clipUL, u32 clipLR, i32 x, i32 y) { return 0; }
@@ -50,11 +71,30 @@ class Shape {
     virtual i32 GetBlurPointCount() { return 0; }
     virtual i32 HidePartGroup(i32 group) { return 0; }
     virtual i32 ShowPartGroup(i32 group) { return 0; }
-    virtual void SetDrawZ(i32 z) {}
+    virtual void SetDrawZ(i32 z) { drawZ = z; }
 
+    static u32 Pack_Point(i32 x, i32 y) { return u32(u16(x)) | u32(u16(y)) << 16; }
+
+    i32 frameCount = 0;
+    i32 currentFrame = 0;
+    i16 originX = 0, originY = 0;
+    // Relative to the origin, lower-right inclusive.
+    i16 boxLeft = 0, boxTop = 0, boxRight = 0, boxBottom = 0;
+    u8 acceptAllShadows = 0;
+    i32 lit = 0;
+    i32 ambientFromColorScale = 0;
+    i32 receiveShadows = 0;
+    u8 lightIndex = 0;
+    float colorR = 255.0f, colorG = 255.0f, colorB = 255.0f;
+    float baseScaleX = 1.0f, baseScaleY = 1.0f;
+    float drawScaleX = 1.0f, drawScaleY = 1.0f;
+    i32 drawZ = 0;
+    i32 hasPointTable = 0;
     // Set by the drawing object around each draw.
     u8 blendMode = 0;
     u8 highlight = 0;
+    // A terrain tile's minimap colour: red, green, blue.
+    u8 mapColor[3] = {0, 0, 0};
 };
 
 // Loads the shape file NAME.SHP, the textured class when asked and one
