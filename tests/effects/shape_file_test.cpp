@@ -7,6 +7,7 @@
 #include "effects/shapes/hinfo.h"
 #include "effects/shapes/load_shape.h"
 #include "engine/display/display_state.h"
+#include "render3d/math/render_state.h"
 #include "tests/core/defs_fixture.h"
 #include "tools/shp_writer.h"
 
@@ -215,6 +216,29 @@ TEST_F(ShapeFileTest, FailedLoadsAreTheLoadersFatalReport) {
         },
         2053393, "Can't load shape(UNIT)");
     Expect_Fatal([] { LoadShape(std::string(253, 'A').c_str(), 0); }, 338696);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ShapeBase, ColourGoesToTheRendererAndStateIsStored) {
+    KindShape s("hmx");
+    s.SetColor(10.0f, 20.0f, 30.0f);
+    s.ApplyColor();
+    EXPECT_FLOAT_EQ(LightColor.red, 10.0f);
+    EXPECT_FLOAT_EQ(LightColor.blue, 30.0f);
+    s.SetColorScale(1.0f, 2.0f, 3.0f, 0.5f);
+    EXPECT_FLOAT_EQ(ColorScale.green, 2.0f);
+    EXPECT_FLOAT_EQ(ColorScaleFactor, 0.5f);
+    ColorScale = {255.0f, 255.0f, 255.0f};
+    ColorScaleFactor = 1.0f;
+    LightColor = {0.0f, 0.0f, 0.0f};
+    // A frame count of 0 takes no frame; the draws a class lacks do nothing.
+    EXPECT_EQ(s.SetFrame(0), 0);
+    EXPECT_EQ(s.NextNodeFrame(3), -1);
+    EXPECT_EQ(s.DrawClippedBlended(0, 0, 0, 0), 1);
+    EXPECT_FLOAT_EQ(s.GetScale(), 1.0f);
 }
 
 }  // namespace
