@@ -2,6 +2,7 @@
 
 RgbFloat LightColor{0.0f, 0.0f, 0.0f};
 RgbFloat ColorScale{255.0f, 255.0f, 255.0f};
+float ColorScaleFactor = 1.0f;
 u8 TextureSwitch = 1;
 u32 BlendFactor = 0xff000000u;
 u8 ClipFaces = 1;

@@ -9,6 +9,8 @@
 extern RgbFloat LightColor;
 // The colour given to textured materials; 255.0 each at start-up.
 extern RgbFloat ColorScale;
+// The factor written with ColorScale for the ambient term; 1.0 at start-up.
+extern float ColorScaleFactor;
 // 1: materials are drawn with their textures and lit; 0: untextured in
 // LightColor and unlit. 1 at start-up.
 extern u8 TextureSwitch;

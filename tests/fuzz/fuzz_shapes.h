@@ -24,15 +24,16 @@ class PoolShape final : public Shape {
     ShapeBox GetFrameBox() const override { return {}; }
 
   private:
+    static constexpr std::size_t SLOT_SIZE = 160;
     struct alignas(16) Slot {
-        unsigned char bytes[32];
+        unsigned char bytes[SLOT_SIZE];
     };
     static constexpr std::size_t POOL = 1 << 18;
     static inline Slot pool_[POOL];
     static inline std::size_t used_ = 0;
     float scale_ = 0;
 };
-static_assert(sizeof(PoolShape) <= 32);
+static_assert(sizeof(PoolShape) <= 160);
 
 inline Shape* Load_Pool_Shape(const char*, i32) {
     return new PoolShape();
