@@ -9,8 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/d3d.h"
-#include "render3d/d3d/d3d_driver.h"
+#include "d3d_fixture.h"
 #include "render3d/math/light.h"
 #include "render3d/math/vertex_transform.h"
 #include "render3d/models/model.h"
@@ -118,12 +117,7 @@ class DriverCompare : public SoftTest {
     void Switch_To_Direct3D() {
         SoftTest::TearDown();
         DisplayTest::SetUp();
-        unsetenv("RENDER3D");
-        Platform_D3D_Reset();
-        D3D_State = D3DDriverState{};
-        D3D_In_Scene = 0;
-        Renderers_3D[DRIVER_DIRECT3D] =
-            Renderer3D{D3D_Detect, D3D_Init, D3D_Tex_Mem_Load, D3D_Tex_Mem_Evict, nullptr};
+        Bind_Fresh_Direct3D();
     }
 
     // Opens the display, draws the cube at full light over black and
