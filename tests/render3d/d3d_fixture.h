@@ -19,16 +19,22 @@
 constexpr VideoMode D3D_TEST_WINDOWED = 8;     // 640 x 480 x 16 in a window
 constexpr VideoMode D3D_TEST_FULL_SCREEN = 2;  // 640 x 480 x 16
 
+// A fresh driver state on a fresh stand-in device, and Direct3D the driver
+// the selection binds.
+inline void Bind_Fresh_Direct3D() {
+    unsetenv("RENDER3D");
+    Platform_D3D_Reset();
+    D3D_State = D3DDriverState{};
+    D3D_In_Scene = 0;
+    Renderers_3D[DRIVER_DIRECT3D] =
+        Renderer3D{D3D_Detect, D3D_Init, D3D_Tex_Mem_Load, D3D_Tex_Mem_Evict, nullptr};
+}
+
 class D3DTest : public DisplayTest {
   protected:
     void SetUp() override {
         DisplayTest::SetUp();
-        unsetenv("RENDER3D");
-        Platform_D3D_Reset();
-        D3D_State = D3DDriverState{};
-        D3D_In_Scene = 0;
-        Renderers_3D[DRIVER_DIRECT3D] =
-            Renderer3D{D3D_Detect, D3D_Init, D3D_Tex_Mem_Load, D3D_Tex_Mem_Evict, nullptr};
+        Bind_Fresh_Direct3D();
         Restore_3D_Start_State();
         BlendFactor = 0xff000000u;
         ClipFaces = 1;
