@@ -8,8 +8,12 @@ add_library(torv_options INTERFACE)
 target_include_directories(torv_options INTERFACE ${PROJECT_SOURCE_DIR})
 target_link_libraries(torv_options INTERFACE torv_warnings)
 
+# Every sanitizer report ends the program, so no finding passes a test or a
+# fuzz run unseen. GCC's "undefined" leaves out float-to-integer overflow;
+# clang's includes it.
 if(TORV_SANITIZE)
-  set(_torv_san -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  set(_torv_san -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all
+                -fno-omit-frame-pointer)
   add_compile_options(${_torv_san})
   add_link_options(${_torv_san})
 endif()
@@ -19,7 +23,8 @@ if(TORV_TSAN)
 endif()
 if(TORV_FUZZ)
   # Every object carries coverage; the fuzz targets add the libFuzzer driver.
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
+                      -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
