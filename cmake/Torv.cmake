@@ -37,6 +37,14 @@ function(torv_library name)
   target_link_libraries(${name} PUBLIC torv_options ${ARG_DEPS})
 endfunction()
 
+# torv_test_code(TARGET): test code is built for a quick build rather than a
+# quick run: optimising the large functions the GoogleTest macros make took
+# most of the sanitizer build's time. The code under test keeps the build
+# type's optimisation.
+function(torv_test_code target)
+  target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-Og>)
+endfunction()
+
 # torv_test(NAME DEPS...): one GoogleTest executable of every source in this folder.
 function(torv_test name)
   if(NOT TORV_TESTS)
@@ -48,6 +56,7 @@ function(torv_test name)
   endif()
   add_executable(${name} ${_srcs})
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main)
+  torv_test_code(${name})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES ENVIRONMENT "TORV_BACKEND=headless")
