@@ -45,6 +45,21 @@ function(torv_test_code target)
   target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-Og>)
 endfunction()
 
+# The ThreadSanitizer build runs only the suites named *Threads; the target
+# torv_thread_tests builds just the test executables whose sources hold one.
+if(TORV_TESTS AND NOT TARGET torv_thread_tests)
+  add_custom_target(torv_thread_tests)
+endif()
+function(torv_thread_suites target)
+  foreach(_src ${ARGN})
+    file(STRINGS ${_src} _suite REGEX "TEST[A-Z_]*\\( *[A-Za-z0-9_]*Threads *," LIMIT_COUNT 1)
+    if(_suite)
+      add_dependencies(torv_thread_tests ${target})
+      return()
+    endif()
+  endforeach()
+endfunction()
+
 # torv_test(NAME DEPS...): one GoogleTest executable of every source in this folder.
 function(torv_test name)
   if(NOT TORV_TESTS)
@@ -57,6 +72,7 @@ function(torv_test name)
   add_executable(${name} ${_srcs})
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main)
   torv_test_code(${name})
+  torv_thread_suites(${name} ${_srcs})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES ENVIRONMENT "TORV_BACKEND=headless")
