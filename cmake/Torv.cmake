@@ -38,11 +38,13 @@ function(torv_library name)
 endfunction()
 
 # torv_test_code(TARGET): test code is built for a quick build rather than a
-# quick run: optimising the large functions the GoogleTest macros make took
-# most of the sanitizer build's time. The code under test keeps the build
-# type's optimisation.
+# quick run: optimising the large functions the GoogleTest macros make, and
+# tracking their variables for the debugger, took most of the sanitizer
+# build's time. Line tables still give every report its file and line; the
+# code under test keeps the build type's optimisation and debug information.
 function(torv_test_code target)
-  target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-Og>)
+  target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-Og>
+                                           $<$<CONFIG:RelWithDebInfo>:-g1>)
 endfunction()
 
 # The ThreadSanitizer build runs only the suites named *Threads; the target
