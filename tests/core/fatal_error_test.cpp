@@ -98,7 +98,7 @@ TEST(FatalReport, EngineReportsGoThroughTheGame) {
 TEST(FatalReport, NoFreeDumpNameStillShowsTheBox) {
     TempDir dir(true);
     for (int i = 0; i < 999; ++i) {
-        char name[16];
+        char name[24];
         std::snprintf(name, sizeof name, "ABORT%03d.TXT", i);
         dir.write(name, "");
     }

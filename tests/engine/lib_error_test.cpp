@@ -25,7 +25,7 @@ TEST(LibraryErrorReport, LogsShowsAndEnds) {
 TEST(LibraryErrorReport, NoFreeLogNameStillShowsTheBox) {
     TempDir dir(true);
     for (int n = 0; n < 9999; ++n) {
-        char name[16];
+        char name[24];
         std::snprintf(name, sizeof name, "ORLA%04d.TXT", n);
         dir.write(name, "");
     }
