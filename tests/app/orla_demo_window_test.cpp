@@ -200,6 +200,17 @@ DemoWindow Start_Demo_Window(TempDir& dir, const std::vector<Env>& extra) {
     return w;
 }
 
+// Closes the demo's window with Alt+F4 and stops the server; the demo's wait
+// status, or -1 when it did not end (it is killed then).
+int Close_Demo_Window(const DemoWindow& w) {
+    Sh(w.display, "xdotool windowfocus --sync " + w.id + " key --clearmodifiers alt+F4");
+    int status = Wait_For(w.demo, 10000);
+    if (status == -1) ::kill(w.demo, SIGKILL), ::waitpid(w.demo, nullptr, 0);
+    ::kill(w.server, SIGTERM);
+    ::waitpid(w.server, nullptr, 0);
+    return status;
+}
+
 }  // namespace
 
 TEST(OrlaDemoWindow, CursorFollowsTheRealMouseAndLeavesNoTrail) {
@@ -219,7 +230,6 @@ TEST(OrlaDemoWindow, CursorFollowsTheRealMouseAndLeavesNoTrail) {
     DemoWindow w = Start_Demo_Window(dir, {});
     if (w.display < 0) GTEST_SKIP() << "Xvfb did not start";
     const int display = w.display;
-    const pid_t server = w.server, demo = w.demo;
     const std::string id = w.id, geometry = w.geometry;
     const Point window = w.window;
     // Focus keeps the mouse device acquired; then large moves up and left
@@ -236,11 +246,7 @@ TEST(OrlaDemoWindow, CursorFollowsTheRealMouseAndLeavesNoTrail) {
                                          toCorner + Walk({0, 0}, a), 10, &shotA);
     const bool atB = atA && Shot_With_Cursor_At(display, dir.file("b.rgb"), window, b,
                                                 toCorner + Walk({0, 0}, b), 10, &shotB);
-    Sh(display, "xdotool windowfocus --sync " + id + " key --clearmodifiers alt+F4");
-    int status = Wait_For(demo, 10000);
-    if (status == -1) ::kill(demo, SIGKILL), ::waitpid(demo, nullptr, 0);
-    ::kill(server, SIGTERM);
-    ::waitpid(server, nullptr, 0);
+    int status = Close_Demo_Window(w);
 
     const std::string output = dir.read("demo.out");
     ASSERT_FALSE(id.empty()) << "no demo window; its output:\n" << output;
@@ -283,7 +289,6 @@ TEST(OrlaDemoWindow, TheSoftwareDriverTurnsTheModel) {
     DemoWindow w = Start_Demo_Window(dir, {{"RENDER3D", "SOFTWARE"}});
     if (w.display < 0) GTEST_SKIP() << "Xvfb did not start";
     const int display = w.display;
-    const pid_t server = w.server, demo = w.demo;
     const std::string id = w.id;
     const Point window = w.window;
     // Screenshots until the model has moved, for a few seconds at most.
@@ -303,11 +308,7 @@ TEST(OrlaDemoWindow, TheSoftwareDriverTurnsTheModel) {
                 moved += Pixel_At(first, window.x + x, window.y + y) !=
                          Pixel_At(later, window.x + x, window.y + y);
     }
-    Sh(display, "xdotool windowfocus --sync " + id + " key --clearmodifiers alt+F4");
-    int status = Wait_For(demo, 10000);
-    if (status == -1) ::kill(demo, SIGKILL), ::waitpid(demo, nullptr, 0);
-    ::kill(server, SIGTERM);
-    ::waitpid(server, nullptr, 0);
+    Close_Demo_Window(w);
 
     const std::string output = dir.read("demo.out");
     ASSERT_FALSE(id.empty()) << "no demo window; its output:\n" << output;
