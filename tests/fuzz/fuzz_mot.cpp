@@ -29,9 +29,11 @@ bool Setup() {
 }
 
 void Walk(const Motion* m) {
-    for (i32 a = 0; a <= m->GetActionCount() + 1 && a < 64; ++a) {
+    // One past each count, in 64 bits: a skeleton motion's attack row counts
+    // 2147483647 minors.
+    for (i32 a = 0; a < 64 && a <= i64{m->GetActionCount()} + 1; ++a) {
         i32 minors = m->GetMinorCount(a);
-        for (i32 n = 0; n <= minors + 1 && n < 64; ++n)
+        for (i32 n = 0; n < 64 && n <= i64{minors} + 1; ++n)
             for (i32 f = 0; f <= 2; ++f) m->GetShape(a, n, f);
         if (a >= 1 && a <= m->GetActionCount() && minors > 0) m->GetFrameCount(a, 1);
     }
