@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/shell/fatal_error.h"
+#include "engine/base/game_services.h"
 
 namespace fuzz {
 
@@ -25,6 +26,15 @@ inline void Throw_Rejected(i32, const char*) {
 // box and its wait.
 inline void Reject_On_Fatal_Report() {
     Fatal_Report_Hooks.sendErrorReport = Throw_Rejected;
+}
+
+// Loaders below the shell stop through the system error hook instead.
+[[noreturn]] inline void Throw_Rejected_Code(i32) {
+    throw Rejected{};
+}
+
+inline void Reject_On_System_Error() {
+    System_Error_Msg_Hook = Throw_Rejected_Code;
 }
 
 inline std::string Make_Work_Dir(const char* tag) {

@@ -1,32 +1,22 @@
 // Loads arbitrary bytes as a saved game into the stand-in battle. Each input
 // loads or is refused: not a saved game (-1), or a fatal report, which the
 // harness turns into a rejection and clears up after.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "tests/core/standin_world.h"
+#include "tests/fuzz/fuzz_fatal.h"
 
 namespace {
-struct Refused {};
-
-[[noreturn]] void Refuse(i32) {
-    throw Refused{};
-}
-
 // The file goes to a folder of its own, named by absolute path: libFuzzer
 // reads corpus folders by relative path, so the working folder stays put.
 std::string g_savePath;
 
 bool Setup() {
-    char pattern[] = "/tmp/torv-fuzz-gameload-XXXXXX";
-    if (!mkdtemp(pattern)) std::abort();
-    g_savePath = std::string(pattern) + "/FUZZ";
+    g_savePath = fuzz::Make_Work_Dir("gameload") + "/FUZZ";
     standin::Start();
-    System_Error_Msg_Hook = Refuse;
+    fuzz::Reject_On_System_Error();
     return true;
 }
 }  // namespace
@@ -41,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     standin::Reset();
     try {
         GameLoadFile(g_savePath.c_str());
-    } catch (const Refused&) {
+    } catch (const fuzz::Rejected&) {
     }
     standin::Reset();
     return 0;
