@@ -40,6 +40,17 @@ inline bool Span_Setup(SpanRun& run) {
     return true;
 }
 
+#if defined(SPAN_LOOPED)
+// Sanitizer builds run the same steps in a loop: instrumenting 800 unrolled
+// copies of every step took their compiler minutes a file.
+template <typename Step>
+[[gnu::always_inline]] inline void Span_Run(u16* dst, i32 n, Step& step) {
+    for (i32 k = 0; k <= n; ++k) {
+        step(dst);
+        ++dst;
+    }
+}
+#else
 #define SPAN_STEP(k) \
     case (k):        \
         step(dst);   \
@@ -73,6 +84,7 @@ template <typename Step>
 #undef SPAN_STEP4
 #undef SPAN_STEP20
 #undef SPAN_STEP100
+#endif
 
 // Texel coordinates of a textured span: the column in the top L bits of U,
 // so it wraps around the texture for free; the row in v's integer part.
