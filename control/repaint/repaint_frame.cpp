@@ -38,12 +38,7 @@ void Repaint_Flipped() {
     Call_Layer(l.MiniMap_ProcessIndicators);
     MergeRefreshLists(RepaintList, AddList);
     const u32 min = RepaintList->boxMin, max = RepaintList->boxMax;
-    Clear_Screen();
-    Draw_Map_View(min, max);
-    Driver_Table.Drv_Begin_Scene();
-    DrawTeamStatusAndClock(static_cast<i32>(min), static_cast<i32>(max));
-    Call_Layer(l.DrawMessageLines, min, max);
-    Call_Layer(l.Panel_DrawMiniInfo, min, max);
+    Draw_Scene_Layers(min, max);
     Call_Layer(l.MiniMap_Draw, Point_X(min), Point_Y(min), Point_X(max), Point_Y(max));
     Driver_Table.Drv_Set_Viewport(0, 0, Screen_Width - 1, Screen_Height - 1);
     Call_Layer(l.Balloon_Draw, min, max);

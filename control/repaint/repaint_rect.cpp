@@ -1,7 +1,6 @@
 #include "control/repaint/refresh_regions.h"
 #include "control/repaint/repaint.h"
 #include "control/repaint/repaint_steps.h"
-#include "core/shell/game_info.h"
 #include "core/shell/game_state.h"
 #include "engine/display/display_state.h"
 #include "engine/display/driver_table.h"
@@ -17,12 +16,7 @@ void Draw_Box(u32 min, u32 max) {
     const RepaintLayers& l = Repaint_Layers;
     const i32 x0 = Point_X(min), y0 = Point_Y(min), x1 = Point_X(max), y1 = Point_Y(max);
     Driver_Table.Drv_Set_Viewport(x0, y0, x1, y1);
-    Clear_Screen();
-    Draw_Map_View(min, max);
-    Driver_Table.Drv_Begin_Scene();
-    DrawTeamStatusAndClock(static_cast<i32>(min), static_cast<i32>(max));
-    Call_Layer(l.DrawMessageLines, min, max);
-    Call_Layer(l.Panel_DrawMiniInfo, min, max);
+    Draw_Scene_Layers(min, max);
     Driver_Table.Drv_Set_Viewport(0, 0, Screen_Width - 1, Screen_Height - 1);
     Call_Layer(l.MiniMap_Draw, Point_X(min), Point_Y(min), Point_X(max), Point_Y(max));
     Call_Layer(l.Balloon_Draw, min, max);

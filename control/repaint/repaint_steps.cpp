@@ -3,7 +3,9 @@
 #include <cstring>
 
 #include "core/shell/game_fonts.h"
+#include "core/shell/game_info.h"
 #include "engine/display/display_state.h"
+#include "engine/display/driver_table.h"
 #include "engine/text/text.h"
 
 namespace {
@@ -17,6 +19,16 @@ void Draw_Map_View(u32 min, u32 max) {
     Call_Layer(l.AddFrameLights);
     Call_Layer(l.Map_DrawView, min, max);
     Call_Layer(l.RemoveFrameLights);
+}
+
+void Draw_Scene_Layers(u32 min, u32 max) {
+    const RepaintLayers& l = Repaint_Layers;
+    Clear_Screen();
+    Draw_Map_View(min, max);
+    Driver_Table.Drv_Begin_Scene();
+    DrawTeamStatusAndClock(static_cast<i32>(min), static_cast<i32>(max));
+    Call_Layer(l.DrawMessageLines, min, max);
+    Call_Layer(l.Panel_DrawMiniInfo, min, max);
 }
 
 void Draw_Drag_Frame() {

@@ -11,6 +11,9 @@ void Call_Layer(Fn* layer, Args... args) {
 
 // The frame's lights around the map view inside the box.
 void Draw_Map_View(u32 min, u32 max);
+// Under a 3D driver: the depth cleared, the map view, then in an open scene
+// the team status, the message lines and the panel strip.
+void Draw_Scene_Layers(u32 min, u32 max);
 // The drag-selection frame, when a drag is under way.
 void Draw_Drag_Frame();
 // The notice shown while the battle has not started, centred on the screen:

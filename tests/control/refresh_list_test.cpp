@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "control/repaint/repaint_shell_hooks.h"
+#include "core/shell/shell_hooks.h"
 #include "engine/base/game_services.h"
 #include "tests/control/refresh_fixture.h"
 #include "tests/support/child_process.h"
@@ -245,6 +247,25 @@ TEST_F(RefreshTest, CountRefreshCountsWithoutARectangle) {
     EXPECT_EQ(AddList->count, 0);
     Add(1, 1, 2, 2);
     EXPECT_EQ(TicksSinceDraw, 3);
+}
+
+// The shell reaches the regions through its hooks: a new video mode empties
+// them and marks the whole screen, a battle set-up sets the view's limits.
+TEST_F(RefreshTest, ShellHooksReachTheRegions) {
+    Install_Repaint_Shell_Hooks();
+    Add(5, 5, 6, 6);
+    Screen_Width = 800;
+    Screen_Height = 600;
+    Run_Hook(Shell_Hooks.ResetRefreshRegions);
+    EXPECT_EQ(AddList->count, 0);
+    Run_Hook(Shell_Hooks.Mark_Whole_Screen);
+    EXPECT_EQ(Entries(*AddList), (std::vector<Box>{{0, 0, 799, 599}}));
+    EXPECT_EQ(TicksSinceDraw, 1);
+    Set_Screen_Layout(5);
+    Run_Hook(Shell_Hooks.SetScreenLimits);
+    EXPECT_EQ(ViewBottom, 475);
+    EXPECT_NE(Shell_Hooks.RepaintFrame, nullptr);
+    Shell_Hooks = ShellHooks{};
 }
 
 }  // namespace
