@@ -2,7 +2,7 @@
 // high 16 bits, both signed) and the box arithmetic of rectangles given as a
 // pair of such points, top-left and bottom-right, both corners inclusive.
 // Edges count as inside: rectangles that share only an edge or a corner
-// overlap.
+// overlap. They live with the repaint, their only user so far.
 #pragma once
 
 #include <algorithm>

@@ -93,7 +93,11 @@ bool Repaint_Work_Page() {
 void RepaintFrame() {
     if (!Check_Display_Restore()) return;
     RepaintInProgress = 1;
-    const bool cursorOnWorkPage = Game_3D_Active ? (Repaint_Flipped(), false) : Repaint_Work_Page();
+    bool cursorOnWorkPage = false;
+    if (Game_3D_Active)
+        Repaint_Flipped();
+    else
+        cursorOnWorkPage = Repaint_Work_Page();
     AddList->Empty();
     if (Game_3D_Active || cursorOnWorkPage) Call_Layer(Repaint_Layers.Dirty_Mouse_Rect);
     TicksSinceDraw = 0;
