@@ -215,6 +215,28 @@ TEST_P(RepaintPages, LostSurfacesKeepTheReportsForLater) {
     }
 }
 
+// A sprite cursor is hidden by repainting its rectangle through every
+// layer straight onto the visible page, nothing else of the screen.
+// The cursor is a sprite only under a 3D driver.
+class CursorRepaintPages : public RepaintPages {};
+
+TEST_P(CursorRepaintPages, RedrawsOnlyItsRectangleOnTheVisiblePage) {
+    static const Box cursor{200, 150, 215, 171};
+    Repaint_Layers.Dirty_Mouse_Rect = [] {
+        AddRefreshRect(Pack_Point(cursor.x0, cursor.y0), Pack_Point(cursor.x1, cursor.y1));
+    };
+    const std::vector<u16> before = Page(0);
+    scene.items.push_back({{190, 160, 400, 300}, 0x5555});
+    RepaintRect();
+    const std::vector<u16> after = Page(0);
+    for (i32 y = 0; y < Screen_Height; ++y)
+        for (i32 x = 0; x < Screen_Width; ++x) {
+            const bool inside = Inside_Any({cursor}, x, y);
+            ASSERT_EQ(At(after, x, y), inside ? scene.At(x, y) : At(before, x, y))
+                << x << ", " << y;
+        }
+}
+
 // The frame loop draws only on a refresh request; a single CountRefresh is
 // one.
 TEST_P(RepaintPages, TheFrameLoopDrawsOnlyWhenSomethingWasReported) {
@@ -244,5 +266,7 @@ INSTANTIATE_TEST_SUITE_P(BothPageModes, RepaintPages,
                          [](const auto& info) {
                              return info.param == PageMode::Flipped ? "Flipped" : "WorkPage";
                          });
+
+INSTANTIATE_TEST_SUITE_P(Flipped, CursorRepaintPages, ::testing::Values(PageMode::Flipped));
 
 }  // namespace
