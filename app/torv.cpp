@@ -1,5 +1,6 @@
 // torv [-tcpiphost ID [MAP]] [-tcpipjoin ID HOST] [ARENAHALL SERVER ID] [-cpN]:
 // the game, started from its installation folder.
+#include "control/repaint/repaint_shell_hooks.h"
 #include "core/shell/fatal_error.h"
 #include "core/shell/startup.h"
 #include "units/motion/motion_cache.h"
@@ -9,5 +10,6 @@ int main(int argc, char** argv) {
     Install_Fatal_Report();
     Install_Motion_Hooks();
     Install_Motion_Shell_Hooks();
+    Install_Repaint_Shell_Hooks();
     return WinMain(nullptr, nullptr, argc, argv, SW_SHOWNORMAL);
 }

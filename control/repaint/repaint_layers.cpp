@@ -1,0 +1,3 @@
+#include "control/repaint/repaint_layers.h"
+
+RepaintLayers Repaint_Layers;
