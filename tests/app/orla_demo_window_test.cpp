@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -291,14 +292,21 @@ TEST(OrlaDemoWindow, TheSoftwareDriverTurnsTheModel) {
     const int display = w.display;
     const std::string id = w.id;
     const Point window = w.window;
-    // Screenshots until the model has moved, for a few seconds at most.
+    // Screenshots until the model is drawn, then until it has moved, for some
+    // seconds at most: a loaded machine draws the sanitizer build slowly.
     ScreenPicture first, later;
-    Sh(display, "sleep 0.3");
-    Sh(display, "import -window root -depth 8 rgb:" + dir.file("a.rgb"));
-    const bool haveFirst = Read_Rgb(dir.file("a.rgb"), kScreenW, kScreenH, &first);
+    bool haveFirst = false;
+    for (int round = 0; round < 30; ++round) {
+        Sh(display, "sleep 0.3");
+        Sh(display, "import -window root -depth 8 rgb:" + dir.file("a.rgb"));
+        haveFirst = Read_Rgb(dir.file("a.rgb"), kScreenW, kScreenH, &first);
+        if (!haveFirst) break;
+        const ModelColours drawn = Model_Colours(first, window.x, window.y);
+        if (std::all_of(drawn.count, drawn.count + 4, [](int n) { return n > 50; })) break;
+    }
     const DemoBox model = Demo_Model_Box();
     int moved = 0;
-    for (int round = 0; haveFirst && round < 10 && moved <= 500; ++round) {
+    for (int round = 0; haveFirst && round < 30 && moved <= 500; ++round) {
         Sh(display, "sleep 0.3");
         Sh(display, "import -window root -depth 8 rgb:" + dir.file("b.rgb"));
         if (!Read_Rgb(dir.file("b.rgb"), kScreenW, kScreenH, &later)) break;
