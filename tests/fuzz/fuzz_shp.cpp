@@ -18,9 +18,6 @@ std::string g_dir;
 // drawing data.
 class HinfoShape final : public Shape {
   public:
-    i32 GetPartCount() const override { return 1; }
-    void SetBaseScale(float) override {}
-    ShapeBox GetFrameBox() const override { return {}; }
     i32 Load(const char* name) override {
         HinfoFile file;
         if (!Read_Hinfo(name, &file)) return 0;
