@@ -2,6 +2,7 @@
 // the game, started from its installation folder.
 #include "core/shell/fatal_error.h"
 #include "core/shell/startup.h"
+#include "effects/shapes/load_shape.h"
 #include "units/motion/motion_cache.h"
 #include "units/motion/motion_shell_hooks.h"
 
@@ -9,5 +10,6 @@ int main(int argc, char** argv) {
     Install_Fatal_Report();
     Install_Motion_Hooks();
     Install_Motion_Shell_Hooks();
+    Install_Shape_Hooks();
     return WinMain(nullptr, nullptr, argc, argv, SW_SHOWNORMAL);
 }
