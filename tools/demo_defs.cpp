@@ -87,8 +87,12 @@ std::string Demo_Database() {
                               .i32_at(41, 30)  // reload
                               .u8_at(WEAPON_LEVELS_OFFSET, 1)
                               .str());
-        bullets.push_back(
-            Bullet_Row(t.bullet, Name("BL", g)).i32_at(13, 12).i32_at(17, 6).i32_at(29, 16).str());
+        bullets.push_back(Bullet_Row(t.bullet, Name("BL", g))
+                              .i32_at(13, 12)
+                              .i32_at(17, 6)
+                              .i32_at(29, 16)
+                              .i32_at(65, 100)  // shape scale, percent
+                              .str());
         effects.push_back(Effect_Row(t.shadow, Name("SH", g)).i32_at(13, 100).str());
         effects.push_back(Effect_Row(t.selector, Name("SL", g)).i32_at(13, 100).str());
         names.push_back(Text_Row(t.worker, Texts(t.workerName, t.workerName)));

@@ -5,6 +5,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "effects/shapes/load_shape.h"
 #include "effects/shapes/shape_hmx.h"
@@ -63,10 +64,16 @@ TEST_F(DemoShapes, EveryShapeOfTheUnitsMotionsIsASpriteOfTheDemoArt) {
         ASSERT_NE(banner, nullptr);
         EXPECT_EQ(banner->sprite.flags, HMX_FLAGS_PALETTED);
         EXPECT_NE(banner->sprite.palette, nullptr);
-        for (i32 d = 1; d <= 8; ++d) EXPECT_NE(Sprite(Find_Motion(t.bullet), 1, d), nullptr);
-        EXPECT_NE(Sprite(Find_Motion(t.shadow), 1, 1), nullptr);
-        for (i32 bar = 1; bar <= 3; ++bar)
-            EXPECT_NE(Sprite(Find_Motion(t.selector), bar, 1), nullptr) << bar;
+        // Every kind draws its shapes at full size.
+        std::vector<const ShapeHMX*> small{Sprite(Find_Motion(t.shadow), 1, 1)};
+        for (i32 d = 1; d <= 8; ++d) small.push_back(Sprite(Find_Motion(t.bullet), 1, d));
+        for (i32 bar = 1; bar <= 3; ++bar) small.push_back(Sprite(Find_Motion(t.selector), bar, 1));
+        for (const ShapeHMX* s : {banner, Sprite(Find_Motion(t.worker), 1, 1)}) small.push_back(s);
+        for (const ShapeHMX* s : small) {
+            ASSERT_NE(s, nullptr);
+            EXPECT_FLOAT_EQ(s->baseScaleX, 1.0f);
+            EXPECT_EQ(s->boxRight - s->boxLeft, s->setWidth);  // scaled as an exclusive edge
+        }
     }
     Close_Pack("res");
 }
