@@ -3,6 +3,7 @@
 #include "control/repaint/repaint_shell_hooks.h"
 #include "core/shell/fatal_error.h"
 #include "core/shell/startup.h"
+#include "effects/shapes/load_shape.h"
 #include "units/motion/motion_cache.h"
 #include "units/motion/motion_shell_hooks.h"
 
@@ -11,5 +12,6 @@ int main(int argc, char** argv) {
     Install_Motion_Hooks();
     Install_Motion_Shell_Hooks();
     Install_Repaint_Shell_Hooks();
+    Install_Shape_Hooks();
     return WinMain(nullptr, nullptr, argc, argv, SW_SHOWNORMAL);
 }

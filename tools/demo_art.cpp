@@ -1,63 +1,9 @@
 #include "tools/demo_art.h"
 
+#include "tools/demo_canvas.h"
 #include "tools/hmx_writer.h"
 
 namespace {
-
-// A frame being painted: writer pixels, HMX_CLEAR until painted.
-class Canvas {
-  public:
-    Canvas(int width, int height)
-        : width_(width), height_(height), px_(static_cast<size_t>(width) * height, HMX_CLEAR) {}
-
-    bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
-    std::int32_t get(int x, int y) const { return inside(x, y) ? px_[at(x, y)] : HMX_CLEAR; }
-    void put(int x, int y, std::int32_t pixel) {
-        if (inside(x, y)) px_[at(x, y)] = pixel;
-    }
-    void rect(int x0, int y0, int x1, int y1, std::int32_t pixel) {
-        for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x) put(x, y, pixel);
-    }
-    void disc(int cx, int cy, int r, std::int32_t pixel) {
-        for (int y = cy - r; y <= cy + r; ++y)
-            for (int x = cx - r; x <= cx + r; ++x)
-                if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r) put(x, y, pixel);
-    }
-    // A band `thickness` pixels wide from (x0, y0) down to (x1, y1), y0 < y1.
-    void slant(int x0, int y0, int x1, int y1, int thickness, std::int32_t pixel) {
-        for (int y = y0; y <= y1; ++y) {
-            int x = x0 + (x1 - x0) * (y - y0) / (y1 - y0);
-            rect(x, y, x + thickness - 1, y, pixel);
-        }
-    }
-    // Every clear pixel next to a painted one (the four sides, or all eight
-    // neighbours) takes the outline pixel.
-    void outline(std::int32_t pixel, bool diagonals) {
-        Canvas before = *this;
-        for (int y = 0; y < height_; ++y)
-            for (int x = 0; x < width_; ++x) {
-                if (before.get(x, y) != HMX_CLEAR) continue;
-                bool next = false;
-                for (int dy = -1; dy <= 1; ++dy)
-                    for (int dx = -1; dx <= 1; ++dx)
-                        if ((dx == 0 || dy == 0 || diagonals) &&
-                            before.get(x + dx, y + dy) != HMX_CLEAR)
-                            next = true;
-                if (next) put(x, y, pixel);
-            }
-    }
-    DemoFrame pixels() const { return px_; }
-
-  private:
-    size_t at(int x, int y) const { return static_cast<size_t>(y) * width_ + x; }
-    int width_, height_;
-    DemoFrame px_;
-};
-
-std::int32_t Opaque(int red, int green, int blue) {
-    return Hmx_Pixel(31, Demo_Colour_555(red, green, blue));
-}
 
 // One period of a wave in sixteen steps.
 constexpr int kWave[16] = {0, 1, 2, 3, 3, 3, 2, 1, 0, -1, -2, -3, -3, -3, -2, -1};
@@ -127,34 +73,34 @@ DemoFrame Demo_Unit_Pose(int pose) {
     const int s = kStride[pose], b = kBob[pose];
     Canvas c(DEMO_UNIT_WIDTH, DEMO_UNIT_HEIGHT);
     // Legs and boots first: the tunic covers the hips.
-    const std::int32_t trousers = Opaque(70, 60, 50), boot = Opaque(40, 30, 25);
+    const std::int32_t trousers = Demo_Opaque(70, 60, 50), boot = Demo_Opaque(40, 30, 25);
     c.slant(12, 29 - b, 12 - s, 43, 3, trousers);
     c.slant(17, 29 - b, 17 + s, 43, 3, trousers);
     c.rect(11 - s, 44, 14 - s, 46, boot);
     c.rect(17 + s, 44, 20 + s, 46, boot);
     // Spear behind the hand.
-    c.rect(25, 6 - b, 25, 45 - b, Opaque(150, 105, 55));
-    c.rect(24, 2 - b, 26, 5 - b, Opaque(210, 215, 225));
-    c.put(25, 1 - b, Opaque(210, 215, 225));
+    c.rect(25, 6 - b, 25, 45 - b, Demo_Opaque(150, 105, 55));
+    c.rect(24, 2 - b, 26, 5 - b, Demo_Opaque(210, 215, 225));
+    c.put(25, 1 - b, Demo_Opaque(210, 215, 225));
     // Tunic with a lit edge, belt and buckle.
-    c.rect(10, 15 - b, 20, 29 - b, Opaque(45, 95, 205));
-    c.rect(11, 15 - b, 11, 29 - b, Opaque(90, 140, 235));
-    c.rect(10, 26 - b, 20, 27 - b, Opaque(100, 65, 30));
-    c.rect(18, 26 - b, 19, 27 - b, Opaque(230, 190, 60));
+    c.rect(10, 15 - b, 20, 29 - b, Demo_Opaque(45, 95, 205));
+    c.rect(11, 15 - b, 11, 29 - b, Demo_Opaque(90, 140, 235));
+    c.rect(10, 26 - b, 20, 27 - b, Demo_Opaque(100, 65, 30));
+    c.rect(18, 26 - b, 19, 27 - b, Demo_Opaque(230, 190, 60));
     // Spear arm and hand.
-    c.rect(21, 17 - b, 24, 19 - b, Opaque(45, 95, 205));
-    c.rect(23, 20 - b, 25, 22 - b, Opaque(235, 190, 150));
+    c.rect(21, 17 - b, 24, 19 - b, Demo_Opaque(45, 95, 205));
+    c.rect(23, 20 - b, 25, 22 - b, Demo_Opaque(235, 190, 150));
     // Shield with a boss.
-    c.rect(5, 16 - b, 10, 27 - b, Opaque(190, 40, 40));
-    c.rect(7, 21 - b, 8, 22 - b, Opaque(230, 190, 60));
+    c.rect(5, 16 - b, 10, 27 - b, Demo_Opaque(190, 40, 40));
+    c.rect(7, 21 - b, 8, 22 - b, Demo_Opaque(230, 190, 60));
     // Head, helmet and eye.
-    c.disc(15, 9 - b, 5, Opaque(235, 190, 150));
+    c.disc(15, 9 - b, 5, Demo_Opaque(235, 190, 150));
     for (int y = 4 - b; y <= 8 - b; ++y)
         for (int x = 10; x <= 20; ++x)
-            if (c.get(x, y) != HMX_CLEAR) c.put(x, y, Opaque(150, 160, 185));
-    c.rect(9, 8 - b, 21, 8 - b, Opaque(110, 120, 140));
-    c.put(17, 10 - b, Opaque(30, 30, 40));
-    c.outline(Opaque(20, 20, 28), false);
+            if (c.get(x, y) != HMX_CLEAR) c.put(x, y, Demo_Opaque(150, 160, 185));
+    c.rect(9, 8 - b, 21, 8 - b, Demo_Opaque(110, 120, 140));
+    c.put(17, 10 - b, Demo_Opaque(30, 30, 40));
+    c.outline(Demo_Opaque(20, 20, 28), false);
     return c.pixels();
 }
 

@@ -8,19 +8,19 @@
 #include "tools/demo_defs.h"
 #include "tools/demo_install.h"
 #include "tools/demo_model.h"
+#include "tools/demo_shapes.h"
+#include "tools/demo_tiles.h"
 #include "tools/hmx_writer.h"
 #include "tools/pak_writer.h"
 #include "tools/syf_writer.h"
 
-namespace {
-
-std::string Palette_Bytes() {
+std::string Demo_Palette_Bytes() {
     ClmWriter clm;
     clm.fill([](int i) { return Demo_Palette_Colour(i); });
     return clm.build().str();
 }
 
-std::string Unit_Bytes() {
+std::string Demo_Unit_Bytes() {
     HmxWriter hmx(DEMO_UNIT_WIDTH, DEMO_UNIT_HEIGHT, HMX_FLAG_ALIASES);
     for (int pose = 0; pose < DEMO_UNIT_POSES; ++pose) hmx.frame(Demo_Unit_Pose(pose));
     // The walk goes back through the middle poses without storing them twice.
@@ -29,7 +29,7 @@ std::string Unit_Bytes() {
     return hmx.str();
 }
 
-std::string Banner_Bytes() {
+std::string Demo_Banner_Bytes() {
     // The palette by its name without extension, as paletted sets name it.
     std::string palette(DEMO_PALETTE);
     HmxWriter hmx(DEMO_BANNER_WIDTH, DEMO_BANNER_HEIGHT, HMX_FLAGS_PALETTED,
@@ -37,6 +37,8 @@ std::string Banner_Bytes() {
     for (int phase = 0; phase < DEMO_BANNER_FRAMES; ++phase) hmx.frame(Demo_Banner_Frame(phase));
     return hmx.str();
 }
+
+namespace {
 
 std::string Cursor_Bytes() {
     HmxWriter hmx(DEMO_CURSOR_WIDTH, DEMO_CURSOR_HEIGHT, HMX_FLAG_RGB444 | HMX_FLAG_SHADE);
@@ -47,9 +49,9 @@ std::string Cursor_Bytes() {
 }  // namespace
 
 std::vector<std::pair<std::string, std::string>> Demo_Pack_Files() {
-    return {{DEMO_PALETTE, Palette_Bytes()},
-            {DEMO_UNIT, Unit_Bytes()},
-            {DEMO_BANNER, Banner_Bytes()},
+    return {{DEMO_PALETTE, Demo_Palette_Bytes()},
+            {DEMO_UNIT, Demo_Unit_Bytes()},
+            {DEMO_BANNER, Demo_Banner_Bytes()},
             {DEMO_CURSOR, Cursor_Bytes()},
             {DEMO_FONT, Syf_From_Face(DEMO_FONT_FACE, 0, DEMO_FONT_CELL).build().str()},
             {DEMO_MODEL, Demo_Model_Bytes()},
@@ -77,10 +79,13 @@ bool Demo_Write_Installation(const std::string& dir, std::string* error) {
         *error = "cannot write " + path;
         return false;
     }
-    PakWriter res;
+    PakWriter res, tiles;
     for (const auto& [name, bytes] : Demo_Motion_Files()) res.add(name, bytes);
+    for (const auto& [name, bytes] : Demo_Unit_Shape_Files()) res.add(name, bytes);
+    for (const auto& [name, bytes] : Demo_Tile_Pack_Files()) tiles.add(name, bytes);
     auto files = Demo_Game_Files();
     files.push_back({DEMO_RES_PACK, res.build().str()});
+    files.push_back({DEMO_TILE_PACK, tiles.build().str()});
     files.push_back({DEMO_DATABASE, Demo_Database()});
     for (const auto& [name, bytes] : files) {
         if (!ByteWriter().bytes(bytes).save(dir + "/" + name)) {

@@ -20,6 +20,11 @@ constexpr int DEMO_FONT_CELL = 16;
 // The folder of saved games beside the pack, made empty.
 inline constexpr const char DEMO_SAVE_FOLDER[] = "SAVE";
 
+// The bytes of the palette, the soldier and the banner.
+std::string Demo_Palette_Bytes();
+std::string Demo_Unit_Bytes();
+std::string Demo_Banner_Bytes();
+
 // The pack's files (name, bytes) in the order above, then the textured
 // model of tools/demo_model.h.
 std::vector<std::pair<std::string, std::string>> Demo_Pack_Files();

@@ -40,17 +40,22 @@ CodePageTexts Texts(const std::string& english, const std::string& korean) {
 }
 
 // Stand, move, attack with one shape per direction, and a fall.
-std::string Unit_Motion(const std::string& name) {
-    MotWriter mot;
+DemoMotion Unit_Motion(const std::string& name) {
+    DemoMotion motion{name + ".MOT", {}};
     for (const char* action : {"s", "m", "a"}) {
         std::vector<std::string> shapes;
         for (int d = 0; d < DIRECTIONS; ++d) shapes.push_back(name + action + std::to_string(d));
-        mot.action(shapes);
+        motion.actions.push_back(shapes);
     }
-    return mot.action({name + "d0"}).str();
+    motion.actions.push_back({name + "d0"});
+    return motion;
 }
 
 }  // namespace
+
+std::string Demo_Tile_Name(int id) {
+    return "TL" + std::string(id < 10 ? "0" : "") + std::to_string(id);
+}
 
 const std::vector<DemoTribe>& Demo_Tribes() {
     return TRIBES;
@@ -59,8 +64,8 @@ const std::vector<DemoTribe>& Demo_Tribes() {
 std::string Demo_Database() {
     DbxWriter db;
     std::vector<std::string> tiles;
-    for (int id = 0; id <= 10; ++id) {
-        DefRow tile = Tile_Row(id, "TL" + std::string(id < 10 ? "0" : "") + std::to_string(id));
+    for (int id = 0; id < DEMO_TILE_KINDS; ++id) {
+        DefRow tile = Tile_Row(id, Demo_Tile_Name(id));
         tiles.push_back(tile.i32_at(13, id % 4).i32_at(33, id == 10 ? 1 : 0).str());
     }
     db.rows_table("TileList", tiles);
@@ -82,8 +87,12 @@ std::string Demo_Database() {
                               .i32_at(41, 30)  // reload
                               .u8_at(WEAPON_LEVELS_OFFSET, 1)
                               .str());
-        bullets.push_back(
-            Bullet_Row(t.bullet, Name("BL", g)).i32_at(13, 12).i32_at(17, 6).i32_at(29, 16).str());
+        bullets.push_back(Bullet_Row(t.bullet, Name("BL", g))
+                              .i32_at(13, 12)
+                              .i32_at(17, 6)
+                              .i32_at(29, 16)
+                              .i32_at(65, 100)  // shape scale, percent
+                              .str());
         effects.push_back(Effect_Row(t.shadow, Name("SH", g)).i32_at(13, 100).str());
         effects.push_back(Effect_Row(t.selector, Name("SL", g)).i32_at(13, 100).str());
         names.push_back(Text_Row(t.worker, Texts(t.workerName, t.workerName)));
@@ -116,26 +125,32 @@ std::string Demo_Database() {
     return db.build().str();
 }
 
-std::vector<std::pair<std::string, std::string>> Demo_Motion_Files() {
-    std::vector<std::pair<std::string, std::string>> files;
-    for (int id = 0; id <= 10; ++id) {
-        std::string name = "TL" + std::string(id < 10 ? "0" : "") + std::to_string(id);
-        files.push_back({name + ".MOT", MotWriter().action({name}).str()});
-    }
+std::vector<DemoMotion> Demo_Unit_Motions() {
+    std::vector<DemoMotion> motions;
     for (const DemoTribe& t : TRIBES) {
         const int g = t.group;
-        files.push_back({Name("WK", g) + ".MOT", Unit_Motion(Name("WK", g))});
-        files.push_back({Name("FT", g) + ".MOT", Unit_Motion(Name("FT", g))});
-        files.push_back({Name("CC", g) + ".MOT", MotWriter().action({Name("CC", g)}).str()});
+        motions.push_back(Unit_Motion(Name("WK", g)));
+        motions.push_back(Unit_Motion(Name("FT", g)));
+        motions.push_back({Name("CC", g) + ".MOT", {{Name("CC", g)}}});
         std::vector<std::string> flight;
         for (int d = 0; d < DIRECTIONS; ++d) flight.push_back(Name("BL", g) + std::to_string(d));
-        files.push_back({Name("BL", g) + ".MOT", MotWriter().action(flight).str()});
-        files.push_back({Name("SH", g) + ".MOT", MotWriter().action({Name("SH", g)}).str()});
+        motions.push_back({Name("BL", g) + ".MOT", {flight}});
+        motions.push_back({Name("SH", g) + ".MOT", {{Name("SH", g)}}});
         // The marker, the hit-point bar and the magic-point bar.
         const std::string sl = Name("SL", g);
-        files.push_back(
-            {sl + ".MOT",
-             MotWriter().action({sl + "m"}).action({sl + "h"}).action({sl + "p"}).str()});
+        motions.push_back({sl + ".MOT", {{sl + "m"}, {sl + "h"}, {sl + "p"}}});
     }
+    return motions;
+}
+
+std::string Demo_Motion_Bytes(const DemoMotion& motion) {
+    MotWriter mot;
+    for (const auto& names : motion.actions) mot.action(names);
+    return mot.str();
+}
+
+std::vector<std::pair<std::string, std::string>> Demo_Motion_Files() {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const DemoMotion& m : Demo_Unit_Motions()) files.push_back({m.file, Demo_Motion_Bytes(m)});
     return files;
 }

@@ -21,7 +21,21 @@ struct DemoTribe {
 };
 const std::vector<DemoTribe>& Demo_Tribes();
 
+// The tile definitions 0..10 are named TL00..TL10, like their motions.
+constexpr int DEMO_TILE_KINDS = 11;
+std::string Demo_Tile_Name(int id);
+
 // The database's bytes.
 std::string Demo_Database();
-// The motion files (name, bytes) of every named kind, for res.pak.
+// A motion file of a named kind and the shape names of its actions, one a
+// minor.
+struct DemoMotion {
+    std::string file;
+    std::vector<std::vector<std::string>> actions;
+};
+// The motions of the tribes' kinds, which lie in res.pak.
+std::vector<DemoMotion> Demo_Unit_Motions();
+// The motion files (name, bytes) of those kinds.
 std::vector<std::pair<std::string, std::string>> Demo_Motion_Files();
+// A motion file's bytes.
+std::string Demo_Motion_Bytes(const DemoMotion& motion);

@@ -10,8 +10,8 @@ K2ObjChild::~K2ObjChild() = default;
 
 // A sprite shape has no bones (its part count less one is -1) and this
 // class holds three angles, so the count stays within 0..3.
-static i8 Bone_Count_Of(const Shape* s) {
-    i32 bones = s->GetPartCount() - 1;
+static i8 Bone_Count_Of(Shape* s) {
+    i32 bones = s->GetBoneCount() - 1;
     if (bones < 0) return 0;
     return static_cast<i8>(bones > K2OBJCHILD_MAX_BONES ? K2OBJCHILD_MAX_BONES : bones);
 }

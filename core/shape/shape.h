@@ -32,6 +32,7 @@ class Shape {
     virtual i32 GetHeight() const { return boxBottom - boxTop + 1; }
     virtual void GetNegLowerRight(u32* out) const { *out = Pack_Point(-boxRight, -boxBottom); }
     virtual void GetLowerRight(u32* out) const { *out = Pack_Point(boxRight, boxBottom); }
+    // Scales the box by the kind's factor and makes it the base scale.
     virtual void ScaleBox(float s) {}
     virtual float GetScale() const { return 1.0f; }
     virtual void SetScaleXY(float sx, float sy) {}
@@ -48,6 +49,7 @@ class Shape {
         colorG = g;
         colorB = b;
     }
+    // A model's parts; a drawing object has one bone less.
     virtual i32 GetBoneCount() { return 0; }
     virtual i32 SetOrientation(float heading, float pitch, float roll) { return 0; }
     virtual i32 GetProjectedBox(float heading, float pitch, float roll, float sx, float sy, u32* ul,
@@ -127,12 +129,8 @@ class Shape {
     virtual i32 GetNodeMatrix(i32 index, float* matrix3x4) { return 0; }
     virtual i32 GetNodePoint(i32 kind, i32 index, i32* x, i32* y, i32* z) { return 0; }
 
-    // What the lower layers ask of a shape beyond the list above.
-    virtual i32 GetPartCount() const = 0;
-    // The scale the shape is drawn at, set once from its kind's definition.
-    virtual void SetBaseScale(float factor) = 0;
-    // The box of the current frame, as offsets from the object's position.
-    virtual ShapeBox GetFrameBox() const = 0;
+    // The box as offsets from the object's position.
+    ShapeBox GetFrameBox() const { return {boxLeft, boxTop, boxRight, boxBottom}; }
 
     static u32 Pack_Point(i32 x, i32 y) { return u32(u16(x)) | u32(u16(y)) << 16; }
 

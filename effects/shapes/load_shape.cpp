@@ -7,6 +7,7 @@
 
 #include "core/shell/fatal_error.h"
 #include "effects/shapes/hinfo.h"
+#include "effects/shapes/shape_hmx.h"
 #include "engine/base/game_services.h"
 #include "engine/display/display_state.h"
 #include "engine/files/file_layer.h"
@@ -94,5 +95,6 @@ Shape* Load_Shape_Hooked(const char* name, i32 textured) {
 }  // namespace
 
 void Install_Shape_Hooks() {
+    Shape_Class_Hooks.createHmx = Make_Shape_HMX;
     LoadShape_Hook = Load_Shape_Hooked;
 }

@@ -84,3 +84,10 @@ i32 Blit_RLE_Pal_Half_Clip_Vertical(i32 page, i32 x, i32 y, i32 yBottom, i32 cli
 i32 Blit_RLE_Pal_Half_Clip_All(i32 page, i32 x, i32 y, i32 yBottom, i32 clipX0, i32 clipY0,
                                i32 clipX1, i32 clipY1, const u8* pixels, const u8* header,
                                i32 height, const u16* table);
+
+// mirrored plain: the colour word, the frame's columns from right to left;
+// the clipped routine cuts every edge of the rectangle
+i32 Blit_RLE_Flipped(i32 page, i32 x, i32 y, i32 width, const u8* pixels, const u8* header,
+                     i32 height);
+i32 Blit_RLE_Flipped_Clip(i32 page, i32 x, i32 y, i32 width, i32 clipX0, i32 clipY0, i32 clipX1,
+                          i32 clipY1, const u8* pixels, const u8* header, i32 height);

@@ -1,6 +1,7 @@
 // The row walk shared by every run-length blitter, instantiated per draw mode
 // and clip variant so that the unclipped and vertical variants test nothing
-// per pixel and the edge variants only cut runs at their columns.
+// per pixel and the edge variants only cut runs at their columns. A mirrored
+// walk puts the frame's column c at x + width - 1 - c.
 #pragma once
 
 #include "engine/display/display_state.h"
@@ -14,11 +15,12 @@ struct BlitArea {
     i32 x, y;     // the frame's top-left corner on the page
     i32 yBottom;  // y + height - 1
     i32 clipX0, clipY0, clipX1, clipY1;
+    i32 width;  // read by the mirrored walk only
 };
 
 // Mode: a type with PIXEL_BYTES (bytes of a run pixel) and
 // void operator()(u16* page pixel, const u8* run pixel).
-template <BlitClip Clip, typename Mode>
+template <BlitClip Clip, typename Mode, bool Mirror = false>
 i32 Blit_Frame(i32 page, const BlitArea& a, const u8* p, const u8* header, i32 height, Mode mode) {
     constexpr u32 bytes = Mode::PIXEL_BYTES;
     const HMXFrameHeader f = HMX_Frame_Header(header);
@@ -49,9 +51,11 @@ i32 Blit_Frame(i32 page, const BlitArea& a, const u8* p, const u8* header, i32 h
             column = 0;
         }
     }
-    // Column limits counted from x: pixels from `left` and below `right`.
-    [[maybe_unused]] const i64 left = i64{a.clipX0} - a.x;
-    [[maybe_unused]] const i64 right = i64{a.clipX1} - a.x + 1;
+    // Frame column limits: pixels from `left` and below `right`; mirrored,
+    // the page's right clip edge limits the frame's first columns.
+    [[maybe_unused]] const i64 last = i64{a.x} + a.width - 1;
+    [[maybe_unused]] const i64 left = Mirror ? last - a.clipX1 : i64{a.clipX0} - a.x;
+    [[maybe_unused]] const i64 right = Mirror ? last - a.clipX0 + 1 : i64{a.clipX1} - a.x + 1;
 
     for (; rows > 0; --rows, --row, column = 0) {
         u16* line = reinterpret_cast<u16*>(base + row * pitch);
@@ -70,9 +74,14 @@ i32 Blit_Frame(i32 page, const BlitArea& a, const u8* p, const u8* header, i32 h
                 if (c < left) from = left - c < n ? left - c : n;
             if constexpr (Clip == BlitClip::Right || Clip == BlitClip::All)
                 if (c + n > right) to = right - c > from ? right - c : from;
-            u16* d = line + (a.x + c + from);
             const u8* s = p + from * bytes;
-            for (i64 k = to - from; k > 0; --k, ++d, s += bytes) mode(d, s);
+            if constexpr (Mirror) {
+                u16* d = line + (last - c - from);
+                for (i64 k = to - from; k > 0; --k, --d, s += bytes) mode(d, s);
+            } else {
+                u16* d = line + (a.x + c + from);
+                for (i64 k = to - from; k > 0; --k, ++d, s += bytes) mode(d, s);
+            }
             p += n * bytes;
             c += n;
         }

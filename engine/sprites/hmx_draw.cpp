@@ -123,6 +123,26 @@ i32 Draw_Locked(const F& family, HMXSprite* set, i32 pageArgument, i32 x, i32 y,
     return result;
 }
 
+// The mirrored plain draw: unclipped when the frame box lies inside the clip
+// rectangle.
+i32 Draw_Flipped(HMXSprite* set, i32 pageArgument, i32 x, i32 y, const Clip* clip, i32 frame) {
+    const i32 page = Page_Number(pageArgument);
+    frame = HMX_Resolve_Frame(set, frame);
+    if (frame < 0) return 0;
+    i32 pitch = 0;
+    if (!Driver_Table.Drv_Lock_Page(page, &pitch)) return 0;
+    const u8* px = set->framePixels[frame];
+    const u8* header = set->frameHeaders[frame];
+    const i32 w = set->width, h = set->height;
+    const bool inside =
+        !clip || (x >= clip->x0 && x + w - 1 <= clip->x1 && y >= clip->y0 && y + h - 1 <= clip->y1);
+    const i32 result = inside ? Blit_RLE_Flipped(page, x, y, w, px, header, h)
+                              : Blit_RLE_Flipped_Clip(page, x, y, w, clip->x0, clip->y0, clip->x1,
+                                                      clip->y1, px, header, h);
+    Driver_Table.Drv_Unlock_Page(page);
+    return result;
+}
+
 // The scale effect of the clipped paletted draws: only when a factor differs
 // from 255.
 Effect Scale_Effect(float r, float g, float b) {
@@ -139,6 +159,19 @@ i32 HMX_Draw(HMXSprite* set, i32 page, i32 x, i32 y, i32 frame) {
 i32 HMX_Draw_Grey(HMXSprite* set, i32 page, i32 x, i32 y, i32 frame) {
     if (!Paletted(set) || !Unclipped_Accepts(set, x, y, frame)) return 0;
     return Draw_Locked(PAL, set, page, x, y, nullptr, frame, Effect::Grey);
+}
+
+i32 HMX_Draw_Flipped(HMXSprite* set, i32 page, i32 x, i32 y, i32 frame) {
+    if (Paletted(set) || !Unclipped_Accepts(set, x, y, frame)) return 0;
+    return Draw_Flipped(set, page, x, y, nullptr, frame);
+}
+
+// The multipliers tint paletted sets only, which this draw refuses.
+i32 HMX_Draw_Flipped_Clipped(HMXSprite* set, i32 page, i32 x, i32 y, i32 clipX0, i32 clipY0,
+                             i32 clipX1, i32 clipY1, i32 frame, float, float, float) {
+    const Clip c{clipX0, clipY0, clipX1, clipY1};
+    if (Paletted(set) || !Clipped_Accepts(set, x, y, c, frame)) return 0;
+    return Draw_Flipped(set, page, x, y, &c, frame);
 }
 
 i32 HMX_Draw_Clipped(HMXSprite* set, i32 page, i32 x, i32 y, i32 clipX0, i32 clipY0, i32 clipX1,

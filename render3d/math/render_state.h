@@ -23,3 +23,19 @@ extern u8 ClipFaces;
 // 0 while a highlighted game object is drawn, 1 otherwise; the drawing
 // objects set it before each draw. 1 at start-up.
 extern u8 ShadingSwitch;
+
+// The colour a highlighted object is drawn in, 0..255 each; the drawing
+// object sets it before a highlighted draw. White at start-up.
+extern RgbFloat HighlightColor;
+// Under Direct3D: 1 while the model being drawn reaches below screen row 355,
+// so its faces are flushed on their own. 0 at start-up.
+extern u8 LowerScreenFlag;
+// The origin y of the model data being drawn. 0 at start-up.
+extern float ModelOriginY;
+// Mesh drawing: 1 when every mesh is drawn in two passes, and 1 while the
+// renderer asks a material for its second pass. 0 at start-up.
+extern u8 MultiPassFlag;
+extern u8 SecondPassRequest;
+// The flat colour, 0..255 each, of outlines drawn with lighting off.
+// Zero at start-up.
+extern RgbFloat OutlineColor;

@@ -27,11 +27,14 @@ struct Fatal {
 
 class RecShape final : public Shape {
   public:
-    RecShape(i32 frames, i32 parts) : frames(frames), parts(parts) {}
+    RecShape(i32 frames, i32 parts) : frames(frames), parts(parts) {
+        boxLeft = -10;
+        boxTop = -20;
+        boxRight = 29;
+        boxBottom = 9;
+    }
     i32 GetFrameCount() const override { return frames; }
-    i32 GetPartCount() const override { return parts; }
-    void SetBaseScale(float) override {}
-    ShapeBox GetFrameBox() const override { return {-10, -20, 29, 9}; }
+    i32 GetBoneCount() override { return parts; }
 
     void SetScale(float s) override { Log("SetScale %g", s); }
     void SetLit(u8 v) override { Log("SetLit %d", v); }

@@ -20,9 +20,6 @@ namespace {
 class KindShape final : public Shape {
   public:
     explicit KindShape(const char* k) : kind(k) {}
-    i32 GetPartCount() const override { return 1; }
-    void SetBaseScale(float) override {}
-    ShapeBox GetFrameBox() const override { return {}; }
     i32 Load(const char* name) override {
         loadedName = name;
         HinfoFile file;

@@ -40,7 +40,7 @@ Layout Layout_Of(i32 format) {
     }
 }
 
-enum class Mode { Plain, Half, Blend, Light, Pal, PalHalf, Grey, Scaled };
+enum class Mode { Plain, Mirrored, Half, Blend, Light, Pal, PalHalf, Grey, Scaled };
 
 struct Clip {
     i32 x0, y0, x1, y1;
@@ -70,6 +70,14 @@ const std::vector<Draw>& Draws() {
         {"HMX_Draw_Blend", false, false, Mode::Blend,
          [](HMXSprite* s, i32 x, i32 y, const Clip&, i32 f) {
              return HMX_Draw_Blend(s, PAGE, x, y, f);
+         }},
+        {"HMX_Draw_Flipped", false, false, Mode::Mirrored,
+         [](HMXSprite* s, i32 x, i32 y, const Clip&, i32 f) {
+             return HMX_Draw_Flipped(s, PAGE, x, y, f);
+         }},
+        {"HMX_Draw_Flipped_Clipped", false, true, Mode::Mirrored,
+         [](HMXSprite* s, i32 x, i32 y, const Clip& c, i32 f) {
+             return HMX_Draw_Flipped_Clipped(s, PAGE, x, y, c.x0, c.y0, c.x1, c.y1, f, 1, 2, 3);
          }},
         {"HMX_Draw_Clipped", false, true, Mode::Plain,
          [](HMXSprite* s, i32 x, i32 y, const Clip& c, i32 f) {
@@ -185,7 +193,9 @@ class SpriteDraw : public SpriteEnv {
         for (i32 fy = 0; fy < i32(ref.height); ++fy)
             for (i32 fx = 0; fx < i32(ref.width); ++fx) {
                 const RefPixel& px = grid[fy * ref.width + fx];
-                const i32 px_ = x + fx, py = y + fy;
+                // A mirrored draw puts the frame's column fx at the far side of the box.
+                const i32 px_ = d.mode == Mode::Mirrored ? x + i32(ref.width) - 1 - fx : x + fx;
+                const i32 py = y + fy;
                 if (!px.opaque) continue;
                 if (clip && (px_ < clip->x0 || px_ > clip->x1 || py < clip->y0 || py > clip->y1))
                     continue;
@@ -195,6 +205,7 @@ class SpriteDraw : public SpriteEnv {
                                                          px.shade, px.word);
                 switch (d.mode) {
                     case Mode::Plain:
+                    case Mode::Mirrored:
                         dst = s;
                         break;
                     case Mode::Half:
@@ -348,6 +359,10 @@ TEST_F(SpriteDraw, RefusedCallsDrawNothing) {
     EXPECT_EQ(HMX_Draw_Blend_Clipped(p, PAGE, 0, 0, 0, 0, 10, 10, 0, 0, 0, 0), 0);
     EXPECT_EQ(HMX_Draw_Light_Clipped(p, PAGE, 0, 0, 0, 0, 10, 10, 0, 0, 0, 0), 0);
     EXPECT_EQ(HMX_Draw_Half_Clipped(p, PAGE, 0, 0, 0, 0, 10, 10, 0), 0);
+    EXPECT_EQ(HMX_Draw_Flipped(p, PAGE, 0, 0, 0), 0);
+    EXPECT_EQ(HMX_Draw_Flipped_Clipped(p, PAGE, 0, 0, 0, 0, 10, 10, 0, 255, 255, 255), 0);
+    EXPECT_EQ(HMX_Draw_Flipped(s, PAGE, W - 60, 0, 0), 0);
+    EXPECT_EQ(HMX_Draw_Flipped_Clipped(s, PAGE, 0, 0, 200, 200, 300, 300, 0, 255, 255, 255), 0);
     EXPECT_EQ(page.locks, 0);
     // The paletted half draw tests the set only after locking the page.
     EXPECT_EQ(HMX_Draw_Pal_Half_Clipped(s, PAGE, 0, 0, 0, 0, 10, 10, 0, 0, 255, 255, 255), 0);

@@ -19,9 +19,7 @@ class PoolShape final : public Shape {
     static void Reset_Pool() { used_ = 0; }
 
     i32 GetFrameCount() const override { return 1; }
-    i32 GetPartCount() const override { return 1; }
-    void SetBaseScale(float factor) override { scale_ = factor; }
-    ShapeBox GetFrameBox() const override { return {}; }
+    void ScaleBox(float factor) override { scale_ = factor; }
 
   private:
     static constexpr std::size_t SLOT_SIZE = 160;

@@ -1,5 +1,6 @@
 // Loads arbitrary bytes as a .SHP shape file beside a valid sprite set,
-// through the class dispatch and the HINFO reader in both tile modes.
+// through the class dispatch and the HINFO reader in both tile modes: the
+// sprite class for real, the textured classes as readers of the file.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -7,6 +8,9 @@
 
 #include "effects/shapes/hinfo.h"
 #include "effects/shapes/load_shape.h"
+#include "effects/shapes/shape_hmx.h"
+#include "engine/display/display_state.h"
+#include "engine/display/pixel_format.h"
 #include "engine/memory/heap.h"
 #include "tests/fuzz/fuzz_fatal.h"
 #include "tools/hmx_writer.h"
@@ -14,13 +18,10 @@
 namespace {
 std::string g_dir;
 
-// Reads its file as every sprite-tile class does before building its own
+// Reads its file as the textured classes do before building their own
 // drawing data.
 class HinfoShape final : public Shape {
   public:
-    i32 GetPartCount() const override { return 1; }
-    void SetBaseScale(float) override {}
-    ShapeBox GetFrameBox() const override { return {}; }
     i32 Load(const char* name) override {
         HinfoFile file;
         if (!Read_Hinfo(name, &file)) return 0;
@@ -33,15 +34,14 @@ class HinfoShape final : public Shape {
 Shape* Make_Hinfo() {
     return new HinfoShape();
 }
-Shape* Make_Model() {
-    return new HinfoShape();
-}
 
 bool Setup() {
     g_dir = fuzz::Make_Work_Dir("shp");
     fuzz::Reject_On_Fatal_Report();
     if (!Init_Mem(64 << 20, 64 << 20, 60000)) return false;
-    Shape_Class_Hooks = {Make_Hinfo, Make_Hinfo, Make_Hinfo, Make_Model};
+    Screen_Format = PIXEL_RGB565;
+    Build_Pixel_Tables();
+    Shape_Class_Hooks = {Make_Shape_HMX, Make_Hinfo, Make_Hinfo, Make_Hinfo};
     fuzz::InDir in(g_dir);
     return HmxWriter(2, 2, 0).frame({1, 2, 3, 4}).save("UNIT.HMX");
 }

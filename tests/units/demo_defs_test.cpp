@@ -30,7 +30,7 @@ TEST_F(DemoDefs, TheDemoDatabaseLoadsWithItsMotions) {
     std::string error;
     ASSERT_TRUE(Demo_Write_Installation(".", &error)) << error;
     ASSERT_NE(Open_Pack("res"), 0);
-    LoadShape_Hook = nullptr;  // the demo has no shape files yet
+    LoadShape_Hook = nullptr;  // the shapes are the shape classes' to load
     UnitNames.clear();
     Data_Load_Hooks.addUnitName = Keep_Unit_Name;
     ASSERT_EQ(LoadDataFile(), 1);
@@ -68,9 +68,12 @@ TEST_F(DemoDefs, TheDemoDatabaseLoadsWithItsMotions) {
                   UnitNames.end());
     }
     EXPECT_EQ(UnitNames.size(), 9u);
-    // Tiles get their motions when the tile code asks for them.
+    // Tiles get their motions from the world's tile pack when the tile code
+    // asks for them.
     EXPECT_EQ(Find_Motion(3), nullptr);
+    ASSERT_NE(Open_Pack("mapmir00"), 0);
     EXPECT_EQ(Get_Motion(3, "TL03.MOT")->GetMinorCount(1), 1);
+    Close_Pack("mapmir00");
     Close_Pack("res");
 }
 

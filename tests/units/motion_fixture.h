@@ -16,9 +16,7 @@ class TestShape final : public Shape {
     TestShape(const char* n, i32 t) : name(n), textured(t) {}
     ~TestShape() override { ++Destroyed; }
     i32 GetFrameCount() const override { return 1; }
-    i32 GetPartCount() const override { return 1; }
-    void SetBaseScale(float factor) override { scale = factor; }
-    ShapeBox GetFrameBox() const override { return {-1, -2, 3, 4}; }
+    void ScaleBox(float factor) override { scale = factor; }
 
     std::string name;
     i32 textured;

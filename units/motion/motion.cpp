@@ -139,10 +139,9 @@ void Motion::Load(i32 id, const char* fileName) {
             Shape* shape = Load_Shape(name, textured);
             if (!shape && LoadShape_Hook) Fatal(47772643, "Create_Shape failed\n");
             if (shape)
-                shape->SetBaseScale(
-                    static_cast<float>(
-                        Load_Definition(static_cast<u16>(id))->GetShapeScalePercent()) *
-                    0.01f);
+                shape->ScaleBox(static_cast<float>(
+                                    Load_Definition(static_cast<u16>(id))->GetShapeScalePercent()) *
+                                0.01f);
             minor.frames[0] = shape;
         }
     }
