@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "core/instance/instance_table.h"
 #include "core/object/cmd.h"
 #include "core/object/k2objchild.h"
 #include "core/shell/fatal_error.h"
-#include "tests/core/standin_world.h"
+#include "engine/base/game_services.h"
+#include "engine/memory/heap.h"
 
 namespace {
 
@@ -35,7 +37,8 @@ std::vector<std::string> g_reports;
 class CmdRefs : public ::testing::Test {
   protected:
     void SetUp() override {
-        standin::Reset();
+        ASSERT_NE(Init_Mem(8 << 20, 8 << 20, 2000), 0u);
+        Start_Inst_Table();
         actor = std::make_unique<Counted>(1001);
         first = std::make_unique<Counted>(1002);
         third = std::make_unique<Counted>(1003);
@@ -48,7 +51,11 @@ class CmdRefs : public ::testing::Test {
     void TearDown() override {
         Fatal_Report_Hooks = {};
         System_Error_Msg_Hook = nullptr;
-        for (Counted* o : {actor.get(), first.get(), third.get()}) o->refCount = 1;
+        actor.reset();
+        first.reset();
+        third.reset();
+        Free_Inst_Table();
+        End_Mem();
     }
     Cmd Order(i32 code) const {
         Cmd c{};
