@@ -244,6 +244,54 @@ class Unit : public K2ObjChild {
     virtual i32 CreateParts(i32 count);
 
     // Orders, dispatch and save: declared and defined with the order code.
+    i32 Process() override;
+    i32 AddCmd(const Cmd* c) override;
+    i32 SetCmd(const Cmd* c) override;
+    i32 PushCmd(const Cmd* c) override;
+    i32 AppendOrder(const Cmd* c) override;
+    i32 ReplaceOrders(const Cmd* c) override;
+    i32 PushOrder(const Cmd* c) override;
+    i32 ClearOrders() override;
+    i32 EndOrder() override;
+    void InterruptWork() override;
+    i32 HasQueuedOrders() const { return queuedCount != 0; }
+    // Takes the front order out: 0 when the queue is empty.
+    i32 PopOrder(Cmd* out);
+    // Drops entry i with its references: 0 when there is none.
+    i32 RemoveOrderAt(i32 i);
+    // Runs an order that acts the moment it arrives: 1 when nothing is
+    // left to queue.
+    i32 RunImmediateOrder(const Cmd* c);
+    i32 ProcessCommand();
+    // The order-fetch task's job: its argument is the unit.
+    static i32 FetchOrderJob(Task* task);
+
+    i32 SL(SaveLoadManager* s) override;
+    i32 DoSL(SaveLoadManager* s) override;
+    i32 AfterLoad() override;
+    i32 AfterLoad2() override;
+
+  private:
+    using Delivery = i32 (K2Object::*)(const Cmd*);
+    bool Takes_No_Orders();
+    K2Object* Carrier_Of_Rider(const Cmd* c, bool mayForward);
+    // from: the delivery kind the carrier got the order by.
+    void Mirror_To_Passenger(const Cmd* c, Delivery deliver, i32 from);
+    void Start_Fetch_If_Idle();
+    // Puts a copy at position pos (the others move back) and takes its
+    // references; the actor rule clears an attack's weapon slot when the
+    // order is another unit's.
+    void Insert_Order(i32 pos, const Cmd* c, bool actorRule);
+    void Drop_Queue();
+    void Reserve_Build_Cost(const Cmd* c);
+    void Wake_Idle_Task(bool alsoTurret);
+    bool Is_Standing() const;
+    i32 SL_Fixed(SaveLoadManager* s);
+    i32 SL_Counts_Valid() const;
+    i32 SL_Owned(SaveLoadManager* s);
+    i32 SL_Work_Orders(SaveLoadManager* s);
+
+    i32 savedFetchTask = -1;  // the fetch task's ring position between load and AfterLoad
 
   protected:
     // The definition's area, or the shape's bounds when it gives none:

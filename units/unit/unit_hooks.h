@@ -11,6 +11,7 @@
 class K2Object;
 class ObjectDef;
 class Unit;
+struct Cmd;
 
 struct UnitHooks {
     // Owned objects.
@@ -50,6 +51,19 @@ struct UnitHooks {
 
     // The tick a new order executes on; empty: the next tick.
     i32 (*netGetExecuteFrame)() = nullptr;
+
+    // The order queue's calls.
+    // 1 when the team is led by the computer; empty: every team is human.
+    i32 (*isComputerTeam)(i32 team) = nullptr;
+    // Reserves the costs under the id (the unit's instance index) in one of
+    // the team's 30 slots; 0 when it cannot. Empty: nothing is reserved.
+    i32 (*reserveResource)(i32 team, i32 id, i32 ki, i32 ore, i32 food) = nullptr;
+    // Refreshes the unit's motion before its order's handler runs.
+    void (*updateMotionState)(Unit* unit) = nullptr;
+    // The part of an order that acts the moment it arrives (weapon and mode
+    // switches, hiding, summons, charges, two-part operations); for 5005 and
+    // 5006 a 0 queues the order as well. Empty: nothing acts.
+    i32 (*runImmediate)(Unit* unit, const Cmd* cmd) = nullptr;
 };
 extern UnitHooks Unit_Hooks;
 
