@@ -123,7 +123,9 @@ Unit::~Unit() {
 
 void Unit::SetMover(Movement* m) {
     mover = m;
-    if (mover) mover->SetOwner(this);
+    if (!mover) return;
+    mover->SetOwner(this);
+    if (id == 1106 || id == 1114) mover->SetTargetNoBlock(1);
 }
 
 void Unit::SetAttacker(Attacker* a) {

@@ -96,7 +96,7 @@ void Unit::UnloadPassenger(i32 n) {
 }
 
 i32 Unit::IsMoving() {
-    if (!mover || mover->IsIdle()) return 0;
+    if (!mover || mover->GetState() == 0) return 0;
     const i32 left = mover->StepsLeft();
     return left ? left : 1;
 }
