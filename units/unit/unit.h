@@ -52,6 +52,11 @@ class Unit : public K2ObjChild {
     ~Unit() override;
 
     void SetProperty();
+    // The owner team byte, as the factories give it.
+    void SetTeamIndex(i32 t) { team = static_cast<u8>(t); }
+    // The builder index alone, without the reference SetBuilderIndex takes:
+    // a unit being placed names its builder only while it is placed.
+    void Set_Builder_Raw(i32 index) { builder = static_cast<i16>(index); }
     void SetMover(Movement* m);
     void SetAttacker(Attacker* a);
     void SetProducer(Producer* p);

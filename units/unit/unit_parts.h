@@ -7,17 +7,24 @@
 #include "platform/types.h"
 
 class K2Object;
+class SaveLoadManager;
 class Unit;
 
+// Every owned object saves and loads its own block (0 on failure) and, after
+// a load, turns its saved task positions back into tasks (1 when it can).
 class Movement {
   public:
     virtual ~Movement() = default;
     virtual void SetOwner(Unit* unit) = 0;
-    virtual i32 IsIdle() = 0;
-    virtual i32 StepsLeft() = 0;
+    // 0 idle (no journey), 3 moving, 4 stop requested.
     virtual i32 GetState() = 0;
+    virtual i32 StepsLeft() = 0;
     virtual i32 IsMovingBlock() = 0;
     virtual i32 TargetNoBlock() = 0;
+    virtual void SetTargetNoBlock(i32 v) = 0;
+    virtual void Stop() = 0;
+    virtual i32 SL(SaveLoadManager* s) = 0;
+    virtual i32 RelinkTask() = 0;
 };
 
 class Attacker {
@@ -41,6 +48,9 @@ class Attacker {
     virtual i32 GetCurrentWeaponMode() = 0;
     // Changes the uses count of the weapon of that definition id.
     virtual void AddUses(i32 weaponId, i32 delta) = 0;
+    virtual void StopCurrent() = 0;
+    virtual i32 SL(SaveLoadManager* s) = 0;
+    virtual i32 RelinkTasks() = 0;
 };
 
 class Producer {
@@ -55,6 +65,9 @@ class Producer {
     // The current production step: remaining and total ticks.
     virtual i32 StepRemaining() = 0;
     virtual i32 StepTotal() = 0;
+    virtual void StopTask() = 0;
+    virtual i32 SL(SaveLoadManager* s) = 0;
+    virtual i32 ResolveTask() = 0;
 };
 
 class IdleTask {
@@ -62,6 +75,12 @@ class IdleTask {
     virtual ~IdleTask() = default;
     virtual i32 IsRunning() = 0;
     virtual i32 Restart() = 0;
+    virtual void Stop() = 0;
+    // 2 while waiting.
+    virtual i32 GetState() = 0;
+    virtual u32 NextEvenTick() = 0;
+    virtual i32 SL(SaveLoadManager* s) = 0;
+    virtual i32 RelinkTask() = 0;
 };
 
 class Cargo {
@@ -69,6 +88,9 @@ class Cargo {
     virtual ~Cargo() = default;
     virtual K2Object* GetFirstPassenger() = 0;
     virtual void Unload(i32 n) = 0;
+    virtual void StopTask() = 0;
+    virtual i32 SL(SaveLoadManager* s) = 0;
+    virtual i32 RelinkTask() = 0;
 };
 
 // The long-running jobs behind building, research, upgrades, cloning,
@@ -82,11 +104,13 @@ class WorkOrder {
     virtual i32 Remaining() = 0;
     virtual i32 GetState() = 0;
     virtual i32 TargetId() = 0;
+    virtual i32 SL(SaveLoadManager* s) = 0;
 };
 
 class SelfRepair {
   public:
     virtual ~SelfRepair() = default;
+    virtual i32 SL(SaveLoadManager* s) = 0;
 };
 
 // The eight work-order slots, in the unit's order.
