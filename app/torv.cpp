@@ -4,10 +4,12 @@
 #include "core/shell/startup.h"
 #include "units/motion/motion_cache.h"
 #include "units/motion/motion_shell_hooks.h"
+#include "units/orders/order_jobs.h"
 
 int main(int argc, char** argv) {
     Install_Fatal_Report();
     Install_Motion_Hooks();
     Install_Motion_Shell_Hooks();
+    Register_Order_Jobs();
     return WinMain(nullptr, nullptr, argc, argv, SW_SHOWNORMAL);
 }

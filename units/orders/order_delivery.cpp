@@ -4,6 +4,7 @@
 
 #include "core/defs/definitions.h"
 #include "core/defs/object_def.h"
+#include "core/instance/instance_table.h"
 #include "core/object/cmd_refs.h"
 #include "core/shell/fatal_error.h"
 #include "engine/base/game_services.h"

@@ -89,8 +89,17 @@ void Unit::InterruptWork() {
     i32 code = currentOrder.code;
     if (ID() == KIND_1105 && (code == ORDER_ATTACK || IsMoverBusy())) return;
     if (code == ORDER_GATHER_A || code == ORDER_GATHER_B || code == ORDER_GATHER_D) {
-        Cmd stop{CMD_REPLACE, Net_Get_Execute_Frame(), ORDER_STOP, team, InstanceIndex(), 0, 0, 0,
-                 0,           0,                       0};
+        Cmd stop{CMD_REPLACE,
+                 Net_Get_Execute_Frame(),
+                 ORDER_STOP,
+                 team,
+                 InstanceIndex(),
+                 0,
+                 0,
+                 0,
+                 0,
+                 0,
+                 0};
         SetCmd(&stop);
         return;
     }

@@ -59,8 +59,17 @@ i32 Unit::FetchOrderJob(Task* t) {
     if (u->queuedCount == 0) {
         i16 at[3];
         u->GetPosition(at);
-        Cmd stand{CMD_REPLACE, Net_Get_Execute_Frame(), ORDER_STAND, u->team, u->InstanceIndex(),
-                  0, 0, 0, at[0], at[1], at[2]};
+        Cmd stand{CMD_REPLACE,
+                  Net_Get_Execute_Frame(),
+                  ORDER_STAND,
+                  u->team,
+                  u->InstanceIndex(),
+                  0,
+                  0,
+                  0,
+                  at[0],
+                  at[1],
+                  at[2]};
         u->SetCmd(&stand);
         if (Unit_Hooks.postGmEvent)
             Unit_Hooks.postGmEvent(GM_EVENT_UNIT_IDLE, u->team, u->InstanceIndex(),

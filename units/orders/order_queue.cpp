@@ -26,7 +26,8 @@ void Unit::Insert_Order(i32 pos, const Cmd* c, bool actorRule) {
     for (i32 k = queuedCount; k > pos; --k) queue[k] = queue[k - 1];
     Cmd& q = queue[pos];
     q = *c;
-    if (actorRule && q.unit != InstanceIndex() && (q.code == ORDER_ATTACK || q.code == ORDER_WHERE_ATTACK))
+    if (actorRule && q.unit != InstanceIndex() &&
+        (q.code == ORDER_ATTACK || q.code == ORDER_WHERE_ATTACK))
         q.param2 = 0;
     ++queuedCount;
     Cmd_AddTargetRefs(&q);

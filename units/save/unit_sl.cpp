@@ -106,15 +106,15 @@ i32 Unit::SL_Fixed(SaveLoadManager* s) {
         return 0;
     for (HeroItem& h : heroItems)
         if (!s->SL2(&h.id) || !s->SL1(&h.count) || !s->SL4(&h.index)) return 0;
-    if (!s->SL2(&heroCounter) || !s->SL1(&heroMode) || !s->SL1(&heroStance) ||
-        !s->SL1(&maxLevel) || !s->SL1(&formationCounter) || !s->SL1(&hitFlag) ||
-        !s->SL1(&cloakLevel) || !s->SL1(&cloakSelf) || !s->SL4(&propertyFlags) ||
-        !s->SL1(&detector) || !s->SL2(&kills) || !s->SL2(&experience) || !s->SL1(&level) ||
-        !s->SL1(&pulseValue) || !s->SL1(&pulseDirection) || !s->SL2(&pulseCounter) ||
-        !s->SL1(&orderOption) || !s->SL2(&upgradeBits) || !s->SL4(&timedProgress) ||
-        !s->SL4(&progressRate) || !s->SL2(&partValue) || !s->SL4(&animationHold) ||
-        !s->SL1(&changeFlag) || !s->SL1(&loaded) || !s->SL4(&damageSource) ||
-        !s->SL1(&dormant) || !s->SL4(&movementLink) || !s->SL1(&movementFlag))
+    if (!s->SL2(&heroCounter) || !s->SL1(&heroMode) || !s->SL1(&heroStance) || !s->SL1(&maxLevel) ||
+        !s->SL1(&formationCounter) || !s->SL1(&hitFlag) || !s->SL1(&cloakLevel) ||
+        !s->SL1(&cloakSelf) || !s->SL4(&propertyFlags) || !s->SL1(&detector) || !s->SL2(&kills) ||
+        !s->SL2(&experience) || !s->SL1(&level) || !s->SL1(&pulseValue) ||
+        !s->SL1(&pulseDirection) || !s->SL2(&pulseCounter) || !s->SL1(&orderOption) ||
+        !s->SL2(&upgradeBits) || !s->SL4(&timedProgress) || !s->SL4(&progressRate) ||
+        !s->SL2(&partValue) || !s->SL4(&animationHold) || !s->SL1(&changeFlag) ||
+        !s->SL1(&loaded) || !s->SL4(&damageSource) || !s->SL1(&dormant) || !s->SL4(&movementLink) ||
+        !s->SL1(&movementFlag))
         return 0;
     return SL_Target(s, &target1) && SL_Target(s, &target2);
 }
@@ -153,8 +153,8 @@ i32 Unit::AfterLoad2() {
     char file[64];
     std::snprintf(file, sizeof file, "%s.MOT", definition->GetName());
     motionTable = Get_Motion(ID(), file);
-    Shape* cut = motionTable ? motionTable->GetShape(motionState.motionRow, motionState.rowB, 1)
-                             : nullptr;
+    Shape* cut =
+        motionTable ? motionTable->GetShape(motionState.motionRow, motionState.rowB, 1) : nullptr;
     if (cut) shape = cut;
     if (lifeState == 0 && (!motionTable || !cut)) System_Error(464213);
     return 1;

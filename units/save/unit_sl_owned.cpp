@@ -93,8 +93,7 @@ bool Saved_Index_Valid(i32 index) {
 
 i32 SL_Target(SaveLoadManager* s, UnitTarget* t) {
     i32 index = t->unit ? t->unit->InstanceIndex() : -1;
-    if (!s->SL1(&t->inUse) || !s->SL2(&t->x) || !s->SL2(&t->y) || !s->SL2(&t->z) ||
-        !s->SL4(&index))
+    if (!s->SL1(&t->inUse) || !s->SL2(&t->x) || !s->SL2(&t->y) || !s->SL2(&t->z) || !s->SL4(&index))
         return 0;
     if (!s->IsLoading()) return 1;
     t->unit = nullptr;
@@ -149,11 +148,12 @@ i32 Unit::SL_Owned(SaveLoadManager* s) {
             return m;
         }))
         return 0;
-    if (!SL_Object(s, attacker, WEAPONS, kind, [&]() -> Attacker* {
-            Attacker* a = h.createAttacker ? h.createAttacker(definition, 1) : nullptr;
-            if (a) a->SetOwner(this);
-            return a;
-        }) ||
+    if (!SL_Object(s, attacker, WEAPONS, kind,
+                   [&]() -> Attacker* {
+                       Attacker* a = h.createAttacker ? h.createAttacker(definition, 1) : nullptr;
+                       if (a) a->SetOwner(this);
+                       return a;
+                   }) ||
         !SL_Object(s, producer, PRODUCER, kind,
                    [&] { return h.createProducer ? h.createProducer(kind) : nullptr; }) ||
         !SL_Object(s, idleTask, IDLE, kind,
