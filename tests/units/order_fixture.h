@@ -35,13 +35,14 @@ class StandInDef : public ObjectDef {
     i32 GetID() const override { return id; }
     i32 GetResSize() const override { return 0; }
     i32 SetRes(const void*, i32) override { return 0; }
-    const char* GetName() const override { return "NULL"; }
+    const char* GetName() const override { return name; }
     i32 GetMaxHP() const override { return 120; }
     i32 GetMaxMP() const override { return 30; }
     i32 GetKiCost() const override { return 10; }
     i32 GetOreCost() const override { return 20; }
     i32 GetFoodCost() const override { return 3; }
     i32 id;
+    const char* name = "NULL";  // no motion file
 };
 
 // The kinds the tests build.
@@ -55,19 +56,30 @@ constexpr u16 TOWER = 1515;
 class TestUnit : public Unit {
   public:
     explicit TestUnit(u16 id, u8 teamNumber = 1) : Unit(id) { team = teamNumber; }
+    // An empty unit to load into; detached, it leaves the table alone when it goes.
+    TestUnit() = default;
+    ~TestUnit() override {
+        if (detached) instanceIndex = -1;
+    }
     using Unit::cargo;
     using Unit::carrierIndex;
     using Unit::currentOrder;
     using Unit::effects1;
     using Unit::fetchTask;
+    using Unit::heroItems;
     using Unit::holdCount;
     using Unit::idleTask;
+    using Unit::instanceIndex;
+    using Unit::lifeState;
+    using Unit::motionState;
     using Unit::newOrder;
     using Unit::orderPhase;
     using Unit::pendingEffects;
     using Unit::queue;
     using Unit::queuedCount;
     using Unit::refCount;
+    using Unit::target1;
+    using Unit::target2;
     using Unit::team;
 
     i32 StartWatch() override {
@@ -87,6 +99,7 @@ class TestUnit : public Unit {
 
     std::vector<std::string> log;
     i32 watchRegistered = 0;
+    bool detached = false;
 };
 
 // A cargo hold whose first passenger the test chooses.
