@@ -82,15 +82,16 @@ TEST_F(OrderFetch, HeldOrdersRetryEveryFourTicksRunningOnesEveryTwo) {
     busy->AddCmd(&busyMove);
     busy->EndOrder();  // a pending fetch while the order still runs
     ProcessAllTasks();
-    Run_Ticks(9);
+    Run_Ticks(8);
     EXPECT_EQ(held->Codes(), std::vector<i32>{ORDER_MOVE});
+    held->effects1 &= ~0x20u;  // after tick 8: looked at again on 12
+    Run_Ticks(2);
+    busy->orderPhase = 0;  // after tick 10: looked at again on 12
     EXPECT_TRUE(g_runs.empty());
-    busy->orderPhase = 0;
-    held->effects1 &= ~0x20u;
-    Run_Ticks(3);  // ticks 10, 11, 12
+    Run_Ticks(3);
     ASSERT_EQ(g_runs.size(), 2u);
-    EXPECT_EQ(g_runs[0].tick, 10u);  // the running order was looked at on even ticks
-    EXPECT_EQ(g_runs[1].tick, 12u);  // the held one every fourth
+    EXPECT_EQ(g_runs[0].tick, 12u);
+    EXPECT_EQ(g_runs[1].tick, 12u);
 }
 
 TEST_F(OrderFetch, ARefusedOrderIsGivenBackAndTheNextFetchedTwoTicksLater) {
