@@ -60,6 +60,8 @@ class Thing : public K2ObjChild {
     void ClearPendingEffect(i32 bits) override { pending &= ~bits; }
     i32 GetTeam() override { return team; }
     void ChangeMP(i32 n, i32) override { mp += n; }
+    ObjectDef* GetDefinition() override { return definition; }
+    ObjectDef* definition = nullptr;
     i32 effects = 0;
     i32 pending = 0;
     i32 team = 0;
