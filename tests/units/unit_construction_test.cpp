@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/shell/fatal_error.h"
+#include "core/shell/game_info.h"
 #include "tests/units/unit_fixture.h"
 #include "units/unit/hero_kinds.h"
 
@@ -212,6 +213,48 @@ TEST_F(UnitConstruction, CarrierAndLinkReferencesAreGivenBack) {
     EXPECT_EQ(u->GetLinkIndex(), -1);
     u->ClearCarrierIndex();  // nothing held: nothing to give back
     EXPECT_EQ(carrier->GetRefCount(), 1);
+}
+
+struct NeutralTeam : Team {
+    i32 Number() const override { return 8; }
+    i32 Kind() const override { return TEAM_KIND_NEUTRAL; }
+    i32 IsComputer() const override { return 0; }
+    i32 IsAllied(i32) const override { return 0; }
+    void DrawStatusLine(i32, i32, i32, i32) override {}
+    i32 SL(SaveLoadManager*) override { return 1; }
+};
+
+TEST_F(UnitConstruction, ALeftVehicleGoesToTheNeutralTeam) {
+    static std::vector<std::pair<i32, i32>> handed;
+    handed.clear();
+    Unit_Hooks.setOwnerTeam = [](K2Object* o, i32 t) { handed.push_back({o->ID(), t}); };
+    ASSERT_EQ(CreateGameInfoManager(), 1);
+    NeutralTeam neutral;
+    Define(1005);
+    auto* rider = new OpenUnit(1005);
+    for (i32 kind : {1137, 1142, 1136}) {
+        auto* vehicle = new Thing(static_cast<u16>(kind));
+        rider->SetCarrierIndex(vehicle->InstanceIndex());
+        GetGameInfoManager()->teams[8] = nullptr;
+        if (kind == 1142) GetGameInfoManager()->teams[8] = &neutral;
+        if (kind == 1136) GetGameInfoManager()->teams[8] = &neutral;
+        rider->ClearCarrierIndex();
+        EXPECT_EQ(vehicle->GetRefCount(), 1) << kind;
+    }
+    EXPECT_EQ(handed, (std::vector<std::pair<i32, i32>>{{1142, 8}}));
+    GetGameInfoManager()->teams[8] = nullptr;
+    DeleteGameInfoManager();
+}
+
+TEST_F(UnitConstruction, AnEmptyUnitWaitsForItsLoad) {
+    OpenUnit u;
+    EXPECT_EQ(u.GetDefinition(), nullptr);
+    EXPECT_EQ(u.InstanceIndex(), -1);
+    EXPECT_EQ(u.IsSelected(), 1);
+    EXPECT_EQ(u.IsCloaked(), 1);
+    EXPECT_EQ(u.GetMotionTable(), nullptr);
+    EXPECT_EQ(u.GetTeam(), 255);
+    EXPECT_FLOAT_EQ(u.GetScaleX(), 0.85f);
 }
 
 TEST_F(UnitConstruction, PropertiesWithoutADefinitionStopTheProgram) {

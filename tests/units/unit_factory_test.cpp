@@ -371,3 +371,17 @@ TEST_F(UnitFactories, EffectAreaOfAKind) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UnitFactories, AnObjectThatCannotBeMadeStopsTheMakersThatMustHaveIt) {
+    Define(1024);
+    for (UnitClassMaker& m : Unit_Class_Makers)
+        m = {[](u16) -> Unit* { return nullptr; }, []() -> Unit* { return nullptr; }};
+    EXPECT_EQ(CreateUnitForTeam(Pack_XY(1, 1), 0, 0, 0, 1024, 1), nullptr);
+    defs_test::Expect_Fatal([] { CreateUnit(-1, 1024, Pack_XY(1, 1), 0, 1); }, 2053590);
+    defs_test::Expect_Fatal([] { CreateUnitAt(1024, Pack_XY(1, 1), 0, 1, 0, 0); }, 2053591);
+    defs_test::Expect_Fatal([] { MakeUnit(1024); }, 538262, "MakeUnit ERROR[1024]");
+}
+
+}  // namespace
