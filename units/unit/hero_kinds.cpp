@@ -21,8 +21,6 @@ i32 IsMagicHeroKind(i32 id) {
 // Later rules override earlier ones: a structure range rule gives way to the
 // listed structures after it.
 i32 GetUnitScaleById(i32 id, float* scaleX, float* scaleY) {
-    // Kept in single precision, as the battle's floating-point unit runs.
-    volatile float heroBase = 0.95f;
     float scale = 0.85f;
     if (Is_Kind_Of(id, {1001, 1080, 1119})) scale = 0.9f;
     if (Is_Kind_Of(id, {1079, 1104, 1139})) scale = 0.95f;
@@ -30,7 +28,7 @@ i32 GetUnitScaleById(i32 id, float* scaleX, float* scaleY) {
     if (Is_Kind_Of(id, {1114, 1115, 1137})) scale = 1.0f;
     if (id == 1136) scale = 0.6f;
     const i32 hero = IsHeroKind(id);
-    if (hero) scale = heroBase * 1.2f;
+    if (hero) scale = 0.95f * 1.2f;  // single precision, as the battle runs
     if (id >= 1501 && id <= 1999) scale = 1.0f;
     if (Is_Kind_Of(id, {1506, 1548, 1551})) scale = 0.8f;
     if (Is_Kind_Of(id, {1127, 1555})) scale = 1.2f;

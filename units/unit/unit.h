@@ -230,6 +230,7 @@ class Unit : public K2ObjChild {
     i32 GetOriginalTeam() override { return controlTeam; }
     i32 GetRallyPoint(i16* out) override;
     void UpdateShareSight() override;
+    i16 GetMinimapColour(i32 cellX, i32 cellY) override;
     void SetNoBlock(i32 v) override;
 
     // Footprint and area.

@@ -2,6 +2,8 @@
 // rectangle on the map, its path-grid block and its footprint.
 #include "core/defs/object_def.h"
 #include "core/shape/shape.h"
+#include "core/shell/game_info.h"
+#include "engine/display/display_state.h"
 #include "units/motion/motion.h"
 #include "units/unit/unit.h"
 #include "units/unit/unit_hooks.h"
@@ -9,6 +11,7 @@
 namespace {
 
 constexpr i32 SMALL_TOWER = 1517;
+constexpr i32 MINIMAP_CELL = 32;
 constexpr i32 SMALL_TOWER_HALF = 20;
 
 struct Box {
@@ -118,6 +121,22 @@ i32 Unit::IsAtPoint(const i16* point) {
     if (!GetCellRect(0, &ul, &lr)) return 0;
     return point[0] >= Packed_X(ul) && point[0] <= Packed_X(lr) && point[1] >= Packed_Y(ul) &&
            point[1] <= Packed_Y(lr);
+}
+
+// A structure shows on the 2 x 2 cells from its own; a cloaked enemy not
+// at all.
+i16 Unit::GetMinimapColour(i32 cellX, i32 cellY) {
+    const i32 cx = x / MINIMAP_CELL;
+    const i32 cy = y / MINIMAP_CELL;
+    const i32 span = IsStructure() ? 1 : 0;
+    if (cellX < cx || cellX > cx + span || cellY < cy || cellY > cy + span) return 0;
+    GameInfoManager* info = GetGameInfoManager();
+    Team* local = info ? info->localTeam : nullptr;
+    if (IsCloaked() && !(local && team < MAX_TEAMS && local->IsAllied(team))) return 0;
+    u8 rgb[3] = {0, 0, 0};
+    if (!Unit_Hooks.teamColour || !Unit_Hooks.teamColour(team, rgb)) return 0;
+    if (!Driver_Table.Drv_Make_Color) return 0;
+    return static_cast<i16>(Driver_Table.Drv_Make_Color(rgb[0], rgb[1], rgb[2]));
 }
 
 void Unit::UpdateShareSight() {

@@ -35,6 +35,8 @@ struct UnitHooks {
     void (*equipHeroItems)(i32 team, K2Object* unit) = nullptr;
     i32 (*checkTech)(i32 team, i32 tech) = nullptr;
     void (*setOwnerTeam)(K2Object* unit, i32 team) = nullptr;
+    // The team's colour as red, green, blue: 1, or 0 for no team.
+    i32 (*teamColour)(i32 team, u8* rgb) = nullptr;
 
     // Computer players, messages and the battle panel.
     void (*postGmEvent)(i32 kind, i32 team, i32 index, i32 x, i32 y, i32 z) = nullptr;
