@@ -149,6 +149,7 @@ TEST_F(UnitSave, ABattleSavesLoadsAndSavesAgainToTheSameBytes) {
     EXPECT_EQ(back->target1.unit, Index2Ptr(targetIndex));
     EXPECT_EQ(back->target2.unit, nullptr);
     EXPECT_EQ(back->heroItems[0].index, targetIndex);
+    EXPECT_NE(back->GetShape(), nullptr);  // the motion cut of its saved row
     ASSERT_NE(back->fetchTask, nullptr);
     EXPECT_EQ(back->fetchTask->firstArg, back);
     // The fetch goes on at the tick it was due.

@@ -33,31 +33,27 @@ i32 SL_Guard(SaveLoadManager* s, u8 value, i32 code) {
     if (b != value) System_Error(code);
     return 1;
 }
-
-// A part that failed: the stream's own failure gives 0, any other the
-// part's fatal report.
-[[noreturn]] void Part_Fatal(i32 code, const char* format, i32 id) {
-    Report_System_Error(code, format, id);
-}
 }  // namespace
 
+// A part that fails through the stream gives 0 at once; any other failure
+// is the part's fatal report.
 i32 Unit::SL(SaveLoadManager* s) {
     const i32 kind = ID();
     if (!SL_Guard(s, GUARD_OPEN, 7687132)) return 0;
     if (!K2Object::DoSL(s)) {
         if (s->Error() != SL_ERROR_NONE) return 0;
-        Part_Fatal(9823572, "Unit::SL ERROR0 [%d]", kind);
+        Report_System_Error(9823572, "Unit::SL ERROR0 [%d]", kind);
     }
     if (!SL_Guard(s, GUARD_CHILD, 7687832)) return 0;
     if (!K2ObjChild::DoSL(s)) {
         if (s->Error() != SL_ERROR_NONE) return 0;
-        Part_Fatal(9823272, "Unit::SL ERROR1 [%d]", ID());
+        Report_System_Error(9823272, "Unit::SL ERROR1 [%d]", ID());
     }
     if (!SL_Guard(s, GUARD_UNIT, 227687832)) return 0;
     if (!DoSL(s)) {
         // On load a refused value fails the load like a short file.
         if (s->Error() != SL_ERROR_NONE || s->IsLoading()) return 0;
-        Part_Fatal(9323272, "Unit::SL ERROR2 [%d]", ID());
+        Report_System_Error(9323272, "Unit::SL ERROR2 [%d]", ID());
     }
     return SL_Guard(s, GUARD_CLOSE, 7687832);
 }
