@@ -134,6 +134,23 @@ TEST_F(OrderFetch, ADeadUnitStopsFetchingAndGivesItsReferenceBack) {
     EXPECT_EQ(u->refCount, mine);
 }
 
+TEST_F(OrderFetch, AnOrderGivenBackIsNotGivenBackAgainWhenNothingFollows) {
+    auto* u = new TestUnit(SOLDIER);
+    auto* target = new TestUnit(SOLDIER);
+    const i32 theirs = target->refCount;
+    Cmd attack = Order(ORDER_ATTACK, u, target->InstanceIndex());
+    u->AddCmd(&attack);
+    ProcessAllTasks();  // no handler: the attack ends as it starts
+    EXPECT_EQ(target->refCount, theirs);
+    u->SetDormant(1);  // the stand order of the next fetch is refused
+    Run_Ticks(2);
+    EXPECT_EQ(u->fetchTask, nullptr);
+    u->SetDormant(0);
+    Cmd move = Order(ORDER_MOVE, u);
+    EXPECT_EQ(Fatal_Of([&] { u->AddCmd(&move); }), 0);
+    EXPECT_EQ(target->refCount, theirs);
+}
+
 TEST_F(OrderFetch, StartingAnOrderSetsTheWatch) {
     struct Case {
         i32 code;

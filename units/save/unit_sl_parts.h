@@ -1,4 +1,4 @@
-// Pieces of a unit's saved block shared by its parts.
+// Helpers that the files of a unit's saved block share.
 #pragma once
 
 #include "platform/types.h"
