@@ -127,7 +127,6 @@ i32 Unit::SL_Counts_Valid() const {
 }
 
 i32 Unit::AfterLoad() {
-    fetchTask = nullptr;
     if (savedFetchTask != -1) {
         // The task must be in the ring and be this unit's fetch.
         if (!MajorScheduler || savedFetchTask >= MajorScheduler->taskCount) return 0;
