@@ -6,6 +6,7 @@
 #include "effects/shapes/load_shape.h"
 #include "units/motion/motion_cache.h"
 #include "units/motion/motion_shell_hooks.h"
+#include "units/orders/order_jobs.h"
 
 int main(int argc, char** argv) {
     Install_Fatal_Report();
@@ -13,5 +14,6 @@ int main(int argc, char** argv) {
     Install_Motion_Shell_Hooks();
     Install_Repaint_Shell_Hooks();
     Install_Shape_Hooks();
+    Register_Order_Jobs();
     return WinMain(nullptr, nullptr, argc, argv, SW_SHOWNORMAL);
 }

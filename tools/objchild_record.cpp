@@ -2,9 +2,14 @@
 
 #include "tools/byte_writer.h"
 
-std::string ObjChildRecord::str() const {
+std::string ObjChildRecord::rootStr() const {
     ByteWriter w;
     w.u16(id).i16(x).i16(y).i16(z).u8(state).u8(rootCheck);
+    return w.str();
+}
+
+std::string ObjChildRecord::childStr() const {
+    ByteWriter w;
     w.u8(firstCheck).f32(heading).f32(pitch).f32(roll).u8(mark).f32(scaleX).f32(scaleY);
     w.i16(frame).i16(frameCount).i16(frameStep).i16(keyFrame).i16(textureFrame).i16(keyId);
     w.u8(keyRow).u8(keyIndex).i16(textureId).u8(textureRow).u8(textureIndex);

@@ -39,5 +39,9 @@ struct ObjChildRecord {
     std::int32_t hasKey = 0, hasTexture = 0;
     std::uint8_t lastCheck = 103;
 
-    std::string str() const;
+    std::string str() const { return rootStr() + childStr(); }
+    // The root object's 10 bytes and the drawable's block on their own: the
+    // unit's block puts a guard byte between them.
+    std::string rootStr() const;
+    std::string childStr() const;
 };

@@ -14,6 +14,7 @@ class ObjectDef;
 class SaveLoadManager;
 class Shape;
 struct Cmd;
+struct ProgressInfo;
 
 // The value of K2Object::GetMajorType: the class a saved object is rebuilt as.
 enum K2MajorType : i32 {

@@ -1,0 +1,72 @@
+// Loads arbitrary bytes as one unit's block of a saved game, then turns its
+// saved task position into a task. Each input loads, is refused (0), or
+// stops with a fatal report, which the harness turns into a rejection.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "core/defs/definitions.h"
+#include "core/instance/instance_table.h"
+#include "core/save/save_load_manager.h"
+#include "core/sched/job_registry.h"
+#include "core/sched/scheduler.h"
+#include "engine/base/game_services.h"
+#include "engine/memory/heap.h"
+#include "tests/fuzz/fuzz_fatal.h"
+#include "tools/sav_writer.h"
+#include "units/orders/order_jobs.h"
+#include "units/unit/unit.h"
+
+namespace {
+
+class FuzzDef : public ObjectDef {
+  public:
+    explicit FuzzDef(i32 id) : id(id) {}
+    i32 GetID() const override { return id; }
+    i32 GetResSize() const override { return 0; }
+    i32 SetRes(const void*, i32) override { return 0; }
+    const char* GetName() const override { return "NULL"; }
+    i32 id;
+};
+
+// A unit loaded outside the table: it leaves the table alone when it goes.
+class Loaded : public Unit {
+  public:
+    ~Loaded() override { instanceIndex = -1; }
+};
+
+[[noreturn]] void Reject(i32) {
+    throw fuzz::Rejected{};
+}
+
+FuzzDef g_defs[] = {FuzzDef(1001), FuzzDef(1052), FuzzDef(1501)};
+std::string g_dir;
+
+bool Setup() {
+    g_dir = fuzz::Make_Work_Dir("unitsave");
+    if (!Init_Mem(16 << 20, 32 << 20, 4000)) std::abort();
+    Start_Inst_Table();
+    if (!Scheduler_Init(4000) || !Register_Order_Jobs()) std::abort();
+    AddTask(LookupByID(JOB_START_TASK), nullptr, nullptr, 15);
+    for (FuzzDef& d : g_defs) Register_Definition(d.id, &d);
+    System_Error_Msg_Hook = Reject;
+    fuzz::Reject_On_Fatal_Report();
+    return true;
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static bool ready = Setup();
+    if (!ready) std::abort();
+    fuzz::InDir in(g_dir);
+    const std::string block(reinterpret_cast<const char*>(data), size);
+    if (!SavWriter().block(1000, block).save("UNIT.SAV")) std::abort();
+    SaveLoadManager s;
+    if (s.Open4Load("UNIT") != 1 || !s.GotoBlock(1000)) std::abort();
+    Loaded u;
+    try {
+        if (u.SL(&s)) u.AfterLoad();
+    } catch (const fuzz::Rejected&) {
+    }
+    return 0;
+}

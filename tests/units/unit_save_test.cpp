@@ -1,0 +1,362 @@
+// A unit in a saved game: a whole battle saved, loaded and saved again to
+// the same bytes, the fixed part read and written at the offsets of the
+// writer, the kept copy of the motion byte, guard bytes, the motion table
+// after loading, and counts and indexes a unit cannot hold.
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "core/save/save_load_manager.h"
+#include "core/shell/fatal_error.h"
+#include "platform/process.h"
+#include "tests/support/child_process.h"
+#include "tests/support/temp_dir.h"
+#include "tests/units/order_fixture.h"
+#include "tools/byte_writer.h"
+#include "tools/mot_writer.h"
+#include "tools/sav_writer.h"
+#include "tools/unit_save_record.h"
+#include "units/motion/motion_cache.h"
+#include "units/orders/order_codes.h"
+
+namespace order_test {
+namespace {
+
+constexpr u32 UNIT_BLOCK = 1000;
+constexpr i32 BLOCK_INSTANCES = 5000;
+constexpr i32 BLOCK_TASKS = 6000;
+
+class ShapeStandIn final : public Shape {
+  public:
+    i32 GetFrameCount() const override { return 4; }
+    i32 GetPartCount() const override { return 1; }
+    void SetBaseScale(float) override {}
+    ShapeBox GetFrameBox() const override { return {-1, -2, 3, 4}; }
+};
+
+class UnitSave : public OrderEnv {
+  protected:
+    void SetUp() override {
+        OrderEnv::SetUp();
+        defs[0].name = "SOLD";
+        dir.write("SOLD.MOT", MotWriter().action({"SOLDA"}).str());
+        Clear_Motion_Tables();
+        LoadShape_Hook = [](const char*, i32) -> Shape* { return new ShapeStandIn; };
+        K2Object_Factories.MakeUnit = [](u16) -> K2Object* { return new TestUnit; };
+    }
+    void TearDown() override {
+        K2Object_Factories = {};
+        // Motions live on the game heap, which the battle's end frees.
+        Free_All_Motions();
+        Clear_Motion_Tables();
+        LoadShape_Hook = nullptr;
+        OrderEnv::TearDown();
+    }
+
+    // One unit's block, saved alone.
+    std::string Save_Unit(Unit& u) const {
+        SaveLoadManager s;
+        EXPECT_EQ(s.Open4Save(dir.file("UNIT").c_str()), 1);
+        EXPECT_EQ(s.BeginBlock(UNIT_BLOCK), 1);
+        EXPECT_EQ(u.SL(&s), 1);
+        EXPECT_EQ(s.EndBlock(), 1);
+        s.Close();
+        return Block_Of("UNIT.SAV", UNIT_BLOCK);
+    }
+    i32 Load_Unit(Unit& u, const std::string& block) const {
+        EXPECT_TRUE(SavWriter().block(UNIT_BLOCK, block).save(dir.file("LOAD.SAV")));
+        SaveLoadManager s;
+        EXPECT_EQ(s.Open4Load(dir.file("LOAD").c_str()), 1);
+        EXPECT_EQ(s.GotoBlock(UNIT_BLOCK), 1);
+        return u.SL(&s);
+    }
+    std::string Block_Of(const std::string& file, u32 id) const {
+        SavEntry e = Sav_Read_Entry(dir.read(file), id);
+        return dir.read(file).substr(e.offset + 4, e.length - 4);
+    }
+    // The instance table and the task ring, as a saved game holds them.
+    std::string Save_Battle(const char* name) const {
+        SaveLoadManager s;
+        EXPECT_EQ(s.Open4Save(dir.file(name).c_str()), 1);
+        EXPECT_EQ(s.BeginBlock(BLOCK_INSTANCES), 1);
+        EXPECT_EQ(SaveInstanceTable(&s), 1);
+        EXPECT_EQ(s.EndBlock(), 1);
+        EXPECT_EQ(s.BeginBlock(BLOCK_TASKS), 1);
+        EXPECT_EQ(SLTaskList(&s), 1);
+        EXPECT_EQ(s.EndBlock(), 1);
+        s.Close();
+        return dir.read(std::string(name) + ".SAV");
+    }
+    void Load_Battle(const char* name) const {
+        SaveLoadManager s;
+        ASSERT_EQ(s.Open4Load(dir.file(name).c_str()), 1);
+        ASSERT_EQ(s.GotoBlock(BLOCK_INSTANCES), 1);
+        ASSERT_EQ(LoadInstanceTable(&s), 1);
+        ASSERT_EQ(s.GotoBlock(BLOCK_TASKS), 1);
+        ASSERT_EQ(SLTaskList(&s), 1);
+    }
+    void Clear_Battle() {
+        for (i32 i = 0; i < _gMaxInstances; ++i) delete InstTbl[i];
+        Reset_Inst_Table();
+        ResetMajorScheduler();
+    }
+    // A unit block from the writer, as the tests damage it.
+    static UnitSaveRecord Record() {
+        UnitSaveRecord r;
+        r.base.id = SOLDIER;
+        r.kindCopy = SOLDIER;
+        return r;
+    }
+
+    TempDir dir{true};
+};
+
+TEST_F(UnitSave, ABattleSavesLoadsAndSavesAgainToTheSameBytes) {
+    Set_Order_Handler(ORDER_MOVE, [](Unit* u) {
+        static_cast<TestUnit*>(u)->orderPhase = 2;
+        return 1;
+    });
+    auto* target = new TestUnit(SOLDIER, 2);
+    auto* u = new TestUnit(SOLDIER, 4);
+    GameTick = 100;
+    const i32 codes[] = {3000, 3001, 3003, 4013, 5019, 6024, 2000, 12000, 5020};
+    for (i32 code : codes) {
+        Cmd c = Order(code, u, target->InstanceIndex(), 1);
+        ASSERT_EQ(u->AddCmd(&c), 1);
+    }
+    ASSERT_EQ(u->queuedCount, 9);
+    ASSERT_NE(u->fetchTask, nullptr);
+    u->fetchTask->due = 105;
+    u->target1.SetUnit(target, 0);
+    u->target2.SetPosition(Pack_XY(300, 400), 7);
+    u->heroItems[0] = {2105, HERO_ITEM_WEAPON, target->InstanceIndex()};
+    u->heroItems[1] = {21105, 0, -1};
+    u->heroItems[6] = {2001, 3, 0};
+    u->SetPositionRaw(Pack_XY(64, 96), 2);
+    const i32 index = u->InstanceIndex();
+    const i32 targetIndex = target->InstanceIndex();
+
+    const std::string first = Save_Battle("ONE");
+    Clear_Battle();
+    Load_Battle("ONE");
+    EXPECT_EQ(Save_Battle("TWO"), first);
+
+    auto* back = static_cast<TestUnit*>(Index2Ptr(index));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->Codes(), (std::vector<i32>(std::begin(codes), std::end(codes))));
+    EXPECT_EQ(back->target1.inUse, 1);
+    EXPECT_EQ(back->target1.unit, Index2Ptr(targetIndex));
+    EXPECT_EQ(back->target2.unit, nullptr);
+    EXPECT_EQ(back->heroItems[0].index, targetIndex);
+    EXPECT_NE(back->GetShape(), nullptr);  // the motion cut of its saved row
+    ASSERT_NE(back->fetchTask, nullptr);
+    EXPECT_EQ(back->fetchTask->firstArg, back);
+    // The fetch goes on at the tick it was due.
+    GameTick = 103;
+    Run_Ticks(1);
+    EXPECT_EQ(back->queuedCount, 9);
+    Run_Ticks(1);
+    EXPECT_EQ(back->currentOrder.code, ORDER_MOVE);
+    EXPECT_EQ(back->queuedCount, 8);
+}
+
+TEST_F(UnitSave, TheFixedPartStandsAtItsOffsets) {
+    UnitSaveRecord r = Record();
+    r.hp = 77;
+    r.mp = -3;
+    r.order = {CMD_APPEND, 40, 3000, 2, 7, 1, 2, 3, 10, 20, 30};
+    r.phase = 2;
+    r.holdCount = 1;
+    r.speedMultiplier = 1.3f;
+    r.pendingEffects = 0x800;
+    r.effects1 = 0x20;
+    r.effects2 = 0x10000;
+    r.watchRegion = 12;
+    r.queuedCount = 2;
+    r.queue[0].code = 5019;
+    r.queue[1].code = 6024;
+    r.queue[8].code = 4444;  // beyond the count, still kept
+    r.motionFirst = r.motionFirstAgain = 2;
+    r.motionFlag = 1;
+    r.motionMiddle[0] = 5;
+    r.motionMiddle[8] = 9;
+    r.motionByte13 = 6;
+    r.team = 4;
+    r.team2 = 5;
+    r.assignmentCount = 2;
+    r.assignments[1] = 1501;
+    r.heroItems[2] = {2105, 255, 3};
+    r.cloakLevel = 100;
+    r.propertyFlags = 0x800;
+    r.kills = 300;
+    r.level = 7;
+    r.upgradeBits = 0x6;
+    r.damageSource = 12;
+    r.dormant = 1;
+    r.target1 = {1, 10, 20, 30, -1};
+    const std::string fixed = r.fixedPart();
+    ASSERT_EQ(fixed.size(), 576u);
+    struct At {
+        std::size_t offset;
+        u8 value;
+    };
+    const At spots[] = {{0, '5'}, {1, 77},  {5, CMD_APPEND},  {10, 0xB8}, {37, 2},
+                        {42, 1},  {117, 2}, {118 + 5, 0x9B},  {406, 2},   {407, 1},
+                        {408, 5}, {416, 9}, {417, 2},         {419, 6},   {420, 4},
+                        {421, 5}, {425, 2}, {452 + 14, 0x39}, {508, 100}, {515, 0x2C},
+                        {519, 7}, {525, 6}, {547, 1},         {553, 1},   {575, '5'}};
+    for (const At& a : spots) EXPECT_EQ(static_cast<u8>(fixed[a.offset]), a.value) << a.offset;
+    // The queue always takes nine records.
+    EXPECT_EQ(static_cast<u8>(fixed[118 + 8 * 32 + 5]), 4444 & 0xFF);
+
+    const std::string bytes = r.str();
+    TestUnit u;
+    u.detached = true;
+    ASSERT_EQ(Load_Unit(u, bytes), 1);
+    EXPECT_EQ(u.GetHP(), 77);
+    EXPECT_EQ(u.GetMP(), -3);
+    EXPECT_EQ(u.currentOrder.param3, 3);
+    EXPECT_EQ(u.orderPhase, 2);
+    EXPECT_EQ(u.Codes(), (std::vector<i32>{5019, 6024}));
+    EXPECT_EQ(u.queue[8].code, 4444);
+    EXPECT_EQ(u.GetTeam(), 4);
+    EXPECT_EQ(u.GetTeam2(), 5);
+    EXPECT_EQ(u.IsCloaked(), 1);
+    EXPECT_EQ(u.GetKills(), 300);
+    EXPECT_EQ(u.IsDormant(), 1);
+    EXPECT_EQ(u.heroItems[2].index, 3);
+    EXPECT_EQ(u.target1.inUse, 1);
+    EXPECT_EQ(u.target1.unit, nullptr);
+    EXPECT_EQ(u.GetDefinition(), &defs[0]);
+    EXPECT_EQ(Save_Unit(u), bytes);
+}
+
+TEST_F(UnitSave, TheSecondCopyOfTheMotionByteIsKept) {
+    UnitSaveRecord r = Record();
+    r.motionFirst = 3;
+    r.motionFirstAgain = 2;
+    TestUnit u;
+    u.detached = true;
+    ASSERT_EQ(Load_Unit(u, r.str()), 1);
+    EXPECT_EQ(u.motionState.overrideStack, 2);
+    r.motionFirst = 2;
+    EXPECT_EQ(Save_Unit(u), r.str());
+}
+
+TEST_F(UnitSave, ValuesAUnitCannotHoldFailTheLoad) {
+    using Damage = void (*)(UnitSaveRecord&);
+    struct Case {
+        const char* what;
+        Damage damage;
+    };
+    const Case cases[] = {
+        {"ten queued orders", [](UnitSaveRecord& r) { r.queuedCount = 10; }},
+        {"255 queued orders", [](UnitSaveRecord& r) { r.queuedCount = 255; }},
+        {"no motion entry", [](UnitSaveRecord& r) { r.motionFirstAgain = 0; }},
+        {"four motion entries", [](UnitSaveRecord& r) { r.motionFirstAgain = 4; }},
+        {"nine assignments", [](UnitSaveRecord& r) { r.assignmentCount = 9; }},
+        {"hold class 2",
+         [](UnitSaveRecord& r) {
+             r.cargo.present = 1;
+             r.cargoClass = 2;
+         }},
+        {"present flag 2", [](UnitSaveRecord& r) { r.idleTask.present = 2; }},
+        {"carrier past the table", [](UnitSaveRecord& r) { r.carrierIndex = 16384; }},
+        {"linked unit -2", [](UnitSaveRecord& r) { r.linkedUnit = -2; }},
+        {"builder past the table", [](UnitSaveRecord& r) { r.builder = 20000; }},
+        {"damage source past the table", [](UnitSaveRecord& r) { r.damageSource = 16384; }},
+        {"hero item past the table", [](UnitSaveRecord& r) { r.heroItems[5].index = 99999; }},
+        {"primary target past the table", [](UnitSaveRecord& r) { r.target1.index = 16384; }},
+        {"secondary target -5", [](UnitSaveRecord& r) { r.target2.index = -5; }},
+        {"attached object past the table", [](UnitSaveRecord& r) { r.attached = 16384; }},
+        {"fetch task before the ring", [](UnitSaveRecord& r) { r.fetchTask = -2; }},
+        {"a short block", nullptr},
+    };
+    for (const Case& k : cases) {
+        UnitSaveRecord r = Record();
+        std::string bytes;
+        if (k.damage) {
+            k.damage(r);
+            bytes = r.str();
+        } else {
+            bytes = r.str().substr(0, 300);
+        }
+        TestUnit u;
+        u.detached = true;
+        i32 result = -1;
+        EXPECT_EQ(Fatal_Of([&] { result = Load_Unit(u, bytes); }), 0) << k.what;
+        EXPECT_EQ(result, 0) << k.what;
+    }
+}
+
+TEST_F(UnitSave, AFetchTaskOutsideTheRingOrNotTheUnitsFailsAfterLoading) {
+    auto* other = new TestUnit(SOLDIER);
+    Cmd c = Order(ORDER_MOVE, other);
+    other->AddCmd(&c);
+    const i32 othersTask = Task2Index(other->fetchTask);
+    for (i32 position : {MajorScheduler->taskCount, 1000, othersTask}) {
+        UnitSaveRecord r = Record();
+        r.fetchTask = position;
+        TestUnit u;
+        u.detached = true;
+        ASSERT_EQ(Load_Unit(u, r.str()), 1) << position;
+        EXPECT_EQ(u.AfterLoad(), 0) << position;
+        EXPECT_EQ(u.fetchTask, nullptr) << position;
+    }
+}
+
+TEST_F(UnitSave, ADeadUnitWithoutMotionsLoads) {
+    UnitSaveRecord r = Record();
+    r.base.id = CARRIER;  // a definition without a motion file
+    r.base.lifeState = 1;
+    TestUnit u;
+    u.detached = true;
+    ASSERT_EQ(Load_Unit(u, r.str()), 1);
+    EXPECT_EQ(u.AfterLoad(), 1);
+    EXPECT_EQ(u.AfterLoad2(), 1);
+    EXPECT_EQ(u.GetMotionTable(), nullptr);
+}
+
+// Each case ends the child with the fatal report of its code.
+TEST_F(UnitSave, BrokenGuardsAndMissingMotionsStop) {
+    using Damage = void (*)(UnitSaveRecord&);
+    struct Case {
+        const char* what;
+        Damage damage;
+        const char* report;
+    };
+    const Case cases[] = {
+        {"opening guard", [](UnitSaveRecord& r) { r.openGuard = '!'; }, "Error# 07687132"},
+        {"guard before the drawable part", [](UnitSaveRecord& r) { r.childGuard = '$'; },
+         "Error# 07687832"},
+        {"guard before the unit part", [](UnitSaveRecord& r) { r.unitGuard = 'f'; },
+         "Error# 227687832"},
+        {"closing guard", [](UnitSaveRecord& r) { r.closeGuard = 'Y'; }, "Error# 07687832"},
+        {"first check byte", [](UnitSaveRecord& r) { r.firstCheck = '6'; },
+         "Unit::DoSL TEST CHECK ERROR[1001] "},
+        {"second check byte", [](UnitSaveRecord& r) { r.lastCheck = '4'; },
+         "Unit::DoSL TEST CHECK ERROR[1001]1 "},
+        {"bone count of the drawable part", [](UnitSaveRecord& r) { r.base.boneCount = 4; },
+         "Unit::SL ERROR1 [1001]"},
+        {"a living unit without a motion table", [](UnitSaveRecord& r) { r.base.id = CARRIER; },
+         "Error# 00464213"},
+    };
+    for (const Case& k : cases) {
+        UnitSaveRecord r = Record();
+        k.damage(r);
+        const std::string bytes = r.str();
+        ChildResult result = Run_In_Child([&] {
+            Install_Fatal_Report();
+            TestUnit u;
+            u.detached = true;
+            if (Load_Unit(u, bytes) == 1) u.AfterLoad2();
+            std::printf("no stop\n");
+        });
+        EXPECT_EQ(result.status, static_cast<int>(FATAL_EXIT_CODE)) << k.what << result.out;
+        EXPECT_NE(result.err.find(k.report), std::string::npos) << k.what << result.err;
+    }
+}
+
+}  // namespace
+}  // namespace order_test

@@ -1,0 +1,156 @@
+// A unit in a saved game: guard bytes around the root object, the drawable
+// object and the unit's own block. Unit pointers are never written: targets,
+// the attached object and hero items go by instance index and come back
+// through the table without new references (the counts are saved with each
+// object). Every count and index read is checked before it is used: a value
+// a unit cannot hold fails the load.
+#include <cstdio>
+
+#include "core/defs/definitions.h"
+#include "core/defs/object_def.h"
+#include "core/instance/instance_table.h"
+#include "core/object/cmd_sl.h"
+#include "core/save/save_load_manager.h"
+#include "core/sched/scheduler.h"
+#include "core/shell/fatal_error.h"
+#include "engine/base/game_services.h"
+#include "units/motion/motion.h"
+#include "units/motion/motion_cache.h"
+#include "units/save/unit_sl_parts.h"
+#include "units/unit/unit.h"
+
+namespace {
+constexpr u8 GUARD_OPEN = '"';
+constexpr u8 GUARD_CHILD = '#';
+constexpr u8 GUARD_UNIT = 'e';
+constexpr u8 GUARD_CLOSE = 'X';
+constexpr u8 UNIT_CHECK = '5';
+
+// A guard byte: written, or read and compared (a wrong one is fatal).
+i32 SL_Guard(SaveLoadManager* s, u8 value, i32 code) {
+    u8 b = value;
+    if (!s->SL1(&b)) return 0;
+    if (b != value) System_Error(code);
+    return 1;
+}
+}  // namespace
+
+// A part that fails through the stream gives 0 at once; any other failure
+// is the part's fatal report.
+i32 Unit::SL(SaveLoadManager* s) {
+    const i32 kind = ID();
+    if (!SL_Guard(s, GUARD_OPEN, 7687132)) return 0;
+    if (!K2Object::DoSL(s)) {
+        if (s->Error() != SL_ERROR_NONE) return 0;
+        Report_System_Error(9823572, "Unit::SL ERROR0 [%d]", kind);
+    }
+    if (!SL_Guard(s, GUARD_CHILD, 7687832)) return 0;
+    if (!K2ObjChild::DoSL(s)) {
+        if (s->Error() != SL_ERROR_NONE) return 0;
+        Report_System_Error(9823272, "Unit::SL ERROR1 [%d]", ID());
+    }
+    if (!SL_Guard(s, GUARD_UNIT, 227687832)) return 0;
+    if (!DoSL(s)) {
+        // On load a refused value fails the load like a short file.
+        if (s->Error() != SL_ERROR_NONE || s->IsLoading()) return 0;
+        Report_System_Error(9323272, "Unit::SL ERROR2 [%d]", ID());
+    }
+    return SL_Guard(s, GUARD_CLOSE, 7687832);
+}
+
+i32 Unit::DoSL(SaveLoadManager* s) {
+    u8 check = UNIT_CHECK;
+    if (!s->SL1(&check)) return 0;
+    if (check != UNIT_CHECK) Report_System_Error(17238, "Unit::DoSL TEST CHECK ERROR[%d]", ID());
+    if (!SL_Fixed(s)) return 0;
+    check = UNIT_CHECK;
+    if (!s->SL1(&check)) return 0;
+    if (check != UNIT_CHECK) Report_System_Error(17238, "Unit::DoSL TEST CHECK ERROR[%d]1", ID());
+    if (s->IsLoading() && !SL_Counts_Valid()) return 0;
+    return SL_Owned(s);
+}
+
+i32 Unit::SL_Fixed(SaveLoadManager* s) {
+    if (!s->SL2(&hp) || !s->SL2(&mp) || !SL_Cmd(s, &currentOrder) || !s->SL4(&orderPhase) ||
+        !s->SL1(&newOrder) || !s->SL1(&holdCount) || !s->SL2(&statModifier) ||
+        !s->SL4(&speedMultiplier) || !s->SL1(&statBonus) || !s->SL4(&speedFactor) ||
+        !s->SL4(&maxHPFactor) || !s->SL4(&weaponFactor) || !s->SL1(&flagA) || !s->SL1(&flagB) ||
+        !s->SL1(&commandReady) || !s->SL4(&pendingEffects) || !s->SL4(&effects1) ||
+        !s->SL4(&effects2) || !s->SL4(&effectTasks1) || !s->SL4(&effectTasks2) ||
+        !s->SL2(&constructionCounter) || !s->SL4(&buildProgress) || !s->SL1(&built) ||
+        !s->SL1(&approachCounter) || !s->SL2(&panelCounter) || !s->SL4(&chargeProgress) ||
+        !s->SL4(&actionProgress) || !s->SL2(&shieldAbsorbed) || !s->SL1(&watchFlag) ||
+        !s->SL2(&watchRegion) || !s->SL1(&controlTeam) || !s->SL1(&convertTeam) ||
+        !s->SL1(&teamFlag) || !s->SL1(&carrierFlag) || !s->SL1(&ridingFlag) ||
+        !s->SL2(&carrierIndex) || !s->SL2(&linkedUnit) || !s->SL1(&queuedCount))
+        return 0;
+    for (Cmd& q : queue)
+        if (!SL_Cmd(s, &q)) return 0;
+    // The first motion byte stands twice; the second copy is the one kept.
+    UnitMotionState& m = motionState;
+    if (!s->SL1(&m.overrideStack) || !s->SL1(&m.motionFlag) || !s->SL1(&m.motionRow) ||
+        !s->SL1(&m.rowA) || !s->SL1(&m.rowB) || !s->SLBytes(m.overrideData, 6) ||
+        !s->SL1(&m.overrideStack) || !s->SL1(&m.choiceA) || !s->SL1(&m.choiceB))
+        return 0;
+    if (!s->SL1(&team) || !s->SL1(&team2) || !s->SL2(&kindCopy) || !s->SL1(&markerShown) ||
+        !s->SL1(&assignmentCount))
+        return 0;
+    for (u16& a : assignments)
+        if (!s->SL2(&a)) return 0;
+    if (!s->SL2(&builder) || !s->SL2(&rallyX) || !s->SL2(&rallyY) || !s->SL2(&rallyZ) ||
+        !s->SL1(&sharesSight) || !s->SL1(&noBlock))
+        return 0;
+    for (HeroItem& h : heroItems)
+        if (!s->SL2(&h.id) || !s->SL1(&h.count) || !s->SL4(&h.index)) return 0;
+    if (!s->SL2(&heroCounter) || !s->SL1(&heroMode) || !s->SL1(&heroStance) || !s->SL1(&maxLevel) ||
+        !s->SL1(&formationCounter) || !s->SL1(&hitFlag) || !s->SL1(&cloakLevel) ||
+        !s->SL1(&cloakSelf) || !s->SL4(&propertyFlags) || !s->SL1(&detector) || !s->SL2(&kills) ||
+        !s->SL2(&experience) || !s->SL1(&level) || !s->SL1(&pulseValue) ||
+        !s->SL1(&pulseDirection) || !s->SL2(&pulseCounter) || !s->SL1(&orderOption) ||
+        !s->SL2(&upgradeBits) || !s->SL4(&timedProgress) || !s->SL4(&progressRate) ||
+        !s->SL2(&partValue) || !s->SL4(&animationHold) || !s->SL1(&changeFlag) ||
+        !s->SL1(&loaded) || !s->SL4(&damageSource) || !s->SL1(&dormant) || !s->SL4(&movementLink) ||
+        !s->SL1(&movementFlag))
+        return 0;
+    return SL_Target(s, &target1) && SL_Target(s, &target2);
+}
+
+i32 Unit::SL_Counts_Valid() const {
+    if (queuedCount > MAX_UNIT_ORDERS || assignmentCount > MAX_ASSIGNMENTS) return 0;
+    if (motionState.overrideStack < 1 || motionState.overrideStack > 3) return 0;
+    if (!Saved_Index_Valid(carrierIndex) || !Saved_Index_Valid(linkedUnit) ||
+        !Saved_Index_Valid(builder) || !Saved_Index_Valid(damageSource))
+        return 0;
+    for (const HeroItem& h : heroItems)
+        if (!Saved_Index_Valid(h.index)) return 0;
+    return 1;
+}
+
+i32 Unit::AfterLoad() {
+    if (savedFetchTask != -1) {
+        // The task must be in the ring and be this unit's fetch.
+        if (!MajorScheduler || savedFetchTask >= MajorScheduler->taskCount) return 0;
+        Task* t = Index2Task(savedFetchTask);
+        if (t->job != Unit::FetchOrderJob || t->firstArg != this) return 0;
+        fetchTask = t;
+        savedFetchTask = -1;
+    }
+    if (idleTask) idleTask->RelinkTask();
+    if (cargo) cargo->RelinkTask();
+    if (mover) mover->RelinkTask();
+    if (producer) producer->ResolveTask();
+    if (attacker) attacker->RelinkTasks();
+    return 1;
+}
+
+i32 Unit::AfterLoad2() {
+    if (!definition) return 1;
+    char file[64];
+    std::snprintf(file, sizeof file, "%s.MOT", definition->GetName());
+    motionTable = Get_Motion(ID(), file);
+    Shape* cut =
+        motionTable ? motionTable->GetShape(motionState.motionRow, motionState.rowB, 1) : nullptr;
+    if (cut) shape = cut;
+    if (lifeState == 0 && (!motionTable || !cut)) System_Error(464213);
+    return 1;
+}

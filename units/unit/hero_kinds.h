@@ -1,0 +1,15 @@
+// Hero kinds, the display scale of each kind and the hero-mode gates.
+#pragma once
+
+#include "platform/types.h"
+
+class K2Object;
+
+constexpr i32 HERO_KIND_COUNT = 22;
+extern const u16 HeroKinds[HERO_KIND_COUNT];
+
+i32 IsHeroKind(i32 id);
+i32 IsMagicHeroKind(i32 id);
+// Sets both scales; returns whether the id is a hero kind.
+i32 GetUnitScaleById(i32 id, float* scaleX, float* scaleY);
+i32 IsHeroModeAvailable(i32 mode, K2Object* unit);

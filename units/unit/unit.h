@@ -1,0 +1,408 @@
+// The game object of every unit and structure: its record after the
+// drawable part, its construction and destruction, and the operations of
+// the game-object interface that it answers. Every unit kind derives from
+// it and keeps this record as its first part.
+#pragma once
+
+#include "core/object/cmd.h"
+#include "core/object/k2objchild.h"
+#include "platform/types.h"
+#include "units/unit/unit_parts.h"
+#include "units/unit/unit_target.h"
+
+class Motion;
+class ObjectDef;
+struct Task;
+
+constexpr i32 MAX_UNIT_ORDERS = 9;
+constexpr i32 MAX_ASSIGNMENTS = 8;
+constexpr i32 HERO_ITEM_SLOTS = 7;
+constexpr u8 HERO_ITEM_WEAPON = 255;  // the count of a built-in weapon
+constexpr i16 NO_RALLY_POINT = 32767;
+
+// The motion selection state kept by the motion operations.
+struct UnitMotionState {
+    u8 overrideStack;
+    u8 motionFlag;
+    u8 motionRow;
+    u8 rowA;
+    u8 rowB;
+    u8 overrideData[6];
+    u8 choiceA;
+    u8 choiceB;
+};
+
+struct HeroItem {
+    u16 id;     // an item or weapon definition id
+    u8 count;   // 0 empty, HERO_ITEM_WEAPON a built-in weapon
+    i32 index;  // the instance index of the item's weapon object
+};
+
+// What the battle panel shows of the unit's current work.
+struct ProgressInfo {
+    float ratio;
+    i32 value;
+};
+
+class Unit : public K2ObjChild {
+  public:
+    // The empty object of a kind, filled by loading or by the kind's set-up.
+    Unit();
+    explicit Unit(u16 definitionId);
+    ~Unit() override;
+
+    void SetProperty();
+    // The owner team byte, as the factories give it.
+    void SetTeamIndex(i32 t) { team = static_cast<u8>(t); }
+    // The builder index alone, without the reference SetBuilderIndex takes:
+    // a unit being placed names its builder only while it is placed.
+    void Set_Builder_Raw(i32 index) { builder = static_cast<i16>(index); }
+    void SetMover(Movement* m);
+    void SetAttacker(Attacker* a);
+    void SetProducer(Producer* p);
+    void SetEffectLock(u32 m1, u32 m2);
+    void ClearEffectLock(u32 m1, u32 m2);
+    i32 TestEffectLock(u32 m1, u32 m2) const;
+    i32 ResetBuildTimer();
+
+    // Record accessors.
+    ObjectDef* GetDefinition() override { return definition; }
+    void SetDefinition(ObjectDef* d) override { definition = d; }
+    i32 IsUnit() override { return 1; }
+    i32 StepFrame() override { return 0; }
+    i32 GetMajorType() override { return MAJOR_UNIT; }
+    i32 GetHP() override { return hp; }
+    i32 GetMP() override { return mp; }
+    i32 HasNewOrder() override { return newOrder; }
+    void* GetTarget1() override { return &target1; }
+    void* GetTarget2() override { return &target2; }
+    void HoldOrder() override { ++holdCount; }
+    void ReleaseOrder() override { --holdCount; }
+    Cmd* GetOrder(Cmd* out) override;
+    i16 GetStatModifier() override { return statModifier; }
+    void SetStatModifier(i32 v) override { statModifier = static_cast<i16>(v); }
+    float GetStatMultiplier() override { return speedMultiplier; }
+    void SetStatMultiplier(float f) override { speedMultiplier = f; }
+    i32 GetBoostedStat() override;
+    void SetStatBonus(i32 v) override { statBonus = static_cast<u8>(v); }
+    float GetSpeed() override;
+    i32 IsSelected() override { return commandReady; }
+    void Select() override { commandReady = 1; }
+    void Deselect() override { commandReady = 0; }
+    i32 IsMarkerShown() override { return markerShown; }
+    i32 IsWatchRegistered() override { return watchFlag; }
+    i32 IsStructure() override;
+    i32 IsBuilt() override { return built; }
+    i32 GetFlags() override { return static_cast<i32>(propertyFlags); }
+    i32 SetFlags(i32 bits) override;
+    i32 ClearFlags(i32 bits) override;
+    i32 GetNoBlock() override { return noBlock; }
+    Shape* GetShape() override { return shape; }
+    Motion* GetMotionTable() override { return motionTable; }
+    i32 GetMotionFlag() override { return motionState.motionFlag; }
+    void ClearMotionFlag() override { motionState.motionFlag = 0; }
+    void* GetMover() override { return mover; }
+    void* GetAttacker() override { return attacker; }
+    void* GetProducer() override { return producer; }
+    void* GetLinkObject() override { return idleTask; }
+    void* GetCargo() override { return cargo; }
+    void* GetWorkObject() override { return followWatcher; }
+    K2Object* GetShadow() override { return shadow; }
+    K2Object* GetSelector() override { return selector; }
+    void* GetWorkBuild() override { return workOrders[WORK_BUILD]; }
+    void* GetResearch() override { return workOrders[WORK_RESEARCH]; }
+    void* GetUpgrade() override { return workOrders[WORK_UPGRADE]; }
+    void* GetClone() override { return workOrders[WORK_CLONE]; }
+    void* GetMutate() override { return workOrders[WORK_MUTATE]; }
+    void* GetChangeLevel() override { return workOrders[WORK_CHANGE_LEVEL]; }
+    void* GetPushBack() override { return workOrders[WORK_PUSH_BACK]; }
+    void* GetWorkRepair() override { return workOrders[WORK_REPAIR]; }
+    K2Object* GetAttachedObject() override { return attachedObject; }
+    i32 GetBuilderIndex() override { return builder; }
+    void SetBuilderIndex(i32 index) override;
+    void SetRallyPoint(i32 xy, i32 z) override;
+    i32 GivesSight() override { return sharesSight; }
+    i32 GetOrderOption() override { return orderOption; }
+    void SetOrderOption(i32 v) override { orderOption = static_cast<u8>(v); }
+    void* GetGroupInfo() override { return groupInfo; }
+    void SetGroupInfo(void* v) override { groupInfo = v; }
+    i32 GetHeroCounter() override { return heroCounter; }
+    void SetHeroCounter(i32 v) override { heroCounter = static_cast<u16>(v); }
+    i32 GetHeroMode() override { return heroMode; }
+    i32 GetHitFlag() override { return hitFlag; }
+    i32 IsCloaked() override { return cloakLevel <= 100; }
+    i32 IsDeStealthRegistered() override { return detector; }
+    void MarkDeStealthRegistered() override { detector = 1; }
+    void ClearDeStealthRegistered() override { detector = 0; }
+    i32 GetKills() override { return kills; }
+    i32 GetExperience() override { return experience; }
+    i32 GetLevel() override { return level; }
+    i32 SetLevel(i32 v) override;
+    i32 GetKindCopy() override { return kindCopy; }
+    i32 GetPanelCount() override { return panelCounter; }
+    i32 GetFlagB() override { return flagB; }
+    void SetFlagB(i32 v) override { flagB = static_cast<u8>(v); }
+    i32 IsCarrier() override { return carrierFlag; }
+    void SetCarrier(i32 v) override { carrierFlag = static_cast<u8>(v); }
+    i32 IsRiding() override { return ridingFlag; }
+    void SetRiding(i32 v) override { ridingFlag = static_cast<u8>(v); }
+    i32 GetMovementFlag() override { return movementFlag; }
+    void SetMovementFlag(i32 v) override { movementFlag = static_cast<u8>(v); }
+    i16 GetUpgradeBitsA() override { return static_cast<i16>(upgradeBits); }
+    i16 GetUpgradeBitsB() override { return static_cast<i16>(upgradeBits); }
+    void ClearUpgradeBits() override { upgradeBits = 0; }
+    i16 TestUpgradeBit(i32 n) override;
+    void SetUpgradeBit(i32 n) override;
+    void ClearUpgradeBit(i32 n) override;
+    void SetAnimationHold(i32 v) override { animationHold = v; }
+    void SetMovementLink(i32 v) override { movementLink = v; }
+    i32 GetTeamFlag() override { return teamFlag; }
+    i32 IsLoaded() override { return loaded; }
+    void SetLoaded(i32 v) override;
+    i32 IsDormant() override { return dormant; }
+    void SetDormant(i32 v) override { dormant = static_cast<u8>(v); }
+    i32 GetCarrierIndex() override { return carrierIndex; }
+    void SetCarrierIndex(i32 index) override;
+    void ClearCarrierIndex() override;
+    i32 GetLinkIndex() override { return linkedUnit; }
+    K2Object* GetLinkedObject() override;
+    void SetLinkedInstance(i32 index) override;
+    void ClearLinkedInstance() override;
+    void SetHeading(float a) override;
+    i32 IsHero() override;
+    i32 GetSightRadiusIndex() override;
+
+    // Owned objects.
+    i32 GetWeaponCount() override;
+    K2Object* GetCurrentWeapon() override;
+    i32 GetCurrentWeaponIndex() override;
+    void ResetWeaponIndex() override;
+    i32 GetWeaponIdAt(i32 i) override;
+    i32 SelectWeaponById(i32 id) override;
+    i32 FindWeaponSlotById(i32 id) override;
+    K2Object* FindWeaponById(i32 id) override;
+    K2Object* GetWeaponById(i32 i) override;
+    i32 GetMaxRanges(i32* ground, i32* air) override;
+    i32 GetStrengthValues(i32* a, i32* b) override;
+    i32 ProducerCountQueued(i32 id) override;
+    i32 ProducerCancel(i32 id) override;
+    i32 ProducerRemainingTime() override;
+    i32 ProducerQueuedCost(i32* a, i32* b, i32* c) override;
+    i32 ProducerMake(i32 id) override;
+    i32 MutateRemaining() override;
+    i32 ResearchRemaining() override;
+    i32 MutateTargetId() override;
+    K2Object* GetFirstPassenger() override;
+    void UnloadPassenger(i32 n) override;
+    i32 IsMoving() override;
+    i32 IsMoverBusy() override;
+    i32 IsMoverActive() override;
+    i32 GetMoverTargetNoBlock() override;
+    i32 IsAttacking() override;
+
+    // Status words.
+    void SetEffect(i32 m1, i32 m2) override;
+    void SetPendingEffect(i32 bits) override;
+    void ClearEffect(i32 m1, i32 m2) override;
+    void ClearPendingEffect(i32 bits) override;
+    i32 TestEffect(i32 m1, i32 m2) override;
+    i32 TestPendingEffect(i32 bits) override;
+    i64 GetEffectDisplay1() override;
+    i64 GetEffectDisplay2() override;
+    void ClearMindEffects() override;
+    i32 GetProgressInfo(ProgressInfo* out) override;
+
+    // Hero items and assignments.
+    void AddItemCount(i32 id, i32 delta) override;
+    i32 AddItemObject(i32 index) override;
+    i32 RemoveItemObject(i32 index) override;
+    i32 GetItemAt(i32 i) override;
+    K2Object* GetItemWeapon(i32 i) override;
+    i32 GetItemCount(i32 id) override;
+    i32 GetActiveItem(i32 i) override;
+    i32 CountItems() override;
+    void UpdateAssignmentInfo(i32 id) override;
+    i32 IsAssigned(i32 id) override;
+
+    // Teams, sight and the rally point.
+    i32 GetTeam() override { return team; }
+    i32 GetTeam2() override { return team2; }
+    i32 GetOriginalTeam() override { return controlTeam; }
+    i32 GetRallyPoint(i16* out) override;
+    void UpdateShareSight() override;
+    i16 GetMinimapColour(i32 cellX, i32 cellY) override;
+    void SetNoBlock(i32 v) override;
+
+    // Footprint and area.
+    i32 GetAreaRect(u32 origin, i32 a, u32* ul, u32* lr) override;
+    i32 GetCellRect(i32 a, u32* ul, u32* lr) override;
+    i32 GetPathRect(u32* ul, u32* lr) override;
+    i32 GetFootprintKind() override;
+    i32 GetFootprintFlags() override;
+    u32* GetFootprintOffset(u32* out) override;
+    u32* GetFootprintSize(u32* out) override;
+    i32 IsAtPoint(const i16* point) override;
+
+    // Operations the family adds after the drawable ones.
+    virtual i32 LaunchParts(i32 arg);
+    virtual i32 RecallParts(i32 arg);
+    virtual i32 ProcessBuild(u32 xy, i32 z, i32 placement, i32 arg);
+    virtual i32 CreateParts(i32 count);
+
+    // Orders, dispatch and save: declared and defined with the order code.
+    i32 Process() override;
+    i32 AddCmd(const Cmd* c) override;
+    i32 SetCmd(const Cmd* c) override;
+    i32 PushCmd(const Cmd* c) override;
+    i32 AppendOrder(const Cmd* c) override;
+    i32 ReplaceOrders(const Cmd* c) override;
+    i32 PushOrder(const Cmd* c) override;
+    i32 ClearOrders() override;
+    i32 EndOrder() override;
+    void InterruptWork() override;
+    i32 HasQueuedOrders() const { return queuedCount != 0; }
+    // Takes the front order out: 0 when the queue is empty.
+    i32 PopOrder(Cmd* out);
+    // Drops entry i with its references: 0 when there is none.
+    i32 RemoveOrderAt(i32 i);
+    // Runs an order that acts the moment it arrives: 1 when nothing is
+    // left to queue.
+    i32 RunImmediateOrder(const Cmd* c);
+    i32 ProcessCommand();
+    // The order-fetch task's job: its argument is the unit.
+    static i32 FetchOrderJob(Task* task);
+
+    i32 SL(SaveLoadManager* s) override;
+    i32 DoSL(SaveLoadManager* s) override;
+    i32 AfterLoad() override;
+    i32 AfterLoad2() override;
+
+  private:
+    using Delivery = i32 (K2Object::*)(const Cmd*);
+    bool Takes_No_Orders();
+    K2Object* Carrier_Of_Rider(const Cmd* c, bool mayForward);
+    // from: the delivery kind the carrier got the order by.
+    void Mirror_To_Passenger(const Cmd* c, Delivery deliver, i32 from);
+    void Start_Fetch_If_Idle();
+    // Puts a copy at position pos (the others move back) and takes its
+    // references; the actor rule clears an attack's weapon slot when the
+    // order is another unit's.
+    void Insert_Order(i32 pos, const Cmd* c, bool actorRule);
+    void Drop_Queue();
+    void Reserve_Build_Cost(const Cmd* c);
+    void Wake_Idle_Task(bool alsoTurret);
+    bool Is_Standing() const;
+    i32 SL_Fixed(SaveLoadManager* s);
+    i32 SL_Counts_Valid() const;
+    i32 SL_Owned(SaveLoadManager* s);
+    i32 SL_Work_Orders(SaveLoadManager* s);
+
+    i32 savedFetchTask = -1;  // the fetch task's ring position between load and AfterLoad
+
+  protected:
+    // The definition's area, or the shape's bounds when it gives none:
+    // 0 when neither exists; fromShape tells which.
+    i32 Area_Box(i32* left, i32* top, i32* right, i32* bottom, bool* fromShape);
+    void Fill_Hero_Items();
+    void Create_Owned_Objects();
+    void Set_Drawable_Defaults();
+
+    ObjectDef* definition = nullptr;
+    ObjectDef* baseDefinition = nullptr;
+    i16 hp = 0;
+    i16 mp = 0;
+    Task* fetchTask = nullptr;
+    Cmd currentOrder{};
+    i32 orderPhase = 0;
+    u8 newOrder = 0;
+    u8 holdCount = 0;
+    i16 statModifier = 0;
+    float speedMultiplier = 1.0f;
+    u8 statBonus = 0;
+    float speedFactor = 1.0f;
+    float maxHPFactor = 1.0f;
+    float weaponFactor = 1.0f;
+    u8 flagA = 1;
+    u8 flagB = 1;
+    u8 commandReady = 1;
+    u32 pendingEffects = 0;
+    u32 effects1 = 0;
+    u32 effects2 = 0;
+    u32 effectTasks1 = 0;
+    u32 effectTasks2 = 0;
+    i16 constructionCounter = 0;
+    float buildProgress = 0.0f;
+    u8 built = 0;
+    u8 approachCounter = 0;
+    u16 panelCounter = 0;
+    float chargeProgress = 0.0f;
+    float actionProgress = 0.0f;
+    u16 shieldAbsorbed = 0;
+    WorkOrder* workOrders[WORK_SLOT_COUNT] = {};
+    u8 watchFlag = 0;
+    i16 watchRegion = -1;
+    u8 controlTeam = 255;
+    u8 convertTeam = 255;
+    u8 teamFlag = 0;
+    u8 carrierFlag = 0;
+    u8 ridingFlag = 0;
+    K2Object* attachedObject = nullptr;
+    u8 movementFlag = 0;
+    u8 queuedCount = 0;
+    Cmd queue[MAX_UNIT_ORDERS]{};
+    Motion* motionTable = nullptr;
+    UnitMotionState motionState{1, 0, 1, 1, 1, {}, 0, 0};
+    Movement* mover = nullptr;
+    Attacker* attacker = nullptr;
+    Producer* producer = nullptr;
+    IdleTask* idleTask = nullptr;
+    Cargo* cargo = nullptr;
+    SelfRepair* followWatcher = nullptr;
+    u8 team = 255;
+    u8 team2 = 255;
+    u16 kindCopy = 0;
+    UnitTarget target1{};
+    UnitTarget target2{};
+    K2Object* shadow = nullptr;
+    u8 markerShown = 0;
+    K2Object* selector = nullptr;
+    u8 assignmentCount = 0;
+    u16 assignments[MAX_ASSIGNMENTS] = {};
+    i16 builder = -1;
+    i16 carrierIndex = -1;
+    i16 rallyX = NO_RALLY_POINT;
+    i16 rallyY = NO_RALLY_POINT;
+    i16 rallyZ = NO_RALLY_POINT;
+    u8 sharesSight = 0;
+    u8 noBlock = 0;
+    void* groupInfo = nullptr;  // not saved
+    HeroItem heroItems[HERO_ITEM_SLOTS] = {};
+    u16 heroCounter = 0;
+    u8 heroMode = 0;
+    u8 heroStance = 0;
+    u8 maxLevel = 20;
+    u8 formationCounter = 0;
+    u8 hitFlag = 1;
+    u8 cloakLevel = 0;
+    u8 cloakSelf = 0;
+    u32 propertyFlags = 0;
+    u8 detector = 0;
+    u16 kills = 0;
+    u16 experience = 0;
+    u8 level = 0;
+    u8 pulseValue = 125;
+    u8 pulseDirection = 1;
+    i16 pulseCounter = 0;
+    u8 orderOption = 0;
+    u16 upgradeBits = 0;
+    float timedProgress = 0.0f;  // the build progress of the unit's timed work
+    float progressRate = 0.0f;
+    i16 partValue = 0;
+    i32 animationHold = 0;
+    u8 loaded = 0;
+    i32 damageSource = -1;
+    u8 dormant = 0;
+    i32 movementLink = 0;
+    u8 changeFlag = 0;
+    i16 linkedUnit = -1;
+};

@@ -1,0 +1,127 @@
+// What a unit asks of the objects it owns: the movement controller, the
+// weapon set, the production queue, the idle behaviour, the cargo hold, the
+// work orders and the follow watcher. Each kind's own code implements these;
+// a unit whose hook gave none answers as a unit without it.
+#pragma once
+
+#include "platform/types.h"
+
+class K2Object;
+class SaveLoadManager;
+class Unit;
+
+// Every owned object saves and loads its own block (0 on failure) and, after
+// a load, turns its saved task positions back into tasks (1 when it can).
+class Movement {
+  public:
+    virtual ~Movement() = default;
+    virtual void SetOwner(Unit* unit) = 0;
+    // 0 idle (no journey), 3 moving, 4 stop requested.
+    virtual i32 GetState() = 0;
+    virtual i32 StepsLeft() = 0;
+    virtual i32 IsMovingBlock() = 0;
+    virtual i32 TargetNoBlock() = 0;
+    virtual void SetTargetNoBlock(i32 v) = 0;
+    virtual void Stop() = 0;
+    virtual i32 SL(SaveLoadManager* s) = 0;
+    virtual i32 RelinkTask() = 0;
+};
+
+class Attacker {
+  public:
+    virtual ~Attacker() = default;
+    // Tells every weapon its owner.
+    virtual void SetOwner(Unit* unit) = 0;
+    virtual void ReleaseAll() = 0;
+    virtual i32 GetCount() = 0;
+    virtual K2Object* GetCurrentWeapon() = 0;
+    virtual i32 GetCurrentSlot() = 0;
+    virtual i32 SetCurrentSlot(i32 slot) = 0;
+    virtual i32 GetWeaponId(i32 slot) = 0;
+    virtual i32 SelectById(i32 id) = 0;
+    virtual i32 FindSlotById(i32 id) = 0;
+    virtual K2Object* FindWeaponById(i32 id) = 0;
+    virtual K2Object* GetWeapon(i32 slot) = 0;
+    virtual i32 GetMaxRanges(i32* ground, i32* air) = 0;
+    // The slot whose weapon object has this instance index, -1 when none.
+    virtual i32 FindSlotByObjectId(i32 index) = 0;
+    virtual i32 GetCurrentWeaponMode() = 0;
+    // Changes the uses count of the weapon of that definition id.
+    virtual void AddUses(i32 weaponId, i32 delta) = 0;
+    virtual void StopCurrent() = 0;
+    virtual i32 SL(SaveLoadManager* s) = 0;
+    virtual i32 RelinkTasks() = 0;
+};
+
+class Producer {
+  public:
+    virtual ~Producer() = default;
+    virtual i32 CountQueued(i32 id) = 0;
+    virtual i32 CancelProduce(i32 id) = 0;
+    virtual i32 RemainingTime() = 0;
+    virtual i32 QueuedCost(i32* a, i32* b, i32* c) = 0;
+    virtual i32 Make(i32 id) = 0;
+    virtual i32 CurrentId() = 0;
+    // The current production step: remaining and total ticks.
+    virtual i32 StepRemaining() = 0;
+    virtual i32 StepTotal() = 0;
+    virtual void StopTask() = 0;
+    virtual i32 SL(SaveLoadManager* s) = 0;
+    virtual i32 ResolveTask() = 0;
+};
+
+class IdleTask {
+  public:
+    virtual ~IdleTask() = default;
+    virtual i32 IsRunning() = 0;
+    virtual i32 Restart() = 0;
+    virtual void Stop() = 0;
+    // 2 while waiting.
+    virtual i32 GetState() = 0;
+    virtual u32 NextEvenTick() = 0;
+    virtual i32 SL(SaveLoadManager* s) = 0;
+    virtual i32 RelinkTask() = 0;
+};
+
+class Cargo {
+  public:
+    virtual ~Cargo() = default;
+    virtual K2Object* GetFirstPassenger() = 0;
+    virtual void Unload(i32 n) = 0;
+    virtual void StopTask() = 0;
+    virtual i32 SL(SaveLoadManager* s) = 0;
+    virtual i32 RelinkTask() = 0;
+};
+
+// The long-running jobs behind building, research, upgrades, cloning,
+// mutation, level changes and repair.
+class WorkOrder {
+  public:
+    virtual ~WorkOrder() = default;
+    virtual float GetProgress() = 0;
+    virtual float GetTotal() = 0;
+    virtual i32 GetThirdValue() = 0;
+    virtual i32 Remaining() = 0;
+    virtual i32 GetState() = 0;
+    virtual i32 TargetId() = 0;
+    virtual i32 SL(SaveLoadManager* s) = 0;
+};
+
+class SelfRepair {
+  public:
+    virtual ~SelfRepair() = default;
+    virtual i32 SL(SaveLoadManager* s) = 0;
+};
+
+// The eight work-order slots, in the unit's order.
+enum WorkSlot : i32 {
+    WORK_BUILD = 0,
+    WORK_RESEARCH = 1,
+    WORK_UPGRADE = 2,
+    WORK_CLONE = 3,
+    WORK_MUTATE = 4,
+    WORK_CHANGE_LEVEL = 5,
+    WORK_PUSH_BACK = 6,
+    WORK_REPAIR = 7,
+    WORK_SLOT_COUNT = 8
+};
