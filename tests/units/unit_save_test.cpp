@@ -29,10 +29,13 @@ constexpr i32 BLOCK_TASKS = 6000;
 
 class ShapeStandIn final : public Shape {
   public:
+    ShapeStandIn() {
+        boxLeft = -1;
+        boxTop = -2;
+        boxRight = 3;
+        boxBottom = 4;
+    }
     i32 GetFrameCount() const override { return 4; }
-    i32 GetPartCount() const override { return 1; }
-    void SetBaseScale(float) override {}
-    ShapeBox GetFrameBox() const override { return {-1, -2, 3, 4}; }
 };
 
 class UnitSave : public OrderEnv {

@@ -192,11 +192,14 @@ TEST_F(UnitStatus, AssignmentsHoldEightIds) {
 // A shape whose current frame's box is set by the test.
 class BoxShape final : public Shape {
   public:
+    BoxShape() { SetBox({-10, -20, 30, 8}); }
     i32 GetFrameCount() const override { return 1; }
-    i32 GetPartCount() const override { return 1; }
-    void SetBaseScale(float) override {}
-    ShapeBox GetFrameBox() const override { return box; }
-    ShapeBox box{-10, -20, 30, 8};
+    void SetBox(ShapeBox b) {
+        boxLeft = b.left;
+        boxTop = b.top;
+        boxRight = b.right;
+        boxBottom = b.bottom;
+    }
 };
 
 TEST_F(UnitStatus, AreasFromTheDefinitionOrTheFrame) {
@@ -209,7 +212,7 @@ TEST_F(UnitStatus, AreasFromTheDefinitionOrTheFrame) {
     ASSERT_EQ(u->GetCellRect(0, &ul, &lr), 1);
     EXPECT_EQ(ul, Pack_XY(200 - 8, 300 - 17));
     EXPECT_EQ(lr, Pack_XY(200 + 25, 300 + 6));
-    shape.box = {-4, -4, 4, 4};
+    shape.SetBox({-4, -4, 4, 4});
     u->GetCellRect(0, &ul, &lr);
     EXPECT_EQ(ul, Pack_XY(200 - 3, 300 - 3));
     ASSERT_EQ(u->GetAreaRect(Pack_XY(10, 10), 0, &ul, &lr), 1);
