@@ -42,6 +42,9 @@ struct UnitHooks {
     void (*showMessageToPlayer)(i32 team, i32 message) = nullptr;
     void (*panelEvent)(i32 event) = nullptr;
     i32 (*isLocallySelected)(K2Object* unit) = nullptr;
+    // Adds the special weapon entry of a charged weapon, with the kind of the
+    // unit that carries it, to a hero's list of special weapons.
+    void (*addChargedWeapon)(void* list, i32 unitKind, K2Object* weapon, i32 chargeFlags) = nullptr;
     // The production image shown on a producing structure: 0 when it cannot
     // be made.
     i32 (*attachProductionImage)(K2Object* producer, i32 image) = nullptr;
