@@ -164,6 +164,19 @@ TEST_F(UnitStatus, ItemCountsAndSlots) {
     EXPECT_EQ(hero->CountItems(), 7);
 }
 
+TEST_F(UnitStatus, AnEmptySlotHasNoWeapon) {
+    ASSERT_EQ(u->InstanceIndex(), 0);
+    Unit_Hooks.createAttacker = [](ObjectDef*, i32) -> Attacker* {
+        auto* a = new StandInAttacker;
+        a->weapons = {Index2Ptr(0)};
+        return a;
+    };
+    auto* hero = new OpenUnit(1005);
+    EXPECT_EQ(hero->GetItemAt(4), 0);
+    EXPECT_EQ(hero->GetItemWeapon(4), nullptr);
+    EXPECT_EQ(hero->GetItemWeapon(9), nullptr);
+}
+
 TEST_F(UnitStatus, ItemObjectsComeAndGo) {
     auto* hero = new OpenUnit(1003);
     auto* weapon = new Thing(2040);

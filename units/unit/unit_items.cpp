@@ -74,8 +74,9 @@ i32 Unit::GetItemAt(i32 i) {
     return heroItems[i].index;
 }
 
+// An empty slot names no object (its index reads 0, which is a live index).
 K2Object* Unit::GetItemWeapon(i32 i) {
-    if (!attacker) return nullptr;
+    if (!attacker || i < 0 || i >= HERO_ITEM_SLOTS || heroItems[i].count == 0) return nullptr;
     const i32 slot = attacker->FindSlotByObjectId(GetItemAt(i));
     return slot < 0 ? nullptr : attacker->GetWeapon(slot);
 }
