@@ -1,7 +1,7 @@
 // The unit's calls to code above it and to the kinds that come later: its
 // owned objects, the teams, the computer players' events, the battle panel
-// and the per-team registries. Each hook left empty does what a missing
-// piece does: creates nothing, finds nothing, posts nothing.
+// and the per-team registries. A hook left empty stands for code not yet
+// there: it creates nothing, finds nothing, posts nothing.
 #pragma once
 
 #include "core/sched/scheduler.h"
