@@ -4,12 +4,10 @@
 #include "core/shell/startup.h"
 #include "units/motion/motion_cache.h"
 #include "units/motion/motion_shell_hooks.h"
-#include "units/unit/unit_factory.h"
 
 int main(int argc, char** argv) {
     Install_Fatal_Report();
     Install_Motion_Hooks();
     Install_Motion_Shell_Hooks();
-    Install_Unit_Factories();
     return WinMain(nullptr, nullptr, argc, argv, SW_SHOWNORMAL);
 }
