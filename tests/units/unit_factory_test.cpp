@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "core/shell/game_info.h"
 #include "core/shell/game_random.h"
 #include "tests/units/unit_fixture.h"
 
@@ -382,6 +383,44 @@ TEST_F(UnitFactories, AnObjectThatCannotBeMadeStopsTheMakersThatMustHaveIt) {
     defs_test::Expect_Fatal([] { CreateUnit(-1, 1024, Pack_XY(1, 1), 0, 1); }, 2053590);
     defs_test::Expect_Fatal([] { CreateUnitAt(1024, Pack_XY(1, 1), 0, 1, 0, 0); }, 2053591);
     defs_test::Expect_Fatal([] { MakeUnit(1024); }, 538262, "MakeUnit ERROR[1024]");
+}
+
+}  // namespace
+
+namespace {
+
+struct NumberedTeam : Team {
+    explicit NumberedTeam(i32 n) : number(n) {}
+    i32 Number() const override { return number; }
+    i32 Kind() const override { return 0; }
+    i32 IsComputer() const override { return 0; }
+    i32 IsAllied(i32) const override { return 0; }
+    void DrawStatusLine(i32, i32, i32, i32) override {}
+    i32 SL(SaveLoadManager*) override { return 1; }
+    i32 number;
+};
+
+TEST_F(UnitFactories, AHeroOfAnExistingTeamTakesItsStoredItems) {
+    Unit_Hooks.equipHeroItems = [](i32 team, K2Object* o) {
+        Calls.push_back("equip " + std::to_string(o->ID()) + " for " + std::to_string(team));
+    };
+    ASSERT_EQ(CreateGameInfoManager(), 1);
+    NumberedTeam five(5);
+    GetGameInfoManager()->AddTeam(&five);
+    Define(1003);
+    Define(1005);
+    CreateUnit(-1, 1003, Pack_XY(64, 64), 0, 5);
+    CreateUnitAt(1003, Pack_XY(64, 64), 0, 4, 0, 0);
+    CreateUnitForTeam(Pack_XY(64, 64), 0, 0, 0, 1003, 5);
+    CreateUnit(-1, 1005, Pack_XY(64, 64), 0, 5);
+    const std::vector<std::string> want = {"equip 1003 for 5", "equip 1003 for 5"};
+    std::vector<std::string> equipped;
+    for (const std::string& c : Calls)
+        if (c.rfind("equip", 0) == 0) equipped.push_back(c);
+    EXPECT_EQ(equipped, want);
+    GetGameInfoManager()->teams[0] = nullptr;
+    GetGameInfoManager()->teamCount = 0;
+    DeleteGameInfoManager();
 }
 
 }  // namespace

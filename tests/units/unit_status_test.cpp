@@ -164,6 +164,19 @@ TEST_F(UnitStatus, ItemCountsAndSlots) {
     EXPECT_EQ(hero->CountItems(), 7);
 }
 
+TEST_F(UnitStatus, AnEmptySlotHasNoWeapon) {
+    ASSERT_EQ(u->InstanceIndex(), 0);
+    Unit_Hooks.createAttacker = [](ObjectDef*, i32) -> Attacker* {
+        auto* a = new StandInAttacker;
+        a->weapons = {Index2Ptr(0)};
+        return a;
+    };
+    auto* hero = new OpenUnit(1005);
+    EXPECT_EQ(hero->GetItemAt(4), 0);
+    EXPECT_EQ(hero->GetItemWeapon(4), nullptr);
+    EXPECT_EQ(hero->GetItemWeapon(9), nullptr);
+}
+
 TEST_F(UnitStatus, ItemObjectsComeAndGo) {
     auto* hero = new OpenUnit(1003);
     auto* weapon = new Thing(2040);
@@ -176,6 +189,35 @@ TEST_F(UnitStatus, ItemObjectsComeAndGo) {
     EXPECT_EQ(hero->RemoveItemObject(weapon->InstanceIndex()), 1);
     EXPECT_EQ(hero->heroItems[0].id, 0);
     EXPECT_EQ(hero->RemoveItemObject(weapon->InstanceIndex()), 0);
+}
+
+// A weapon whose charge flags the test sets.
+class Charged : public Thing {
+  public:
+    Charged(u16 kind, i32 f) : Thing(kind), flags(f) {}
+    i32 GetChargeFlags() override { return flags; }
+    i32 flags;
+};
+
+TEST_F(UnitStatus, ChargedWeaponsGoToTheList) {
+    static std::vector<std::string> listed;
+    listed.clear();
+    Unit_Hooks.addChargedWeapon = [](void*, i32 kind, K2Object* w, i32 flags) {
+        listed.push_back(std::to_string(kind) + " " + std::to_string(w->ID()) + " " +
+                         std::to_string(flags));
+    };
+    i32 list = 0;
+    EXPECT_EQ(u->CollectChargedWeapons(&list), 0);  // no weapon set
+    Unit_Hooks.createAttacker = [](ObjectDef*, i32) -> Attacker* {
+        auto* a = new StandInAttacker;
+        a->weapons = {new Charged(2001, 0x20), new Charged(2002, 0), nullptr,
+                      new Charged(2004, 0x4)};
+        return a;
+    };
+    auto* hero = new OpenUnit(1003);
+    EXPECT_EQ(hero->CollectChargedWeapons(nullptr), 0);
+    EXPECT_EQ(hero->CollectChargedWeapons(&list), 1);
+    EXPECT_EQ(listed, (std::vector<std::string>{"1003 2001 32", "1003 2004 4"}));
 }
 
 TEST_F(UnitStatus, AssignmentsHoldEightIds) {

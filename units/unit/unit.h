@@ -218,6 +218,7 @@ class Unit : public K2ObjChild {
     i32 RemoveItemObject(i32 index) override;
     i32 GetItemAt(i32 i) override;
     K2Object* GetItemWeapon(i32 i) override;
+    i32 CollectChargedWeapons(void* list) override;
     i32 GetItemCount(i32 id) override;
     i32 GetActiveItem(i32 i) override;
     i32 CountItems() override;

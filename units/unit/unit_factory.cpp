@@ -83,13 +83,20 @@ void Announce(Unit* u) {
                            p[2]);
 }
 
+bool Team_Exists(i32 team) {
+    GameInfoManager* info = GetGameInfoManager();
+    if (!info) return false;
+    for (i32 i = 0; i < info->teamCount; ++i)
+        if (info->teams[i] && info->teams[i]->Number() == team) return true;
+    return false;
+}
+
 // C9 and C10: a mothership's parts, a hero's stored items.
 void Finish(Unit* u, i32 id, bool classBuilt) {
     if (id == MOTHERSHIP && classBuilt) u->CreateParts(2);
     const i32 team = u->GetTeam();
-    GameInfoManager* info = GetGameInfoManager();
-    const bool teamExists = info && team >= 0 && team < MAX_TEAMS && info->teams[team];
-    if (teamExists && u->IsHero() && Unit_Hooks.equipHeroItems) Unit_Hooks.equipHeroItems(team, u);
+    if (Team_Exists(team) && u->IsHero() && Unit_Hooks.equipHeroItems)
+        Unit_Hooks.equipHeroItems(team, u);
 }
 
 Unit* Discard(Unit* u) {

@@ -1,7 +1,7 @@
 // The unit's calls to code above it and to the kinds that come later: its
 // owned objects, the teams, the computer players' events, the battle panel
-// and the per-team registries. Each hook left empty does what a missing
-// piece does: creates nothing, finds nothing, posts nothing.
+// and the per-team registries. A hook left empty stands for code not yet
+// there: it creates nothing, finds nothing, posts nothing.
 #pragma once
 
 #include "core/sched/scheduler.h"
@@ -43,6 +43,9 @@ struct UnitHooks {
     void (*showMessageToPlayer)(i32 team, i32 message) = nullptr;
     void (*panelEvent)(i32 event) = nullptr;
     i32 (*isLocallySelected)(K2Object* unit) = nullptr;
+    // Adds the special weapon entry of a charged weapon, with the kind of the
+    // unit that carries it, to a hero's list of special weapons.
+    void (*addChargedWeapon)(void* list, i32 unitKind, K2Object* weapon, i32 chargeFlags) = nullptr;
     // The production image shown on a producing structure: 0 when it cannot
     // be made.
     i32 (*attachProductionImage)(K2Object* producer, i32 image) = nullptr;

@@ -10,6 +10,7 @@
 namespace {
 
 constexpr i32 PANEL_ITEMS_CHANGED = 19;
+constexpr i32 WEAPON_SET_SLOTS = 8;
 constexpr i32 RESTORING_POTION = 21105;
 constexpr i32 RESTORING_POTION_WEAPON = 2105;
 
@@ -73,10 +74,21 @@ i32 Unit::GetItemAt(i32 i) {
     return heroItems[i].index;
 }
 
+// An empty slot names no object (its index reads 0, which is a live index).
 K2Object* Unit::GetItemWeapon(i32 i) {
-    if (!attacker) return nullptr;
+    if (!attacker || i < 0 || i >= HERO_ITEM_SLOTS || heroItems[i].count == 0) return nullptr;
     const i32 slot = attacker->FindSlotByObjectId(GetItemAt(i));
     return slot < 0 ? nullptr : attacker->GetWeapon(slot);
+}
+
+i32 Unit::CollectChargedWeapons(void* list) {
+    if (!list || !attacker) return 0;
+    for (i32 slot = 0; slot < WEAPON_SET_SLOTS; ++slot) {
+        K2Object* w = attacker->GetWeapon(slot);
+        const i32 flags = w ? w->GetChargeFlags() : 0;
+        if (flags && Unit_Hooks.addChargedWeapon) Unit_Hooks.addChargedWeapon(list, ID(), w, flags);
+    }
+    return 1;
 }
 
 i32 Unit::GetItemCount(i32 itemId) {
