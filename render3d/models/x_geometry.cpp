@@ -1,8 +1,8 @@
 // Turning an .X mesh into frame geometry: equal positions are welded into
 // one vertex, every triangle gets a face normal from a list without repeats,
-// and every vertex the normalised sum of the normals of the triangle corners
-// that use it. Texture coordinates are converted for the bound driver as for
+// and every vertex the normalised sum of the face normals around it. Texture coordinates are converted for the bound driver as for
 // .MDL models.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -125,19 +125,26 @@ bool Build_Material(const XMaterial& x, const XMesh& mesh, const std::vector<i32
     return true;
 }
 
+// Each face normal counts once for every vertex of a face that has it, so
+// that how faces are cut into triangles does not tilt the sum: every corner
+// of a cube points along its diagonal.
 void Vertex_Normals(FrameGeometry* g, const std::vector<Vec3>& normals) {
-    std::vector<Vec3> sums(static_cast<std::size_t>(g->vertexCount), Vec3{0, 0, 0});
+    std::vector<std::pair<i32, i32>> uses;  // (vertex, normal index)
     for (i32 m = 0; m < g->materialCount; ++m)
         for (i32 f = 0; f < g->materials[m].faceCount; ++f) {
             const MeshFace& face = g->materials[m].faces[f];
-            const Vec3& n = normals[static_cast<std::size_t>(face.normal)];
-            for (i32 corner : {face.a, face.b, face.c}) {
-                Vec3& s = sums[static_cast<std::size_t>(corner)];
-                s.x += n.x;
-                s.y += n.y;
-                s.z += n.z;
-            }
+            for (i32 corner : {face.a, face.b, face.c}) uses.emplace_back(corner, face.normal);
         }
+    std::sort(uses.begin(), uses.end());
+    uses.erase(std::unique(uses.begin(), uses.end()), uses.end());
+    std::vector<Vec3> sums(static_cast<std::size_t>(g->vertexCount), Vec3{0, 0, 0});
+    for (auto [vertex, normal] : uses) {
+        const Vec3& n = normals[static_cast<std::size_t>(normal)];
+        Vec3& s = sums[static_cast<std::size_t>(vertex)];
+        s.x += n.x;
+        s.y += n.y;
+        s.z += n.z;
+    }
     for (i32 i = 0; i < g->vertexCount; ++i) {
         const Vec3& s = sums[static_cast<std::size_t>(i)];
         Vec3 n = Normalised(s.x, s.y, s.z);
