@@ -56,7 +56,7 @@ std::string Face(const XFace& face) {
     return s + ";";
 }
 
-void Write_Material(Text& t, const XMaterial& m) {
+void Write_Material(Text& t, const XMaterialData& m) {
     if (!m.reference.empty()) {
         t.line("{ " + m.reference + " }");
         return;
@@ -77,7 +77,7 @@ void Write_Material(Text& t, const XMaterial& m) {
     t.close();
 }
 
-void Write_Mesh(Text& t, const XMesh& m) {
+void Write_Mesh(Text& t, const XMeshData& m) {
     t.open(Head("Mesh", m.name));
     t.line(std::to_string(m.vertices.size()) + ";");
     Array(t, m.vertices, [](const XVector& v) { return Floats(v.data(), 3); });
@@ -102,7 +102,7 @@ void Write_Mesh(Text& t, const XMesh& m) {
         t.line(std::to_string(m.materials.size()) + ";");
         t.line(std::to_string(m.faceMaterials.size()) + ";");
         Array(t, m.faceMaterials, [](std::uint32_t i) { return std::to_string(i); });
-        for (const XMaterial& material : m.materials) Write_Material(t, material);
+        for (const XMaterialData& material : m.materials) Write_Material(t, material);
         t.close();
     }
     t.close();
@@ -116,7 +116,7 @@ void Write_Frame(Text& t, const XFrame& f) {
         t.line(Floats(f.matrix->data(), 16) + ";");
         t.close();
     }
-    for (const XMesh& m : f.meshes) Write_Mesh(t, m);
+    for (const XMeshData& m : f.meshes) Write_Mesh(t, m);
     for (const XFrame& c : f.children) Write_Frame(t, c);
     t.close();
 }
@@ -150,13 +150,13 @@ XWriter& XWriter::frame(const XFrame& frame) {
     return *this;
 }
 
-XWriter& XWriter::mesh(const XMesh& mesh) {
+XWriter& XWriter::mesh(const XMeshData& mesh) {
     Text t(body_);
     Write_Mesh(t, mesh);
     return *this;
 }
 
-XWriter& XWriter::material(const XMaterial& material) {
+XWriter& XWriter::material(const XMaterialData& material) {
     Text t(body_);
     Write_Material(t, material);
     return *this;

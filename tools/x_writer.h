@@ -15,7 +15,7 @@
 using XVector = std::array<float, 3>;
 using XFace = std::vector<std::uint32_t>;
 
-struct XMaterial {
+struct XMaterialData {
     std::string name;       // written after the template name when not empty
     std::string reference;  // when set, only a reference to this name is written
     std::array<float, 4> faceColor = {1, 1, 1, 1};
@@ -25,7 +25,7 @@ struct XMaterial {
     std::optional<std::string> texture;  // a TextureFilename child
 };
 
-struct XMesh {
+struct XMeshData {
     std::string name;
     std::vector<XVector> vertices;
     std::vector<XFace> faces;
@@ -36,14 +36,14 @@ struct XMesh {
     // A MeshMaterialList when materials is not empty: one material index per
     // entry of faceMaterials.
     std::vector<std::uint32_t> faceMaterials;
-    std::vector<XMaterial> materials;
+    std::vector<XMaterialData> materials;
 };
 
 struct XFrame {
     std::string name;
     std::string guid;  // "<...>" identifier written inside the braces when set
     std::optional<std::array<float, 16>> matrix;  // row-major 4x4
-    std::vector<XMesh> meshes;
+    std::vector<XMeshData> meshes;
     std::vector<XFrame> children;
 };
 
@@ -82,8 +82,8 @@ class XWriter {
     // Template declarations of the file's own, which readers skip.
     XWriter& templates();
     XWriter& frame(const XFrame& frame);
-    XWriter& mesh(const XMesh& mesh);
-    XWriter& material(const XMaterial& material);
+    XWriter& mesh(const XMeshData& mesh);
+    XWriter& material(const XMaterialData& material);
     XWriter& animation_set(const XAnimationSet& set);
     // Any text as a top-level object, such as an object of another template.
     XWriter& raw(const std::string& text) {

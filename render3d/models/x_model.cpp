@@ -86,9 +86,9 @@ ModelFrame* X_Load_Model(const char* path) {
 }
 
 Model* Model_Load_X(const char* name) {
-    if (!name) return nullptr;
-    char path[X_MODEL_NAME_SIZE + 8];
-    if (std::strlen(name) >= X_MODEL_NAME_SIZE) return nullptr;
+    // The rule is on the name without its extension.
+    char path[300];
+    if (!name || std::strlen(name) + 3 > sizeof path) return nullptr;
     std::strcpy(path, name);
     Strip_Extension(path);
     std::strcat(path, ".X");

@@ -120,8 +120,10 @@ Motion3D* Read_Animation_Set(Model* model, IDirectXFileData* object) {
 }  // namespace
 
 Motion3D* X_Load_Motion(Model* model, const char* name) {
-    if (!name || std::strlen(name) >= X_MOTION_NAME_SIZE) return nullptr;
-    char path[X_MOTION_NAME_SIZE + 4];
+    // Room for any name a motion is opened by; the rule is on the name
+    // without its extension.
+    char path[300];
+    if (!name || std::strlen(name) + 3 > sizeof path) return nullptr;
     std::strcpy(path, name);
     Strip_Extension(path);
     std::strcat(path, ".X");

@@ -90,12 +90,12 @@ std::vector<u8> Packed(std::initializer_list<std::pair<bool, double>> values) {
 constexpr bool F = true, D = false;
 
 TEST_F(DxFileTest, MembersArePackedInTemplateOrderWithArraysInline) {
-    XMesh mesh;
+    XMeshData mesh;
     mesh.name = "tri";
     mesh.vertices = {{0, 1, 2}, {3.5f, -4, 5e-3f}, {6, 7, 8}};
     mesh.faces = {{0, 1, 2}, {2, 1, 0, 1}};
     mesh.texCoords = {{0.25f, 0.75f}};
-    XMaterial m;
+    XMaterialData m;
     m.faceColor = {0.5f, 0.25f, 1, 1};
     m.texture = "wood \"old\".bmp";
     mesh.faceMaterials = {0, 0};
@@ -338,7 +338,7 @@ TEST(DxFileTemplates, UnreadableTemplateTextAddsNothing) {
     // Nothing is registered, so every object is skipped.
     XFrame f;
     f.name = "x";
-    XMesh m;
+    XMeshData m;
     dir.write("T.X", XWriter().frame(f).mesh(m).str());
     IDirectXFileEnumObject* objects = nullptr;
     ASSERT_EQ(file->CreateEnumObject(dir.file("T.X").c_str(), DXFILELOAD_FROMFILE, &objects),

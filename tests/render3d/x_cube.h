@@ -9,8 +9,8 @@
 
 #include "tools/x_writer.h"
 
-inline XMesh X_Cube(float half, const std::array<std::array<float, 4>, 6>& uv) {
-    XMesh mesh;
+inline XMeshData X_Cube(float half, const std::array<std::array<float, 4>, 6>& uv) {
+    XMeshData mesh;
     mesh.name = "cube";
     for (int axis = 0; axis < 3; ++axis)
         for (int side = 0; side < 2; ++side) {

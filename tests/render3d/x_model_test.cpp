@@ -21,12 +21,12 @@
 
 namespace {
 
-XMesh Triangle(const std::string& texture = "", std::vector<std::array<float, 2>> uv = {}) {
-    XMesh m;
+XMeshData Triangle(const std::string& texture = "", std::vector<std::array<float, 2>> uv = {}) {
+    XMeshData m;
     m.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
     m.faces = {{0, 1, 2}};
     m.texCoords = std::move(uv);
-    XMaterial material;
+    XMaterialData material;
     material.faceColor = {1, 0.5f, 0, 1};
     if (!texture.empty()) material.texture = texture;
     m.faceMaterials = {0};
@@ -82,7 +82,7 @@ TEST_F(XModelTest, ACubeOfQuadsWeldsToEightVerticesWithDiagonalNormals) {
     std::array<std::array<float, 4>, 6> uv{};
     XFrame f = Frame("box");
     f.meshes = {X_Cube(2, uv)};
-    XMaterial plain;
+    XMaterialData plain;
     f.meshes[0].faceMaterials.assign(6, 0);
     f.meshes[0].materials = {plain};
     Model* m = Load(XWriter().frame(f));
@@ -117,7 +117,7 @@ TEST_F(XModelTest, ACubeOfQuadsWeldsToEightVerticesWithDiagonalNormals) {
 TEST_F(XModelTest, FramesKeepFileOrderAndTheirMatrices) {
     XFrame a = Frame("A", {Frame("C")});
     a.matrix = std::array<float, 16>{1, 0, 0, 0, 0, 0, 1, 0, 0, -1, 0, 0, 5, 6, 7, 1};
-    XMesh top = Triangle();
+    XMeshData top = Triangle();
     top.name = "loose";
     Model* m = Load(XWriter().mesh(top).frame(a).raw("Header { 1; 0; 1; }\n").frame(Frame("B")));
     ASSERT_NE(m, nullptr);
@@ -140,19 +140,19 @@ TEST_F(XModelTest, MaterialsTakeColoursTexturesAndTheirFaces) {
     ASSERT_TRUE(HmxWriter(4, 4, 0)
                     .frame(std::vector<std::int32_t>(16, Hmx_Pixel(31, 0x7C00)))
                     .save(dir.file("SKIN.HMX")));
-    XMesh mesh;
+    XMeshData mesh;
     mesh.vertices = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {2, 0, 0}};
     // A quad, a triangle, and a pentagon cut into a fan.
     mesh.faces = {{0, 1, 2, 3}, {1, 4, 2}, {0, 1, 4, 2, 3}};
     mesh.faceMaterials = {1, 0, 1};
-    XMaterial red;
+    XMaterialData red;
     red.faceColor = {1, 0, 0, 1};
-    XMaterial skin;
+    XMaterialData skin;
     skin.faceColor = {0.5f, 0.25f, 1, 0.5f};
     skin.texture = "skin.bmp";
-    XMaterial shared = skin;
+    XMaterialData shared = skin;
     shared.name = "SharedSkin";
-    XMaterial reference;
+    XMaterialData reference;
     reference.reference = "SharedSkin";
     mesh.materials = {red, reference};
     XFrame f = Frame("f");
@@ -211,11 +211,11 @@ TEST_F(XModelTest, TextureCoordinatesTakeTheDriversFormOrStayZero) {
 }
 
 TEST_F(XModelTest, ZeroAreaFacesAndCancellingNormalsGiveZeroNotNaN) {
-    XMesh mesh;
+    XMeshData mesh;
     // A face folded flat on a line, and two faces back to back.
     mesh.vertices = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {5, 0, 0}, {6, 0, 0}, {5, 1, 0}};
     mesh.faces = {{0, 1, 2}, {3, 4, 5}, {3, 5, 4}};
-    XMaterial plain;
+    XMaterialData plain;
     mesh.faceMaterials = {0, 0, 0};
     mesh.materials = {plain};
     Model* m = Load(XWriter().mesh(mesh));
@@ -236,11 +236,11 @@ TEST_F(XModelTest, ZeroAreaFacesAndCancellingNormalsGiveZeroNotNaN) {
 }
 
 TEST_F(XModelTest, ASecondMeshReplacesTheFirst) {
-    XMesh quad;
+    XMeshData quad;
     quad.vertices = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
     quad.faces = {{0, 1, 2, 3}};
     quad.faceMaterials = {0};
-    quad.materials = {XMaterial{}};
+    quad.materials = {XMaterialData{}};
     XFrame f = Frame("f");
     f.meshes = {quad, Triangle()};
     Model* m = Load(XWriter().frame(f));
@@ -258,27 +258,27 @@ TEST_F(XModelTest, BadFilesAndModelsPastTheLimitsAreRefused) {
         return XWriter().frame(f);
     };
     auto vertices = [](int count) {
-        XMesh mesh;
+        XMeshData mesh;
         for (int i = 0; i < count; ++i) mesh.vertices.push_back({static_cast<float>(i), 0, 0});
         return XWriter().mesh(mesh);
     };
     auto triangles = [](int count) {
-        XMesh mesh = Triangle();
+        XMeshData mesh = Triangle();
         mesh.faces.assign(static_cast<std::size_t>(count), XFace{0, 1, 2});
         mesh.faceMaterials.assign(static_cast<std::size_t>(count), 0);
         return mesh;
     };
-    XMesh crowded = triangles(499), full = triangles(500);
+    XMeshData crowded = triangles(499), full = triangles(500);
     XFrame second = Frame("second");
     second.meshes = {triangles(499)};
-    XMesh tooManyCorners = Triangle();
+    XMeshData tooManyCorners = Triangle();
     tooManyCorners.vertices.resize(11);
     tooManyCorners.faces = {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}};
-    XMesh outside = Triangle();
+    XMeshData outside = Triangle();
     outside.faces = {{0, 1, 3}};
-    XMesh wrapped = Triangle();
+    XMeshData wrapped = Triangle();
     wrapped.faces = {{0, 1, 65538}};  // taken modulo 65536
-    XMesh listTooLong = Triangle();
+    XMeshData listTooLong = Triangle();
     listTooLong.faceMaterials = {0, 0};
     struct Case {
         const char* what;
