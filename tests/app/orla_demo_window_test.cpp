@@ -291,11 +291,20 @@ TEST(OrlaDemoWindow, TheSoftwareDriverTurnsTheModel) {
     const int display = w.display;
     const std::string id = w.id;
     const Point window = w.window;
-    // Screenshots until the model has moved, for a few seconds at most.
+    // A first screenshot once the models are drawn, then screenshots until
+    // they have moved, for a few seconds at most each.
     ScreenPicture first, later;
-    Sh(display, "sleep 0.3");
-    Sh(display, "import -window root -depth 8 rgb:" + dir.file("a.rgb"));
-    const bool haveFirst = Read_Rgb(dir.file("a.rgb"), kScreenW, kScreenH, &first);
+    bool haveFirst = false;
+    auto drawn = [&] {
+        const ModelColours c = Model_Colours(first, window.x, window.y);
+        return c.count[0] > 50 && c.count[1] > 50 && c.count[2] > 50 && c.count[3] > 50;
+    };
+    for (int round = 0; round < 10 && !(haveFirst && drawn()); ++round) {
+        Sh(display, "sleep 0.3");
+        Sh(display, "import -window root -depth 8 rgb:" + dir.file("a.rgb"));
+        haveFirst = Read_Rgb(dir.file("a.rgb"), kScreenW, kScreenH, &first);
+        if (!haveFirst) break;
+    }
     const DemoBox model = Demo_Model_Box();
     int moved = 0;
     for (int round = 0; haveFirst && round < 10 && moved <= 500; ++round) {

@@ -18,7 +18,7 @@
 #include "tools/hmx_writer.h"
 #include "tools/mdl_writer.h"
 #include "tools/x_writer.h"
-#include "x_cube.h"
+#include "tools/x_cube.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "render3d/math/matrix_stack.h"
 #include "render3d/models/model.h"
 #include "tests/render3d/recording_driver.h"
-#include "tests/render3d/x_cube.h"
+#include "tools/x_cube.h"
 #include "tests/support/temp_dir.h"
 #include "tools/hmx_writer.h"
 #include "tools/x_writer.h"

@@ -1,15 +1,8 @@
-// A cube of the given half side as an .X mesh: six quads of four vertices
-// each (24 vertices), side s mapped onto the texture rectangle uv[s]
-// (u0, v0, u1, v1), every quad clockwise on the page when it faces a viewer
-// looking along +z.
-#pragma once
+#include "tools/x_cube.h"
 
-#include <array>
 #include <utility>
 
-#include "tools/x_writer.h"
-
-inline XMeshData X_Cube(float half, const std::array<std::array<float, 4>, 6>& uv) {
+XMeshData X_Cube(float half, const std::array<std::array<float, 4>, 6>& uv) {
     XMeshData mesh;
     mesh.name = "cube";
     for (int axis = 0; axis < 3; ++axis)
