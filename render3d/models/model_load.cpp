@@ -6,7 +6,6 @@
 
 #include "engine/files/file_layer.h"
 #include "engine/memory/heap.h"
-#include "render3d/math/matrix_stack.h"
 #include "render3d/models/material_textures.h"
 #include "render3d/models/model.h"
 #include "render3d/models/model_file_reader.h"
@@ -163,9 +162,8 @@ bool Read_Model(FileHandle h, Model* model) {
 }  // namespace
 
 Model* Model_Load_MDL(const char* name) {
-    auto* model = static_cast<Model*>(New_Mem(sizeof(Model)));
+    Model* model = Model_New();
     if (!model) return nullptr;
-    std::memset(model, 0, sizeof(Model));
     FileHandle h = Open_File(name, "MDL");
     bool ok = h != -1 && Read_Model(h, model);
     if (h != -1) Close_File(h);
@@ -174,8 +172,6 @@ Model* Model_Load_MDL(const char* name) {
         Free_Mem(model);
         return nullptr;
     }
-    MatrixStack.top = 0;
-    Model_Compute_Draw_Order(model);
-    Model_Bind_Skeleton(model);
+    Model_Finish_Load(model);
     return model;
 }

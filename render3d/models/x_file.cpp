@@ -1,11 +1,20 @@
 #include "render3d/models/x_file.h"
 
+#include "engine/files/file_layer.h"
 #include "render3d/models/model.h"
 
 bool XFileSession::Open(const char* path) {
     if (FAILED(DirectXFileCreate(file.out()))) return false;
     if (FAILED(file->RegisterTemplates(D3DRM_XTEMPLATES, D3DRM_XTEMPLATE_BYTES))) return false;
     return SUCCEEDED(file->CreateEnumObject(path, DXFILELOAD_FROMFILE, objects.out()));
+}
+
+bool X_File_Path(const char* name, std::size_t limit, char (&path)[X_PATH_SIZE]) {
+    if (!name || std::strlen(name) + 3 > X_PATH_SIZE) return false;
+    std::strcpy(path, name);
+    Strip_Extension(path);
+    std::strcat(path, ".X");
+    return std::strlen(path) < limit;
 }
 
 bool X_Is(IDirectXFileData* data, const GUID& type) {

@@ -43,6 +43,12 @@ struct XFileSession {
     bool Open(const char* path);
 };
 
+// Room for any name a model or motion is opened by.
+constexpr std::size_t X_PATH_SIZE = 300;
+// NAME without its extension, with ".X"; false when that is not shorter than
+// limit.
+bool X_File_Path(const char* name, std::size_t limit, char (&path)[X_PATH_SIZE]);
+
 bool X_Is(IDirectXFileData* data, const GUID& type);
 // The object as a data object (a new reference), or null.
 IDirectXFileData* X_As_Data(IDirectXFileObject* object);

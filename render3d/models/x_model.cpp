@@ -1,11 +1,8 @@
 // The frame side of the .X loader: top-level frames and meshes become the
 // children and the geometry of a root frame named "root".
-#include <cstdio>
 #include <cstring>
 
-#include "engine/files/file_layer.h"
 #include "engine/memory/heap.h"
-#include "render3d/math/matrix_stack.h"
 #include "render3d/models/x_file.h"
 #include "render3d/models/x_load.h"
 
@@ -86,23 +83,15 @@ ModelFrame* X_Load_Model(const char* path) {
 }
 
 Model* Model_Load_X(const char* name) {
-    // The rule is on the name without its extension.
-    char path[300];
-    if (!name || std::strlen(name) + 3 > sizeof path) return nullptr;
-    std::strcpy(path, name);
-    Strip_Extension(path);
-    std::strcat(path, ".X");
-    if (std::strlen(path) >= X_MODEL_NAME_SIZE) return nullptr;
-    auto* model = static_cast<Model*>(New_Mem(sizeof(Model)));
+    char path[X_PATH_SIZE];
+    if (!X_File_Path(name, X_MODEL_NAME_SIZE, path)) return nullptr;
+    Model* model = Model_New();
     if (!model) return nullptr;
-    std::memset(model, 0, sizeof(Model));
     model->root = X_Load_Model(path);
     if (!model->root) {
         Free_Mem(model);
         return nullptr;
     }
-    MatrixStack.top = 0;
-    Model_Compute_Draw_Order(model);
-    Model_Bind_Skeleton(model);
+    Model_Finish_Load(model);
     return model;
 }

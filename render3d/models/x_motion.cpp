@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/files/file_layer.h"
 #include "engine/memory/heap.h"
 #include "render3d/models/motion.h"
 #include "render3d/models/x_file.h"
@@ -120,14 +119,8 @@ Motion3D* Read_Animation_Set(Model* model, IDirectXFileData* object) {
 }  // namespace
 
 Motion3D* X_Load_Motion(Model* model, const char* name) {
-    // Room for any name a motion is opened by; the rule is on the name
-    // without its extension.
-    char path[300];
-    if (!name || std::strlen(name) + 3 > sizeof path) return nullptr;
-    std::strcpy(path, name);
-    Strip_Extension(path);
-    std::strcat(path, ".X");
-    if (std::strlen(path) >= X_MOTION_NAME_SIZE) return nullptr;
+    char path[X_PATH_SIZE];
+    if (!X_File_Path(name, X_MOTION_NAME_SIZE, path)) return nullptr;
     XFileSession session;
     if (!session.Open(path)) return nullptr;
     for (;;) {

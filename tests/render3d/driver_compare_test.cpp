@@ -17,8 +17,8 @@
 #include "tests/support/temp_dir.h"
 #include "tools/hmx_writer.h"
 #include "tools/mdl_writer.h"
-#include "tools/x_writer.h"
 #include "tools/x_cube.h"
+#include "tools/x_writer.h"
 
 namespace {
 

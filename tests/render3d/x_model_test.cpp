@@ -13,10 +13,10 @@
 #include "engine/textures/texture.h"
 #include "render3d/math/matrix_stack.h"
 #include "render3d/models/model.h"
-#include "tests/render3d/recording_driver.h"
-#include "tools/x_cube.h"
+#include "tests/render3d/model_fixture.h"
 #include "tests/support/temp_dir.h"
 #include "tools/hmx_writer.h"
+#include "tools/x_cube.h"
 #include "tools/x_writer.h"
 
 namespace {
@@ -41,41 +41,16 @@ XFrame Frame(const std::string& name, std::vector<XFrame> children = {}) {
     return f;
 }
 
-class XModelTest : public ::testing::Test {
+class XModelTest : public ModelFixture {
   protected:
     void SetUp() override {
-        ASSERT_NE(Init_Mem(16 << 20, 16 << 20, 8000), 0u);
-        MatrixStack.top = 5;
-        baseline = Mem_Get_Used_Blocks();
+        ModelFixture::SetUp();
         Use(DRIVER_DIRECT3D);
-    }
-    void TearDown() override {
-        for (Model* m : models) {
-            Model_Free(m);
-            Free_Mem(m);
-        }
-        Palette_Free_All();
-        EXPECT_EQ(Texture_List, nullptr);
-        EXPECT_EQ(Mem_Get_Used_Blocks(), baseline);
-        driver.reset();
-        MatrixStack.top = 0;
-        End_Mem();
     }
     Model* Load(const XWriter& x, const char* name = "M") {
         EXPECT_TRUE(x.save(dir.file(std::string(name) + ".X")));
-        Model* m = Model_Load_X(name);
-        if (m) models.push_back(m);
-        return m;
+        return Keep(Model_Load_X(name));
     }
-    void Use(int type) {
-        driver.reset();
-        driver = std::make_unique<RecordingDriver>(type);
-    }
-
-    TempDir dir{true};
-    std::vector<Model*> models;
-    std::unique_ptr<RecordingDriver> driver;
-    u32 baseline = 0;
 };
 
 TEST_F(XModelTest, ACubeOfQuadsWeldsToEightVerticesWithDiagonalNormals) {

@@ -10,6 +10,7 @@
 #include "render3d/models/model.h"
 #include "render3d/models/motion.h"
 #include "render3d/models/x_load.h"
+#include "tests/render3d/model_fixture.h"
 #include "tests/support/temp_dir.h"
 #include "tools/mdm_writer.h"
 #include "tools/x_writer.h"
@@ -48,20 +49,9 @@ class XMotionTest : public ::testing::Test {
         End_Mem();
     }
 
-    // A root with the named children.
     Model* Build_Model(std::initializer_list<const char*> names) {
-        auto* m = static_cast<Model*>(New_Mem(sizeof(Model)));
-        std::memset(m, 0, sizeof(Model));
-        m->root = ModelFrame_Create();
-        std::strcpy(m->root->name, "root");
-        for (const char* name : names) {
-            ModelFrame* f = ModelFrame_Create();
-            std::strcpy(f->name, name);
-            m->root->Add_Child(f);
-        }
-        Model_Compute_Draw_Order(m);
-        models.push_back(m);
-        return m;
+        models.push_back(Build_Test_Model(names));
+        return models.back();
     }
     Motion3D* Keep(Motion3D* m) {
         if (m) motions.push_back(m);
