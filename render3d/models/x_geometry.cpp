@@ -1,7 +1,7 @@
 // Turning an .X mesh into frame geometry: equal positions are welded into
 // one vertex, every triangle gets a face normal from a list without repeats,
-// and every vertex the normalised sum of the face normals around it. Texture coordinates are
-// converted for the bound driver as for .MDL models.
+// and every vertex the normalised sum of the face normals around it.
+// Texture coordinates are converted for the bound driver as for .MDL models.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
