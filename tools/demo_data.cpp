@@ -86,6 +86,8 @@ bool Demo_Write_Installation(const std::string& dir, std::string* error) {
     auto files = Demo_Game_Files();
     files.push_back({DEMO_RES_PACK, res.build().str()});
     files.push_back({DEMO_TILE_PACK, tiles.build().str()});
+    // .X models are read by path, never from a pack.
+    files.push_back({DEMO_X_MODEL, Demo_X_Model_Bytes()});
     files.push_back({DEMO_DATABASE, Demo_Database()});
     for (const auto& [name, bytes] : files) {
         if (!ByteWriter().bytes(bytes).save(dir + "/" + name)) {

@@ -8,6 +8,8 @@
 #include "tools/hmx_writer.h"
 #include "tools/mdl_writer.h"
 #include "tools/mdm_writer.h"
+#include "tools/x_cube.h"
+#include "tools/x_writer.h"
 
 namespace {
 
@@ -127,4 +129,33 @@ std::string Demo_Model_Motion_Bytes() {
         mdm.key(rows, std::nullopt);
     }
     return mdm.str();
+}
+
+std::string Demo_X_Model_Bytes() {
+    std::array<std::array<float, 4>, 6> uv;
+    uv.fill({0, 0, 1, 1});
+    XMeshData mesh = X_Cube(DEMO_MODEL_HALF, uv);
+    XMaterialData material;
+    material.texture = std::string(DEMO_MODEL_TEXTURE);
+    mesh.faceMaterials.assign(mesh.faces.size(), 0);
+    mesh.materials = {material};
+    XFrame frame;
+    frame.name = DEMO_MODEL_FRAME;
+    frame.meshes = {mesh};
+    // Rotation keys (w, x, y, z) about a fixed axis tilted towards the viewer.
+    const double axis[3] = {0.5, 1.0, 0.3};
+    const double length = std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]);
+    XAnimationKey turn;
+    turn.type = 0;
+    for (int k = 0; k < DEMO_MODEL_KEYS; ++k) {
+        const double half = std::numbers::pi * k / DEMO_MODEL_KEYS, s = std::sin(half) / length;
+        turn.keys.push_back(
+            XKey{static_cast<std::uint32_t>(k),
+                 {static_cast<float>(std::cos(half)), static_cast<float>(axis[0] * s),
+                  static_cast<float>(axis[1] * s), static_cast<float>(axis[2] * s)}});
+    }
+    XAnimationSet set;
+    set.name = "spin";
+    set.animations = {XAnimation{DEMO_MODEL_FRAME, "", {turn}}};
+    return XWriter().frame(frame).animation_set(set).str();
 }

@@ -16,6 +16,12 @@ constexpr int DEMO_TEXTURE_SIDE = 64;
 // The checker's colours, 0xRRGGBB, each component a multiple of 8.
 constexpr unsigned DEMO_TEXTURE_COLOURS[4] = {0xF82000, 0xF8D800, 0x0040F8, 0x00B800};
 
+// The same cube as a text .X file, read by path beside the pack rather than
+// from it: its frame, and an animation set that turns it about a tilted axis
+// in DEMO_MODEL_KEYS steps.
+inline constexpr const char DEMO_X_MODEL[] = "SPINCUBE.X";
+
 std::string Demo_Model_Bytes();
+std::string Demo_X_Model_Bytes();
 std::string Demo_Model_Texture_Bytes();
 std::string Demo_Model_Motion_Bytes();

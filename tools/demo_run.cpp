@@ -142,7 +142,8 @@ const char* Renderer_Name() {
 
 int Demo_Run(const DemoOptions& options) {
     u32 heapBytes = 0;
-    if (!Engine_Init(&heapBytes, 4096, 4096, 4000, 2, DEMO_FPS, 1)) {
+    // Every key of a motion read from an .X file is a block of its own.
+    if (!Engine_Init(&heapBytes, 4096, 4096, 8000, 2, DEMO_FPS, 1)) {
         std::fprintf(stderr, "orla-demo: the engine could not start\n");
         return 1;
     }

@@ -116,6 +116,7 @@ bool Demo_Open_Data(DemoScene* scene, const std::string& dir, std::string* error
         *error = path + " is missing (torv-mkdemo " + dir + " writes the demo data)";
         return false;
     }
+    scene->dataDir = dir;
     scene->pack = Open_Pack(path.c_str());
     if (scene->pack == 0) {
         *error = path + " is not a readable pack";
@@ -170,10 +171,17 @@ void Demo_Animate(DemoScene* scene, i32 step) {
     HMX_Draw(&scene->banner, 1, DEMO_ANIM_X, DEMO_ANIM_BANNER_Y, step % scene->banner.frameCount);
 }
 
+// The cube's corners reach sqrt(3) half-sides from its centre.
+constexpr int kModelReach = DEMO_MODEL_HALF * 7 / 4;
+
 DemoBox Demo_Model_Box() {
-    // The cube's corners reach sqrt(3) half-sides from its centre.
-    const int reach = DEMO_MODEL_HALF * 7 / 4;
-    return {DEMO_MODEL_X - reach, DEMO_MODEL_Y - reach, DEMO_MODEL_X + reach, DEMO_MODEL_Y + reach};
+    return {DEMO_X_MODEL_X - kModelReach, DEMO_MODEL_Y - kModelReach, DEMO_MODEL_X + kModelReach,
+            DEMO_MODEL_Y + kModelReach};
+}
+
+DemoBox Demo_X_Model_Box() {
+    return {DEMO_X_MODEL_X - kModelReach, DEMO_MODEL_Y - kModelReach, DEMO_X_MODEL_X + kModelReach,
+            DEMO_MODEL_Y + kModelReach};
 }
 
 bool Demo_Load_Model(DemoScene* scene, std::string* error) {
@@ -181,6 +189,15 @@ bool Demo_Load_Model(DemoScene* scene, std::string* error) {
     if (!scene->model || Model_Add_Motion(scene->model, DEMO_MODEL_MOTION) != 1 ||
         !Model_Select_Motion(scene->model, 1)) {
         *error = std::string("cannot load ") + DEMO_MODEL + " with its texture and motion";
+        return false;
+    }
+    // The motion of an .X model comes from the same file when no .MDM of
+    // its name exists. A backslash ends the folder for the file layer.
+    const std::string path = scene->dataDir + "\\" + DEMO_X_MODEL;
+    scene->xModel = Model_Load_X(path.c_str());
+    if (!scene->xModel || Model_Add_Motion(scene->xModel, path.c_str()) != 1 ||
+        !Model_Select_Motion(scene->xModel, 1)) {
+        *error = "cannot load " + scene->dataDir + "/" + DEMO_X_MODEL + " with its motion";
         return false;
     }
     // Light from the upper left, in front of the model.
@@ -194,19 +211,22 @@ void Demo_Draw_Model(DemoScene* scene, i32 key) {
     const DemoBox box = Demo_Model_Box();
     Put_Box(box, scene->modelBack);
     Model_Set_Frame(scene->model, key % DEMO_MODEL_KEYS);
+    Model_Set_Frame(scene->xModel, key % DEMO_MODEL_KEYS);
     d.Drv_Set_Viewport(box.x0, box.y0, box.x1, box.y1);
     d.Drv_Clear_Z();
     d.Drv_Begin_Scene();
     Model_Draw(scene->model, DEMO_MODEL_X, DEMO_MODEL_Y, 300.0f);
+    Model_Draw(scene->xModel, DEMO_X_MODEL_X, DEMO_MODEL_Y, 300.0f);
     d.Drv_End_Scene();
     d.Drv_Set_Viewport(0, 0, Screen_Width - 1, Screen_Height - 1);
 }
 
 void Demo_Close(DemoScene* scene) {
-    if (scene->model) {
-        Model_Free(scene->model);
-        Free_Mem(scene->model);
-        scene->model = nullptr;
+    for (Model** model : {&scene->model, &scene->xModel}) {
+        if (!*model) continue;
+        Model_Free(*model);
+        Free_Mem(*model);
+        *model = nullptr;
     }
     for (HMXSprite* set : {&scene->unit, &scene->banner, &scene->cursor}) {
         HMX_Free(set);

@@ -26,6 +26,8 @@ constexpr int DEMO_ANIM_X = 640, DEMO_ANIM_UNIT_Y = DEMO_UNIT_ROW_Y,
 // Under a 3D driver: where the turning model's centre stands, over the
 // grey ramp, and the motion key of the first picture.
 constexpr int DEMO_MODEL_X = 640, DEMO_MODEL_Y = 500;
+// The same cube read from its .X file stands left of it.
+constexpr int DEMO_X_MODEL_X = 440;
 constexpr int DEMO_MODEL_FIRST_KEY = 5;
 
 // An inclusive page rectangle.
@@ -40,7 +42,9 @@ struct DemoScene {
     HMXSprite cursor{};
     MemHandle font = 0;
     std::vector<u16> animBack;   // page 1 under the animated sprites
+    std::string dataDir;         // the folder of the demo installation
     Model* model = nullptr;      // under a 3D driver only
+    Model* xModel = nullptr;     // the same, read from the .X file
     std::vector<u16> modelBack;  // page 1 under the model
 };
 
@@ -55,11 +59,14 @@ void Demo_Draw_Page(DemoScene* scene);
 // Draws animation step `step` over the animated sprites' place on page 1.
 void Demo_Animate(DemoScene* scene, i32 step);
 DemoBox Demo_Anim_Box();
-// Under a 3D driver: loads the textured model with its motion and lights
-// the scene; false with the file that failed in *error.
+// Under a 3D driver: loads the textured model with its motion, and the same
+// from its .X file, and lights the scene; false with the file that failed in
+// *error.
 bool Demo_Load_Model(DemoScene* scene, std::string* error);
-// Draws the model at motion key `key` over page 1 through the 3D driver.
+// Draws both models at motion key `key` over page 1 through the 3D driver.
 void Demo_Draw_Model(DemoScene* scene, i32 key);
+// The box that holds both models, and the part that holds the .X one.
 DemoBox Demo_Model_Box();
+DemoBox Demo_X_Model_Box();
 // Frees what Demo_Open_Data and Demo_Load took.
 void Demo_Close(DemoScene* scene);

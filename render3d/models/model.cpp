@@ -2,8 +2,23 @@
 // search, and the draw order computed after each load.
 #include "render3d/models/model.h"
 
+#include <cstring>
+
 #include "engine/memory/heap.h"
+#include "render3d/math/matrix_stack.h"
 #include "render3d/models/motion.h"
+
+Model* Model_New() {
+    auto* model = static_cast<Model*>(New_Mem(sizeof(Model)));
+    if (model) std::memset(model, 0, sizeof(Model));
+    return model;
+}
+
+void Model_Finish_Load(Model* model) {
+    MatrixStack.top = 0;
+    Model_Compute_Draw_Order(model);
+    Model_Bind_Skeleton(model);
+}
 
 void Model_Free(Model* model) {
     for (i32 i = 0; i < MODEL_MOTION_SLOTS; ++i) {

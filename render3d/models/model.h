@@ -102,7 +102,13 @@ extern Texture* TextureOverride;
 // A new frame from the engine heap (empty name, identity matrices), or null.
 ModelFrame* ModelFrame_Create();
 
+// Frees a frame's vertices, normals and materials (with their textures and
+// faces) and leaves it without geometry.
+void ModelFrame_Free_Geometry(FrameGeometry* geometry);
+
 Model* Model_Load_MDL(const char* name);
+// NAME.X, read from the file system by path.
+Model* Model_Load_X(const char* name);
 void Model_Free(Model* model);
 
 i32 Model_Add_Motion(Model* model, const char* name);
@@ -119,6 +125,11 @@ i32 Model_Find_Frame_Matrix(Model* model, const char* name, Matrix34** out);
 void Model_For_Each_Frame(Model* model, void (*fn)(ModelFrame* frame, void* context),
                           void* context);
 
+// A new model record, all zero, or null.
+Model* Model_New();
+// What every loader does last: the matrix stack back at its base entry, the
+// draw order, pop counts and skeleton bound.
+void Model_Finish_Load(Model* model);
 // Computes every frame's draw-order successor and pop count.
 void Model_Compute_Draw_Order(Model* model);
 // Binds the bone references to the frames named by the skeleton table.

@@ -116,9 +116,9 @@ u32 Shown(u16 pixel) {
     return Expand(pixel >> 11, 5) << 16 | Expand(pixel >> 5 & 63, 6) << 8 | Expand(pixel & 31, 5);
 }
 
-ModelColours Model_Colours(const ScreenPicture& picture, int originX, int originY) {
+ModelColours Model_Colours(const ScreenPicture& picture, int originX, int originY,
+                           const DemoBox& box) {
     ModelColours out{};
-    const DemoBox box = Demo_Model_Box();
     for (int y = box.y0; y <= box.y1; ++y)
         for (int x = box.x0; x <= box.x1; ++x) {
             const u32 p = Pixel_At(picture, originX + x, originY + y);

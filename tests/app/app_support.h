@@ -11,6 +11,7 @@
 #include "platform/screen_capture.h"
 #include "platform/types.h"
 #include "tests/support/child_process.h"
+#include "tools/demo_scene.h"
 
 namespace app_test {
 
@@ -36,12 +37,13 @@ u16 Rgb565_Of_Rgb(u32 rgb);
 // What the screen shows of an RGB565 pixel, 0xRRGGBB.
 u32 Shown(u16 pixel);
 
-// How many pixels of the demo model's box (the page at `origin` in the
-// picture) show each of the four colours of its texture, lit brighter or
-// darker but of the same hue.
+// How many pixels of the demo models' box, or of another box (the page at
+// `origin` in the picture) show each of the four colours of their texture,
+// lit brighter or darker but of the same hue.
 struct ModelColours {
     int count[4];
 };
-ModelColours Model_Colours(const ScreenPicture& picture, int originX = 0, int originY = 0);
+ModelColours Model_Colours(const ScreenPicture& picture, int originX = 0, int originY = 0,
+                           const DemoBox& box = Demo_Model_Box());
 
 }  // namespace app_test

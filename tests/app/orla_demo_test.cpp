@@ -105,9 +105,9 @@ TEST_F(OrlaDemo, PictureShowsEverySpriteFrameAndTheCursor) {
         [](std::int32_t p) { return Shown(Rgb565_Of_444(p & 0xFFFF)); }, nullptr, "pointer");
 }
 
-// Through Direct3D and through the software driver the textured cube
-// stands over the ramp in its texture's colours, and nothing of it reaches
-// beyond its box.
+// Through Direct3D and through the software driver the textured cube, and
+// the same cube read from its .X file, stand over the ramp in their
+// texture's colours, and nothing of them reaches beyond their box.
 TEST_F(OrlaDemo, EachRendererDrawsTheTexturedModelWhereItStands) {
     struct Case {
         const char* render3d;
@@ -124,6 +124,9 @@ TEST_F(OrlaDemo, EachRendererDrawsTheTexturedModelWhereItStands) {
         ASSERT_TRUE(Read_Png(png, &shot));
         const ModelColours colours = Model_Colours(shot);
         for (int k = 0; k < 4; ++k) EXPECT_GT(colours.count[k], 100) << "texture colour " << k;
+        // The cube read from its .X file stands beside it, just as textured.
+        const ModelColours fromX = Model_Colours(shot, 0, 0, Demo_X_Model_Box());
+        for (int k = 0; k < 4; ++k) EXPECT_GT(fromX.count[k], 100) << "texture colour " << k;
         const DemoBox box = Demo_Model_Box();
         for (int x : {box.x0 - 3, box.x1 + 3}) {
             const u32 p = Pixel_At(shot, x, DEMO_MODEL_Y);

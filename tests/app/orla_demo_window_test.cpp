@@ -8,7 +8,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -292,17 +291,20 @@ TEST(OrlaDemoWindow, TheSoftwareDriverTurnsTheModel) {
     const int display = w.display;
     const std::string id = w.id;
     const Point window = w.window;
-    // Screenshots until the model is drawn, then until it has moved, for some
-    // seconds at most: a loaded machine draws the sanitizer build slowly.
+    // A first screenshot once the models are drawn, then screenshots until
+    // they have moved, for some seconds at most each: a loaded machine draws
+    // the sanitizer build slowly.
     ScreenPicture first, later;
     bool haveFirst = false;
-    for (int round = 0; round < 30; ++round) {
+    auto drawn = [&] {
+        const ModelColours c = Model_Colours(first, window.x, window.y);
+        return c.count[0] > 50 && c.count[1] > 50 && c.count[2] > 50 && c.count[3] > 50;
+    };
+    for (int round = 0; round < 30 && !(haveFirst && drawn()); ++round) {
         Sh(display, "sleep 0.3");
         Sh(display, "import -window root -depth 8 rgb:" + dir.file("a.rgb"));
         haveFirst = Read_Rgb(dir.file("a.rgb"), kScreenW, kScreenH, &first);
         if (!haveFirst) break;
-        const ModelColours drawn = Model_Colours(first, window.x, window.y);
-        if (std::all_of(drawn.count, drawn.count + 4, [](int n) { return n > 50; })) break;
     }
     const DemoBox model = Demo_Model_Box();
     int moved = 0;

@@ -12,7 +12,7 @@
 #include "engine/textures/texture.h"
 #include "render3d/math/matrix_stack.h"
 #include "render3d/models/model.h"
-#include "tests/render3d/recording_driver.h"
+#include "tests/render3d/model_fixture.h"
 #include "tests/support/temp_dir.h"
 #include "tools/clm_writer.h"
 #include "tools/hmx_writer.h"
@@ -50,46 +50,16 @@ MdlFrame Mesh(const std::string& name, const std::string& texture = "", float u 
     return f;
 }
 
-class ModelLoadTest : public ::testing::Test {
+class ModelLoadTest : public ModelFixture {
   protected:
-    void SetUp() override {
-        ASSERT_NE(Init_Mem(16 << 20, 16 << 20, 8000), 0u);
-        MatrixStack.top = 5;
-        baseline = Mem_Get_Used_Blocks();
-    }
-    void TearDown() override {
-        for (Model* m : models) {
-            Model_Free(m);
-            Free_Mem(m);
-        }
-        Palette_Free_All();
-        EXPECT_EQ(Texture_List, nullptr);
-        EXPECT_EQ(Mem_Get_Used_Blocks(), baseline);
-        driver.reset();
-        MatrixStack.top = 0;
-        End_Mem();
-    }
     Model* Load(const MdlFrame& root, const char* name = "M") {
         EXPECT_TRUE(MdlWriter(root).save(dir.file(std::string(name) + ".MDL")));
-        Model* m = Model_Load_MDL(name);
-        if (m) models.push_back(m);
-        return m;
+        return Keep(Model_Load_MDL(name));
     }
     Model* Load_Bytes(const std::string& bytes) {
         dir.write("RAW.MDL", bytes);
-        Model* m = Model_Load_MDL("raw");
-        if (m) models.push_back(m);
-        return m;
+        return Keep(Model_Load_MDL("raw"));
     }
-    void Use(int type) {
-        driver.reset();
-        driver = std::make_unique<RecordingDriver>(type);
-    }
-
-    TempDir dir{true};
-    std::vector<Model*> models;
-    std::unique_ptr<RecordingDriver> driver;
-    u32 baseline = 0;
 };
 
 TEST_F(ModelLoadTest, FramesAreDrawnInPreOrderWithMatchingPops) {

@@ -9,6 +9,7 @@
 
 #include "engine/memory/heap.h"
 #include "render3d/models/model.h"
+#include "tests/render3d/model_fixture.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 #include "tools/mdm_writer.h"
@@ -34,21 +35,9 @@ class MotionTest : public ::testing::Test {
         End_Mem();
     }
 
-    // A root with the named children, as a loader would leave it.
     Model* Build_Model(std::initializer_list<const char*> names) {
-        auto* m = static_cast<Model*>(New_Mem(sizeof(Model)));
-        std::memset(m, 0, sizeof(Model));
-        m->root = ModelFrame_Create();
-        std::strcpy(m->root->name, "root");
-        for (const char* name : names) {
-            ModelFrame* f = ModelFrame_Create();
-            std::strcpy(f->name, name);
-            m->root->Add_Child(f);
-        }
-        Model_Compute_Draw_Order(m);
-        Model_Bind_Skeleton(m);
-        models.push_back(m);
-        return m;
+        models.push_back(Build_Test_Model(names));
+        return models.back();
     }
 
     void Free_Motion(Motion3D* motion) {

@@ -1,0 +1,11 @@
+// A cube of the given half side as an .X mesh: six quads of four vertices
+// each (24 vertices), side s mapped onto the texture rectangle uv[s]
+// (u0, v0, u1, v1), every quad clockwise on the page when it faces a viewer
+// looking along +z.
+#pragma once
+
+#include <array>
+
+#include "tools/x_writer.h"
+
+XMeshData X_Cube(float half, const std::array<std::array<float, 4>, 6>& uv);
