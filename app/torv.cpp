@@ -7,6 +7,7 @@
 #include "units/motion/motion_cache.h"
 #include "units/motion/motion_shell_hooks.h"
 #include "units/orders/order_jobs.h"
+#include "units/unit/unit_factory.h"
 
 int main(int argc, char** argv) {
     Install_Fatal_Report();
@@ -15,5 +16,6 @@ int main(int argc, char** argv) {
     Install_Repaint_Shell_Hooks();
     Install_Shape_Hooks();
     Register_Order_Jobs();
+    Install_Unit_Factories();
     return WinMain(nullptr, nullptr, argc, argv, SW_SHOWNORMAL);
 }
