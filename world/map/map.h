@@ -3,6 +3,7 @@
 // MapNode each), the battle view, and the queries on both.
 #pragma once
 
+#include "engine/files/file_layer.h"
 #include "platform/types.h"
 #include "world/map/map_node.h"
 
@@ -68,8 +69,10 @@ class Map {
     // Saved games.
     i32 SL(SaveLoadManager* s);
 
-    // The file's loading (map_load): reads the map named into this map.
+    // Reading the map file into this map (the map file's own code).
     i32 Load(const char* name);
+    i32 LoadTiles(FileHandle file);
+    void IndexTile(K2Object* tile, i32 index);
 
     MapNode** columns = nullptr;
     void* reserved = nullptr;
