@@ -35,7 +35,7 @@ struct MapNode {
     i32 Insert(K2Object* object);
     i32 Remove(K2Object* object);
     void InsertLoadNode(Node* node);
-    // Returns every node to the pool and clears the links of their objects.
+    // Returns every node to the pool (the objects are not touched).
     void FreeNodes();
     i32 SL(SaveLoadManager* s);
 };
