@@ -1,0 +1,93 @@
+// The object grid: its size, the cells' node lists, and the fatal reports of
+// a broken grid.
+#include "tests/world/world_fixture.h"
+
+namespace world_test {
+namespace {
+
+class ObjectGrid : public WorldEnv {};
+
+TEST_F(ObjectGrid, SizesFollowTheTerrain) {
+    struct Case {
+        i32 columns, rows, objectRows;
+    } cases[] = {{5, 7, 3}, {4, 8, 4}, {1, 1, 0}, {3, 2, 1}};
+    for (const Case& c : cases) {
+        Map m;
+        ASSERT_EQ(m.AllocGrid(c.columns, c.rows), 1);
+        EXPECT_EQ(m.objectColumns, c.columns);
+        EXPECT_EQ(m.objectRows, c.objectRows) << c.rows;
+        EXPECT_EQ(m.terrainRows, c.rows);
+        EXPECT_EQ(m.Cell(c.columns - 1, c.objectRows), nullptr);
+    }
+    Map m;
+    EXPECT_EQ(m.AllocGrid(0, 4), 0);
+    EXPECT_EQ(m.AllocGrid(4, -1), 0);
+    EXPECT_EQ(m.refreshLeft, 32767);
+    EXPECT_EQ(m.refreshBottom, -32768);
+}
+
+TEST_F(ObjectGrid, ListsKeepInsertionOrderThroughRemovals) {
+    Map* m = Make_Map(4, 4);
+    TestUnit a(1001, 10, 10), b(1001, 20, 20), c(1001, 30, 30), d(1001, 40, 40);
+    for (TestUnit* u : {&a, &b, &c, &d}) ASSERT_EQ(u->Insert2Map(), 1);
+    EXPECT_EQ(Cell_Objects(m, 0, 0), (std::vector<K2Object*>{&a, &b, &c, &d}));
+    EXPECT_NE(b.GetDrawValue(), 0);
+    b.RemoveFromMap();  // middle
+    EXPECT_EQ(b.GetDrawValue(), 0);
+    a.RemoveFromMap();  // first
+    d.RemoveFromMap();  // last
+    EXPECT_EQ(Cell_Objects(m, 0, 0), (std::vector<K2Object*>{&c}));
+    c.RemoveFromMap();  // the only one
+    EXPECT_EQ(m->Cell(0, 0)->first, 0u);
+    EXPECT_EQ(m->Cell(0, 0)->last, 0u);
+    b.Insert2Map();
+    a.Insert2Map();
+    EXPECT_EQ(Cell_Objects(m, 0, 0), (std::vector<K2Object*>{&b, &a}));
+    // Moving to another cell leaves the old list whole.
+    b.SetPosition(Pack_XY(200, 100), 0);
+    EXPECT_EQ(Cell_Objects(m, 0, 0), (std::vector<K2Object*>{&a}));
+    EXPECT_EQ(Cell_Objects(m, 3, 1), (std::vector<K2Object*>{&b}));
+}
+
+TEST_F(ObjectGrid, UnitsEnteringACellWithEventsFireThem) {
+    Map* m = Make_Map(2, 2);
+    static std::vector<K2Object*> fired;
+    fired.clear();
+    World_Hooks.FireCellEvents = [](MapNode*, K2Object* o) { fired.push_back(o); };
+    m->Cell(0, 0)->eventCount = 1;
+
+    class Shielded : public TestUnit {
+      public:
+        using TestUnit::TestUnit;
+        i32 TestPendingEffect(i32 bit) override { return bit == 1024; }
+    };
+    class Effect : public K2ObjChild {};
+    TestUnit unit(1001, 5, 5);
+    Shielded shielded(1001, 6, 6);
+    m->InsertObject(0, 0, &unit, 0);
+    m->InsertObject(0, 0, &shielded, 0);
+    Effect effect;
+    m->InsertObject(0, 0, &effect, 0);
+    EXPECT_EQ(fired, (std::vector<K2Object*>{&unit}));
+    m->RemoveObject(0, 0, &unit);
+    m->RemoveObject(0, 0, &shielded);
+    m->RemoveObject(0, 0, &effect);
+}
+
+TEST_F(ObjectGrid, BrokenGridsAreFatal) {
+    Map* m = Make_Map(2, 4);
+    TestUnit u(1001, 10, 10);
+    EXPECT_EQ(Fatal_Of([&] { m->InsertObject(2, 0, &u, 0); }).code, 2053133);
+    EXPECT_EQ(Fatal_Of([&] { m->RemoveObject(0, -1, &u); }).code, 2053134);
+    EXPECT_EQ(Fatal_Of([&] { m->RemoveObject(0, 0, &u); }).code, 2053155);
+    // A link that does not lead back to the object counts as none.
+    TestUnit v(1001, 10, 10);
+    m->InsertObject(0, 0, &v, 0);
+    u.SetDrawValue(v.GetDrawValue());
+    EXPECT_EQ(Fatal_Of([&] { m->RemoveObject(0, 0, &u); }).code, 2053155);
+    u.SetDrawValue(0);
+    m->RemoveObject(0, 0, &v);
+}
+
+}  // namespace
+}  // namespace world_test
