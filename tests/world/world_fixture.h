@@ -134,6 +134,7 @@ class TestUnit : public K2ObjChild {
     using K2ObjChild::x;
     using K2ObjChild::y;
     i32 IsUnit() override { return 1; }
+    Shape* GetShape() override { return shape; }
     i32 IsStructure() override { return structure; }
     i32 GetTeam() override { return team; }
     i32 GetFlags() override { return flags; }
