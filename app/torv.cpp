@@ -4,10 +4,12 @@
 #include "core/shell/startup.h"
 #include "units/motion/motion_cache.h"
 #include "units/motion/motion_shell_hooks.h"
+#include "world/path/grid_shell_hooks.h"
 
 int main(int argc, char** argv) {
     Install_Fatal_Report();
     Install_Motion_Hooks();
     Install_Motion_Shell_Hooks();
+    Install_Grid_Shell_Hooks();
     return WinMain(nullptr, nullptr, argc, argv, SW_SHOWNORMAL);
 }

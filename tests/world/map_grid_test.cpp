@@ -89,5 +89,32 @@ TEST_F(ObjectGrid, BrokenGridsAreFatal) {
     m->RemoveObject(0, 0, &v);
 }
 
+TEST_F(ObjectGrid, ViewScrollsWithinTheMap) {
+    Map* m = Make_Map(8, 8);  // 8 x 4 object cells; a view of 2 x 2 cells
+    struct Case {
+        i32 x, y, left, top;
+    } cases[] = {{1000, 1000, 321, 65}, {-50, -50, 0, 0}, {100, 20, 100, 20}, {321, 65, 321, 65}};
+    for (const Case& c : cases) {
+        Map_ScrollTo(Pack_XY(c.x, c.y));
+        EXPECT_EQ(m->viewLeft, c.left) << c.x;
+        EXPECT_EQ(m->viewTop, c.top) << c.y;
+        EXPECT_EQ(m->viewRight, c.left + 127);
+        EXPECT_EQ(m->drawOffsetX, -c.left);
+        EXPECT_EQ(m->viewTopLeftCell, static_cast<i32>(Pack_XY(c.left / 64, c.top / 64)));
+    }
+    Map_CenterViewOn(Pack_XY(200, 100));
+    u32 origin = 0;
+    u32 offset = 0;
+    EXPECT_EQ(*Map_GetViewOrigin(&origin), Pack_XY(136, 36));
+    EXPECT_EQ(*Map_CopyViewOffset(&offset), Pack_XY(-136, -36));
+    EXPECT_EQ(Map_InvalidateView(), 1);
+    // A map smaller than the view keeps it at its corner.
+    delete CurrentMap;
+    m = Make_Map(1, 2);
+    Map_ScrollTo(Pack_XY(30, 30));
+    EXPECT_EQ(m->viewLeft, 0);
+    EXPECT_EQ(m->viewTop, 0);
+}
+
 }  // namespace
 }  // namespace world_test
