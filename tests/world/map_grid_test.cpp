@@ -47,6 +47,12 @@ TEST_F(ObjectGrid, ListsKeepInsertionOrderThroughRemovals) {
     b.SetPosition(Pack_XY(200, 100), 0);
     EXPECT_EQ(Cell_Objects(m, 0, 0), (std::vector<K2Object*>{&a}));
     EXPECT_EQ(Cell_Objects(m, 3, 1), (std::vector<K2Object*>{&b}));
+    // The objects' grid goes with the map.
+    EXPECT_EQ(Map_Object_Grid.columns, 4);
+    delete CurrentMap;
+    CurrentMap = nullptr;
+    EXPECT_EQ(Map_Object_Grid.columns, 0);
+    EXPECT_EQ(Map_Object_Grid.InsertObject, nullptr);
 }
 
 TEST_F(ObjectGrid, UnitsEnteringACellWithEventsFireThem) {
