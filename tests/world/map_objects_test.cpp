@@ -1,5 +1,6 @@
 // Object queries: picking under the mouse, objects at and near a point,
 // units in an area, and the structures the fog remembers.
+#include "core/defs/definitions.h"
 #include "tests/world/world_fixture.h"
 
 namespace world_test {
@@ -90,6 +91,44 @@ TEST_F(Objects, AreaQueries) {
     Add(330, 30, 0, 0, 1559);
     EXPECT_EQ(map->IsNearKiOreSite(Pack_XY(300, 30), 29), 0);
     EXPECT_EQ(map->IsNearKiOreSite(Pack_XY(300, 30), 30), 1);
+}
+
+// A building definition with a fixed footprint of 64 x 64 pixels.
+class BuildingDef final : public ObjectDef {
+  public:
+    explicit BuildingDef(i32 flags) : flags(flags) {}
+    i32 GetID() const override { return 0; }
+    i32 GetResSize() const override { return 0; }
+    i32 SetRes(const void*, i32) override { return 0; }
+    const char* GetName() const override { return "building"; }
+    i32 GetFlags() const override { return flags; }
+    u8 GetFootprintKind() const override { return 0; }
+    i32 GetFootprintLeft() const override { return -32; }
+    i32 GetFootprintTop() const override { return -32; }
+    i32 GetFootprintRight() const override { return 31; }
+    i32 GetFootprintBottom() const override { return 31; }
+    i32 flags;
+};
+
+TEST_F(Objects, KiAndOreSitesNearAFootprint) {
+    BuildingDef structure(0), flagged(0x10), plain(0);
+    ASSERT_EQ(Register_Definition(1501, &structure), 1);
+    ASSERT_EQ(Register_Definition(1010, &flagged), 1);
+    ASSERT_EQ(Register_Definition(1011, &plain), 1);
+    Add(250, 100, 0, 0, 1556);
+    // Footprint cells 1..2 with one cell of margin: 0..3.
+    EXPECT_EQ(map->FootprintNearKiOre(1501, Pack_XY(100, 100)), 1);
+    EXPECT_EQ(map->FootprintNearKiOre(1010, Pack_XY(100, 100)), 1);
+    EXPECT_EQ(map->FootprintNearKiOre(1501, Pack_XY(40, 100)), 0);
+    // Without the fixed footprint the placement's box is asked; none here.
+    EXPECT_EQ(map->FootprintNearKiOre(1011, Pack_XY(100, 100)), 0);
+    World_Hooks.GetEffectiveArea = [](i32, i32, u32* ul, u32* lr) {
+        *ul = Pack_XY(-10, -10);
+        *lr = Pack_XY(100, 10);
+        return 1;
+    };
+    EXPECT_EQ(map->FootprintNearKiOre(1011, Pack_XY(40, 100)), 1);
+    for (i32 id : {1501, 1010, 1011}) Register_Definition(id, nullptr);
 }
 
 TEST_F(Objects, StandingUnitsNear) {
