@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -188,16 +187,13 @@ Fatal Fatal_Of(F body) {
     return {0, ""};
 }
 
+// Each test has a heap, an instance table and a node pool of its own, and
+// leaves none behind.
 class WorldEnv : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        static bool started = false;
-        if (started) return;
-        started = true;
-        if (!Init_Mem(32 << 20, 64 << 20, 20000)) std::abort();
-        Start_Inst_Table();
-    }
     void SetUp() override {
+        ASSERT_NE(Init_Mem(32 << 20, 64 << 20, 20000), 0u);
+        Start_Inst_Table();
         System_Error_Msg_Hook = [](i32 c) { throw Fatal{c, SystemErrorText}; };
         World_Hooks = {};
         ASSERT_EQ(Dbg_Init_Node_Heap(), 1);
@@ -214,6 +210,8 @@ class WorldEnv : public ::testing::Test {
         Dbg_End_Node_Heap();
         World_Hooks = {};
         System_Error_Msg_Hook = nullptr;
+        Free_Inst_Table();
+        End_Mem();
     }
     // A map over the test terrain with its path grid, tiles inserted.
     static Map* Make_Map(i32 columns, i32 rows) {
