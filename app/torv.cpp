@@ -8,6 +8,7 @@
 #include "units/motion/motion_shell_hooks.h"
 #include "units/orders/order_jobs.h"
 #include "units/unit/unit_factory.h"
+#include "world/path/grid_shell_hooks.h"
 
 int main(int argc, char** argv) {
     Install_Fatal_Report();
@@ -17,5 +18,6 @@ int main(int argc, char** argv) {
     Install_Shape_Hooks();
     Register_Order_Jobs();
     Install_Unit_Factories();
+    Install_Grid_Shell_Hooks();
     return WinMain(nullptr, nullptr, argc, argv, SW_SHOWNORMAL);
 }

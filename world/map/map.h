@@ -1,0 +1,126 @@
+// The battle's map: the terrain of tiles (cells of 64 x 32 pixels, see
+// terrain_tiles.h) and the object grid (cells of 64 x 64 pixels, one
+// MapNode each), the battle view, and the queries on both.
+#pragma once
+
+#include "engine/files/file_layer.h"
+#include "platform/types.h"
+#include "world/map/map_node.h"
+
+class K2Object;
+class SaveLoadManager;
+
+constexpr i32 MAP_NAME_SIZE = 257;
+constexpr i32 MAP_SELECT_MAX = 32;
+constexpr i32 MAP_REGION_LIST = 65536;
+constexpr u8 MAP_SL_CHECK = 53;
+constexpr u8 NODE_SL_CHECK = 'H';
+
+// What the fog grid remembers of a fog cell: the structure seen there and
+// its quadrant in the cell.
+struct FogStructureMemo {
+    K2Object* structure = nullptr;
+    i32 quadrant = 0;
+};
+
+class Map {
+  public:
+    Map();
+    ~Map();
+    Map(const Map&) = delete;
+    Map& operator=(const Map&) = delete;
+
+    // The object grid for a terrain of columns x rows cells (object rows =
+    // rows x 32 / 64); 0 when the sizes are not positive or memory is out.
+    i32 AllocGrid(i32 terrainColumns, i32 terrainRows);
+    void FreeGrid();
+    MapNode* Cell(i32 column, i32 row);
+
+    // Grid maintenance.
+    void InsertObject(i32 column, i32 row, K2Object* object, i32 unused);
+    void RemoveObject(i32 column, i32 row, K2Object* object);
+
+    // Terrain queries (pixels).
+    i32 GetGroundHeight(i32 x, i32 y, K2Object** tile = nullptr);
+    u32 GroundPoint(u32 xy, i32* height);
+    i32 IsUnderRaisedTile(K2Object* object);
+    i32 CellHasRaisedTile(i32 column, i32 row);
+    i32 GetSlopeKindInRect(u32 topLeft, u32 bottomRight);
+    u32 GetMinimapColor(i32 column, i32 row);
+    void ComputeRegions();
+    void InsertTileBlocks();
+    // Blocked for region numbering: a non-raised tile and an occupied path cell.
+    i32 IsCellBlocked(i32 column, i32 row);
+
+    // Object queries (map pixels).
+    K2Object* FindObjectAtPoint(i32 x, i32 y, i32 any);
+    K2Object* PickObjectAt(i32 x, i32 y);
+    K2Object* FindObjectOfTypeAt(i32 x, i32 y, i32 id);
+    K2Object* FindDamagedObjectAt(i32 x, i32 y, i32 any);
+    i32 CountAlliedUnitsNear(K2Object* object, i32 w, i32 h, i32 team);
+    void CollectSelectable(u32 screenTopLeft, u32 screenBottomRight);
+    i32 FindEnemyUnitNear(i32 team, u32 centre, i32 r, K2Object** out);
+    i32 FindEnemyUnitInRect(i32 team, u32 topLeft, u32 bottomRight, K2Object** out);
+    i32 CollectUnitsInRect(u32 topLeft, u32 bottomRight, K2Object** array, i32 n, i32* count);
+    i32 FootprintNearKiOre(i32 id, u32 position);
+    i32 IsNearKiOreSite(u32 centre, i32 r);
+    void RememberFogStructure(i32 c, i32 r, FogStructureMemo* out);
+
+    // Saved games.
+    i32 SL(SaveLoadManager* s);
+
+    // Reading the map file into this map (the map file's own code).
+    i32 Load(const char* name);
+    i32 LoadTiles(FileHandle file);
+    void IndexTile(K2Object* tile, i32 index);
+
+    MapNode** columns = nullptr;
+    void* reserved = nullptr;
+    i32 objectColumns = 0;
+    i32 objectRows = 0;
+    i32 terrainColumns = 0;
+    i32 terrainRows = 0;
+    i16 refreshLeft = 32767;
+    i16 refreshTop = 32767;
+    i16 refreshRight = -32768;
+    i16 refreshBottom = -32768;
+    u32 scrolling = 0;
+    u16 viewLeft = 0;
+    u16 viewTop = 0;
+    i16 viewRight = 0;
+    i16 viewBottom = 0;
+    i32 viewTopLeftCell = 0;
+    u32 viewBottomRightCell = 0;
+    u32 viewSizeCells = 0;
+    i32 reservedWords[2] = {0, 0};
+    i16 drawOffsetX = 0;
+    i16 drawOffsetY = 0;
+    char name[MAP_NAME_SIZE] = {};
+
+  private:
+    // The 3 x 3 point queries share one walk (columns outer, rows inner,
+    // the point's own cell first, nodes last to first).
+    template <class Test>
+    K2Object* Find_Near(i32 x, i32 y, Test test);
+};
+
+// The map of the battle; null while there is none.
+extern Map* CurrentMap;
+
+i32 Map_GroundHeight(i32 x, i32 y);
+i32 Map_GroundHeightBelow(i32 x, i32 y, i32 z);
+i32 Map_GetRegionAt(i32 x, i32 y, i32 z);
+i32 Map_HasStandingUnitNear(K2Object* object, i32 x, i32 y);
+
+// View accessors of the current map.
+u32* Map_GetViewOrigin(u32* out);
+u32* Map_CopyViewOffset(u32* out);
+void Map_CenterViewOn(u32 position);
+void Map_ScrollTo(u32 topLeft);
+i32 Map_InvalidateView();
+
+// Points the object model's grid hooks at the current map (none: no cells).
+void Map_AttachObjectGrid();
+
+// Save block 1000: the map's state, its event table, minimap and fog.
+i32 SLGameMap(SaveLoadManager* s);
