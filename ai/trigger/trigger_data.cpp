@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/object/k2object.h"
+#include "core/shell/shell_hooks.h"
 #include "engine/memory/game_alloc.h"
 #include "world/map/map.h"
 #include "world/map/map_file.h"
@@ -194,4 +195,12 @@ void Triggers_Free() {
 void Install_Trigger_Hooks() {
     Map_Trigger_Hooks.loadTriggerData = LoadTriggerData;
     Map_Trigger_Hooks.triggerCount = [] { return Trigger_Count; };
+    Shell_Hooks.Triggers_Reset = [](i32) {
+        Triggers_Reset();
+        return 1;
+    };
+    Shell_Hooks.Triggers_Free = [](i32) {
+        Triggers_Free();
+        return 1;
+    };
 }

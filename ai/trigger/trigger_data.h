@@ -68,5 +68,6 @@ void Trigger_UnitClassFilter(i32 unitClass, i32* definitionId, i32* flagMask);
 void Triggers_Reset();
 void Triggers_Free();
 
-// Lets the map read its trigger blocks through this module.
+// Lets the map read its trigger blocks through this module, and the outer
+// loop reset and free the tables.
 void Install_Trigger_Hooks();

@@ -33,7 +33,8 @@ inline Shape* Load_Tile_Shape(const char*, i32) {
     return new TileShape;
 }
 
-// Tile kinds by offset: 0, 1 and 10 block, 8 is animated ground, 9 raised.
+// Tile kinds by offset: 0, 1 and 10 block, 8 is raised (animated, passed
+// under), 9 is drawn one higher.
 inline i32 Tile_Kind_At(int offset) {
     switch (offset) {
         case 0:

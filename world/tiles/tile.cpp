@@ -115,7 +115,7 @@ i32 Tile::GetTerrainByte() {
 }
 
 i32 Tile::GetDrawZ() {
-    return TileKind() == TILE_KIND_RAISED ? z + 1 : z;
+    return TileKind() == TILE_KIND_LIFTED ? z + 1 : z;
 }
 
 void Tile::Section_Offset(i32* column, i32* row) {
@@ -125,7 +125,7 @@ void Tile::Section_Offset(i32* column, i32* row) {
 
 i32 Tile::GetSortZ() {
     const i32 kind = TileKind();
-    if (kind == TILE_KIND_RAISED || kind != TILE_KIND_BLOCKING) return z;
+    if (kind == TILE_KIND_LIFTED || kind != TILE_KIND_BLOCKING) return z;
     if (slopeKind == 2 || slopeKind == 3) {
         i32 c = 0;
         i32 r = 0;
@@ -169,7 +169,7 @@ i32 Tile::GetTileMinimapColour() {
 }
 
 i32 Tile::GetLayerKind() {
-    if (TileKind() == TILE_KIND_RAISED) return 1;
+    if (TileKind() == TILE_KIND_LIFTED) return 1;
     return shapeCode >= 58 && shapeCode <= 61 ? 2 : 0;
 }
 
@@ -188,6 +188,6 @@ u32* Tile::GetSectionOrigin(u32* out) {
 }
 
 void Tile::MarkLayer() {
-    if (TileKind() == TILE_KIND_RAISED) return;
+    if (TileKind() == TILE_KIND_LIFTED) return;
     layerFlag = z < 0 ? 1 : z > 0 ? 2 : 0;
 }

@@ -6,7 +6,7 @@
 
 constexpr i32 TILE_KIND_BLOCKING = 1;
 constexpr i32 TILE_KIND_ANIMATED = 64;
-constexpr i32 TILE_KIND_RAISED = 128;
+constexpr i32 TILE_KIND_LIFTED = 128;
 constexpr i32 WORLD_TILE_DEFINITIONS = 11;
 constexpr i32 SECTION_COLUMNS = 5;
 constexpr i32 SECTION_ROWS = 8;
