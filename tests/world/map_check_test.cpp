@@ -322,11 +322,11 @@ TEST_F(MapCheck, StartsPastTheNinthAreReadAndDropped) {
     ASSERT_EQ(Check(m), 1);
     ASSERT_NE(Map_Start_Section, nullptr);
     EXPECT_EQ(Map_Start_Section->playerCount, 11);
-    EXPECT_EQ(Map_Start_Section->players[8]->team, 8);
-    EXPECT_EQ(Map_Start_Section->units[0]->team, 8);
-    EXPECT_EQ(Map_Start_Section->units[0]->id, 1024);
-    EXPECT_EQ(Map_Start_Section->units[0]->y, 200);
-    EXPECT_EQ(Map_Start_Section->extras[0]->hpPercent, 50);
+    EXPECT_EQ(+Map_Start_Section->players[8]->team, 8);
+    EXPECT_EQ(+Map_Start_Section->units[0]->team, 8);
+    EXPECT_EQ(+Map_Start_Section->units[0]->id, 1024);
+    EXPECT_EQ(+Map_Start_Section->units[0]->y, 200);
+    EXPECT_EQ(+Map_Start_Section->extras[0]->hpPercent, 50);
 }
 
 TEST_F(MapCheck, WideRecordsAreNarrowedFieldByField) {
@@ -335,12 +335,12 @@ TEST_F(MapCheck, WideRecordsAreNarrowedFieldByField) {
     m.starts = {{3, 1, 640, 320, -64}};
     m.units = {{2, 1003, 70, 90, 64}};
     ASSERT_EQ(Check(m), 1);
-    EXPECT_EQ(Map_Start_Section->players[0]->team, 3);
-    EXPECT_EQ(Map_Start_Section->players[0]->mapSettings, 1);
-    EXPECT_EQ(Map_Start_Section->players[0]->z, -64);
-    EXPECT_EQ(Map_Start_Section->units[0]->x, 70);
-    EXPECT_EQ(Map_Start_Section->units[0]->z, 64);
-    EXPECT_EQ(Map_Start_Section->extras, nullptr);
+    EXPECT_EQ(+Map_Start_Section->players[0]->team, 3);
+    EXPECT_EQ(+Map_Start_Section->players[0]->mapSettings, 1);
+    EXPECT_EQ(+Map_Start_Section->players[0]->z, -64);
+    EXPECT_EQ(+Map_Start_Section->units[0]->x, 70);
+    EXPECT_EQ(+Map_Start_Section->units[0]->z, 64);
+    EXPECT_EQ(+Map_Start_Section->extras, nullptr);
 }
 
 TEST_F(MapCheck, MapSettingsNeedVersion3AndAFlagOrATrigger) {
