@@ -64,7 +64,6 @@ class Tile final : public K2Object {
     u8 variant = 0;
     i16 region = 0;
     u8 layerFlag = 0;
-    u8 spare = 0;
 };
 
 // The tile table: count tiles, built when a map is loaded.
