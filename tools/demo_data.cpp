@@ -7,6 +7,7 @@
 #include "tools/demo_art.h"
 #include "tools/demo_defs.h"
 #include "tools/demo_install.h"
+#include "tools/demo_map.h"
 #include "tools/demo_model.h"
 #include "tools/hmx_writer.h"
 #include "tools/pak_writer.h"
@@ -70,6 +71,11 @@ bool Demo_Write_Installation(const std::string& dir, std::string* error) {
         *error = "cannot make the folder " + dir + "/" + DEMO_SAVE_FOLDER + ": " + code.message();
         return false;
     }
+    std::filesystem::create_directories(dir + "/" + DEMO_MAP_FOLDER, code);
+    if (code) {
+        *error = "cannot make the folder " + dir + "/" + DEMO_MAP_FOLDER + ": " + code.message();
+        return false;
+    }
     PakWriter pak;
     for (const auto& [name, bytes] : Demo_Pack_Files()) pak.add(name, bytes);
     const std::string path = dir + "/" + DEMO_PACK;
@@ -82,6 +88,7 @@ bool Demo_Write_Installation(const std::string& dir, std::string* error) {
     auto files = Demo_Game_Files();
     files.push_back({DEMO_RES_PACK, res.build().str()});
     files.push_back({DEMO_DATABASE, Demo_Database()});
+    files.push_back({DEMO_MAP, Demo_Map()});
     for (const auto& [name, bytes] : files) {
         if (!ByteWriter().bytes(bytes).save(dir + "/" + name)) {
             *error = "cannot write " + dir + "/" + name;
