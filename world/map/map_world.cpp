@@ -3,7 +3,6 @@
 // and the object model's view of the grid.
 #include "world/map/map_world.h"
 
-#include "core/save/save_hooks.h"
 #include "core/shell/game_reset.h"
 #include "core/shell/shell_hooks.h"
 #include "world/map/map.h"
@@ -31,10 +30,8 @@ i32 Build_Map_World(const char* mapFile, i32 loading) {
 
 void Install_Map_World_Hooks() {
     Battle_Hooks.buildMapWorld = Build_Map_World;
-    Save_Game_Hooks.SLGameMap = SLGameMap;
     Shell_Hooks.Map_Free = [](i32) {
         Map_Free();
-        Map_AttachObjectGrid();
         return 1;
     };
     Shell_Hooks.FreeTileTable = [](i32) {

@@ -7,5 +7,5 @@
 // and the object grid hooks: 1, or 0 when the map cannot be built.
 i32 Build_Map_World(const char* mapFile, i32 loading);
 
-// Points the shell's map hooks (building, release, save block 1000) here.
+// Points the shell's map hooks (building the map world, its release) here.
 void Install_Map_World_Hooks();
