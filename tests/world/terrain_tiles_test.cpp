@@ -1,15 +1,12 @@
-// The terrain tile index: runs of consecutive tiles per cell.
-#include "world/map/terrain_tiles.h"
+// The terrain tile index: each cell a run of consecutive tiles.
+#include "tests/world/world_fixture.h"
 
-#include <gtest/gtest.h>
-
-#include "engine/memory/heap.h"
-
+namespace world_test {
 namespace {
 
-TEST(TerrainTiles, CellsListTheirOwnRunsOnly) {
-    static const u32 heap = Init_Mem(1 << 20, 8 << 20, 1000);
-    ASSERT_NE(heap, 0u);
+class TerrainIndex : public WorldEnv {};
+
+TEST_F(TerrainIndex, CellsListTheirOwnRunsOnly) {
     ASSERT_EQ(Terrain_Create(3, 2), 1);
     EXPECT_EQ(Terrain_IndexTile(0, 0, 0), 1);
     EXPECT_EQ(Terrain_IndexTile(0, 0, 1), 1);
@@ -23,7 +20,10 @@ TEST(TerrainTiles, CellsListTheirOwnRunsOnly) {
     EXPECT_EQ(Terrain_IndexTile(3, 0, 3), 0);  // off the terrain
     EXPECT_EQ(Terrain_IndexTile(1, 1, 65535), 0);
     EXPECT_EQ(Terrain_CellTiles(-1, 0).count, 0);
-    Terrain_Free();
+    EXPECT_EQ(Terrain_Tile(0), nullptr);  // no table yet
+    EXPECT_EQ(Terrain_Create(0, 2), 0);
+    EXPECT_EQ(Terrain_CellTiles(0, 0).count, 0);
 }
 
 }  // namespace
+}  // namespace world_test

@@ -14,8 +14,10 @@ Map* CurrentMap = nullptr;
 
 Map::Map() = default;
 
+// The objects' grid hooks lead to the current map: they go with it.
 Map::~Map() {
     if (World_Hooks.UnregisterEventRegions) World_Hooks.UnregisterEventRegions();
+    if (CurrentMap == this) Map_Object_Grid = {};
     FreeGrid();
 }
 
