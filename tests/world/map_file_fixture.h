@@ -8,7 +8,11 @@
 #include <string>
 
 #include "ai/trigger/trigger_data.h"
+#include "core/defs/data_file.h"
 #include "core/defs/definitions.h"
+#include "engine/base/game_services.h"
+#include "engine/memory/heap.h"
+#include "engine/text/font.h"
 #include "tests/core/defs_fixture.h"
 #include "tools/def_row_writer.h"
 #include "tools/map_writer.h"
@@ -56,10 +60,27 @@ inline std::string Tile_Name(int id) {
     return name;
 }
 
-class MapEnv : public defs_test::DefsEnv {
+// A suite uses the heap another suite of the program keeps for its life, or
+// makes one of its own for its tests and ends it after them.
+class MapEnv : public ::testing::Test {
   protected:
+    static void SetUpTestSuite() {
+        u32 a = 0;
+        u32 b = 0;
+        u32 c = 0;
+        OwnHeap = !Mem_Get_Stats(&a, &b, &c);
+        if (OwnHeap && !Init_Mem(32 << 20, 64 << 20, 20000)) std::abort();
+    }
+    static void TearDownTestSuite() {
+        if (OwnHeap) End_Mem();
+    }
     void SetUp() override {
-        DefsEnv::SetUp();
+        Set_Code_Page(1252);
+        System_Error_Msg_Hook = nullptr;
+        Data_Load_Hooks = {};
+        Motion_Hooks = {};
+        Textured_Shapes = 0;
+        Clear_Definitions();
         Clear_Motion_Tables();
         Reset_Motion_Globals();
         Install_Motion_Hooks();
@@ -85,7 +106,11 @@ class MapEnv : public defs_test::DefsEnv {
         Free_All_Motions();
         Triggers_Free();
         Free_Start_Section();
-        DefsEnv::TearDown();
+        FreeDataFile();
+        Clear_Definitions();
+        Data_Load_Hooks = {};
+        Motion_Hooks = {};
+        LoadShape_Hook = nullptr;
     }
 
     std::string Save(const mapfile::MapFile& map, const std::string& name = "TEST.MAP") const {
@@ -93,6 +118,9 @@ class MapEnv : public defs_test::DefsEnv {
         return name;
     }
     i32 Check(const mapfile::MapFile& map) const { return Check_Map_File(Save(map).c_str()); }
+
+    TempDir dir{true};
+    static inline bool OwnHeap = false;
 };
 
 }  // namespace map_test
