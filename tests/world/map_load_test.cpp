@@ -3,9 +3,13 @@
 // stops on files the validator refuses.
 #include <iterator>
 #include <string>
+#include <vector>
 
+#include "core/sched/job_registry.h"
+#include "core/sched/scheduler.h"
 #include "core/shell/fatal_error.h"
 #include "core/shell/game_reset.h"
+#include "core/shell/shell_globals.h"
 #include "engine/memory/arena.h"
 #include "engine/memory/node_pool.h"
 #include "tests/world/map_file_fixture.h"
@@ -201,6 +205,29 @@ TEST_F(MapLoad, TilesBlockSortAndLayerByKindAndShape) {
         EXPECT_EQ(t->GetLayerKind(), cases[i].layerKind) << i;
         EXPECT_EQ(t->GetTerrainByte(), cases[i].tile.offset) << i;
     }
+}
+
+TEST_F(MapLoad, GroundTilesAnimateEverySixTicksWhileTheTableLives) {
+    ASSERT_EQ(Scheduler_Init(64), 1);
+    GameTick = 0;
+    AddTask(LookupByID(JOB_START_TASK), nullptr, nullptr, 0);  // every ring starts with it
+    Create(MapFile{});
+    EXPECT_EQ(TileTable_IndexOf(TileTable_At(3)), 3);
+    const ::Tile outside;
+    EXPECT_EQ(TileTable_IndexOf(&outside), -1);
+    std::vector<i32> frames;
+    for (GameTick = 1; GameTick <= 28; ++GameTick) {
+        ProcessAllTasks();
+        frames.push_back(Tile_Anim_Frame);
+    }
+    const std::vector<i32> want = {0, 0, 0, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2,
+                                   2, 3, 3, 3, 3, 3, 3, 4, 4, 4, 4, 4, 4, 0};
+    EXPECT_EQ(frames, want);
+    EXPECT_EQ(MajorScheduler->taskCount, 2);
+    Map_Free();
+    EXPECT_EQ(MajorScheduler->taskCount, 1);
+    Scheduler_Shutdown();
+    GameTick = 0;
 }
 
 TEST_F(MapLoad, AMapThatCannotBeBuiltFailsTheBattle) {

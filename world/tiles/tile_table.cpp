@@ -47,6 +47,7 @@ void AllocTileTable(i32 count) {
     Terrain_Tiles.TileAt = Tile_At;
     Register_Job(JOB_TILE_ANIMATION, Animate_Tiles);
     Global_Task_Refs[GLOBAL_TASK_TILE_ANIM] = &Anim_Task;
+    Tile_Anim_Frame = 0;
     Anim_Task = AddTask(Animate_Tiles, nullptr, nullptr, ANIM_FIRST_DELAY);
 }
 
