@@ -108,6 +108,29 @@ TEST_F(MapTexts, TitleTextsWithoutTheirZeroStillEnd) {
     EXPECT_EQ(Map_Msg_Table->first->length3, 3);
 }
 
+TEST_F(MapTexts, TheBriefingAndWorldAreReadFromTheHeaderAlone) {
+    MapFile m;
+    m.title = {3, "", "brief", "Title"};
+    m.world = 2;
+    m.rawTerrain = "";  // nothing past the header is read
+    Save(m, "B.MAP");
+    EXPECT_EQ(Load_Map_Messages("B.MAP"), 1);
+    ASSERT_NE(Map_Msg_Table, nullptr);
+    EXPECT_STREQ(Map_Msg_Table->first->text2, "brief");
+    EXPECT_EQ(Map_ReadWorldType("B.MAP"), 2);
+    m.magic = false;
+    m.version = 0;
+    m.world = 4;
+    Save(m, "OLD.MAP");
+    EXPECT_EQ(Load_Map_Messages("OLD.MAP"), 1);  // no record before version 2
+    EXPECT_STREQ(Map_Msg_Table->first->text3, "Title");
+    EXPECT_EQ(Map_ReadWorldType("OLD.MAP"), 4);
+    EXPECT_EQ(Load_Map_Messages("NONE.MAP"), 0);
+    dir.write("SHORT.MAP", std::string(20, '\0'));
+    defs_test::Expect_Fatal([] { Map_ReadWorldType("SHORT.MAP"); }, 7776503);
+    defs_test::Expect_Fatal([] { Map_ReadWorldType("NONE.MAP"); }, 7776502);
+}
+
 // The per-team lists.
 
 std::vector<std::array<i32, 3>> Handed;
