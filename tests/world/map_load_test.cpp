@@ -39,7 +39,7 @@ class MapLoad : public map_test::MapEnv {
         const std::string name = Save(m);
         ASSERT_EQ(Check_Map_File(name.c_str()), 1);
         Map_Free();
-        ASSERT_EQ(Map_Create(name.c_str()), 1);
+        ASSERT_EQ(Build_Map_World(name.c_str(), 0), 1);
         ASSERT_NE(CurrentMap, nullptr);
     }
 };
@@ -90,6 +90,8 @@ TEST_F(MapLoad, TheTileTableTerrainIndexAndGridFollowTheFile) {
     EXPECT_EQ(CurrentMap->GetGroundHeight(64 + 5, 5), 0);   // a cell of placeholders only
     EXPECT_EQ(CurrentMap->GetGroundHeight(10, 32 + 5), 0);  // a raised-only cell
     EXPECT_EQ(CurrentMap->IsCellBlocked(0, 1), 0);
+    EXPECT_EQ(CurrentMap->IsCellBlocked(2, 0), 1);
+    EXPECT_EQ(CurrentMap->IsCellBlocked(1, 1), 0);
 }
 
 TEST_F(MapLoad, RegionsAndPathBlocksComeFromTheTiles) {
