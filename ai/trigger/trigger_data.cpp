@@ -120,6 +120,8 @@ i32 Section_Opens(FileHandle file, i32* ok) {
 i32 LoadTriggerData(FileHandle file, MakeTeamInfo* setupRecords, i32 checking) {
     Trigger_Count = 0;
     Location_Count = 0;
+    // The lists are this block's: a map read before leaves none behind.
+    Team_Id_List.FreeAll();
     std::memset(&setupRecords[0], 0, sizeof setupRecords[0]);
     for (i32 i = 1; i < TEAM_SLOTS; ++i) setupRecords[i].computer = 1;
 

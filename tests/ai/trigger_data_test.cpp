@@ -117,6 +117,17 @@ TEST_F(TriggerData, QuadListsAreReadFromVersion4) {
     }
 }
 
+TEST_F(TriggerData, EachBlockReplacesTheListsOfTheLastOneRead) {
+    MapFile first;
+    first.triggers.pairsA.teams[0] = {{1003, 1, 0, 0}};
+    ASSERT_EQ(Check(first), 1);
+    MapFile second;
+    second.triggers.pairsA.teams[1] = {{1004, 2, 0, 0}};
+    ASSERT_EQ(Check(second), 1);
+    EXPECT_EQ(Team_Id_List.Find(-1, 1003), 0);
+    EXPECT_EQ(Team_Id_List.Find(0, 1004), 2);
+}
+
 TEST_F(TriggerData, ResetAndFreeEmptyTheTables) {
     MapFile m;
     m.triggers.triggers = {Trigger_With(1, 2, 3)};
