@@ -12,6 +12,27 @@ void Text(ByteWriter& w, const std::string& text) {
     w.i32(static_cast<std::int32_t>(text.size() + 1)).bytes(text).u8(0);
 }
 
+// A tile word: shape, offset, present bit, and the cell's count n.
+std::uint16_t Tile_Word(const Tile& tile, int count) {
+    return static_cast<std::uint16_t>((tile.shape & 63) | (tile.offset & 15) << 6 |
+                                      (tile.present ? 1 : 0) << 10 | (count & 31) << 11);
+}
+
+std::uint8_t Tile_Byte(const Tile& tile) {
+    return static_cast<std::uint8_t>((tile.level & 7) | (tile.variant & 31) << 3);
+}
+
+std::string Message_Bytes(const Message& m) {
+    ByteWriter w;
+    w.i32(m.id);
+    if (m.id != -1) {
+        Text(w, m.text1);
+        Text(w, m.text2);
+        Text(w, m.text3);
+    }
+    return w.str();
+}
+
 void Terrain(ByteWriter& w, const MapFile& map) {
     const std::size_t total = static_cast<std::size_t>(map.columns > 0 ? map.columns : 0) *
                               static_cast<std::size_t>(map.rows > 0 ? map.rows : 0);
@@ -130,26 +151,6 @@ Cell& MapFile::cell(int column, int row) {
                           static_cast<std::size_t>(column);
     if (cells.size() <= i) cells.resize(i + 1);
     return cells[i];
-}
-
-std::uint16_t Tile_Word(const Tile& tile, int count) {
-    return static_cast<std::uint16_t>((tile.shape & 63) | (tile.offset & 15) << 6 |
-                                      (tile.present ? 1 : 0) << 10 | (count & 31) << 11);
-}
-
-std::uint8_t Tile_Byte(const Tile& tile) {
-    return static_cast<std::uint8_t>((tile.level & 7) | (tile.variant & 31) << 3);
-}
-
-std::string Message_Bytes(const Message& m) {
-    ByteWriter w;
-    w.i32(m.id);
-    if (m.id != -1) {
-        Text(w, m.text1);
-        Text(w, m.text2);
-        Text(w, m.text3);
-    }
-    return w.str();
 }
 
 ByteWriter Build(const MapFile& map) {

@@ -132,12 +132,6 @@ struct MapFile {
     Cell& cell(int column, int row);
 };
 
-// A tile word: shape, offset, present bit, and the cell's count n.
-std::uint16_t Tile_Word(const Tile& tile, int count);
-std::uint8_t Tile_Byte(const Tile& tile);
-// The bytes of one message record.
-std::string Message_Bytes(const Message& m);
-
 ByteWriter Build(const MapFile& map);
 inline std::string Str(const MapFile& map) {
     return Build(map).str();

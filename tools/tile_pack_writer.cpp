@@ -1,8 +1,11 @@
 #include "tools/tile_pack_writer.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "tools/mot_writer.h"
+
+namespace {
 
 std::string Tile_Shape_Name(std::int32_t definitionId, int code, int variant) {
     char name[16];
@@ -11,23 +14,16 @@ std::string Tile_Shape_Name(std::int32_t definitionId, int code, int variant) {
     return name;
 }
 
-std::string Tile_Motion(std::int32_t definitionId, int codes, int variants) {
+}  // namespace
+
+TilePackWriter& TilePackWriter::tile(std::int32_t definitionId, const std::string& name, int codes,
+                                     int variants) {
     MotWriter mot;
     for (int c = 0; c < codes; ++c) {
         std::vector<std::string> names;
         for (int v = 0; v < variants; ++v) names.push_back(Tile_Shape_Name(definitionId, c, v));
         mot.action(names);
     }
-    return mot.str();
-}
-
-TilePackWriter& TilePackWriter::tile(std::int32_t definitionId, const std::string& name, int codes,
-                                     int variants) {
-    pak_.add(name + ".MOT", Tile_Motion(definitionId, codes, variants));
-    return *this;
-}
-
-TilePackWriter& TilePackWriter::file(const std::string& name, const std::string& bytes) {
-    pak_.add(name, bytes);
+    pak_.add(name + ".MOT", mot.str());
     return *this;
 }
