@@ -22,6 +22,8 @@ TEST_F(ObjectGrid, SizesFollowTheTerrain) {
     Map m;
     EXPECT_EQ(m.AllocGrid(0, 4), 0);
     EXPECT_EQ(m.AllocGrid(4, -1), 0);
+    EXPECT_EQ(m.AllocGrid(1, 0x7FFFFFFF), 0);  // more cells than memory, no overflow
+    EXPECT_EQ(m.columns, nullptr);
     EXPECT_EQ(m.refreshLeft, 32767);
     EXPECT_EQ(m.refreshBottom, -32768);
 }

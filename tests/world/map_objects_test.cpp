@@ -63,6 +63,17 @@ TEST_F(Objects, PointQueriesFindTheLastInsertedFirst) {
     EXPECT_EQ(map->FindObjectOfTypeAt(101, 100, 1002), nullptr);
     EXPECT_EQ(map->FindObjectOfTypeAt(119, 100, 1001), nullptr);  // not grown
     EXPECT_EQ(map->FindObjectAtPoint(119, 100, 1), &second);      // grown by 10
+    // By type any object counts, not only units and weapons.
+    class Marker : public TestUnit {
+      public:
+        using TestUnit::TestUnit;
+        i32 IsUnit() override { return 0; }
+    };
+    Marker marker(3001, 300, 200);
+    ASSERT_EQ(marker.Insert2Map(), 1);
+    EXPECT_EQ(map->FindObjectOfTypeAt(300, 200, 3001), &marker);
+    EXPECT_EQ(map->FindObjectAtPoint(300, 200, 1), nullptr);
+    marker.RemoveFromMap();
     EXPECT_EQ(map->FindDamagedObjectAt(101, 100, 1), nullptr);
     first.hp = 40;
     EXPECT_EQ(map->FindDamagedObjectAt(101, 100, 1), &first);

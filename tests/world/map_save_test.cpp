@@ -84,7 +84,7 @@ class MapBlock : public WorldEnv {
         WorldEnv::TearDown();
     }
     static i32 Add_Tile(i32 k) {
-        g_tiles.push_back(std::make_unique<TestTile>(k % 6, k / 6, TileSpec{}));
+        g_tiles.push_back(std::make_unique<TestTile>(k % 6, k / 6, TileTraits{}));
         return static_cast<i32>(g_tiles.size()) - 1;
     }
     // Saves block 1000 through body (the map's own form by default).

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,7 +44,7 @@ inline KindDef g_ground{1};
 inline KindDef g_raised{64};
 inline KindDef g_higher{128};
 
-struct TileSpec {
+struct TileTraits {
     i32 z = 0;
     ObjectDef* def = &g_ground;
     i32 mask = 0;  // path block mask
@@ -56,24 +55,24 @@ struct TileSpec {
 
 class TestTile final : public K2Object {
   public:
-    TestTile(i32 column, i32 row, const TileSpec& spec) : spec(spec) {
-        SetPositionRaw(Pack_XY(column * 64, row * 32), spec.z);
+    TestTile(i32 column, i32 row, const TileTraits& traits) : traits(traits) {
+        SetPositionRaw(Pack_XY(column * 64, row * 32), traits.z);
     }
     i32 IsTile() override { return 1; }
-    ObjectDef* GetDefinition() override { return spec.def; }
-    i32 GetDrawZ() override { return spec.z + (spec.def == &g_higher ? 1 : 0); }
-    i32 GetSortZ() override { return spec.z - 64; }
+    ObjectDef* GetDefinition() override { return traits.def; }
+    i32 GetDrawZ() override { return traits.z + (traits.def == &g_higher ? 1 : 0); }
+    i32 GetSortZ() override { return traits.z - 64; }
     i16 GetRegion() override { return region; }
     void SetRegion(i32 r) override { region = static_cast<i16>(r); }
     i32 GetPathRect(u32* ul, u32* lr) override {
         *ul = Pack_XY(x, y);
         *lr = Pack_XY(x + 63, y + 31);
-        return spec.mask;
+        return traits.mask;
     }
-    i32 GetShapeCode() override { return spec.code; }
-    i32 GetLayerKind() override { return spec.layer; }
-    i32 GetTileMinimapColour() override { return spec.colour; }
-    TileSpec spec;
+    i32 GetShapeCode() override { return traits.code; }
+    i32 GetLayerKind() override { return traits.layer; }
+    i32 GetTileMinimapColour() override { return traits.colour; }
+    TileTraits traits;
     i16 region = 0;
 };
 
@@ -85,15 +84,16 @@ inline K2Object* Tile_At(i32 i) {
 
 // Builds a terrain of columns x rows cells; cells lists, row by row, the
 // tiles of each cell (an empty list: a cell of placeholders only).
-inline void Build_Terrain(i32 columns, i32 rows, const std::vector<std::vector<TileSpec>>& cells) {
+inline void Build_Terrain(i32 columns, i32 rows,
+                          const std::vector<std::vector<TileTraits>>& cells) {
     g_tiles.clear();
     ASSERT_EQ(Terrain_Create(columns, rows), 1);
     for (i32 k = 0; k < columns * rows; ++k) {
         const i32 column = k % columns;
         const i32 row = k / columns;
         if (static_cast<std::size_t>(k) >= cells.size()) continue;
-        for (const TileSpec& spec : cells[static_cast<std::size_t>(k)]) {
-            g_tiles.push_back(std::make_unique<TestTile>(column, row, spec));
+        for (const TileTraits& traits : cells[static_cast<std::size_t>(k)]) {
+            g_tiles.push_back(std::make_unique<TestTile>(column, row, traits));
             ASSERT_EQ(Terrain_IndexTile(column, row, static_cast<i32>(g_tiles.size()) - 1), 1);
         }
     }
@@ -188,16 +188,13 @@ Fatal Fatal_Of(F body) {
     return {0, ""};
 }
 
+// Each test has a heap, an instance table and a node pool of its own, and
+// leaves none behind.
 class WorldEnv : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        static bool started = false;
-        if (started) return;
-        started = true;
-        if (!Init_Mem(32 << 20, 64 << 20, 20000)) std::abort();
-        Start_Inst_Table();
-    }
     void SetUp() override {
+        ASSERT_NE(Init_Mem(32 << 20, 64 << 20, 20000), 0u);
+        Start_Inst_Table();
         System_Error_Msg_Hook = [](i32 c) { throw Fatal{c, SystemErrorText}; };
         World_Hooks = {};
         ASSERT_EQ(Dbg_Init_Node_Heap(), 1);
@@ -214,6 +211,8 @@ class WorldEnv : public ::testing::Test {
         Dbg_End_Node_Heap();
         World_Hooks = {};
         System_Error_Msg_Hook = nullptr;
+        Free_Inst_Table();
+        End_Mem();
     }
     // A map over the test terrain with its path grid, tiles inserted.
     static Map* Make_Map(i32 columns, i32 rows) {

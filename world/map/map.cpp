@@ -24,7 +24,8 @@ Map::~Map() {
 i32 Map::AllocGrid(i32 columnCount, i32 rowCount) {
     FreeGrid();
     if (columnCount <= 0 || rowCount <= 0) return 0;
-    const i32 rowsOfObjects = rowCount * TERRAIN_CELL_HEIGHT / OBJECT_CELL_SIZE;
+    const i32 rowsOfObjects =
+        static_cast<i32>(i64{rowCount} * TERRAIN_CELL_HEIGHT / OBJECT_CELL_SIZE);
     const u64 cellBytes = u64{static_cast<u32>(rowsOfObjects)} * sizeof(MapNode);
     if (cellBytes > 0x7FFFFFFF ||
         u64{static_cast<u32>(columnCount)} * sizeof(MapNode*) > 0x7FFFFFFF)

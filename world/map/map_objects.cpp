@@ -108,10 +108,7 @@ K2Object* Map::FindObjectAtPoint(i32 x, i32 y, i32 any) {
 }
 
 K2Object* Map::FindObjectOfTypeAt(i32 x, i32 y, i32 id) {
-    return Find_Near(x, y, [&](K2Object* o) {
-        return (o->IsUnit() || o->IsWeapon()) && o->GetDockState() == 0 && o->ID() == id &&
-               Occupies(o, x, y, 0);
-    });
+    return Find_Near(x, y, [&](K2Object* o) { return o->ID() == id && Occupies(o, x, y, 0); });
 }
 
 K2Object* Map::FindDamagedObjectAt(i32 x, i32 y, i32 any) {
