@@ -209,6 +209,41 @@ TEST_F(MapLoad, TilesBlockSortAndLayerByKindAndShape) {
     }
 }
 
+std::vector<TileDrawing> Drawn;
+
+TEST_F(MapLoad, TilesDrawTheirShapeAtTheirHeightAndFrame) {
+    MapFile m;
+    m.columns = 6;
+    m.rows = 1;
+    m.cell(0, 0).tiles = {Tile{true, 7, 0, 4}};      // definition 0 draws 64 lower
+    m.cell(1, 0).tiles = {Tile{true, 7, 1, 4}};      // other definitions do not
+    m.cell(2, 0).tiles = {Tile{true, 60, 0, 3, 7}};  // a flat piece of the slope
+    m.cell(3, 0).tiles = {Tile{true, 60, 0, 3, 0}};  // a low one
+    m.cell(4, 0).tiles = {Tile{true, 12, 0, 3}};     // half a level
+    m.cell(5, 0).tiles = {Tile{true, 2, 8, 3}};      // raised ground, animated
+    Create(m);
+    Drawn.clear();
+    EXPECT_EQ(TileTable_At(0)->Draw(0, Pack_XY(800, 600), Pack_XY(-10, 5)), 0);  // no shape layer
+    Tile_Draw_Hooks.draw = [](::Tile*, const TileDrawing& d) {
+        Drawn.push_back(d);
+        return 1;
+    };
+    for (i32 i = 0; i < 6; ++i)
+        EXPECT_EQ(TileTable_At(i)->Draw(0, Pack_XY(800, 600), Pack_XY(-10, 5)), 1);
+    Tile_Draw_Hooks = {};
+    ASSERT_EQ(Drawn.size(), 6u);
+    const i32 z[] = {0, 64, 0, -64, -32, 0};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(Drawn[i].z, z[i]) << i;
+        EXPECT_EQ(Drawn[i].x, i * 64 - 10);
+        EXPECT_EQ(Drawn[i].y, 5);
+        EXPECT_EQ(Drawn[i].animated, i == 5 ? 1 : 0);
+        EXPECT_EQ(Drawn[i].layered, i == 2 || i == 3 ? 1 : 0);
+        EXPECT_EQ(Drawn[i].clipLowerRight, Pack_XY(800, 600));
+        EXPECT_NE(Drawn[i].shape, nullptr);
+    }
+}
+
 TEST_F(MapLoad, GroundTilesAnimateEverySixTicksWhileTheTableLives) {
     ASSERT_EQ(Scheduler_Init(64), 1);
     GameTick = 0;

@@ -32,6 +32,8 @@ i32 Section_Fatal_Code(i32 shapeCode) {
 
 }  // namespace
 
+TileDrawHooks Tile_Draw_Hooks;
+
 Tile::Tile() = default;
 
 void Tile::Init(u16 definitionId) {
@@ -95,6 +97,21 @@ i32 Tile::ReadMapRecord(FileHandle file) {
 i32 Tile::WriteMapRecord(FileHandle file) {
     K2Object::WriteMapRecord(file);
     return 1;
+}
+
+i32 Tile::Draw(u32 clipUpperLeft, u32 clipLowerRight, u32 viewOffset) {
+    Shape* shape = Shape_Of();
+    if (!shape) System_Error(2053556);
+    const TileDrawing drawing{shape,
+                              x + Packed_X(viewOffset),
+                              y + Packed_Y(viewOffset),
+                              z + Tile_Draw_Offset(id, shapeCode, variant),
+                              TileKind() == TILE_KIND_ANIMATED,
+                              Tile_Anim_Frame,
+                              GetLayerKind() != 0,
+                              clipUpperLeft,
+                              clipLowerRight};
+    return Tile_Draw_Hooks.draw ? Tile_Draw_Hooks.draw(this, drawing) : 0;
 }
 
 u16 Tile::ID() {

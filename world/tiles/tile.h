@@ -20,6 +20,7 @@ class Tile final : public K2Object {
 
     i32 TileKind() const;
 
+    i32 Draw(u32 clipUpperLeft, u32 clipLowerRight, u32 viewOffset) override;
     u16 ID() override;
     ObjectDef* GetDefinition() override;
     Motion* GetMotionTable() override;
@@ -65,6 +66,26 @@ class Tile final : public K2Object {
     i16 region = 0;
     u8 layerFlag = 0;
 };
+
+// What drawing a tile hands to the shape layer above: the tile's shape at
+// its screen place and height, the animation frame for raised ground, and
+// whether it is drawn as a layer.
+struct TileDrawing {
+    Shape* shape;
+    i32 x;  // the tile's place plus the view offset
+    i32 y;
+    i32 z;         // the height plus the shape's own offset
+    i32 animated;  // raised ground: blended, at the animation frame
+    i32 frame;
+    i32 layered;
+    u32 clipUpperLeft;
+    u32 clipLowerRight;
+};
+// The shape layer's drawing of a tile; empty, nothing is drawn.
+struct TileDrawHooks {
+    i32 (*draw)(Tile* tile, const TileDrawing& drawing) = nullptr;
+};
+extern TileDrawHooks Tile_Draw_Hooks;
 
 // The tile table: count tiles, built when a map is loaded.
 extern Tile* TileTbl;
