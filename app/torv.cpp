@@ -1,6 +1,7 @@
 // torv [-tcpiphost ID [MAP]] [-tcpipjoin ID HOST] [ARENAHALL SERVER ID] [-cpN]:
 // the game, started from its installation folder.
 #include "control/repaint/repaint_shell_hooks.h"
+#include "ai/trigger/trigger_data.h"
 #include "core/shell/fatal_error.h"
 #include "core/shell/startup.h"
 #include "effects/shapes/load_shape.h"
@@ -8,6 +9,7 @@
 #include "units/motion/motion_shell_hooks.h"
 #include "units/orders/order_jobs.h"
 #include "units/unit/unit_factory.h"
+#include "world/map/map_world.h"
 #include "world/path/grid_shell_hooks.h"
 
 int main(int argc, char** argv) {
@@ -19,5 +21,7 @@ int main(int argc, char** argv) {
     Register_Order_Jobs();
     Install_Unit_Factories();
     Install_Grid_Shell_Hooks();
+    Install_Map_World_Hooks();
+    Install_Trigger_Hooks();
     return WinMain(nullptr, nullptr, argc, argv, SW_SHOWNORMAL);
 }

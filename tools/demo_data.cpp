@@ -7,6 +7,7 @@
 #include "tools/demo_art.h"
 #include "tools/demo_defs.h"
 #include "tools/demo_install.h"
+#include "tools/demo_map.h"
 #include "tools/demo_model.h"
 #include "tools/demo_shapes.h"
 #include "tools/demo_tiles.h"
@@ -72,6 +73,11 @@ bool Demo_Write_Installation(const std::string& dir, std::string* error) {
         *error = "cannot make the folder " + dir + "/" + DEMO_SAVE_FOLDER + ": " + code.message();
         return false;
     }
+    std::filesystem::create_directories(dir + "/" + DEMO_MAP_FOLDER, code);
+    if (code) {
+        *error = "cannot make the folder " + dir + "/" + DEMO_MAP_FOLDER + ": " + code.message();
+        return false;
+    }
     PakWriter pak;
     for (const auto& [name, bytes] : Demo_Pack_Files()) pak.add(name, bytes);
     const std::string path = dir + "/" + DEMO_PACK;
@@ -89,6 +95,7 @@ bool Demo_Write_Installation(const std::string& dir, std::string* error) {
     // .X models are read by path, never from a pack.
     files.push_back({DEMO_X_MODEL, Demo_X_Model_Bytes()});
     files.push_back({DEMO_DATABASE, Demo_Database()});
+    files.push_back({DEMO_MAP, Demo_Map()});
     for (const auto& [name, bytes] : files) {
         if (!ByteWriter().bytes(bytes).save(dir + "/" + name)) {
             *error = "cannot write " + dir + "/" + name;

@@ -35,5 +35,10 @@ struct MotionHooks {
     Motion* (*getMotion)(i32 id, const char* fileName) = nullptr;
     // The shape of a motion's action, minor and frame; empty: none.
     Shape* (*getShape)(Motion* motion, i32 action, i32 minor, i32 frame) = nullptr;
+    // Drops the cached tile motions (category 0); empty: nothing cached.
+    void (*freeTileMotions)() = nullptr;
+    // The load lock: while set, no uncached motion is loaded. Empty: unlocked.
+    i32 (*getLoadLock)() = nullptr;
+    void (*setLoadLock)(i32 value) = nullptr;
 };
 extern MotionHooks Motion_Hooks;

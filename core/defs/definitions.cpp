@@ -114,6 +114,12 @@ ObjectDef* Load_Definition(u16 id) {
     return definition;
 }
 
+ObjectDef* Find_Definition(i32 id) {
+    const Category* category = Category_Of(id);
+    if (!category || id % CATEGORY_SIZE >= category->capacity) return nullptr;
+    return Slots[id / CATEGORY_SIZE][id % CATEGORY_SIZE];
+}
+
 void Clear_Definitions() {
     for (auto& category : Slots)
         for (ObjectDef*& slot : category) slot = nullptr;

@@ -18,5 +18,7 @@ i32 Create_Definition(i32 id, const void* row, i32 size);
 i32 Register_Definition(i32 id, ObjectDef* definition);
 // Never null: a missing definition stops the program with a fatal report.
 ObjectDef* Load_Definition(u16 id);
+// The registered definition of the id, or null; never a fatal report.
+ObjectDef* Find_Definition(i32 id);
 // Empties every slot; the objects are not freed.
 void Clear_Definitions();

@@ -167,4 +167,7 @@ void Install_Motion_Hooks() {
     Motion_Hooks.getShape = [](Motion* motion, i32 action, i32 minor, i32 frame) {
         return motion->GetShape(action, minor, frame);
     };
+    Motion_Hooks.freeTileMotions = Free_Tile_Motions;
+    Motion_Hooks.getLoadLock = Get_Motion_Load_Lock;
+    Motion_Hooks.setLoadLock = Set_Motion_Load_Lock;
 }

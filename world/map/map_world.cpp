@@ -1,0 +1,41 @@
+// Building a battle's map world from its file, in order: the map with its
+// tiles, the path occupancy grid with the tiles' blocked cells, the regions,
+// and the object model's view of the grid.
+#include "world/map/map_world.h"
+
+#include "core/shell/game_reset.h"
+#include "core/shell/shell_hooks.h"
+#include "world/map/map.h"
+#include "world/map/map_file.h"
+#include "world/map/terrain_tiles.h"
+#include "world/path/path_map.h"
+#include "world/tiles/tile.h"
+
+namespace {
+
+constexpr i32 PATH_CELL = 16;
+
+}  // namespace
+
+i32 Build_Map_World(const char* mapFile, i32 loading) {
+    if (!Map_Create(mapFile)) return 0;
+    if (!PathMap_Create(CurrentMap->terrainColumns * TERRAIN_CELL_WIDTH,
+                        CurrentMap->terrainRows * TERRAIN_CELL_HEIGHT, PATH_CELL, PATH_CELL))
+        return 0;
+    CurrentMap->InsertTileBlocks();
+    CurrentMap->ComputeRegions();
+    Map_AttachObjectGrid();
+    return 1;
+}
+
+void Install_Map_World_Hooks() {
+    Battle_Hooks.buildMapWorld = Build_Map_World;
+    Shell_Hooks.Map_Free = [](i32) {
+        Map_Free();
+        return 1;
+    };
+    Shell_Hooks.FreeTileTable = [](i32) {
+        FreeTileTable();
+        return 1;
+    };
+}
