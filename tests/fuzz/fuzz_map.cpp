@@ -28,12 +28,7 @@
 
 namespace {
 
-class TileShape final : public Shape {
-  public:
-    i32 GetPartCount() const override { return 1; }
-    void SetBaseScale(float) override {}
-    ShapeBox GetFrameBox() const override { return {}; }
-};
+class TileShape final : public Shape {};
 
 [[noreturn]] void Finding(i32 code, const char*) {
     std::fprintf(stderr, "fatal report %d on a map file\n", code);

@@ -11,6 +11,7 @@
 #include "core/shell/fatal_error.h"
 #include "platform/process.h"
 #include "tests/support/child_process.h"
+#include "tests/support/shape_box.h"
 #include "tests/support/temp_dir.h"
 #include "tests/units/order_fixture.h"
 #include "tools/byte_writer.h"
@@ -29,12 +30,7 @@ constexpr i32 BLOCK_TASKS = 6000;
 
 class ShapeStandIn final : public Shape {
   public:
-    ShapeStandIn() {
-        boxLeft = -1;
-        boxTop = -2;
-        boxRight = 3;
-        boxBottom = 4;
-    }
+    ShapeStandIn() { Set_Shape_Box(*this, {-1, -2, 3, 4}); }
     i32 GetFrameCount() const override { return 4; }
 };
 

@@ -2,6 +2,7 @@
 // assignment list, and the rectangles a unit covers.
 #include <gtest/gtest.h>
 
+#include "tests/support/shape_box.h"
 #include "tests/units/unit_fixture.h"
 
 using namespace unit_test;
@@ -234,14 +235,8 @@ TEST_F(UnitStatus, AssignmentsHoldEightIds) {
 // A shape whose current frame's box is set by the test.
 class BoxShape final : public Shape {
   public:
-    BoxShape() { SetBox({-10, -20, 30, 8}); }
+    BoxShape() { Set_Shape_Box(*this, {-10, -20, 30, 8}); }
     i32 GetFrameCount() const override { return 1; }
-    void SetBox(ShapeBox b) {
-        boxLeft = b.left;
-        boxTop = b.top;
-        boxRight = b.right;
-        boxBottom = b.bottom;
-    }
 };
 
 TEST_F(UnitStatus, AreasFromTheDefinitionOrTheFrame) {
@@ -254,7 +249,7 @@ TEST_F(UnitStatus, AreasFromTheDefinitionOrTheFrame) {
     ASSERT_EQ(u->GetCellRect(0, &ul, &lr), 1);
     EXPECT_EQ(ul, Pack_XY(200 - 8, 300 - 17));
     EXPECT_EQ(lr, Pack_XY(200 + 25, 300 + 6));
-    shape.SetBox({-4, -4, 4, 4});
+    Set_Shape_Box(shape, {-4, -4, 4, 4});
     u->GetCellRect(0, &ul, &lr);
     EXPECT_EQ(ul, Pack_XY(200 - 3, 300 - 3));
     ASSERT_EQ(u->GetAreaRect(Pack_XY(10, 10), 0, &ul, &lr), 1);

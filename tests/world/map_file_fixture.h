@@ -14,6 +14,7 @@
 #include "engine/memory/heap.h"
 #include "engine/text/font.h"
 #include "tests/core/defs_fixture.h"
+#include "tests/support/shape_box.h"
 #include "tools/def_row_writer.h"
 #include "tools/map_writer.h"
 #include "tools/tile_pack_writer.h"
@@ -28,9 +29,7 @@ namespace map_test {
 
 class TileShape final : public Shape {
   public:
-    i32 GetPartCount() const override { return 1; }
-    void SetBaseScale(float) override {}
-    ShapeBox GetFrameBox() const override { return {0, 0, 63, 31}; }
+    TileShape() { Set_Shape_Box(*this, {0, 0, 63, 31}); }
 };
 
 inline Shape* Load_Tile_Shape(const char*, i32) {

@@ -17,6 +17,7 @@
 #include "engine/base/game_services.h"
 #include "engine/memory/heap.h"
 #include "engine/memory/node_pool.h"
+#include "tests/support/shape_box.h"
 #include "world/map/map.h"
 #include "world/map/terrain_tiles.h"
 #include "world/path/path_map.h"
@@ -104,11 +105,10 @@ inline void Build_Terrain(i32 columns, i32 rows,
 // A shape of a fixed box around its object's position.
 class BoxShape final : public Shape {
   public:
-    BoxShape(i16 left, i16 top, i16 right, i16 bottom) : box{left, top, right, bottom} {}
+    BoxShape(i16 left, i16 top, i16 right, i16 bottom) : box{left, top, right, bottom} {
+        Set_Shape_Box(*this, box);
+    }
     i32 GetFrameCount() const override { return 1; }
-    i32 GetPartCount() const override { return 1; }
-    void SetBaseScale(float) override {}
-    ShapeBox GetFrameBox() const override { return box; }
     i32 GetBox(float, float, float, u32* ul, u32* lr) override {
         *ul = Pack_XY(box.left, box.top);
         *lr = Pack_XY(box.right, box.bottom);
