@@ -1,0 +1,85 @@
+// The Glide driver against the stand-in library: the library search points
+// at one of the stand-in's folders, and the fixture holds that library open
+// so that its configuration and log outlive the driver's own loads.
+#pragma once
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/display/driver_table.h"
+#include "engine/memory/heap.h"
+#include "render3d/glide/glide_driver.h"
+#include "render3d/models/model_draw.h"
+#include "standin/glide_standin.h"
+#include "tests/render3d/state_reset.h"
+
+class GlideTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_NE(Init_Mem(8 << 20, 8 << 20, 4000), 0u);
+        Glide_State = GlideDriverState{};
+        Glide = GlideEntries{};
+        Restore_3D_Start_State();
+        ModelDrawMode = 0;
+        ModelEffectTime = 0;
+        IndexedVertices = 1;
+        BlendFactor = 0xff000000u;
+        ShadowList.count = 0;
+        Use_Library("whole");
+    }
+
+    void TearDown() override {
+        Glide_Shutdown();
+        Glide_Unload_Library();
+        Glide_State = GlideDriverState{};
+        Driver_Table = DriverTable{};
+        Reset_Renderer_State();
+        Screen_Width = Screen_Height = Page_Count = 0;
+        Screen_Format = 0;
+        Page_Table = nullptr;
+        ShadowList.count = 0;
+        Release_Library();
+        unsetenv(LIBRARY_PATH_VARIABLE);
+        unsetenv("RENDER3D");
+        End_Mem();
+    }
+
+    // Points the driver's library search at a stand-in folder ("whole",
+    // "without_query", "without_frame_read"), or at an empty one for "".
+    void Use_Library(const std::string& folder) {
+        Release_Library();
+        const std::string dir = std::string(GLIDE_STANDIN_DIR) + "/" + folder;
+        setenv(LIBRARY_PATH_VARIABLE, folder.empty() ? "/nonexistent" : dir.c_str(), 1);
+        if (folder.empty()) return;
+        handle_ = dlopen((dir + "/libglide2x.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(handle_, nullptr) << dlerror();
+        auto get = reinterpret_cast<GlideStandin* (*)()>(dlsym(handle_, "glide_standin"));
+        ASSERT_NE(get, nullptr);
+        board = get();
+        board->Reset();
+    }
+
+    // Starts the driver and opens a window of the mode with the pages.
+    bool Open(VideoMode mode = 2, i32 pages = 2) {
+        if (!Glide_Init(nullptr, 1)) return false;
+        Screen_Width = mode == 5 ? 800 : 640;
+        Screen_Height = mode == 5 ? 600 : 480;
+        Page_Count = pages;
+        Page_Table = pageTable;
+        return Glide_Set_Mode(mode, pages) != 0;
+    }
+
+    GlideStandin* board = nullptr;
+    u8* pageTable[2] = {nullptr, nullptr};
+
+  private:
+    void Release_Library() {
+        if (handle_) dlclose(handle_);
+        handle_ = nullptr;
+        board = nullptr;
+    }
+    void* handle_ = nullptr;
+};
