@@ -6,7 +6,9 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 
 #include "engine/display/driver_table.h"
@@ -16,50 +18,86 @@
 #include "standin/glide_standin.h"
 #include "tests/render3d/state_reset.h"
 
+// Holds one stand-in library open and points the driver's search at it.
+class StandinLibrary {
+  public:
+    StandinLibrary() = default;
+    StandinLibrary(const StandinLibrary&) = delete;
+    StandinLibrary& operator=(const StandinLibrary&) = delete;
+    ~StandinLibrary() {
+        Release();
+        unsetenv(LIBRARY_PATH_VARIABLE);
+    }
+
+    // A stand-in folder ("whole", "without_query", "without_frame_read"),
+    // or "" for a search that finds no library. The board, reset; null for "".
+    GlideStandin* Use(const std::string& folder) {
+        Release();
+        const std::string dir = std::string(GLIDE_STANDIN_DIR) + "/" + folder;
+        setenv(LIBRARY_PATH_VARIABLE, folder.empty() ? "/nonexistent" : dir.c_str(), 1);
+        if (folder.empty()) return nullptr;
+        handle_ = dlopen((dir + "/libglide2x.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!handle_) return nullptr;
+        auto get = reinterpret_cast<GlideStandin* (*)()>(dlsym(handle_, "glide_standin"));
+        if (!get) return nullptr;
+        GlideStandin* board = get();
+        board->Reset();
+        return board;
+    }
+
+  private:
+    void Release() {
+        if (handle_) dlclose(handle_);
+        handle_ = nullptr;
+    }
+    void* handle_ = nullptr;
+};
+
+// The driver as at start-up, and the engine state it reads.
+inline void Reset_Glide_Driver() {
+    Glide_Shutdown();
+    Glide_Unload_Library();
+    Glide_State = GlideDriverState{};
+    Glide = GlideEntries{};
+    Restore_3D_Start_State();
+    ModelDrawMode = 0;
+    ModelEffectTime = 0;
+    IndexedVertices = 1;
+    BlendFactor = 0xff000000u;
+    ShadowList.count = 0;
+}
+
+// A log line: the call's name and its integer arguments.
+inline std::string Call(const char* name, std::initializer_list<long long> args = {}) {
+    std::string line = name;
+    for (long long a : args) line += " " + std::to_string(a);
+    return line;
+}
+
 class GlideTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_NE(Init_Mem(8 << 20, 8 << 20, 4000), 0u);
-        Glide_State = GlideDriverState{};
-        Glide = GlideEntries{};
-        Restore_3D_Start_State();
-        ModelDrawMode = 0;
-        ModelEffectTime = 0;
-        IndexedVertices = 1;
-        BlendFactor = 0xff000000u;
-        ShadowList.count = 0;
+        Reset_Glide_Driver();
         Use_Library("whole");
     }
 
     void TearDown() override {
-        Glide_Shutdown();
-        Glide_Unload_Library();
-        Glide_State = GlideDriverState{};
+        Reset_Glide_Driver();
         Driver_Table = DriverTable{};
         Reset_Renderer_State();
         Screen_Width = Screen_Height = Page_Count = 0;
         Screen_Format = 0;
         Page_Table = nullptr;
-        ShadowList.count = 0;
-        Release_Library();
-        unsetenv(LIBRARY_PATH_VARIABLE);
         unsetenv("RENDER3D");
         End_Mem();
     }
 
-    // Points the driver's library search at a stand-in folder ("whole",
-    // "without_query", "without_frame_read"), or at an empty one for "".
     void Use_Library(const std::string& folder) {
-        Release_Library();
-        const std::string dir = std::string(GLIDE_STANDIN_DIR) + "/" + folder;
-        setenv(LIBRARY_PATH_VARIABLE, folder.empty() ? "/nonexistent" : dir.c_str(), 1);
-        if (folder.empty()) return;
-        handle_ = dlopen((dir + "/libglide2x.so").c_str(), RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(handle_, nullptr) << dlerror();
-        auto get = reinterpret_cast<GlideStandin* (*)()>(dlsym(handle_, "glide_standin"));
-        ASSERT_NE(get, nullptr);
-        board = get();
-        board->Reset();
+        board = library_.Use(folder);
+        if (!folder.empty()) {
+            ASSERT_NE(board, nullptr) << folder;
+        }
     }
 
     // Starts the driver and opens a window of the mode with the pages.
@@ -76,10 +114,5 @@ class GlideTest : public ::testing::Test {
     u8* pageTable[2] = {nullptr, nullptr};
 
   private:
-    void Release_Library() {
-        if (handle_) dlclose(handle_);
-        handle_ = nullptr;
-        board = nullptr;
-    }
-    void* handle_ = nullptr;
+    StandinLibrary library_;
 };
