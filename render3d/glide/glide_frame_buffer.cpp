@@ -98,5 +98,5 @@ i32 Glide_Unlock_Page(i32 page) {
 }
 
 u16 Glide_Make_Pixel(i32 r, i32 g, i32 b) {
-    return static_cast<u16>((r & 0xf8) << 8 | (g & 0xfc) << 3 | (b & 0xff) >> 3);
+    return static_cast<u16>((r & 0xf8) << 8 | (g & 0xfc) << 3 | b >> 3);
 }
