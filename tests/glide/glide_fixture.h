@@ -9,10 +9,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/display/driver_table.h"
+#include "engine/display/pixel_format.h"
 #include "engine/memory/heap.h"
+#include "engine/textures/texture.h"
+#include "engine/textures/texture_memory.h"
 #include "render3d/glide/glide_driver.h"
 #include "render3d/models/model_draw.h"
 #include "standin/glide_standin.h"
@@ -115,4 +120,34 @@ class GlideTest : public ::testing::Test {
 
   private:
     StandinLibrary library_;
+};
+
+// An open window with the driver bound for textures, and textures of
+// 16-bit pixels that the fixture releases.
+class GlideDrawing : public GlideTest {
+  protected:
+    void SetUp() override {
+        GlideTest::SetUp();
+        ASSERT_TRUE(Open());
+        Driver_Table.Tex_Mem_Load = Glide_Tex_Mem_Load;
+        Driver_Table.Tex_Mem_Evict = Glide_Tex_Mem_Evict;
+        Driver_Type = DRIVER_GLIDE;
+        Glide_Tex_Mem_Start();
+        board->log.clear();
+    }
+    void TearDown() override {
+        for (Texture* t : textures_) Texture_Release(t);
+        textures_.clear();
+        GlideTest::TearDown();
+    }
+    Texture* Make_Texture(i32 w, i32 h) {
+        pixels_.push_back(std::make_unique<std::vector<u16>>(static_cast<size_t>(w) * h, 0x7fff));
+        Texture* t = Texture_Create_Ref(pixels_.back()->data(), w, h, PIXEL_ARGB1555, 0);
+        textures_.push_back(t);
+        return t;
+    }
+
+  private:
+    std::vector<std::unique_ptr<std::vector<u16>>> pixels_;
+    std::vector<Texture*> textures_;
 };
