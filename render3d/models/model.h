@@ -102,7 +102,13 @@ extern Texture* TextureOverride;
 // A new frame from the engine heap (empty name, identity matrices), or null.
 ModelFrame* ModelFrame_Create();
 
+// Frees a frame's vertices, normals and materials (with their textures and
+// faces) and leaves it without geometry.
+void ModelFrame_Free_Geometry(FrameGeometry* geometry);
+
 Model* Model_Load_MDL(const char* name);
+// NAME.X, read from the file system by path.
+Model* Model_Load_X(const char* name);
 void Model_Free(Model* model);
 
 i32 Model_Add_Motion(Model* model, const char* name);

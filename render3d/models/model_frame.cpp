@@ -46,21 +46,25 @@ void Destroy_Chain(ModelFrame* frame) {
 
 }  // namespace
 
+void ModelFrame_Free_Geometry(FrameGeometry* g) {
+    if (g->vertices) Free_Mem(g->vertices);
+    if (g->normals) Free_Mem(g->normals);
+    if (g->materials) {
+        for (i32 i = 0; i < g->materialCount; ++i) Free_Material(g->materials[i]);
+        Free_Mem(g->materials);
+    }
+    g->vertices = nullptr;
+    g->normals = nullptr;
+    g->materials = nullptr;
+    g->vertexCount = g->normalCount = g->materialCount = 0;
+}
+
 void ModelFrame::Destroy(i32 flags) {
     Destroy_Chain(child);
     child = nullptr;
     Destroy_Chain(sibling);
     sibling = nullptr;
-    if (vertices) Free_Mem(vertices);
-    if (normals) Free_Mem(normals);
-    if (materials) {
-        for (i32 i = 0; i < materialCount; ++i) Free_Material(materials[i]);
-        Free_Mem(materials);
-    }
-    vertices = nullptr;
-    normals = nullptr;
-    materials = nullptr;
-    vertexCount = normalCount = materialCount = 0;
+    ModelFrame_Free_Geometry(this);
     if (flags & 1) {
         this->~ModelFrame();
         Free_Mem(this);

@@ -2,17 +2,15 @@
 // child subtree; every child record is followed by its next siblings. Counts
 // are checked against the bytes left in the file before anything is allocated
 // for them, and face indices against the frame's vertices and normals.
-#include <cmath>
 #include <cstring>
-#include <limits>
 
-#include "engine/display/display_state.h"
 #include "engine/files/file_layer.h"
 #include "engine/memory/heap.h"
 #include "render3d/math/matrix_stack.h"
 #include "render3d/models/material_textures.h"
 #include "render3d/models/model.h"
 #include "render3d/models/model_file_reader.h"
+#include "render3d/models/tex_coord.h"
 
 namespace {
 
@@ -50,35 +48,6 @@ bool Read_Matrix(ModelFileReader& in, Matrix34* m) {
     return true;
 }
 
-// Texture coordinates in the bound driver's form: Glide 0..255, software
-// 16.16 fixed point, Direct3D 0..1 as stored.
-MeshTexCoord Driver_Coord(float v) {
-    MeshTexCoord c;
-    switch (Get_Driver_Type()) {
-        case DRIVER_GLIDE:
-            c.f = v * 255.0f;
-            break;
-        case DRIVER_SOFTWARE: {
-            // Kept inside the integer range: 2^31 is the first float past the
-            // largest i32, while -2^31 converts exactly.
-            float fixed = v * 65536.0f;
-            if (std::isnan(fixed))
-                c.fixed = 0;
-            else if (fixed >= 2147483648.0f)
-                c.fixed = std::numeric_limits<i32>::max();
-            else if (fixed <= -2147483648.0f)
-                c.fixed = std::numeric_limits<i32>::min();
-            else
-                c.fixed = static_cast<i32>(fixed);
-            break;
-        }
-        default:
-            c.f = v;
-            break;
-    }
-    return c;
-}
-
 bool Index_In(u32 index, i32 count) {
     return index < static_cast<u32>(count);
 }
@@ -97,7 +66,7 @@ bool Read_Face(ModelFileReader& in, const ModelFrame& frame, MeshFace* face) {
     face->c = static_cast<i32>(c);
     face->normal = static_cast<i32>(normal);
     MeshTexCoord* coords[6] = {&face->ua, &face->ub, &face->uc, &face->va, &face->vb, &face->vc};
-    for (int i = 0; i < 6; ++i) *coords[i] = Driver_Coord(uv[i]);
+    for (int i = 0; i < 6; ++i) *coords[i] = Model_Driver_Coord(uv[i]);
     return true;
 }
 

@@ -61,9 +61,10 @@ void MotionTrack_Build(MotionTrack* track, const char* name, Matrix34* target,
         if (Last_Time(position) > last) last = Last_Time(position);
         if (Last_Time(scale) > last) last = Last_Time(scale);
         bool any = rotation || position || scale;
-        i32 count = any ? last + 1 : 0;
+        // In 64 bits: a last time of 2^31 - 1 is allowed.
+        i64 count = any ? static_cast<i64>(last) + 1 : 0;
         if (count < 0) count = 0;
-        track->keyCount = count > MOTION_BUILT_KEYS ? MOTION_BUILT_KEYS : count;
+        track->keyCount = count > MOTION_BUILT_KEYS ? MOTION_BUILT_KEYS : static_cast<i32>(count);
         track->keysHeld = MOTION_BUILT_KEYS;
     }
     std::strncpy(track->name, name ? name : "", MOTION_NAME_SIZE - 1);

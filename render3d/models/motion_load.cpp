@@ -1,5 +1,5 @@
-// Opening motion files: the .MDM reader, the cache of base motions named by
-// bone sets, and binding a motion to a model's frames.
+// Opening motion files (.MDM, else the animation of NAME.X): the .MDM reader, the cache of base
+// motions named by bone sets, and binding a motion to a model's frames.
 #include <strings.h>
 
 #include <cstring>
@@ -9,6 +9,7 @@
 #include "engine/memory/heap.h"
 #include "render3d/models/model_file_reader.h"
 #include "render3d/models/motion.h"
+#include "render3d/models/x_load.h"
 
 namespace {
 
@@ -137,11 +138,15 @@ Motion3D* Motion3D_Open(const char* name, i32 withSkeleton) {
     char* path = Opening[OpeningCount];
     std::strcpy(path, name);
     Strip_Extension(path);
-    // Only .MDM motions are read here; a name without one opens nothing.
-    if (!File_Exist(path, "MDM")) return nullptr;
-    ++OpeningCount;
-    Motion3D* motion = Load_MDM(path);
-    --OpeningCount;
+    Motion3D* motion = nullptr;
+    if (File_Exist(path, "MDM")) {
+        ++OpeningCount;
+        motion = Load_MDM(path);
+        --OpeningCount;
+    } else if (File_Exist(path, "X")) {
+        // Its tracks are bound by name when the motion is bound to a model.
+        motion = X_Load_Motion(nullptr, path);
+    }
     if (motion && withSkeleton && !Motion3D_Build_Skeleton(motion)) {
         Motion3D_Destroy(motion);
         Free_Mem(motion);

@@ -17,6 +17,8 @@
 #include "tests/support/temp_dir.h"
 #include "tools/hmx_writer.h"
 #include "tools/mdl_writer.h"
+#include "tools/x_writer.h"
+#include "x_cube.h"
 
 namespace {
 
@@ -36,8 +38,26 @@ std::vector<std::int32_t> Region_Texture() {
     return pixels;
 }
 
-// A cube of half side 80, turned and tilted so that three sides face the
-// viewer; side s maps into texture region s, two texels inside its border.
+// The pose of the cube: turned and tilted so that three sides face the
+// viewer.
+std::array<float, 9> Cube_Rows() {
+    const double turn = 0.6, tilt = 0.45;
+    const double c = std::cos(turn), s = std::sin(turn), ct = std::cos(tilt), st = std::sin(tilt);
+    const double rows[9] = {c, -s * st, -s * ct, 0, ct, -st, s, c * st, c * ct};
+    std::array<float, 9> out;
+    for (int k = 0; k < 9; ++k) out[k] = static_cast<float>(rows[k]);
+    return out;
+}
+
+// Side s of the cube maps into texture region s, two texels inside its
+// border: u0, v0, u1, v1.
+std::array<float, 4> Region_Rect(int region) {
+    return {(region % 4 * kRegionW + 2.0f) / kSide, (region / 4 * kRegionH + 2.0f) / kSide,
+            (region % 4 * kRegionW + kRegionW - 2.0f) / kSide,
+            (region / 4 * kRegionH + kRegionH - 2.0f) / kSide};
+}
+
+// A cube of half side 80 in the pose above.
 MdlFrame Posed_Cube() {
     constexpr float h = 80;
     MdlFrame f;
@@ -49,10 +69,8 @@ MdlFrame Posed_Cube() {
         v.z = i & 4 ? h : -h;
         f.vertices.push_back(v);
     }
-    const double turn = 0.6, tilt = 0.45;
-    const double c = std::cos(turn), s = std::sin(turn), ct = std::cos(tilt), st = std::sin(tilt);
-    const double rows[9] = {c, -s * st, -s * ct, 0, ct, -st, s, c * st, c * ct};
-    for (int k = 0; k < 9; ++k) f.matrix[k] = static_cast<float>(rows[k]);
+    const std::array<float, 9> rows = Cube_Rows();
+    for (int k = 0; k < 9; ++k) f.matrix[k] = rows[k];
     MdlMaterial m;
     m.texture = "REGIONS";
     for (int axis = 0; axis < 3; ++axis)
@@ -68,10 +86,7 @@ MdlFrame Posed_Cube() {
             // Round p then q turns about +axis; side 0 goes the other way, so
             // that every face is clockwise on the page when it faces the viewer.
             if (side == 0) std::swap(quad[1], quad[3]);
-            const float u0 = (region % 4 * kRegionW + 2.0f) / kSide;
-            const float u1 = (region % 4 * kRegionW + kRegionW - 2.0f) / kSide;
-            const float v0 = (region / 4 * kRegionH + 2.0f) / kSide;
-            const float v1 = (region / 4 * kRegionH + kRegionH - 2.0f) / kSide;
+            const auto [u0, v0, u1, v1] = Region_Rect(region);
             m.faces.push_back(MdlFace{quad[0], quad[1], quad[2], normal, u0, u1, u1, v0, v0, v1});
             m.faces.push_back(MdlFace{quad[0], quad[2], quad[3], normal, u0, u1, u0, v0, v1, v1});
         }
@@ -79,6 +94,56 @@ MdlFrame Posed_Cube() {
     MdlFrame root;
     root.children.push_back(f);
     return root;
+}
+
+// The same cube as an .X frame: six quads of four vertices each.
+XFrame Posed_X_Cube() {
+    std::array<std::array<float, 4>, 6> uv;
+    for (int s = 0; s < 6; ++s) uv[s] = Region_Rect(s);
+    XMeshData mesh = X_Cube(80, uv);
+    XMaterialData material;
+    material.texture = "REGIONS";
+    mesh.faceMaterials.assign(6, 0);
+    mesh.materials = {material};
+    const std::array<float, 9> r = Cube_Rows();
+    XFrame f;
+    f.name = "CUBE";
+    f.matrix = std::array<float, 16>{r[0], r[1], r[2], 0, r[3], r[4], r[5], 0,
+                                     r[6], r[7], r[8], 0, 0,    0,    0,    1};
+    f.meshes = {mesh};
+    return f;
+}
+
+// A loaded frame with texture coordinates in 0..1, written back as .MDL.
+MdlFrame To_Mdl(const ModelFrame& f) {
+    MdlFrame out;
+    out.name = f.name;
+    for (int k = 0; k < 12; ++k) out.matrix[k] = f.rest.m[k];
+    for (i32 i = 0; i < f.vertexCount; ++i) {
+        const MeshVertex& v = f.vertices[i];
+        MdlVertex w;
+        w.x = v.x;
+        w.y = v.y;
+        w.z = v.z;
+        w.nx = v.nx;
+        w.ny = v.ny;
+        w.nz = v.nz;
+        out.vertices.push_back(w);
+    }
+    for (i32 i = 0; i < f.normalCount; ++i)
+        out.normals.push_back({f.normals[i].x, f.normals[i].y, f.normals[i].z});
+    for (i32 m = 0; m < f.materialCount; ++m) {
+        const Material& mat = f.materials[m];
+        MdlMaterial w{mat.red, mat.green, mat.blue, mat.textureName, {}};
+        for (i32 k = 0; k < mat.faceCount; ++k) {
+            const MeshFace& x = mat.faces[k];
+            w.faces.push_back(
+                MdlFace{x.a, x.b, x.c, x.normal, x.ua.f, x.ub.f, x.uc.f, x.va.f, x.vb.f, x.vc.f});
+        }
+        out.materials.push_back(w);
+    }
+    for (const ModelFrame* c = f.child; c; c = c->sibling) out.children.push_back(To_Mdl(*c));
+    return out;
 }
 
 // What the drivers' shared projection makes of the vertices they transform.
@@ -120,9 +185,16 @@ class DriverCompare : public SoftTest {
         Bind_Fresh_Direct3D();
     }
 
+    // Releases the display and binds a fresh driver of the type.
+    void Restart(i32 type) {
+        TearDown();
+        SoftTest::SetUp();
+        if (type == DRIVER_DIRECT3D) Switch_To_Direct3D();
+    }
+
     // Opens the display, draws the cube at full light over black and
     // returns the drawn page.
-    std::vector<u16> Draw(i32 type) {
+    std::vector<u16> Draw(i32 type, Model* (*load)(const char*) = Model_Load_MDL) {
         EXPECT_TRUE(Create(SOFT_TEST_MODE, 2, 1));
         EXPECT_EQ(Get_Driver_Type(), type);
         Restore_3D_Start_State();
@@ -131,7 +203,7 @@ class DriverCompare : public SoftTest {
         SunMode = 1;
         AmbientLevel = 1.0f;
         Clear_Screen();
-        Model* model = Model_Load_MDL("CUBE");
+        Model* model = load("CUBE");
         EXPECT_NE(model, nullptr);
         if (!model) return {};
         Driver_Transform = Driver_Table.Drv_Transform_Vertices;
@@ -198,6 +270,36 @@ TEST_F(DriverCompare, SoftwareAndDirect3DAgreeAwayFromEdges) {
     EXPECT_GT(drawn, 20000);
     EXPECT_EQ(far, 0);
     EXPECT_LE(near, length);
+}
+
+// Under each driver the cube written as .X draws the very page of the same
+// cube written as .MDL: its texture coordinates reach the driver in the same
+// form.
+TEST_F(DriverCompare, TheCubeAsXDrawsThePageOfTheCubeAsMdl) {
+    ASSERT_TRUE(XWriter().frame(Posed_X_Cube()).save("CUBE.X"));
+    // Loaded under Direct3D, which keeps the coordinates as they are.
+    Restart(DRIVER_DIRECT3D);
+    ASSERT_TRUE(Create(SOFT_TEST_MODE, 2, 1));
+    Model* x = Model_Load_X("CUBE");
+    ASSERT_NE(x, nullptr);
+    ASSERT_EQ(x->root->child->vertexCount, 8);
+    ASSERT_TRUE(MdlWriter(To_Mdl(*x->root)).save("CUBE.MDL"));
+    Model_Free(x);
+    Free_Mem(x);
+    for (i32 type : {DRIVER_SOFTWARE, DRIVER_DIRECT3D}) {
+        Restart(type);
+        const std::vector<u16> mdl = Draw(type);
+        Restart(type);
+        const std::vector<u16> fromX = Draw(type, Model_Load_X);
+        ASSERT_EQ(mdl.size(), fromX.size());
+        int drawn = 0, differ = 0;
+        for (size_t i = 0; i < mdl.size(); ++i) {
+            drawn += mdl[i] != 0;
+            differ += mdl[i] != fromX[i];
+        }
+        EXPECT_GT(drawn, 20000) << type;
+        EXPECT_EQ(differ, 0) << type;
+    }
 }
 
 }  // namespace
