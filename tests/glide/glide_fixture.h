@@ -132,6 +132,7 @@ class GlideDrawing : public GlideTest {
         Driver_Table.Tex_Mem_Load = Glide_Tex_Mem_Load;
         Driver_Table.Tex_Mem_Evict = Glide_Tex_Mem_Evict;
         Driver_Type = DRIVER_GLIDE;
+        Hardware_3D = 1;
         Glide_Tex_Mem_Start();
         board->log.clear();
     }
