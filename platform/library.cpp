@@ -47,10 +47,15 @@ HMODULE Open_In_Path(const char* file) {
 
 void Library_File_Name(const char* name, char* out, size_t size) {
     const size_t length = std::strlen(name);
-    if (Has_Dll_Suffix(name, length))
-        std::snprintf(out, size, "lib%.*s.so", static_cast<int>(length - 4), name);
-    else
+    if (!Has_Dll_Suffix(name, length)) {
         std::snprintf(out, size, "%s", name);
+        return;
+    }
+    // The prefix goes before the file's own name, after any folder.
+    const char* slash = std::strrchr(name, '/');
+    const int folder = slash ? static_cast<int>(slash - name + 1) : 0;
+    std::snprintf(out, size, "%.*slib%.*s.so", folder, name, static_cast<int>(length - 4) - folder,
+                  name + folder);
 }
 
 void Plain_Entry_Name(const char* name, char* out, size_t size) {

@@ -20,6 +20,9 @@ TEST(LibraryNames, WindowsNamesMapToSharedObjectsAndPlainSymbols) {
         {"glide2x.dll", "libglide2x.so", "glide2x.dll"},
         {"GLIDE2X.DLL", "libGLIDE2X.so", "GLIDE2X.DLL"},
         {"libm.so.6", "libm.so.6", "libm.so.6"},
+        {"/opt/3dfx/glide2x.dll", "/opt/3dfx/libglide2x.so", "/opt/3dfx/glide2x.dll"},
+        {"x.dll", "libx.so", "x.dll"},
+        {".dll", ".dll", ".dll"},
         {"_grGlideInit@0", "_grGlideInit@0", "grGlideInit"},
         {"_grSstWinOpen@28", "_grSstWinOpen@28", "grSstWinOpen"},
         {"grDrawTriangle", "grDrawTriangle", "grDrawTriangle"},
@@ -46,6 +49,12 @@ TEST_F(GlideTest, LoaderFindsTheLibraryByItsWindowsNameAndEntriesByDecoratedName
     EXPECT_EQ(GetProcAddress(nullptr, "_grGlideInit@0"), nullptr);
     EXPECT_EQ(FreeLibrary(library), 1);
     EXPECT_EQ(FreeLibrary(nullptr), 0);
+
+    // A name with a folder is looked for in that folder.
+    const std::string inFolder = std::string(GLIDE_STANDIN_DIR) + "/whole/glide2x.dll";
+    library = LoadLibraryA(inFolder.c_str());
+    EXPECT_NE(library, nullptr);
+    FreeLibrary(library);
 
     Use_Library("");
     EXPECT_EQ(LoadLibraryA("glide2x.dll"), nullptr);
