@@ -8,6 +8,7 @@
 #include "engine/display/display_state.h"
 #include "platform/glide.h"
 #include "platform/library.h"
+#include "render3d/math/transform_buffer.h"
 #include "render3d/math/vertex_transform.h"
 #include "render3d/models/model.h"
 
@@ -121,7 +122,8 @@ struct GlideDriverState {
 };
 
 extern GlideDriverState Glide_State;
-extern GrVertex Glide_Vertex_Buffer[GLIDE_VERTEX_BUFFER_SIZE];
+// The transform entries write it; the mesh entries draw straight out of it.
+extern TransformBuffer<GrVertex, GLIDE_VERTEX_BUFFER_SIZE> Glide_Vertex_Buffer;
 
 // The library.
 i32 Glide_Load_Library();
@@ -201,10 +203,5 @@ void Glide_Draw_Mesh_Pass2(MeshVertex* vertices, i32 vertexCount, const Vec3* no
                            i32 normalCount, const MeshFace* faces, i32 faceCount, Texture* texture);
 void Glide_Draw_Mesh_Pass3(MeshVertex* vertices, i32 vertexCount, const Vec3* normals,
                            i32 normalCount, const MeshFace* faces, i32 faceCount, Texture* texture);
-// The buffer entries of face i (its indices, or 3i.. when the buffer holds
-// three entries a face); false when one lies outside the buffer.
-bool Glide_Face_Entries(const MeshFace& face, i32 i, i32 out[3]);
-// The view z of the face's normal under CombinedMatrix.
-float Glide_Facing(const MeshFace& face, const Vec3* normals);
 // The face's texture coordinates into s/w, t/w of its entries.
 void Glide_Face_Texels(const MeshFace& face, const i32 entries[3]);

@@ -7,7 +7,7 @@
 #include "render3d/glide/glide_driver.h"
 
 GlideDriverState Glide_State;
-GrVertex Glide_Vertex_Buffer[GLIDE_VERTEX_BUFFER_SIZE];
+TransformBuffer<GrVertex, GLIDE_VERTEX_BUFFER_SIZE> Glide_Vertex_Buffer;
 
 namespace {
 
@@ -182,7 +182,7 @@ i32 Glide_Init(HWND window, i32) {
     s.open |= GLIDE_INITIALISED;
     s.window = window;
     Fill_Table();
-    for (GrVertex& v : Glide_Vertex_Buffer) {
+    for (GrVertex& v : Glide_Vertex_Buffer.entry) {
         v.a = 255.0f;
         v.oow = 1.0f;
     }

@@ -7,6 +7,7 @@
 #include "render3d/glide/glide_driver.h"
 #include "render3d/math/lighting.h"
 #include "render3d/math/render_state.h"
+#include "render3d/math/transform_buffer.h"
 #include "render3d/models/model_draw.h"
 
 namespace {
@@ -14,25 +15,15 @@ namespace {
 constexpr float DEPTH_BASE = 100.0f;
 constexpr float FRONT_FACING = -0.05f;
 
-// Entries the last transform wrote; faces naming others are not drawn.
-i32 Buffer_Count = 0;
-
-template <class Transform>
-void Fill_Buffer(void** out, i32 count, Transform transform) {
-    Buffer_Count = std::clamp(count, 0, GLIDE_VERTEX_BUFFER_SIZE);
-    transform();
-    *out = Glide_Vertex_Buffer;
-}
-
 void Store_Snapped(i32 i, const ScreenPoint& p) {
-    GrVertex& v = Glide_Vertex_Buffer[i];
+    GrVertex& v = Glide_Vertex_Buffer.entry[i];
     v.x = Glide_Snap(p.x);
     v.y = Glide_Snap(p.y);
     v.ooz = p.depth + DEPTH_BASE;
 }
 
 void Store_Faded(i32 i, const ScreenPoint& p) {
-    GrVertex& v = Glide_Vertex_Buffer[i];
+    GrVertex& v = Glide_Vertex_Buffer.entry[i];
     v.x = Glide_Snap(p.x);
     v.y = Glide_Snap(p.y);
     v.ooz = Glide_Snap(p.depth + DEPTH_BASE);
@@ -51,9 +42,9 @@ u32 Lit(u32 alpha) {
 }
 
 void Light_Entry(i32 entry, const MeshVertex* vertices, i32 vertexCount, i32 vertex) {
-    if (entry < 0 || entry >= Buffer_Count || vertex < 0 || vertex >= vertexCount) return;
+    if (!Glide_Vertex_Buffer.Written(entry) || vertex < 0 || vertex >= vertexCount) return;
     const GlideDriverState& s = Glide_State;
-    GrVertex& e = Glide_Vertex_Buffer[entry];
+    GrVertex& e = Glide_Vertex_Buffer.entry[entry];
     if (ModelDrawMode == 0) e.a = static_cast<float>(BlendFactor >> 24);
     if (TextureSwitch) {
         const MeshVertex& p = vertices[vertex];
@@ -83,8 +74,8 @@ void Light_Entries(const MeshVertex* vertices, i32 vertexCount, const MeshFace* 
 }
 
 void Draw_Entries(const i32 e[3]) {
-    Glide_State.triangle(&Glide_Vertex_Buffer[e[0]], &Glide_Vertex_Buffer[e[1]],
-                         &Glide_Vertex_Buffer[e[2]]);
+    Glide_State.triangle(&Glide_Vertex_Buffer.entry[e[0]], &Glide_Vertex_Buffer.entry[e[1]],
+                         &Glide_Vertex_Buffer.entry[e[2]]);
 }
 
 void Draw_Gouraud(const MeshVertex* vertices, i32 vertexCount, const Vec3* normals,
@@ -92,8 +83,8 @@ void Draw_Gouraud(const MeshVertex* vertices, i32 vertexCount, const Vec3* norma
     Light_Entries(vertices, vertexCount, faces, faceCount);
     for (i32 i = 0; i < faceCount; ++i) {
         i32 e[3];
-        if (!Glide_Face_Entries(faces[i], i, e)) continue;
-        if (ModelDrawMode == 0 && !std::signbit(Glide_Facing(faces[i], normals))) continue;
+        if (!Glide_Vertex_Buffer.Face(faces[i], i, e)) continue;
+        if (ModelDrawMode == 0 && !std::signbit(Face_View_Z(faces[i], normals))) continue;
         if (Glide_State.textureCombine) Glide_Face_Texels(faces[i], e);
         Draw_Entries(e);
     }
@@ -111,8 +102,8 @@ void Draw_Flat(const Vec3* normals, const MeshFace* faces, i32 faceCount) {
     for (i32 i = 0; i < faceCount; ++i) {
         const MeshFace& f = faces[i];
         i32 e[3];
-        if (!Glide_Face_Entries(f, i, e)) continue;
-        const float d = Glide_Facing(f, normals);
+        if (!Glide_Vertex_Buffer.Face(f, i, e)) continue;
+        const float d = Face_View_Z(f, normals);
         if (d > FRONT_FACING && ModelDrawMode == 0) continue;
         if (s.textureCombine) Glide_Face_Texels(f, e);
         u32 colour = s.colour;
@@ -120,7 +111,7 @@ void Draw_Flat(const Vec3* normals, const MeshFace* faces, i32 faceCount) {
             const Vec3& n = normals[f.normal];
             const Vec3 view = Rotated(n.x, n.y, n.z);
             Light_Point_Color(&view, s.red, s.green, s.blue);
-            colour = Lit(Flat_Alpha(Glide_Vertex_Buffer[e[0]]));
+            colour = Lit(Flat_Alpha(Glide_Vertex_Buffer.entry[e[0]]));
         } else if (s.textureCombine) {
             Glide_Bind_Texture(nullptr);
             colour = 0xff0000ffu;
@@ -136,67 +127,38 @@ void Draw_Flat(const Vec3* normals, const MeshFace* faces, i32 faceCount) {
 
 }  // namespace
 
-bool Glide_Face_Entries(const MeshFace& f, i32 i, i32 out[3]) {
-    if (IndexedVertices) {
-        out[0] = f.a;
-        out[1] = f.b;
-        out[2] = f.c;
-    } else {
-        out[0] = 3 * i;
-        out[1] = 3 * i + 1;
-        out[2] = 3 * i + 2;
-    }
-    for (int k = 0; k < 3; ++k)
-        if (out[k] < 0 || out[k] >= Buffer_Count) return false;
-    return true;
-}
-
-float Glide_Facing(const MeshFace& f, const Vec3* normals) {
-    const Vec3& n = normals[f.normal];
-    const float* m = CombinedMatrix.m;
-    return n.x * m[2] + n.y * m[5] + n.z * m[8];
-}
-
 // The model loader keeps a face's coordinates in texels under this driver.
 void Glide_Face_Texels(const MeshFace& f, const i32 e[3]) {
     const float u[3] = {f.ua.f, f.ub.f, f.uc.f};
     const float v[3] = {f.va.f, f.vb.f, f.vc.f};
     for (int k = 0; k < 3; ++k) {
-        Glide_Vertex_Buffer[e[k]].tmuvtx[0].sow = u[k];
-        Glide_Vertex_Buffer[e[k]].tmuvtx[0].tow = v[k];
+        Glide_Vertex_Buffer.entry[e[k]].tmuvtx[0].sow = u[k];
+        Glide_Vertex_Buffer.entry[e[k]].tmuvtx[0].tow = v[k];
     }
 }
 
 void Glide_Transform_Vertices(const Matrix34* m, MeshVertex* vertices, void** out, i32 count) {
-    IndexedVertices = 1;
-    Fill_Buffer(out, count, [&] { Transform_Plain(*m, vertices, Buffer_Count, Store_Snapped); });
+    Glide_Vertex_Buffer.Plain(*m, vertices, count, out, Store_Snapped);
 }
 
 void Glide_Transform_Vertices_Offset(MeshVertex* vertices, void** out, i32 count) {
-    Fill_Buffer(out, count, [&] {
-        Transform_Offset(vertices, Buffer_Count, [](i32 i, const ScreenPoint& p) {
-            GrVertex& v = Glide_Vertex_Buffer[i];
-            v.x = p.x;
-            v.y = p.y;
-            v.ooz = p.depth + DEPTH_BASE;
-        });
+    Glide_Vertex_Buffer.Offset(vertices, count, out, [](i32 i, const ScreenPoint& p) {
+        GrVertex& v = Glide_Vertex_Buffer.entry[i];
+        v.x = p.x;
+        v.y = p.y;
+        v.ooz = p.depth + DEPTH_BASE;
     });
 }
 
 void Glide_Transform_Vertices_Shatter(const Matrix34* m, MeshVertex* vertices, void** out,
                                       const MeshFace* faces, i32 faceCount, i32 seed) {
-    IndexedVertices = 0;
-    const i32 fitting = std::clamp(faceCount, 0, GLIDE_VERTEX_BUFFER_SIZE / 3);
-    Fill_Buffer(out, fitting * 3,
-                [&] { Transform_Shatter(*m, vertices, faces, fitting, seed, Store_Faded); });
+    Glide_Vertex_Buffer.Shatter(*m, vertices, faces, faceCount, seed, out, Store_Faded);
 }
 
 void Glide_Transform_Vertices_Fling(const Matrix34* m, MeshVertex* vertices, void** out, i32 count,
                                     i32 key, i32 variant) {
-    IndexedVertices = 1;
-    Fill_Buffer(out, count, [&] {
-        Transform_Fling(&Glide_State.fling, *m, vertices, Buffer_Count, key, variant, Store_Faded);
-    });
+    Glide_Vertex_Buffer.Fling(&Glide_State.fling, *m, vertices, count, key, variant, out,
+                              Store_Faded);
 }
 
 void Glide_Draw_Mesh(MeshVertex* vertices, i32 vertexCount, const Vec3* normals, i32,
@@ -212,9 +174,7 @@ void Glide_Add_Faces(MeshVertex*, i32, const Vec3* normals, i32, const MeshFace*
     for (i32 i = 0; i < faceCount; ++i) {
         const MeshFace& f = faces[i];
         const i32 e[3] = {f.a, f.b, f.c};
-        bool written = true;
-        for (i32 k : e) written = written && k >= 0 && k < Buffer_Count;
-        if (!written || Glide_Facing(f, normals) > FRONT_FACING) continue;
+        if (!Glide_Vertex_Buffer.Holds(e) || Face_View_Z(f, normals) > FRONT_FACING) continue;
         Draw_Entries(e);
     }
 }

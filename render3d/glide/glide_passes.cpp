@@ -146,7 +146,7 @@ void Run_Passes(PassKind kind, Texture* texture) {
 
 void Store(const i32 e[3], u32 colour) {
     GrVertex* out = &Side.vertex[3 * Side.faces];
-    for (int k = 0; k < 3; ++k) out[k] = Glide_Vertex_Buffer[e[k]];
+    for (int k = 0; k < 3; ++k) out[k] = Glide_Vertex_Buffer.entry[e[k]];
     Side.colour[Side.faces++] = colour;
 }
 
@@ -160,8 +160,8 @@ void Draw_Passes(PassKind kind, const Vec3* normals, const MeshFace* faces, i32 
     for (i32 i = 0; i < faceCount; ++i) {
         const MeshFace& f = faces[i];
         i32 e[3];
-        if (!Glide_Face_Entries(f, i, e)) continue;
-        const float d = Glide_Facing(f, normals);
+        if (!Glide_Vertex_Buffer.Face(f, i, e)) continue;
+        const float d = Face_View_Z(f, normals);
         if (d > FRONT_FACING) continue;
         if (kind == PassKind::Three || s.textureCombine) Glide_Face_Texels(f, e);
         const Vec3& n = normals[f.normal];
@@ -183,8 +183,8 @@ void Draw_Passes(PassKind kind, const Vec3* normals, const MeshFace* faces, i32 
             Store(e, colour);
             if (TexturedLightList.count > 0) continue;
         }
-        s.triangle(&Glide_Vertex_Buffer[e[0]], &Glide_Vertex_Buffer[e[1]],
-                   &Glide_Vertex_Buffer[e[2]]);
+        s.triangle(&Glide_Vertex_Buffer.entry[e[0]], &Glide_Vertex_Buffer.entry[e[1]],
+                   &Glide_Vertex_Buffer.entry[e[2]]);
     }
     Run_Passes(kind, texture);
 }

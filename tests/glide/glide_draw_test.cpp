@@ -163,7 +163,7 @@ class GlideMeshes : public GlideDrawing {
     void Transform() {
         void* out = nullptr;
         Glide_Transform_Vertices(&CombinedMatrix, vertices.data(), &out, 5);
-        EXPECT_EQ(out, Glide_Vertex_Buffer);
+        EXPECT_EQ(out, Glide_Vertex_Buffer.entry);
     }
     void Draw() {
         Glide_Draw_Mesh(vertices.data(), 5, normals.data(), 3, faces.data(), 3, nullptr);
@@ -184,7 +184,7 @@ TEST_F(GlideMeshes, TransformsWriteTheDriverVertices) {
     EXPECT_EQ(IndexedVertices, 1);
     for (int i = 0; i < 5; ++i) {
         const ScreenPoint p = Transform_Plain_Point(CombinedMatrix, vertices[i]);
-        const GrVertex& v = Glide_Vertex_Buffer[i];
+        const GrVertex& v = Glide_Vertex_Buffer.entry[i];
         EXPECT_EQ(v.x, Glide_Snap(p.x));
         EXPECT_EQ(v.y, Glide_Snap(p.y));
         EXPECT_EQ(v.ooz, p.depth + 100.0f);
@@ -192,8 +192,8 @@ TEST_F(GlideMeshes, TransformsWriteTheDriverVertices) {
     }
     void* out = nullptr;
     Glide_Transform_Vertices_Offset(vertices.data(), &out, 5);
-    EXPECT_EQ(Glide_Vertex_Buffer[1].x, 320.0f + vertices[1].x);  // not snapped
-    EXPECT_EQ(Glide_Vertex_Buffer[1].ooz, vertices[1].z + 100.0f);
+    EXPECT_EQ(Glide_Vertex_Buffer.entry[1].x, 320.0f + vertices[1].x);  // not snapped
+    EXPECT_EQ(Glide_Vertex_Buffer.entry[1].ooz, vertices[1].z + 100.0f);
 
     ModelEffectKind = 0;
     ModelEffectTime = 20;
@@ -204,7 +204,7 @@ TEST_F(GlideMeshes, TransformsWriteTheDriverVertices) {
         const ShatterFace face =
             Shatter_Face(CombinedMatrix, i, 1, vertices[f.a], vertices[f.b], vertices[f.c]);
         const ScreenPoint p = Shatter_Point(CombinedMatrix, face, vertices[f.b]);
-        const GrVertex& v = Glide_Vertex_Buffer[3 * i + 1];
+        const GrVertex& v = Glide_Vertex_Buffer.entry[3 * i + 1];
         EXPECT_EQ(v.x, Glide_Snap(p.x));
         EXPECT_EQ(v.ooz, Glide_Snap(p.depth + 100.0f));
         EXPECT_EQ(v.a, p.alpha);  // as a float, not truncated
@@ -213,7 +213,7 @@ TEST_F(GlideMeshes, TransformsWriteTheDriverVertices) {
     Glide_Transform_Vertices_Fling(&CombinedMatrix, vertices.data(), &out, 5, 2, 0);
     EXPECT_EQ(IndexedVertices, 1);
     EXPECT_EQ(Glide_State.fling.key, 2);
-    EXPECT_EQ(Glide_Vertex_Buffer[0].a, Glide_State.fling.alpha);
+    EXPECT_EQ(Glide_Vertex_Buffer.entry[0].a, Glide_State.fling.alpha);
     ModelEffectKind = 0;
     ModelEffectTime = 0;
 }
@@ -222,7 +222,7 @@ TEST_F(GlideMeshes, FlatMeshesLightEachFrontFaceIntoTheConstantColour) {
     Transform();
     Draw();
     // Only the faces whose normal turns at least 0.05 towards the viewer.
-    EXPECT_EQ(Drawn(), (std::vector<float>{Glide_Vertex_Buffer[0].x}));
+    EXPECT_EQ(Drawn(), (std::vector<float>{Glide_Vertex_Buffer.entry[0].x}));
     const Vec3 view{0, 0, -1};
     Light_Point_Color(&view, 100, 50, 25);
     const u32 lit = 0xff000000u | static_cast<u32>(LitColor.red) << 16 |
@@ -257,7 +257,8 @@ TEST_F(GlideMeshes, GouraudMeshesLightEveryVertex) {
     Transform();
     Draw();
     // Faces whose normal's view z is not negative are skipped.
-    EXPECT_EQ(Drawn(), (std::vector<float>{Glide_Vertex_Buffer[0].x, Glide_Vertex_Buffer[2].x}));
+    EXPECT_EQ(Drawn(),
+              (std::vector<float>{Glide_Vertex_Buffer.entry[0].x, Glide_Vertex_Buffer.entry[2].x}));
     const Vec3 n{0, 0, -1};
     Light_Point_Color_Float(&n, 100, 50, 25);
     const GrVertex& v = board->triangles[0].v[1];
@@ -274,7 +275,7 @@ TEST_F(GlideMeshes, GouraudMeshesLightEveryVertex) {
 TEST_F(GlideMeshes, AddedFacesAreDrawnAtOnceFromTheirIndices) {
     Transform();
     Glide_Add_Faces(vertices.data(), 5, normals.data(), 3, faces.data(), 3);
-    EXPECT_EQ(Drawn(), (std::vector<float>{Glide_Vertex_Buffer[0].x}));
+    EXPECT_EQ(Drawn(), (std::vector<float>{Glide_Vertex_Buffer.entry[0].x}));
     // Faces naming vertices the transform did not write are left out.
     faces[0].c = 7;
     board->triangles.clear();

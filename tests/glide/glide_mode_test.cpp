@@ -49,7 +49,7 @@ TEST_F(GlideTest, StartingAndOpeningTheWindowCallTheBoardInOrder) {
     EXPECT_EQ(Screen_Format, 2);
     EXPECT_STREQ(Display_Error_Text, "VOODOO Set VMode error, 2");
     EXPECT_EQ(Glide_State.open, GLIDE_INITIALISED | GLIDE_WINDOW_OPEN);
-    for (const GrVertex& v : Glide_Vertex_Buffer) {
+    for (const GrVertex& v : Glide_Vertex_Buffer.entry) {
         ASSERT_EQ(v.a, 255.0f);
         ASSERT_EQ(v.oow, 1.0f);
     }
