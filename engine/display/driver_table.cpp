@@ -9,12 +9,13 @@
 #include "engine/display/pixel_format.h"
 #include "engine/textures/texture_memory.h"
 #include "render3d/d3d/d3d_driver.h"
+#include "render3d/glide/glide_driver.h"
 #include "render3d/soft/soft3d_driver.h"
 
 // The drivers built into the program.
 Renderer3D Renderers_3D[4] = {
     {},
-    {},
+    {Glide_Detect, Glide_Init, Glide_Tex_Mem_Load, Glide_Tex_Mem_Evict, Glide_Tex_Mem_Start},
     {D3D_Detect, D3D_Init, D3D_Tex_Mem_Load, D3D_Tex_Mem_Evict, nullptr},
     {Soft3D_Detect, Soft3D_Init, Soft3D_Tex_Mem_Load, Soft3D_Tex_Mem_Evict, Soft3D_Tex_Mem_Start}};
 i32 IndexedVertices = 1;

@@ -30,6 +30,14 @@ const AbortCodes& Codes(const TexMemAddress& mem) {
     return Is_Glide(mem) ? GLIDE_CODES : SOFT3D_CODES;
 }
 
+// Up to two blocks the window is the larger part of the free space on
+// either side of the highest boundary in it. Above that, one side could
+// span several blocks: the free space is walked block by block instead,
+// the window being the rest of the block it starts in.
+bool Walks_Blocks(const TexMemAddress& mem) {
+    return Is_Glide(mem) && mem.high - mem.low > 2 * GLIDE_TEX_BOUNDARY;
+}
+
 void Set_Window(TexMemAddress& mem, i32 start, i32 end) {
     mem.windowStart = start;
     mem.windowSize = end > start ? end - start : 0;
@@ -46,6 +54,10 @@ void Choose_Window(TexMemAddress& mem, i32 s, i32 e) {
         Set_Window(mem, s, e);
         return;
     }
+    if (Walks_Blocks(mem)) {
+        Set_Window(mem, s, mem.low + (firstBlock + 1) * GLIDE_TEX_BOUNDARY);
+        return;
+    }
     i32 b = mem.low + lastBlock * GLIDE_TEX_BOUNDARY;
     if (e - b > b - s)
         Set_Window(mem, b, e);
@@ -57,6 +69,15 @@ void Choose_Window(TexMemAddress& mem, i32 s, i32 e) {
 // start; once that start lies below the end, from the bottom instead.
 void Choose_Window_To_Top(TexMemAddress& mem) {
     Choose_Window(mem, mem.top >= mem.tail ? mem.tail : mem.low, mem.top);
+}
+
+// When walking blocks, moves the window on to the next block of the free
+// space; false when it already reaches the end of the free space.
+bool Next_Block(TexMemAddress& mem) {
+    const i32 end = mem.windowStart + mem.windowSize;
+    if (!Walks_Blocks(mem) || end >= mem.top) return false;
+    Choose_Window(mem, end, mem.top);
+    return true;
 }
 
 void Reset(TexMemAddress& mem) {
@@ -82,6 +103,7 @@ void Evict_Oldest(TexMemAddress& mem) {
 
 i32 Load(TexMemAddress& mem, Texture* texture) {
     while (mem.windowSize < texture->byteSize) {
+        if (Next_Block(mem)) continue;
         if (!mem.head) Abort_With_Lib(Codes(mem).noRoom);
         Evict_Oldest(mem);
     }

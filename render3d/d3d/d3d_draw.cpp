@@ -103,18 +103,19 @@ u32 D3D_Make_Color(i32 r, i32 g, i32 b) {
            static_cast<u32>(b & 0xff);
 }
 
+u32 D3D_Color_Of(float r, float g, float b, i32 lit) {
+    if (!lit || !TextureSwitch) return D3D_Compose(r, g, b);
+    Light_Ambient_Color(r, g, b);
+    return BlendFactor | static_cast<u32>(LitColor.red) << 16 |
+           static_cast<u32>(LitColor.green) << 8 | static_cast<u32>(LitColor.blue);
+}
+
 void D3D_Set_Color(float r, float g, float b, i32 lit) {
     D3DDriverState& s = D3D_State;
     s.red = r;
     s.green = g;
     s.blue = b;
-    if (lit && TextureSwitch) {
-        Light_Ambient_Color(r, g, b);
-        s.colour = BlendFactor | static_cast<u32>(LitColor.red) << 16 |
-                   static_cast<u32>(LitColor.green) << 8 | static_cast<u32>(LitColor.blue);
-    } else {
-        s.colour = D3D_Compose(r, g, b);
-    }
+    s.colour = D3D_Color_Of(r, g, b, lit);
 }
 
 i32 D3D_Draw_Triangle(MeshVertex* a, MeshVertex* b, MeshVertex* c) {

@@ -153,3 +153,6 @@ void D3D_Release(T*& object) {
 }
 // The colour from r, g, b (limited conversions) under BlendFactor.
 u32 D3D_Compose(float r, float g, float b);
+// The current colour D3D_Set_Color makes of its arguments: lit by the
+// ambient light when asked and lighting is on, else composed.
+u32 D3D_Color_Of(float r, float g, float b, i32 lit);

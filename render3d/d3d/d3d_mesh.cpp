@@ -8,52 +8,21 @@
 #include "render3d/d3d/d3d_driver.h"
 #include "render3d/math/lighting.h"
 #include "render3d/math/render_state.h"
+#include "render3d/math/transform_buffer.h"
 #include "render3d/models/model_draw.h"
 
 namespace {
 
-D3DTLVERTEX Vertex_Buffer[D3D_VERTEX_BUFFER_SIZE];
-// Entries the last transform wrote; faces naming others are not drawn.
-i32 Buffer_Count = 0;
+// Faces naming entries the last transform did not write are not drawn.
+TransformBuffer<D3DTLVERTEX, D3D_VERTEX_BUFFER_SIZE> Buffer;
 D3DTLVERTEX Face_Queue[D3D_FACE_QUEUE_SIZE][3];
 i32 Queue_Count = 0;
-
-// The part of a count that fits the vertex buffer.
-i32 Fitting(i32 count) {
-    return std::clamp(count, 0, D3D_VERTEX_BUFFER_SIZE);
-}
-
-// The buffer entries of face i.
-void Entries(const MeshFace& f, i32 i, i32 out[3]) {
-    if (IndexedVertices) {
-        out[0] = f.a;
-        out[1] = f.b;
-        out[2] = f.c;
-    } else {
-        out[0] = 3 * i;
-        out[1] = 3 * i + 1;
-        out[2] = 3 * i + 2;
-    }
-}
-
-bool Written(const i32 e[3]) {
-    for (int k = 0; k < 3; ++k)
-        if (e[k] < 0 || e[k] >= Buffer_Count) return false;
-    return true;
-}
-
-// The view z of the face's normal.
-float Facing(const MeshFace& f, const Vec3* normals) {
-    const Vec3& n = normals[f.normal];
-    const float* m = CombinedMatrix.m;
-    return n.x * m[2] + n.y * m[5] + n.z * m[8];
-}
 
 void Queue(const i32 e[3], const float u[3], const float v[3], const u32 colour[3]) {
     if (Queue_Count >= D3D_FACE_QUEUE_SIZE) return;
     D3DTLVERTEX* out = Face_Queue[Queue_Count++];
     for (int k = 0; k < 3; ++k) {
-        out[k] = Vertex_Buffer[e[k]];
+        out[k] = Buffer.entry[e[k]];
         out[k].rhw = 1.0f;
         out[k].tu = u[k];
         out[k].tv = v[k];
@@ -76,8 +45,8 @@ void Light_Entries(const MeshVertex* vertices, i32 vertexCount, const MeshFace* 
     D3DDriverState& s = D3D_State;
     const float* m = CombinedMatrix.m;
     auto light = [&](i32 entry, i32 vertex) {
-        if (entry < 0 || entry >= Buffer_Count || vertex < 0 || vertex >= vertexCount) return;
-        D3DTLVERTEX& e = Vertex_Buffer[entry];
+        if (!Buffer.Written(entry) || vertex < 0 || vertex >= vertexCount) return;
+        D3DTLVERTEX& e = Buffer.entry[entry];
         if (!TextureSwitch) {
             e.color = s.colour;
             return;
@@ -115,13 +84,12 @@ void Queue_Gouraud(const MeshVertex* vertices, i32 vertexCount, const Vec3* norm
     for (i32 i = 0; i < faceCount; ++i) {
         const MeshFace& f = faces[i];
         i32 e[3];
-        Entries(f, i, e);
-        if (!Written(e)) continue;
-        if (ModelDrawMode == 0 && !std::signbit(Facing(f, normals))) continue;
+        if (!Buffer.Face(f, i, e)) continue;
+        if (ModelDrawMode == 0 && !std::signbit(Face_View_Z(f, normals))) continue;
         float u[3], v[3];
         Face_Coords(f, u, v);
-        const u32 colour[3] = {Vertex_Buffer[e[0]].color, Vertex_Buffer[e[1]].color,
-                               Vertex_Buffer[e[2]].color};
+        const u32 colour[3] = {Buffer.entry[e[0]].color, Buffer.entry[e[1]].color,
+                               Buffer.entry[e[2]].color};
         Queue(e, u, v, colour);
     }
 }
@@ -132,9 +100,8 @@ void Queue_Flat(const Vec3* normals, const MeshFace* faces, i32 faceCount) {
     for (i32 i = 0; i < faceCount; ++i) {
         const MeshFace& f = faces[i];
         i32 e[3];
-        Entries(f, i, e);
-        if (!Written(e)) continue;
-        const float d = Facing(f, normals);
+        if (!Buffer.Face(f, i, e)) continue;
+        const float d = Face_View_Z(f, normals);
         if (d > -0.05f && ModelDrawMode == 0) continue;
         u32 c = s.colour;
         if (TextureSwitch) {
@@ -142,7 +109,7 @@ void Queue_Flat(const Vec3* normals, const MeshFace* faces, i32 faceCount) {
             const Vec3 view{n.x * m[0] + n.y * m[3] + n.z * m[6],
                             n.x * m[1] + n.y * m[4] + n.z * m[7], d};
             Light_Point_Color(&view, s.red, s.green, s.blue);
-            c = Lit(Alpha_Of(Vertex_Buffer[e[0]]));
+            c = Lit(Alpha_Of(Buffer.entry[e[0]]));
             s.colour = c;
         }
         float u[3], v[3];
@@ -152,59 +119,41 @@ void Queue_Flat(const Vec3* normals, const MeshFace* faces, i32 faceCount) {
     }
 }
 
-template <class Transform>
-void Fill_Buffer(void** out, i32 count, Transform transform) {
-    Buffer_Count = Fitting(count);
-    transform();
-    *out = Vertex_Buffer;
-}
-
 void Store_Position(i32 i, const ScreenPoint& p, float depth) {
     if (i >= D3D_VERTEX_BUFFER_SIZE) return;
-    Vertex_Buffer[i].sx = p.x;
-    Vertex_Buffer[i].sy = p.y;
-    Vertex_Buffer[i].sz = depth;
+    Buffer.entry[i].sx = p.x;
+    Buffer.entry[i].sy = p.y;
+    Buffer.entry[i].sz = depth;
 }
 
 void Store_Faded(i32 i, const ScreenPoint& p) {
     if (i >= D3D_VERTEX_BUFFER_SIZE) return;
     Store_Position(i, p, p.depth * D3D_DEPTH_SCALE);
-    Vertex_Buffer[i].color = Alpha_Bits(p.alpha);
+    Buffer.entry[i].color = Alpha_Bits(p.alpha);
 }
 
 }  // namespace
 
 void D3D_Transform_Vertices(const Matrix34* m, MeshVertex* vertices, void** out, i32 count) {
-    IndexedVertices = 1;
-    Fill_Buffer(out, count, [&] {
-        Transform_Plain(*m, vertices, Buffer_Count, [](i32 i, const ScreenPoint& p) {
-            Store_Position(i, p, p.depth * D3D_DEPTH_SCALE + 0.1f);
-        });
+    Buffer.Plain(*m, vertices, count, out, [](i32 i, const ScreenPoint& p) {
+        Store_Position(i, p, p.depth * D3D_DEPTH_SCALE + 0.1f);
     });
 }
 
 void D3D_Transform_Vertices_Offset(MeshVertex* vertices, void** out, i32 count) {
-    Fill_Buffer(out, count, [&] {
-        Transform_Offset(vertices, Buffer_Count, [](i32 i, const ScreenPoint& p) {
-            Store_Position(i, p, (p.depth + 100.0f) * D3D_DEPTH_SCALE + 0.1f);
-        });
+    Buffer.Offset(vertices, count, out, [](i32 i, const ScreenPoint& p) {
+        Store_Position(i, p, (p.depth + 100.0f) * D3D_DEPTH_SCALE + 0.1f);
     });
 }
 
 void D3D_Transform_Vertices_Shatter(const Matrix34* m, MeshVertex* vertices, void** out,
                                     const MeshFace* faces, i32 faceCount, i32 seed) {
-    IndexedVertices = 0;
-    const i32 fitting = std::clamp(faceCount, 0, D3D_VERTEX_BUFFER_SIZE / 3);
-    Fill_Buffer(out, fitting * 3,
-                [&] { Transform_Shatter(*m, vertices, faces, fitting, seed, Store_Faded); });
+    Buffer.Shatter(*m, vertices, faces, faceCount, seed, out, Store_Faded);
 }
 
 void D3D_Transform_Vertices_Fling(const Matrix34* m, MeshVertex* vertices, void** out, i32 count,
                                   i32 key, i32 variant) {
-    IndexedVertices = 1;
-    Fill_Buffer(out, count, [&] {
-        Transform_Fling(&D3D_State.fling, *m, vertices, Buffer_Count, key, variant, Store_Faded);
-    });
+    Buffer.Fling(&D3D_State.fling, *m, vertices, count, key, variant, out, Store_Faded);
 }
 
 void D3D_Draw_Mesh(MeshVertex* vertices, i32 vertexCount, const Vec3* normals, i32,
@@ -222,9 +171,9 @@ void D3D_Add_Faces(MeshVertex*, i32, const Vec3* normals, i32, const MeshFace* f
     for (i32 i = 0; i < faceCount; ++i) {
         const MeshFace& f = faces[i];
         const i32 e[3] = {f.a, f.b, f.c};
-        if (!Written(e) || Facing(f, normals) > -0.05f) continue;
-        const float u[3] = {Vertex_Buffer[e[0]].tu, Vertex_Buffer[e[1]].tu, Vertex_Buffer[e[2]].tu};
-        const float v[3] = {Vertex_Buffer[e[0]].tv, Vertex_Buffer[e[1]].tv, Vertex_Buffer[e[2]].tv};
+        if (!Buffer.Holds(e) || Face_View_Z(f, normals) > -0.05f) continue;
+        const float u[3] = {Buffer.entry[e[0]].tu, Buffer.entry[e[1]].tu, Buffer.entry[e[2]].tu};
+        const float v[3] = {Buffer.entry[e[0]].tv, Buffer.entry[e[1]].tv, Buffer.entry[e[2]].tv};
         Queue(e, u, v, colour);
     }
 }

@@ -121,6 +121,31 @@ TEST_F(TextureMemoryTest, GlideKeepsTexturesInsideTwoMegabyteBlocks) {
     EXPECT_EQ(Glide_Tex_Mem.head, next);
 }
 
+TEST_F(TextureMemoryTest, GlideAboveFourMegabytesKeepsEveryTextureInsideOneBlock) {
+    Use(DRIVER_GLIDE, 0, 8 * MB);
+    std::vector<Texture*> t;
+    for (int i = 0; i < 6; ++i) t.push_back(Make(1536 * KB, 768));
+    for (Texture* texture : t) Texture_Bind(texture);
+    // A texture that does not fit the rest of a block moves on to the next
+    // one; with no block left it takes the oldest texture's place.
+    const std::vector<std::uintptr_t> expected{0, 2 * MB, 4 * MB, 6 * MB, 0, 2 * MB};
+    EXPECT_EQ(Addresses(), expected);
+    for (std::uintptr_t at : Addresses())
+        EXPECT_EQ(at / (2 * MB), (at + 1536 * KB - 1) / (2 * MB)) << at;
+    EXPECT_EQ(driver->freed, 2);
+    EXPECT_EQ(t[0]->driverCopy, nullptr);
+    EXPECT_EQ(t[1]->driverCopy, nullptr);
+    // Small textures fill a block before the next one is begun.
+    Texture_Flush_Driver();
+    Texture* a = Make(1 * MB, 512);
+    Texture* b = Make(768 * KB, 384);
+    Texture* c = Make(512 * KB, 256);
+    for (Texture* texture : {a, b, c}) Texture_Bind(texture);
+    const std::vector<std::uintptr_t> after = Addresses();
+    EXPECT_EQ(std::vector<std::uintptr_t>(after.end() - 3, after.end()),
+              (std::vector<std::uintptr_t>{0, 1 * MB, 2 * MB}));
+}
+
 TEST_F(TextureMemoryTest, Direct3DEvictsOldestFirstOnlyWhileCreationFails) {
     Use(DRIVER_DIRECT3D);
     std::vector<Texture*> t;
