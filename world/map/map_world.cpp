@@ -9,6 +9,7 @@
 #include "world/map/map_file.h"
 #include "world/map/terrain_tiles.h"
 #include "world/path/path_map.h"
+#include "world/place/placement.h"
 #include "world/tiles/tile.h"
 
 namespace {
@@ -38,4 +39,5 @@ void Install_Map_World_Hooks() {
         FreeTileTable();
         return 1;
     };
+    Install_Placement_Hooks();
 }
