@@ -5,6 +5,7 @@
 
 #include "core/shell/game_reset.h"
 #include "core/shell/shell_hooks.h"
+#include "world/events/map_events.h"
 #include "world/map/map.h"
 #include "world/map/map_file.h"
 #include "world/map/terrain_tiles.h"
@@ -40,4 +41,5 @@ void Install_Map_World_Hooks() {
         return 1;
     };
     Install_Placement_Hooks();
+    Install_Map_Event_Hooks();
 }
