@@ -13,6 +13,8 @@
 #include "core/save/save_load_manager.h"
 #include "tests/support/temp_dir.h"
 #include "tests/world/world_fixture.h"
+#include "tools/map_events_writer.h"
+#include "tools/sav_writer.h"
 
 namespace world_test {
 namespace {
@@ -244,6 +246,37 @@ TEST_F(MapEventSave, DamagedRecordsFailTheLoad) {
         EXPECT_EQ(Map_Event_Regions[0].used, 0) << c.name;
         for (i32 col = 0; col < 8; ++col)
             for (i32 row = 0; row < 4; ++row) EXPECT_EQ(m->Cell(col, row)->eventCount, 0);
+    }
+}
+
+// Tables written field by field: overlapping areas load into their slots,
+// an area with a wrong rectangle or entry fails the load.
+TEST_F(MapEventSave, WrittenTablesLoadOrFail) {
+    using Area = MapEventsWriter::Area;
+    const Area wide{0, 0, 7, 3, {7, 0x61, 0, -1, 7, 3, 0}};
+    const Area small{2, 1, 2, 1, {7, 0x62, 0, -1, 2, 1, 0}};
+    struct Case {
+        const char* name;
+        MapEventsWriter table;
+        i32 loads;
+        std::vector<i32> posted;  // entering cell (2, 1)
+    };
+    Area past = small;
+    past.bottom = 4;
+    Area foreign = small;
+    foreign.entrySlot = 1998;
+    const Case cases[] = {
+        {"empty", MapEventsWriter(), 1, {}},
+        {"overlapping", MapEventsWriter().area(0, wide).area(1999, small), 1, {0x62, 0x61}},
+        // The records before the bad one stay until the failed load's reset.
+        {"row past the grid", MapEventsWriter().area(0, wide).area(7, past), 0, {0x61}},
+        {"entry of another slot", MapEventsWriter().area(3, foreign), 0, {}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(SavWriter().block(1000, c.table.str()).save("GAME.SAV"));
+        EXPECT_EQ(Load(), c.loads) << c.name;
+        EXPECT_EQ(Values(Enter(visitor(), 2, 1)), c.posted) << c.name;
+        Map_Events_Release();
     }
 }
 
