@@ -273,6 +273,31 @@ TEST_F(Placement, RingSearchStepsByFootprint) {
         0);
 }
 
+// The searches for a definition and for an object find a place that the
+// matching test then accepts.
+TEST_F(Placement, PlaceNearDefinitionOrObject) {
+    Open_Map(16, 16);
+    PlaceDef soldier(1001, 0, {-10, -10, 10, 10});
+    ASSERT_EQ(Register_Definition(1001, &soldier), 1);
+    TestUnit u(1001, 500, 250);
+    u.reach = 0;
+    Stand(u);
+    MapPos out{};
+    ASSERT_EQ(Map_FindPlaceNear(Pack_XY(500, 250), 0, 1001, &out, 0), 1);
+    EXPECT_EQ(out.xy, Pack_XY(484, 266));
+    EXPECT_EQ(g_ask.id, 1001);
+    MapPos check = out;
+    EXPECT_EQ(CurrentMap->CanPlace(1001, &check, nullptr), 1);
+    // The object's own rectangle (+-8) moved: the first ring one step out.
+    TestUnit mover(1001, 100, 100);
+    ASSERT_EQ(Map_FindPlaceNearObject(Pack_XY(500, 250), 0, &mover, &out), 1);
+    EXPECT_EQ(out.xy, Pack_XY(484, 266));
+    // Placed through the path grid, the standing unit in the object grid is no block.
+    mover.structure = 1;
+    ASSERT_EQ(Map_FindPlaceNearObject(Pack_XY(500, 250), 0, &mover, &out), 1);
+    EXPECT_EQ(out.xy, Pack_XY(500, 250));
+}
+
 TEST_F(Placement, FindFreeSpotSkipsItsStartCell) {
     Open_Map(8, 8);  // object grid 8 x 4
     MapPos out{};
