@@ -9,6 +9,7 @@
 #include "platform/types.h"
 
 class K2Object;
+struct GmEvent;
 struct MapNode;
 
 struct WorldHooks {
@@ -26,6 +27,8 @@ struct WorldHooks {
     void (*FireCellEvents)(MapNode* cell, K2Object* unit) = nullptr;
     void (*UnregisterEventRegions)() = nullptr;
     SLPartFn SLGameMapVar = nullptr;
+    // A game event for the teams and computer players; empty, it is dropped.
+    void (*PostGmEvent)(const GmEvent* event) = nullptr;
     // The minimap's and the fog grid's save parts.
     SLPartFn SLMiniMap = nullptr;
     SLPartFn SLFog = nullptr;

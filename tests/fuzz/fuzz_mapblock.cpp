@@ -16,6 +16,7 @@
 #include "engine/memory/heap.h"
 #include "engine/memory/node_pool.h"
 #include "tests/fuzz/fuzz_fatal.h"
+#include "tests/fuzz/fuzz_save_block.h"
 #include "world/map/map.h"
 #include "world/map/terrain_tiles.h"
 #include "world/path/path_map.h"
@@ -143,14 +144,7 @@ void End_Battle() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static bool ready = Setup();
     if (!ready) std::abort();
-    {
-        SaveLoadManager s;
-        if (s.Open4Save(g_savePath.c_str()) != 1 || !s.BeginBlock(1000)) std::abort();
-        if (size && !s.SLBytes(const_cast<std::uint8_t*>(data), static_cast<u32>(size)))
-            std::abort();
-        s.EndBlock();
-        s.Close();
-    }
+    fuzz::Save_As_Block(g_savePath, 1000, data, size);
     End_Battle();
     SaveLoadManager s;
     if (s.Open4Load(g_savePath.c_str()) == 1 && s.GotoBlock(1000)) {

@@ -7,12 +7,16 @@
 #include "core/object/object_grid.h"
 #include "engine/base/game_services.h"
 #include "engine/memory/heap.h"
+#include "world/events/map_events.h"
 #include "world/map/terrain_tiles.h"
 #include "world/world_hooks.h"
 
 Map* CurrentMap = nullptr;
 
-Map::Map() = default;
+// The event table outlives a map: a new map starts with every record unused.
+Map::Map() {
+    Map_Events_MarkUnused();
+}
 
 // The objects' grid hooks lead to the current map: they go with it.
 Map::~Map() {

@@ -9,6 +9,8 @@
 
 class K2Object;
 class SaveLoadManager;
+struct GmEvent;
+struct MapPos;
 
 constexpr i32 MAP_NAME_SIZE = 257;
 constexpr i32 MAP_SELECT_MAX = 32;
@@ -65,6 +67,19 @@ class Map {
     i32 FootprintNearKiOre(i32 id, u32 position);
     i32 IsNearKiOreSite(u32 centre, i32 r);
     void RememberFogStructure(i32 c, i32 r, FogStructureMemo* out);
+
+    // Placement tests: 1 when the footprint fits at the position.
+    i32 CanPlace(i32 id, MapPos* position, K2Object* exception);
+    i32 TestObjectPosition(K2Object* object, MapPos* position, i32 strict, K2Object* exception);
+    i32 TestArea(u32 topLeft, u32 bottomRight, MapPos* position, i32 zLevel, i32 strict,
+                 i32 usePathMap, K2Object* exception);
+    i32 TestFootprint(i32 kind, i32 flags, u32 offset, u32 size, MapPos* position,
+                      K2Object* exception);
+    i32 IsAreaFree(u32 topLeft, u32 bottomRight, MapPos* position, i32 z);
+
+    // Map events over a rectangle of object cells: the slot, or -1.
+    i32 RegisterEvent(GmEvent* event, u32 topLeftCell, u32 bottomRightCell);
+    i32 UnregisterEvent(i32 slot);
 
     // Saved games.
     i32 SL(SaveLoadManager* s);

@@ -6,6 +6,7 @@
 
 class K2Object;
 class SaveLoadManager;
+struct MapEventEntry;
 
 // A node of the engine's 16-byte pool. Links are node numbers (pool index
 // + 1, 0 = none), so a node keeps its 16 bytes beside a 64-bit object
@@ -29,8 +30,10 @@ struct MapNode {
     u32 first = 0;
     u32 last = 0;
     u8 drawFlag = 1;  // 0: not searched for drawing
-    void* events = nullptr;
-    u8 eventCount = 0;
+    // The map events covering the cell, the last registered first. The count
+    // holds every area the event table can register.
+    MapEventEntry* events = nullptr;
+    u16 eventCount = 0;
 
     i32 Insert(K2Object* object);
     i32 Remove(K2Object* object);
@@ -38,4 +41,7 @@ struct MapNode {
     // Returns every node to the pool (the objects are not touched).
     void FreeNodes();
     i32 SL(SaveLoadManager* s);
+    void AddEventEntry(i16 slot, MapEventEntry* entry);
+    i32 RemoveEventEntry(i16 slot);
+    void PostEvents(K2Object* unit);
 };

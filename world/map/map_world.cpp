@@ -5,10 +5,12 @@
 
 #include "core/shell/game_reset.h"
 #include "core/shell/shell_hooks.h"
+#include "world/events/map_events.h"
 #include "world/map/map.h"
 #include "world/map/map_file.h"
 #include "world/map/terrain_tiles.h"
 #include "world/path/path_map.h"
+#include "world/place/placement.h"
 #include "world/tiles/tile.h"
 
 namespace {
@@ -38,4 +40,6 @@ void Install_Map_World_Hooks() {
         FreeTileTable();
         return 1;
     };
+    Install_Placement_Hooks();
+    Install_Map_Event_Hooks();
 }
