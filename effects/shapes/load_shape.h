@@ -20,6 +20,6 @@ extern u16 Shape_Draw_Page;
 Shape* LoadShape(const char* name, i32 preferD3D);
 
 // Points the lower layers' shape loading at LoadShape and makes the sprite
-// and textured sprite classes loadable; the others stay empty until they
+// and both textured sprite classes loadable; the others stay empty until they
 // exist.
 void Install_Shape_Hooks();

@@ -1,0 +1,138 @@
+// Direct3D sprite shapes on the headless Direct3D display: the class the
+// loader makes, the point table of the shape's name, and frames blitted
+// exactly as the 2D sprite blitter puts them on the page.
+#include "effects/shapes/shape_d3d.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "effects/shapes/load_shape.h"
+#include "effects/shapes/scene_tables.h"
+#include "effects/shapes/shape_hmx.h"
+#include "effects/shapes/shape_tex.h"
+#include "tests/render3d/d3d_fixture.h"
+#include "tests/support/temp_dir.h"
+#include "tools/hmx_writer.h"
+#include "tools/shp_writer.h"
+#include "tools/wrf_writer.h"
+
+namespace {
+
+constexpr std::uint32_t SET_W = 40, SET_H = 50;
+
+// Holes, and colours of every channel, none of them the colour key.
+std::vector<std::int32_t> Frame_Pixels(std::uint32_t seed) {
+    std::mt19937 rng(seed);
+    std::vector<std::int32_t> px(std::size_t{SET_W} * SET_H);
+    for (std::int32_t& p : px) {
+        const std::uint32_t v = rng();
+        p = v % 5 == 0 ? HMX_CLEAR : Hmx_Pixel(0, static_cast<std::uint16_t>((v >> 8) | 0x0421));
+    }
+    return px;
+}
+
+class ShapeD3DTest : public D3DTest {
+  protected:
+    void SetUp() override {
+        D3DTest::SetUp();
+        Platform_DD_Set_Layout(DDLayout::RGB555);
+        ASSERT_TRUE(Open());
+        ASSERT_EQ(Get_Driver_Type(), DRIVER_DIRECT3D);
+        ASSERT_EQ(Screen_Format, PIXEL_RGB555);
+        HmxWriter set(SET_W, SET_H, 0);
+        for (std::uint32_t f = 0; f < 3; ++f) set.frame(Frame_Pixels(7 + f));
+        dir.write("TOWSET.HMX", set.str());
+        ShpFile shp;
+        shp.setName = "TOWSET";
+        shp.originX = 15;
+        shp.originY = 41;
+        shp.right = SET_W - 1;
+        shp.bottom = SET_H - 1;
+        shp.frames.assign(3, ShpFrame{});
+        dir.write("TOWER.SHP", shp.build().str());
+        Install_Shape_Hooks();
+        Shape_Draw_Page = 1;
+        Clear_Scene_Tables();
+    }
+    void TearDown() override {
+        Shape_Class_Hooks = {};
+        LoadShape_Hook = nullptr;
+        D3DTest::TearDown();
+    }
+    // Page 1 after the shape's frame is drawn over a plain fill.
+    std::vector<u16> Drawn(Shape* shape) {
+        D3D_Fill_Rect(1, 0, 0, D3D_Make_Color(0, 0, 248), 640, 480);
+        EXPECT_EQ(
+            shape->DrawClipped(Shape::Pack_Point(0, 0), Shape::Pack_Point(639, 479), 300, 200), 1);
+        return Page(1);
+    }
+
+    TempDir dir{true};
+};
+
+TEST_F(ShapeD3DTest, LoadsWhenPreferredAndBlitsEveryFrameAsTheSpriteBlitterDoes) {
+    Shape* loaded = LoadShape("TOWER", 1);
+    auto* d3d = dynamic_cast<ShapeD3D*>(loaded);
+    ASSERT_NE(d3d, nullptr);
+    EXPECT_EQ(d3d->GetFrameCount(), 3);
+    EXPECT_EQ(d3d->GetWidth(), i32(SET_W));
+    EXPECT_EQ(d3d->hasPointTable, 0) << "no TOWER.WRF";
+    EXPECT_EQ(d3d->pointTable, nullptr);
+
+    ShapeHMX blitter;
+    ASSERT_EQ(blitter.Load("TOWER.SHP"), 1);
+    D3D_Fill_Rect(1, 0, 0, D3D_Make_Color(0, 0, 248), 640, 480);
+    const std::vector<u16> fill = Page(1);
+    for (i32 frame = 0; frame < 3; ++frame) {
+        d3d->SetFrame(frame);
+        blitter.SetFrame(frame);
+        const std::vector<u16> want = Drawn(&blitter);
+        const std::vector<u16> got = Drawn(d3d);
+        std::size_t differ = 0;
+        for (std::size_t i = 0; i < want.size(); ++i) differ += want[i] != got[i];
+        EXPECT_EQ(differ, 0u) << "frame " << frame;
+        std::size_t shown = 0;
+        for (std::size_t i = 0; i < want.size(); ++i) shown += want[i] != fill[i];
+        EXPECT_GT(shown, SET_W * SET_H / 2) << "frame " << frame;
+    }
+    delete loaded;
+
+    Shape* plain = LoadShape("TOWER", 0);
+    EXPECT_NE(dynamic_cast<ShapeTex*>(plain), nullptr) << "not preferred";
+    delete plain;
+}
+
+TEST_F(ShapeD3DTest, ReadsThePointTableOfItsName) {
+    WrfFile wrf;
+    wrf.triangles.push_back(
+        {WrfVertex{-10, 0, 0, 0}, WrfVertex{10, 0, 0, 0}, WrfVertex{0, 9, 0, 9}});
+    ASSERT_TRUE(wrf.save(dir.file("TOWER.WRF")));
+    Shape* loaded = LoadShape("TOWER", 1);
+    auto* d3d = dynamic_cast<ShapeD3D*>(loaded);
+    ASSERT_NE(d3d, nullptr);
+    EXPECT_EQ(d3d->hasPointTable, 1);
+    EXPECT_EQ(d3d->pointCount, 1);
+    ASSERT_NE(d3d->pointTable, nullptr);
+    EXPECT_FLOAT_EQ(d3d->pointTable[0].v[2].viewX, 9.0f);
+    // A table given later stays the caller's; the read one is freed here.
+    PointTriangle mine[2]{};
+    EXPECT_EQ(d3d->SetPointTable(mine, 2), 1);
+    EXPECT_EQ(d3d->pointTable, mine);
+    EXPECT_EQ(d3d->ownPointTable, 0);
+    delete loaded;
+}
+
+TEST_F(ShapeD3DTest, OnlyDirect3DLoadsIt) {
+    Driver_Type = DRIVER_SOFTWARE;
+    ShapeD3D shape;
+    EXPECT_EQ(shape.Load("TOWER.SHP"), 0);
+    Driver_Type = DRIVER_DIRECT3D;
+    EXPECT_EQ(shape.Load("TOWER.SHP"), 1);
+    EXPECT_EQ(shape.DrawClippedBlended(0, Shape::Pack_Point(639, 479), 300, 200), 0)
+        << "sprite surfaces have no quad records";
+}
+
+}  // namespace
