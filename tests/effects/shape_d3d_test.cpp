@@ -13,8 +13,11 @@
 #include "effects/shapes/scene_tables.h"
 #include "effects/shapes/shape_hmx.h"
 #include "effects/shapes/shape_tex.h"
+#include "engine/sprites/palette.h"
+#include "render3d/math/render_state.h"
 #include "tests/render3d/d3d_fixture.h"
 #include "tests/support/temp_dir.h"
+#include "tools/clm_writer.h"
 #include "tools/hmx_writer.h"
 #include "tools/shp_writer.h"
 #include "tools/wrf_writer.h"
@@ -133,6 +136,60 @@ TEST_F(ShapeD3DTest, OnlyDirect3DLoadsIt) {
     EXPECT_EQ(shape.Load("TOWER.SHP"), 1);
     EXPECT_EQ(shape.DrawClippedBlended(0, Shape::Pack_Point(639, 479), 300, 200), 0)
         << "sprite surfaces have no quad records";
+}
+
+TEST_F(ShapeD3DTest, PalettedFramesShowTheirTintAndHighlightThroughReuploads) {
+    ClmWriter clm;
+    clm.fill([](int i) { return (static_cast<u32>(i) * 0x2F1D0Bu + 0x102030u) & 0xFFFFFF; })
+        .marker(7);
+    dir.write("PAL.CLM", clm.build().str());
+    // Left half a tint entry, right half an entry no tint touches.
+    std::vector<std::int32_t> px(std::size_t{SET_W} * SET_H);
+    for (std::size_t i = 0; i < px.size(); ++i) px[i] = i % SET_W < SET_W / 2 ? 252 : 40;
+    dir.write("PALSET.HMX", HmxWriter(SET_W, SET_H, HMX_FLAGS_PALETTED, "PAL").frame(px).str());
+    ShpFile shp;
+    shp.setName = "PALSET";
+    shp.right = SET_W - 1;
+    shp.bottom = SET_H - 1;
+    shp.frames.assign(1, ShpFrame{});
+    dir.write("PALTOWER.SHP", shp.build().str());
+    // A device without paletted textures: tints reach the surfaces only as
+    // converted colours.
+    Paletted_Textures_Available = 0;
+    Shape* loaded = LoadShape("PALTOWER", 1);
+    auto* s = dynamic_cast<ShapeD3D*>(loaded);
+    ASSERT_NE(s, nullptr);
+    const auto At = [](const std::vector<u16>& page, int x, int y) {
+        return page[std::size_t(y) * 640 + std::size_t(x)];
+    };
+    const std::vector<u16> own = Drawn(s);
+    const u16 tintEntry = At(own, 300 + 5, 200 + 5), plainEntry = At(own, 300 + 35, 200 + 5);
+
+    s->SetTint(0x0000FF);
+    const std::vector<u16> tinted = Drawn(s);
+    EXPECT_NE(At(tinted, 305, 205), tintEntry) << "the tinted entry shows its tint";
+    EXPECT_EQ(At(tinted, 335, 205), plainEntry);
+    EXPECT_EQ(s->tintPending, 1) << "a clipped draw keeps the tint";
+    const u16 tintShown = At(tinted, 305, 205);
+
+    // A highlight replaces the tint for one draw, then the own colours are
+    // uploaded again and the tint waits for the next draw.
+    s->highlight = 1;
+    HighlightColor = {0.0f, 255.0f, 0.0f};
+    Drawn(s);
+    EXPECT_EQ(s->tintPending, 1);
+    EXPECT_NE(s->GetPalette()->activeKind, PALETTE_COLORIZED);
+    s->highlight = 0;
+    HighlightColor = {255.0f, 255.0f, 255.0f};
+    const std::vector<u16> again = Drawn(s);
+    EXPECT_EQ(At(again, 305, 205), tintShown);
+    EXPECT_EQ(At(again, 335, 205), plainEntry);
+
+    // DrawAt spends the tint.
+    EXPECT_EQ(s->DrawAt(300, 200), 1);
+    EXPECT_EQ(s->tintPending, 0);
+    EXPECT_NE(s->GetPalette()->activeKind, PALETTE_TINTED);
+    delete loaded;
 }
 
 }  // namespace
