@@ -7,6 +7,7 @@
 
 #include "core/shell/fatal_error.h"
 #include "effects/shapes/hinfo.h"
+#include "effects/shapes/scene_light.h"
 #include "effects/shapes/shape_d3d.h"
 #include "effects/shapes/shape_hmx.h"
 #include "effects/shapes/shape_tex.h"
@@ -101,4 +102,5 @@ void Install_Shape_Hooks() {
     Shape_Class_Hooks.createTex = Make_Shape_Tex;
     Shape_Class_Hooks.createD3D = Make_Shape_D3D;
     LoadShape_Hook = Load_Shape_Hooked;
+    Install_Scene_Light_Hooks();
 }

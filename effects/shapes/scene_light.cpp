@@ -1,5 +1,7 @@
 #include "effects/shapes/scene_light.h"
 
+#include "core/shell/shell_hooks.h"
+#include "effects/shapes/scene_tables.h"
 #include "render3d/math/light.h"
 
 Light3D* Scene_Lights[SCENE_LIGHT_COUNT] = {};
@@ -41,6 +43,18 @@ void DeleteSceneLights() {
         light = nullptr;
     }
     if (Scene_Light_Hook == Scene_Light_Of) Scene_Light_Hook = nullptr;
+}
+
+void Install_Scene_Light_Hooks() {
+    Shell_Hooks.CreateSceneLights = [](i32) {
+        Clear_Scene_Tables();
+        CreateSceneLights();
+        return 1;
+    };
+    Shell_Hooks.DeleteSceneLights = [](i32) {
+        DeleteSceneLights();
+        return 1;
+    };
 }
 
 void AddFrameLights() {

@@ -27,6 +27,9 @@ SceneLightColour Scene_Light_Colour(u8 lightIndex);
 // renderer's four lights, so a shape's point light is the fourth.
 void CreateSceneLights();
 void DeleteSceneLights();
+// The shell creates the scene lights, with empty light and shadow tables,
+// at program start and deletes them at its end.
+void Install_Scene_Light_Hooks();
 
 // The game light table's point lights, handed to the shapes before the
 // objects of a frame are drawn and taken back after; empty while no

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/shape/shape.h"
+#include "core/shell/shell_hooks.h"
 #include "effects/shapes/load_shape.h"
 #include "effects/shapes/scene_light.h"
 #include "engine/display/display_state.h"
@@ -168,6 +169,23 @@ TEST_F(SceneTablesTest, TheSceneLightsAreThreeWhiteLightsAndTheSunLeavingOneForA
     EXPECT_EQ(LightList.count, 0);
     EXPECT_EQ(Scene_Lights[0], nullptr);
     EXPECT_FLOAT_EQ(Scene_Light_Colour(1).green, 1.0f) << "white without scene lights";
+}
+
+TEST_F(SceneTablesTest, TheShellMakesTheSceneLightsAtStartWithEmptyTables) {
+    ASSERT_EQ(Add_Light(), 1);
+    Shape caster;
+    AddProjectedShadow(1, 2, 3, 0, 0, 0.0f, 0, &caster);
+    Install_Shape_Hooks();
+    EXPECT_EQ(Run_Hook(Shell_Hooks.CreateSceneLights), 1);
+    EXPECT_EQ(LightList.count, 3);
+    EXPECT_EQ(PointLightCount, 1);
+    EXPECT_EQ(PointLights[1].inUse, 0);
+    EXPECT_EQ(ProjectedShadowCount, 0);
+    EXPECT_EQ(Run_Hook(Shell_Hooks.DeleteSceneLights), 1);
+    EXPECT_EQ(LightList.count, 0);
+    Shell_Hooks = {};
+    Shape_Class_Hooks = {};
+    LoadShape_Hook = nullptr;
 }
 
 TEST_F(SceneTablesTest, TheLightFlagsChooseTheAmbientLightOrTheColourScale) {
