@@ -128,6 +128,44 @@ TEST_F(ShapeD3DTest, ReadsThePointTableOfItsName) {
     delete loaded;
 }
 
+// Which class the loader asks for, by driver, header flag and preference.
+TEST(ShapeDispatchTest, SpriteSurfacesOnlyWhenPreferredUnderDirect3D) {
+    TempDir dir(true);
+    for (u16 flag : {0, 1}) {
+        ShpFile shp;
+        shp.flag = flag;
+        shp.frames.assign(1, ShpFrame{});
+        dir.write(flag ? "FLAG1.SHP" : "FLAG0.SHP", shp.build().str());
+    }
+    static std::string made;
+    struct Stub : Shape {
+        i32 Load(const char*) override { return 1; }
+    };
+    Shape_Class_Hooks.createHmx = [] { return made = "hmx", static_cast<Shape*>(new Stub); };
+    Shape_Class_Hooks.createTex = [] { return made = "tex", static_cast<Shape*>(new Stub); };
+    Shape_Class_Hooks.createD3D = [] { return made = "d3d", static_cast<Shape*>(new Stub); };
+    struct Case {
+        i32 driver;
+        const char* file;
+        i32 prefer;
+        const char* cls;
+    };
+    const Case cases[] = {
+        {DRIVER_SOFTWARE, "FLAG0", 0, "hmx"}, {DRIVER_SOFTWARE, "FLAG0", 1, "hmx"},
+        {DRIVER_SOFTWARE, "FLAG1", 1, "tex"}, {DRIVER_DIRECT3D, "FLAG0", 0, "tex"},
+        {DRIVER_DIRECT3D, "FLAG0", 1, "d3d"}, {DRIVER_DIRECT3D, "FLAG1", 1, "d3d"},
+        {DRIVER_GLIDE, "FLAG0", 1, "tex"},    {DRIVER_GLIDE, "FLAG1", 1, "tex"},
+    };
+    for (const Case& c : cases) {
+        Driver_Type = c.driver;
+        made.clear();
+        delete LoadShape(c.file, c.prefer);
+        EXPECT_EQ(made, c.cls) << c.driver << " " << c.file << " prefer " << c.prefer;
+    }
+    Driver_Type = DRIVER_NONE;
+    Shape_Class_Hooks = {};
+}
+
 TEST_F(ShapeD3DTest, OnlyDirect3DLoadsIt) {
     Driver_Type = DRIVER_SOFTWARE;
     ShapeD3D shape;
@@ -184,6 +222,22 @@ TEST_F(ShapeD3DTest, PalettedFramesShowTheirTintAndHighlightThroughReuploads) {
     const std::vector<u16> again = Drawn(s);
     EXPECT_EQ(At(again, 305, 205), tintShown);
     EXPECT_EQ(At(again, 335, 205), plainEntry);
+
+    // Grey draws upload the grey copy and then the own colours again.
+    std::vector<u16> grey;
+    for (bool clipped : {false, true}) {
+        D3D_Fill_Rect(1, 0, 0, D3D_Make_Color(0, 0, 248), 640, 480);
+        if (clipped)
+            s->DrawGreyClipped(Shape::Pack_Point(0, 0), Shape::Pack_Point(639, 479), 300, 200);
+        else
+            s->DrawGreyAt(300, 200);
+        grey = Page(1);
+        const u16 g = At(grey, 335, 205);
+        EXPECT_NE(g, plainEntry) << clipped;
+        EXPECT_EQ(g >> 10 & 31, g & 31) << "red and blue alike";
+        EXPECT_EQ(s->GetPalette()->activeKind, PALETTE_BASE) << clipped;
+    }
+    EXPECT_EQ(At(Drawn(s), 335, 205), plainEntry) << "the own colours are back";
 
     // DrawAt spends the tint.
     EXPECT_EQ(s->DrawAt(300, 200), 1);
