@@ -174,6 +174,15 @@ TEST_F(ShapeD3DTest, OnlyDirect3DLoadsIt) {
     EXPECT_EQ(shape.Load("TOWER.SHP"), 1);
     EXPECT_EQ(shape.DrawClippedBlended(0, Shape::Pack_Point(639, 479), 300, 200), 0)
         << "sprite surfaces have no quad records";
+
+    // Sets of shade and colour pixels have no sprite surfaces.
+    dir.write("SHADESET.HMX", HmxWriter(SET_W, SET_H, HMX_FLAG_SHADE).frame(Frame_Pixels(3)).str());
+    ShpFile shp;
+    shp.setName = "SHADESET";
+    shp.frames.assign(1, ShpFrame{});
+    dir.write("SHADE.SHP", shp.build().str());
+    ShapeD3D shaded;
+    EXPECT_EQ(shaded.Load("SHADE.SHP"), 0);
 }
 
 TEST_F(ShapeD3DTest, PalettedFramesShowTheirTintAndHighlightThroughReuploads) {
