@@ -120,6 +120,16 @@ TEST_F(ShapeD3DTest, ReadsThePointTableOfItsName) {
     EXPECT_EQ(d3d->pointCount, 1);
     ASSERT_NE(d3d->pointTable, nullptr);
     EXPECT_FLOAT_EQ(d3d->pointTable[0].v[2].viewX, 9.0f);
+    // Its triangles take a shadow cast from 5 px above, image corner given.
+    ASSERT_NE(d3d->GetFrameTexture(), nullptr);
+    const u32 clipUL = Shape::Pack_Point(0, 0), clipLR = Shape::Pack_Point(639, 479);
+    EXPECT_EQ(d3d->DrawReceivedShadows(clipUL, clipLR, 285, 159), 0) << "no shadow";
+    AddProjectedShadow(300, 190, 5, Shape::Pack_Point(290, 180), Shape::Pack_Point(350, 260), 0.0f,
+                       1, d3d);
+    EXPECT_EQ(d3d->DrawReceivedShadows(clipUL, clipLR, 285, 159), 1);
+    d3d->drawZ = 5;
+    EXPECT_EQ(d3d->DrawReceivedShadows(clipUL, clipLR, 285, 159), 0) << "level with the caster";
+    ClearProjectedShadows();
     // A table given later stays the caller's; the read one is freed here.
     PointTriangle mine[2]{};
     EXPECT_EQ(d3d->SetPointTable(mine, 2), 1);
