@@ -7,7 +7,10 @@
 
 #include "core/shell/fatal_error.h"
 #include "effects/shapes/hinfo.h"
+#include "effects/shapes/scene_light.h"
+#include "effects/shapes/shape_d3d.h"
 #include "effects/shapes/shape_hmx.h"
+#include "effects/shapes/shape_tex.h"
 #include "engine/base/game_services.h"
 #include "engine/display/display_state.h"
 #include "engine/files/file_layer.h"
@@ -96,5 +99,8 @@ Shape* Load_Shape_Hooked(const char* name, i32 textured) {
 
 void Install_Shape_Hooks() {
     Shape_Class_Hooks.createHmx = Make_Shape_HMX;
+    Shape_Class_Hooks.createTex = Make_Shape_Tex;
+    Shape_Class_Hooks.createD3D = Make_Shape_D3D;
     LoadShape_Hook = Load_Shape_Hooked;
+    Install_Scene_Light_Hooks();
 }

@@ -19,6 +19,7 @@ extern u16 Shape_Draw_Page;
 // Never returns a failed shape: a missing or broken file is a fatal report.
 Shape* LoadShape(const char* name, i32 preferD3D);
 
-// Points the lower layers' shape loading at LoadShape and makes the sprite
-// class loadable; the textured and model classes stay empty until they exist.
+// Points the lower layers' shape loading at LoadShape, gives the shell the
+// scene lights and makes the sprite and both textured sprite classes
+// loadable; the others stay empty until they exist.
 void Install_Shape_Hooks();

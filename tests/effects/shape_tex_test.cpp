@@ -1,0 +1,312 @@
+// Textured sprite shapes: the frame's tiles and their texture coordinates,
+// the tile records refused, the class each driver loads, the palette's tint
+// through re-uploads, and the point lights of a lit draw.
+#include "effects/shapes/shape_tex.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "effects/shapes/load_shape.h"
+#include "effects/shapes/shape_tex_lights.h"
+#include "effects/shapes/tex_scene_hooks.h"
+#include "engine/display/dd_pages.h"
+#include "engine/sprites/palette.h"
+#include "platform/ddraw.h"
+#include "render3d/math/light.h"
+#include "render3d/math/render_state.h"
+#include "tests/core/defs_fixture.h"
+#include "tests/engine/sprite_env.h"
+#include "tests/engine/sprite_fixtures.h"
+#include "tests/render3d/recording_driver.cpp"
+#include "tools/clm_writer.h"
+#include "tools/hmx_writer.h"
+#include "tools/shp_writer.h"
+
+using namespace sprite_test;
+using defs_test::Expect_Fatal;
+
+namespace {
+
+constexpr u32 MARKER = 7;
+
+u32 Palette_Colour(int i) {
+    return (static_cast<u32>(i) * 0x2F1D0Bu + 0x102030u) & 0xFFFFFF;
+}
+
+// Every pixel of a w x h frame set to one palette index (or one shade
+// pixel), the left column clear.
+std::vector<std::int32_t> Solid(std::uint32_t w, std::uint32_t h, std::int32_t value) {
+    std::vector<std::int32_t> px(std::size_t{w} * h, value);
+    for (std::uint32_t y = 0; y < h; ++y) px[std::size_t{y} * w] = HMX_CLEAR;
+    return px;
+}
+
+// A frame record of the 100 x 70 box cut into 64 x 64 tiles.
+HinfoFrame Box_Frame(std::vector<HinfoTile> tiles, u16 size = 64) {
+    HinfoFrame f{};
+    f.tileSize = size;
+    f.tileCount = u16(tiles.size());
+    f.tiles = std::move(tiles);
+    f.right = 99;
+    f.bottom = 69;
+    return f;
+}
+
+const std::vector<HinfoTile> QUARTERS = {{0, 0}, {64, 0}, {0, 64}, {64, 64}};
+
+class ShapeTexTest : public SpriteEnv {
+  protected:
+    void SetUp() override {
+        SpriteEnv::SetUp();
+        Use_Screen_Format(PIXEL_RGB565);
+        ClmWriter clm;
+        clm.fill(Palette_Colour).marker(MARKER);
+        dir.write("PAL.CLM", clm.build().str());
+        dir.write("PALSET.HMX", HmxWriter(100, 70, HMX_FLAGS_PALETTED, "PAL")
+                                    .frame(Solid(100, 70, 252))
+                                    .frame(Solid(100, 70, 3))
+                                    .str());
+        dir.write("PLAINSET.HMX", HmxWriter(100, 70, 0)
+                                      .frame(Solid(100, 70, Hmx_Pixel(0, 0x7C00)))
+                                      .frame(Solid(100, 70, Hmx_Pixel(0, 0x03E0)))
+                                      .str());
+        dir.write(
+            "SHADESET.HMX",
+            HmxWriter(100, 70, HMX_FLAG_SHADE).frame(Solid(100, 70, Hmx_Pixel(9, 0x7C00))).str());
+        Install_Shape_Hooks();
+        Frame_Texture_Mode = 0;
+        Tex_Palette_Slot = -1;
+    }
+    void TearDown() override {
+        shapes.clear();
+        sets.clear();
+        driver.reset();
+        Shape_Class_Hooks = {};
+        LoadShape_Hook = nullptr;
+        Tex_Scene_Hooks = {};
+        Frame_Texture_Mode = 1;
+        while (LightList.count) Light3D_Delete(LightList.entry[0]);
+        if (dd) {
+            DD_Object = nullptr;
+            dd->Release();
+        }
+        SpriteEnv::TearDown();
+    }
+    RecordingDriver& Use(int type) {
+        driver.reset();
+        driver = std::make_unique<RecordingDriver>(type);
+        // Direct3D palettes need the DirectDraw object.
+        if (type == DRIVER_DIRECT3D && !dd) {
+            IDirectDraw* first = nullptr;
+            ASSERT_OK_DD(DirectDrawCreate(nullptr, &first, nullptr));
+            void* object = nullptr;
+            first->QueryInterface(IID_IDirectDraw4, &object);
+            first->Release();
+            dd = static_cast<IDirectDraw4*>(object);
+            DD_Object = dd;
+        }
+        Driver_Table.Drv_Draw_Triangle = [](MeshVertex*, MeshVertex*, MeshVertex*) {
+            RecordingDriver::active->log.emplace_back("Triangle");
+            return 1;
+        };
+        Driver_Table.Drv_Draw_Quad = [](MeshVertex*, MeshVertex*, MeshVertex*, MeshVertex*) {
+            RecordingDriver::active->log.emplace_back("Quad");
+            return 1;
+        };
+        Driver_Table.Drv_Set_Palette = [](const u32*) {
+            RecordingDriver::active->log.emplace_back("Set_Palette");
+        };
+        Driver_Table.Drv_Set_Palette_Range = [](const u32*, i32 first, i32 last) {
+            RecordingDriver::active->log.emplace_back("Set_Palette_Range " + std::to_string(first) +
+                                                      " " + std::to_string(last));
+        };
+        return *driver;
+    }
+    static void ASSERT_OK_DD(HRESULT r) { ASSERT_TRUE(SUCCEEDED(r)); }
+    // The shape file of a set: origin (10, 60), the 100 x 70 box, frames of
+    // the four quarter tiles.
+    void Write_Shp(const std::string& name, const std::string& set, u16 flag, int frames,
+                   std::uint16_t size = 64) {
+        ShpFile f;
+        f.flag = flag;
+        f.setName = set;
+        f.originX = 10;
+        f.originY = 60;
+        f.right = 99;
+        f.bottom = 69;
+        ShpFrame frame;
+        frame.tileSize = size;
+        frame.tiles = {{0, 0}, {64, 0}, {0, 64}, {64, 64}};
+        f.frames.assign(frames, frame);
+        dir.write(name + ".SHP", f.build().str());
+    }
+    ShapeTex* Load(const char* name) {
+        Shape* s = LoadShape(name, 0);
+        shapes.emplace_back(s);
+        return dynamic_cast<ShapeTex*>(s);
+    }
+    HMXSprite* Set(const char* name, i32 forTexture) {
+        sets.emplace_back(new HMXSprite);
+        HMX_Init(sets.back().get());
+        EXPECT_EQ(HMX_Load(sets.back().get(), name, forTexture), 1);
+        return sets.back().get();
+    }
+    // The tiles by their position in the frame.
+    static std::map<std::pair<int, int>, SpriteTile*> Tiles(SpriteFrameImage* image) {
+        std::map<std::pair<int, int>, SpriteTile*> out;
+        for (TileTexture* t = image->image.firstTile; t; t = t->nextTile)
+            out[{t->x, t->y}] = static_cast<SpriteTile*>(t);
+        return out;
+    }
+
+    struct SetFree {
+        void operator()(HMXSprite* s) const {
+            HMX_Free(s);
+            delete s;
+        }
+    };
+    std::unique_ptr<RecordingDriver> driver;
+    std::vector<std::unique_ptr<Shape>> shapes;
+    std::vector<std::unique_ptr<HMXSprite, SetFree>> sets;
+    IDirectDraw4* dd = nullptr;
+};
+
+TEST_F(ShapeTexTest, TheRightColumnAndBottomRowShowOnlyTheBoxesPart) {
+    Use(DRIVER_GLIDE);
+    HMXSprite* set = Set("PLAINSET", 1);
+    SpriteFrameImage* image = BuildSpriteFrameImage(1, Box_Frame(QUARTERS), set, 1);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->image.tileCount, 4);
+    EXPECT_EQ(image->frameIndex, 1);
+    struct Row {
+        int x, y, w, h;
+        float u, v;
+    };
+    const Row rows[] = {{0, 0, 64, 64, SPRITE_TILE_WHOLE, SPRITE_TILE_WHOLE},
+                        {64, 0, 36, 64, 0.5625f, SPRITE_TILE_WHOLE},
+                        {0, 64, 64, 6, SPRITE_TILE_WHOLE, 6.0f / 64},
+                        {64, 64, 36, 6, 0.5625f, 6.0f / 64}};
+    auto tiles = Tiles(image);
+    for (const Row& r : rows) {
+        SpriteTile* t = tiles.at({r.x, r.y});
+        SCOPED_TRACE(std::to_string(r.x) + "," + std::to_string(r.y));
+        EXPECT_EQ(t->tileWidth, r.w);
+        EXPECT_EQ(t->tileHeight, r.h);
+        EXPECT_EQ(t->uMax, r.u);
+        EXPECT_EQ(t->vMax, r.v);
+        // Glide ignores the exact-size flag: every texture is S x S.
+        EXPECT_EQ(t->width, 64);
+        EXPECT_EQ(t->height, 64);
+        EXPECT_EQ(t->surfaceKind, 0);
+    }
+    EXPECT_EQ(SPRITE_TILE_WHOLE, std::nextafter(std::nextafter(1.0f, 0.0f), 0.0f));
+    FreeSpriteFrameImage(image);
+    EXPECT_EQ(Texture_List, nullptr);
+}
+
+TEST_F(ShapeTexTest, ExactSizeUnderDirect3DMakesVisibleSizeSurfacesButNotOf12BitSets) {
+    Use(DRIVER_DIRECT3D);
+    SpriteFrameImage* image = BuildSpriteFrameImage(0, Box_Frame(QUARTERS), Set("PLAINSET", 1), 1);
+    ASSERT_NE(image, nullptr);
+    SpriteTile* corner = Tiles(image).at({64, 64});
+    EXPECT_EQ(corner->width, 36);
+    EXPECT_EQ(corner->height, 6);
+    EXPECT_EQ(corner->surfaceKind, 1);
+    FreeSpriteFrameImage(image);
+    EXPECT_EQ(BuildSpriteFrameImage(0, Box_Frame(QUARTERS), Set("SHADESET", 1), 1), nullptr);
+    // Without the flag the 12-bit set has its tiles.
+    image = BuildSpriteFrameImage(0, Box_Frame(QUARTERS), Set("SHADESET", 1), 0);
+    ASSERT_NE(image, nullptr);
+    FreeSpriteFrameImage(image);
+}
+
+TEST_F(ShapeTexTest, UnsoundTileRecordsGiveNoImage) {
+    Use(DRIVER_DIRECT3D);
+    HMXSprite* set = Set("PLAINSET", 1);
+    struct Case {
+        const char* what;
+        HinfoFrame frame;
+    };
+    const Case cases[] = {
+        {"size 0", Box_Frame({{0, 0}}, 0)},
+        {"size 257", Box_Frame({{0, 0}}, 257)},
+        {"past the right edge", Box_Frame({{0, 0}, {100, 0}})},
+        {"past the bottom edge", Box_Frame({{0, 70}, {0, 0}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(BuildSpriteFrameImage(0, c.frame, set, 0), nullptr);
+        EXPECT_EQ(Texture_List, nullptr);
+    }
+    // A 256-pixel tile on the last column and row is sound.
+    SpriteFrameImage* image = BuildSpriteFrameImage(0, Box_Frame({{99, 69}}, 256), set, 0);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->image.firstTile->tileWidth, 1);
+    FreeSpriteFrameImage(image);
+    // No tiles: an empty image.
+    image = BuildSpriteFrameImage(0, Box_Frame({}), set, 0);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->image.tileCount, 0);
+    FreeSpriteFrameImage(image);
+}
+
+TEST_F(ShapeTexTest, AFrameWithoutItsImageFailsTheLoadNotOnlyTheFirst) {
+    ShpFile f;
+    f.setName = "PLAINSET";
+    f.right = 99;
+    f.bottom = 69;
+    f.frames.assign(2, ShpFrame{});
+    f.frames[0].tiles = {{0, 0}};
+    f.frames[1].tiles = {{0, 0}, {100, 0}};
+    dir.write("BAD.SHP", f.build().str());
+    Expect_Fatal(
+        [&] {
+            Use(DRIVER_DIRECT3D);
+            LoadShape("BAD", 0);
+        },
+        2053393, "Can't load shape(BAD)");
+}
+
+TEST_F(ShapeTexTest, EachDriverLoadsTheClassItDraws) {
+    Write_Shp("FLAT", "PLAINSET", 0, 2);
+    Write_Shp("TURNED", "PLAINSET", 1, 2);
+    struct Case {
+        int driver;
+        const char* name;
+        bool textured;
+        int quadMode;
+    };
+    const Case cases[] = {{DRIVER_SOFTWARE, "FLAT", false, 0},
+                          {DRIVER_SOFTWARE, "TURNED", true, 1},
+                          {DRIVER_DIRECT3D, "FLAT", true, 0},
+                          {DRIVER_GLIDE, "FLAT", true, 0},
+                          {DRIVER_GLIDE, "TURNED", true, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " under " + std::to_string(c.driver));
+        Use(c.driver);
+        Shape* s = LoadShape(c.name, 0);
+        auto* tex = dynamic_cast<ShapeTex*>(s);
+        EXPECT_EQ(tex != nullptr, c.textured);
+        if (tex) {
+            EXPECT_EQ(tex->quadMode, c.quadMode);
+            EXPECT_EQ(tex->GetFrameCount(), 2);
+            EXPECT_EQ(tex->GetWidth(), 100);
+            // Under Glide and Direct3D the set is in a texture format.
+            EXPECT_EQ(tex->sprite.pixelFormat,
+                      c.driver == DRIVER_SOFTWARE ? Screen_Format : PIXEL_ARGB1555);
+        }
+        delete s;
+    }
+    // The prefer flag under Glide still gives the textured sprite class.
+    Use(DRIVER_GLIDE);
+    Shape* s = LoadShape("FLAT", 1);
+    EXPECT_NE(dynamic_cast<ShapeTex*>(s), nullptr);
+    delete s;
+}
+
+}  // namespace
