@@ -309,4 +309,180 @@ TEST_F(ShapeTexTest, EachDriverLoadsTheClassItDraws) {
     delete s;
 }
 
+// The screen: the clip rectangle of every draw below.
+constexpr u32 CLIP_UL = 0;
+const u32 CLIP_LR = Shape::Pack_Point(639, 479);
+
+// The first texel row of the tile at (0, 0) as three-byte pixels.
+u16 Shade_Colour(const RecordedTexture* t, int x) {
+    return static_cast<u16>(t->pixels[std::size_t(x) * 3 + 1] | t->pixels[std::size_t(x) * 3 + 2]
+                                                                    << 8);
+}
+
+RecordedTexture* Copy_Of(ShapeTex* s) {
+    for (TileTexture* t = s->Current()->image.firstTile; t; t = t->nextTile)
+        if (t->x == 0 && t->y == 0) return static_cast<RecordedTexture*>(t->driverCopy);
+    return nullptr;
+}
+
+// The palette's colour of an index with a tint active, 16-bit.
+u16 Tinted(Palette* p, u32 tint, int index) {
+    p->Tint(i32(tint & 0xFF), i32(tint >> 8 & 0xFF), i32(tint >> 16 & 0xFF));
+    const u16 c = static_cast<const u16*>(p->active)[index];
+    p->Restore();
+    return c;
+}
+
+TEST_F(ShapeTexTest, SoftwarePalettedTilesCarryThePalettesActiveColours) {
+    Use(DRIVER_SOFTWARE);
+    Write_Shp("PALS", "PALSET", 1, 2);
+    ShapeTex* s = Load("PALS");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->Current()->image.firstTile->format, PIXEL_SHADE_RGB);
+    ASSERT_EQ(s->DrawClipped(CLIP_UL, CLIP_LR, 200, 200), 1);
+    RecordedTexture* t = Copy_Of(s);
+    ASSERT_NE(t, nullptr);
+    Palette* p = s->GetPalette();
+    // The clear column stays clear; the others are opaque in the colour.
+    EXPECT_EQ(t->pixels[0], 0);
+    EXPECT_EQ(Shade_Colour(t, 0), 0);
+    EXPECT_EQ(t->pixels[3] & 0x1E, 0x1E);
+    EXPECT_EQ(Shade_Colour(t, 1), static_cast<const u16*>(p->base)[252]);
+    EXPECT_EQ(driver->Count("Set_Palette"), 0);
+    s->SetTint(0x0040FF80);
+    ASSERT_EQ(s->DrawClipped(CLIP_UL, CLIP_LR, 200, 200), 1);
+    EXPECT_EQ(t->uploads, 2);
+    EXPECT_EQ(Shade_Colour(t, 1), Tinted(p, 0x0040FF80, 252));
+    EXPECT_NE(Shade_Colour(t, 1), static_cast<const u16*>(p->base)[252]);
+    EXPECT_EQ(p->activeKind, PALETTE_BASE);
+    // The same tint again uploads nothing; no tint brings the colours back.
+    s->SetTint(0x0040FF80);
+    s->DrawClipped(CLIP_UL, CLIP_LR, 200, 200);
+    EXPECT_EQ(t->uploads, 2);
+    s->DrawClipped(CLIP_UL, CLIP_LR, 200, 200);
+    EXPECT_EQ(t->uploads, 3);
+    EXPECT_EQ(Shade_Colour(t, 1), static_cast<const u16*>(p->base)[252]);
+    EXPECT_EQ(driver->Count("Set_Palette"), 0);
+}
+
+TEST_F(ShapeTexTest, TwoTintsOfOneSetEachShowTheirOwnWithOneUploadPerChange) {
+    for (int type : {DRIVER_SOFTWARE, DRIVER_DIRECT3D}) {
+        SCOPED_TRACE(type);
+        shapes.clear();
+        Palette_Free_All();
+        Tex_Palette_Slot = -1;
+        Use(type);
+        Write_Shp("PALS", "PALSET", 1, 1);
+        ShapeTex* a = Load("PALS");
+        ShapeTex* b = Load("PALS");
+        ASSERT_TRUE(a && b);
+        const u32 tints[2] = {0x000000FF, 0x00FF0000};
+        for (int round = 0; round < 3; ++round) {
+            a->SetTint(tints[0]);
+            a->DrawClipped(CLIP_UL, CLIP_LR, 100, 100);
+            b->SetTint(tints[1]);
+            b->DrawClipped(CLIP_UL, CLIP_LR, 300, 100);
+        }
+        RecordedTexture* ta = Copy_Of(a);
+        RecordedTexture* tb = Copy_Of(b);
+        ASSERT_TRUE(ta && tb);
+        EXPECT_NE(ta, tb);
+        // The first upload already carries the tint; the rounds after
+        // change nothing.
+        EXPECT_EQ(ta->uploads, 1);
+        EXPECT_EQ(tb->uploads, 1);
+        EXPECT_EQ(u32(a->Current()->image.ownerWord), tints[0]);
+        EXPECT_EQ(u32(b->Current()->image.ownerWord), tints[1]);
+        if (type == DRIVER_SOFTWARE) {
+            EXPECT_EQ(Shade_Colour(ta, 1), Tinted(a->GetPalette(), tints[0], 252));
+            EXPECT_EQ(Shade_Colour(tb, 1), Tinted(b->GetPalette(), tints[1], 252));
+        } else {
+            EXPECT_EQ(ta->format, PIXEL_PALETTE8);
+            // Each tinted draw loads the tinted entries into the driver.
+            EXPECT_EQ(driver->Count("Set_Palette_Range 250 254"), 12);
+        }
+        // A change is one upload.
+        a->SetTint(tints[1]);
+        a->DrawClipped(CLIP_UL, CLIP_LR, 100, 100);
+        EXPECT_EQ(ta->uploads, 2);
+    }
+}
+
+// What the renderer's lights were while the tiles were drawn.
+std::vector<std::vector<float>> Lights_At_Draw;
+std::vector<ScenePointLight> Scene_Lights;
+
+i32 Hooked_Lights(ScenePointLight* out, i32 max) {
+    i32 n = 0;
+    for (const ScenePointLight& l : Scene_Lights)
+        if (n < max) out[n++] = l;
+    return n;
+}
+
+TEST_F(ShapeTexTest, PointLightsBecomeRendererLightsForOneDraw) {
+    Use(DRIVER_DIRECT3D);
+    Driver_Table.Drv_Draw_Quad = [](MeshVertex*, MeshVertex*, MeshVertex*, MeshVertex*) {
+        std::vector<float> now;
+        for (i32 i = 0; i < LightList.count; ++i) now.push_back(LightList.entry[i]->intensity);
+        Lights_At_Draw.push_back(now);
+        return 1;
+    };
+    Tex_Scene_Hooks.Point_Lights = Hooked_Lights;
+    Write_Shp("FLAT", "PLAINSET", 0, 1);
+    ShapeTex* s = Load("FLAT");
+    ASSERT_NE(s, nullptr);
+    s->SetLit(1);
+    // Drawn at (110, 160) the corner is (100, 100).
+    struct Case {
+        const char* what;
+        ScenePointLight light;
+        std::vector<float> want;
+    };
+    const Case cases[] = {
+        {"100 px with falloff", {200, 100, 0, 1, 1, 1, 1.0f, 1, nullptr, 150}, {1.0f / 1.2f}},
+        {"beyond the range with falloff", {300, 100, 0, 1, 1, 1, 1.0f, 1, nullptr, 150}, {}},
+        {"beyond the range without falloff", {300, 100, 0, 1, 1, 1, 0.5f, 0, nullptr, 150}, {0.5f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene_Lights = {c.light};
+        Lights_At_Draw.clear();
+        ASSERT_EQ(s->DrawClipped(CLIP_UL, CLIP_LR, 110, 160), 1);
+        ASSERT_EQ(Lights_At_Draw.size(), 4u);
+        ASSERT_EQ(Lights_At_Draw[0].size(), c.want.size());
+        for (std::size_t i = 0; i < c.want.size(); ++i)
+            EXPECT_NEAR(Lights_At_Draw[0][i], c.want[i], 1e-5);
+        EXPECT_EQ(LightList.count, 0);
+    }
+    EXPECT_NEAR(Point_Light_Intensity(1.0f, 100.0f, true), 0.8333f, 1e-4);
+    // Unlit shapes take no lights.
+    s->SetLit(0);
+    Scene_Lights = {cases[0].light};
+    Lights_At_Draw.clear();
+    s->DrawClipped(CLIP_UL, CLIP_LR, 110, 160);
+    EXPECT_TRUE(Lights_At_Draw[0].empty());
+}
+
+TEST_F(ShapeTexTest, TwelvePointLightsBesideTheSceneLightsMakeOneRendererLight) {
+    Use(DRIVER_DIRECT3D);
+    Driver_Table.Drv_Draw_Quad = [](MeshVertex*, MeshVertex*, MeshVertex*, MeshVertex*) {
+        Lights_At_Draw.push_back(std::vector<float>(std::size_t(LightList.count)));
+        return 1;
+    };
+    Tex_Scene_Hooks.Point_Lights = Hooked_Lights;
+    for (int i = 0; i < 3; ++i)
+        ASSERT_NE(Light3D_Create(0, 0, 0, -1, 0, 1, 1, 1, 1, 0, 0, nullptr), nullptr);
+    Scene_Lights.clear();
+    for (int i = 0; i < 12; ++i)
+        Scene_Lights.push_back({150 + i, 120, 10, 1, 1, 1, 1.0f, 1, nullptr, 400});
+    Write_Shp("FLAT", "PLAINSET", 0, 1);
+    ShapeTex* s = Load("FLAT");
+    s->SetLit(1);
+    Lights_At_Draw.clear();
+    s->DrawClipped(CLIP_UL, CLIP_LR, 110, 160);
+    ASSERT_FALSE(Lights_At_Draw.empty());
+    EXPECT_EQ(Lights_At_Draw[0].size(), 4u);
+    EXPECT_EQ(LightList.count, 3);
+}
+
 }  // namespace
