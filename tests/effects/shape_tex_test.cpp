@@ -485,4 +485,81 @@ TEST_F(ShapeTexTest, TwelvePointLightsBesideTheSceneLightsMakeOneRendererLight) 
     EXPECT_EQ(LightList.count, 3);
 }
 
+std::vector<std::vector<MeshVertex>> Drawn;
+
+TEST_F(ShapeTexTest, UnturnedQuadsStandWhereTheScreenTilesLie) {
+    Use(DRIVER_DIRECT3D);
+    Driver_Table.Drv_Draw_Quad = [](MeshVertex* a, MeshVertex* b, MeshVertex* c, MeshVertex* d) {
+        Drawn.push_back({*a, *b, *c, *d});
+        return 1;
+    };
+    Write_Shp("TURNED", "PLAINSET", 1, 2);
+    ShapeTex* s = Load("TURNED");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->IsQuadMode(), 0);  // the records exist; the byte is EnableQuadMode's
+    Drawn.clear();
+    ASSERT_EQ(s->DrawClipped(CLIP_UL, CLIP_LR, 300, 200), 1);
+    ASSERT_EQ(Drawn.size(), 4u);
+    // Corner (290, 140): each quad covers its tile's visible rectangle.
+    std::map<std::pair<int, int>, std::vector<MeshVertex>> byCorner;
+    for (const auto& q : Drawn)
+        byCorner[{int(std::lround(q[0].screenX)), int(std::lround(q[0].screenY))}] = q;
+    for (TileTexture* t = s->Current()->image.firstTile; t; t = t->nextTile) {
+        SCOPED_TRACE(std::to_string(t->x) + "," + std::to_string(t->y));
+        auto it = byCorner.find({290 + t->x, 140 + t->y});
+        ASSERT_NE(it, byCorner.end());
+        const std::vector<MeshVertex>& q = it->second;
+        EXPECT_NEAR(q[2].screenX, 290.0f + float(t->x + t->tileWidth), 1e-3);
+        EXPECT_NEAR(q[2].screenY, 140.0f + float(t->y + t->tileHeight), 1e-3);
+        EXPECT_EQ(q[2].u, t->uMax);
+        EXPECT_EQ(q[2].v, t->vMax);
+    }
+    // Scaled by 2 about the origin; the render states are the quad ones.
+    s->SetScale(2.0f);
+    Drawn.clear();
+    driver->Clear();
+    s->DrawAt(300, 200);
+    ASSERT_EQ(Drawn.size(), 4u);
+    float minX = 1e9f, maxY = -1e9f;
+    for (const auto& q : Drawn)
+        for (const MeshVertex& v : q) {
+            minX = std::min(minX, v.screenX);
+            maxY = std::max(maxY, v.screenY);
+        }
+    EXPECT_NEAR(minX, 300.0f - 2 * 10, 1e-3);
+    EXPECT_NEAR(maxY, 200.0f + 2 * 10, 1e-3);
+    EXPECT_EQ(driver->Count("Render_State 4 1"), 1);
+    EXPECT_EQ(driver->Count("Render_State 2 0"), 1);
+    EXPECT_EQ(driver->Count("Render_State 2 1"), 1);
+    // A clip rectangle away from the shape draws no quad.
+    Drawn.clear();
+    s->DrawClipped(Shape::Pack_Point(0, 0), Shape::Pack_Point(100, 100), 300, 200);
+    EXPECT_TRUE(Drawn.empty());
+}
+
+TEST_F(ShapeTexTest, BlendedDrawsNeedQuadRecordsAndBlurAlwaysHasTwoPoints) {
+    Use(DRIVER_GLIDE);
+    Write_Shp("FLAT", "PLAINSET", 0, 1);
+    ShapeTex* s = Load("FLAT");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->DrawClippedBlended(CLIP_UL, CLIP_LR, 100, 100), 0);
+    EXPECT_EQ(s->EnableQuadMode(), 1);
+    EXPECT_EQ(s->IsQuadMode(), 1);
+    driver->Clear();
+    EXPECT_EQ(s->DrawClippedBlended(CLIP_UL, CLIP_LR, 100, 100), 1);
+    EXPECT_EQ(driver->Count("Triangle"), 8);
+    EXPECT_EQ(driver->Count("Render_State 31 9"), 1);
+    EXPECT_EQ(driver->Count("Render_State 31 0"), 1);
+
+    // Box (-10, -60)..(89, 9), turned a quarter: the top edge's ends.
+    s->SetOrientation(1.5707964f, 0, 0);
+    i16 points[12] = {};
+    i32 count = 0;
+    EXPECT_EQ(s->GetBlurPoints(points, 0, &count), 1);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(s->GetBlurPointCount(), 2);
+    const i16 want[6] = {60, -10, 0, 60, 89, 0};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(points[i], want[i]) << i;
+}
+
 }  // namespace
