@@ -4,8 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "effects/shapes/scene_tables.h"
+#include "effects/shapes/shape_boxes.h"
 #include "effects/shapes/shape_tex_lights.h"
-#include "effects/shapes/tex_scene_hooks.h"
 #include "effects/shapes/tex_shape_palette.h"
 #include "engine/display/display_state.h"
 #include "engine/sprites/palette.h"
@@ -34,7 +35,7 @@ ShapeTex::ShapeTex() {
 
 ShapeTex::~ShapeTex() {
     Free_Drawing_Data();
-    if (ownPointTable) std::free(pointTable);
+    if (ownPointTable) Free_Point_Table(pointTable);
 }
 
 void ShapeTex::Free_Drawing_Data() {
@@ -96,16 +97,22 @@ i32 ShapeTex::SetOrientation(float h, float p, float r) {
     return 1;
 }
 
-i32 ShapeTex::GetBox(float, float, float, u32* ul, u32* lr) {
-    i32 l = boxLeft, t = boxTop, r = boxRight, b = boxBottom;
-    if (quadMode && keyAttached) {
-        l += keyOffsetX - 1;
-        t += keyOffsetY - 1;
-        r += keyOffsetX + 1;
-        b += keyOffsetY + 1;
+i32 ShapeTex::GetProjectedBox(float heading, float pitch, float roll, float sx, float sy, u32* ul,
+                              u32* lr) {
+    return Projected_Box(*this, heading, pitch, roll, sx, sy, ul, lr);
+}
+
+i32 ShapeTex::GetBox(float heading, float sx, float sy, u32* ul, u32* lr) {
+    if (!quadMode) {
+        *ul = Pack_Point(boxLeft, boxTop);
+        *lr = Pack_Point(boxRight, boxBottom);
+        return 1;
     }
-    *ul = Pack_Point(l, t);
-    *lr = Pack_Point(r, b);
+    Rotated_Box(*this, heading, sx, sy, ul, lr);
+    if (keyAttached) {
+        *ul = Pack_Point(i16(*ul & 0xFFFF) + keyOffsetX - 1, i16(*ul >> 16) + keyOffsetY - 1);
+        *lr = Pack_Point(i16(*lr & 0xFFFF) + keyOffsetX + 1, i16(*lr >> 16) + keyOffsetY + 1);
+    }
     return 1;
 }
 
@@ -189,8 +196,8 @@ i32 ShapeTex::DrawClipped(u32 clipUL, u32 clipLR, i32 x, i32 y) {
     const TileClip clip = Clip_Of(clipUL, clipLR);
     TexShapeLights lights;
     if (lit) lights.Gather(*this, x, y);
-    if (Tex_Scene_Hooks.Set_Light_Flags)
-        Tex_Scene_Hooks.Set_Light_Flags(lightIndex, u8(ambientFromColorScale));
+    SetLightFlag1(lightIndex);
+    SetLightFlag2(u8(ambientFromColorScale));
     if (!highlight) ApplyColor();
     if (lights.spotCount == 0 || !lit) {
         if (blendMode) Set_Tile_State(TILE_STATE_BLEND, BLEND_TEXTURE_BLEND);
@@ -269,9 +276,9 @@ i32 ShapeTex::DrawGreyClipped(u32 clipUL, u32 clipLR, i32 x, i32 y) {
 }
 
 i32 ShapeTex::SetPointTable(void* points, i32 count) {
-    if (ownPointTable) std::free(pointTable);
+    if (ownPointTable) Free_Point_Table(pointTable);
     ownPointTable = 0;
-    pointTable = points;
+    pointTable = static_cast<PointTriangle*>(points);
     pointCount = count;
     return 1;
 }
@@ -306,8 +313,8 @@ void* ShapeTex::GetFrameTexture() {
 }
 
 i32 ShapeTex::DrawReceivedShadows(u32 clipUL, u32 clipLR, i32 x, i32 y) {
-    if (!Tex_Scene_Hooks.Draw_Received_Shadows) return 0;
-    return Tex_Scene_Hooks.Draw_Received_Shadows(this, clipUL, clipLR, x, y);
+    return ::DrawReceivedShadows(*this, pointTable, pointCount, &Current()->image,
+                                 Clip_Of(clipUL, clipLR), x, y);
 }
 
 Shape* Make_Shape_Tex() {

@@ -9,6 +9,7 @@
 
 #include "core/shape/shape.h"
 #include "effects/shapes/hinfo.h"
+#include "effects/shapes/point_table.h"
 #include "effects/shapes/shape_hmx.h"
 #include "effects/shapes/sprite_tile.h"
 #include "engine/sprites/hmx.h"
@@ -40,6 +41,10 @@ class ShapeTex final : public Shape {
     void SetScaleXY(float sx, float sy) override;
     void SetScale(float s) override;
     i32 SetOrientation(float h, float p, float r) override;
+    i32 GetProjectedBox(float heading, float pitch, float roll, float sx, float sy, u32* ul,
+                        u32* lr) override;
+    // The box as it is, or in quad mode turned by the heading (and widened
+    // by an attached key shape's offset).
     i32 GetBox(float heading, float sx, float sy, u32* ul, u32* lr) override;
     void SetTint(u32 colour) override;
     i32 DrawAt(i32 x, i32 y) override;
@@ -82,7 +87,7 @@ class ShapeTex final : public Shape {
     i32 setWidth = 0, setHeight = 0;
     i32 ownPointTable = 0;
     i32 pointCount = 0;
-    void* pointTable = nullptr;
+    PointTriangle* pointTable = nullptr;
     Matrix34 keyMatrix{};
     i32 keyAttached = 0;
     i32 keyOffsetX = 0, keyOffsetY = 0;

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "effects/shapes/load_shape.h"
+#include "effects/shapes/scene_tables.h"
 #include "effects/shapes/shape_tex_lights.h"
-#include "effects/shapes/tex_scene_hooks.h"
 #include "engine/display/dd_pages.h"
 #include "engine/sprites/palette.h"
 #include "platform/ddraw.h"
@@ -88,7 +88,7 @@ class ShapeTexTest : public SpriteEnv {
         driver.reset();
         Shape_Class_Hooks = {};
         LoadShape_Hook = nullptr;
-        Tex_Scene_Hooks = {};
+        Clear_Scene_Tables();
         Frame_Texture_Mode = 1;
         while (LightList.count) Light3D_Delete(LightList.entry[0]);
         if (dd) {
@@ -410,13 +410,16 @@ TEST_F(ShapeTexTest, TwoTintsOfOneSetEachShowTheirOwnWithOneUploadPerChange) {
 
 // What the renderer's lights were while the tiles were drawn.
 std::vector<std::vector<float>> Lights_At_Draw;
-std::vector<ScenePointLight> Scene_Lights;
 
-i32 Hooked_Lights(ScenePointLight* out, i32 max) {
-    i32 n = 0;
-    for (const ScenePointLight& l : Scene_Lights)
-        if (n < max) out[n++] = l;
-    return n;
+struct LightArgs {
+    i32 x, y;
+    float intensity;
+    u8 falloff;
+    i32 range;
+};
+
+i32 Add(const LightArgs& l) {
+    return AddPointLight(l.x, l.y, 0, 1, 1, 1, l.intensity, l.falloff, l.range, nullptr);
 }
 
 TEST_F(ShapeTexTest, PointLightsBecomeRendererLightsForOneDraw) {
@@ -427,7 +430,7 @@ TEST_F(ShapeTexTest, PointLightsBecomeRendererLightsForOneDraw) {
         Lights_At_Draw.push_back(now);
         return 1;
     };
-    Tex_Scene_Hooks.Point_Lights = Hooked_Lights;
+    Clear_Scene_Tables();
     Write_Shp("FLAT", "PLAINSET", 0, 1);
     ShapeTex* s = Load("FLAT");
     ASSERT_NE(s, nullptr);
@@ -435,17 +438,17 @@ TEST_F(ShapeTexTest, PointLightsBecomeRendererLightsForOneDraw) {
     // Drawn at (110, 160) the corner is (100, 100).
     struct Case {
         const char* what;
-        ScenePointLight light;
+        LightArgs light;
         std::vector<float> want;
     };
     const Case cases[] = {
-        {"100 px with falloff", {200, 100, 0, 1, 1, 1, 1.0f, 1, nullptr, 150}, {1.0f / 1.2f}},
-        {"beyond the range with falloff", {300, 100, 0, 1, 1, 1, 1.0f, 1, nullptr, 150}, {}},
-        {"beyond the range without falloff", {300, 100, 0, 1, 1, 1, 0.5f, 0, nullptr, 150}, {0.5f}},
+        {"100 px with falloff", {200, 100, 1.0f, 1, 150}, {1.0f / 1.2f}},
+        {"beyond the range with falloff", {300, 100, 1.0f, 1, 150}, {}},
+        {"beyond the range without falloff", {300, 100, 0.5f, 0, 150}, {0.5f}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Scene_Lights = {c.light};
+        const i32 number = Add(c.light);
         Lights_At_Draw.clear();
         ASSERT_EQ(s->DrawClipped(CLIP_UL, CLIP_LR, 110, 160), 1);
         ASSERT_EQ(Lights_At_Draw.size(), 4u);
@@ -453,11 +456,13 @@ TEST_F(ShapeTexTest, PointLightsBecomeRendererLightsForOneDraw) {
         for (std::size_t i = 0; i < c.want.size(); ++i)
             EXPECT_NEAR(Lights_At_Draw[0][i], c.want[i], 1e-5);
         EXPECT_EQ(LightList.count, 0);
+        EXPECT_EQ(PointLights[number].rendererLight, nullptr);
+        RemovePointLight(number);
     }
     EXPECT_NEAR(Point_Light_Intensity(1.0f, 100.0f, true), 0.8333f, 1e-4);
     // Unlit shapes take no lights.
     s->SetLit(0);
-    Scene_Lights = {cases[0].light};
+    Add(cases[0].light);
     Lights_At_Draw.clear();
     s->DrawClipped(CLIP_UL, CLIP_LR, 110, 160);
     EXPECT_TRUE(Lights_At_Draw[0].empty());
@@ -469,12 +474,10 @@ TEST_F(ShapeTexTest, TwelvePointLightsBesideTheSceneLightsMakeOneRendererLight) 
         Lights_At_Draw.push_back(std::vector<float>(std::size_t(LightList.count)));
         return 1;
     };
-    Tex_Scene_Hooks.Point_Lights = Hooked_Lights;
+    Clear_Scene_Tables();
     for (int i = 0; i < 3; ++i)
         ASSERT_NE(Light3D_Create(0, 0, 0, -1, 0, 1, 1, 1, 1, 0, 0, nullptr), nullptr);
-    Scene_Lights.clear();
-    for (int i = 0; i < 12; ++i)
-        Scene_Lights.push_back({150 + i, 120, 10, 1, 1, 1, 1.0f, 1, nullptr, 400});
+    for (int i = 0; i < 12; ++i) ASSERT_NE(Add({150 + i, 120, 1.0f, 1, 400}), 0);
     Write_Shp("FLAT", "PLAINSET", 0, 1);
     ShapeTex* s = Load("FLAT");
     s->SetLit(1);
