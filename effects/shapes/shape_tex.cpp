@@ -12,6 +12,7 @@
 #include "engine/sprites/palette.h"
 #include "render3d/images/tiled_states.h"
 #include "render3d/math/render_state.h"
+#include "render3d/models/motion.h"
 
 i32 Tex_Palette_Slot = -1;
 i32 Shadow_Draw_Flag = 0;
@@ -280,6 +281,17 @@ i32 ShapeTex::SetPointTable(void* points, i32 count) {
     ownPointTable = 0;
     pointTable = static_cast<PointTriangle*>(points);
     pointCount = count;
+    return 1;
+}
+
+i32 ShapeTex::AttachKeyShape(Shape* key) {
+    if (!key) return 0;
+    auto* motion = static_cast<Motion3D*>(key->GetMotion());
+    if (!motion) return 0;
+    motion->Set_Frame(motion->currentFrame);
+    motion->Get_Key(&keyMatrix);
+    key->GetHeldOffset(&keyOffsetX, &keyOffsetY);
+    keyAttached = 1;
     return 1;
 }
 

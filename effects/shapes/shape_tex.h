@@ -64,6 +64,10 @@ class ShapeTex final : public Shape {
     Palette* GetPalette() override { return sprite.palette; }
     void SetPalette(Palette* palette) override { sprite.palette = palette; }
     i32 SetPointTable(void* points, i32 count) override;
+    // Turns the next quad draw by the key shape's current motion key and
+    // moves it by the key's held offset; 0 for no shape or one without a
+    // motion of its own.
+    i32 AttachKeyShape(Shape* key) override;
     i32 DetachKeyShape() override;
     i32 GetBlurSpan(i32* a, i32* b) override;
     i32 GetBlurPoints(void* points, i32 max, i32* count) override;

@@ -534,6 +534,25 @@ TEST_F(ShapeTexTest, UnturnedQuadsStandWhereTheScreenTilesLie) {
     EXPECT_EQ(driver->Count("Render_State 4 1"), 1);
     EXPECT_EQ(driver->Count("Render_State 2 0"), 1);
     EXPECT_EQ(driver->Count("Render_State 2 1"), 1);
+    // A key matrix moves one draw only.
+    s->SetScale(1.0f);
+    Matrix34_Identity(&s->keyMatrix);
+    s->keyMatrix.m[9] = 5.0f;
+    s->keyAttached = 1;
+    Drawn.clear();
+    s->DrawAt(300, 200);
+    s->DrawAt(300, 200);
+    ASSERT_EQ(Drawn.size(), 8u);
+    float keyed = 1e9f, plain = 1e9f;
+    for (std::size_t i = 0; i < 4; ++i) keyed = std::min(keyed, Drawn[i][0].screenX);
+    for (std::size_t i = 4; i < 8; ++i) plain = std::min(plain, Drawn[i][0].screenX);
+    EXPECT_NEAR(keyed, 295.0f, 1e-3);
+    EXPECT_NEAR(plain, 290.0f, 1e-3);
+    EXPECT_EQ(s->keyAttached, 0);
+    // No key shape, or one without a motion of its own, attaches nothing.
+    EXPECT_EQ(s->AttachKeyShape(nullptr), 0);
+    EXPECT_EQ(s->AttachKeyShape(s), 0);
+    EXPECT_EQ(s->keyAttached, 0);
     // A clip rectangle away from the shape draws no quad.
     Drawn.clear();
     s->DrawClipped(Shape::Pack_Point(0, 0), Shape::Pack_Point(100, 100), 300, 200);
