@@ -335,6 +335,10 @@ u16 Tinted(Palette* p, u32 tint, int index) {
 
 TEST_F(ShapeTexTest, SoftwarePalettedTilesCarryThePalettesActiveColours) {
     Use(DRIVER_SOFTWARE);
+    // A plain set's tile decoded first: the shared buffer then grows for
+    // the paletted tiles' indexes.
+    Write_Shp("PLAINS", "PLAINSET", 1, 1);
+    ASSERT_EQ(Load("PLAINS")->DrawClipped(CLIP_UL, CLIP_LR, 200, 200), 1);
     Write_Shp("PALS", "PALSET", 1, 2);
     ShapeTex* s = Load("PALS");
     ASSERT_NE(s, nullptr);
