@@ -118,6 +118,9 @@ class ShapeTexTest : public SpriteEnv {
             RecordingDriver::active->log.emplace_back("Quad");
             return 1;
         };
+        Driver_Table.Drv_Make_Pixel = [](i32 r, i32 g, i32 b) {
+            return static_cast<u16>(DD_Make_Pixel(r, g, b));
+        };
         Driver_Table.Drv_Set_Palette = [](const u32*) {
             RecordingDriver::active->log.emplace_back("Set_Palette");
         };
@@ -367,6 +370,43 @@ TEST_F(ShapeTexTest, SoftwarePalettedTilesCarryThePalettesActiveColours) {
     EXPECT_EQ(t->uploads, 3);
     EXPECT_EQ(Shade_Colour(t, 1), static_cast<const u16*>(p->base)[252]);
     EXPECT_EQ(driver->Count("Set_Palette"), 0);
+}
+
+// The palette's colour of an index in a derived copy, 16-bit.
+u16 Derived(Palette* p, bool grey, int index) {
+    if (grey)
+        p->Grey();
+    else
+        p->Colorize(0, 160, 0);
+    const u16 c = static_cast<const u16*>(p->active)[index];
+    p->Restore();
+    return c;
+}
+
+TEST_F(ShapeTexTest, GreyAndHighlightedDrawsLeaveThePalettesOwnColoursAfter) {
+    Use(DRIVER_SOFTWARE);
+    Write_Shp("PALS", "PALSET", 1, 1);
+    ShapeTex* s = Load("PALS");
+    ASSERT_NE(s, nullptr);
+    Palette* p = s->GetPalette();
+    const u16 own = static_cast<const u16*>(p->base)[252];
+    ASSERT_EQ(s->DrawGreyAt(200, 200), 1);
+    RecordedTexture* t = Copy_Of(s);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(Shade_Colour(t, 1), Derived(p, true, 252));
+    EXPECT_EQ(p->activeKind, PALETTE_BASE);
+    HighlightColor = {0.0f, 160.0f, 0.0f};
+    s->highlight = 1;
+    s->DrawClipped(CLIP_UL, CLIP_LR, 200, 200);
+    EXPECT_EQ(Shade_Colour(t, 1), Derived(p, false, 252));
+    s->highlight = 0;
+    s->DrawClipped(CLIP_UL, CLIP_LR, 200, 200);
+    EXPECT_EQ(Shade_Colour(t, 1), own);
+    EXPECT_EQ(p->activeKind, PALETTE_BASE);
+    // Never tinted: a highlight leaves no black tint for the next draw.
+    EXPECT_EQ(s->paletteEffect, 0);
+    EXPECT_EQ(t->uploads, 3);
+    HighlightColor = {255.0f, 255.0f, 255.0f};
 }
 
 TEST_F(ShapeTexTest, TwoTintsOfOneSetEachShowTheirOwnWithOneUploadPerChange) {
