@@ -238,25 +238,16 @@ i32 ShapeTex::DrawClippedBlended(u32 clipUL, u32 clipLR, i32 x, i32 y) {
 }
 
 i32 ShapeTex::DrawGreyAt(i32 x, i32 y) {
-    Palette* palette = Paletted() ? sprite.palette : nullptr;
-    if (palette) {
-        palette->Grey();
-        if (Tex_Reuploads_Paletted()) Restamp(SPRITE_STAMP_GREY);
-        Tex_Load_Driver_Palette(palette);
-        Tex_Palette_Slot = palette->cacheIndex;
-    }
-    if (quadMode)
-        Draw_Quads(nullptr, x, y, false);
-    else
-        Draw_Image(nullptr, x - originX, y - originY);
-    if (palette) {
-        palette->Restore();
-        Tex_Load_Driver_Palette(palette);
-    }
-    return 1;
+    return Draw_Grey(nullptr, x, y);
 }
 
 i32 ShapeTex::DrawGreyClipped(u32 clipUL, u32 clipLR, i32 x, i32 y) {
+    const TileClip clip = Clip_Of(clipUL, clipLR);
+    return Draw_Grey(&clip, x, y);
+}
+
+// The palette's grey copy is loaded for this draw only.
+i32 ShapeTex::Draw_Grey(const TileClip* clip, i32 x, i32 y) {
     Palette* palette = Paletted() ? sprite.palette : nullptr;
     if (palette) {
         palette->Grey();
@@ -264,11 +255,10 @@ i32 ShapeTex::DrawGreyClipped(u32 clipUL, u32 clipLR, i32 x, i32 y) {
         Tex_Load_Driver_Palette(palette);
         Tex_Palette_Slot = palette->cacheIndex;
     }
-    const TileClip clip = Clip_Of(clipUL, clipLR);
     if (quadMode)
-        Draw_Quads(&clip, x, y, false);
+        Draw_Quads(clip, x, y, false);
     else
-        Draw_Image(&clip, x - originX, y - originY);
+        Draw_Image(clip, x - originX, y - originY);
     if (palette) {
         palette->Restore();
         Tex_Load_Driver_Palette(palette);

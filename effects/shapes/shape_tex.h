@@ -108,6 +108,7 @@ class ShapeTex final : public Shape {
     void End_Highlight();
     void Restamp(u32 stamp);
     i32 Draw_Image(const TileClip* clip, i32 x, i32 y);
+    i32 Draw_Grey(const TileClip* clip, i32 x, i32 y);
     void Build_Quads();
     void Transform_Quads(i32 y);
     i32 Draw_Quads(const TileClip* clip, i32 x, i32 y, bool blended);
