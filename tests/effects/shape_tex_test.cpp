@@ -628,4 +628,92 @@ TEST_F(ShapeTexTest, BlendedDrawsNeedQuadRecordsAndBlurAlwaysHasTwoPoints) {
     for (int i = 0; i < 6; ++i) EXPECT_EQ(points[i], want[i]) << i;
 }
 
+TEST_F(ShapeTexTest, LightSpotsAreDrawnOntoTheFrameNotMadeRendererLights) {
+    Use(DRIVER_DIRECT3D);
+    Write_Shp("FLAT", "PLAINSET", 0, 1);
+    ShapeTex* s = Load("FLAT");
+    ASSERT_NE(s, nullptr);
+    s->SetLit(1);
+    static u16 spotPixels[16 * 16] = {};
+    Texture* spot = Texture_Create_Ref(spotPixels, 16, 16, PIXEL_ARGB1555, 0);
+    ASSERT_NE(spot, nullptr);
+    // Drawn at (110, 160): the screen box is (100, 100)..(199, 169).
+    const i32 near = AddPointLight(90, 90, 0, 1, 0.5f, 0.25f, 1, 1, 20, spot);
+    driver->Clear();
+    ASSERT_EQ(s->DrawClipped(CLIP_UL, CLIP_LR, 110, 160), 1);
+    EXPECT_EQ(LightList.count, 0);
+    const std::vector<std::string> blends = driver->Lines("Render_State 31");
+    const std::vector<std::string> want = {
+        "Render_State 31 8", "Render_State 31 0", "Render_State 31 2", "Render_State 31 3",
+        "Render_State 31 0", "Render_State 31 4", "Render_State 31 0"};
+    EXPECT_EQ(blends, want);
+    EXPECT_EQ(driver->Count("Set_Color 255 127.5 63.75 0"), 1);
+
+    // With a point table the spot falls on its triangles, by their ground y.
+    PointTriangle tri{};
+    const float xs[3] = {-10, 5, -10}, ground[3] = {0, 0, 9};
+    for (int k = 0; k < 3; ++k) {
+        tri.v[k].x = xs[k];
+        tri.v[k].y = ground[k] - 30;
+        tri.v[k].viewX = ground[k];
+    }
+    EXPECT_EQ(s->SetPointTable(&tri, 1), 1);
+    s->DrawClipped(CLIP_UL, CLIP_LR, 110, 160);
+    EXPECT_FLOAT_EQ(tri.v[1].u, (110 + 5 - (90 - 20)) / 40.0f);
+    EXPECT_FLOAT_EQ(tri.v[2].v, (160 + 9 - (90 - 20)) / 40.0f);
+    s->SetPointTable(nullptr, 0);
+
+    // A spot whose square misses the box leaves the plain draw.
+    RemovePointLight(near);
+    AddPointLight(40, 40, 0, 1, 1, 1, 1, 1, 20, spot);
+    driver->Clear();
+    s->DrawClipped(CLIP_UL, CLIP_LR, 110, 160);
+    EXPECT_EQ(driver->Count("Render_State 31"), 0);
+    EXPECT_EQ(driver->Count("Quad"), 4);
+    Texture_Release(spot);
+}
+
+u32 Alpha_At_Draw = 0;
+
+TEST_F(ShapeTexTest, AlphaDrawsCarryTheAlphaForTheDrawOnly) {
+    struct Case {
+        int driver;
+        bool clipped;
+        std::vector<std::string> states;
+    };
+    const Case cases[] = {
+        {DRIVER_DIRECT3D, true, {"Render_State 29 2", "Render_State 29 1"}},
+        {DRIVER_DIRECT3D, false, {"Render_State 29 0", "Render_State 29 1"}},
+        {DRIVER_SOFTWARE, true, {"Render_State 26 3", "Render_State 26 0"}},
+        {DRIVER_SOFTWARE, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.driver) + (c.clipped ? " clipped" : ""));
+        shapes.clear();
+        Use(c.driver);
+        Driver_Table.Drv_Draw_Triangle = [](MeshVertex*, MeshVertex*, MeshVertex*) {
+            Alpha_At_Draw = BlendFactor;
+            return 1;
+        };
+        Driver_Table.Drv_Draw_Quad = [](MeshVertex*, MeshVertex*, MeshVertex*, MeshVertex*) {
+            Alpha_At_Draw = BlendFactor;
+            return 1;
+        };
+        Write_Shp("TURNED", "PLAINSET", 1, 1);
+        ShapeTex* s = Load("TURNED");
+        ASSERT_NE(s, nullptr);
+        BlendFactor = 0xFF000000u;
+        Alpha_At_Draw = 0;
+        driver->Clear();
+        const i32 drawn = c.clipped ? s->DrawClippedAlpha(CLIP_UL, CLIP_LR, 0x60, 200, 200)
+                                    : s->DrawAtAlpha(0x60, 200, 200);
+        EXPECT_EQ(drawn, 1);
+        EXPECT_EQ(Alpha_At_Draw, 0x60000000u);
+        EXPECT_EQ(BlendFactor, 0xFF000000u);
+        std::vector<std::string> states = driver->Lines("Render_State 29");
+        for (const std::string& l : driver->Lines("Render_State 26")) states.push_back(l);
+        EXPECT_EQ(states, c.states);
+    }
+}
+
 }  // namespace
