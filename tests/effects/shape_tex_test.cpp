@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -328,12 +329,21 @@ RecordedTexture* Copy_Of(ShapeTex* s) {
     return nullptr;
 }
 
-// The palette's colour of an index with a tint active, 16-bit.
-u16 Tinted(Palette* p, u32 tint, int index) {
-    p->Tint(i32(tint & 0xFF), i32(tint >> 8 & 0xFF), i32(tint >> 16 & 0xFF));
+// The palette's 16-bit colour of an index with a derived copy active.
+u16 Colour_With(Palette* p, const std::function<void(Palette*)>& derive, int index) {
+    derive(p);
     const u16 c = static_cast<const u16*>(p->active)[index];
     p->Restore();
     return c;
+}
+
+u16 Tinted(Palette* p, u32 tint, int index) {
+    return Colour_With(
+        p,
+        [&](Palette* q) {
+            q->Tint(i32(tint & 0xFF), i32(tint >> 8 & 0xFF), i32(tint >> 16 & 0xFF));
+        },
+        index);
 }
 
 TEST_F(ShapeTexTest, SoftwarePalettedTilesCarryThePalettesActiveColours) {
@@ -372,15 +382,9 @@ TEST_F(ShapeTexTest, SoftwarePalettedTilesCarryThePalettesActiveColours) {
     EXPECT_EQ(driver->Count("Set_Palette"), 0);
 }
 
-// The palette's colour of an index in a derived copy, 16-bit.
 u16 Derived(Palette* p, bool grey, int index) {
-    if (grey)
-        p->Grey();
-    else
-        p->Colorize(0, 160, 0);
-    const u16 c = static_cast<const u16*>(p->active)[index];
-    p->Restore();
-    return c;
+    return Colour_With(
+        p, [&](Palette* q) { grey ? q->Grey() : q->Colorize(0, 160, 0); }, index);
 }
 
 TEST_F(ShapeTexTest, GreyAndHighlightedDrawsLeaveThePalettesOwnColoursAfter) {
