@@ -4,13 +4,15 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "effects/shapes/scene_tables.h"
+#include "effects/shapes/shape_boxes.h"
 #include "effects/shapes/shape_tex_lights.h"
-#include "effects/shapes/tex_scene_hooks.h"
 #include "effects/shapes/tex_shape_palette.h"
 #include "engine/display/display_state.h"
 #include "engine/sprites/palette.h"
 #include "render3d/images/tiled_states.h"
 #include "render3d/math/render_state.h"
+#include "render3d/models/motion.h"
 
 i32 Tex_Palette_Slot = -1;
 i32 Shadow_Draw_Flag = 0;
@@ -34,7 +36,7 @@ ShapeTex::ShapeTex() {
 
 ShapeTex::~ShapeTex() {
     Free_Drawing_Data();
-    if (ownPointTable) std::free(pointTable);
+    if (ownPointTable) Free_Point_Table(pointTable);
 }
 
 void ShapeTex::Free_Drawing_Data() {
@@ -96,16 +98,22 @@ i32 ShapeTex::SetOrientation(float h, float p, float r) {
     return 1;
 }
 
-i32 ShapeTex::GetBox(float, float, float, u32* ul, u32* lr) {
-    i32 l = boxLeft, t = boxTop, r = boxRight, b = boxBottom;
-    if (quadMode && keyAttached) {
-        l += keyOffsetX - 1;
-        t += keyOffsetY - 1;
-        r += keyOffsetX + 1;
-        b += keyOffsetY + 1;
+i32 ShapeTex::GetProjectedBox(float heading, float pitch, float roll, float sx, float sy, u32* ul,
+                              u32* lr) {
+    return Projected_Box(*this, heading, pitch, roll, sx, sy, ul, lr);
+}
+
+i32 ShapeTex::GetBox(float heading, float sx, float sy, u32* ul, u32* lr) {
+    if (!quadMode) {
+        *ul = Pack_Point(boxLeft, boxTop);
+        *lr = Pack_Point(boxRight, boxBottom);
+        return 1;
     }
-    *ul = Pack_Point(l, t);
-    *lr = Pack_Point(r, b);
+    Rotated_Box(*this, heading, sx, sy, ul, lr);
+    if (keyAttached) {
+        *ul = Pack_Point(i16(*ul & 0xFFFF) + keyOffsetX - 1, i16(*ul >> 16) + keyOffsetY - 1);
+        *lr = Pack_Point(i16(*lr & 0xFFFF) + keyOffsetX + 1, i16(*lr >> 16) + keyOffsetY + 1);
+    }
     return 1;
 }
 
@@ -189,8 +197,8 @@ i32 ShapeTex::DrawClipped(u32 clipUL, u32 clipLR, i32 x, i32 y) {
     const TileClip clip = Clip_Of(clipUL, clipLR);
     TexShapeLights lights;
     if (lit) lights.Gather(*this, x, y);
-    if (Tex_Scene_Hooks.Set_Light_Flags)
-        Tex_Scene_Hooks.Set_Light_Flags(lightIndex, u8(ambientFromColorScale));
+    SetLightFlag1(lightIndex);
+    SetLightFlag2(u8(ambientFromColorScale));
     if (!highlight) ApplyColor();
     if (lights.spotCount == 0 || !lit) {
         if (blendMode) Set_Tile_State(TILE_STATE_BLEND, BLEND_TEXTURE_BLEND);
@@ -230,25 +238,16 @@ i32 ShapeTex::DrawClippedBlended(u32 clipUL, u32 clipLR, i32 x, i32 y) {
 }
 
 i32 ShapeTex::DrawGreyAt(i32 x, i32 y) {
-    Palette* palette = Paletted() ? sprite.palette : nullptr;
-    if (palette) {
-        palette->Grey();
-        if (Tex_Reuploads_Paletted()) Restamp(SPRITE_STAMP_GREY);
-        Tex_Load_Driver_Palette(palette);
-        Tex_Palette_Slot = palette->cacheIndex;
-    }
-    if (quadMode)
-        Draw_Quads(nullptr, x, y, false);
-    else
-        Draw_Image(nullptr, x - originX, y - originY);
-    if (palette) {
-        palette->Restore();
-        Tex_Load_Driver_Palette(palette);
-    }
-    return 1;
+    return Draw_Grey(nullptr, x, y);
 }
 
 i32 ShapeTex::DrawGreyClipped(u32 clipUL, u32 clipLR, i32 x, i32 y) {
+    const TileClip clip = Clip_Of(clipUL, clipLR);
+    return Draw_Grey(&clip, x, y);
+}
+
+// The palette's grey copy is loaded for this draw only.
+i32 ShapeTex::Draw_Grey(const TileClip* clip, i32 x, i32 y) {
     Palette* palette = Paletted() ? sprite.palette : nullptr;
     if (palette) {
         palette->Grey();
@@ -256,11 +255,10 @@ i32 ShapeTex::DrawGreyClipped(u32 clipUL, u32 clipLR, i32 x, i32 y) {
         Tex_Load_Driver_Palette(palette);
         Tex_Palette_Slot = palette->cacheIndex;
     }
-    const TileClip clip = Clip_Of(clipUL, clipLR);
     if (quadMode)
-        Draw_Quads(&clip, x, y, false);
+        Draw_Quads(clip, x, y, false);
     else
-        Draw_Image(&clip, x - originX, y - originY);
+        Draw_Image(clip, x - originX, y - originY);
     if (palette) {
         palette->Restore();
         Tex_Load_Driver_Palette(palette);
@@ -269,10 +267,21 @@ i32 ShapeTex::DrawGreyClipped(u32 clipUL, u32 clipLR, i32 x, i32 y) {
 }
 
 i32 ShapeTex::SetPointTable(void* points, i32 count) {
-    if (ownPointTable) std::free(pointTable);
+    if (ownPointTable) Free_Point_Table(pointTable);
     ownPointTable = 0;
-    pointTable = points;
+    pointTable = static_cast<PointTriangle*>(points);
     pointCount = count;
+    return 1;
+}
+
+i32 ShapeTex::AttachKeyShape(Shape* key) {
+    if (!key) return 0;
+    auto* motion = static_cast<Motion3D*>(key->GetMotion());
+    if (!motion) return 0;
+    motion->Set_Frame(motion->currentFrame);
+    motion->Get_Key(&keyMatrix);
+    key->GetHeldOffset(&keyOffsetX, &keyOffsetY);
+    keyAttached = 1;
     return 1;
 }
 
@@ -306,8 +315,8 @@ void* ShapeTex::GetFrameTexture() {
 }
 
 i32 ShapeTex::DrawReceivedShadows(u32 clipUL, u32 clipLR, i32 x, i32 y) {
-    if (!Tex_Scene_Hooks.Draw_Received_Shadows) return 0;
-    return Tex_Scene_Hooks.Draw_Received_Shadows(this, clipUL, clipLR, x, y);
+    return ::DrawReceivedShadows(*this, pointTable, pointCount, &Current()->image,
+                                 Clip_Of(clipUL, clipLR), x, y);
 }
 
 Shape* Make_Shape_Tex() {

@@ -9,6 +9,7 @@
 
 #include "core/shape/shape.h"
 #include "effects/shapes/hinfo.h"
+#include "effects/shapes/point_table.h"
 #include "effects/shapes/shape_hmx.h"
 #include "effects/shapes/sprite_tile.h"
 #include "engine/sprites/hmx.h"
@@ -40,6 +41,10 @@ class ShapeTex final : public Shape {
     void SetScaleXY(float sx, float sy) override;
     void SetScale(float s) override;
     i32 SetOrientation(float h, float p, float r) override;
+    i32 GetProjectedBox(float heading, float pitch, float roll, float sx, float sy, u32* ul,
+                        u32* lr) override;
+    // The box as it is, or in quad mode turned by the heading (and widened
+    // by an attached key shape's offset).
     i32 GetBox(float heading, float sx, float sy, u32* ul, u32* lr) override;
     void SetTint(u32 colour) override;
     i32 DrawAt(i32 x, i32 y) override;
@@ -59,6 +64,10 @@ class ShapeTex final : public Shape {
     Palette* GetPalette() override { return sprite.palette; }
     void SetPalette(Palette* palette) override { sprite.palette = palette; }
     i32 SetPointTable(void* points, i32 count) override;
+    // Turns the next quad draw by the key shape's current motion key and
+    // moves it by the key's held offset; 0 for no shape or one without a
+    // motion of its own.
+    i32 AttachKeyShape(Shape* key) override;
     i32 DetachKeyShape() override;
     i32 GetBlurSpan(i32* a, i32* b) override;
     i32 GetBlurPoints(void* points, i32 max, i32* count) override;
@@ -82,7 +91,7 @@ class ShapeTex final : public Shape {
     i32 setWidth = 0, setHeight = 0;
     i32 ownPointTable = 0;
     i32 pointCount = 0;
-    void* pointTable = nullptr;
+    PointTriangle* pointTable = nullptr;
     Matrix34 keyMatrix{};
     i32 keyAttached = 0;
     i32 keyOffsetX = 0, keyOffsetY = 0;
@@ -99,6 +108,7 @@ class ShapeTex final : public Shape {
     void End_Highlight();
     void Restamp(u32 stamp);
     i32 Draw_Image(const TileClip* clip, i32 x, i32 y);
+    i32 Draw_Grey(const TileClip* clip, i32 x, i32 y);
     void Build_Quads();
     void Transform_Quads(i32 y);
     i32 Draw_Quads(const TileClip* clip, i32 x, i32 y, bool blended);

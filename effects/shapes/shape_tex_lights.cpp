@@ -4,34 +4,30 @@
 
 #include "effects/shapes/shape_tex.h"
 
-TexSceneHooks Tex_Scene_Hooks;
-
 float Point_Light_Intensity(float intensity, float d, bool falloff) {
     if (!falloff) return intensity;
     return intensity / (d * (d * 0.00001f + 0.001f) + 1.0f);
 }
 
 void TexShapeLights::Gather(const ShapeTex& shape, i32 x, i32 y) {
-    if (!Tex_Scene_Hooks.Point_Lights) return;
-    ScenePointLight lights[SCENE_POINT_LIGHTS_MAX];
-    const i32 count = Tex_Scene_Hooks.Point_Lights(lights, SCENE_POINT_LIGHTS_MAX);
     const i32 cx = x - shape.originX, cy = y - shape.originY;
-    for (i32 i = 0; i < count && i < SCENE_POINT_LIGHTS_MAX; ++i) {
-        const ScenePointLight& l = lights[i];
+    for (i32 n = POINT_LIGHT_FIRST; n <= POINT_LIGHT_LAST; ++n) {
+        PointLight& l = PointLights[n];
+        if (!l.inUse) continue;
         if (l.texture) {
             const bool meets =
                 l.x - l.range <= x + shape.boxRight && l.x + l.range >= x + shape.boxLeft &&
                 l.y - l.range <= y + shape.boxBottom && l.y + l.range >= y + shape.boxTop;
-            if (meets) spots[spotCount++] = l;
+            if (meets) spots[spotCount++] = &l;
             continue;
         }
         const float dx = float(l.x - cx), dy = float(l.y - cy);
         const float d = std::sqrt(dx * dx + dy * dy);
         if (l.falloff && d > float(l.range)) continue;
-        Light3D* light = Light3D_Create(dx, dy, dx, float(l.z), dy,
-                                        Point_Light_Intensity(l.intensity, d, l.falloff != 0),
-                                        l.red, l.green, l.blue, float(l.range), l.falloff, nullptr);
-        if (light) made[madeCount++] = light;
+        l.rendererLight = Light3D_Create(
+            dx, dy, dx, float(l.z), dy, Point_Light_Intensity(l.intensity, d, l.falloff != 0),
+            l.red, l.green, l.blue, float(l.range), l.falloff, nullptr);
+        if (l.rendererLight) lit[litCount++] = &l;
     }
 }
 
@@ -40,15 +36,12 @@ void TexShapeLights::Draw_Spots(ShapeTex& shape, const TileClip& clip, i32 x, i3
     TiledImage* image = &shape.Current()->image;
     Image_Fill_Black(image, clip, cx, cy);
     for (i32 i = 0; i < spotCount; ++i) {
-        const ScenePointLight& s = spots[i];
+        const PointLight& s = *spots[i];
         const float r = s.red * 255.0f, g = s.green * 255.0f, b = s.blue * 255.0f;
         const float span = 2.0f * float(s.range);
         if (shape.pointTable) {
-            // Each triangle: three vertex records; the ground y of a vertex
-            // is kept in its first view field.
-            auto* vertices = static_cast<MeshVertex*>(shape.pointTable);
             for (i32 t = 0; t < shape.pointCount; ++t) {
-                MeshVertex* tri = vertices + 3 * t;
+                MeshVertex* tri = shape.pointTable[t].v;
                 for (i32 k = 0; k < 3; ++k) {
                     tri[k].u = (float(x) + tri[k].x - float(s.x - s.range)) / span;
                     tri[k].v = (float(y) + tri[k].viewX - float(s.y - s.range)) / span;
@@ -70,6 +63,9 @@ void TexShapeLights::Draw_Spots(ShapeTex& shape, const TileClip& clip, i32 x, i3
 }
 
 void TexShapeLights::Delete() {
-    for (i32 i = 0; i < madeCount; ++i) Light3D_Delete(made[i]);
-    madeCount = 0;
+    for (i32 i = 0; i < litCount; ++i) {
+        Light3D_Delete(lit[i]->rendererLight);
+        lit[i]->rendererLight = nullptr;
+    }
+    litCount = 0;
 }

@@ -3,7 +3,7 @@
 // drawn onto the frame's image.
 #pragma once
 
-#include "effects/shapes/tex_scene_hooks.h"
+#include "effects/shapes/scene_tables.h"
 #include "render3d/images/tiled_image.h"
 #include "render3d/math/light.h"
 
@@ -21,11 +21,12 @@ struct TexShapeLights {
     // The frame in black, each spot added, then the frame multiplied and
     // added over it.
     void Draw_Spots(ShapeTex& shape, const TileClip& clip, i32 x, i32 y);
-    // Deletes the renderer lights Gather made.
+    // Deletes the renderer lights Gather made and clears their entries.
     void Delete();
 
-    ScenePointLight spots[SCENE_POINT_LIGHTS_MAX];
+    const PointLight* spots[POINT_LIGHT_LAST] = {};
     i32 spotCount = 0;
-    Light3D* made[SCENE_POINT_LIGHTS_MAX] = {};
-    i32 madeCount = 0;
+    // The entries that were given a renderer light.
+    PointLight* lit[POINT_LIGHT_LAST] = {};
+    i32 litCount = 0;
 };

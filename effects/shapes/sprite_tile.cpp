@@ -19,6 +19,19 @@ constexpr std::size_t SCRATCH_PALETTED = 393216;
 constexpr u8 SHADE_OPAQUE = 0x1E;
 
 u8* Scratch = nullptr;
+std::size_t Scratch_Size = 0;
+
+// The buffer is made at the size the first tile needs and grows once when a
+// paletted tile needs room for its indexes beside its pixels.
+bool Have_Scratch(std::size_t size) {
+    if (Scratch_Size >= size) return true;
+    u8* bigger = new (std::nothrow) u8[size];
+    if (!bigger) return false;
+    delete[] Scratch;
+    Scratch = bigger;
+    Scratch_Size = size;
+    return true;
+}
 
 bool Paletted(const HMXSprite* set) {
     return set->flags == HMX_FLAGS_PALETTED;
@@ -96,11 +109,8 @@ SpriteTile* Make_Tile(SpriteFrameImage* image, const HinfoFrame& frame, HinfoTil
 }  // namespace
 
 void* SpriteTile::Get_Pixels() {
-    if (!Scratch) {
-        const bool paletted = owner && owner->set && Paletted(owner->set);
-        Scratch = new (std::nothrow) u8[paletted ? SCRATCH_PALETTED : SCRATCH_PLAIN];
-        if (!Scratch) return nullptr;
-    }
+    const bool paletted = owner && owner->set && Paletted(owner->set);
+    if (!Have_Scratch(paletted ? SCRATCH_PALETTED : SCRATCH_PLAIN)) return nullptr;
     if (exactSize && format == Screen_Format) {
         auto* p = reinterpret_cast<u16*>(Scratch);
         std::fill(p, p + width * height, static_cast<u16>(Color_Key_Pixel));

@@ -1,6 +1,7 @@
 // Loads arbitrary bytes as a .SHP shape file beside a valid sprite set,
 // through the class dispatch and the HINFO reader in both tile modes: the
-// sprite class for real, the textured classes as readers of the file.
+// sprite class and the textured sprite class (its frames' tiles built from
+// the file's tile records) for real, the others as readers of the file.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include "effects/shapes/hinfo.h"
 #include "effects/shapes/load_shape.h"
 #include "effects/shapes/shape_hmx.h"
+#include "effects/shapes/shape_tex.h"
 #include "engine/display/display_state.h"
 #include "engine/display/pixel_format.h"
 #include "engine/memory/heap.h"
@@ -41,7 +43,7 @@ bool Setup() {
     if (!Init_Mem(64 << 20, 64 << 20, 60000)) return false;
     Screen_Format = PIXEL_RGB565;
     Build_Pixel_Tables();
-    Shape_Class_Hooks = {Make_Shape_HMX, Make_Hinfo, Make_Hinfo, Make_Hinfo};
+    Shape_Class_Hooks = {Make_Shape_HMX, Make_Shape_Tex, Make_Hinfo, Make_Hinfo};
     fuzz::InDir in(g_dir);
     return HmxWriter(2, 2, 0).frame({1, 2, 3, 4}).save("UNIT.HMX");
 }
