@@ -7,6 +7,7 @@
 
 #include "core/shell/fatal_error.h"
 #include "effects/shapes/hinfo.h"
+#include "effects/shapes/shape3x.h"
 #include "effects/shapes/shape_hmx.h"
 #include "engine/base/game_services.h"
 #include "engine/display/display_state.h"
@@ -96,5 +97,6 @@ Shape* Load_Shape_Hooked(const char* name, i32 textured) {
 
 void Install_Shape_Hooks() {
     Shape_Class_Hooks.createHmx = Make_Shape_HMX;
+    Shape_Class_Hooks.createModel = Make_Shape_3X;
     LoadShape_Hook = Load_Shape_Hooked;
 }

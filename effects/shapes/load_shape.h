@@ -20,5 +20,6 @@ extern u16 Shape_Draw_Page;
 Shape* LoadShape(const char* name, i32 preferD3D);
 
 // Points the lower layers' shape loading at LoadShape and makes the sprite
-// class loadable; the textured and model classes stay empty until they exist.
+// and model classes loadable; the textured classes stay empty until they
+// exist.
 void Install_Shape_Hooks();
