@@ -83,8 +83,9 @@ i32 Draw_Blended(TiledImage* image, const TileClip& clip, i32 x, i32 y, u32 blen
     return 1;
 }
 
-// The texture about its centre, turned by angle.
-Matrix34 Centre_Rotation(float angle) {
+}  // namespace
+
+Matrix34 Texture_Centre_Rotation(float angle) {
     Matrix34 to{}, rotate{}, back{}, m{};
     Matrix34_Identity(&to);
     to.m[9] = to.m[10] = -0.5f;
@@ -95,8 +96,6 @@ Matrix34 Centre_Rotation(float angle) {
     Matrix34_Multiply(&m, &m, &back);
     return m;
 }
-
-}  // namespace
 
 i32 Image_Draw(TiledImage* image, i32 x, i32 y, i32 lit) {
     if (!image) return 0;
@@ -172,7 +171,7 @@ i32 Image_Draw_Transformed(Texture* texture, float rx0, float ry0, float rx1, fl
     Set_Tile_State(TILE_STATE_DEPTH, 0);
     Set_Tile_State(TILE_STATE_FILTER, 1);
     if (texture) Texture_Bind(texture);
-    const Matrix34 turn = Centre_Rotation(angle);
+    const Matrix34 turn = Texture_Centre_Rotation(angle);
     for (TileTexture* t = image->firstTile; t; t = t->nextTile) {
         TileCorners c = Corners(t, x, y, INSET_CLIPPED);
         if (!Inside(c, clip)) continue;

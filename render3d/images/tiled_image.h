@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/textures/texture.h"
+#include "render3d/math/matrix.h"
 #include "render3d/math/mesh.h"
 
 class TileTexture : public Texture {
@@ -51,6 +52,8 @@ i32 Image_Draw_Additive(TiledImage* image, const TileClip& clip, i32 x, i32 y);
 i32 Image_Draw_Light_Spot(Texture* light, float centreX, float centreY, float radius,
                           TiledImage* image, const TileClip& clip, i32 x, i32 y, i32 additive,
                           float red, float green, float blue);
+// Texture coordinates turned by angle radians about the texture's centre.
+Matrix34 Texture_Centre_Rotation(float angle);
 // Maps the reference rectangle onto the texture, turned by angle radians
 // about the texture's centre.
 i32 Image_Draw_Transformed(Texture* texture, float rx0, float ry0, float rx1, float ry1,
