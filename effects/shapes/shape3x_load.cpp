@@ -230,7 +230,8 @@ bool Shape3X::Read(i32 file) {
         !in.I32(&top) || boxFrames > MAX_FRAMES)
         return false;
     frameCount = i32(boxFrames);
-    originX = i16(-left);
+    // Shape boxes are 16-bit: wider values keep their low bits.
+    originX = i16(-i64(left));
     originY = i16(top);
 
     u32 nodeSection = 0;
@@ -269,10 +270,10 @@ bool Shape3X::Read(i32 file) {
         frameCount = i32(mapped);
     }
 
-    boxLeft = i16(left - d.originX);
-    boxRight = i16(right - d.originX);
-    boxTop = i16(-top - d.originY);
-    boxBottom = i16(-bottom - d.originY);
+    boxLeft = i16(i64(left) - d.originX);
+    boxRight = i16(i64(right) - d.originX);
+    boxTop = i16(-i64(top) - d.originY);
+    boxBottom = i16(-i64(bottom) - d.originY);
     Set_Frame_List_Visibility(d, 0);
     lowerRight = Pack_Point(boxRight, boxBottom);
     negLowerRight = Pack_Point(-boxRight, -boxBottom);
