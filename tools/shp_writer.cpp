@@ -52,7 +52,8 @@ ByteWriter Shape3xFile::build() const {
     }
     Put_String(w, hiddenFrame);
     w.f32(originHeight).i32(withHooks ? std::int32_t(hooks.size()) : -1);
-    for (const std::string& h : hooks) Put_String(w, h);
+    if (withHooks)
+        for (const std::string& h : hooks) Put_String(w, h);
     for (const auto& list : frameLists) w.u32(std::uint32_t(list.size()));
     for (const auto& list : frameLists)
         for (const std::string& name : list) Put_String(w, name);

@@ -62,7 +62,7 @@ struct Shape3xFile {
     bool keepAllPointLists = false;
     std::string hiddenFrame;
     float originHeight = 0;
-    bool withHooks = true;  // false writes a negative hook count
+    bool withHooks = true;  // false writes a negative hook count and no names
     std::vector<std::string> hooks;
     std::array<std::vector<std::string>, 3> frameLists;
     std::vector<std::uint8_t> frameMap;  // version 1: written when not empty

@@ -39,9 +39,27 @@ inline MdlFrame Test_Model_Root() {
     red.green = red.blue = 0;
     red.faces = {MdlFace{0, 2, 1, 0}};
     body.materials = {black, red};
-    for (const char* name :
-         {"Bip01_FirePos2", "PART0_FIREPOS", "blur1", "blur2", "part0a", "part0b", "Part1", "hold1",
-          "hold2", "pt0", "pt1", "pt2", "pt3", "turret", "antenna", "flag", "merge1", "ridepos1"})
+    for (const char* name : {"Bip01_FirePos2",
+                             "PART0_FIREPOS",
+                             "blur1",
+                             "blur2",
+                             "blur3",
+                             "blur4",
+                             "blur5",
+                             "part0a",
+                             "part0b",
+                             "Part1",
+                             "hold1",
+                             "hold2",
+                             "pt0",
+                             "pt1",
+                             "pt2",
+                             "pt3",
+                             "turret",
+                             "antenna",
+                             "flag",
+                             "merge1",
+                             "ridepos1"})
         body.children.push_back(Leaf(name, 1, 2, 3));
     MdlFrame root = Leaf("root", 0, 0, 0);
     root.children = {body};
