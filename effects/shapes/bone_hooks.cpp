@@ -5,7 +5,8 @@ BoneHookState Bone_Hooks{};
 void Bone_Hook_Callback(Matrix34* m, ModelFrame* frame) {
     const BoneHookState& h = Bone_Hooks;
     if (h.count <= 0) return;
-    if (h.extraRoot) {
+    // The key shape's transform goes in once, at the root.
+    if (h.extraRoot && frame == h.frames[0]) {
         Matrix34 before;
         Matrix34_Multiply(&before, h.extraRoot, &h.matrices[0]);
         Matrix34_Multiply(m, &before, m);

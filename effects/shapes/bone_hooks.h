@@ -10,7 +10,7 @@ struct BoneHookState {
     i32 count;
     ModelFrame* const* frames;
     const Matrix34* matrices;
-    // The matrix of an attached key shape, applied before every hook; or none.
+    // The matrix of an attached key shape, applied before hook 0; or none.
     const Matrix34* extraRoot;
 };
 

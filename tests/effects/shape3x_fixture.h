@@ -61,6 +61,8 @@ inline MdlFrame Test_Model_Root() {
                              "merge1",
                              "ridepos1"})
         body.children.push_back(Leaf(name, 1, 2, 3));
+    for (MdlFrame& f : body.children)
+        if (f.name == "turret") f.children.push_back(Leaf("turretBlur", 0, 0, 1));
     MdlFrame root = Leaf("root", 0, 0, 0);
     root.children = {body};
     return root;

@@ -198,7 +198,7 @@ TEST_F(Shape3xTest, FrameNodePointsAndMotionFramesPastTheLists) {
 
 TEST_F(Shape3xTest, BlurPointsAreCappedAndTakeTheKeyOnce) {
     Shape3xFile f = Full_File();
-    f.nodes = {"blur1", "blur2", "blur3", "blur4", "blur5"};
+    f.nodes = {"blur1", "blur2", "blur3", "blur4", "turretBlur"};
     Shape3X* s = Load(f, "A.SHP");
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->GetBlurPointCount(), 5);
@@ -211,12 +211,16 @@ TEST_F(Shape3xTest, BlurPointsAreCappedAndTakeTheKeyOnce) {
     EXPECT_EQ(points[3], x);
     EXPECT_EQ(points[4], y);
     EXPECT_EQ(points[5], z);
-    // A key shape moves the next blur points only.
+    i32 tx, ty, tz;
+    s->GetNodePoint(NODE_BLUR, 4, &tx, &ty, &tz);
+    // A key shape moves the next blur points only, once each, also those
+    // below a second hook.
     s->keyMatrix = Move(10, 0, 0);
     s->keyAttached = 1;
     ASSERT_EQ(s->GetBlurPoints(points, 5, &count), 1);
     EXPECT_EQ(count, 5);
     EXPECT_EQ(points[3], x + 10);
+    EXPECT_EQ(points[12], tx + 10);
     EXPECT_EQ(s->keyAttached, 0);
     s->GetBlurPoints(points, 2, &count);
     EXPECT_EQ(points[3], x);
