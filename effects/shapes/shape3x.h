@@ -116,8 +116,8 @@ class Shape3X final : public Shape {
     enum class Use { Query, Blur, Draw, Silhouette };
     bool Read(i32 file);
     void Release_Model_Data();
-    // Poses the model for a draw or a point query at (x, y) less the model
-    // origin; Finish undoes what Prepare set up for the same use.
+    // Poses the model for a draw or a point query of the object at (x, y);
+    // Finish undoes what Prepare set up for the same use.
     void Prepare(Use use, i32 x, i32 y);
     void Finish(Use use);
     void Add_Lights(i32 x, i32 y);

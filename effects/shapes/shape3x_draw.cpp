@@ -44,7 +44,7 @@ float Shape3X::Depth(i32 y) const {
 
 i32 Shape3X::DrawAt(i32 x, i32 y) {
     const i32 mx = x - modelData->originX, my = y - modelData->originY;
-    Prepare(Use::Draw, mx, my);
+    Prepare(Use::Draw, x, y);
     const i32 result = Model_Draw(modelData->model, mx, my, Depth(y));
     Finish(Use::Draw);
     return result;
@@ -53,7 +53,7 @@ i32 Shape3X::DrawAt(i32 x, i32 y) {
 i32 Shape3X::DrawClipped(u32 clipUL, u32 clipLR, i32 x, i32 y) {
     const i32 mx = x - modelData->originX, my = y - modelData->originY;
     ModelOriginY = modelData->originY;
-    Prepare(Use::Draw, mx, my);
+    Prepare(Use::Draw, x, y);
     if (blendMode == 1) State(STATE_BLEND_MODE, 10);
     if (blendMode == 1 || blendMode == 2) {
         State(STATE_ALPHA_BLEND, 1);
@@ -90,7 +90,7 @@ i32 Shape3X::DrawSilhouette(u32 clipUL, u32 clipLR, i32 alpha, i32 x, i32 y) {
     const u32 saved = BlendFactor;
     BlendFactor = u32(alpha) << 24;
     const i32 mx = x - modelData->originX, my = y - modelData->originY;
-    Prepare(Use::Silhouette, mx, my);
+    Prepare(Use::Silhouette, x, y);
     State(STATE_BLEND_MODE, 5);
     if (Get_Driver_Type() == DRIVER_DIRECT3D) LowerScreenFlag = boxBottom + y > LOWER_SCREEN_ROW;
     const Clip c = Unpack(clipUL, clipLR);

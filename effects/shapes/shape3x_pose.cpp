@@ -58,7 +58,8 @@ void Shape3X::Prepare(Use use, i32 x, i32 y) {
 }
 
 // Every point light in use near the shape becomes a renderer light placed
-// relative to the shape; a spot must cover part of the shape's box.
+// relative to the model's origin; a spot must cover part of the shape's box
+// at the object's position (x, y).
 void Shape3X::Add_Lights(i32 x, i32 y) {
     for (i32 n = POINT_LIGHT_FIRST; n <= POINT_LIGHT_LAST; ++n) {
         const PointLight& p = PointLights[n];
@@ -66,7 +67,8 @@ void Shape3X::Add_Lights(i32 x, i32 y) {
         if (p.texture && !Meets(p.x - p.range, p.y - p.range, p.x + p.range, p.y + p.range,
                                 x + boxLeft, y + boxTop, x + boxRight, y + boxBottom))
             continue;
-        const float dx = float(p.x - x), dy = float(p.y - y);
+        const float dx = float(p.x - (x - modelData->originX));
+        const float dy = float(p.y - (y - modelData->originY));
         const float d = std::sqrt(dx * dx + dy * dy);
         if (p.falloff && d > float(p.range)) continue;
         float intensity = p.falloff ? p.intensity / (d * LIGHT_FALLOFF + 1) : p.intensity;

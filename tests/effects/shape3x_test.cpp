@@ -10,6 +10,7 @@
 #include "effects/shapes/scene_tables.h"
 #include "render3d/math/light.h"
 #include "render3d/math/render_state.h"
+#include "render3d/models/model_draw.h"
 #include "tests/core/defs_fixture.h"
 #include "tests/effects/shape3x_fixture.h"
 #include "tests/render3d/recording_driver.h"
@@ -322,6 +323,99 @@ TEST_F(Shape3xTest, LitDrawsMakeOneRendererLightPerNearPointLight) {
     };
     s->DrawClipped(Shape::Pack_Point(0, 0), Shape::Pack_Point(639, 479), 100, 212);
     EXPECT_EQ(LightList.count, 0);
+}
+
+TEST_F(Shape3xTest, BoxesScaleAboutTheModelOrigin) {
+    Shape3X* s = Load(Full_File());
+    ASSERT_NE(s, nullptr);
+    u32 ul = 0, lr = 0;
+    ASSERT_EQ(s->GetBox(1.0f, 2.0f, 0.5f, &ul, &lr), 1);
+    EXPECT_EQ(ul, Shape::Pack_Point(-40, -32));
+    EXPECT_EQ(lr, Shape::Pack_Point(60, -9));
+    s->keyOffsetX = 3;
+    s->keyOffsetY = -4;
+    s->GetBox(0, 1, 1, &ul, &lr);
+    EXPECT_EQ(ul, Shape::Pack_Point(-17, -56));
+    s->SetTint(0x00302010);
+    EXPECT_EQ(s->modelData->tintR, 16.0f);
+    EXPECT_EQ(s->modelData->tintB, 48.0f);
+    s->SetScaleXY(2, 3);
+    s->baseScaleX = 1.5f;
+    EXPECT_EQ(s->GetScale(), 3.0f);
+}
+
+// What a draw variant leaves around the model's draw: the blend factor and
+// the render states it sets, under a software and a 3D driver.
+TEST_F(Shape3xTest, AlphaAndSilhouetteDrawsSetAndRestoreTheirStates) {
+    static u32 seenFactor;
+    struct Case {
+        int driver;
+        bool silhouette;
+        u32 factor;
+        const char* before;
+        const char* after;
+    };
+    const Case cases[] = {
+        {DRIVER_SOFTWARE, false, 0xA, "Render_State 33 1", "Render_State 33 0"},
+        {DRIVER_DIRECT3D, false, 0xA5000000u, "Render_State 29 0", "Render_State 29 1"},
+        {DRIVER_GLIDE, false, 0xA5000000u, "Render_State 29 0", "Render_State 29 1"},
+        {DRIVER_SOFTWARE, true, 0xA5000000u, "Render_State 31 5", "Render_State 31 11"},
+        {DRIVER_DIRECT3D, true, 0xA5000000u, "Render_State 31 5", "Render_State 31 11"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.driver) + (c.silhouette ? " silhouette" : " alpha"));
+        driver.reset();
+        driver = std::make_unique<RecordingDriver>(c.driver);
+        auto record = Driver_Table.Drv_Set_Render_State;
+        static i32 (*recorder)(i32, u32);
+        recorder = record;
+        Driver_Table.Drv_Set_Render_State = [](i32 state, u32 value) {
+            if (state == 4) seenFactor = BlendFactor;
+            return recorder(state, value);
+        };
+        Shape3X* s = Load(Full_File());
+        ASSERT_NE(s, nullptr);
+        const u32 ul = Shape::Pack_Point(0, 0), lr = Shape::Pack_Point(639, 479);
+        BlendFactor = 0xFF000000u;
+        seenFactor = 0;
+        if (c.silhouette)
+            EXPECT_EQ(s->DrawSilhouette(ul, lr, 0xA5, 100, 200), 1);
+        else
+            EXPECT_EQ(s->DrawClippedAlpha(ul, lr, 0xA5, 100, 200), 1);
+        EXPECT_EQ(seenFactor, c.factor);
+        EXPECT_EQ(BlendFactor, 0xFF000000u);
+        EXPECT_EQ(driver->Count(c.before), 1);
+        EXPECT_EQ(driver->Count(c.after), 1);
+        shapes.clear();
+    }
+}
+
+TEST_F(Shape3xTest, ShadowsFromAboveFallOnTheDrawOnly) {
+    driver = std::make_unique<RecordingDriver>(DRIVER_SOFTWARE);
+    Shape3X* s = Load(Full_File());
+    ASSERT_NE(s, nullptr);
+    s->SetReceiveShadows(1);
+    // Drawn at (100, 212) the box is (80, 160)-(130, 205).
+    AddProjectedShadow(125, 195, 10, Shape::Pack_Point(120, 190), Shape::Pack_Point(140, 200), 0.5f,
+                       0, nullptr);
+    AddProjectedShadow(125, 195, 0, Shape::Pack_Point(120, 190), Shape::Pack_Point(140, 200), 0.5f,
+                       0, nullptr);
+    AddProjectedShadow(125, 195, 10, Shape::Pack_Point(300, 300), Shape::Pack_Point(340, 340), 0.5f,
+                       0, nullptr);
+    static ShadowListRec seen;
+    Driver_Table.Drv_Begin_Scene = [] {
+        seen = ShadowList;
+        return 1;
+    };
+    s->DrawClipped(Shape::Pack_Point(0, 0), Shape::Pack_Point(639, 479), 100, 212);
+    ASSERT_EQ(seen.count, 1);
+    const ShadowEntry& e = seen.entry[0];
+    EXPECT_EQ(e.field[2], 10);
+    EXPECT_EQ(e.field[4], 200);
+    EXPECT_EQ(e.field[6], 210);
+    EXPECT_EQ(ShadowList.count, 0);
+    Shape plain;
+    EXPECT_EQ(s->DrawWithTextureShape(0, 0, 255, 100, 212, &plain), 0);
 }
 
 }  // namespace
