@@ -7,6 +7,7 @@
 
 #include "effects/shapes/bone_hooks.h"
 #include "effects/shapes/load_shape.h"
+#include "engine/display/display_state.h"
 #include "tests/core/defs_fixture.h"
 #include "tests/effects/shape3x_fixture.h"
 
@@ -255,13 +256,19 @@ TEST_F(Shape3xLoadTest, ANodeTwentyFramesDeepIsFatal) {
     Expect_Fatal([] { Shape3X().Load("DEEP.SHP"); }, 2053395);
 }
 
-TEST_F(Shape3xLoadTest, LoadShapeMakesModelShapesOfShape3xFiles) {
+TEST_F(Shape3xLoadTest, LoadShapeMakesModelShapesOfShape3xFilesUnderEveryDriver) {
     Install_Shape_Hooks();
     ASSERT_TRUE(Full_File().save("TANK.SHP"));
-    Shape* s = LoadShape("TANK.BMP", 0);
-    ASSERT_NE(dynamic_cast<Shape3X*>(s), nullptr);
-    EXPECT_EQ(s->GetFrameCount(), 8);
-    delete s;
+    for (i32 driver : {DRIVER_SOFTWARE, DRIVER_DIRECT3D, DRIVER_GLIDE}) {
+        for (i32 prefer : {0, 1}) {
+            Driver_Type = driver;
+            Shape* s = LoadShape("TANK.BMP", prefer);
+            ASSERT_NE(dynamic_cast<Shape3X*>(s), nullptr) << driver << " " << prefer;
+            EXPECT_EQ(s->GetFrameCount(), 8);
+            delete s;
+        }
+    }
+    Driver_Type = DRIVER_NONE;
     Shape_Class_Hooks = {};
 }
 
