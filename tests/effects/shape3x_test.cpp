@@ -418,4 +418,21 @@ TEST_F(Shape3xTest, ShadowsFromAboveFallOnTheDrawOnly) {
     EXPECT_EQ(s->DrawWithTextureShape(0, 0, 255, 100, 212, &plain), 0);
 }
 
+TEST_F(Shape3xTest, BlackMaterialsDrawInTheModelsTint) {
+    driver = std::make_unique<RecordingDriver>(DRIVER_SOFTWARE);
+    Shape3X* s = Load(Full_File());
+    ASSERT_NE(s, nullptr);
+    s->SetColor(255, 128, 255);
+    s->SetTint(0x00FF4020);
+    s->DrawClipped(Shape::Pack_Point(0, 0), Shape::Pack_Point(639, 479), 100, 200);
+    // The black material: the light colour times the tint, unlit, between
+    // its own states; the red one keeps its colour.
+    const auto colours = driver->Lines("Set_Color");
+    ASSERT_EQ(colours.size(), 2u);
+    EXPECT_EQ(colours[0], "Set_Color 32 32.1255 255 0");
+    EXPECT_EQ(driver->Count("Render_State 26 3"), 1);
+    EXPECT_EQ(driver->Count("Render_State 27 1"), 1);
+    EXPECT_EQ(driver->Count("Draw_Mesh 1 faces"), 2);
+}
+
 }  // namespace
