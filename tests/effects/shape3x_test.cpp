@@ -435,4 +435,42 @@ TEST_F(Shape3xTest, BlackMaterialsDrawInTheModelsTint) {
     EXPECT_EQ(driver->Count("Draw_Mesh 1 faces"), 2);
 }
 
+TEST_F(Shape3xTest, KeyShapesHandTheirMotionKeyAndHeldPoint) {
+    ASSERT_TRUE(MdlWriter(Test_Model_Root()).save("SWORD.MDL"));
+    // The sword's motion names pt0 as the point it is held by.
+    ASSERT_TRUE(MdmWriter("pt0")
+                    .frame_count(1)
+                    .track("body")
+                    .key(std::nullopt, MdmTranslation{5, 10, 0})
+                    .save("SWORD.MDM"));
+    Shape3xFile sword = Full_File();
+    sword.model = sword.key = "SWORD";
+    Shape3X* key = Load(sword, "SWORD.SHP");
+    Shape3X* s = Load(Full_File(), "A.SHP");
+    ASSERT_NE(s, nullptr);
+    ASSERT_NE(key, nullptr);
+    i32 hx = 0, hy = 0;
+    ASSERT_EQ(key->GetHeldOffset(&hx, &hy), 1);
+    EXPECT_EQ(hx, 6);
+    EXPECT_EQ(hy, -24);
+    ASSERT_EQ(s->AttachKeyShape(key), 1);
+    EXPECT_EQ(s->keyMatrix.m[9], 5.0f);
+    EXPECT_EQ(s->keyOffsetX, 6);
+    u32 ul = 0, lr = 0;
+    s->GetBox(0, 1, 1, &ul, &lr);
+    EXPECT_EQ(ul, Shape::Pack_Point(-20 + 6, -52 - 24));
+    // The key holds for one point query or one draw.
+    i32 x, y, z;
+    s->SetFrame(2);
+    ASSERT_EQ(s->ProjectPointOffset(0, Shape::Pack_Point(2, 0), 0, &x, &y, &z), 1);
+    EXPECT_EQ(x, 7);
+    EXPECT_EQ(y, -24);
+    EXPECT_EQ(s->keyAttached, 0);
+    ASSERT_EQ(s->AttachKeyShape(key), 1);
+    driver = std::make_unique<RecordingDriver>(DRIVER_SOFTWARE);
+    s->DrawClipped(Shape::Pack_Point(0, 0), Shape::Pack_Point(639, 479), 100, 200);
+    EXPECT_EQ(s->keyAttached, 0);
+    EXPECT_EQ(s->keyOffsetX, 0);
+}
+
 }  // namespace
