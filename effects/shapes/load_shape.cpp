@@ -9,6 +9,7 @@
 #include "effects/shapes/hinfo.h"
 #include "effects/shapes/scene_light.h"
 #include "effects/shapes/shape_d3d.h"
+#include "effects/shapes/shape3x.h"
 #include "effects/shapes/shape_hmx.h"
 #include "effects/shapes/shape_tex.h"
 #include "engine/base/game_services.h"
@@ -101,6 +102,7 @@ void Install_Shape_Hooks() {
     Shape_Class_Hooks.createHmx = Make_Shape_HMX;
     Shape_Class_Hooks.createTex = Make_Shape_Tex;
     Shape_Class_Hooks.createD3D = Make_Shape_D3D;
+    Shape_Class_Hooks.createModel = Make_Shape_3X;
     LoadShape_Hook = Load_Shape_Hooked;
     Install_Scene_Light_Hooks();
 }

@@ -20,6 +20,6 @@ extern u16 Shape_Draw_Page;
 Shape* LoadShape(const char* name, i32 preferD3D);
 
 // Points the lower layers' shape loading at LoadShape, gives the shell the
-// scene lights and makes the sprite and both textured sprite classes
-// loadable; the others stay empty until they exist.
+// scene lights and makes every shape class loadable: sprite, both textured
+// sprite classes and model shapes.
 void Install_Shape_Hooks();
