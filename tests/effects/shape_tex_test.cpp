@@ -23,7 +23,7 @@
 #include "tests/core/defs_fixture.h"
 #include "tests/engine/sprite_env.h"
 #include "tests/engine/sprite_fixtures.h"
-#include "tests/render3d/recording_driver.cpp"
+#include "tests/render3d/recording_driver.h"
 #include "tools/clm_writer.h"
 #include "tools/hmx_writer.h"
 #include "tools/shp_writer.h"
