@@ -32,12 +32,12 @@ class TracerEnv : public WorldEnv {
             }
     }
     Route Trace(u32 start, u32 goal, i32 max = 100, i32 mode = 1, i32 stop = 0,
-                PathFlags* flags = nullptr) {
+                PathFlags* flags = nullptr, i32 ignoreMoving = 0) {
         Route r;
         u32 buffer[200] = {};
         i32 count = -1;
-        r.result =
-            PathTracer_FindPath(&start, 0, 0, &goal, stop, buffer, &count, max, mode, 0, flags);
+        r.result = PathTracer_FindPath(&start, 0, 0, &goal, stop, buffer, &count, max, mode,
+                                       ignoreMoving, flags);
         r.points.assign(buffer, buffer + (count > 0 ? count : 0));
         return r;
     }

@@ -1,6 +1,7 @@
 // The path tracer on drawn grids: its arguments and trivial requests, routes
 // round obstacles, goals inside objects and behind walls, the waypoint limit,
 // the top-edge rule, the side flags and the side marks it leaves behind.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -213,6 +214,45 @@ TEST_F(PathTracing, SideMarksAreClearedAlsoWhenThePoolRunsOut) {
         EXPECT_TRUE(All_Marks_Clear());
         for (std::size_t i = 1; i < r.points.size(); ++i) EXPECT_TRUE(In_Free_Cell(r.points[i]));
     }
+}
+
+TEST_F(PathTracing, ModeTwoKeepsTheFirstTurnsOfTheRoute) {
+    // A shelf under the start, then two walls from alternate edges.
+    std::vector<std::pair<i32, i32>> walls = Column(12, 0, 12);
+    const auto second = Column(20, 3, 15);
+    walls.insert(walls.end(), second.begin(), second.end());
+    for (i32 x = 4; x <= 11; ++x) walls.push_back({x, 10});
+    Draw(With(OPEN, walls));
+    Route byMode[3];
+    for (i32 mode = 0; mode < 3; ++mode) {
+        byMode[mode] = Trace(P(56, 120), P(400, 120), 100, mode);
+        ASSERT_EQ(byMode[mode].result, 1);
+        for (u32 p : byMode[mode].points) EXPECT_TRUE(In_Free_Cell(p));
+    }
+    EXPECT_EQ(byMode[0].points, byMode[1].points);
+    // Mode 2 keeps the detour round the shelf; past it the routes agree.
+    const std::vector<u32>& tight = byMode[1].points;
+    const std::vector<u32>& kept = byMode[2].points;
+    ASSERT_GT(kept.size(), tight.size());
+    EXPECT_TRUE(std::equal(tight.begin() + 1, tight.end(), kept.end() - (tight.size() - 1)));
+}
+
+TEST_F(PathTracing, MovingUnitsBlockUnlessIgnored) {
+    Draw(OPEN);
+    TestUnit walker(1001, 0, 0);
+    walker.moving = 1;
+    for (i32 y = 0; y < 16; ++y) Path_Map->At(12, y)->object = &walker;
+    const Route blocked = Trace(P(56, 120), P(330, 120), 100, 1, 0, nullptr, 0);
+    EXPECT_EQ(blocked.result, 0);
+    EXPECT_LT(Packed_X(blocked.points.back()), 12 * 16);
+    const Route through = Trace(P(56, 120), P(330, 120), 100, 1, 0, nullptr, 1);
+    EXPECT_EQ(through.result, 1);
+    EXPECT_EQ(through.points, (std::vector<u32>{P(56, 120), P(330, 120)}));
+    // A goal on the walker's cell is its object only when moving units count.
+    const Route onIt = Trace(P(56, 120), P(200, 120), 100, 1, 0, nullptr, 0);
+    EXPECT_EQ(onIt.result, 1);
+    EXPECT_EQ(onIt.points.back(), P(191, 120));
+    EXPECT_TRUE(All_Marks_Clear());
 }
 
 // The unit standing on the start is taken out of the grid for the search.
