@@ -5,11 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/shell/game_reset.h"
-#include "engine/memory/node_pool.h"
 #include "tests/world/grid_astar.h"
 #include "tests/world/map_file_fixture.h"
-#include "world/map/map_world.h"
 #include "world/path/path_map.h"
 #include "world/path/path_tracer.h"
 
@@ -26,21 +23,7 @@ const std::vector<std::string> MAZE = {
     "#.###.#####.#.#.#.#.#", "#...........#.#.....#", "#####################",
 };
 
-class MazeMap : public map_test::MapEnv {
-  protected:
-    void SetUp() override {
-        MapEnv::SetUp();
-        Install_Map_World_Hooks();
-    }
-    void TearDown() override {
-        Battle_Hooks = {};
-        PathTracer_Destroy();
-        PathMap_Destroy();
-        Map_Free();
-        Dbg_End_Node_Heap();
-        MapEnv::TearDown();
-    }
-};
+using MazeMap = map_test::MapWorldEnv;
 
 TEST_F(MazeMap, TheFollowersGiveUpAndTheRouteEndsNearestTheGoal) {
     mapfile::MapFile m;
@@ -50,10 +33,7 @@ TEST_F(MazeMap, TheFollowersGiveUpAndTheRouteEndsNearestTheGoal) {
         for (int column = 0; column < m.columns; ++column)
             if (MAZE[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] == '#')
                 m.cell(column, row).tiles = {mapfile::Tile{true, 5, 0}};
-    const std::string name = Save(m);
-    ASSERT_EQ(Check_Map_File(name.c_str()), 1);
-    ASSERT_EQ(Dbg_Init_Node_Heap(), 1);
-    ASSERT_EQ(Build_Map_World(name.c_str(), 0), 1);
+    Create(m);
     ASSERT_NE(Path_Tracer, nullptr);
     EXPECT_EQ(Path_Tracer->capacity, m.columns * m.rows);
 
