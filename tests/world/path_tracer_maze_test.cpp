@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/shell/shell_hooks.h"
 #include "tests/world/grid_astar.h"
 #include "tests/world/map_file_fixture.h"
 #include "world/path/path_map.h"
@@ -63,6 +64,11 @@ TEST_F(MazeMap, TheFollowersGiveUpAndTheRouteEndsNearestTheGoal) {
     EXPECT_LE(std::hypot(Packed_X(last) - 736, Packed_Y(last) - 375), 32.0);
     for (i32 i = 0; i < Path_Map->columns * Path_Map->rows; ++i)
         ASSERT_EQ(Path_Map->cells[i].flag, 0);
+
+    // The end of the game frees the tracer through the shell's hook.
+    ASSERT_NE(Shell_Hooks.PathTracer_Destroy, nullptr);
+    Shell_Hooks.PathTracer_Destroy(0);
+    EXPECT_EQ(Path_Tracer, nullptr);
 }
 
 }  // namespace

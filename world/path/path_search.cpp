@@ -2,7 +2,6 @@
 // sent round each obstacle they meet, taken from the queue in order.
 #include "world/path/path_search.h"
 
-#include <climits>
 #include <cmath>
 
 #include "core/object/k2object.h"
