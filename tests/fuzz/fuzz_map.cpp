@@ -1,8 +1,8 @@
 // Offers arbitrary bytes as a map file. The validator must answer without a
 // fatal report; a file it accepts must then build the whole map world (map,
-// tiles, terrain index, path grid with the tiles' blocks, regions) without
-// one either, from tile sets that hold every shape code and variant. Any
-// fatal report is a finding.
+// tiles, terrain index, path grid with the tiles' blocks, regions, path
+// tracer) and trace a route over it without one either, from tile sets that
+// hold every shape code and variant. Any fatal report is a finding.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +24,7 @@
 #include "world/map/msg_table.h"
 #include "world/map/terrain_tiles.h"
 #include "world/path/path_map.h"
+#include "world/path/path_tracer.h"
 #include "world/tiles/tile.h"
 
 namespace {
@@ -82,6 +83,12 @@ void Walk_World() {
             CurrentMap->GetGroundHeight(column * 64 + 3, row * 32 + 3);
             Map_GetRegionAt(column * 64 + 3, row * 32 + 3, 0);
         }
+    // A route from corner to corner over the tiles' blocks.
+    const u32 from = Pack_XY(0, 7);
+    const u32 to = Pack_XY(CurrentMap->terrainColumns * 64 - 1, CurrentMap->terrainRows * 32 - 1);
+    u32 route[100];
+    i32 count = 0;
+    PathTracer_FindPath(&from, 0, 0, &to, 0, route, &count, 100, 1, 0, nullptr);
 }
 
 }  // namespace
@@ -102,6 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         Walk_World();
     }
+    PathTracer_Destroy();
     PathMap_Destroy();
     Map_Free();
     Triggers_Free();

@@ -10,8 +10,10 @@
 #include "ai/trigger/trigger_data.h"
 #include "core/defs/data_file.h"
 #include "core/defs/definitions.h"
+#include "core/shell/game_reset.h"
 #include "engine/base/game_services.h"
 #include "engine/memory/heap.h"
+#include "engine/memory/node_pool.h"
 #include "engine/text/font.h"
 #include "tests/core/defs_fixture.h"
 #include "tests/support/shape_box.h"
@@ -21,8 +23,11 @@
 #include "units/motion/motion_cache.h"
 #include "world/map/map.h"
 #include "world/map/map_file.h"
+#include "world/map/map_world.h"
 #include "world/map/msg_table.h"
 #include "world/map/team_id_list.h"
+#include "world/path/path_map.h"
+#include "world/path/path_tracer.h"
 #include "world/tiles/tile.h"
 
 namespace map_test {
@@ -120,6 +125,30 @@ class MapEnv : public ::testing::Test {
 
     TempDir dir{true};
     static inline bool OwnHeap = false;
+};
+
+// Map file tests that build the whole map world through the map's hooks.
+class MapWorldEnv : public MapEnv {
+  protected:
+    void SetUp() override {
+        MapEnv::SetUp();
+        Install_Map_World_Hooks();
+    }
+    void TearDown() override {
+        Battle_Hooks = {};
+        PathTracer_Destroy();
+        PathMap_Destroy();
+        Map_Free();
+        Dbg_End_Node_Heap();
+        MapEnv::TearDown();
+    }
+    void Create(const mapfile::MapFile& m) {
+        const std::string name = Save(m);
+        ASSERT_EQ(Check_Map_File(name.c_str()), 1);
+        Map_Free();
+        ASSERT_EQ(Build_Map_World(name.c_str(), 0), 1);
+        ASSERT_NE(CurrentMap, nullptr);
+    }
 };
 
 }  // namespace map_test

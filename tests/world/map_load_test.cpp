@@ -22,27 +22,7 @@ namespace {
 using mapfile::MapFile;
 using mapfile::Tile;
 
-class MapLoad : public map_test::MapEnv {
-  protected:
-    void SetUp() override {
-        MapEnv::SetUp();
-        Install_Map_World_Hooks();
-    }
-    void TearDown() override {
-        Battle_Hooks = {};
-        PathMap_Destroy();
-        Map_Free();
-        Dbg_End_Node_Heap();
-        MapEnv::TearDown();
-    }
-    void Create(const MapFile& m) {
-        const std::string name = Save(m);
-        ASSERT_EQ(Check_Map_File(name.c_str()), 1);
-        Map_Free();
-        ASSERT_EQ(Build_Map_World(name.c_str(), 0), 1);
-        ASSERT_NE(CurrentMap, nullptr);
-    }
-};
+using MapLoad = map_test::MapWorldEnv;
 
 const ::Tile* Tile_Of_Cell(i32 column, i32 row, i32 k = 0) {
     const CellTiles run = Terrain_CellTiles(column, row);
