@@ -14,6 +14,7 @@
 #include "world/map/map_world.h"
 #include "world/map/terrain_tiles.h"
 #include "world/path/path_map.h"
+#include "world/path/path_tracer.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ class DemoMap : public map_test::MapEnv {
         }
     }
     void TearDown() override {
+        PathTracer_Destroy();
         PathMap_Destroy();
         Map_Free();
         Dbg_End_Node_Heap();

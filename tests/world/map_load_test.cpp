@@ -16,6 +16,7 @@
 #include "world/map/map_world.h"
 #include "world/map/terrain_tiles.h"
 #include "world/path/path_map.h"
+#include "world/path/path_tracer.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ class MapLoad : public map_test::MapEnv {
     }
     void TearDown() override {
         Battle_Hooks = {};
+        PathTracer_Destroy();
         PathMap_Destroy();
         Map_Free();
         Dbg_End_Node_Heap();

@@ -100,6 +100,7 @@ class MapBlock : public WorldEnv {
     static i32 Load(const std::vector<K2Object*>& objects) {
         delete CurrentMap;
         CurrentMap = nullptr;
+        PathTracer_Destroy();
         PathMap_Destroy();
         Dbg_End_Node_Heap();
         for (K2Object* o : objects) o->SetDrawValue(0);

@@ -21,6 +21,7 @@
 #include "world/map/map.h"
 #include "world/map/terrain_tiles.h"
 #include "world/path/path_map.h"
+#include "world/path/path_tracer.h"
 #include "world/world_hooks.h"
 
 namespace world_test {
@@ -204,6 +205,7 @@ class WorldEnv : public ::testing::Test {
         Map_Object_Grid = {};
         delete CurrentMap;
         CurrentMap = nullptr;
+        PathTracer_Destroy();
         PathMap_Destroy();
         Terrain_Free();
         Terrain_Tiles = {};

@@ -1,6 +1,6 @@
 // Building a battle's map world from its file, in order: the map with its
-// tiles, the path occupancy grid with the tiles' blocked cells, the regions,
-// and the object model's view of the grid.
+// tiles, the path occupancy grid and its tracer, the tiles' blocked cells,
+// the regions, and the object model's view of the grid.
 #include "world/map/map_world.h"
 
 #include "core/shell/game_reset.h"
@@ -9,6 +9,7 @@
 #include "world/map/map_file.h"
 #include "world/map/terrain_tiles.h"
 #include "world/path/path_map.h"
+#include "world/path/path_tracer.h"
 #include "world/tiles/tile.h"
 
 namespace {
@@ -22,6 +23,7 @@ i32 Build_Map_World(const char* mapFile, i32 loading) {
     if (!PathMap_Create(CurrentMap->terrainColumns * TERRAIN_CELL_WIDTH,
                         CurrentMap->terrainRows * TERRAIN_CELL_HEIGHT, PATH_CELL, PATH_CELL))
         return 0;
+    if (!PathTracer_Create(CurrentMap->terrainColumns, CurrentMap->terrainRows)) return 0;
     CurrentMap->InsertTileBlocks();
     CurrentMap->ComputeRegions();
     Map_AttachObjectGrid();
@@ -32,6 +34,10 @@ void Install_Map_World_Hooks() {
     Battle_Hooks.buildMapWorld = Build_Map_World;
     Shell_Hooks.Map_Free = [](i32) {
         Map_Free();
+        return 1;
+    };
+    Shell_Hooks.PathTracer_Destroy = [](i32) {
+        PathTracer_Destroy();
         return 1;
     };
     Shell_Hooks.FreeTileTable = [](i32) {
