@@ -66,6 +66,7 @@ class PickDestEnv : public WorldEnv {
     void SetUp() override {
         WorldEnv::SetUp();
         Make_Map(16, 32);
+        ASSERT_EQ(PathTracer_Create(16, 32), 1);
         PickDest_Hooks.TargetPosition = [](K2Object* u) -> i16* {
             auto* a = static_cast<AttackUnit*>(u);
             return a->hasTarget ? a->target : nullptr;

@@ -104,7 +104,7 @@ static u32 Group_Approach(const AttackSearch& a) {
                         PICKDEST_MAX_WAYPOINTS, 1, 1, nullptr);
     const i32 n = Group_WaypointCount;
     if (n <= 0 || !In_Range(a.unit, Group_Waypoints[n - 1])) return start;
-    for (i32 i = n - 1; i >= 0; --i)
+    for (i32 i = n - 2; i >= 0; --i)
         if (!In_Range(a.unit, Group_Waypoints[i])) return Group_Waypoints[i];
     return Group_Waypoints[0];
 }
