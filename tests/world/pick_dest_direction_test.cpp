@@ -1,8 +1,6 @@
 // The corner search: the push direction from the route's two legs and the
 // side flag, the depth from the instance index, the fallback nearer the
 // corner, and the map edge.
-#include <random>
-
 #include "tests/world/pick_dest_fixture.h"
 
 namespace world_test {
@@ -84,10 +82,7 @@ TEST_F(CornerSearch, EdgeCornersStayOnTheMap) {
     const i32 edges[] = {0, 2, 7, MAP_PIXELS - 7, MAP_PIXELS - 2, MAP_PIXELS - 1};
     const i32 legs[][2] = {{-100, 0}, {100, 0}, {0, -100}, {0, 100}, {70, 70}, {-70, 70}};
     for (i32 round = 0; round < 3; ++round) {
-        Block(0, 0, 63, 63);
-        for (i32 r = 0; r < 64; ++r)
-            for (i32 c = 0; c < 64; ++c)
-                if (random() % 4) Free(c, r);
+        Scatter(random, 4);
         for (i32 ex : edges)
             for (i32 ey : edges)
                 for (const auto& a : legs)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cmath>
+#include <random>
 #include <vector>
 
 #include "tests/world/world_fixture.h"
@@ -88,6 +89,14 @@ class PickDestEnv : public WorldEnv {
                 if (PathMapCell* cell = Path_Map->At(c, r)) cell->object = &wall;
     }
     void Free(i32 c, i32 r) { Path_Map->At(c, r)->object = nullptr; }
+    // Blocks about one cell in oneIn of the whole grid, frees the others.
+    void Scatter(std::mt19937& random, u32 oneIn) {
+        for (i32 r = 0; r < 64; ++r)
+            for (i32 c = 0; c < 64; ++c) {
+                Block(c, r, c, r);
+                if (random() % oneIn) Free(c, r);
+            }
+    }
     // The path cell of a point, as the searches read it.
     static std::pair<i32, i32> Cell_Of(i32 x, i32 y) { return {x / 16, (y - 7) / 16}; }
 

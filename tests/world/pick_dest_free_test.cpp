@@ -1,7 +1,5 @@
 // The free-spot searches: nudges, generation order, the search for a free
 // start, the map edge, objects taken out of the way, and the fatal limits.
-#include <random>
-
 #include "tests/world/pick_dest_fixture.h"
 #include "world/path/pick_dest_flood.h"
 
@@ -101,10 +99,7 @@ TEST_F(FreeSpot, EdgeBoxesNeverLeaveTheMap) {
         {UL, LR}, {P(-40, -8), P(-24, 8)}, {P(24, 24), P(40, 40)}, {0, 0}, {P(-8, -40), P(8, -24)}};
     const i32 edges[] = {0, 3, 9, MAP_PIXELS - 9, MAP_PIXELS - 3, MAP_PIXELS - 1};
     for (i32 round = 0; round < 4; ++round) {
-        Block(0, 0, 63, 63);
-        for (i32 r = 0; r < 64; ++r)
-            for (i32 c = 0; c < 64; ++c)
-                if (random() % 3) Free(c, r);
+        Scatter(random, 3);
         for (i32 ex : edges)
             for (i32 ey : edges)
                 for (const auto& f : footprints) {
