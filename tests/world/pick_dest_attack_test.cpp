@@ -141,6 +141,7 @@ TEST_F(AttackSpot, ReachIsCappedForTheVisitedGrid) {
 // Targets at the map's corners: every spot is on the map.
 TEST_F(AttackSpot, EdgeTargetsStayOnTheMap) {
     const i32 edges[] = {1, 9, MAP_PIXELS - 9, MAP_PIXELS - 1};
+    i32 found = 0;
     for (i32 tx : edges)
         for (i32 ty : edges) {
             AttackUnit u(tx < 500 ? tx + 2 : tx - 2, ty < 500 ? ty + 2 : ty - 2);
@@ -152,10 +153,12 @@ TEST_F(AttackSpot, EdgeTargetsStayOnTheMap) {
             for (auto search : {PickDest_ForGroup, PickDest_ForGroup2}) {
                 PickDestPoint out{};
                 if (!search(&u, &out)) continue;
+                ++found;
                 EXPECT_TRUE(out.x >= 0 && out.x < MAP_PIXELS && out.y >= 0 && out.y < MAP_PIXELS)
                     << tx << "," << ty << " -> " << out.x << "," << out.y;
             }
         }
+    EXPECT_EQ(found, 32);
 }
 
 }  // namespace

@@ -38,7 +38,6 @@ TEST_F(FreeSpot, NudgesAreTriedInOrder) {
 }
 
 TEST_F(FreeSpot, ResultCarriesTheGroundHeight) {
-    Build_Terrain(16, 32, {});
     std::vector<std::vector<TileTraits>> cells(16 * 32);
     cells[3 * 16 + 1] = {{12}};  // terrain cell (1, 3): pixels 64..127, 96..127
     Build_Terrain(16, 32, cells);
