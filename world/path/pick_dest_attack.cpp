@@ -36,12 +36,7 @@ static i32 Attack_Setup(K2Object* unit, AttackSearch* a) {
     a->unit = unit;
     a->position = Pack_XY(position[0], position[1]);
     a->target = Pack_XY(target[0], target[1]);
-    u32 upperLeft = a->position;
-    u32 lowerRight = a->position;
-    unit->GetPathRect(&upperLeft, &lowerRight);
-    const u32 origin = Pack_XY(-position[0], -position[1]);
-    a->upperLeft = PickDest_Add(upperLeft, origin);
-    a->lowerRight = PickDest_Add(lowerRight, origin);
+    PickDest_ObjectFootprint(unit, &a->upperLeft, &a->lowerRight);
     return 1;
 }
 

@@ -88,6 +88,19 @@ i32 PickDest_CellFree(u32 point, i32 ignoreMoving) {
     return Path_Map->IsCellFree(point, nullptr, ignoreMoving);
 }
 
+i32 PickDest_ObjectFootprint(K2Object* object, u32* upperLeft, u32* lowerRight) {
+    i16 position[3];
+    object->GetPosition(position);
+    const u32 at = Pack_XY(position[0], position[1]);
+    *upperLeft = at;
+    *lowerRight = at;
+    const i32 has = object->GetPathRect(upperLeft, lowerRight);
+    const u32 origin = Pack_XY(-position[0], -position[1]);
+    *upperLeft = has ? PickDest_Add(*upperLeft, origin) : 0;
+    *lowerRight = has ? PickDest_Add(*lowerRight, origin) : 0;
+    return has ? 1 : 0;
+}
+
 void PickDest_WriteSpot(u32 point, PickDestPoint* out) {
     out->x = Packed_X(point);
     out->y = Packed_Y(point);

@@ -31,6 +31,9 @@ PickDestBox PickDest_Box(i32 cx, i32 cy, i32 half);
 // Whether a point lies on the map (0 <= x < width, 0 <= y < height).
 i32 PickDest_OnMap(u32 point);
 i32 PickDest_CellFree(u32 point, i32 ignoreMoving);
+// An object's path rectangle as offsets from its position: 1, or 0 and zero
+// offsets when it has none.
+i32 PickDest_ObjectFootprint(K2Object* object, u32* upperLeft, u32* lowerRight);
 // A found spot: the point and the ground height there.
 void PickDest_WriteSpot(u32 point, PickDestPoint* out);
 

@@ -48,14 +48,10 @@ i32 PickDest_NearObject(u32 centre, K2Object* object, PickDestPoint* out, i32 ra
     if (!object) return 0;
     u32 upperLeft = 0;
     u32 lowerRight = 0;
-    if (!object->GetPathRect(&upperLeft, &lowerRight)) return 0;
-    i16 position[3];
-    object->GetPosition(position);
-    const u32 origin = Pack_XY(-position[0], -position[1]);
+    if (!PickDest_ObjectFootprint(object, &upperLeft, &lowerRight)) return 0;
     const i32 noBlock = object->GetNoBlock();
     object->SetNoBlock(1);
-    const i32 result = PickDest_FindFreeSpot(centre, PickDest_Add(upperLeft, origin),
-                                             PickDest_Add(lowerRight, origin), out, range);
+    const i32 result = PickDest_FindFreeSpot(centre, upperLeft, lowerRight, out, range);
     object->SetNoBlock(noBlock);
     return result;
 }
