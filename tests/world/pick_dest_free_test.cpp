@@ -180,8 +180,17 @@ TEST_F(FreeSpot, VisitedGridCoversTheSquareOnly) {
     EXPECT_EQ(PickDest_Flags.IsVisited(P(63, 100)), 1);  // off the square
     EXPECT_EQ(PickDest_Flags.IsVisited(P(100, 144)), 1);
     PickDest_Flags.Mark(P(500, 500));  // off the square: nothing written
-    PickDest_ClearStack();
+}
+
+TEST_F(FreeSpot, NewGameEmptiesTheStack) {
+    PickDestPoint out{};
+    ASSERT_EQ(PickDest_FindFreeSpot(P(104, 100), UL, LR, &out, 150), 1);
+    ASSERT_GT(PickDest_StackSize, 0);
+    PathMap* grid = Path_Map;
+    PathMap_Reset();  // the grid is the ending game's to free
     EXPECT_EQ(PickDest_StackSize, 0);
+    EXPECT_EQ(PickDest_Stack[0], 0u);
+    Path_Map = grid;
 }
 
 }  // namespace
