@@ -34,8 +34,6 @@ struct WorldHooks {
     SLPartFn SLFog = nullptr;
     // A definition's footprint box relative to its position; 0 when none.
     i32 (*GetEffectiveArea)(i32 id, i32 caller, u32* ul, u32* lr) = nullptr;
-    // Empties the destination search's stack (a new game's reset).
-    void (*ClearDestinationStack)() = nullptr;
 };
 extern WorldHooks World_Hooks;
 

@@ -7,6 +7,7 @@
 #include "core/object/k2object.h"
 #include "engine/base/game_services.h"
 #include "engine/memory/heap.h"
+#include "world/path/pick_dest.h"
 #include "world/world_hooks.h"
 
 PathMap* Path_Map = nullptr;
@@ -56,7 +57,7 @@ void PathMap_Destroy() {
 
 // The previous game's grid went with PathMap_Destroy at its end.
 void PathMap_Reset() {
-    if (World_Hooks.ClearDestinationStack) World_Hooks.ClearDestinationStack();
+    PickDest_ClearStack();
     Path_Map = nullptr;
 }
 
