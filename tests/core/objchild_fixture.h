@@ -18,12 +18,12 @@
 #include "engine/base/game_services.h"
 #include "render3d/math/render_state.h"
 #include "tests/core/standin_world.h"
+#include "tests/support/fatal_stop.h"
 
 namespace objchild_test {
 
-struct Fatal {
-    i32 code;
-};
+using test_support::Fatal;
+using test_support::Fatal_Of;
 
 class RecShape final : public Shape {
   public:
@@ -194,16 +194,5 @@ class ObjChildEnv : public ::testing::Test {
         System_Error_Msg_Hook = nullptr;
     }
 };
-
-// The fatal code that body stops with, 0 when it returns.
-template <class F>
-i32 Fatal_Of(F body) {
-    try {
-        body();
-    } catch (const Fatal& f) {
-        return f.code;
-    }
-    return 0;
-}
 
 }  // namespace objchild_test

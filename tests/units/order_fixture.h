@@ -17,6 +17,7 @@
 #include "core/shell/shell_globals.h"
 #include "engine/base/game_services.h"
 #include "engine/memory/heap.h"
+#include "tests/support/fatal_stop.h"
 #include "units/orders/order_handlers.h"
 #include "units/orders/order_jobs.h"
 #include "units/unit/unit.h"
@@ -24,9 +25,8 @@
 
 namespace order_test {
 
-struct Fatal {
-    i32 code;
-};
+using test_support::Fatal;
+using test_support::Fatal_Of;
 
 // A definition with costs and no motion file.
 class StandInDef : public ObjectDef {
@@ -178,16 +178,5 @@ class OrderEnv : public ::testing::Test {
     StandInDef defs[5] = {StandInDef(SOLDIER), StandInDef(CARRIER), StandInDef(KIND_1105),
                           StandInDef(BARRACKS), StandInDef(TOWER)};
 };
-
-// The fatal code that body stops with, 0 when it returns.
-template <class F>
-i32 Fatal_Of(F body) {
-    try {
-        body();
-    } catch (const Fatal& f) {
-        return f.code;
-    }
-    return 0;
-}
 
 }  // namespace order_test
