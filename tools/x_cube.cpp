@@ -26,3 +26,19 @@ XMeshData X_Cube(float half, const std::array<std::array<float, 4>, 6>& uv) {
         }
     return mesh;
 }
+
+XFrame X_Textured_Cube_Frame(float half, const std::array<std::array<float, 4>, 6>& uv,
+                             const char* texture, const std::array<float, 9>& rows) {
+    XMeshData mesh = X_Cube(half, uv);
+    XMaterialData material;
+    material.texture = texture;
+    mesh.faceMaterials.assign(mesh.faces.size(), 0);
+    mesh.materials = {material};
+    const std::array<float, 9>& r = rows;
+    XFrame f;
+    f.name = "CUBE";
+    f.matrix = std::array<float, 16>{r[0], r[1], r[2], 0, r[3], r[4], r[5], 0,
+                                     r[6], r[7], r[8], 0, 0,    0,    0,    1};
+    f.meshes = {mesh};
+    return f;
+}

@@ -9,3 +9,8 @@
 #include "tools/x_writer.h"
 
 XMeshData X_Cube(float half, const std::array<std::array<float, 4>, 6>& uv);
+
+// The cube drawn with one material of the named texture, in a frame named
+// "CUBE" turned by the given rotation rows.
+XFrame X_Textured_Cube_Frame(float half, const std::array<std::array<float, 4>, 6>& uv,
+                             const char* texture, const std::array<float, 9>& rows);

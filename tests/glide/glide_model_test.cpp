@@ -22,27 +22,12 @@ constexpr std::array<float, 9> kPose = {0.8253356f, -0.2471688f, -0.5076875f,
                                         0.0f,       0.9004471f,  -0.4349655f,
                                         0.5646425f, 0.3612907f,  0.7420737f};
 
-XMeshData Textured_Cube() {
+XFrame Textured_Cube() {
     std::array<std::array<float, 4>, 6> uv;
     for (int s = 0; s < 6; ++s)
         uv[s] = {(s * 10 + 2) / 64.0f, (s * 4 + 1) / 64.0f, (s * 10 + 9) / 64.0f,
                  (s * 4 + 30) / 64.0f};
-    XMeshData mesh = X_Cube(kHalf, uv);
-    XMaterialData material;
-    material.texture = "REGIONS";
-    mesh.faceMaterials.assign(mesh.faces.size(), 0);
-    mesh.materials = {material};
-    return mesh;
-}
-
-XFrame As_X(const XMeshData& mesh) {
-    const std::array<float, 9>& r = kPose;
-    XFrame f;
-    f.name = "CUBE";
-    f.matrix = std::array<float, 16>{r[0], r[1], r[2], 0, r[3], r[4], r[5], 0,
-                                     r[6], r[7], r[8], 0, 0,    0,    0,    1};
-    f.meshes = {mesh};
-    return f;
+    return X_Textured_Cube_Frame(kHalf, uv, "REGIONS", kPose);
 }
 
 // The same cube as .MDL: the corners shared, each quad split into the
@@ -118,9 +103,9 @@ TEST_F(GlideModels, TheCubeAsXDrawsTheTrianglesOfTheCubeAsMdl) {
     ASSERT_TRUE(HmxWriter(64, 64, 0)
                     .frame(std::vector<std::int32_t>(64 * 64, Hmx_Pixel(31, 0x7c00)))
                     .save("REGIONS.HMX"));
-    const XMeshData mesh = Textured_Cube();
-    ASSERT_TRUE(XWriter().frame(As_X(mesh)).save("CUBE.X"));
-    ASSERT_TRUE(MdlWriter(As_Mdl(mesh)).save("CUBE.MDL"));
+    const XFrame cube = Textured_Cube();
+    ASSERT_TRUE(XWriter().frame(cube).save("CUBE.X"));
+    ASSERT_TRUE(MdlWriter(As_Mdl(cube.meshes[0])).save("CUBE.MDL"));
     const std::vector<StandinTriangle> mdl = Draw(Model_Load_MDL);
     const std::vector<StandinTriangle> x = Draw(Model_Load_X);
     // Three sides of two triangles face the viewer.

@@ -100,18 +100,7 @@ MdlFrame Posed_Cube() {
 XFrame Posed_X_Cube() {
     std::array<std::array<float, 4>, 6> uv;
     for (int s = 0; s < 6; ++s) uv[s] = Region_Rect(s);
-    XMeshData mesh = X_Cube(80, uv);
-    XMaterialData material;
-    material.texture = "REGIONS";
-    mesh.faceMaterials.assign(6, 0);
-    mesh.materials = {material};
-    const std::array<float, 9> r = Cube_Rows();
-    XFrame f;
-    f.name = "CUBE";
-    f.matrix = std::array<float, 16>{r[0], r[1], r[2], 0, r[3], r[4], r[5], 0,
-                                     r[6], r[7], r[8], 0, 0,    0,    0,    1};
-    f.meshes = {mesh};
-    return f;
+    return X_Textured_Cube_Frame(80, uv, "REGIONS", Cube_Rows());
 }
 
 // A loaded frame with texture coordinates in 0..1, written back as .MDL.
