@@ -9,6 +9,7 @@
 #include "core/sched/scheduler.h"
 #include "core/shell/fatal_error.h"
 #include "core/shell/game_reset.h"
+#include "core/shell/game_state.h"
 #include "core/shell/shell_globals.h"
 #include "engine/memory/arena.h"
 #include "engine/memory/node_pool.h"
@@ -281,6 +282,16 @@ TEST_F(MapLoad, FilesTheValidatorRefusesStopTheLoader) {
     m.triggers.pairsA.numbers[3] = 7;
     const std::string order = Save(m, "ORDER.MAP");
     defs_test::Expect_Fatal([&] { Map_Create(order.c_str()); }, 2053302);
+}
+
+TEST_F(MapLoad, TilesAreNeverMadeWhileABattleRuns) {
+    defs_test::Expect_Fatal(
+        [] {
+            Install_Fatal_Report();
+            battleRunning = 1;
+            AllocTileTable(1);
+        },
+        476625, "inGame, Tile::Tile called");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "core/defs/definitions.h"
 #include "core/shape/shape.h"
 #include "core/shell/fatal_error.h"
+#include "core/shell/game_state.h"
 #include "engine/base/game_services.h"
 #include "world/tiles/tile_tables.h"
 
@@ -34,7 +35,10 @@ i32 Section_Fatal_Code(i32 shapeCode) {
 
 TileDrawHooks Tile_Draw_Hooks;
 
-Tile::Tile() = default;
+// Tiles are made only while a map is built, never once its battle runs.
+Tile::Tile() {
+    if (battleRunning) Report_System_Error(476625, "inGame, Tile::Tile called\n");
+}
 
 void Tile::Init(u16 definitionId) {
     id = definitionId;
