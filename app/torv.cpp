@@ -1,7 +1,7 @@
 // torv [-tcpiphost ID [MAP]] [-tcpipjoin ID HOST] [ARENAHALL SERVER ID] [-cpN]:
 // the game, started from its installation folder.
-#include "control/repaint/repaint_shell_hooks.h"
 #include "ai/trigger/trigger_data.h"
+#include "control/repaint/repaint_shell_hooks.h"
 #include "core/shell/fatal_error.h"
 #include "core/shell/startup.h"
 #include "effects/shapes/load_shape.h"
