@@ -79,6 +79,11 @@ bool Axis(i32 start, i32 size, i32 edge, i32* visible, float* scale) {
     return *visible > 0;
 }
 
+i64 Tile_Places(const HinfoFrame& frame) {
+    if (frame.right < 0 || frame.bottom < 0) return 0;
+    return (i64{frame.right} / frame.tileSize + 1) * (i64{frame.bottom} / frame.tileSize + 1);
+}
+
 SpriteTile* Make_Tile(SpriteFrameImage* image, const HinfoFrame& frame, HinfoTile at, i32 format,
                       i32 exactSize) {
     const i32 size = frame.tileSize;
@@ -129,6 +134,10 @@ SpriteFrameImage* BuildSpriteFrameImage(i32 frameIndex, const HinfoFrame& frame,
     if (exactSize && (set->flags & HMX_FLAG_SHADE)) return nullptr;
     if (frame.tileCount > 0 && (frame.tileSize == 0 || frame.tileSize > SPRITE_TILE_MAX))
         return nullptr;
+    // A frame needs no more tiles than there are tile places over its box; a
+    // larger count (a single-tile count claims any) would only repeat
+    // textures until the heap's handles run out.
+    if (frame.tileCount > 0 && i64{frame.tileCount} > Tile_Places(frame)) return nullptr;
     auto* image = new (std::nothrow) SpriteFrameImage{};
     if (!image) return nullptr;
     TiledImage_Init(&image->image);

@@ -241,6 +241,9 @@ TEST_F(ShapeTexTest, UnsoundTileRecordsGiveNoImage) {
         {"size 257", Box_Frame({{0, 0}}, 257)},
         {"past the right edge", Box_Frame({{0, 0}, {100, 0}})},
         {"past the bottom edge", Box_Frame({{0, 70}, {0, 0}})},
+        // Four 64-pixel places cover the 100 x 70 box; a count past them
+        // (as a single-tile count may claim) only repeats textures.
+        {"more tiles than places", Box_Frame(std::vector<HinfoTile>(5, HinfoTile{0, 0}))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
