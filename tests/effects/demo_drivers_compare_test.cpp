@@ -10,8 +10,7 @@
 
 #include "effects/shapes/load_shape.h"
 #include "engine/files/pack.h"
-#include "engine/sprites/palette.h"
-#include "render3d/models/motion.h"
+#include "tests/effects/shape_loading.h"
 #include "tests/render3d/d3d_fixture.h"
 #include "tests/render3d/soft3d_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -43,10 +42,7 @@ std::vector<u16> Draw_Under(Display& display, const std::string& shape) {
     });
     delete s;
     Close_Pack("res");
-    Shape_Class_Hooks = {};
-    LoadShape_Hook = nullptr;
-    Palette_Free_All();
-    Motion3D_Free_All();
+    Free_Shape_Loading();
     return page;
 }
 

@@ -13,8 +13,7 @@
 #include "effects/shapes/shape_hmx.h"
 #include "effects/shapes/shape_tex.h"
 #include "engine/files/pack.h"
-#include "engine/sprites/palette.h"
-#include "render3d/models/motion.h"
+#include "tests/effects/shape_loading.h"
 #include "tests/render3d/d3d_fixture.h"
 #include "tests/render3d/soft3d_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -119,10 +118,7 @@ void Expect_Demo_Shape_Classes(bool direct3D) {
 class DemoShapesSoftware : public SoftTest {
   protected:
     void TearDown() override {
-        Shape_Class_Hooks = {};
-        LoadShape_Hook = nullptr;
-        Palette_Free_All();
-        Motion3D_Free_All();
+        Free_Shape_Loading();
         SoftTest::TearDown();
     }
     TempDir dir{true};
@@ -137,10 +133,7 @@ TEST_F(DemoShapesSoftware, EveryUnitShapeLoadsAsTheDriverAndItsFileChoose) {
 class DemoShapesDirect3D : public D3DTest {
   protected:
     void TearDown() override {
-        Shape_Class_Hooks = {};
-        LoadShape_Hook = nullptr;
-        Palette_Free_All();
-        Motion3D_Free_All();
+        Free_Shape_Loading();
         D3DTest::TearDown();
     }
     TempDir dir{true};

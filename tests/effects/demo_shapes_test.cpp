@@ -15,7 +15,7 @@
 #include "engine/display/pixel_format.h"
 #include "engine/files/pack.h"
 #include "engine/sprites/palette.h"
-#include "tests/effects/shared_motions.h"
+#include "tests/effects/shape_loading.h"
 #include "tests/units/motion_fixture.h"
 #include "tools/demo_art.h"
 #include "tools/demo_data.h"
