@@ -99,6 +99,15 @@ std::string Demo_Database() {
         names.push_back(Text_Row(t.fighter, Texts(t.fighterName, t.fighterName)));
         names.push_back(Text_Row(t.commandCentre, Texts("Command centre", "Command centre")));
     }
+    const DemoTribe& first = TRIBES.front();
+    units.push_back(Demo_Unit(DEMO_GOLEM, Name(DEMO_GOLEM_LETTERS, first.group), first, 200, 150)
+                        .i32_at(UNIT_WEAPON_IDS_OFFSET, first.weapon)
+                        .str());
+    units.push_back(Demo_Unit(DEMO_ENGINE, Name(DEMO_ENGINE_LETTERS, first.group), first, 250, 200)
+                        .i32_at(UNIT_WEAPON_IDS_OFFSET, first.weapon)
+                        .str());
+    names.push_back(Text_Row(DEMO_GOLEM, Texts("Stone golem", "Stone golem")));
+    names.push_back(Text_Row(DEMO_ENGINE, Texts("Siege engine", "Siege engine")));
     db.rows_table("Units", units)
         .rows_table("Weapons", weapons)
         .rows_table("Bullets", bullets)
@@ -140,6 +149,9 @@ std::vector<DemoMotion> Demo_Unit_Motions() {
         const std::string sl = Name("SL", g);
         motions.push_back({sl + ".MOT", {{sl + "m"}, {sl + "h"}, {sl + "p"}}});
     }
+    const int first = TRIBES.front().group;
+    motions.push_back(Unit_Motion(Name(DEMO_GOLEM_LETTERS, first)));
+    motions.push_back(Unit_Motion(Name(DEMO_ENGINE_LETTERS, first)));
     return motions;
 }
 

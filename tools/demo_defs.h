@@ -21,6 +21,14 @@ struct DemoTribe {
 };
 const std::vector<DemoTribe>& Demo_Tribes();
 
+// Two more kinds of the first tribe group, drawn by textured shapes: the
+// golem by paletted sprite shapes drawn in quads, the siege engine by model
+// shapes. Their motions and shapes are named by their letters and group.
+constexpr std::int32_t DEMO_GOLEM = 1028;
+constexpr std::int32_t DEMO_ENGINE = 1029;
+inline constexpr const char DEMO_GOLEM_LETTERS[] = "GL";
+inline constexpr const char DEMO_ENGINE_LETTERS[] = "SG";
+
 // The tile definitions 0..10 are named TL00..TL10, like their motions.
 constexpr int DEMO_TILE_KINDS = 11;
 std::string Demo_Tile_Name(int id);

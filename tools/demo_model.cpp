@@ -27,9 +27,8 @@ float Dot(const V& a, const V& b) {
     return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
 }
 
-// Corner i of the cube: bit 0 x, bit 1 y, bit 2 z.
-V Corner(int i) {
-    const float h = DEMO_MODEL_HALF;
+// Corner i of a cube of half side h: bit 0 x, bit 1 y, bit 2 z.
+V Corner(int i, float h = 1) {
     return {i & 1 ? h : -h, i & 2 ? h : -h, i & 4 ? h : -h};
 }
 
@@ -53,13 +52,15 @@ void Add_Triangle(MdlMaterial* m, int normal, const V& outward, int a, int b, in
     m->faces.push_back(f);
 }
 
-MdlFrame Cube() {
+}  // namespace
+
+MdlFrame Demo_Cube_Frame(const std::string& name, float half, const MdlMaterial& faces) {
     MdlFrame frame;
-    frame.name = DEMO_MODEL_FRAME;
+    frame.name = name;
     const float root = 1.0f / std::sqrt(3.0f);
     for (int i = 0; i < 8; ++i) {
         MdlVertex v;
-        V p = Corner(i);
+        V p = Corner(i, half);
         v.x = p[0];
         v.y = p[1];
         v.z = p[2];
@@ -68,9 +69,7 @@ MdlFrame Cube() {
         v.nz = (i & 4 ? root : -root);
         frame.vertices.push_back(v);
     }
-    MdlMaterial material;
-    material.texture =
-        std::string(DEMO_MODEL_TEXTURE).substr(0, std::string(DEMO_MODEL_TEXTURE).find('.'));
+    MdlMaterial material = faces;
     // Each side: the axis it faces and its four corners around it.
     for (int axis = 0; axis < 3; ++axis) {
         for (int side = 0; side < 2; ++side) {
@@ -91,10 +90,11 @@ MdlFrame Cube() {
     return frame;
 }
 
-}  // namespace
-
 std::string Demo_Model_Bytes() {
-    return MdlWriter(Cube()).str();
+    MdlMaterial crate;
+    crate.texture =
+        std::string(DEMO_MODEL_TEXTURE).substr(0, std::string(DEMO_MODEL_TEXTURE).find('.'));
+    return MdlWriter(Demo_Cube_Frame(DEMO_MODEL_FRAME, DEMO_MODEL_HALF, crate)).str();
 }
 
 std::string Demo_Model_Texture_Bytes() {

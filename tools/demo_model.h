@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "tools/mdl_writer.h"
+
 inline constexpr const char DEMO_MODEL[] = "CUBE.MDL";
 inline constexpr const char DEMO_MODEL_TEXTURE[] = "CRATE.HMX";  // 5-5-5 colours, opaque
 inline constexpr const char DEMO_MODEL_MOTION[] = "SPIN.MDM";
@@ -20,6 +22,10 @@ constexpr unsigned DEMO_TEXTURE_COLOURS[4] = {0xF82000, 0xF8D800, 0x0040F8, 0x00
 // from it: its frame, and an animation set that turns it about a tilted axis
 // in DEMO_MODEL_KEYS steps.
 inline constexpr const char DEMO_X_MODEL[] = "SPINCUBE.X";
+
+// A cube frame of side 2 x half about its origin, every face in the one
+// material, wound so that the faces towards the viewer are clockwise.
+MdlFrame Demo_Cube_Frame(const std::string& name, float half, const MdlMaterial& material);
 
 std::string Demo_Model_Bytes();
 std::string Demo_X_Model_Bytes();

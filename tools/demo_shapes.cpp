@@ -9,6 +9,7 @@
 #include "tools/demo_canvas.h"
 #include "tools/demo_data.h"
 #include "tools/demo_defs.h"
+#include "tools/demo_textured.h"
 #include "tools/hmx_writer.h"
 
 namespace {
@@ -139,7 +140,21 @@ std::vector<std::pair<std::string, std::string>> Demo_Unit_Shape_Files() {
     std::set<std::string> shapes, sets;
     for (const DemoMotion& motion : Demo_Unit_Motions())
         for (const auto& names : motion.actions) shapes.insert(names.begin(), names.end());
+    bool golem = false, engine = false;
     for (const std::string& shape : shapes) {
+        // The textured kinds: the golem's shapes each with their point
+        // table, the engine's all naming the one model.
+        if (shape.starts_with(DEMO_GOLEM_LETTERS)) {
+            files.push_back({shape + ".SHP", Demo_Golem_Shape_Bytes()});
+            files.push_back({shape + ".WRF", Demo_Golem_Points_Bytes()});
+            golem = true;
+            continue;
+        }
+        if (shape.starts_with(DEMO_ENGINE_LETTERS)) {
+            files.push_back({shape + ".SHP", Demo_Engine_Shape_Bytes()});
+            engine = true;
+            continue;
+        }
         const DemoSet& s = Set_Of(shape);
         files.push_back({shape + ".SHP",
                          Demo_Shape_Of(s.name, s.width, s.height, s.frames, s.originX, s.originY)
@@ -148,6 +163,9 @@ std::vector<std::pair<std::string, std::string>> Demo_Unit_Shape_Files() {
         sets.insert(s.name);
     }
     for (const std::string& set : sets) files.push_back({set + ".HMX", Unit_Sets().at(set).bytes});
+    if (golem) files.push_back({std::string(DEMO_GOLEM_SET) + ".HMX", Demo_Golem_Set_Bytes()});
+    if (engine)
+        for (auto& file : Demo_Engine_Model_Files()) files.push_back(std::move(file));
     files.push_back({DEMO_PALETTE, Demo_Palette_Bytes()});
     return files;
 }

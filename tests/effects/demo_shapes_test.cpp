@@ -8,15 +8,19 @@
 #include <vector>
 
 #include "effects/shapes/load_shape.h"
+#include "effects/shapes/shape3x.h"
 #include "effects/shapes/shape_hmx.h"
+#include "effects/shapes/shape_tex.h"
 #include "engine/display/display_state.h"
 #include "engine/display/pixel_format.h"
 #include "engine/files/pack.h"
 #include "engine/sprites/palette.h"
+#include "tests/effects/shape_loading.h"
 #include "tests/units/motion_fixture.h"
 #include "tools/demo_art.h"
 #include "tools/demo_data.h"
 #include "tools/demo_defs.h"
+#include "tools/demo_textured.h"
 #include "tools/demo_tiles.h"
 
 namespace {
@@ -34,6 +38,7 @@ class DemoShapes : public motion_test::MotionEnv {
     }
     void TearDown() override {
         Free_All_Motions();
+        Free_Shared_Model_Motions();
         Palette_Free_All();
         Shape_Class_Hooks = {};
         MotionEnv::TearDown();
@@ -73,6 +78,33 @@ TEST_F(DemoShapes, EveryShapeOfTheUnitsMotionsIsASpriteOfTheDemoArt) {
             ASSERT_NE(s, nullptr);
             EXPECT_FLOAT_EQ(s->baseScaleX, 1.0f);
             EXPECT_EQ(s->boxRight - s->boxLeft, s->setWidth);  // scaled as an exclusive edge
+        }
+    }
+    Close_Pack("res");
+}
+
+// All of a textured kind's shapes are held at once by its motion: the
+// engine's share one model and one motion.
+TEST_F(DemoShapes, TheTexturedKindsMotionsHoldTheirShapes) {
+    ASSERT_NE(Open_Pack("res"), 0);
+    ASSERT_EQ(LoadDataFile(), 1);
+    const Motion* golem = Find_Motion(DEMO_GOLEM);
+    const Motion* engine = Find_Motion(DEMO_ENGINE);
+    ASSERT_NE(golem, nullptr);
+    ASSERT_NE(engine, nullptr);
+    const auto* first = dynamic_cast<Shape3X*>(engine->GetShape(1, 1, 1));
+    ASSERT_NE(first, nullptr);
+    for (i32 action = 1; action <= 4; ++action) {
+        ASSERT_EQ(golem->GetMinorCount(action), action == 4 ? 1 : 8);
+        ASSERT_EQ(engine->GetMinorCount(action), action == 4 ? 1 : 8);
+        for (i32 minor = 1; minor <= golem->GetMinorCount(action); ++minor) {
+            const auto* tex = dynamic_cast<const ShapeTex*>(golem->GetShape(action, minor, 1));
+            ASSERT_NE(tex, nullptr) << action << " " << minor;
+            EXPECT_EQ(tex->quadMode, 1);
+            auto* shape = dynamic_cast<Shape3X*>(engine->GetShape(action, minor, 1));
+            ASSERT_NE(shape, nullptr) << action << " " << minor;
+            EXPECT_EQ(shape->modelData, first->modelData);
+            EXPECT_EQ(shape->motion, first->motion);
         }
     }
     Close_Pack("res");

@@ -67,7 +67,16 @@ TEST_F(DemoDefs, TheDemoDatabaseLoadsWithItsMotions) {
                             std::to_string(t.fighter) + " " + t.fighterName),
                   UnitNames.end());
     }
-    EXPECT_EQ(UnitNames.size(), 9u);
+    // The textured kinds belong to the first group and carry its weapon.
+    for (i32 id : {DEMO_GOLEM, DEMO_ENGINE}) {
+        SCOPED_TRACE(id);
+        const DemoTribe& first = Demo_Tribes().front();
+        EXPECT_EQ(GetTribeById(id), first.group);
+        EXPECT_EQ(Load_Definition(static_cast<u16>(id))->GetWeaponId(0), first.weapon);
+        ASSERT_NE(Find_Motion(id), nullptr);
+        EXPECT_EQ(Find_Motion(id)->GetMinorCount(3), 8);
+    }
+    EXPECT_EQ(UnitNames.size(), 11u);
     // Tiles get their motions from the world's tile pack when the tile code
     // asks for them.
     EXPECT_EQ(Find_Motion(3), nullptr);
