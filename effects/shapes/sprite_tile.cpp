@@ -1,7 +1,9 @@
 #include "effects/shapes/sprite_tile.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "core/shell/fatal_error.h"
 #include "engine/display/dd_pages.h"
@@ -84,6 +86,16 @@ i64 Tile_Places(const HinfoFrame& frame) {
     return (i64{frame.right} / frame.tileSize + 1) * (i64{frame.bottom} / frame.tileSize + 1);
 }
 
+// Two tiles at one place would draw it twice; in frame-texture mode the
+// zero entries after the stored tile all stand at (0, 0).
+bool Repeats_A_Place(const HinfoFrame& frame) {
+    std::vector<u32> places;
+    places.reserve(frame.tiles.size());
+    for (const HinfoTile& t : frame.tiles) places.push_back(u32(t.x) | u32(t.y) << 16);
+    std::sort(places.begin(), places.end());
+    return std::adjacent_find(places.begin(), places.end()) != places.end();
+}
+
 SpriteTile* Make_Tile(SpriteFrameImage* image, const HinfoFrame& frame, HinfoTile at, i32 format,
                       i32 exactSize) {
     const i32 size = frame.tileSize;
@@ -138,6 +150,7 @@ SpriteFrameImage* BuildSpriteFrameImage(i32 frameIndex, const HinfoFrame& frame,
     // larger count (a single-tile count claims any) would only repeat
     // textures until the heap's handles run out.
     if (frame.tileCount > 0 && i64{frame.tileCount} > Tile_Places(frame)) return nullptr;
+    if (Repeats_A_Place(frame)) return nullptr;
     auto* image = new (std::nothrow) SpriteFrameImage{};
     if (!image) return nullptr;
     TiledImage_Init(&image->image);

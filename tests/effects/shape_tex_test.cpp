@@ -244,6 +244,7 @@ TEST_F(ShapeTexTest, UnsoundTileRecordsGiveNoImage) {
         // Four 64-pixel places cover the 100 x 70 box; a count past them
         // (as a single-tile count may claim) only repeats textures.
         {"more tiles than places", Box_Frame(std::vector<HinfoTile>(5, HinfoTile{0, 0}))},
+        {"two tiles at one place", Box_Frame({{0, 0}, {64, 0}, {0, 0}})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
