@@ -46,9 +46,14 @@ bool Tex_Reuploads_Paletted() {
     return driver == DRIVER_DIRECT3D || driver == DRIVER_SOFTWARE;
 }
 
+bool Tex_Tiles_Hold_Palette() {
+    return Get_Driver_Type() == DRIVER_DIRECT3D && Paletted_Textures_Available;
+}
+
 void ShapeTex::Restamp(u32 stamp) {
     SpriteFrameImage* image = Current();
     if (u32(image->image.ownerWord) == stamp) return;
+    if (Tex_Tiles_Hold_Palette()) Image_Release_Driver(&image->image);
     Image_Upload(&image->image);
     image->image.ownerWord = i32(stamp);
 }

@@ -92,10 +92,14 @@ i32 Palette::Tint(i32 red, i32 green, i32 blue) {
         tinted = Copy_Of_Base(this);
         if (!tinted) return 0;
         lastTint[0] = lastTint[1] = lastTint[2] = -1;
-        if (Direct3D() && ddBase && !Paletted_Textures_Available) {
+        // Converted textures read the tinted colours out of this object when
+        // they are uploaded; 8-bit textures made while the tint is active
+        // hold it, and then draw through its alpha like the base object.
+        if (Direct3D() && ddBase) {
             PALETTEENTRY entries[256];
             ddBase->GetEntries(0, 0, 256, entries);
-            ddTinted = Palette_DD_Create(entries, false);
+            ddTinted =
+                Palette_DD_Create(entries, Paletted_Textures_Available && Palettes_Have_Alpha);
             if (!ddTinted) return 0;
         }
     }
@@ -120,9 +124,9 @@ i32 Palette::Tint(i32 red, i32 green, i32 blue) {
                 u32 b = static_cast<u32>(static_cast<float>(from[i] & 255) * fb);
                 to[i] = 0xFF000000u | r << 16 | g << 8 | b;
             }
-            if (ddTinted && !Paletted_Textures_Available) {
+            if (ddTinted) {
                 PALETTEENTRY entries[256];
-                Palette_DD_Entries(this, to, false, 0, entries);
+                Palette_DD_Entries(this, to, Paletted_Textures_Available != 0, 0, entries);
                 ddTinted->SetEntries(0, PALETTE_TINT_FIRST,
                                      PALETTE_TINT_LAST - PALETTE_TINT_FIRST + 1,
                                      entries + PALETTE_TINT_FIRST);

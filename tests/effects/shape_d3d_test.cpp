@@ -210,59 +210,64 @@ TEST_F(ShapeD3DTest, PalettedFramesShowTheirTintAndHighlightThroughReuploads) {
     shp.bottom = SET_H - 1;
     shp.frames.assign(1, ShpFrame{});
     dir.write("PALTOWER.SHP", shp.build().str());
-    // A device without paletted textures: tints reach the surfaces only as
-    // converted colours.
-    Paletted_Textures_Available = 0;
-    Shape* loaded = LoadShape("PALTOWER", 1);
-    auto* s = dynamic_cast<ShapeD3D*>(loaded);
-    ASSERT_NE(s, nullptr);
-    const auto At = [](const std::vector<u16>& page, int x, int y) {
-        return page[std::size_t(y) * 640 + std::size_t(x)];
-    };
-    const std::vector<u16> own = Drawn(s);
-    const u16 tintEntry = At(own, 300 + 5, 200 + 5), plainEntry = At(own, 300 + 35, 200 + 5);
+    // Sprite surfaces hold converted colours whether or not the device
+    // offers paletted textures: tints reach them only through the uploads.
+    for (i32 paletted : {0, 1}) {
+        SCOPED_TRACE(paletted);
+        Palette_Free_All();
+        Tex_Palette_Slot = -1;
+        Paletted_Textures_Available = paletted;
+        Shape* loaded = LoadShape("PALTOWER", 1);
+        auto* s = dynamic_cast<ShapeD3D*>(loaded);
+        ASSERT_NE(s, nullptr);
+        const auto At = [](const std::vector<u16>& page, int x, int y) {
+            return page[std::size_t(y) * 640 + std::size_t(x)];
+        };
+        const std::vector<u16> own = Drawn(s);
+        const u16 tintEntry = At(own, 300 + 5, 200 + 5), plainEntry = At(own, 300 + 35, 200 + 5);
 
-    s->SetTint(0x0000FF);
-    const std::vector<u16> tinted = Drawn(s);
-    EXPECT_NE(At(tinted, 305, 205), tintEntry) << "the tinted entry shows its tint";
-    EXPECT_EQ(At(tinted, 335, 205), plainEntry);
-    EXPECT_EQ(s->tintPending, 1) << "a clipped draw keeps the tint";
-    const u16 tintShown = At(tinted, 305, 205);
+        s->SetTint(0x0000FF);
+        const std::vector<u16> tinted = Drawn(s);
+        EXPECT_NE(At(tinted, 305, 205), tintEntry) << "the tinted entry shows its tint";
+        EXPECT_EQ(At(tinted, 335, 205), plainEntry);
+        EXPECT_EQ(s->tintPending, 1) << "a clipped draw keeps the tint";
+        const u16 tintShown = At(tinted, 305, 205);
 
-    // A highlight replaces the tint for one draw, then the own colours are
-    // uploaded again and the tint waits for the next draw.
-    s->highlight = 1;
-    HighlightColor = {0.0f, 255.0f, 0.0f};
-    Drawn(s);
-    EXPECT_EQ(s->tintPending, 1);
-    EXPECT_NE(s->GetPalette()->activeKind, PALETTE_COLORIZED);
-    s->highlight = 0;
-    HighlightColor = {255.0f, 255.0f, 255.0f};
-    const std::vector<u16> again = Drawn(s);
-    EXPECT_EQ(At(again, 305, 205), tintShown);
-    EXPECT_EQ(At(again, 335, 205), plainEntry);
+        // A highlight replaces the tint for one draw, then the own colours are
+        // uploaded again and the tint waits for the next draw.
+        s->highlight = 1;
+        HighlightColor = {0.0f, 255.0f, 0.0f};
+        Drawn(s);
+        EXPECT_EQ(s->tintPending, 1);
+        EXPECT_NE(s->GetPalette()->activeKind, PALETTE_COLORIZED);
+        s->highlight = 0;
+        HighlightColor = {255.0f, 255.0f, 255.0f};
+        const std::vector<u16> again = Drawn(s);
+        EXPECT_EQ(At(again, 305, 205), tintShown);
+        EXPECT_EQ(At(again, 335, 205), plainEntry);
 
-    // Grey draws upload the grey copy and then the own colours again.
-    std::vector<u16> grey;
-    for (bool clipped : {false, true}) {
-        D3D_Fill_Rect(1, 0, 0, D3D_Make_Color(0, 0, 248), 640, 480);
-        if (clipped)
-            s->DrawGreyClipped(Shape::Pack_Point(0, 0), Shape::Pack_Point(639, 479), 300, 200);
-        else
-            s->DrawGreyAt(300, 200);
-        grey = Page(1);
-        const u16 g = At(grey, 335, 205);
-        EXPECT_NE(g, plainEntry) << clipped;
-        EXPECT_EQ(g >> 10 & 31, g & 31) << "red and blue alike";
-        EXPECT_EQ(s->GetPalette()->activeKind, PALETTE_BASE) << clipped;
+        // Grey draws upload the grey copy and then the own colours again.
+        std::vector<u16> grey;
+        for (bool clipped : {false, true}) {
+            D3D_Fill_Rect(1, 0, 0, D3D_Make_Color(0, 0, 248), 640, 480);
+            if (clipped)
+                s->DrawGreyClipped(Shape::Pack_Point(0, 0), Shape::Pack_Point(639, 479), 300, 200);
+            else
+                s->DrawGreyAt(300, 200);
+            grey = Page(1);
+            const u16 g = At(grey, 335, 205);
+            EXPECT_NE(g, plainEntry) << clipped;
+            EXPECT_EQ(g >> 10 & 31, g & 31) << "red and blue alike";
+            EXPECT_EQ(s->GetPalette()->activeKind, PALETTE_BASE) << clipped;
+        }
+        EXPECT_EQ(At(Drawn(s), 335, 205), plainEntry) << "the own colours are back";
+
+        // DrawAt spends the tint.
+        EXPECT_EQ(s->DrawAt(300, 200), 1);
+        EXPECT_EQ(s->tintPending, 0);
+        EXPECT_NE(s->GetPalette()->activeKind, PALETTE_TINTED);
+        delete loaded;
     }
-    EXPECT_EQ(At(Drawn(s), 335, 205), plainEntry) << "the own colours are back";
-
-    // DrawAt spends the tint.
-    EXPECT_EQ(s->DrawAt(300, 200), 1);
-    EXPECT_EQ(s->tintPending, 0);
-    EXPECT_NE(s->GetPalette()->activeKind, PALETTE_TINTED);
-    delete loaded;
 }
 
 }  // namespace

@@ -453,10 +453,50 @@ TEST_F(ShapeTexTest, TwoTintsOfOneSetEachShowTheirOwnWithOneUploadPerChange) {
             // Each tinted draw loads the tinted entries into the driver.
             EXPECT_EQ(driver->Count("Set_Palette_Range 250 254"), 12);
         }
-        // A change is one upload.
+        // A change is one upload. The software driver's copy is uploaded
+        // again; Direct3D's 8-bit textures hold a palette object and are
+        // made again, so that they take the tinted one.
+        const int freed = driver->Count("Free_Texture");
         a->SetTint(tints[1]);
         a->DrawClipped(CLIP_UL, CLIP_LR, 100, 100);
-        EXPECT_EQ(ta->uploads, 2);
+        RecordedTexture* now = Copy_Of(a);
+        ASSERT_NE(now, nullptr);
+        if (type == DRIVER_SOFTWARE) {
+            EXPECT_EQ(now->uploads, 2);
+            EXPECT_EQ(driver->Count("Free_Texture"), freed);
+        } else {
+            EXPECT_EQ(now->uploads, 1);
+            EXPECT_GT(driver->Count("Free_Texture"), freed);
+        }
+    }
+}
+
+// Glide's textures stay indexes: each tint reaches the driver palette's
+// tinted entries before the draw, and nothing is uploaded again.
+TEST_F(ShapeTexTest, GlideTintsThroughTheDriverPaletteWithoutUploads) {
+    Use(DRIVER_GLIDE);
+    static u32 loaded;  // entry 252 of the last range loaded
+    Driver_Table.Drv_Set_Palette_Range = [](const u32* table, i32 first, i32 last) {
+        if (first <= 252 && 252 <= last) loaded = table[252];
+    };
+    Write_Shp("PALS", "PALSET", 1, 1);
+    ShapeTex* a = Load("PALS");
+    ShapeTex* b = Load("PALS");
+    ASSERT_TRUE(a && b);
+    const u32 base = Palette_Colour(252);
+    for (int round = 0; round < 2; ++round) {
+        a->SetTint(0x000000FF);  // red only
+        a->DrawClipped(CLIP_UL, CLIP_LR, 100, 100);
+        EXPECT_EQ(loaded, 0xFF000000u | (base & 0xFF0000u)) << std::hex << loaded;
+        b->SetTint(0x00FF0000);  // blue only
+        b->DrawClipped(CLIP_UL, CLIP_LR, 300, 100);
+        EXPECT_EQ(loaded, 0xFF000000u | (base & 0xFFu)) << std::hex << loaded;
+    }
+    for (ShapeTex* s : {a, b}) {
+        RecordedTexture* t = Copy_Of(s);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->format, PIXEL_PALETTE8);
+        EXPECT_EQ(t->uploads, 1);
     }
 }
 

@@ -156,6 +156,7 @@ class PaletteDirect3D : public PaletteEffects {
         PaletteEffects::TearDown();
         DD_Release();
         Paletted_Textures_Available = 1;
+        Palettes_Have_Alpha = 1;
     }
     static PALETTEENTRY Get(IDirectDrawPalette* object, int i) {
         PALETTEENTRY e[256];
@@ -201,6 +202,37 @@ TEST_F(PaletteDirect3D, EffectsReachThePaletteObjects) {
     EXPECT_EQ(Get(p->ddBase, 0).peRed, (Colour(0) >> 16) & 255);
     EXPECT_EQ(Get(p->ddBase, 0).peFlags, 255);
     EXPECT_EQ(p->Get_DD_Palette(), p->ddBase);
+}
+
+// Converted textures read only the colours of the tinted object; 8-bit
+// textures made while the tint is active draw through it, so it keeps the
+// marker's transparency and the others' opacity like the base object.
+TEST_F(PaletteDirect3D, TintedObjectSuitsTheTextureKind) {
+    struct Case {
+        i32 paletted, alpha;
+        u8 tintedFlags;
+        bool hasAlpha;
+    };
+    const Case cases[] = {{0, 1, 0, false}, {1, 1, 255, true}, {1, 0, 255, false}};
+    for (const Case& c : cases) {
+        Palette_Free_All();
+        Paletted_Textures_Available = c.paletted;
+        Palettes_Have_Alpha = c.alpha;
+        Palette* p = Load();
+        ASSERT_EQ(p->Tint(0, 0, 0), 1);
+        ASSERT_NE(p->ddTinted, nullptr) << c.paletted;
+        EXPECT_EQ(p->Get_DD_Palette(), p->ddTinted);
+        EXPECT_EQ(p->ddTinted->Has_Alpha(), c.hasAlpha) << c.paletted << c.alpha;
+        EXPECT_EQ(Get(p->ddTinted, 251).peRed, 0);
+        EXPECT_EQ(Get(p->ddTinted, 251).peFlags, c.tintedFlags) << c.paletted;
+        EXPECT_EQ(Get(p->ddTinted, 249).peFlags, 255);
+        EXPECT_EQ(Get(p->ddTinted, 9).peFlags, 0) << "the marker";
+        ASSERT_EQ(p->Tint(255, 0, 0), 1);
+        EXPECT_EQ(Get(p->ddTinted, 251).peRed, (Colour(251) >> 16) & 255);
+        EXPECT_EQ(Get(p->ddTinted, 251).peGreen, 0);
+        p->Restore();
+        EXPECT_EQ(p->Get_DD_Palette(), p->ddBase);
+    }
 }
 
 }  // namespace
