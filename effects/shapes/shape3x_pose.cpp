@@ -225,7 +225,10 @@ i32 Shape3X::ProjectPointOffset(i32 point, u32 xy, i32 z, i32* ox, i32* oy, i32*
 }
 
 i32 Shape3X::GetHeldOffset(i32* x, i32* y) {
-    auto* own = static_cast<Motion3D*>(GetMotion());
+    // The motion this shape poses with names the bone it is held by; a
+    // shared motion is not in the model's slots.
+    Motion3D* own = motion >= MOTION_FIRST_SHARED_ID ? Motion3D_Shared(motion)
+                                                     : static_cast<Motion3D*>(GetMotion());
     ModelFrame* frame = own ? Model_Find_Frame(modelData->model, own->boneSetName) : nullptr;
     if (!frame) return 0;
     Prepare(Use::Query, 0, 0);

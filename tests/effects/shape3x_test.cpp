@@ -473,4 +473,24 @@ TEST_F(Shape3xTest, KeyShapesHandTheirMotionKeyAndHeldPoint) {
     EXPECT_EQ(s->keyOffsetX, 0);
 }
 
+TEST_F(Shape3xTest, AKeyShapeOnASharedMotionIsHeldByTheBoneThatMotionNames) {
+    ASSERT_TRUE(MdlWriter(Test_Model_Root()).save("SWORD.MDL"));
+    // A shared motion poses skeleton bones only: "body" keeps its rest
+    // place, so the point is held where the model has it.
+    ASSERT_TRUE(MdmWriter("pt0")
+                    .frame_count(1)
+                    .track("body")
+                    .key(std::nullopt, MdmTranslation{5, 10, 0})
+                    .save("HELD.MDM"));
+    Shape3xFile sword = Full_File();
+    sword.model = sword.key = "SWORD";
+    sword.motion = "HELD";
+    Shape3X* key = Load(sword, "SWORD.SHP");
+    ASSERT_NE(key, nullptr);
+    i32 hx = 0, hy = 0;
+    ASSERT_EQ(key->GetHeldOffset(&hx, &hy), 1);
+    EXPECT_EQ(hx, 1);
+    EXPECT_EQ(hy, -24);
+}
+
 }  // namespace
