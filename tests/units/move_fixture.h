@@ -45,6 +45,12 @@ class Walker : public Unit {
         UpdatePathBlock();
     }
     Movement* Mover() { return mover; }
+    // Replaces the controller the kind gave.
+    void Use_Mover(Movement* m) {
+        delete mover;
+        mover = nullptr;
+        SetMover(m);
+    }
     MoveLand* Land() { return static_cast<MoveLand*>(mover); }
     i16 X() const { return x; }
     i16 Y() const { return y; }
@@ -115,6 +121,27 @@ class Walker : public Unit {
             Path_Map->RemoveBlock(this);
         }
     }
+};
+
+// A ground controller whose fields the tests may read and set.
+class OpenLand : public MoveLand {
+  public:
+    using MoveLand::blockedCount;
+    using MoveLand::destX;
+    using MoveLand::destY;
+    using MoveLand::flags;
+    using MoveLand::groupMode;
+    using MoveLand::route;
+    using MoveLand::routeCount;
+    using MoveLand::routeFlags;
+    using MoveLand::routeIndex;
+    using MoveLand::segment;
+    using MoveLand::segmentCount;
+    using MoveLand::segmentFlags;
+    using MoveLand::segmentIndex;
+    using MoveLand::speed;
+    using MoveLand::waypointX;
+    using MoveLand::waypointY;
 };
 
 // The centre of a path cell.
