@@ -123,6 +123,12 @@ class Walker : public Unit {
     }
 };
 
+// A straight-line controller whose task the tests may take away.
+class OpenMovement : public Movement {
+  public:
+    using Movement::task;
+};
+
 // A ground controller whose fields the tests may read and set.
 class OpenLand : public MoveLand {
   public:
@@ -140,6 +146,7 @@ class OpenLand : public MoveLand {
     using MoveLand::segmentFlags;
     using MoveLand::segmentIndex;
     using MoveLand::speed;
+    using MoveLand::task;
     using MoveLand::waypointX;
     using MoveLand::waypointY;
 };
