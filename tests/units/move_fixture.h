@@ -174,14 +174,7 @@ class MoveEnv : public UnitEnv {
     void TearDown() override {
         for (i32 i = 0; i < _gMaxInstances; ++i)
             if (InstTbl[i]) delete InstTbl[i];
-        Map_Object_Grid = {};
-        delete CurrentMap;
-        CurrentMap = nullptr;
-        PathTracer_Destroy();
-        PathMap_Destroy();
-        Terrain_Free();
-        Terrain_Tiles = {};
-        world_test::g_tiles.clear();
+        world_test::Free_Test_World();
         Dbg_End_Node_Heap();
         World_Hooks = {};
         System_Error_Msg_Hook = nullptr;

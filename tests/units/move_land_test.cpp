@@ -176,12 +176,7 @@ TEST_F(MoveLandTest, FlagBitOneWalksThroughUnits) {
         EXPECT_EQ(w->X() > Cell_Centre(16), c.through) << c.code;
         delete w;
         for (Walker* u : wall) delete u;
-        Map_Object_Grid = {};
-        delete CurrentMap;
-        CurrentMap = nullptr;
-        PathTracer_Destroy();
-        PathMap_Destroy();
-        Terrain_Free();
+        world_test::Free_Test_World();
     }
 }
 
@@ -243,12 +238,7 @@ TEST_F(MoveLandTest, OnGeneratedMapsALoneUnitNeverEntersATileCell) {
         }
         EXPECT_GT(w->placements, 100) << "map " << map;
         delete w;
-        Map_Object_Grid = {};
-        delete CurrentMap;
-        CurrentMap = nullptr;
-        PathTracer_Destroy();
-        PathMap_Destroy();
-        Terrain_Free();
+        world_test::Free_Test_World();
     }
 }
 
