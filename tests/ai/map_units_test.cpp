@@ -22,6 +22,7 @@
 #include "core/shell/game_random.h"
 #include "core/shell/shell_globals.h"
 #include "core/shell/shell_hooks.h"
+#include "engine/memory/node_pool.h"
 #include "tests/world/map_file_fixture.h"
 #include "tools/mot_writer.h"
 #include "units/orders/order_jobs.h"
@@ -48,6 +49,7 @@ class MapUnits : public map_test::MapWorldEnv {
     void SetUp() override {
         MapWorldEnv::SetUp();
         Install_Fatal_Report();
+        ASSERT_EQ(Dbg_Init_Node_Heap(), 1);
         Start_Inst_Table();
         ASSERT_EQ(Scheduler_Init(4000), 1);
         ASSERT_EQ(Register_Order_Jobs(), 1);
@@ -251,6 +253,7 @@ TEST_F(MapUnits, EachTribeStartsWithItsFirstUnitAndFourWorkersAroundIt) {
             EXPECT_EQ(own[w].id, want[team].worker);
             EXPECT_LE(std::abs(own[w].x - own[0].x), 96);
             EXPECT_LE(std::abs(own[w].y - own[0].y), 96);
+            EXPECT_FALSE(own[w].x == own[0].x && own[w].y == own[0].y);
         }
     }
     EXPECT_EQ(joined, (std::vector<std::pair<i32, i32>>{{0, 1127}, {1, 1026}, {2, 1051}}));
