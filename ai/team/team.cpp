@@ -76,7 +76,9 @@ TeamRecord* TeamRecord::Team_Default() {
     return new TeamRecord();
 }
 
-TeamRecord::~TeamRecord() = default;
+TeamRecord::~TeamRecord() {
+    while (constructionList) RemoveConstruction(constructionList->structure);
+}
 
 void TeamRecord::DrawStatusLine(i32 x, i32 y, i32 offset, i32 flags) {
     if (Team_Hooks.drawStatusLine) Team_Hooks.drawStatusLine(this, x, y, offset, flags);

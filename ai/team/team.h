@@ -10,6 +10,8 @@
 #include "platform/types.h"
 #include "world/map/team_setup.h"
 
+class K2Object;
+
 constexpr i32 TEAM_TECH_COUNT = 554;
 constexpr i32 TEAM_TECH_FIRST_BLOCK = 469;  // ids 20000.., then 21001..
 constexpr i32 TEAM_LIMIT_COUNTERS = 7;
@@ -68,6 +70,12 @@ struct MfgEntry {
     u8 state;
 };
 
+// A structure under construction in the team's own list.
+struct ConstructionNode {
+    K2Object* structure;
+    ConstructionNode* next;
+};
+
 class Base;
 class Group;
 class Machine;
@@ -109,6 +117,21 @@ class TeamRecord final : public UnitContainer, public Team {
     void SetFood(i32 v);
     u16 GetLimit(TeamLimit which) const;
     void SetLimit(TeamLimit which, u16 value);
+    // 1 when the team holds at least these amounts.
+    i32 HasResources(i32 ki, i32 ore, i32 food) const;
+    // Subtracts, never below 0, and counts ki and ore as spent. 1.
+    i32 SpendResources(i32 ki, i32 ore, i32 food);
+    i32 SubKi(i32 n);
+    i32 SubOre(i32 n);
+    i32 SubFood(i32 n);
+
+    // The team's structures under construction, newest first; a structure
+    // added twice is fatal.
+    i32 AddConstruction(K2Object* structure);
+    i32 RemoveConstruction(K2Object* structure);
+    // The team's finished building centre nearest to the point, less its
+    // reach; null when it has none.
+    K2Object* FindNearestBuildCenter(u32 xy, i32 z) const;
 
     i32 teamNumber = 0;
     Machine* machine = nullptr;
@@ -169,6 +192,8 @@ class TeamRecord final : public UnitContainer, public Team {
     u8 expansionFlags = 0;
     i32 waitUntil = 0;
     i32 plannerEnabled = 0;
+    ConstructionNode* constructionList = nullptr;
+    i32 constructionCount = 0;
     i32 needsTransports = 0;
     i32 needsDetectors = 0;
 
@@ -181,6 +206,7 @@ class TeamRecord final : public UnitContainer, public Team {
     i32 SL_Construction(SaveLoadManager* s);
     i32 SL_Bases(SaveLoadManager* s);
     void Rebuild_Unit_List();
+    ConstructionNode* Find_Construction(const K2Object* structure) const;
 
     const MakeTeamInfo* setup = nullptr;
 };

@@ -15,8 +15,6 @@ struct TeamHooks {
     void (*drawStatusLine)(TeamRecord* team, i32 x, i32 y, i32 offset, i32 flags) = nullptr;
     void (*addTechCount)(TeamRecord* team, i32 id, i32 n) = nullptr;
     void (*addBuildingToBase)(TeamRecord* team, K2Object* building) = nullptr;
-    // A structure under construction named by a loaded team.
-    void (*addConstruction)(TeamRecord* team, K2Object* structure) = nullptr;
     // The team's own handling of an event, after its unit list has followed it.
     void (*processGmEvent)(TeamRecord* team, const GmEvent* event) = nullptr;
     // Told when an alliance flag changes, so that what depends on it follows.

@@ -8,6 +8,7 @@
 #include "core/shell/game_info.h"
 #include "core/shell/shell_hooks.h"
 #include "units/unit/unit_hooks.h"
+#include "units/unit/unit_place_hooks.h"
 #include "world/events/map_events.h"
 #include "world/map/team_id_list.h"
 #include "world/world_hooks.h"
@@ -38,9 +39,31 @@ i32 Local_Team_Number() {
     return gim && gim->localTeam ? gim->localTeam->Number() : 0;
 }
 
+// A team that is not there can pay and keeps no list, as no team code would.
+void Install_Purse_Hooks() {
+    Unit_Place_Hooks.hasResources = [](i32 team, i32 ki, i32 ore, i32 food) {
+        TeamRecord* t = Team_At(team);
+        return t ? t->HasResources(ki, ore, food) : 1;
+    };
+    Unit_Place_Hooks.spendResources = [](i32 team, i32 ki, i32 ore, i32 food) {
+        if (TeamRecord* t = Team_At(team)) t->SpendResources(ki, ore, food);
+    };
+    Unit_Place_Hooks.addConstruction = [](i32 team, K2Object* structure) {
+        if (TeamRecord* t = Team_At(team)) t->AddConstruction(structure);
+    };
+    Unit_Place_Hooks.removeConstruction = [](i32 team, K2Object* structure) {
+        if (TeamRecord* t = Team_At(team)) t->RemoveConstruction(structure);
+    };
+    Unit_Place_Hooks.findNearestBuildCenter = [](i32 team, u32 xy, i32 z) -> K2Object* {
+        TeamRecord* t = Team_At(team);
+        return t ? t->FindNearestBuildCenter(xy, z) : nullptr;
+    };
+}
+
 }  // namespace
 
 void Install_Team_Hooks() {
+    Install_Purse_Hooks();
     Shell_Hooks.TeamSlots_Reset = [](i32) { return TeamSlots_Reset(); };
     Shell_Hooks.GmAIManager_Init = GmAIManager_Init;
     Shell_Hooks.PlaceMapUnits = [](i32) { return PlaceMapUnits(); };

@@ -105,18 +105,27 @@ i32 TeamRecord::SL_Planner(SaveLoadManager* s) {
     return s->SL1(&expansionFlags) && s->SL4(&waitUntil) && s->SL4(&plannerEnabled);
 }
 
-// The team's structures under construction, by instance index; the list
-// itself is kept by the base code, which takes them back on load.
+// The structures under construction by instance index, newest first; taken
+// back one by one, which turns the list round.
 i32 TeamRecord::SL_Construction(SaveLoadManager* s) {
-    i32 n = 0;
+    i32 n = constructionCount;
     if (!s->SL4(&n)) return 0;
-    if (!s->IsLoading()) return 1;
+    if (!s->IsLoading()) {
+        for (ConstructionNode* c = constructionList; c; c = c->next) {
+            i32 index = c->structure->InstanceIndex();
+            if (!s->SL4(&index)) return 0;
+        }
+        return 1;
+    }
+    while (constructionList) RemoveConstruction(constructionList->structure);
     if (n < 0 || n > _gMaxInstances) return 0;
     for (i32 i = 0; i < n; ++i) {
         i32 index = 0;
         if (!s->SL4(&index)) return 0;
         K2Object* o = Index2Ptr(index);
-        if (o && Team_Hooks.addConstruction) Team_Hooks.addConstruction(this, o);
+        if (!o) continue;
+        if (Find_Construction(o)) return 0;
+        AddConstruction(o);
     }
     return 1;
 }

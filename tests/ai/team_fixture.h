@@ -34,8 +34,17 @@ class TeamThing : public K2ObjChild {
     ~TeamThing() override { RemoveFromInstTbl(instanceIndex); }
     i32 IsUnit() override { return unit ? 1 : 0; }
     i32 GetTeam() override { return team; }
+    i32 IsBuilt() override { return built; }
+    TeamThing* At(u16 kind, i16 px, i16 py, i16 pz = 0) {
+        id = kind;
+        x = px;
+        y = py;
+        z = pz;
+        return this;
+    }
     i32 team;
     bool unit;
+    i32 built = 1;
 };
 
 // A slot of a tribe, human or computer, in an alliance group.

@@ -110,17 +110,22 @@ TEST_F(TeamSave, ARecordLoadsThroughTheAccessorsAndSavesToTheSameBytes) {
     delete t;
 }
 
-TEST_F(TeamSave, TheStructuresUnderConstructionGoToTheTeamsListInFileOrder) {
+TEST_F(TeamSave, TheStructuresUnderConstructionComeBackNewestFirst) {
     auto* a = new TeamThing(2);
     auto* b = new TeamThing(2);
-    static std::vector<K2Object*> added;
-    added.clear();
-    Team_Hooks.addConstruction = [](TeamRecord*, K2Object* o) { added.push_back(o); };
     TeamSaveRecord r = Full_Record();
     r.construction = {b->InstanceIndex(), 999, a->InstanceIndex()};  // 999 names nothing
     TeamRecord* t = TeamRecord::Team_Default();
     ASSERT_EQ(Load_Team(t, r.str()), 1);
-    EXPECT_EQ(added, (std::vector<K2Object*>{b, a}));
+    ASSERT_EQ(t->constructionCount, 2);
+    EXPECT_EQ(t->constructionList->structure, a);
+    EXPECT_EQ(t->constructionList->next->structure, b);
+    // Saved as the list stands: loading it again turns it round once more.
+    r.construction = {a->InstanceIndex(), b->InstanceIndex()};
+    EXPECT_EQ(Save_Team(t), r.str());
+    EXPECT_EQ(t->RemoveConstruction(a), 1);
+    EXPECT_EQ(t->RemoveConstruction(a), 0);
+    EXPECT_EQ(t->constructionCount, 1);
     delete t;
 }
 
@@ -138,6 +143,7 @@ TEST_F(TeamSave, RecordsTheTeamCannotTakeAreRefused) {
         {"more structures than instances",
          [](TeamSaveRecord& r) { r.constructionCount = 1 << 30; }},
     };
+    new TeamThing(2);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TeamSaveRecord r = Full_Record();
