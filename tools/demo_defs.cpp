@@ -15,7 +15,7 @@ const std::vector<DemoTribe> TRIBES = {
 };
 
 const std::vector<DemoExtraKind> EXTRA_KINDS = {
-    {1127, "MC3", 1}, {1026, "PW1", 1}, {1051, "MG2", 1}, {1137, "HR0", 1}, {1131, "FL0", 3}};
+    {1127, "MC3", 2}, {1026, "PW1", 2}, {1051, "MG2", 2}, {1137, "HR0", 2}, {1131, "FL0", 3}};
 
 std::string Icon_Name(int i) {
     return DEMO_TEAM_ICON_LETTERS + std::to_string(i + 1);
@@ -28,8 +28,8 @@ std::string Name(const char* kind, int group) {
 
 DefRow Demo_Unit(std::int32_t id, const std::string& name, const DemoTribe& t, int hp, int cost) {
     DefRow row = Unit_Row(id, name);
-    row.i32_at(13, 1)                          // walks on the ground
-        .i32_at(21, 4)                         // speed
+    row.i32_at(13, 2)                          // walks on the ground
+        .i32_at(21, 60)                        // speed
         .i32_at(49, hp)                        // max HP
         .i32_at(109, cost)                     // Ki
         .i32_at(113, cost / 2)                 // Ore

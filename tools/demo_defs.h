@@ -35,7 +35,7 @@ inline constexpr const char DEMO_ENGINE_LETTERS[] = "SG";
 struct DemoExtraKind {
     std::int32_t id;
     const char* name;
-    int movement;  // 1 walks, 3 flies
+    int movement;  // 2 walks, 3 flies
 };
 const std::vector<DemoExtraKind>& Demo_Extra_Kinds();
 // The five team-status icons, definitions 26001..26005, named TI1..TI5.
