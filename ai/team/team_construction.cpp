@@ -1,8 +1,9 @@
-// The team's own list of structures under construction and its building
-// centres.
+// The team's own list of structures under construction, and its building
+// centres, searched among the live objects of the instance table.
 #include <cmath>
 
 #include "ai/team/team.h"
+#include "core/instance/instance_table.h"
 #include "core/object/k2object.h"
 #include "engine/base/game_services.h"
 
@@ -57,9 +58,9 @@ i32 TeamRecord::RemoveConstruction(K2Object* structure) {
 K2Object* TeamRecord::FindNearestBuildCenter(u32 xy, i32 z) const {
     K2Object* best = nullptr;
     double bestValue = 0;
-    const UnitNode* n = firstNode;
-    for (i32 i = 0; i < count && n; ++i, n = n->next) {
-        K2Object* o = n->unit;
+    for (i32 i = 0; i < _gMaxInstances; ++i) {
+        K2Object* o = InstTbl[i];
+        if (!o || !o->IsUnit() || o->GetTeam() != teamNumber) continue;
         const i32 reach = Center_Reach(o->ID());
         if (reach < 0 || o->GetLifeState() == 1 || !o->IsBuilt()) continue;
         i16 p[3];

@@ -35,8 +35,9 @@ namespace {
 using mapfile::MapFile;
 using mapfile::PresetUnit;
 
-constexpr i32 PLAIN_KINDS[] = {1003, 1010, 1124, 1127, 1026, 1051, 1080,
-                               1137, 1142, 1131, 1515, 1009, 1012};
+constexpr i32 PLAIN_KINDS[] = {1003, 1010, 1124, 1127, 1026, 1051, 1080, 1137,
+                               1142, 1131, 1515, 1009, 1012, 1018, 1073, 1027,
+                               1030, 1042, 1045, 1055, 1058, 1061, 1067};
 
 struct Made {
     i32 id, team, x, y, z, hp, mp;
@@ -331,6 +332,41 @@ TEST_F(MapUnits, NeutralHorsesAndFlyersByTeamCountWorldAndSubType) {
         TearDown();
         SetUp();
     }
+}
+
+TEST_F(MapUnits, HeroGamesPlaceTheAllowedSidesHeroesAndRaiseTheCapacities) {
+    MapFile m = Open_Map();
+    m.starts = {{0, 1, 300, 300, 0}, {1, 1, 700, 400, 0}};
+    Create(m);
+    static std::vector<std::pair<i32, i32>> techs;
+    techs.clear();
+    Team_Hooks.isHeroGame = [] { return 1; };
+    // Team 0 chose one side at random (mask 2); team 1 may take every side.
+    Team_Hooks.allowedSideMask = [](i32 i) { return i == 0 ? 2 : 0; };
+    Team_Hooks.requirementAlternative = [](i32 id) { return id + 10000; };
+    Team_Hooks.addTechCount = [](TeamRecord* t, i32 id, i32 n) {
+        if (n == 1) techs.push_back({t->teamNumber, id});
+    };
+    // The map's own settings: its presets, no horses.
+    Teams(GAME_SKIRMISH, 1, {0, 1});
+    Team_At(0)->SetLimit(LIMIT_POPULATION_USED, 9);
+    Team_At(0)->SetLimit(LIMIT_POPULATION_CAPACITY, 4);
+    Team_At(0)->SetLimit(LIMIT_TOWERS_USED, 2);
+    Team_At(0)->SetLimit(LIMIT_TOWER_CAPACITY, 5);
+    ASSERT_EQ(PlaceMapUnits(), 1);
+
+    std::vector<i32> heroes0, heroes1;
+    for (const Made& u : Units()) (u.team == 0 ? heroes0 : heroes1).push_back(u.id);
+    EXPECT_EQ(heroes0, (std::vector<i32>{1009, 1012, 1018, 1073}));
+    EXPECT_EQ(heroes1.size(), 12u);
+    const Made first = Of(1009)[0];
+    EXPECT_LE(std::abs(first.x - 175), 48);
+    EXPECT_LE(std::abs(first.y - 425), 48);
+    ASSERT_EQ(techs.size(), 48u);
+    EXPECT_EQ(techs[0], (std::pair<i32, i32>{0, 12209}));
+    EXPECT_EQ(techs[47], (std::pair<i32, i32>{1, 12274}));
+    EXPECT_EQ(Team_At(0)->GetLimit(LIMIT_POPULATION_CAPACITY), 9);
+    EXPECT_EQ(Team_At(0)->GetLimit(LIMIT_TOWER_CAPACITY), 5);
 }
 
 }  // namespace

@@ -48,11 +48,12 @@ TEST_F(TeamPurse, TheNearestCentreCountsItsReach) {
     auto* temple = (new TeamThing(0))->At(1051, 0, 200);  // 200 - 100
     auto* unfinished = (new TeamThing(0))->At(1550, 10, 0);
     unfinished->built = 0;
-    auto* soldier = (new TeamThing(0))->At(1003, 1, 1);
-    for (TeamThing* o : {castle, temple, unfinished, soldier}) t->AddUnit(o);
+    (new TeamThing(0))->At(1003, 1, 1);
+    auto* theirs = (new TeamThing(1))->At(1051, 0, 0);
     EXPECT_EQ(t->FindNearestBuildCenter(Pack_XY(0, 0), 0), temple);
     EXPECT_EQ(t->FindNearestBuildCenter(Pack_XY(500, 0), 0), castle);
-    EXPECT_EQ(Team_At(1)->FindNearestBuildCenter(Pack_XY(0, 0), 0), nullptr);
+    EXPECT_EQ(Team_At(1)->FindNearestBuildCenter(Pack_XY(500, 0), 0), theirs);
+    EXPECT_EQ(Team_At(2)->FindNearestBuildCenter(Pack_XY(0, 0), 0), nullptr);
 }
 
 }  // namespace
