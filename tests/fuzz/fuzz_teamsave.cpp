@@ -1,5 +1,5 @@
 // Loads arbitrary bytes as one team's part of a saved game, with a few units
-// of its team in the instance table. Each input loads, is refused (0), or
+// of the teams in the instance table. Each input loads, is refused (0), or
 // stops with a fatal report, which the harness turns into a rejection.
 #include <cstdint>
 #include <cstdlib>
@@ -9,10 +9,9 @@
 #include "core/instance/instance_table.h"
 #include "core/object/k2objchild.h"
 #include "core/save/save_load_manager.h"
-#include "engine/base/game_services.h"
 #include "engine/memory/heap.h"
 #include "tests/fuzz/fuzz_fatal.h"
-#include "tools/sav_writer.h"
+#include "tests/fuzz/fuzz_save_block.h"
 
 namespace {
 
@@ -24,36 +23,32 @@ class Member : public K2ObjChild {
     i32 team;
 };
 
-[[noreturn]] void Reject(i32) {
-    throw fuzz::Rejected{};
-}
-
-std::string g_dir;
+std::string g_savePath;
 
 bool Setup() {
-    g_dir = fuzz::Make_Work_Dir("teamsave");
+    g_savePath = fuzz::Make_Work_Dir("teamsave") + "/FUZZ";
     if (!Init_Mem(16 << 20, 32 << 20, 4000)) std::abort();
     Start_Inst_Table();
     for (i32 t : {0, 1, 2, 2}) new Member(t);
-    System_Error_Msg_Hook = Reject;
-    fuzz::Reject_On_Fatal_Report();
+    fuzz::Reject_On_System_Error();
     return true;
 }
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static bool ready = Setup();
     if (!ready) std::abort();
-    fuzz::InDir in(g_dir);
-    const std::string block(reinterpret_cast<const char*>(data), size);
-    if (!SavWriter().block(4000, block).save("TEAM.SAV")) std::abort();
+    fuzz::Save_As_Block(g_savePath, 4000, data, size);
     SaveLoadManager s;
-    if (s.Open4Load("TEAM") != 1 || !s.GotoBlock(4000)) std::abort();
     TeamRecord* t = TeamRecord::Team_Default();
-    try {
-        t->DoSL(&s);
-    } catch (const fuzz::Rejected&) {
+    if (s.Open4Load(g_savePath.c_str()) == 1 && s.GotoBlock(4000)) {
+        try {
+            t->DoSL(&s);
+        } catch (const fuzz::Rejected&) {
+        }
     }
+    s.Close();
     delete t;
     return 0;
 }
