@@ -174,4 +174,35 @@ TEST_F(TeamSave, AFailedLoadThroughTheTeamsSaveIsFatal) {
         876172, "Team::SL ERROR1");
 }
 
+TEST_F(TeamSave, TheGameInformationBringsItsTeamsBack) {
+    Game_Info_Hooks.createTeamForLoad = []() -> Team* { return TeamRecord::Team_Default(); };
+    Teams({Slot(0, 0, 1, 1), Slot(1, 1, 1)});
+    Team_At(1)->AddOre(55);
+    new TeamThing(1);
+    new TeamThing(1);
+    {
+        SaveLoadManager s;
+        ASSERT_EQ(s.Open4Save(dir.file("GAME").c_str()), 1);
+        ASSERT_EQ(s.BeginBlock(TEAM_BLOCK), 1);
+        ASSERT_EQ(SLGameInfoManager(&s), 1);
+        ASSERT_EQ(s.EndBlock(), 1);
+    }
+    GameInfoManager* gim = GetGameInfoManager();
+    gim->DeleteAll();
+    gim->Reset();
+    {
+        SaveLoadManager s;
+        ASSERT_EQ(s.Open4Load(dir.file("GAME").c_str()), 1);
+        ASSERT_EQ(s.GotoBlock(TEAM_BLOCK), 1);
+        ASSERT_EQ(SLGameInfoManager(&s), 1);
+    }
+    ASSERT_EQ(gim->teamCount, 3);
+    EXPECT_EQ(gim->localTeam, Team_At(0));
+    EXPECT_EQ(Team_At(1)->GetOre(), 355);
+    EXPECT_EQ(Team_At(1)->count, 2);
+    EXPECT_EQ(Team_At(0)->IsAllied(1), 1);
+    EXPECT_EQ(gim->FindNeutralTeam(), Team_At(2));
+    Game_Info_Hooks = {};
+}
+
 }  // namespace
