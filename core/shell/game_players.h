@@ -19,6 +19,8 @@ class Team {
     virtual i32 IsComputer() const = 0;
     // The team's alliance flag with the team of that number (0..8).
     virtual i32 IsAllied(i32 teamNumber) const = 0;
+    // 1 once the team's defeat is settled; the neutral team is from the start.
+    virtual i32 IsDefeated() const { return 0; }
     // Lines after the first are drawn at their offset from (x, y).
     virtual void DrawStatusLine(i32 x, i32 y, i32 offset, i32 flags) = 0;
     virtual i32 SL(SaveLoadManager* s) = 0;
