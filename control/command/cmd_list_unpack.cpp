@@ -13,12 +13,11 @@
 #include "core/object/k2object.h"
 #include "core/shell/game_info.h"
 #include "world/map/map.h"
+#include "world/map/map_terrain.h"
 
 CmdListHooks Cmd_List_Hooks;
 
 namespace {
-
-constexpr i32 MAP_CELL_PIXELS = 64;
 
 K2Object* Object_At(i32 index) {
     if (index < 0 || index >= _gMaxInstances || !InstTbl) return nullptr;
@@ -35,11 +34,11 @@ bool Is_Machine(i32 n) {
     return g && n >= 0 && n < g->machineCount;
 }
 
+// A destination the spreading can use: on a terrain cell with a ground tile.
 bool On_Map(i32 x, i32 y) {
-    if (!CurrentMap) return false;
-    if (x < 0 || y < 0 || x >= CurrentMap->terrainColumns * MAP_CELL_PIXELS ||
-        y >= CurrentMap->terrainRows * MAP_CELL_PIXELS)
-        return false;
+    i32 column = 0;
+    i32 row = 0;
+    if (!CurrentMap || !Terrain_Cell_Of(x, y, &column, &row)) return false;
     K2Object* tile = nullptr;
     CurrentMap->GetGroundHeight(x, y, &tile);
     return tile != nullptr;
