@@ -33,12 +33,12 @@ std::string Le32(std::int32_t v) {
 
 std::string MachineRecord::str() const {
     // A void entry: header zero, code 100000, byte 11 zero.
-    std::string voidEntry(MACHINE_ENTRY_BYTES, '\0');
+    std::string voidEntry(MACHINE_RECORD_ENTRY_BYTES, '\0');
     voidEntry.replace(7, 4, Le32(100000));
-    std::vector<std::string> all(MACHINE_QUEUE_ENTRIES, voidEntry);
+    std::vector<std::string> all(MACHINE_RECORD_ENTRIES, voidEntry);
     for (const auto& [i, bytes] : entries) {
         std::string e = bytes;
-        e.resize(MACHINE_ENTRY_BYTES, '\0');
+        e.resize(MACHINE_RECORD_ENTRY_BYTES, '\0');
         all.at(i) = e;
     }
     ByteWriter w;

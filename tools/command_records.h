@@ -59,6 +59,6 @@ struct MachineRecord {
     std::string str() const;
 };
 
-constexpr std::size_t MACHINE_QUEUE_BYTES = 33316;
-constexpr std::size_t MACHINE_ENTRY_BYTES = 111;
-constexpr std::size_t MACHINE_QUEUE_ENTRIES = 300;
+constexpr std::size_t MACHINE_RECORD_QUEUE_BYTES = 33316;
+constexpr std::size_t MACHINE_RECORD_ENTRY_BYTES = 111;
+constexpr std::size_t MACHINE_RECORD_ENTRIES = 300;

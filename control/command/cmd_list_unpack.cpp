@@ -50,8 +50,9 @@ bool Numbers_Known(const Cmd& c) {
     switch (c.code) {
         case 1001:
         case 1002:
-        case 9002:
             return Find_Definition(c.param1) != nullptr;
+        case 9002:  // the actor builds it and gives its team
+            return Find_Definition(c.param1) != nullptr && Object_At(c.unit) != nullptr;
         case 2005:
         case 2006:
         case 11001:
@@ -75,7 +76,11 @@ bool Numbers_Known(const Cmd& c) {
 // of an ordinary code must be units.
 bool Objects_Known(const Cmd* cmds, i32 n) {
     i32 code = cmds[0].code;
-    if (IsAlwaysValidCommand(code)) return Numbers_Known(cmds[0]);
+    if (IsAlwaysValidCommand(code)) {
+        for (i32 i = 0; i < n; ++i)
+            if (!Numbers_Known(cmds[i])) return false;
+        return true;
+    }
     i32 category = Cmd_Category(code);
     if (Cmd_HasActorList(code)) {
         for (i32 i = 0; i < n; ++i) {

@@ -27,13 +27,15 @@ class OrderedUnit : public world_test::TestUnit {
     i32 PushCmd(const Cmd* c) override { return Keep('P', c); }
     i32 GetRefCount() override { return 1; }
     i32 Keep(char how, const Cmd* c) {
-        orders.push_back({how, *c});
+        orders.push_back({how, *c, ++sequence});
         return 1;
     }
     struct Order {
         char how;
         Cmd cmd;
+        i32 seq;  // across all units: the order of delivery
     };
+    static inline i32 sequence = 0;
     std::vector<Order> orders;
 };
 
@@ -63,8 +65,6 @@ class CmdWorld : public world_test::WorldEnv {
         units.clear();
         Clear_Definitions();
         Cmd_List_Hooks = {};
-        GetGameInfoManager()->teamCount = 0;
-        GetGameInfoManager()->machineCount = 0;
         DeleteGameInfoManager();
         WorldEnv::TearDown();
     }
