@@ -120,4 +120,11 @@ inline CmdListRecord List(i32 issuer, i32 code, std::vector<u16> actors, i32 tic
     return r;
 }
 
+// One command of a code that carries no actor list (categories 1 and 11).
+inline CmdListRecord Single(i32 issuer, i32 code, i32 tick, std::string tail) {
+    CmdListRecord r = List(issuer, code, {}, tick, std::move(tail));
+    r.n = 1;
+    return r;
+}
+
 }  // namespace machine_test
