@@ -18,6 +18,16 @@ void Report(i32 machine, i32 code) {
     if (Machine_Hooks.informCheater) Machine_Hooks.informCheater(machine, code);
 }
 
+// A list may not be due before the machine's frame nor before the list
+// queued ahead of it: it could never run in turn.
+bool Due_In_Order(NetMachine* m, i32 tick) {
+    if (tick < static_cast<i32>(m->FrameCount())) return false;
+    MachineCmdQueue* q = m->Queue();
+    if (!q || q->readIndex == q->writeIndex) return true;
+    const i32 last = (q->writeIndex + MACHINE_QUEUE_ENTRIES - 1) % MACHINE_QUEUE_ENTRIES;
+    return Entry_Is_Void(q->entries[last]) || tick >= CmdList_Tick(q->entries[last]);
+}
+
 Machine* Create_For_Load(i32 slot) {
     return NetMachine::CreateForLoad(slot);
 }
@@ -39,8 +49,7 @@ void Queue_Net_Command_Batch(i32 machine, const u8* payload, i32 size) {
         }
         const i32 listSize = Cmd_PacketSize(list);
         at += listSize;
-        if (CmdList_Count(list) > CMD_LIST_MAX_COMMANDS ||
-            CmdList_Tick(list) < static_cast<i32>(m->FrameCount())) {
+        if (CmdList_Count(list) > CMD_LIST_MAX_COMMANDS || !Due_In_Order(m, CmdList_Tick(list))) {
             Report(machine, CmdList_Code(list));
             continue;
         }
