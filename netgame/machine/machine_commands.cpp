@@ -1,6 +1,7 @@
 #include "netgame/machine/machine_commands.h"
 
 #include <cstring>
+#include <new>
 
 #include "control/command/cmd_list.h"
 #include "control/command/net_commands.h"
@@ -9,6 +10,7 @@
 #include "core/object/k2object.h"
 #include "core/shell/game_info.h"
 #include "core/shell/net_calls.h"
+#include "core/shell/shell_globals.h"
 #include "netgame/machine/machine_hooks.h"
 #include "netgame/machine/net_machine.h"
 
@@ -26,6 +28,10 @@ bool Due_In_Order(NetMachine* m, i32 tick) {
     if (!q || q->readIndex == q->writeIndex) return true;
     const i32 last = (q->writeIndex + MACHINE_QUEUE_ENTRIES - 1) % MACHINE_QUEUE_ENTRIES;
     return Entry_Is_Void(q->entries[last]) || tick >= CmdList_Tick(q->entries[last]);
+}
+
+Machine* Create_Machine(const MakeTeamInfo* slot) {
+    return new (std::nothrow) NetMachine(*slot);
 }
 
 Machine* Create_For_Load(i32 slot) {
@@ -81,8 +87,14 @@ void Machines_SetClosedFrames(u32 frame) {
     }
 }
 
+void Machines_Tick() {
+    if (!Is_Network_Game()) Machines_SetClosedFrames(GameTick);
+    Machines_ProcessCommands();
+}
+
 void Install_Machines() {
     Net_Command_Hooks.queueNetCommand = Queue_Machine_Command;
-    Network_Hooks.machinesProcessCommands = Machines_ProcessCommands;
+    Network_Hooks.machinesProcessCommands = Machines_Tick;
+    Game_Info_Hooks.createMachine = Create_Machine;
     Game_Info_Hooks.createMachineForLoad = Create_For_Load;
 }

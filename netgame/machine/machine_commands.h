@@ -21,6 +21,9 @@ i32 Queue_Team_Commands(Cmd* cmds, i32 n);
 
 // Sets every closed machine's frame counter (the local command frame).
 void Machines_SetClosedFrames(u32 frame);
+// The per-tick step: outside network games the closed machines' frame is the
+// game tick; then every machine runs its due lists.
+void Machines_Tick();
 
 // Points the command layer's issuing services, the shell's per-tick step and
 // the game information's loader at the machines.

@@ -1,8 +1,10 @@
 #include "netgame/machine/net_machine.h"
 
 #include <cstdio>
+#include <cstring>
 #include <new>
 
+#include "core/defs/le_bytes.h"
 #include "core/save/save_load_manager.h"
 #include "core/shell/game_info.h"
 #include "engine/base/game_services.h"
@@ -13,6 +15,8 @@
 namespace {
 
 constexpr i32 FRAME_REPORT_LIMIT = 10;
+constexpr u16 TCPIP_PORT = 6112;
+constexpr u16 IPX_SOCKET = 4800;
 constexpr u32 FRAME_JUMP_LIMIT = 500;
 i32 frameReports = 0;
 
@@ -75,6 +79,24 @@ i32 NetMachine::SL(SaveLoadManager* s) {
         frameCopy = frameCount;
     }
     return 1;
+}
+
+void NetMachine::SetAddress(u32 a, const u8* node) {
+    const i32 transport = Machine_Hooks.currentTransport ? Machine_Hooks.currentTransport() : 0;
+    if (transport != TRANSPORT_TCPIP && transport != TRANSPORT_IPX) return;
+    std::memset(address, 0, sizeof address);
+    Poke_I32(address + 4, static_cast<i32>(a));
+    if (transport == TRANSPORT_TCPIP) {
+        Poke_U16(address, 2);
+        address[2] = TCPIP_PORT >> 8;  // network byte order
+        address[3] = TCPIP_PORT & 0xFF;
+        return;
+    }
+    // The IPX socket is stored low byte first, as the socket is bound, so
+    // every machine agrees.
+    Poke_U16(address, 6);
+    std::memcpy(address + 8, node, 6);
+    Poke_U16(address + 14, IPX_SOCKET);
 }
 
 u32 NetMachine::FrameCount() {
