@@ -1,5 +1,6 @@
 #include "netgame/machine/net_machine.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -26,6 +27,19 @@ std::unique_ptr<MachineCmdQueue> New_Queue() {
 
 void Send_Report(const char* text) {
     if (Machine_Hooks.sendErrorReport) Machine_Hooks.sendErrorReport(text);
+}
+
+// The lists of a loaded queue must fall due in queue order, none before
+// the frame given: a list left behind would stop the game when it is met.
+bool Queued_In_Turn(const MachineCmdQueue& q, i32 frame) {
+    i32 last = frame;
+    for (i32 i = q.readIndex; i != q.writeIndex; i = (i + 1) % MACHINE_QUEUE_ENTRIES) {
+        if (Entry_Is_Void(q.entries[i])) continue;
+        const i32 tick = CmdList_Tick(q.entries[i]);
+        if (tick < last) return false;
+        last = tick;
+    }
+    return true;
 }
 
 }  // namespace
@@ -75,7 +89,9 @@ i32 NetMachine::SL(SaveLoadManager* s) {
           s->SL1(&reservedByte)))
         return 0;
     if (s->IsLoading()) {
-        if (number >= static_cast<u32>(MAX_MACHINES) || (closed != 0 && closed != 1)) return 0;
+        if (number >= static_cast<u32>(MAX_MACHINES) || (closed != 0 && closed != 1) ||
+            !Queued_In_Turn(*queue, closed ? static_cast<i32>(frameCount) : INT32_MIN))
+            return 0;
         frameCopy = frameCount;
     }
     return 1;

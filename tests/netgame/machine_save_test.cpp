@@ -121,11 +121,23 @@ TEST_F(MachineSave, ImpossibleBlocksFailTheLoad) {
         {"closed neither 0 nor 1", with([](MachineRecord& r) { r.closed = 2; })},
         {"machine number 9", with([](MachineRecord& r) { r.number = 9; })},
         {"a cut block", whole.substr(0, whole.size() - 3)},
+        {"a list due before the machine's frame", with([](MachineRecord& r) { r.frame = 7; })},
+        {"lists due out of queue order", with([](MachineRecord& r) {
+             r.writeIndex = 2;
+             r.entries.push_back({1, List(1, 6002, {1}, 5).str()});
+         })},
     };
     for (const Case& c : cases) {
         std::unique_ptr<NetMachine> loaded(NetMachine::CreateForLoad(1));
         EXPECT_EQ(Load_Into(loaded.get(), c.block), 0) << c.what;
     }
+    // An open machine announces frames ahead of its queued lists.
+    std::unique_ptr<NetMachine> open(NetMachine::CreateForLoad(1));
+    EXPECT_EQ(Load_Into(open.get(), with([](MachineRecord& r) {
+                            r.closed = 0;
+                            r.frame = 9;
+                        })),
+              1);
 }
 
 }  // namespace
