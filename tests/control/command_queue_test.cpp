@@ -145,6 +145,7 @@ TEST_F(RingSave, TheSavedRingMatchesTheWriterWithAPlaceholderForTheExecutor) {
     r.readIndex = 1;
     r.writeIndex = 2;
     r.slots = {{0, {62, 0, 0, 0, 0, 0, 0, 3}}, {1, {109, 0, 0, 0, 0, 0, 0, 1}}};
+    EXPECT_EQ(r.str().size(), 4884u);
     EXPECT_EQ(dir.read("SAVED.SAV"), SavWriter().block(RING_BLOCK, r.str()).str());
 }
 
