@@ -55,7 +55,11 @@ void Queue_Net_Command_Batch(i32 machine, const u8* payload, i32 size) {
         }
         const i32 listSize = Cmd_PacketSize(list);
         at += listSize;
-        if (CmdList_Count(list) > CMD_LIST_MAX_COMMANDS || !Due_In_Order(m, CmdList_Tick(list))) {
+        // A full queue refuses the list rather than stopping: a peer's flood
+        // is outside input too.
+        MachineCmdQueue* q = m->Queue();
+        if (CmdList_Count(list) > CMD_LIST_MAX_COMMANDS || !Due_In_Order(m, CmdList_Tick(list)) ||
+            !q || q->full) {
             Report(machine, CmdList_Code(list));
             continue;
         }

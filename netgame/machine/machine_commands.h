@@ -9,8 +9,8 @@ struct Cmd;
 // Queues each list of a command block's payload (a count byte, then the
 // lists back to back) of size bytes into the machine. The payload is outside
 // input: a list that runs past it, holds more than 32 commands, or is due
-// before the machine's frame or before the list queued ahead of it is
-// dropped and its sender reported; the rest of the payload is still read
+// before the machine's frame or before the list queued ahead of it, or that
+// finds the queue full, is dropped and its sender reported; the rest of the payload is still read
 // when the list's own size is known.
 void Queue_Net_Command_Batch(i32 machine, const u8* payload, i32 size);
 

@@ -133,6 +133,19 @@ TEST_F(Execute, AListDueBeforeTheOneAheadOfItIsDroppedOnArrival) {
     EXPECT_EQ(own->orders[0].cmd.code, 6001);
 }
 
+TEST_F(Execute, AFloodOfListsFillsTheQueueAndTheRestIsRefused) {
+    std::string payload(1, '\xFF');
+    for (i32 i = 0; i < 255; ++i) payload += List(1, 6001, {a}, 5).str();
+    for (i32 block = 0; block < 2; ++block)
+        Queue_Net_Command_Batch(1, reinterpret_cast<const u8*>(payload.data()),
+                                static_cast<i32>(payload.size()));
+    EXPECT_EQ(m1->Queue()->full, 1);
+    EXPECT_EQ(g_reports.size(), 2u * 255 - 299);
+    Machines_SetClosedFrames(5);
+    Machines_ProcessCommands();
+    EXPECT_EQ(own->orders.size(), 299u);
+}
+
 TEST_F(Execute, SharedControlLetsAnAlliedHumanTeamCommand) {
     struct Allied : StubTeam {
         using StubTeam::StubTeam;
