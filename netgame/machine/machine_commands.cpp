@@ -25,9 +25,13 @@ void Report(i32 machine, i32 code) {
 bool Due_In_Order(NetMachine* m, i32 tick) {
     if (tick < static_cast<i32>(m->FrameCount())) return false;
     MachineCmdQueue* q = m->Queue();
-    if (!q || q->readIndex == q->writeIndex) return true;
-    const i32 last = (q->writeIndex + MACHINE_QUEUE_ENTRIES - 1) % MACHINE_QUEUE_ENTRIES;
-    return Entry_Is_Void(q->entries[last]) || tick >= CmdList_Tick(q->entries[last]);
+    if (!q) return true;
+    // The last list that will run, void ones skipped.
+    for (i32 i = q->writeIndex; i != q->readIndex;) {
+        i = (i + MACHINE_QUEUE_ENTRIES - 1) % MACHINE_QUEUE_ENTRIES;
+        if (!Entry_Is_Void(q->entries[i])) return tick >= CmdList_Tick(q->entries[i]);
+    }
+    return true;
 }
 
 Machine* Create_Machine(const MakeTeamInfo* slot) {

@@ -120,8 +120,9 @@ TEST_F(Execute, AListDueBeforeTheMachinesFrameIsDroppedOnArrival) {
 }
 
 TEST_F(Execute, AListDueBeforeTheOneAheadOfItIsDroppedOnArrival) {
-    std::string payload =
-        std::string(1, '\2') + List(1, 6001, {a}, 11).str() + List(1, 6002, {a}, 10).str();
+    // A void list between them hides nothing.
+    std::string payload = std::string(1, '\3') + List(1, 6001, {a}, 11).str() +
+                          List(1, CMD_LIST_VOID_CODE, {}, 12).str() + List(1, 6002, {a}, 10).str();
     Queue_Net_Command_Batch(1, reinterpret_cast<const u8*>(payload.data()),
                             static_cast<i32>(payload.size()));
     EXPECT_EQ(g_reports.size(), 1u);
