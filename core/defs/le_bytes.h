@@ -22,3 +22,8 @@ inline void Poke_I32(void* at, i32 value) {
     u32 v = static_cast<u32>(value);
     for (int i = 0; i < 4; ++i) b[i] = static_cast<u8>(v >> (8 * i));
 }
+inline void Poke_U16(void* at, u16 value) {
+    u8* b = static_cast<u8*>(at);
+    b[0] = static_cast<u8>(value);
+    b[1] = static_cast<u8>(value >> 8);
+}
