@@ -60,9 +60,15 @@ TeamRecord::TeamRecord(MakeTeamInfo* slot) : TeamRecord() {
     ki = Mask(slot->ki);
     food = Mask(slot->food);
     if (teamNumber >= 0 && teamNumber < MAX_TEAMS) allies[teamNumber] = 1;
-    // Without machine records the slot's own flag names the local team.
     GameInfoManager* gim = GetGameInfoManager();
-    if (slot->local && gim) {
+    if (Game_Info_Hooks.createMachine) {
+        machine = Game_Info_Hooks.createMachine(slot);
+        if (!machine)
+            Report_System_Error(200003, "new Machine ERROR in Team::Team( MakeTeamInfo* )\n");
+    }
+    // Without machine records the slot's own flag names the local team.
+    const bool local = machine ? gim && gim->localMachine == machine : slot->local != 0;
+    if (local && gim) {
         gim->localTeam = this;
         isLocal = 1;
     }

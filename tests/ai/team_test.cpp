@@ -4,6 +4,9 @@
 // start task of a new game.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "ai/team/team_events.h"
 #include "ai/trigger/trigger_data.h"
 #include "core/defs/definitions.h"
@@ -61,6 +64,45 @@ TEST_F(TeamSlots, TeamsAreNumberedInSlotOrderWithTheNeutralTeamLast) {
     EXPECT_EQ(t->techTable[468].id, 20468);
     EXPECT_EQ(t->techTable[469].id, 21001);
     EXPECT_EQ(t->reservations[29].id, -1);
+}
+
+// A machine stand-in: the one made for a slot's team number 1 is local.
+class SlotMachine : public Machine {
+  public:
+    explicit SlotMachine(i32 n) : number(n) {}
+    i32 Number() const override { return number; }
+    const char* PlayerId() const override { return ""; }
+    i32 IsLocal() const override { return 0; }
+    i32 IsInactive() const override { return 0; }
+    u32 LastFrame() const override { return 0; }
+    u8 SuspectMask() const override { return 0; }
+    i32 DisplayRestoredCount() const override { return 0; }
+    void AddDisplayRestored() override {}
+    i32 SL(SaveLoadManager*) override { return 1; }
+    i32 number;
+};
+
+TEST_F(TeamSlots, EachTeamTakesAMachineAndTheLocalMachineNamesTheLocalTeam) {
+    static std::vector<std::unique_ptr<SlotMachine>> made;
+    made.clear();
+    Game_Info_Hooks.createMachine = [](const MakeTeamInfo* slot) -> Machine* {
+        const i32 number = slot->teamNumber;  // a field of the packed record
+        made.push_back(std::make_unique<SlotMachine>(number));
+        if (number == 1) GetGameInfoManager()->localMachine = made.back().get();
+        return made.back().get();
+    };
+    // The slot's own local flag no longer decides once machines exist.
+    Teams({Slot(0, 0, 0, 1), Slot(1, 0), Slot(3, 1)});
+    GameInfoManager* gim = GetGameInfoManager();
+    EXPECT_EQ(gim->localTeam, Team_At(1));
+    EXPECT_EQ(Team_At(0)->isLocal, 0);
+    for (i32 i = 0; i < 3; ++i) EXPECT_EQ(Team_At(i)->machine, made[i].get());
+    gim->localMachine = nullptr;
+
+    Game_Info_Hooks.createMachine = [](const MakeTeamInfo*) -> Machine* { return nullptr; };
+    defs_test::Expect_Fatal([] { Teams({Slot(0)}); }, 200003,
+                            "new Machine ERROR in Team::Team( MakeTeamInfo* )\n");
+    Game_Info_Hooks.createMachine = nullptr;
 }
 
 TEST_F(TeamSlots, ATenthRegistrationIsFatal) {
