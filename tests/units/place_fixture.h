@@ -52,6 +52,9 @@ class PlaceUnit : public unit_test::OpenUnit {
     using Unit::team;
     using Unit::watchFlag;
     i32 IsKiSite() override { return kiSite; }
+    // A stand-in journey: moving, and whether the mover blocks while moving.
+    i32 IsMoving() override { return moving; }
+    i32 IsMoverBusy() override { return moverBlocks; }
     i32 StartWatch() override {
         Calls.push_back("start watch");
         return 1;
@@ -61,6 +64,8 @@ class PlaceUnit : public unit_test::OpenUnit {
         return 1;
     }
     i32 kiSite = 0;
+    i32 moving = 0;
+    i32 moverBlocks = 0;
 };
 
 // A drawable stand-in for a shadow or a selection marker: it logs where it
@@ -80,6 +85,8 @@ class Follower : public K2ObjChild {
         Calls.push_back(name + " off");
         return 1;
     }
+    i32 IsRiding() override { return riding; }
+    i32 riding = 0;
     static std::string Where(u32 xy, i32 pz) {
         return std::to_string(Packed_X(xy)) + "," + std::to_string(Packed_Y(xy)) + "," +
                std::to_string(pz);
@@ -165,6 +172,12 @@ class PlaceEnv : public unit_test::UnitEnv {
         auto* u = new PlaceUnit(static_cast<u16>(id));
         u->team = team;
         return u;
+    }
+    // Takes the unit off the map and the grid before it goes.
+    static void Discard(PlaceUnit* u) {
+        u->SetPathBlock(0);
+        u->RemoveIfInserted();
+        delete u;
     }
     // The task of a job whose first argument is the unit, or null.
     static Task* Task_Of(JobFn job, K2Object* unit) {

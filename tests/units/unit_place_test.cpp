@@ -146,7 +146,7 @@ TEST_F(UnitPlace, ProcessBuildSnapsStructuresToTheSixteenPixelGrid) {
         EXPECT_EQ(s->IsSelected(), 1);
         EXPECT_EQ(s->GetNoBlock(), c.kiSite);
         EXPECT_EQ(s->TestEffect(0x1000, 0), 0);
-        delete s;
+        Discard(s);
     }
 }
 
