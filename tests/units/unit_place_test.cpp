@@ -207,4 +207,49 @@ TEST_F(UnitPlace, RefillAndCloakStartWithTheirKinds) {
     EXPECT_EQ(Task_Of(Keep_Job, hider), nullptr);
 }
 
+// Effect rows stand for their codes: the row of code c is &Rows[c].
+char Rows[100];
+i32 Code_Of(const SFXDef* row) {
+    return row ? static_cast<i32>(reinterpret_cast<const char*>(row) - Rows) : -1;
+}
+
+TEST_F(UnitPlace, ArrivalAndConstructionEffectsFollowTheTribe) {
+    static SFXKeyedRow table[10];
+    i32 n = 0;
+    for (i32 code : {13, 14, 17, 18, 21, 22, 87, 88, 89})
+        table[n++] = {code, {reinterpret_cast<const SFXDef*>(&Rows[code]), nullptr}};
+    table[n] = {0, {nullptr, nullptr}};
+    SFX_Tables.keyed[10] = table;
+    Unit_Place_Hooks.createSFX = [](const SFXDef* row, K2Object* on) {
+        Calls.push_back(std::to_string(on->ID()) + " effect " + std::to_string(Code_Of(row)));
+    };
+    Unit_Place_Hooks.createSFXTimed = [](const SFXDef* row, K2Object* on, i32 delay) {
+        Calls.push_back(std::to_string(on->ID()) + " effect " + std::to_string(Code_Of(row)) +
+                        " after " + std::to_string(delay));
+    };
+    i32 x = 48;
+    auto place = [&](i32 id, const Row& row) {
+        ASSERT_EQ(Make(id, row)->Place(Pack_XY(x, 100), 0), 1);
+        x += 64;
+    };
+    for (i32 id : {1001, 1003, 1200, 1140}) place(id, {});
+    // Structures of build time 10 (300 ticks) with a construction effect.
+    for (i32 id : {1502, 1518, 1540}) place(id, {.buildTime = 10, .paramZ = 1});
+    place(1541, {.buildTime = 10});
+    x = 48;
+    for (i32 id : {1503, 1535, 1534}) {
+        ASSERT_EQ(Make(id)->ProcessBuild(Pack_XY(x, 300), 0, 0, 0), 1);
+        x += 64;
+    }
+    SFX_Tables.keyed[10] = nullptr;
+    std::vector<std::string> effects;
+    for (const std::string& c : Calls)
+        if (c.find("effect") != std::string::npos) effects.push_back(c);
+    EXPECT_EQ(effects,
+              (std::vector<std::string>{"1001 effect 13", "1003 effect 17", "1200 effect 21",
+                                        "1502 effect 14 after 46", "1518 effect 18 after 300",
+                                        "1540 effect 22 after 270", "1503 effect 87",
+                                        "1535 effect 88", "1534 effect 89"}));
+}
+
 }  // namespace
