@@ -83,8 +83,8 @@ i32 GetSelectedCount() {
     return Unit_Control.selectedCount;
 }
 
-// Eight kinds are counted exactly; the objects of a ninth kind and after are
-// left out, so the entries never hold more than was selected.
+// Eight kinds are counted exactly; objects of any further kind are left out,
+// so the entries never hold more than was selected.
 i32 GetSelectionSummary(SelectionKind* out) {
     if (Unit_Control.selectedCount == 0) return 0;
     constexpr i32 KINDS = 8;
@@ -96,7 +96,7 @@ i32 GetSelectionSummary(SelectionKind* out) {
         i32 k = 0;
         while (k < used && out[k].id != id) ++k;
         if (k == used) {
-            if (used == KINDS) break;
+            if (used == KINDS) continue;
             out[used++].id = id;
         }
         ++out[k].count;
