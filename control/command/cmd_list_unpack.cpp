@@ -13,12 +13,11 @@
 #include "core/object/k2object.h"
 #include "core/shell/game_info.h"
 #include "world/map/map.h"
+#include "world/map/map_terrain.h"
 
 CmdListHooks Cmd_List_Hooks;
 
 namespace {
-
-constexpr i32 MAP_CELL_PIXELS = 64;
 
 K2Object* Object_At(i32 index) {
     if (index < 0 || index >= _gMaxInstances || !InstTbl) return nullptr;
@@ -35,11 +34,11 @@ bool Is_Machine(i32 n) {
     return g && n >= 0 && n < g->machineCount;
 }
 
+// A destination the spreading can use: on a terrain cell with a ground tile.
 bool On_Map(i32 x, i32 y) {
-    if (!CurrentMap) return false;
-    if (x < 0 || y < 0 || x >= CurrentMap->terrainColumns * MAP_CELL_PIXELS ||
-        y >= CurrentMap->terrainRows * MAP_CELL_PIXELS)
-        return false;
+    i32 column = 0;
+    i32 row = 0;
+    if (!CurrentMap || !Terrain_Cell_Of(x, y, &column, &row)) return false;
     K2Object* tile = nullptr;
     CurrentMap->GetGroundHeight(x, y, &tile);
     return tile != nullptr;
@@ -51,8 +50,9 @@ bool Numbers_Known(const Cmd& c) {
     switch (c.code) {
         case 1001:
         case 1002:
-        case 9002:
             return Find_Definition(c.param1) != nullptr;
+        case 9002:  // the actor builds it and gives its team
+            return Find_Definition(c.param1) != nullptr && Object_At(c.unit) != nullptr;
         case 2005:
         case 2006:
         case 11001:
@@ -76,7 +76,11 @@ bool Numbers_Known(const Cmd& c) {
 // of an ordinary code must be units.
 bool Objects_Known(const Cmd* cmds, i32 n) {
     i32 code = cmds[0].code;
-    if (IsAlwaysValidCommand(code)) return Numbers_Known(cmds[0]);
+    if (IsAlwaysValidCommand(code)) {
+        for (i32 i = 0; i < n; ++i)
+            if (!Numbers_Known(cmds[i])) return false;
+        return true;
+    }
     i32 category = Cmd_Category(code);
     if (Cmd_HasActorList(code)) {
         for (i32 i = 0; i < n; ++i) {

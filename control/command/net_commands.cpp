@@ -1,13 +1,6 @@
 #include "control/command/net_commands.h"
 
-#include "core/shell/shell_globals.h"
-
 NetCommandHooks Net_Command_Hooks;
-
-i32 Net_Get_Execute_Frame() {
-    if (Net_Command_Hooks.getExecuteFrame) return Net_Command_Hooks.getExecuteFrame();
-    return static_cast<i32>(GameTick) + 1;
-}
 
 void Queue_Net_Command(i32 machine, const u8* list) {
     if (Net_Command_Hooks.queueNetCommand) Net_Command_Hooks.queueNetCommand(machine, list);

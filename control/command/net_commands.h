@@ -1,13 +1,12 @@
-// What issuing a command needs of the network layer: the tick it runs on,
-// the machine queues and sending to every machine. The network layer fills
-// these at start-up.
+// What issuing a command needs of the network layer: the machine queues and
+// sending to every machine (the tick it runs on, Net_Get_Execute_Frame, comes
+// with the units' hooks). The network layer fills these at start-up.
 #pragma once
 
 #include "platform/types.h"
+#include "units/unit/unit_hooks.h"
 
 struct NetCommandHooks {
-    // The execute tick of a new command; empty: the current tick + 1.
-    i32 (*getExecuteFrame)() = nullptr;
     // Puts a packed list into the queue of the machine of that number;
     // empty, the list goes nowhere.
     void (*queueNetCommand)(i32 machine, const u8* list) = nullptr;
@@ -17,6 +16,5 @@ struct NetCommandHooks {
 };
 extern NetCommandHooks Net_Command_Hooks;
 
-i32 Net_Get_Execute_Frame();
 void Queue_Net_Command(i32 machine, const u8* list);
 i32 NetMakeCommandData(const u8* lists, i32 n);

@@ -1,0 +1,79 @@
+#include "netgame/machine/machine_commands.h"
+
+#include <cstring>
+
+#include "control/command/cmd_list.h"
+#include "control/command/net_commands.h"
+#include "core/instance/instance_table.h"
+#include "core/object/cmd.h"
+#include "core/object/k2object.h"
+#include "core/shell/game_info.h"
+#include "core/shell/net_calls.h"
+#include "netgame/machine/machine_hooks.h"
+#include "netgame/machine/net_machine.h"
+
+namespace {
+
+void Report(i32 machine, i32 code) {
+    if (Machine_Hooks.informCheater) Machine_Hooks.informCheater(machine, code);
+}
+
+Machine* Create_For_Load(i32 slot) {
+    return NetMachine::CreateForLoad(slot);
+}
+
+}  // namespace
+
+void Queue_Net_Command_Batch(i32 machine, const u8* payload, i32 size) {
+    std::lock_guard<std::recursive_mutex> hold(Machine_Queue_Lock);
+    NetMachine* m = Machine_Of(machine);
+    if (!m || size < 1) return;
+    const i32 count = payload[0];
+    i32 at = 1;
+    for (i32 k = 0; k < count; ++k) {
+        const u8* list = payload + at;
+        const i32 left = size - at;
+        if (left < CMD_LIST_HEADER_SIZE || Cmd_PacketSize(list) > left) {
+            Report(machine, left >= CMD_LIST_HEADER_SIZE ? CmdList_Code(list) : 0);
+            return;
+        }
+        const i32 listSize = Cmd_PacketSize(list);
+        at += listSize;
+        if (CmdList_Count(list) > CMD_LIST_MAX_COMMANDS ||
+            CmdList_Tick(list) < static_cast<i32>(m->FrameCount())) {
+            Report(machine, CmdList_Code(list));
+            continue;
+        }
+        u8 entry[CMD_LIST_ROOM] = {};
+        std::memcpy(entry, list, static_cast<size_t>(listSize));
+        m->Enqueue(entry);
+    }
+}
+
+i32 Queue_Team_Commands(Cmd* cmds, i32 n) {
+    if (n < 1 || n > CMD_LIST_MAX_COMMANDS) return 0;
+    const i32 actor = cmds[0].unit;
+    K2Object* o = actor >= 0 && actor < _gMaxInstances ? Index2Ptr(actor) : nullptr;
+    NetMachine* m = o ? Machine_Of(o->GetTeam()) : nullptr;
+    if (!m) return 0;
+    cmds[0].team = static_cast<u8>(m->Number());
+    u8 list[CMD_LIST_ROOM] = {};
+    Cmd2CmdList(cmds, list, n);
+    Queue_Machine_Command(m->Number(), list);
+    return 1;
+}
+
+void Machines_SetClosedFrames(u32 frame) {
+    GameInfoManager* g = GetGameInfoManager();
+    if (!g) return;
+    for (Machine* machine : g->machines) {
+        auto* m = dynamic_cast<NetMachine*>(machine);
+        if (m && m->closed) m->SetFrame(frame, 5101);
+    }
+}
+
+void Install_Machines() {
+    Net_Command_Hooks.queueNetCommand = Queue_Machine_Command;
+    Network_Hooks.machinesProcessCommands = Machines_ProcessCommands;
+    Game_Info_Hooks.createMachineForLoad = Create_For_Load;
+}
