@@ -1,12 +1,14 @@
 // Stored groups, their recall and centring, Tab cycling, the quick
 // selections of the view and the unit-control save.
-#include <cstdio>
 #include <string>
 
+#include "control/command/command_queue.h"
 #include "control/select/select_internal.h"
 #include "core/save/save_load_manager.h"
 #include "tests/control/select_fixture.h"
 #include "tests/support/temp_dir.h"
+#include "tools/sav_writer.h"
+#include "tools/unit_control_record.h"
 
 namespace select_test {
 namespace {
@@ -259,11 +261,10 @@ TEST_F(Groups, ViewPositions) {
 class UnitControlSave : public Groups {
   protected:
     bool Run(bool load) {
-        const std::string path = Path();
         SaveLoadManager s;
         if (load) {
-            if (s.Open4Load(path.c_str()) != 1 || !s.GotoBlock(4000)) return false;
-        } else if (!s.Open4Save(path.c_str()) || !s.BeginBlock(4000)) {
+            if (s.Open4Load(Path().c_str()) != 1 || !s.GotoBlock(4000)) return false;
+        } else if (!s.Open4Save(Path().c_str()) || !s.BeginBlock(4000)) {
             return false;
         }
         const i32 ok = SLUnitControlVar(&s);
@@ -271,20 +272,28 @@ class UnitControlSave : public Groups {
         s.Close();
         return ok != 0;
     }
-    // Overwrites 4 bytes at offset of the saved block's start.
-    void Patch(i32 offset, i32 value) {
-        std::FILE* f = std::fopen((Path() + ".SAV").c_str(), "r+b");
-        ASSERT_NE(f, nullptr);
-        std::fseek(f, static_cast<long>(blockStart + offset), SEEK_SET);
-        std::fwrite(&value, 4, 1, f);
-        std::fclose(f);
+    // The saved block's bytes after its id word.
+    std::string Saved_Block() const {
+        SaveLoadManager s;
+        EXPECT_EQ(s.Open4Load(Path().c_str()), 1);
+        const u32 offset = s.BlockOffset(4) + 4;
+        const u32 length = s.BlockLength(4) - 4;
+        s.Close();
+        return dir.read("SAVE.SAV").substr(offset, length);
+    }
+    void Write(const UnitControlRecord& r) const {
+        ASSERT_TRUE(SavWriter().block(4000, r.str()).save(Path() + ".SAV"));
     }
     std::string Path() const { return dir.file("SAVE"); }
-    u32 blockStart = 0;
     TempDir dir;
 };
 
 TEST_F(UnitControlSave, KeepsSelectionGroupsCommandsAndViews) {
+    static std::vector<std::string> parts;
+    Unit_Control_Hooks.constructionListSL = [](SaveLoadManager*) {
+        parts.push_back("construction list");
+        return 1;
+    };
     auto units = Squad(3);
     units[0]->JoinSelection();
     units[2]->JoinSelection();
@@ -295,8 +304,25 @@ TEST_F(UnitControlSave, KeepsSelectionGroupsCommandsAndViews) {
     Unit_Control.viewPositions[4] = P(128, 64);
     Unit_Control.pendingOrderId = 2301;
     Unit_Control.rangeMarkerOwner = units[1]->InstanceIndex();
+    MapPointX = 40;
+    MapPointY = 50;
     const UnitControlState saved = Unit_Control;
     ASSERT_TRUE(Run(false));
+
+    // The block against the record written field by field.
+    UnitControlRecord r;
+    r.mapPoint = P(40, 50);
+    r.selectedCount = 2;
+    r.selected[1] = units[2]->InstanceIndex();
+    r.selected[2] = units[1]->InstanceIndex();
+    r.pending[1] = OrderRecord{1, 77, 3000, 0, units[2]->InstanceIndex(), 5, 6, 7, 300, 200, 4};
+    r.viewPositions[4] = P(128, 64);
+    r.pendingOrderId = 2301;
+    r.rangeMarkerOwner = units[1]->InstanceIndex();
+    r.groups[4].count = 2;
+    r.groups[4].members[0] = units[0]->InstanceIndex();
+    r.groups[4].members[1] = units[2]->InstanceIndex();
+    EXPECT_EQ(Saved_Block(), r.str());
 
     ResetUnitControl();
     Unit_Control.viewPositions[4] = 0;
@@ -310,8 +336,10 @@ TEST_F(UnitControlSave, KeepsSelectionGroupsCommandsAndViews) {
     EXPECT_EQ(Unit_Control.viewPositions[4], P(128, 64));
     EXPECT_EQ(Unit_Control.pendingOrderId, 2301);
     EXPECT_EQ(Unit_Control.rangeMarkerOwner, units[1]->InstanceIndex());
+    EXPECT_EQ(MapPointX, 40);
     EXPECT_EQ(Count_Unit_Group(4), 2);
     EXPECT_EQ(Unit_Control.groups[4].members[1], units[2]);
+    EXPECT_EQ(parts, (std::vector<std::string>{"construction list", "construction list"}));
 }
 
 // A loaded index that names no live object, or a count that does not match
@@ -320,39 +348,47 @@ TEST_F(UnitControlSave, BadIndexesAndCountsFailTheLoad) {
     auto units = Squad(2);
     units[0]->JoinSelection();
     Store_Unit_Group(0);
-    ASSERT_TRUE(Run(false));
-    {
-        SaveLoadManager s;
-        ASSERT_EQ(s.Open4Load(Path().c_str()), 1);
-        blockStart = s.BlockOffset(4) + 4;  // after the block's id word
-    }
-    constexpr i32 SELECTED_COUNT = 4;
-    constexpr i32 FIRST_SLOT = 8;
-    constexpr i32 GROUP_0 = 8 + 32 * 4 + 1024 + 20 + 8;
+    DeselectAll();
+    units[1]->JoinSelection();
+    const i32 a = units[0]->InstanceIndex();
     struct Case {
         const char* name;
-        i32 offset;
-        i32 value;
+        void (*spoil)(UnitControlRecord&);
     };
     const Case cases[] = {
-        {"index beyond the table", FIRST_SLOT, 16384},
-        {"index of no object", FIRST_SLOT, 9000},
-        {"negative index", FIRST_SLOT, -7},
-        {"count above the slots", SELECTED_COUNT, 2},
-        {"group count above its members", GROUP_0, 5},
-        {"group member of no object", GROUP_0 + 4, 65535},
+        {"index beyond the table", [](UnitControlRecord& r) { r.selected[0] = 16384; }},
+        {"index of no object", [](UnitControlRecord& r) { r.selected[0] = 9000; }},
+        {"negative index", [](UnitControlRecord& r) { r.selected[0] = -7; }},
+        {"count above the slots", [](UnitControlRecord& r) { r.selectedCount = 2; }},
+        {"more than 32 group members",
+         [](UnitControlRecord& r) {
+             r.groups[2].count = 33;
+             r.groups[2].members.fill(r.selected[0]);
+         }},
+        {"group count above its members", [](UnitControlRecord& r) { r.groups[3].count = 1; }},
+        {"group member of no object",
+         [](UnitControlRecord& r) { r.groups[11].members[32] = 65535; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(Run(false));
-        Patch(c.offset, c.value);
-        DeselectAll();
-        units[1]->JoinSelection();
+        UnitControlRecord r;
+        r.selectedCount = 1;
+        r.selected[0] = a;
+        c.spoil(r);
+        Write(r);
         EXPECT_FALSE(Run(true));
         EXPECT_EQ(Unit_Control.selected[0], units[1]);
         EXPECT_EQ(Unit_Control.selectedCount, 1);
         EXPECT_EQ(Count_Unit_Group(0), 1);
     }
+    // The same record unspoilt loads.
+    UnitControlRecord good;
+    good.selectedCount = 1;
+    good.selected[0] = a;
+    Write(good);
+    EXPECT_TRUE(Run(true));
+    EXPECT_EQ(Unit_Control.selected[0], units[0]);
+    EXPECT_EQ(Count_Unit_Group(0), 0);
 }
 
 }  // namespace
