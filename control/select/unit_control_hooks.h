@@ -33,7 +33,7 @@ struct UnitControlHooks {
     // placement tool and marker, the resource-transfer offer, the cursor
     // shape, the hero duels and the unit-list and typed-command switches.
     void (*resetNeighbours)() = nullptr;
-    // The last part of the unit-control save.
+    // The last part of the unit-control save (the units' construction list).
     SLPartFn constructionListSL = nullptr;
 };
 extern UnitControlHooks Unit_Control_Hooks;
