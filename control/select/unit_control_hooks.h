@@ -1,10 +1,9 @@
 // What the selection and the issue path call of the battle interface, the
 // effects and the teams. Each owner points its hook at its operation at
 // start-up. Empty: no panel, cursor, sound, message or effect; no team is
-// defeated; the construction list saves and loads nothing.
+// defeated.
 #pragma once
 
-#include "core/save/save_hooks.h"
 #include "platform/types.h"
 
 class K2Object;
@@ -33,7 +32,5 @@ struct UnitControlHooks {
     // placement tool and marker, the resource-transfer offer, the cursor
     // shape, the hero duels and the unit-list and typed-command switches.
     void (*resetNeighbours)() = nullptr;
-    // The last part of the unit-control save (the units' construction list).
-    SLPartFn constructionListSL = nullptr;
 };
 extern UnitControlHooks Unit_Control_Hooks;

@@ -5,10 +5,8 @@
 #include "control/select/filter_destination.h"
 #include "control/select/player_control.h"
 #include "control/select/unit_control.h"
-#include "control/select/unit_control_hooks.h"
 #include "core/save/save_hooks.h"
 #include "core/shell/shell_hooks.h"
-#include "units/unit/construction_list.h"
 #include "units/unit/unit_hooks.h"
 #include "world/world_hooks.h"
 
@@ -76,7 +74,6 @@ void Install_Unit_Control() {
     Unit_Hooks.isLocallySelected = IsUnitSelected;
     Unit_Hooks.addToSelection = AddToSelection;
     Unit_Hooks.removeFromSelection = RemoveFromSelection;
-    Unit_Control_Hooks.constructionListSL = ConstructionList_SL;
     User_Cmd_Hooks.selectionCommand = Run_Selection_Command;
     User_Cmd_Hooks.resetDoubleClicks = Clear_Click_Records;
     User_Cmd_Hooks.unitsSelected = [] { return GetSelectedCount() > 0 ? 1 : 0; };

@@ -1,7 +1,8 @@
 // The unit-control state in a saved game, and its reset for a new battle.
 // Objects are saved as instance indexes (-1 for none); a loaded index must
 // name a live object and the counts must match the slots they count, or the
-// load fails and the state in memory stays as it was.
+// load fails and the state in memory stays as it was. The units' list of
+// structures under construction closes the part.
 #include <cstring>
 
 #include "control/command/command_queue.h"
@@ -12,6 +13,7 @@
 #include "core/object/cmd_sl.h"
 #include "core/object/k2object.h"
 #include "core/save/save_load_manager.h"
+#include "units/unit/construction_list.h"
 
 namespace {
 
@@ -68,7 +70,7 @@ i32 SLUnitControlVar(SaveLoadManager* s) {
         MapPointX = Packed_X(mousePoint);
         MapPointY = Packed_Y(mousePoint);
     }
-    return Run_SL_Part(Unit_Control_Hooks.constructionListSL, s);
+    return ConstructionList_SL(s);
 }
 
 void ResetUnitControl() {

@@ -8,7 +8,6 @@
 #include "core/save/save_hooks.h"
 #include "core/shell/shell_hooks.h"
 #include "tests/control/select_fixture.h"
-#include "units/unit/construction_list.h"
 #include "units/unit/unit_hooks.h"
 
 namespace select_test {
@@ -77,7 +76,6 @@ TEST_F(Routes, MapRectangleAndResetAndSaveHooks) {
     EXPECT_EQ(Unit_Control.viewPositions[0], P(64, 64));  // kept between battles
     EXPECT_EQ(MapPointX, MAP_POINT_NONE);
     EXPECT_EQ(Save_Game_Hooks.SLUnitControlVar, SLUnitControlVar);
-    EXPECT_EQ(Unit_Control_Hooks.constructionListSL, ConstructionList_SL);
     EXPECT_EQ(Unit_Hooks.addToSelection, AddToSelection);
     EXPECT_EQ(Unit_Hooks.removeFromSelection, RemoveFromSelection);
     EXPECT_NE(Cmd_List_Hooks.filterDestination, nullptr);

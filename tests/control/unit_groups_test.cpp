@@ -9,6 +9,7 @@
 #include "tests/support/temp_dir.h"
 #include "tools/sav_writer.h"
 #include "tools/unit_control_record.h"
+#include "units/unit/construction_list.h"
 
 namespace select_test {
 namespace {
@@ -247,6 +248,24 @@ TEST_F(Groups, NextStructureOfAKindWrapsAround) {
     EXPECT_EQ(GetFirstSelected(), a);
 }
 
+TEST_F(Groups, NextHeroSkipsForeignSleepingAndCarried) {
+    Piece* a = Add(1030, 100, 100);
+    Piece* enemy = Add(1030, 120, 100, 1);
+    Piece* asleep = Add(1030, 140, 100);
+    Piece* carried = Add(1030, 160, 100);
+    Piece* d = Add(1030, 180, 100);
+    Add(1001, 200, 100);  // no hero
+    for (Piece* p : {a, enemy, asleep, carried, d}) p->hero = 1;
+    asleep->dormant = 1;
+    carried->loaded = 1;
+    std::vector<K2Object*> visited;
+    for (i32 i = 0; i < 3; ++i) {
+        SelectNextHero();
+        visited.push_back(GetFirstSelected());
+    }
+    EXPECT_EQ(visited, (std::vector<K2Object*>{a, d, a}));
+}
+
 TEST_F(Groups, ViewPositions) {
     Map_ScrollTo(P(128, 64));
     StoreViewPosition(2);
@@ -282,18 +301,15 @@ class UnitControlSave : public Groups {
         return dir.read("SAVE.SAV").substr(offset, length);
     }
     void Write(const UnitControlRecord& r) const {
-        ASSERT_TRUE(SavWriter().block(4000, r.str()).save(Path() + ".SAV"));
+        ASSERT_TRUE(SavWriter().block(4000, r.str() + No_Construction()).save(Path() + ".SAV"));
     }
     std::string Path() const { return dir.file("SAVE"); }
+    // The empty construction list that closes the part: -1 in every entry.
+    static std::string No_Construction() { return std::string(CONSTRUCTION_LIST_SIZE * 4, '\xff'); }
     TempDir dir;
 };
 
 TEST_F(UnitControlSave, KeepsSelectionGroupsCommandsAndViews) {
-    static std::vector<std::string> parts;
-    Unit_Control_Hooks.constructionListSL = [](SaveLoadManager*) {
-        parts.push_back("construction list");
-        return 1;
-    };
     auto units = Squad(3);
     units[0]->JoinSelection();
     units[2]->JoinSelection();
@@ -322,7 +338,7 @@ TEST_F(UnitControlSave, KeepsSelectionGroupsCommandsAndViews) {
     r.groups[4].count = 2;
     r.groups[4].members[0] = units[0]->InstanceIndex();
     r.groups[4].members[1] = units[2]->InstanceIndex();
-    EXPECT_EQ(Saved_Block(), r.str());
+    EXPECT_EQ(Saved_Block(), r.str() + No_Construction());
 
     ResetUnitControl();
     Unit_Control.viewPositions[4] = 0;
@@ -339,7 +355,6 @@ TEST_F(UnitControlSave, KeepsSelectionGroupsCommandsAndViews) {
     EXPECT_EQ(MapPointX, 40);
     EXPECT_EQ(Count_Unit_Group(4), 2);
     EXPECT_EQ(Unit_Control.groups[4].members[1], units[2]);
-    EXPECT_EQ(parts, (std::vector<std::string>{"construction list", "construction list"}));
 }
 
 // A loaded index that names no live object, or a count that does not match
