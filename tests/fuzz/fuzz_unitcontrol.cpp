@@ -12,7 +12,7 @@
 #include "core/save/save_load_manager.h"
 #include "engine/memory/heap.h"
 #include "tests/fuzz/fuzz_fatal.h"
-#include "tools/sav_writer.h"
+#include "tests/fuzz/fuzz_save_block.h"
 
 namespace {
 
@@ -28,10 +28,10 @@ class Member : public K2ObjChild {
     void LeaveSelection() override { RemoveFromSelection(this); }
 };
 
-std::string g_dir;
+std::string g_savePath;
 
 bool Setup() {
-    g_dir = fuzz::Make_Work_Dir("unitcontrol");
+    g_savePath = fuzz::Make_Work_Dir("unitcontrol") + "/FUZZ";
     if (!Init_Mem(16 << 20, 32 << 20, 4000)) std::abort();
     Start_Inst_Table();
     for (u16 kind : {1001, 1002, 1001, 1515}) new Member(kind);
@@ -61,12 +61,10 @@ bool Consistent() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static bool ready = Setup();
     if (!ready) std::abort();
-    fuzz::InDir in(g_dir);
     ResetUnitControl();
-    const std::string block(reinterpret_cast<const char*>(data), size);
-    if (!SavWriter().block(4000, block).save("UC.SAV")) std::abort();
+    fuzz::Save_As_Block(g_savePath, 4000, data, size);
     SaveLoadManager s;
-    if (s.Open4Load("UC") != 1 || !s.GotoBlock(4000)) std::abort();
+    if (s.Open4Load(g_savePath.c_str()) != 1 || !s.GotoBlock(4000)) std::abort();
     try {
         if (!SLUnitControlVar(&s)) return 0;
         if (!Consistent()) std::abort();
