@@ -1,11 +1,13 @@
 // torv [-tcpiphost ID [MAP]] [-tcpipjoin ID HOST] [ARENAHALL SERVER ID] [-cpN]:
 // the game, started from its installation folder.
 #include "ai/trigger/trigger_data.h"
+#include "control/command/user_cmd_shell_hooks.h"
 #include "control/repaint/repaint_shell_hooks.h"
 #include "control/select/unit_control_install.h"
 #include "core/shell/fatal_error.h"
 #include "core/shell/startup.h"
 #include "effects/shapes/load_shape.h"
+#include "netgame/machine/machine_commands.h"
 #include "units/motion/motion_cache.h"
 #include "units/motion/motion_shell_hooks.h"
 #include "units/orders/order_jobs.h"
@@ -25,5 +27,7 @@ int main(int argc, char** argv) {
     Install_Grid_Shell_Hooks();
     Install_Map_World_Hooks();
     Install_Trigger_Hooks();
+    Install_User_Command_Hooks();
+    Install_Machines();
     return WinMain(nullptr, nullptr, argc, argv, SW_SHOWNORMAL);
 }

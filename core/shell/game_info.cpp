@@ -27,7 +27,10 @@ void GameInfoManager::Reset() {
     for (Machine*& m : machines) m = nullptr;
 }
 
+// The local team and machine are among those deleted: nothing may keep them.
 void GameInfoManager::DeleteAll() {
+    localTeam = nullptr;
+    localMachine = nullptr;
     for (Team*& t : teams) {
         if (!t) continue;
         delete t;

@@ -6,6 +6,7 @@
 #include "platform/types.h"
 
 class SaveLoadManager;
+struct MakeTeamInfo;
 
 constexpr i32 MAX_TEAMS = 9;
 constexpr i32 MAX_MACHINES = 9;
@@ -45,6 +46,9 @@ u8 Machine_Bit(i32 k);
 // saved game holding teams or machines cannot be loaded (there is nothing to
 // create them), no player has a known rating, and the switches are off.
 struct GameInfoHooks {
+    // The machine of a new team from its set-up slot, registered with the
+    // manager; empty, a team has no machine.
+    Machine* (*createMachine)(const MakeTeamInfo* slot) = nullptr;
     Machine* (*createMachineForLoad)(i32 slot) = nullptr;
     Team* (*createTeamForLoad)() = nullptr;
     // 1 and the rating when the player's rating is known, else 0.

@@ -1,6 +1,7 @@
 #include "netgame/machine/machine_commands.h"
 
 #include <cstring>
+#include <new>
 
 #include "control/command/cmd_list.h"
 #include "control/command/net_commands.h"
@@ -9,6 +10,7 @@
 #include "core/object/k2object.h"
 #include "core/shell/game_info.h"
 #include "core/shell/net_calls.h"
+#include "core/shell/shell_globals.h"
 #include "netgame/machine/machine_hooks.h"
 #include "netgame/machine/net_machine.h"
 
@@ -16,6 +18,24 @@ namespace {
 
 void Report(i32 machine, i32 code) {
     if (Machine_Hooks.informCheater) Machine_Hooks.informCheater(machine, code);
+}
+
+// A list may not be due before the machine's frame nor before the list
+// queued ahead of it: it could never run in turn.
+bool Due_In_Order(NetMachine* m, i32 tick) {
+    if (tick < static_cast<i32>(m->FrameCount())) return false;
+    MachineCmdQueue* q = m->Queue();
+    if (!q) return true;
+    // The last list that will run, void ones skipped.
+    for (i32 i = q->writeIndex; i != q->readIndex;) {
+        i = (i + MACHINE_QUEUE_ENTRIES - 1) % MACHINE_QUEUE_ENTRIES;
+        if (!Entry_Is_Void(q->entries[i])) return tick >= CmdList_Tick(q->entries[i]);
+    }
+    return true;
+}
+
+Machine* Create_Machine(const MakeTeamInfo* slot) {
+    return new (std::nothrow) NetMachine(*slot);
 }
 
 Machine* Create_For_Load(i32 slot) {
@@ -39,8 +59,11 @@ void Queue_Net_Command_Batch(i32 machine, const u8* payload, i32 size) {
         }
         const i32 listSize = Cmd_PacketSize(list);
         at += listSize;
-        if (CmdList_Count(list) > CMD_LIST_MAX_COMMANDS ||
-            CmdList_Tick(list) < static_cast<i32>(m->FrameCount())) {
+        // A full queue refuses the list rather than stopping: a peer's flood
+        // is outside input too.
+        MachineCmdQueue* q = m->Queue();
+        if (CmdList_Count(list) > CMD_LIST_MAX_COMMANDS || !Due_In_Order(m, CmdList_Tick(list)) ||
+            !q || q->full) {
             Report(machine, CmdList_Code(list));
             continue;
         }
@@ -72,8 +95,14 @@ void Machines_SetClosedFrames(u32 frame) {
     }
 }
 
+void Machines_Tick() {
+    if (!Is_Network_Game()) Machines_SetClosedFrames(GameTick);
+    Machines_ProcessCommands();
+}
+
 void Install_Machines() {
     Net_Command_Hooks.queueNetCommand = Queue_Machine_Command;
-    Network_Hooks.machinesProcessCommands = Machines_ProcessCommands;
+    Network_Hooks.machinesProcessCommands = Machines_Tick;
+    Game_Info_Hooks.createMachine = Create_Machine;
     Game_Info_Hooks.createMachineForLoad = Create_For_Load;
 }

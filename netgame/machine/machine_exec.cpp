@@ -73,8 +73,10 @@ bool Is_Game_Command(i32 code) {
 // may still command it (the unit may have changed team since).
 void Deliver(i32 machine, const Cmd& c, bool checkMachine) {
     if (checkMachine && c.team != machine) return;
+    // Categories 1 and 11 carry no checked actor: theirs may name anything.
+    if (c.unit < 0 || c.unit >= _gMaxInstances) return;
     K2Object* actor = Index2Ptr(c.unit);
-    if (!actor || !Team_MayCommand(machine, actor->GetTeam())) return;
+    if (!actor || !actor->IsUnit() || !Team_MayCommand(machine, actor->GetTeam())) return;
     switch (c.delivery) {
         case CMD_REPLACE:
             SetCmd2Instance(&c);

@@ -25,6 +25,8 @@ struct MachineHooks {
     // The network session: the local player's id, the reset of its session
     // values when a machine is made, and the error-report channel.
     i32 (*localPlayerId)() = nullptr;
+    // The transport of the session (3 TCP/IP, 4 IPX); empty: none.
+    i32 (*currentTransport)() = nullptr;
     void (*resetSession)() = nullptr;
     void (*sendErrorReport)(const char* text) = nullptr;
 };

@@ -1,8 +1,11 @@
 #include "netgame/machine/net_machine.h"
 
+#include <climits>
 #include <cstdio>
+#include <cstring>
 #include <new>
 
+#include "core/defs/le_bytes.h"
 #include "core/save/save_load_manager.h"
 #include "core/shell/game_info.h"
 #include "engine/base/game_services.h"
@@ -13,6 +16,8 @@
 namespace {
 
 constexpr i32 FRAME_REPORT_LIMIT = 10;
+constexpr u16 TCPIP_PORT = 6112;
+constexpr u16 IPX_SOCKET = 4800;
 constexpr u32 FRAME_JUMP_LIMIT = 500;
 i32 frameReports = 0;
 
@@ -22,6 +27,19 @@ std::unique_ptr<MachineCmdQueue> New_Queue() {
 
 void Send_Report(const char* text) {
     if (Machine_Hooks.sendErrorReport) Machine_Hooks.sendErrorReport(text);
+}
+
+// The lists of a loaded queue must fall due in queue order, none before
+// the frame given: a list left behind would stop the game when it is met.
+bool Queued_In_Turn(const MachineCmdQueue& q, i32 frame) {
+    i32 last = frame;
+    for (i32 i = q.readIndex; i != q.writeIndex; i = (i + 1) % MACHINE_QUEUE_ENTRIES) {
+        if (Entry_Is_Void(q.entries[i])) continue;
+        const i32 tick = CmdList_Tick(q.entries[i]);
+        if (tick < last) return false;
+        last = tick;
+    }
+    return true;
 }
 
 }  // namespace
@@ -71,10 +89,30 @@ i32 NetMachine::SL(SaveLoadManager* s) {
           s->SL1(&reservedByte)))
         return 0;
     if (s->IsLoading()) {
-        if (number >= static_cast<u32>(MAX_MACHINES) || (closed != 0 && closed != 1)) return 0;
+        if (number >= static_cast<u32>(MAX_MACHINES) || (closed != 0 && closed != 1) ||
+            !Queued_In_Turn(*queue, closed ? static_cast<i32>(frameCount) : INT32_MIN))
+            return 0;
         frameCopy = frameCount;
     }
     return 1;
+}
+
+void NetMachine::SetAddress(u32 a, const u8* node) {
+    const i32 transport = Machine_Hooks.currentTransport ? Machine_Hooks.currentTransport() : 0;
+    if (transport != TRANSPORT_TCPIP && transport != TRANSPORT_IPX) return;
+    std::memset(address, 0, sizeof address);
+    Poke_I32(address + 4, static_cast<i32>(a));
+    if (transport == TRANSPORT_TCPIP) {
+        Poke_U16(address, 2);
+        address[2] = TCPIP_PORT >> 8;  // network byte order
+        address[3] = TCPIP_PORT & 0xFF;
+        return;
+    }
+    // The IPX socket is stored low byte first, as the socket is bound, so
+    // every machine agrees.
+    Poke_U16(address, 6);
+    std::memcpy(address + 8, node, 6);
+    Poke_U16(address + 14, IPX_SOCKET);
 }
 
 u32 NetMachine::FrameCount() {

@@ -12,6 +12,8 @@
 struct MakeTeamInfo;
 
 constexpr i32 MACHINE_ADDRESS_SIZE = 16;
+constexpr i32 TRANSPORT_TCPIP = 3;
+constexpr i32 TRANSPORT_IPX = 4;
 
 struct DropVote {
     u32 state;
@@ -38,6 +40,9 @@ class NetMachine : public Machine {
     // the queue, the acknowledged and received sequences, the reserved byte.
     i32 SL(SaveLoadManager* s) override;
 
+    // The datagram address for the session's transport: TCP/IP takes the
+    // IPv4 address a, IPX the network number a and the six node bytes.
+    void SetAddress(u32 a, const u8* node);
     // The frame counter; a torn pair is repaired from the copy.
     u32 FrameCount();
     void SetFrame(u32 frame, i32 callSite);

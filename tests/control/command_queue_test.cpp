@@ -11,6 +11,7 @@
 
 #include "control/command/user_cmd_exec.h"
 #include "core/save/save_load_manager.h"
+#include "engine/input/mouse_status.h"
 #include "tests/support/temp_dir.h"
 #include "tools/command_records.h"
 #include "tools/sav_writer.h"
@@ -52,6 +53,33 @@ TEST_F(Ring, APopFromFullMakesRoomForOneAndTheIndicesWrap) {
     EXPECT_EQ(gCommandQueue.WriteIndex(), 0u);  // wrapped from 255
     for (i32 i = 1; i < 255; ++i) gCommandQueue.Pop();
     EXPECT_EQ(gCommandQueue.Pop()->param, 1000);
+}
+
+TEST_F(Ring, ARecordTakesThePointerAndPushKeepsTheSlotsParameter) {
+    MouseStatus.x = 321;
+    MouseStatus.y = 123;
+    MouseStatus.buttons = 2;
+    MouseStatus.shown = 1;
+    gCommandQueue.Slot(0).param = 55;
+    gCommandQueue.Slot(0).keyCode = 9;
+    ASSERT_EQ(gCommandQueue.Push(UC_ESCAPE), 1);
+    ASSERT_EQ(gCommandQueue.PushParam(UC_WHEEL, -120), 1);
+    UserCmd pushed = *gCommandQueue.Pop();
+    UserCmd withParam = *gCommandQueue.Pop();
+    EXPECT_EQ(pushed.code, UC_ESCAPE);
+    EXPECT_EQ(pushed.mouseX, 321);
+    EXPECT_EQ(pushed.mouseY, 123);
+    EXPECT_EQ(pushed.buttons, 2);
+    EXPECT_EQ(pushed.cursorShown, 1);
+    EXPECT_EQ(pushed.param, 55);   // left as it was
+    EXPECT_EQ(pushed.keyCode, 0);  // no keyboard: no key
+    EXPECT_EQ(withParam.param, -120);
+    EXPECT_EQ(withParam.keyCode, 0);
+    EXPECT_EQ(withParam.modifiers, 0);
+    MouseStatus.x = 0;
+    MouseStatus.y = 0;
+    MouseStatus.buttons = 0;
+    MouseStatus.shown = 0;
 }
 
 TEST_F(Ring, AClosedRingTakesAndGivesNothing) {
@@ -145,6 +173,7 @@ TEST_F(RingSave, TheSavedRingMatchesTheWriterWithAPlaceholderForTheExecutor) {
     r.readIndex = 1;
     r.writeIndex = 2;
     r.slots = {{0, {62, 0, 0, 0, 0, 0, 0, 3}}, {1, {109, 0, 0, 0, 0, 0, 0, 1}}};
+    EXPECT_EQ(r.str().size(), 4884u);
     EXPECT_EQ(dir.read("SAVED.SAV"), SavWriter().block(RING_BLOCK, r.str()).str());
 }
 

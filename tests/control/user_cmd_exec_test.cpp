@@ -9,8 +9,11 @@
 
 #include "control/command/command_queue.h"
 #include "control/command/user_cmd_hooks.h"
+#include "control/command/user_cmd_shell_hooks.h"
+#include "core/save/save_hooks.h"
 #include "core/shell/game_info.h"
 #include "core/shell/game_state.h"
+#include "core/shell/shell_hooks.h"
 #include "engine/display/display_state.h"
 
 namespace {
@@ -176,6 +179,27 @@ TEST_F(Executor, RunDrainsTheRingAndRaisesTheNetworkWait) {
     EXPECT_EQ(gCommandQueue.Run(), 0);
     EXPECT_EQ(g_log, (std::vector<std::string>{"selection 62 2", "release mouse", "net wait panel",
                                                "release mouse", "net wait panel"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UserCommandShellHooks, TheBattleOpensTheRingUnderItsExecutorAndItsEndClosesIt) {
+    Install_User_Command_Hooks();
+    gCommandQueue.Reset(1);
+    gCommandQueue.SetExecutor(+[]() -> i32 { return 9; });
+    EXPECT_EQ(Run_Hook(Shell_Hooks.CommandQueue_Start), 1);
+    EXPECT_EQ(gCommandQueue.Executor(), &RunUserCommands);
+    EXPECT_EQ(gCommandQueue.PushParam(UC_GAME_OVER, 1), 1);
+    GameLoopState = LOOP_NEW_GAME;
+    EXPECT_EQ(Shell_Hooks.RunUserCommands(0), 0);
+    EXPECT_EQ(GameLoopState, LOOP_VICTORY);
+    EXPECT_EQ(Save_Game_Hooks.SLCommandQueue, &SLCommandQueue);
+    EXPECT_EQ(Run_Hook(Shell_Hooks.CommandQueue_Disable), 1);
+    EXPECT_EQ(gCommandQueue.PushParam(UC_GAME_OVER, 1), 0);
+    Shell_Hooks = {};
+    Save_Game_Hooks = {};
 }
 
 }  // namespace

@@ -73,6 +73,8 @@ TEST_F(Execute, ForgedListsChangeNothing) {
         {"an unknown definition in 1001", Single(1, 1001, 5, Le32(1777) + xyz).str(), 0, true},
         {"a team outside the game in 11002",
          Single(1, 11002, 5, Le32(7) + Le16(5) + Le16(0) + Le16(0) + xyz).str(), 0, true},
+        {"a code of category 11 naming no unit",
+         Single(1, 11513, 5, Le32(100000) + Le16(0) + Le16(0) + Le16(0) + xyz).str(), 0, false},
         {"a target outside the table", List(1, 2001, {a}, 5, Le16(t + 30000) + Le32(0)).str(), 0,
          true},
     };
@@ -115,6 +117,34 @@ TEST_F(Execute, AListDueBeforeTheMachinesFrameIsDroppedOnArrival) {
                             static_cast<i32>(payload.size()));
     EXPECT_EQ(m1->Queue()->Peek(), nullptr);
     EXPECT_EQ(g_reports.size(), 1u);
+}
+
+TEST_F(Execute, AListDueBeforeTheOneAheadOfItIsDroppedOnArrival) {
+    // A void list between them hides nothing.
+    std::string payload = std::string(1, '\3') + List(1, 6001, {a}, 11).str() +
+                          List(1, CMD_LIST_VOID_CODE, {}, 12).str() + List(1, 6002, {a}, 10).str();
+    Queue_Net_Command_Batch(1, reinterpret_cast<const u8*>(payload.data()),
+                            static_cast<i32>(payload.size()));
+    EXPECT_EQ(g_reports.size(), 1u);
+    for (u32 frame : {10u, 11u}) {
+        Machines_SetClosedFrames(frame);
+        Machines_ProcessCommands();
+    }
+    ASSERT_EQ(own->orders.size(), 1u);
+    EXPECT_EQ(own->orders[0].cmd.code, 6001);
+}
+
+TEST_F(Execute, AFloodOfListsFillsTheQueueAndTheRestIsRefused) {
+    std::string payload(1, '\xFF');
+    for (i32 i = 0; i < 255; ++i) payload += List(1, 6001, {a}, 5).str();
+    for (i32 block = 0; block < 2; ++block)
+        Queue_Net_Command_Batch(1, reinterpret_cast<const u8*>(payload.data()),
+                                static_cast<i32>(payload.size()));
+    EXPECT_EQ(m1->Queue()->full, 1);
+    EXPECT_EQ(g_reports.size(), 2u * 255 - 299);
+    Machines_SetClosedFrames(5);
+    Machines_ProcessCommands();
+    EXPECT_EQ(own->orders.size(), 299u);
 }
 
 TEST_F(Execute, SharedControlLetsAnAlliedHumanTeamCommand) {

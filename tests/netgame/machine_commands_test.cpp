@@ -1,0 +1,95 @@
+// The ways into the machines: scripted orders into the machine of their
+// actors' team, the per-tick step on the game tick, the machine of a new
+// team made through the game information's hook, and datagram addresses.
+#include "control/command/net_commands.h"
+#include "core/shell/net_calls.h"
+#include "core/shell/shell_globals.h"
+#include "tests/netgame/machine_fixture.h"
+
+namespace machine_test {
+namespace {
+
+using Routes = MachineWorld;
+
+TEST_F(Routes, ScriptedOrdersForBothTeamsReachBoth) {
+    OrderedUnit* mine = Add_Unit(0, 100, 100);
+    OrderedUnit* theirs = Add_Unit(1, 300, 100);
+    GameTick = 20;
+    for (OrderedUnit* u : {mine, theirs}) {
+        Cmd c{};
+        c.code = 6001;
+        c.executeTick = 21;
+        c.team = 7;  // overwritten with the actor's machine
+        c.unit = Index_Of(u);
+        ASSERT_EQ(Queue_Team_Commands(&c, 1), 1);
+    }
+    EXPECT_NE(m0->Queue()->Peek(), nullptr);
+    EXPECT_NE(m1->Queue()->Peek(), nullptr);
+    Network_Hooks.machinesProcessCommands();
+    EXPECT_TRUE(mine->orders.empty());
+    GameTick = 21;
+    Network_Hooks.machinesProcessCommands();
+    ASSERT_EQ(mine->orders.size(), 1u);
+    ASSERT_EQ(theirs->orders.size(), 1u);
+    EXPECT_EQ(mine->orders[0].cmd.team, 0);
+    EXPECT_EQ(theirs->orders[0].cmd.team, 1);
+    EXPECT_TRUE(g_reports.empty());
+    GameTick = 0;
+}
+
+TEST_F(Routes, ScriptedOrdersWithoutAnActorOrMachineAreRefused) {
+    Cmd c{};
+    c.code = 6001;
+    c.unit = 300;
+    EXPECT_EQ(Queue_Team_Commands(&c, 1), 0);
+    c.unit = Index_Of(Add_Unit(5, 100, 100));  // a team without a machine
+    EXPECT_EQ(Queue_Team_Commands(&c, 1), 0);
+    EXPECT_EQ(Queue_Team_Commands(&c, 0), 0);
+    EXPECT_EQ(Queue_Team_Commands(&c, 33), 0);
+}
+
+TEST_F(Routes, TheIssuingPathQueuesIntoTheNamedMachine) {
+    OrderedUnit* u = Add_Unit(1, 100, 100);
+    std::string list = List(1, 6001, {static_cast<u16>(Index_Of(u))}, 3).str();
+    list.resize(CMD_LIST_ROOM, '\0');
+    Queue_Net_Command(1, reinterpret_cast<const u8*>(list.data()));
+    ASSERT_NE(m1->Queue()->Peek(), nullptr);
+    EXPECT_EQ(m0->Queue()->Peek(), nullptr);
+}
+
+TEST_F(Routes, ANewTeamsMachineIsMadeAndRegisteredThroughTheHook) {
+    GameInfoManager* g = GetGameInfoManager();
+    MakeTeamInfo slot{};
+    slot.teamNumber = 2;
+    slot.computer = 1;
+    Machine* m = Game_Info_Hooks.createMachine(&slot);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(g->machineCount, 3);
+    EXPECT_EQ(g->machines[2], m);
+    EXPECT_EQ(m->Number(), 2);
+    EXPECT_EQ(m->IsInactive(), 1);
+    EXPECT_EQ(g->localMachine, m0);
+    EXPECT_EQ(static_cast<NetMachine*>(m)->FrameCount(), 2u);
+}
+
+TEST_F(Routes, DatagramAddressesFollowTheTransport) {
+    static i32 transport;
+    Machine_Hooks.currentTransport = [] { return transport; };
+    const u8 node[6] = {1, 2, 3, 4, 5, 6};
+    transport = 3;
+    m1->SetAddress(0x0100007F, node);
+    const u8 tcp[16] = {2, 0, 0x17, 0xE0, 0x7F, 0, 0, 1};
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(m1->address), 16),
+              std::string(reinterpret_cast<const char*>(tcp), 16));
+    transport = 4;
+    m1->SetAddress(0xAABBCCDD, node);
+    const u8 ipx[16] = {6, 0, 0, 0, 0xDD, 0xCC, 0xBB, 0xAA, 1, 2, 3, 4, 5, 6, 0xC0, 0x12};
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(m1->address), 16),
+              std::string(reinterpret_cast<const char*>(ipx), 16));
+    transport = 1;
+    m1->SetAddress(0, node);
+    EXPECT_EQ(m1->address[0], 6);  // unchanged
+}
+
+}  // namespace
+}  // namespace machine_test
