@@ -4,6 +4,7 @@
 #include "ai/trigger/trigger_data.h"
 #include "control/command/user_cmd_shell_hooks.h"
 #include "control/repaint/repaint_shell_hooks.h"
+#include "control/select/unit_control_install.h"
 #include "core/shell/fatal_error.h"
 #include "core/shell/startup.h"
 #include "effects/shapes/load_shape.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     Install_Motion_Hooks();
     Install_Motion_Shell_Hooks();
     Install_Repaint_Shell_Hooks();
+    Install_Unit_Control();
     Install_Shape_Hooks();
     Register_Order_Jobs();
     Install_Unit_Factories();

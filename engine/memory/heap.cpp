@@ -108,6 +108,10 @@ u32 Mem_Get_Used_Blocks() {
     return MemHeap.stats.allocated - MemHeap.stats.released;
 }
 
+u32 Mem_Get_Handle_Count() {
+    return MemHeap.exists ? MemHeap.highest + 1 : 0;
+}
+
 u32 Mem_Handle_Size(MemHandle handle) {
     if (!MemHeap.exists) {
         LibError = LIBERR_NO_HEAP;
