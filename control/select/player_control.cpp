@@ -1,6 +1,5 @@
 #include "control/select/player_control.h"
 
-#include "control/select/unit_control_hooks.h"
 #include "core/shell/game_info.h"
 
 namespace {
@@ -9,8 +8,7 @@ constexpr i32 SHARED_CONTROL_MODE = 2;
 
 bool Local_Team_Defeated() {
     GameInfoManager* info = GetGameInfoManager();
-    if (!info || !info->localTeam || !Unit_Control_Hooks.isTeamDefeated) return false;
-    return Unit_Control_Hooks.isTeamDefeated(info->localTeam->Number()) != 0;
+    return info && info->localTeam && info->localTeam->IsDefeated() != 0;
 }
 
 i32 CanUsePlayerControl(i32 n) {

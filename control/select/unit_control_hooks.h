@@ -26,8 +26,6 @@ struct UnitControlHooks {
     void (*startFlicker)(K2Object* target, i32 effect, i32 registered) = nullptr;
     void (*startTextureAnim)(K2Object* target, i32 effect, i32 registered) = nullptr;
     void (*showMessageById)(i32 id) = nullptr;
-    // Teams.
-    i32 (*isTeamDefeated)(i32 team) = nullptr;
     // The neighbours a new battle resets with the unit control: the
     // placement tool and marker, the resource-transfer offer, the cursor
     // shape, the hero duels and the unit-list and typed-command switches.

@@ -158,10 +158,10 @@ void Run(i32 machine, const Cmd& c) {
 i32 Team_MayCommand(i32 sender, i32 n) {
     GameInfoManager* g = GetGameInfoManager();
     if (!g || n < 0 || n >= g->teamCount || sender < 0 || sender >= MAX_TEAMS) return 0;
-    if (Machine_Hooks.teamDefeated && Machine_Hooks.teamDefeated(sender)) return 0;
+    Team* mine = g->teams[sender];
+    if (mine && mine->IsDefeated()) return 0;
     if (n == sender) return 1;
     if (g->subType != SUB_TYPE_SHARED_CONTROL) return 0;
-    Team* mine = g->teams[sender];
     Team* theirs = g->teams[n];
     return mine && theirs && mine->IsAllied(n) && theirs->IsAllied(sender) && !theirs->IsComputer();
 }

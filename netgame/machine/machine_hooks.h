@@ -20,8 +20,6 @@ struct MachineHooks {
     void (*runGameCommand)(i32 machine, const Cmd* cmd) = nullptr;
     // 11001 for the local machine: the partner of a pending transfer.
     void (*setTransferPartner)(i32 machine) = nullptr;
-    // 1 while the team has lost the battle.
-    i32 (*teamDefeated)(i32 team) = nullptr;
     // The network session: the local player's id, the reset of its session
     // values when a machine is made, and the error-report channel.
     i32 (*localPlayerId)() = nullptr;

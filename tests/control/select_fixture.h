@@ -121,6 +121,7 @@ class StandInTeam final : public Team {
     i32 IsComputer() const override { return computer; }
     i32 IsAllied(i32 t) const override { return t >= 0 && t < MAX_TEAMS && allied[t]; }
     void DrawStatusLine(i32, i32, i32, i32) override {}
+    i32 IsDefeated() const override { return defeated ? 1 : 0; }
     i32 SL(SaveLoadManager*) override { return 1; }
     i32 number;
     i32 computer;
@@ -165,9 +166,6 @@ class SelectEnv : public world_test::PickDestEnv {
             g_log.push_back("sound " + std::to_string(id));
         };
         Unit_Control_Hooks.cancelPlacement = [] { g_log.push_back("cancel placement"); };
-        Unit_Control_Hooks.isTeamDefeated = [](i32 t) -> i32 {
-            return static_cast<StandInTeam*>(GetGameInfoManager()->teams[t])->defeated;
-        };
         Platform_Clock_Drive(100000);
         Platform_Input_Reset();
         ASSERT_EQ(Keyboard_Init(nullptr, nullptr), 1);
