@@ -160,11 +160,13 @@ i32 Movement::Approach(const i16* point, i32 r) {
     return 1;
 }
 
+// The journey is over before OnEnd runs, so that a ground unit taken out of
+// its moving cell stands in the path grid again with its footprint.
 void Movement::Stop() {
     if (!task) return;
+    state = MOVE_STATE_IDLE;
     OnEnd();
     Drop_Target();
-    state = MOVE_STATE_IDLE;
     ClearHoldAtEnd();
     owner->ReleaseOrder();
     Task* t = task;
