@@ -153,7 +153,9 @@ class OpenLand : public MoveLand {
     using MoveLand::segmentCount;
     using MoveLand::segmentFlags;
     using MoveLand::segmentIndex;
+    using MoveLand::segmentRePlans;
     using MoveLand::speed;
+    using MoveLand::stepsLeft;
     using MoveLand::task;
     using MoveLand::waypointX;
     using MoveLand::waypointY;
