@@ -107,8 +107,9 @@ class Movement {
     i16 range = 0;
     i16 stepsLeft = 0;
     i16 turning = 0;
-    float desiredHeading;  // set before every turn; not saved
-    float speed;           // pixels per step
+    // Both start at 0 so that a save never holds stray bytes and runs repeat.
+    float desiredHeading = 0.0f;  // set before every turn; not saved
+    float speed = 0.0f;           // pixels per step
     i32 period = 1;
     Task* task = nullptr;
     i32 savedTask = -1;  // the task's ring position between a load and AfterLoad
