@@ -64,11 +64,6 @@ i16 Step_Count(float distance, float perStep) {
 
 Movement::Movement() = default;
 
-// A controller that still drives a journey takes its task with it.
-Movement::~Movement() {
-    if (task && MajorScheduler) RemoveTask(task);
-}
-
 void Movement::Take_Owner_Position() {
     i16 p[3] = {0, 0, 0};
     owner->GetPosition(p);

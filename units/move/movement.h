@@ -24,7 +24,9 @@ constexpr i32 MOVEMENT_KIND_NONE = 255;
 class Movement {
   public:
     Movement();
-    virtual ~Movement();
+    // A running journey holds a reference on the owner, so the controller
+    // goes only after its journey or with the whole task ring (a reset).
+    virtual ~Movement() = default;
     Movement(const Movement&) = delete;
     Movement& operator=(const Movement&) = delete;
 
