@@ -90,7 +90,7 @@ i32 Movement::Start_Journey(i32 (*job)(Task*), u32 delay) {
     task = AddTask(job, this, nullptr, delay);
     if (!task) return 0;
     owner->HoldOrder();
-    owner->AddRef(0, job == ApproachJob ? REF_APPROACH_OWNER : REF_MOVE_OWNER);
+    owner->AddRef(0, job == Movement_ApproachTask ? REF_APPROACH_OWNER : REF_MOVE_OWNER);
     return 1;
 }
 
@@ -117,7 +117,7 @@ i32 Movement::MoveTo(const i16* point, i32, i32) {
     goalX = point[0];
     goalY = point[1];
     goalZ = point[2];
-    if (!Start_Journey(MoveJob, 0)) return 0;
+    if (!Start_Journey(Movement_MoveTask, 0)) return 0;
     speed = ownerSpeed * STEPS_PER_SECOND_INV;
     const float dx = goalX - x;
     const float dy = goalY - y;
@@ -149,7 +149,7 @@ i32 Movement::Approach(const i16* point, i32 r) {
     goalX = point[0];
     goalY = point[1];
     goalZ = point[2];
-    if (!Start_Journey(ApproachJob, 0)) return 0;
+    if (!Start_Journey(Movement_ApproachTask, 0)) return 0;
     state = MOVE_STATE_MOVING;
     range = static_cast<i16>(r);
     return 1;

@@ -79,10 +79,8 @@ class Movement {
     i32 GetState() const { return state; }
     Task* GetTask() const { return task; }
 
-    // The jobs of the journey's task (ids 1400 and 1401); the argument is
-    // the controller.
-    static i32 MoveJob(Task* t);
-    static i32 ApproachJob(Task* t);
+    friend i32 Movement_MoveTask(Task* t);
+    friend i32 Movement_ApproachTask(Task* t);
 
   protected:
     // Adds the journey's task with the job and delay, or, when a journey
@@ -116,6 +114,11 @@ class Movement {
     Task* task = nullptr;
     i32 savedTask = -1;  // the task's ring position between a load and AfterLoad
 };
+
+// The jobs of a journey's task (ids 1400 and 1401); the task's argument is
+// the controller.
+i32 Movement_MoveTask(Task* t);
+i32 Movement_ApproachTask(Task* t);
 
 // A new controller of a movement kind with no owner; null for kind 255 or
 // when memory runs out. An unknown kind is fatal.
