@@ -34,7 +34,9 @@ class Walker : public Unit {
   public:
     using Unit::currentOrder;
     using Unit::effects1;
+    using Unit::effects2;
     using Unit::holdCount;
+    using Unit::motionState;
     using Unit::newOrder;
     Walker(u16 kind, i32 px, i32 py) : Unit(kind) {
         x = static_cast<i16>(px);
@@ -91,6 +93,11 @@ class Walker : public Unit {
         return 1;
     }
     i32 GetSubKind() override { return action; }
+    void GetRidePoint(i16* out) override {
+        out[0] = static_cast<i16>(x + rideOffsetX);
+        out[1] = y;
+        out[2] = z;
+    }
     i32 IsMotionQueued(i32 a) override { return action == a; }
     void OnPlaced() override { ++onPlaced; }
     i32 Process() override {
@@ -100,6 +107,7 @@ class Walker : public Unit {
 
     bool placed = false;
     bool hasStartWalk = false;
+    i32 rideOffsetX = 0;
     i32 action = 1;
     i32 placements = 0;
     i32 onPlaced = 0;
@@ -145,7 +153,9 @@ class OpenLand : public MoveLand {
     using MoveLand::segmentCount;
     using MoveLand::segmentFlags;
     using MoveLand::segmentIndex;
+    using MoveLand::segmentRePlans;
     using MoveLand::speed;
+    using MoveLand::stepsLeft;
     using MoveLand::task;
     using MoveLand::waypointX;
     using MoveLand::waypointY;

@@ -78,15 +78,20 @@ TEST_F(MoveLandTest, AUnitFacingAwayTurnsInPlaceAndMovesOnTheTickItSnaps) {
     Tick();  // plans; the first leg starts with a turn
     std::vector<i32> turning;
     i32 movedAt = -1;
+    float headingBeforeMove = 0.0f;
     for (i32 t = 0; t < 20 && movedAt < 0; ++t) {
         const i32 before = w->placements;
+        const float heading = w->GetHeading();
         Tick();
         if (w->placements > before) {
             movedAt = t;
+            headingBeforeMove = heading;
         } else {
             turning.push_back(t);
         }
     }
+    // The last turn and the first step come in one tick.
+    EXPECT_GT(std::fabs(headingBeforeMove + 1.57079633f), 0.01f);
     EXPECT_GE(turning.size(), 6u);
     EXPECT_EQ(w->Land()->GetTurning(), 0);
     // The heading snapped to east (0 radians of travel, - pi / 2 stored).
@@ -156,6 +161,50 @@ TEST_P(HeadOn, UnitsWaitThenPlanRoundEachOther) {
     EXPECT_LT(b->X(), Cell_Centre(20));
 }
 INSTANTIATE_TEST_SUITE_P(GroupMove, HeadOn, ::testing::Bool());
+
+// A moving unit in the way, met a second time, is marked as standing for
+// the re-plan round it; when that re-plan fails (the leg's end is walled
+// in) the mark still goes.
+TEST_F(MoveLandTest, TheObstacleMarkGoesAlsoWhenTheRePlanFails) {
+    Draw({
+        "................................",
+        "................................",
+        "................................",
+        "....................######......",
+        "....................#....#......",
+        "....................#....#......",
+        "....................######......",
+        "................................",
+    });
+    for (const u8 rePlans : {u8{0}, u8{6}}) {
+        auto* w = new Walker(GROUND_KIND, 79, Cell_Centre(2));
+        auto* b = new Walker(GROUND_KIND, Cell_Centre(5), Cell_Centre(2));
+        ASSERT_EQ(Move(b, Cell_Centre(5), Cell_Centre(7)), 1);
+        ASSERT_EQ(b->IsMoving(), 1);
+        auto* land = new OpenLand;
+        w->Use_Mover(land);
+        ASSERT_EQ(Move(w, Cell_Centre(22), Cell_Centre(4)), 1);
+        land->routeCount = 2;
+        land->route[0] = Pack_XY(79, Cell_Centre(2));
+        land->route[1] = Pack_XY(Cell_Centre(22), Cell_Centre(4));
+        land->routeIndex = 1;
+        land->segmentCount = 2;
+        land->segment[0] = land->route[0];
+        land->segment[1] = Pack_XY(Cell_Centre(12), Cell_Centre(2));
+        land->segmentIndex = 1;
+        land->waypointX = Cell_Centre(12);
+        land->waypointY = Cell_Centre(2);
+        land->stepsLeft = 50;
+        land->speed = 2.0f;
+        land->blockedCount = 1;
+        land->segmentRePlans = rePlans;
+        EXPECT_EQ(land->GoPathLand(), LAND_REPLAN) << int{rePlans};
+        EXPECT_EQ(b->GetFlags() & PATHMAP_KEEP_FLAG, 0) << int{rePlans};
+        EXPECT_EQ(w->X(), 79);
+        delete w;
+        delete b;
+    }
+}
 
 // A row of standing units closes the way. Under a worker order a failed
 // plan lets the unit walk through them; under a plain move it never does.

@@ -92,6 +92,23 @@ TEST_F(MovePlacedUnit, AWalkerHoldsOneCellOnTheWayAndItsFootprintWhereItStops) {
     EXPECT_EQ(u->IsMoverBusy(), 0);
 }
 
+TEST_F(MovePlacedUnit, AWalkerStoppedOnTheWayStandsOnItsFootprint) {
+    Draw(Open_Field(32, 16));
+    auto* u = new Placed(Cell_Centre(4), Cell_Centre(4));
+    ASSERT_EQ(Go(u, 20, 4), 1);
+    for (i32 i = 0; i < 20; ++i) Tick();
+    u->Mover()->Stop();
+    i16 at[3];
+    u->GetPosition(at);
+    EXPECT_GT(at[0], Cell_Centre(4));
+    EXPECT_EQ(u->IsInPathMap(), 1);
+    EXPECT_EQ(
+        Path_Map->At(at[0] / PATH_CELL_SIZE, (at[1] - Path_Map->bottomMargin) / PATH_CELL_SIZE)
+            ->object,
+        u);
+    EXPECT_EQ(u->processed, 0);
+}
+
 TEST_F(MovePlacedUnit, PlacedUnitsHeadOnPassAndLeaveNoCellBehind) {
     Draw(Open_Field(48, 24));
     auto* a = new Placed(Cell_Centre(10), Cell_Centre(12));

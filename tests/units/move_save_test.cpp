@@ -114,6 +114,36 @@ TEST_F(MoveSave, AGroundJourneySavesLoadsAndSavesAlike) {
     EXPECT_GT(w->placements, before);
 }
 
+// The turn's heading is not in the block; a unit loaded in the middle of a
+// turn turns and walks exactly as the one that was never saved.
+TEST_F(MoveSave, AUnitLoadedMidTurnGoesOnAsTheUnbrokenOne) {
+    Define_Walker(1009, 2, 60, 8);
+    auto* saved = new Walker(1009, Cell_Centre(8), Cell_Centre(8));
+    auto* unbroken = new Walker(1009, Cell_Centre(8), Cell_Centre(20));
+    auto* first = new OpenLand;
+    saved->Use_Mover(first);
+    for (Walker* w : {saved, unbroken}) {
+        w->SetHeading(1.5f);
+        ASSERT_EQ(Move(w, Cell_Centre(24), w->Y() + 64), 1);
+    }
+    for (i32 i = 0; i < 4; ++i) Tick();
+    ASSERT_EQ(saved->Mover()->GetTurning(), 1);
+    const std::string block = Save(saved->Mover());
+    Task* task = saved->Mover()->GetTask();
+    first->task = nullptr;
+    auto* loaded = new OpenLand;
+    saved->Use_Mover(loaded);
+    ASSERT_EQ(Load(loaded, block), 0);
+    task->firstArg = loaded;
+    ASSERT_EQ(loaded->AfterLoad(), 1);
+    for (i32 i = 0; i < 60; ++i) {
+        Tick();
+        ASSERT_EQ(saved->GetHeading(), unbroken->GetHeading()) << i;
+        ASSERT_EQ(saved->X(), unbroken->X()) << i;
+        ASSERT_EQ(saved->Y() + 192, unbroken->Y()) << i;
+    }
+}
+
 TEST_F(MoveSave, DamagedGroundBlocksAreRefused) {
     auto* w = new Walker(GROUND_KIND, Cell_Centre(4), Cell_Centre(4));
     ASSERT_EQ(Move(w, Cell_Centre(20), Cell_Centre(14)), 1);

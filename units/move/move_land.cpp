@@ -57,7 +57,7 @@ i32 MoveLand::MoveTo(const i16* point, i32 r, i32 m) {
     goalX = destX = point[0];
     goalY = destY = point[1];
     goalZ = destZ = point[2];
-    if (!Start_Journey(MoveJob, 2)) return 0;
+    if (!Start_Journey(Movement_MoveTask, 2)) return 0;
     routeCount = routeIndex = segmentCount = segmentIndex = 0;
     groupMode = 0;
     stepsLeft = 0;

@@ -2,6 +2,8 @@
 // their fixed order. A loaded route, segment or flag buffer must fit its
 // hundred entries and its indexes must stay inside them; anything else
 // fails the load.
+#include <cmath>
+
 #include "core/object/k2object.h"
 #include "core/save/save_load_manager.h"
 #include "engine/base/game_services.h"
@@ -36,7 +38,11 @@ i32 MoveLand::DoSL(SaveLoadManager* s) {
         !s->SL1(&rePlan) || !s->SL1(&planned) || !s->SL1(&targetNoBlock) ||
         !s->SL1(&useRidePoint) || !s->SL1(&groupMode) || !s->SL1(&movingBlock))
         return 0;
-    return !s->IsLoading() || Own_Fields_Valid();
+    if (!s->IsLoading()) return 1;
+    // A turn in progress started from the exact position, which does not
+    // change while the unit turns: its heading comes back the same.
+    if (turning) desiredHeading = std::atan2(waypointY - y, waypointX - x);
+    return Own_Fields_Valid();
 }
 
 bool MoveLand::Own_Fields_Valid() const {

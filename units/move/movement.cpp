@@ -64,11 +64,6 @@ i16 Step_Count(float distance, float perStep) {
 
 Movement::Movement() = default;
 
-// A controller that still drives a journey takes its task with it.
-Movement::~Movement() {
-    if (task && MajorScheduler) RemoveTask(task);
-}
-
 void Movement::Take_Owner_Position() {
     i16 p[3] = {0, 0, 0};
     owner->GetPosition(p);
@@ -95,7 +90,7 @@ i32 Movement::Start_Journey(i32 (*job)(Task*), u32 delay) {
     task = AddTask(job, this, nullptr, delay);
     if (!task) return 0;
     owner->HoldOrder();
-    owner->AddRef(0, job == ApproachJob ? REF_APPROACH_OWNER : REF_MOVE_OWNER);
+    owner->AddRef(0, job == Movement_ApproachTask ? REF_APPROACH_OWNER : REF_MOVE_OWNER);
     return 1;
 }
 
@@ -122,7 +117,7 @@ i32 Movement::MoveTo(const i16* point, i32, i32) {
     goalX = point[0];
     goalY = point[1];
     goalZ = point[2];
-    if (!Start_Journey(MoveJob, 0)) return 0;
+    if (!Start_Journey(Movement_MoveTask, 0)) return 0;
     speed = ownerSpeed * STEPS_PER_SECOND_INV;
     const float dx = goalX - x;
     const float dy = goalY - y;
@@ -154,17 +149,19 @@ i32 Movement::Approach(const i16* point, i32 r) {
     goalX = point[0];
     goalY = point[1];
     goalZ = point[2];
-    if (!Start_Journey(ApproachJob, 0)) return 0;
+    if (!Start_Journey(Movement_ApproachTask, 0)) return 0;
     state = MOVE_STATE_MOVING;
     range = static_cast<i16>(r);
     return 1;
 }
 
+// The journey is over before OnEnd runs, so that a ground unit taken out of
+// its moving cell stands in the path grid again with its footprint.
 void Movement::Stop() {
     if (!task) return;
+    state = MOVE_STATE_IDLE;
     OnEnd();
     Drop_Target();
-    state = MOVE_STATE_IDLE;
     ClearHoldAtEnd();
     owner->ReleaseOrder();
     Task* t = task;

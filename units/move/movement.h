@@ -24,7 +24,9 @@ constexpr i32 MOVEMENT_KIND_NONE = 255;
 class Movement {
   public:
     Movement();
-    virtual ~Movement();
+    // A running journey holds a reference on the owner, so the controller
+    // goes only after its journey or with the whole task ring (a reset).
+    virtual ~Movement() = default;
     Movement(const Movement&) = delete;
     Movement& operator=(const Movement&) = delete;
 
@@ -77,10 +79,8 @@ class Movement {
     i32 GetState() const { return state; }
     Task* GetTask() const { return task; }
 
-    // The jobs of the journey's task (ids 1400 and 1401); the argument is
-    // the controller.
-    static i32 MoveJob(Task* t);
-    static i32 ApproachJob(Task* t);
+    friend i32 Movement_MoveTask(Task* t);
+    friend i32 Movement_ApproachTask(Task* t);
 
   protected:
     // Adds the journey's task with the job and delay, or, when a journey
@@ -107,12 +107,18 @@ class Movement {
     i16 range = 0;
     i16 stepsLeft = 0;
     i16 turning = 0;
-    float desiredHeading;  // set before every turn; not saved
-    float speed;           // pixels per step
+    // Both start at 0 so that a save never holds stray bytes and runs repeat.
+    float desiredHeading = 0.0f;  // set before every turn; not saved
+    float speed = 0.0f;           // pixels per step
     i32 period = 1;
     Task* task = nullptr;
     i32 savedTask = -1;  // the task's ring position between a load and AfterLoad
 };
+
+// The jobs of a journey's task (ids 1400 and 1401); the task's argument is
+// the controller.
+i32 Movement_MoveTask(Task* t);
+i32 Movement_ApproachTask(Task* t);
 
 // A new controller of a movement kind with no owner; null for kind 255 or
 // when memory runs out. An unknown kind is fatal.

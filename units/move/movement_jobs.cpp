@@ -20,7 +20,7 @@ K2Object* Owner_Of(void* component) {
 }
 }  // namespace
 
-i32 Movement::MoveJob(Task* t) {
+i32 Movement_MoveTask(Task* t) {
     auto* m = static_cast<Movement*>(t->firstArg);
     K2Object* o = m->owner;
     if (o->GetLifeState() == LIFE_DEAD) {
@@ -47,7 +47,7 @@ i32 Movement::MoveJob(Task* t) {
     return 0;
 }
 
-i32 Movement::ApproachJob(Task* t) {
+i32 Movement_ApproachTask(Task* t) {
     auto* m = static_cast<Movement*>(t->firstArg);
     K2Object* o = m->owner;
     if (o->GetLifeState() == LIFE_DEAD) {
@@ -67,8 +67,8 @@ i32 Movement::ApproachJob(Task* t) {
 }
 
 i32 Register_Movement_Jobs() {
-    return Register_Job(JOB_MOVE_TASK, Movement::MoveJob, Owner_Of) &&
-           Register_Job(JOB_APPROACH_TASK, Movement::ApproachJob, Owner_Of);
+    return Register_Job(JOB_MOVE_TASK, Movement_MoveTask, Owner_Of) &&
+           Register_Job(JOB_APPROACH_TASK, Movement_ApproachTask, Owner_Of);
 }
 
 void Install_Movement() {

@@ -55,7 +55,9 @@ i32 Movement::AfterLoad() {
     if (index == -1) return 1;
     if (!MajorScheduler || index >= MajorScheduler->taskCount) return 0;
     Task* t = Index2Task(index);
-    if (!t || t->firstArg != this || (t->job != MoveJob && t->job != ApproachJob)) return 0;
+    if (!t || t->firstArg != this ||
+        (t->job != Movement_MoveTask && t->job != Movement_ApproachTask))
+        return 0;
     task = t;
     return 1;
 }
