@@ -23,6 +23,31 @@ class OrderWalker : public Walker {
     i32 Process() override { return Unit::Process(); }
 };
 
+// A unit with a shape and a footprint, entered into the map with its own
+// map presence; nothing of it is replaced.
+constexpr i32 PLACED_KIND = 1010;
+constexpr u32 BLOCKS_PATHS = 0x2;
+
+class PlacedUnit : public Unit {
+  public:
+    PlacedUnit(i32 px, i32 py) : Unit(PLACED_KIND) {
+        x = static_cast<i16>(px);
+        y = static_cast<i16>(py);
+        team = 0;
+        shape = &world_test::g_box;
+        SetFlags(BLOCKS_PATHS);
+        Insert2Map();
+    }
+    ~PlacedUnit() override {
+        if (IsInPathMap() && Path_Map) SetPathBlock(0);
+        if (IsInserted()) RemoveFromMap();
+    }
+    using Unit::currentOrder;
+    using Unit::holdCount;
+    i16 X() const { return x; }
+    i16 Y() const { return y; }
+};
+
 std::vector<i32> g_changes;
 
 // A wall between the start and the patrol's far end.
@@ -56,6 +81,16 @@ class GroundOrders : public MoveEnv {
         Move_Order_Hooks = {};
         ASSERT_EQ(Register_Move_Orders(), 1);
         g_changes.clear();
+        const DefRow row = Unit_Row(PLACED_KIND, "U")
+                               .i32_at(13, 2)
+                               .i32_at(21, 60)
+                               .i32_at(49, 100)
+                               .u8_at(193, FOOTPRINT_RECT)
+                               .i32_at(195, -7)
+                               .i32_at(199, -7)
+                               .i32_at(203, 7)
+                               .i32_at(207, 7);
+        ASSERT_EQ(Create_Definition(PLACED_KIND, row.str().data(), UNIT_ROW_SIZE), 1);
         Set_Order_Handler(ORDER_CHANGE, [](Unit* u) {
             Cmd c;
             u->GetOrder(&c);
@@ -81,6 +116,12 @@ class GroundOrders : public MoveEnv {
               static_cast<i16>(py),
               0};
         u->SetCmd(&c);
+    }
+    static i32 Cells_Held_By(K2Object* o) {
+        i32 n = 0;
+        for (i32 i = 0; i < Path_Map->columns * Path_Map->rows; ++i)
+            if (Path_Map->cells[i].object == o) ++n;
+        return n;
     }
     // Ticks until the condition holds: the tick, 0 past the limit.
     template <class F>
@@ -109,6 +150,39 @@ TEST_F(GroundOrders, APatrolWalksRoundTheWallBetweenItsPointsAndNeverIntoIt) {
     }
     EXPECT_EQ(ends, (std::vector<i16>{near, far, near, far}));
     EXPECT_EQ(w->currentOrder.code, ORDER_PATROL);
+}
+
+// Two placed units patrol across each other's way round the wall: both keep
+// turning at their ends, and each holds only its own cells.
+TEST_F(GroundOrders, PlacedUnitsPatrollingAcrossEachOtherKeepGoing) {
+    Draw(WALLED);
+    auto* a = new PlacedUnit(Cell_Centre(4), Cell_Centre(5));
+    auto* b = new PlacedUnit(Cell_Centre(20), Cell_Centre(6));
+    Give(a, ORDER_PATROL, Cell_Centre(20), Cell_Centre(5), Cell_Centre(4), Cell_Centre(5));
+    Give(b, ORDER_PATROL, Cell_Centre(4), Cell_Centre(6), Cell_Centre(20), Cell_Centre(6));
+    i32 turns[2] = {0, 0};
+    i16 lastEnd[2] = {Cell_Centre(4), Cell_Centre(20)};
+    PlacedUnit* units[2] = {a, b};
+    for (i32 t = 0; t < 4000 && (turns[0] < 3 || turns[1] < 3); ++t) {
+        Tick();
+        for (i32 k = 0; k < 2; ++k) {
+            PlacedUnit* u = units[k];
+            ASSERT_EQ(Cells_Held_By(u), 1) << k;  // its moving cell, or its footprint
+            const i16 ux = u->X();
+            if ((ux == Cell_Centre(4) || ux == Cell_Centre(20)) && ux != lastEnd[k]) {
+                lastEnd[k] = ux;
+                ++turns[k];
+            }
+        }
+    }
+    EXPECT_GE(turns[0], 3);
+    EXPECT_GE(turns[1], 3);
+    EXPECT_EQ(a->currentOrder.code, ORDER_PATROL);
+    EXPECT_EQ(b->currentOrder.code, ORDER_PATROL);
+    Give(a, ORDER_STAND, a->X(), a->Y());
+    ASSERT_NE(Tick_When([&] { return a->currentOrder.code == ORDER_STAND; }, 200), 0u);
+    EXPECT_EQ(a->holdCount, 0);
+    EXPECT_EQ(Cells_Held_By(a), 1);
 }
 
 // The box's inside cannot be reached: the walk ends elsewhere by the stuck
