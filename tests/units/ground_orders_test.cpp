@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/units/move_fixture.h"
+#include "tests/units/placed_unit.h"
 #include "units/orders/move_orders.h"
 #include "units/orders/order_codes.h"
 #include "units/orders/order_handlers.h"
@@ -23,25 +23,10 @@ class OrderWalker : public Walker {
     i32 Process() override { return Unit::Process(); }
 };
 
-// A unit with a shape and a footprint, entered into the map with its own
-// map presence; nothing of it is replaced.
-constexpr i32 PLACED_KIND = 1010;
-constexpr u32 BLOCKS_PATHS = 0x2;
-
-class PlacedUnit : public Unit {
+// A placed unit whose order and record the tests read.
+class OrderedUnit : public PlacedUnit {
   public:
-    PlacedUnit(i32 px, i32 py) : Unit(PLACED_KIND) {
-        x = static_cast<i16>(px);
-        y = static_cast<i16>(py);
-        team = 0;
-        shape = &world_test::g_box;
-        SetFlags(BLOCKS_PATHS);
-        Insert2Map();
-    }
-    ~PlacedUnit() override {
-        if (IsInPathMap() && Path_Map) SetPathBlock(0);
-        if (IsInserted()) RemoveFromMap();
-    }
+    OrderedUnit(i32 px, i32 py) : PlacedUnit(px, py) { team = 0; }
     using Unit::currentOrder;
     using Unit::holdCount;
     i16 X() const { return x; }
@@ -81,16 +66,7 @@ class GroundOrders : public MoveEnv {
         Move_Order_Hooks = {};
         ASSERT_EQ(Register_Move_Orders(), 1);
         g_changes.clear();
-        const DefRow row = Unit_Row(PLACED_KIND, "U")
-                               .i32_at(13, 2)
-                               .i32_at(21, 60)
-                               .i32_at(49, 100)
-                               .u8_at(193, FOOTPRINT_RECT)
-                               .i32_at(195, -7)
-                               .i32_at(199, -7)
-                               .i32_at(203, 7)
-                               .i32_at(207, 7);
-        ASSERT_EQ(Create_Definition(PLACED_KIND, row.str().data(), UNIT_ROW_SIZE), 1);
+        Define_Placed_Kind();
         Set_Order_Handler(ORDER_CHANGE, [](Unit* u) {
             Cmd c;
             u->GetOrder(&c);
@@ -116,12 +92,6 @@ class GroundOrders : public MoveEnv {
               static_cast<i16>(py),
               0};
         u->SetCmd(&c);
-    }
-    static i32 Cells_Held_By(K2Object* o) {
-        i32 n = 0;
-        for (i32 i = 0; i < Path_Map->columns * Path_Map->rows; ++i)
-            if (Path_Map->cells[i].object == o) ++n;
-        return n;
     }
     // Ticks until the condition holds: the tick, 0 past the limit.
     template <class F>
@@ -156,17 +126,17 @@ TEST_F(GroundOrders, APatrolWalksRoundTheWallBetweenItsPointsAndNeverIntoIt) {
 // turning at their ends, and each holds only its own cells.
 TEST_F(GroundOrders, PlacedUnitsPatrollingAcrossEachOtherKeepGoing) {
     Draw(WALLED);
-    auto* a = new PlacedUnit(Cell_Centre(4), Cell_Centre(5));
-    auto* b = new PlacedUnit(Cell_Centre(20), Cell_Centre(6));
+    auto* a = new OrderedUnit(Cell_Centre(4), Cell_Centre(5));
+    auto* b = new OrderedUnit(Cell_Centre(20), Cell_Centre(6));
     Give(a, ORDER_PATROL, Cell_Centre(20), Cell_Centre(5), Cell_Centre(4), Cell_Centre(5));
     Give(b, ORDER_PATROL, Cell_Centre(4), Cell_Centre(6), Cell_Centre(20), Cell_Centre(6));
     i32 turns[2] = {0, 0};
     i16 lastEnd[2] = {Cell_Centre(4), Cell_Centre(20)};
-    PlacedUnit* units[2] = {a, b};
+    OrderedUnit* units[2] = {a, b};
     for (i32 t = 0; t < 4000 && (turns[0] < 3 || turns[1] < 3); ++t) {
         Tick();
         for (i32 k = 0; k < 2; ++k) {
-            PlacedUnit* u = units[k];
+            OrderedUnit* u = units[k];
             ASSERT_EQ(Cells_Held_By(u), 1) << k;  // its moving cell, or its footprint
             const i16 ux = u->X();
             if ((ux == Cell_Centre(4) || ux == Cell_Centre(20)) && ux != lastEnd[k]) {
