@@ -1,31 +1,16 @@
 // Ground movement of units placed with the unit's own map presence: the
 // path grid follows the walker (one moving cell while it walks, its
 // footprint where it stops) and no cell keeps a unit that has left it.
-#include "tests/units/move_fixture.h"
+#include "tests/units/placed_unit.h"
 
 using namespace move_test;
 
 namespace {
 
-constexpr i32 PLACED_KIND = 1010;
-constexpr u32 BLOCKS_PATHS = 0x2;
-
-// A unit with a shape, entered into the map; only its order handler is
-// replaced, to see when it runs.
-class Placed : public Unit {
+// Only its order handler is replaced, to see when it runs.
+class Placed : public PlacedUnit {
   public:
-    Placed(i32 px, i32 py) : Unit(PLACED_KIND) {
-        x = static_cast<i16>(px);
-        y = static_cast<i16>(py);
-        shape = &world_test::g_box;
-        SetFlags(BLOCKS_PATHS);
-        Insert2Map();
-    }
-    ~Placed() override {
-        if (IsInPathMap() && Path_Map) SetPathBlock(0);
-        if (IsInserted()) RemoveFromMap();
-    }
-    Movement* Mover() { return mover; }
+    using PlacedUnit::PlacedUnit;
     i32 Process() override {
         ++processed;
         return 1;
@@ -37,22 +22,7 @@ class MovePlacedUnit : public MoveEnv {
   protected:
     void SetUp() override {
         MoveEnv::SetUp();
-        const DefRow row = Unit_Row(PLACED_KIND, "U")
-                               .i32_at(13, 2)
-                               .i32_at(21, 60)
-                               .i32_at(49, 100)
-                               .u8_at(193, FOOTPRINT_RECT)
-                               .i32_at(195, -7)
-                               .i32_at(199, -7)
-                               .i32_at(203, 7)
-                               .i32_at(207, 7);
-        ASSERT_EQ(Create_Definition(PLACED_KIND, row.str().data(), UNIT_ROW_SIZE), 1);
-    }
-    static i32 Cells_Held_By(K2Object* o) {
-        i32 n = 0;
-        for (i32 i = 0; i < Path_Map->columns * Path_Map->rows; ++i)
-            if (Path_Map->cells[i].object == o) ++n;
-        return n;
+        Define_Placed_Kind();
     }
     static i32 Go(Placed* u, i32 cx, i32 cy) {
         const i16 p[3] = {Cell_Centre(cx), Cell_Centre(cy), 0};

@@ -19,6 +19,7 @@
 #include "tools/sav_writer.h"
 #include "tools/unit_save_record.h"
 #include "units/motion/motion_cache.h"
+#include "units/orders/move_orders.h"
 #include "units/orders/order_codes.h"
 
 namespace order_test {
@@ -158,6 +159,33 @@ TEST_F(UnitSave, ABattleSavesLoadsAndSavesAgainToTheSameBytes) {
     Run_Ticks(1);
     EXPECT_EQ(back->currentOrder.code, ORDER_MOVE);
     EXPECT_EQ(back->queuedCount, 8);
+}
+
+TEST_F(UnitSave, AWaitGoesOnAfterALoadAndEndsOnItsTick) {
+    ASSERT_EQ(Register_Move_Orders(), 1);
+    auto* u = new TestUnit(SOLDIER, 4);
+    Cmd wait = Order(ORDER_WAIT, u, 3);
+    u->AddCmd(&wait);
+    u32 start = 0;
+    for (i32 i = 0; i < 10 && !start; ++i) {
+        Run_Ticks(1);
+        if (u->orderPhase == 2) start = GameTick;
+    }
+    ASSERT_NE(start, 0u);
+    Run_Ticks(40);
+    const i32 index = u->InstanceIndex();
+    const std::string first = Save_Battle("WAIT");
+    Clear_Battle();
+    Load_Battle("WAIT");
+    EXPECT_EQ(Save_Battle("WAIT2"), first);
+    auto* back = static_cast<TestUnit*>(Index2Ptr(index));
+    ASSERT_NE(back, nullptr);
+    u32 end = 0;
+    for (i32 i = 0; i < 40 && !end; ++i) {
+        Run_Ticks(1);
+        if (back->currentOrder.code != ORDER_WAIT || back->orderPhase == 0) end = GameTick;
+    }
+    EXPECT_EQ(end, start + 62);
 }
 
 TEST_F(UnitSave, TheFixedPartStandsAtItsOffsets) {
