@@ -187,6 +187,12 @@ class Unit : public K2ObjChild {
     i32 IsHero() override;
     i32 GetSightRadiusIndex() override;
 
+    // Kills, experience and levels, and the maximum HP and MP they and the
+    // team's upgrades give.
+    void AddKill(K2Object* victim, i32 amount) override;
+    i32 GetMaxHP() override;
+    i32 GetMaxMP() override;
+
     // Owned objects.
     i32 GetWeaponCount() override;
     K2Object* GetCurrentWeapon() override;

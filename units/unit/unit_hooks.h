@@ -31,6 +31,9 @@ struct UnitHooks {
     // Teams, by team index.
     i32 (*hitPointUpgrade)(i32 team, i32 id) = nullptr;
     i32 (*manaUpgrade)(i32 team, i32 id) = nullptr;
+    // The team statistics: the killer's team counts a kill, the victim's a
+    // loss.
+    void (*recordKill)(K2Object* killer, K2Object* victim) = nullptr;
     void (*releaseReservation)(i32 team, K2Object* unit) = nullptr;
     void (*equipHeroItems)(i32 team, K2Object* unit) = nullptr;
     i32 (*checkTech)(i32 team, i32 tech) = nullptr;
