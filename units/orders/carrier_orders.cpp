@@ -8,7 +8,6 @@ namespace {
 constexpr i32 MOVE_MODE = 3;
 constexpr i32 MAX_PASSENGERS = 12;
 constexpr i32 PICKUP_RANGE = 30;
-constexpr i32 PANEL_UNIT_CHANGED = 19;
 
 bool Checks_Height(i32 kind) {
     return kind == 1137 || kind == 1142;

@@ -8,7 +8,6 @@ namespace {
 constexpr i32 MOVE_MODE = 3;
 constexpr u32 EFFECT_ORDERS_LOCKED = 0x800;  // mask 1 of a passenger: it stays aboard
 constexpr i32 TEXT_PASSENGER_LOCKED = 28133;
-constexpr i32 PANEL_UNIT_CHANGED = 19;
 
 void Panel_Refresh(Unit* u) {
     if (u->IsMarkerShown() && Unit_Hooks.panelEvent) Unit_Hooks.panelEvent(PANEL_UNIT_CHANGED);

@@ -13,6 +13,10 @@ class ObjectDef;
 class Unit;
 struct Cmd;
 
+// The battle panel events units raise: the shown unit changed, its kills.
+constexpr i32 PANEL_UNIT_CHANGED = 19;
+constexpr i32 PANEL_UNIT_KILLS = 6;
+
 struct UnitHooks {
     // Owned objects.
     Movement* (*createMovement)(i32 movementKind) = nullptr;

@@ -19,8 +19,6 @@ constexpr i32 CHARGE_RUNNING = 0x20000000;
 constexpr double GROWTH_PER_POINT = 0.0005;
 constexpr double GROWTH_LIMIT = 3.0;
 constexpr double LEVEL_STEP = 0.1;
-constexpr i32 PANEL_UNIT_CHANGED = 19;
-constexpr i32 PANEL_UNIT_KILLS = 6;
 constexpr i32 MAX_VITAL = 32767;
 
 // Counters of the record saturate: a long game must not wrap them to 0.
