@@ -8,6 +8,7 @@
 #include "units/motion/motion_cache.h"
 #include "units/motion/motion_shell_hooks.h"
 #include "units/orders/order_jobs.h"
+#include "units/unit/placeholder_jobs.h"
 #include "units/unit/unit_factory.h"
 #include "world/map/map_world.h"
 #include "world/path/grid_shell_hooks.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     Install_Repaint_Shell_Hooks();
     Install_Shape_Hooks();
     Register_Order_Jobs();
+    Register_Placeholder_Jobs();
     Install_Unit_Factories();
     Install_Grid_Shell_Hooks();
     Install_Map_World_Hooks();

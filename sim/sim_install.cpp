@@ -1,0 +1,28 @@
+#include "sim/sim_install.h"
+
+#include "ai/trigger/trigger_data.h"
+#include "core/save/save_hooks.h"
+#include "core/shell/fatal_error.h"
+#include "core/shell/game_info.h"
+#include "effects/shapes/load_shape.h"
+#include "units/motion/motion_cache.h"
+#include "units/motion/motion_shell_hooks.h"
+#include "units/orders/order_jobs.h"
+#include "units/unit/placeholder_jobs.h"
+#include "units/unit/unit_factory.h"
+#include "world/map/map_world.h"
+#include "world/path/grid_shell_hooks.h"
+
+void Install_Sim_Hooks() {
+    Install_Fatal_Report();
+    Install_Motion_Hooks();
+    Install_Motion_Shell_Hooks();
+    Install_Shape_Hooks();
+    Register_Order_Jobs();
+    Register_Placeholder_Jobs();
+    Install_Unit_Factories();
+    Install_Grid_Shell_Hooks();
+    Install_Map_World_Hooks();
+    Install_Trigger_Hooks();
+    Save_Game_Hooks.SLGameInfoManager = SLGameInfoManager;
+}

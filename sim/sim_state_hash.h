@@ -1,0 +1,15 @@
+// The digest of the battle's state that the runner prints each tick: the
+// tick, the random generator, the instance table with every object's
+// state, the path occupancy grid, the task ring and the teams' resources.
+#pragma once
+
+#include "core/save/state_hash.h"
+#include "platform/types.h"
+
+// What the team code adds of its state (resources); empty, nothing.
+struct SimHashHooks {
+    void (*hashTeams)(StateHash& h) = nullptr;
+};
+extern SimHashHooks Sim_Hash_Hooks;
+
+u64 Hash_Game_State();
