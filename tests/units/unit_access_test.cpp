@@ -13,19 +13,15 @@ namespace {
 
 class UnitAccess : public UnitEnv {};
 
+// A controller whose state and steps the test sets.
 class StandInMover : public Movement {
   public:
-    void SetOwner(Unit*) override {}
-    i32 GetState() override { return state; }
-    i32 StepsLeft() override { return steps; }
-    i32 IsMovingBlock() override { return 1; }
-    i32 TargetNoBlock() override { return targetNoBlock; }
+    i32 GetMovingBlock() override { return 1; }
     void SetTargetNoBlock(i32 v) override { targetNoBlock = v; }
-    void Stop() override {}
-    i32 SL(SaveLoadManager*) override { return 1; }
-    i32 RelinkTask() override { return 1; }
-    i32 state = 0;
-    i32 steps = 0;
+    void Set(i32 s, i32 steps) {
+        state = s;
+        stepsLeft = static_cast<i16>(steps);
+    }
     i32 targetNoBlock = 0;
 };
 
@@ -59,8 +55,7 @@ TEST_F(UnitAccess, MovementQueries) {
         i32 active;
     } cases[] = {{0, 5, 0, 0}, {3, 5, 5, 1}, {3, 0, 1, 1}, {4, 2, 2, 1}, {6, 2, 2, 0}};
     for (const auto& c : cases) {
-        mover->state = c.state;
-        mover->steps = c.steps;
+        mover->Set(c.state, c.steps);
         EXPECT_EQ(u->IsMoving(), c.moving) << c.state << " " << c.steps;
         EXPECT_EQ(u->IsMoverActive(), c.active) << c.state;
     }

@@ -59,15 +59,7 @@ class MarkedObject : public K2Object, public Marked {
 class MarkedMover : public Movement, public Marked {
   public:
     MarkedMover() : Marked{T_MOVER} {}
-    void SetOwner(Unit*) override {}
-    i32 GetState() override { return 0; }
-    i32 StepsLeft() override { return 0; }
-    i32 IsMovingBlock() override { return 0; }
-    i32 TargetNoBlock() override { return 0; }
-    void SetTargetNoBlock(i32) override {}
-    void Stop() override {}
     i32 SL(SaveLoadManager* s) override { return SL_Mark(s); }
-    i32 RelinkTask() override { return 1; }
 };
 class MarkedWeapons : public Attacker, public Marked {
   public:

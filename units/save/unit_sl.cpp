@@ -137,7 +137,7 @@ i32 Unit::AfterLoad() {
     }
     if (idleTask) idleTask->RelinkTask();
     if (cargo) cargo->RelinkTask();
-    if (mover) mover->RelinkTask();
+    if (mover) mover->AfterLoad();
     if (producer) producer->ResolveTask();
     if (attacker) attacker->RelinkTasks();
     return 1;

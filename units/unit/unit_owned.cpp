@@ -97,12 +97,12 @@ void Unit::UnloadPassenger(i32 n) {
 
 i32 Unit::IsMoving() {
     if (!mover || mover->GetState() == 0) return 0;
-    const i32 left = mover->StepsLeft();
+    const i32 left = mover->GetStepsLeft();
     return left ? left : 1;
 }
 
 i32 Unit::IsMoverBusy() {
-    return mover ? mover->IsMovingBlock() : 0;
+    return mover ? mover->GetMovingBlock() : 0;
 }
 
 i32 Unit::IsMoverActive() {
@@ -112,7 +112,7 @@ i32 Unit::IsMoverActive() {
 }
 
 i32 Unit::GetMoverTargetNoBlock() {
-    return mover ? mover->TargetNoBlock() : 0;
+    return mover ? mover->GetTargetNoBlock() : 0;
 }
 
 i32 Unit::IsAttacking() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/types.h"
+#include "units/move/movement.h"
 
 class K2Object;
 class SaveLoadManager;
@@ -12,20 +13,7 @@ class Unit;
 
 // Every owned object saves and loads its own block (0 on failure) and, after
 // a load, turns its saved task positions back into tasks (1 when it can).
-class Movement {
-  public:
-    virtual ~Movement() = default;
-    virtual void SetOwner(Unit* unit) = 0;
-    // 0 idle (no journey), 3 moving, 4 stop requested.
-    virtual i32 GetState() = 0;
-    virtual i32 StepsLeft() = 0;
-    virtual i32 IsMovingBlock() = 0;
-    virtual i32 TargetNoBlock() = 0;
-    virtual void SetTargetNoBlock(i32 v) = 0;
-    virtual void Stop() = 0;
-    virtual i32 SL(SaveLoadManager* s) = 0;
-    virtual i32 RelinkTask() = 0;
-};
+// The movement controller is a class family of its own (units/move).
 
 class Attacker {
   public:

@@ -1,0 +1,53 @@
+// Saving and loading a ground controller: the base fields, then its own in
+// their fixed order. A loaded route, segment or flag buffer must fit its
+// hundred entries and its indexes must stay inside them; anything else
+// fails the load.
+#include "core/object/k2object.h"
+#include "core/save/save_load_manager.h"
+#include "engine/base/game_services.h"
+#include "units/move/move_land.h"
+
+namespace {
+i32 SL_Flags(SaveLoadManager* s, PathFlags* f) {
+    return s->SLBytes(f->bytes, PATH_FLAGS_SIZE) && s->SL4(&f->size);
+}
+
+bool Count_Valid(i32 n) {
+    return n >= 0 && n <= MAX_ROUTE_POINTS;
+}
+
+// An index may stand one past the last point (a finished list), never
+// before the first.
+bool Index_Valid(i32 index, i32 count) {
+    return index >= 0 && index <= count;
+}
+}  // namespace
+
+// Only the ground controller's own fields; SL brings the base ones first.
+i32 MoveLand::DoSL(SaveLoadManager* s) {
+    if (!s->SL4(&routeCount) || !s->SLBytes(route, sizeof route) || !s->SL4(&routeIndex) ||
+        !SL_Flags(s, &routeFlags) || !s->SL4(&segmentCount) ||
+        !s->SLBytes(segment, sizeof segment) || !s->SL4(&segmentIndex) ||
+        !SL_Flags(s, &segmentFlags) || !s->SL2(&waypointX) || !s->SL2(&waypointY) ||
+        !s->SL2(&destX) || !s->SL2(&destY) || !s->SL2(&destZ) || !s->SL2(&blockedCount) ||
+        !s->SL1(&failCount) || !s->SL1(&segmentRePlans) || !s->SL1(&spare) ||
+        !s->SL1(&freeSpotTries) || !s->SL4(&lastTargetCheck) || !s->SL4(&lastRePlan) ||
+        !s->SL1(&holdAtEnd) || !s->SL1(&flags) || !s->SL2(&mode) || !s->SL2(&spareWord) ||
+        !s->SL1(&rePlan) || !s->SL1(&planned) || !s->SL1(&targetNoBlock) ||
+        !s->SL1(&useRidePoint) || !s->SL1(&groupMode) || !s->SL1(&movingBlock))
+        return 0;
+    return !s->IsLoading() || Own_Fields_Valid();
+}
+
+bool MoveLand::Own_Fields_Valid() const {
+    return Count_Valid(routeCount) && Count_Valid(segmentCount) &&
+           Index_Valid(routeIndex, routeCount) && Index_Valid(segmentIndex, segmentCount) &&
+           Count_Valid(routeFlags.size) && Count_Valid(segmentFlags.size);
+}
+
+i32 MoveLand::SL(SaveLoadManager* s) {
+    const i32 id = owner ? owner->ID() : 0;
+    if (!Movement::DoSL(s)) Report_System_Error(71823, "MoveLand::SL ERROR0[%d]", id);
+    if (!DoSL(s)) Report_System_Error(231823, "MoveLand::SL ERROR1[%d]", id);
+    return 1;
+}
