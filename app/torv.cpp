@@ -1,5 +1,6 @@
 // torv [-tcpiphost ID [MAP]] [-tcpipjoin ID HOST] [ARENAHALL SERVER ID] [-cpN]:
 // the game, started from its installation folder.
+#include "ai/team/team_install.h"
 #include "ai/trigger/trigger_data.h"
 #include "control/repaint/repaint_shell_hooks.h"
 #include "core/shell/fatal_error.h"
@@ -25,5 +26,6 @@ int main(int argc, char** argv) {
     Install_Grid_Shell_Hooks();
     Install_Map_World_Hooks();
     Install_Trigger_Hooks();
+    Install_Team_Hooks();
     return WinMain(nullptr, nullptr, argc, argv, SW_SHOWNORMAL);
 }

@@ -283,6 +283,17 @@ class Unit : public K2ObjChild {
     // outcome depends on, none that only drawing reads.
     void Hash_State(StateHash& h);
 
+    // The values a map gives its preset units.
+    // Hit points x percent / 100, at least 1.
+    void ScaleHP(i32 percent);
+    // Magic points := percent of the definition's maximum.
+    void SetMPPercent(i32 percent);
+    // A resource site's preset amount (4000: the kind's default), passed to
+    // the site classes; other units ignore it.
+    void SetSiteAmount(i32 amount);
+    virtual void SetKiOreAmount(i32 amount) {}
+    virtual void SetOrePlaceAmount(i32 amount) {}
+
   private:
     using Delivery = i32 (K2Object::*)(const Cmd*);
     bool Takes_No_Orders();

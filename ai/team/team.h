@@ -1,0 +1,191 @@
+// A team of the battle: one player, human or computer, or the neutral team
+// that owns the map's neutral units. It is the root unit container of its
+// units and keeps its resources, limits, technology, alliances, bases and the
+// computer player's build-order state. The shell sees it through its Team
+// interface; the team code reaches the record through Team_At.
+#pragma once
+
+#include "ai/team/unit_container.h"
+#include "core/shell/game_players.h"
+#include "platform/types.h"
+#include "world/map/team_setup.h"
+
+constexpr i32 TEAM_TECH_COUNT = 554;
+constexpr i32 TEAM_TECH_FIRST_BLOCK = 469;  // ids 20000.., then 21001..
+constexpr i32 TEAM_LIMIT_COUNTERS = 7;
+constexpr i32 TEAM_STATISTICS = 12;
+constexpr i32 TEAM_HERO_RECORDS = 20;
+constexpr i32 TEAM_HERO_ITEM_KINDS = 13;
+constexpr i32 TEAM_HERO_ITEM_SLOTS = 5;
+constexpr i32 TEAM_RE_EDUCATED = 15;
+constexpr i32 TEAM_RESERVATIONS = 30;
+constexpr i32 TEAM_SPARE_VALUES = 4;
+constexpr i32 TEAM_STEPS = 50;
+constexpr i32 TEAM_STEP_SIZE = 10;
+constexpr i32 TEAM_MFG_ENTRIES = 200;
+constexpr i32 TEAM_BASES = 8;
+constexpr i32 TEAM_NAME_SIZE = 41;
+// Population used, large monsters used, large-monster capacity, population
+// capacity, structures added, defence towers used, defence-tower capacity.
+enum TeamLimit : i32 {
+    LIMIT_POPULATION_USED = 0,
+    LIMIT_LARGE_USED,
+    LIMIT_LARGE_CAPACITY,
+    LIMIT_POPULATION_CAPACITY,
+    LIMIT_STRUCTURES_ADDED,
+    LIMIT_TOWERS_USED,
+    LIMIT_TOWER_CAPACITY
+};
+
+struct TechEntry {
+    i32 id;
+    i32 count;
+    u8 state;
+    u8 spare;
+};
+struct RevealCount {
+    i32 team;
+    u8 count;
+};
+struct HeroRecord {
+    i32 id;
+    i32 bestLevel;
+    i32 kills;
+};
+struct ReEducatedEntry {
+    i32 id;
+    i16 count;
+};
+struct Reservation {
+    i32 id;  // -1: free
+    i32 ki;
+    i32 ore;
+    i32 food;
+};
+struct MfgEntry {
+    i32 id;
+    i32 dueTick;
+    u8 state;
+};
+
+class Base;
+class Group;
+class Machine;
+
+class TeamRecord final : public UnitContainer, public Team {
+  public:
+    // A team built from a used slot.
+    explicit TeamRecord(MakeTeamInfo* slot);
+    // The team a saved game is loaded into.
+    static TeamRecord* Team_Default();
+    ~TeamRecord() override;
+
+    // The shell's view.
+    i32 Number() const override { return teamNumber; }
+    i32 Kind() const override { return tribe; }
+    i32 IsComputer() const override { return isComputer; }
+    i32 IsAllied(i32 teamNumber) const override { return IsAllyOf(teamNumber); }
+    void DrawStatusLine(i32 x, i32 y, i32 offset, i32 flags) override;
+    // DoSL; a failure is fatal.
+    i32 SL(SaveLoadManager* s) override;
+    i32 DoSL(SaveLoadManager* s) override;
+
+    // The alliance byte towards team n (n below 9), else 0.
+    i32 IsAllyOf(i32 n) const;
+    void SetAlly(i32 n, i32 on);
+    // An observer takes no part: it is out of play from the start.
+    i32 IsObserver() const { return outOfPlay; }
+    const MakeTeamInfo* Setup() const { return setup; }
+
+    // Resources and limits, unmasked.
+    i32 GetOre() const;
+    i32 GetKi() const;
+    i32 GetFood() const;
+    void AddOre(i32 n);
+    void AddKi(i32 n);
+    void AddFood(i32 n);
+    void SetOre(i32 v);
+    void SetKi(i32 v);
+    void SetFood(i32 v);
+    u16 GetLimit(TeamLimit which) const;
+    void SetLimit(TeamLimit which, u16 value);
+
+    i32 teamNumber = 0;
+    Machine* machine = nullptr;
+    i32 colour = 0;
+    i32 isComputer = 1;
+    i32 ore = 0;  // masked
+    i32 ki = 0;
+    i32 food = 0;
+    u8 hasHadStructure = 0;
+    i32 tribe = 0;
+    i32 nation = 0;
+    u16 limitCounters[TEAM_LIMIT_COUNTERS] = {};  // masked
+    TechEntry techTable[TEAM_TECH_COUNT] = {};
+    RevealCount revealCounts[MAX_TEAMS] = {};
+    u8 allies[MAX_TEAMS] = {};
+    u8 boundAllies[MAX_TEAMS] = {};
+    Base* defaultBase = nullptr;
+    Group* poolGroup = nullptr;
+    i32 baseCount = 0;
+    Base* bases[TEAM_BASES] = {};
+    char playerName[TEAM_NAME_SIZE] = {};
+    u8 spareByte = 0;
+    u8 isLocal = 0;
+    i32 outOfPlay = 0;
+    i32 won = 0;
+    i32 finished = 0;
+    ReEducatedEntry reEducated[TEAM_RE_EDUCATED] = {};
+    Reservation reservations[TEAM_RESERVATIONS] = {};
+    i32 mapAllianceGroup = 0;
+    i32 kiShortfall = 0;
+    i32 oreShortfall = 0;
+    i32 pendingWaveTick = -1;
+    i32 pendingWaveFlags = 0;
+    i32 aiLibraryState = 0;
+    i32 buildOrderRequests = 0;
+    i32 waveCounter = 0;
+    u8 shortageFlags = 0;
+    i32 lastWorkerCheck = 0;
+    i32 expansionStartTick = 0;
+    i32 spareValues[TEAM_SPARE_VALUES] = {};
+    i32 duelOutcome1 = 0;
+    i32 duelOutcome0 = 0;
+    i32 spareValue = 0;
+    i32 resourceDisplayDirty = 1;
+    i32 statistics[TEAM_STATISTICS] = {};
+    HeroRecord heroTable[TEAM_HERO_RECORDS] = {};
+    i16 heroItems[TEAM_HERO_ITEM_KINDS][TEAM_HERO_ITEM_SLOTS] = {};
+    i32 stepCount = 0;
+    u8 steps[TEAM_STEPS][TEAM_STEP_SIZE] = {};
+    i32 stepIndex = 0;
+    i32 stepTotal = 0;
+    MfgEntry mfgList[TEAM_MFG_ENTRIES] = {};
+    i32 mfgIndex = 0;
+    i32 mfgCount = 0;
+    MfgEntry expansionList[TEAM_MFG_ENTRIES] = {};
+    i32 expansionIndex = 0;
+    i32 expansionCount = 0;
+    u8 expansionFlags = 0;
+    i32 waitUntil = 0;
+    i32 plannerEnabled = 0;
+    i32 needsTransports = 0;
+    i32 needsDetectors = 0;
+
+  private:
+    TeamRecord();
+    void Set_Defaults();
+    i32 SL_Header(SaveLoadManager* s);
+    i32 SL_Tables(SaveLoadManager* s);
+    i32 SL_Planner(SaveLoadManager* s);
+    i32 SL_Construction(SaveLoadManager* s);
+    i32 SL_Bases(SaveLoadManager* s);
+    void Rebuild_Unit_List();
+
+    const MakeTeamInfo* setup = nullptr;
+};
+
+// The team of a team index 0..8 of the game information manager, or null.
+TeamRecord* Team_At(i32 index);
+// The team whose number is n, or null.
+TeamRecord* Team_Of_Number(i32 n);

@@ -1,0 +1,34 @@
+// What the team record and the placing of the map's units ask of the team
+// operations still to come (limits and the status line, technology, bases,
+// event handling, alliances with their refresh) and of the game settings
+// above them. Empty: nothing is drawn, counted or attached, the game is no
+// hero game, every side may be chosen and no message text is known.
+#pragma once
+
+#include "platform/types.h"
+
+class K2Object;
+class TeamRecord;
+struct GmEvent;
+
+struct TeamHooks {
+    void (*drawStatusLine)(TeamRecord* team, i32 x, i32 y, i32 offset, i32 flags) = nullptr;
+    void (*addTechCount)(TeamRecord* team, i32 id, i32 n) = nullptr;
+    void (*addBuildingToBase)(TeamRecord* team, K2Object* building) = nullptr;
+    // A structure under construction named by a loaded team.
+    void (*addConstruction)(TeamRecord* team, K2Object* structure) = nullptr;
+    // The team's own handling of an event, after its unit list has followed it.
+    void (*processGmEvent)(TeamRecord* team, const GmEvent* event) = nullptr;
+    // Told when an alliance flag changes, so that what depends on it follows.
+    void (*allianceChanged)(TeamRecord* team, i32 other) = nullptr;
+
+    // Game settings: the message text of an id (null when unknown), whether
+    // the network game settings ask for a hero game, the allowed-side mask
+    // of team index i's player (0 when its choice was not random), and the
+    // first alternative id of a research's requirement row (0 when none).
+    const char* (*messageText)(i32 id) = nullptr;
+    i32 (*isHeroGame)() = nullptr;
+    i32 (*allowedSideMask)(i32 teamIndex) = nullptr;
+    i32 (*requirementAlternative)(i32 researchId) = nullptr;
+};
+extern TeamHooks Team_Hooks;

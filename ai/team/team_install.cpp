@@ -1,0 +1,66 @@
+#include "ai/team/team_install.h"
+
+#include "ai/team/map_units.h"
+#include "ai/team/team.h"
+#include "ai/team/team_events.h"
+#include "ai/team/team_hooks.h"
+#include "ai/team/team_slots.h"
+#include "core/shell/game_info.h"
+#include "core/shell/shell_hooks.h"
+#include "units/unit/unit_hooks.h"
+#include "world/events/map_events.h"
+#include "world/map/team_id_list.h"
+#include "world/world_hooks.h"
+
+namespace {
+
+void Post_Unit_Event(i32 kind, i32 team, i32 index, i32 x, i32 y, i32 z) {
+    const GmEvent e{kind, team, index, 0, x, y, z};
+    PostGmEvent_To_Team(&e);
+}
+
+i32 Team_Colour(i32 team, u8* rgb) {
+    TeamRecord* t = Team_Of_Number(team);
+    if (!t) return 0;
+    rgb[0] = static_cast<u8>(t->colour);
+    rgb[1] = static_cast<u8>(t->colour >> 8);
+    rgb[2] = static_cast<u8>(t->colour >> 16);
+    return 1;
+}
+
+i32 Alliance_Flag(i32 team, i32 other) {
+    TeamRecord* t = Team_Of_Number(team);
+    return t ? t->IsAllyOf(other) : 0;
+}
+
+i32 Local_Team_Number() {
+    GameInfoManager* gim = GetGameInfoManager();
+    return gim && gim->localTeam ? gim->localTeam->Number() : 0;
+}
+
+}  // namespace
+
+void Install_Team_Hooks() {
+    Shell_Hooks.TeamSlots_Reset = [](i32) { return TeamSlots_Reset(); };
+    Shell_Hooks.GmAIManager_Init = GmAIManager_Init;
+    Shell_Hooks.PlaceMapUnits = [](i32) { return PlaceMapUnits(); };
+    Game_Info_Hooks.createTeamForLoad = []() -> Team* { return TeamRecord::Team_Default(); };
+    World_Hooks.PostGmEvent = [](const GmEvent* e) { PostGmEvent_To_Team(e); };
+    World_Hooks.AllianceFlag = Alliance_Flag;
+    World_Hooks.LocalTeam = Local_Team_Number;
+    Unit_Hooks.postGmEvent = Post_Unit_Event;
+    Unit_Hooks.teamColour = Team_Colour;
+    Unit_Hooks.isComputerTeam = [](i32 team) {
+        TeamRecord* t = Team_Of_Number(team);
+        return t ? t->isComputer : 0;
+    };
+    Team_Id_Hooks.teamCount = [] {
+        GameInfoManager* gim = GetGameInfoManager();
+        return gim ? gim->teamCount : 0;
+    };
+    Team_Id_Hooks.hasTeam = [](i32 team) { return Team_At(team) ? 1 : 0; };
+    Team_Id_Hooks.addTechCount = [](i32 team, i32 id, i32 n) {
+        TeamRecord* t = Team_At(team);
+        if (t && Team_Hooks.addTechCount) Team_Hooks.addTechCount(t, id, n);
+    };
+}

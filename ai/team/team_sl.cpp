@@ -1,0 +1,155 @@
+// A team's part of a saved game. Masked values are written plain and masked
+// again when read. Bases are not kept yet: a team writes none and a file
+// that holds one is refused. The unit list is not in the file: it is rebuilt
+// from the units already loaded, by their team byte.
+#include "ai/team/team.h"
+#include "ai/team/team_hooks.h"
+#include "core/instance/instance_table.h"
+#include "core/object/k2object.h"
+#include "core/save/save_load_manager.h"
+#include "core/shell/game_info.h"
+
+namespace {
+
+// A masked value through the stream as its plain value.
+template <typename T, typename Get, typename Set>
+i32 SL_Plain(SaveLoadManager* s, Get get, Set set) {
+    T v = get();
+    if (!s->SLBytes(&v, sizeof v)) return 0;
+    if (s->IsLoading()) set(v);
+    return 1;
+}
+
+i32 SL_Entries(SaveLoadManager* s, MfgEntry* entries) {
+    for (i32 i = 0; i < TEAM_MFG_ENTRIES; ++i)
+        if (!s->SL4(&entries[i].id) || !s->SL4(&entries[i].dueTick) || !s->SL1(&entries[i].state))
+            return 0;
+    return 1;
+}
+
+template <std::size_t N>
+i32 SL_Words(SaveLoadManager* s, i32* const (&words)[N]) {
+    for (i32* w : words)
+        if (!s->SL4(w)) return 0;
+    return 1;
+}
+
+}  // namespace
+
+i32 TeamRecord::SL_Header(SaveLoadManager* s) {
+    i32 machineNumber = machine ? machine->Number() : -1;
+    if (!s->SL4(&teamNumber) || !s->SL4(&machineNumber)) return 0;
+    if (s->IsLoading()) {
+        if (teamNumber < 0 || teamNumber >= MAX_TEAMS) return 0;
+        GameInfoManager* gim = GetGameInfoManager();
+        machine = gim && machineNumber >= 0 && machineNumber < MAX_MACHINES
+                      ? gim->machines[machineNumber]
+                      : nullptr;
+    }
+    if (!s->SL4(&colour) || !s->SL4(&isComputer)) return 0;
+    if (!SL_Plain<i32>(
+            s, [&] { return GetOre(); }, [&](i32 v) { SetOre(v); }) ||
+        !SL_Plain<i32>(
+            s, [&] { return GetKi(); }, [&](i32 v) { SetKi(v); }) ||
+        !SL_Plain<i32>(
+            s, [&] { return GetFood(); }, [&](i32 v) { SetFood(v); }))
+        return 0;
+    if (!s->SL1(&hasHadStructure) || !s->SL4(&tribe) || !s->SL4(&nation)) return 0;
+    for (i32 i = 0; i < TEAM_LIMIT_COUNTERS; ++i) {
+        const auto which = static_cast<TeamLimit>(i);
+        if (!SL_Plain<u16>(
+                s, [&] { return GetLimit(which); }, [&](u16 v) { SetLimit(which, v); }))
+            return 0;
+    }
+    return s->SL4(&outOfPlay) && s->SL4(&finished);
+}
+
+i32 TeamRecord::SL_Tables(SaveLoadManager* s) {
+    for (i32& v : statistics)
+        if (!s->SL4(&v)) return 0;
+    for (HeroRecord& h : heroTable)
+        if (!s->SL4(&h.id) || !s->SL4(&h.bestLevel) || !s->SL4(&h.kills)) return 0;
+    for (auto& kind : heroItems)
+        for (i16& v : kind)
+            if (!s->SL2(&v)) return 0;
+    for (TechEntry& t : techTable)
+        if (!s->SL4(&t.id) || !s->SL4(&t.count) || !s->SL1(&t.state) || !s->SL1(&t.spare)) return 0;
+    for (RevealCount& r : revealCounts)
+        if (!s->SL4(&r.team) || !s->SL1(&r.count)) return 0;
+    if (!s->SLBytes(allies, sizeof allies) || !s->SLBytes(boundAllies, sizeof boundAllies))
+        return 0;
+    if (!s->SL4(&baseCount) || !s->SLBytes(playerName, sizeof playerName) || !s->SL1(&spareByte) ||
+        !s->SL1(&isLocal))
+        return 0;
+    playerName[TEAM_NAME_SIZE - 1] = '\0';
+    for (ReEducatedEntry& e : reEducated)
+        if (!s->SL4(&e.id) || !s->SL2(&e.count)) return 0;
+    for (Reservation& r : reservations)
+        if (!s->SL4(&r.id) || !s->SL4(&r.ki) || !s->SL4(&r.ore) || !s->SL4(&r.food)) return 0;
+    return 1;
+}
+
+i32 TeamRecord::SL_Planner(SaveLoadManager* s) {
+    i32* const first[] = {&mapAllianceGroup, &kiShortfall,    &oreShortfall,       &pendingWaveTick,
+                          &pendingWaveFlags, &aiLibraryState, &buildOrderRequests, &waveCounter};
+    i32* const second[] = {&lastWorkerCheck, &expansionStartTick, &spareValues[0],
+                           &spareValues[1],  &spareValues[2],     &spareValues[3],
+                           &duelOutcome1,    &duelOutcome0,       &spareValue};
+    if (!SL_Words(s, first) || !s->SL1(&shortageFlags) || !SL_Words(s, second)) return 0;
+    if (!s->SL4(&stepCount) || !s->SLBytes(steps, sizeof steps) || !s->SL4(&stepIndex) ||
+        !s->SL4(&stepTotal))
+        return 0;
+    if (!SL_Entries(s, mfgList) || !s->SL4(&mfgIndex) || !s->SL4(&mfgCount)) return 0;
+    if (!SL_Entries(s, expansionList) || !s->SL4(&expansionIndex) || !s->SL4(&expansionCount))
+        return 0;
+    return s->SL1(&expansionFlags) && s->SL4(&waitUntil) && s->SL4(&plannerEnabled);
+}
+
+// The team's structures under construction, by instance index; the list
+// itself is kept by the base code, which takes them back on load.
+i32 TeamRecord::SL_Construction(SaveLoadManager* s) {
+    i32 n = 0;
+    if (!s->SL4(&n)) return 0;
+    if (!s->IsLoading()) return 1;
+    if (n < 0 || n > _gMaxInstances) return 0;
+    for (i32 i = 0; i < n; ++i) {
+        i32 index = 0;
+        if (!s->SL4(&index)) return 0;
+        K2Object* o = Index2Ptr(index);
+        if (o && Team_Hooks.addConstruction) Team_Hooks.addConstruction(this, o);
+    }
+    return 1;
+}
+
+i32 TeamRecord::SL_Bases(SaveLoadManager* s) {
+    for (i32 i = 0; i < 1 + TEAM_BASES; ++i) {
+        i32 present = 0;
+        if (!s->SL4(&present)) return 0;
+        if (present != 0) return 0;
+    }
+    if (s->IsLoading()) {
+        defaultBase = nullptr;
+        poolGroup = nullptr;
+        for (Base*& b : bases) b = nullptr;
+    }
+    return 1;
+}
+
+void TeamRecord::Rebuild_Unit_List() {
+    FreeNodes();
+    for (i32 i = 0; i < _gMaxInstances; ++i) {
+        K2Object* o = InstTbl[i];
+        if (o && o->IsUnit() && o->GetTeam() == teamNumber) AddUnit(o, true);
+    }
+}
+
+i32 TeamRecord::DoSL(SaveLoadManager* s) {
+    if (!SL_Header(s) || !SL_Tables(s) || !SL_Planner(s) || !SL_Construction(s)) return 0;
+    if (!s->SL4(&needsTransports) || !s->SL4(&needsDetectors) || !SL_Bases(s)) return 0;
+    if (s->IsLoading()) {
+        won = 0;
+        resourceDisplayDirty = 0;
+        Rebuild_Unit_List();
+    }
+    return 1;
+}

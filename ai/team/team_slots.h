@@ -1,0 +1,29 @@
+// The nine team slots a battle's teams are described in before they are
+// built, the teams' creation from them, and the team-status icons.
+#pragma once
+
+#include "platform/types.h"
+#include "world/map/team_setup.h"
+
+class Shape;
+
+constexpr i32 TEAM_STATUS_ICONS = 5;
+constexpr i32 TEAM_STATUS_ICON_FIRST = 26001;
+
+extern MakeTeamInfo Team_Slots[TEAM_SLOTS];
+extern u8 Team_Slot_Count;
+// The shapes of definitions 26001..26005, for the status line.
+extern Shape* Team_Status_Icons[TEAM_STATUS_ICONS];
+
+// Frees the nine slots and loads the five team-status icons; a missing
+// definition, motion or shape is fatal. 1.
+i32 TeamSlots_Reset();
+// Copies the description into the first free slot: its index. None free is
+// fatal.
+i32 RegisterTeamSlot(const MakeTeamInfo* description);
+// Claims the first free slot for the neutral team, numbered after the teams
+// registered so far.
+i32 RegisterNeutralTeamSlot();
+// One team for each used slot in slot order, numbered from 0, then the
+// alliances of the game type. 1.
+i32 CreateTeams();
