@@ -8,6 +8,7 @@
 #include "effects/shapes/load_shape.h"
 #include "units/motion/motion_cache.h"
 #include "units/motion/motion_shell_hooks.h"
+#include "units/move/movement.h"
 #include "units/orders/order_jobs.h"
 #include "units/unit/placeholder_jobs.h"
 #include "units/unit/unit_factory.h"
@@ -27,5 +28,6 @@ int main(int argc, char** argv) {
     Install_Map_World_Hooks();
     Install_Trigger_Hooks();
     Install_Team_Hooks();
+    Install_Movement();
     return WinMain(nullptr, nullptr, argc, argv, SW_SHOWNORMAL);
 }

@@ -1,5 +1,6 @@
 #include "sim/sim_install.h"
 
+#include "ai/team/team_install.h"
 #include "ai/trigger/trigger_data.h"
 #include "core/save/save_hooks.h"
 #include "core/shell/fatal_error.h"
@@ -7,6 +8,7 @@
 #include "effects/shapes/load_shape.h"
 #include "units/motion/motion_cache.h"
 #include "units/motion/motion_shell_hooks.h"
+#include "units/move/movement.h"
 #include "units/orders/order_jobs.h"
 #include "units/unit/placeholder_jobs.h"
 #include "units/unit/unit_factory.h"
@@ -24,5 +26,7 @@ void Install_Sim_Hooks() {
     Install_Grid_Shell_Hooks();
     Install_Map_World_Hooks();
     Install_Trigger_Hooks();
+    Install_Movement();
+    Install_Team_Hooks();
     Save_Game_Hooks.SLGameInfoManager = SLGameInfoManager;
 }

@@ -1,5 +1,6 @@
 // The runner's command line: torv-sim --data DIR (--map NAME | --load FILE)
-// --ticks N [--seed S] [--orders FILE] [--save-at T FILE].
+// --ticks N [--seed S] [--orders FILE] [--save-at T FILE]. A loaded game
+// saved at its own tick is saved before any tick runs.
 #pragma once
 
 #include <string>

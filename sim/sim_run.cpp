@@ -4,6 +4,7 @@
 #include <fstream>
 #include <vector>
 
+#include "ai/team/team_slots.h"
 #include "core/defs/le_bytes.h"
 #include "core/instance/instance_table.h"
 #include "core/save/game_save.h"
@@ -71,6 +72,11 @@ bool New_Battle(const std::string& map, std::FILE* err) {
         std::fprintf(err, "torv-sim: the map %s does not load\n", map.c_str());
         return false;
     }
+    // The map's own team set-up stands in for the skirmish screen's.
+    for (const MakeTeamInfo& team : Map_Team_Setup)
+        if (team.used) RegisterTeamSlot(&team);
+    RegisterNeutralTeamSlot();
+    CreateTeams();
     if (!StartGame()) {
         std::fprintf(err, "torv-sim: the battle on %s does not start\n", map.c_str());
         return false;
@@ -183,10 +189,23 @@ int Run_Sim(const SimOptions& options, std::FILE* out, std::FILE* err) {
     const i32 loading = load.empty() ? 0 : 1;
     if (loading ? !Loaded_Battle(load, &seed, err) : !New_Battle(Map_Path(options.map), err))
         return 1;
+    Platform_Clock_Set(Clock_At(seed, GameTick));
     Start_Battle(loading);
-    std::size_t next = 0;
     int status = 0;
-    while (GameTick < options.ticks) {
+    if (options.saveAt && options.saveAt < GameTick) {
+        std::fprintf(err, "torv-sim: --save-at %u is before the loaded game's tick %u\n",
+                     options.saveAt, GameTick);
+        status = 1;
+    }
+    // A save at the loaded game's own tick is made before any tick runs.
+    auto saved = [&] {
+        if (GameTick != options.saveAt || Save_Battle(saveFile, seed)) return true;
+        std::fprintf(err, "torv-sim: cannot save the game to %s\n", saveFile.c_str());
+        status = 1;
+        return false;
+    };
+    std::size_t next = 0;
+    while (status == 0 && saved() && GameTick < options.ticks) {
         ++GameTick;
         Platform_Clock_Set(Clock_At(seed, GameTick));
         Deliver(orders, &next, GameTick);
@@ -194,11 +213,6 @@ int Run_Sim(const SimOptions& options, std::FILE* out, std::FILE* err) {
         SchedulerLastTick = GameTick;
         std::fprintf(out, "%u %016llx\n", GameTick,
                      static_cast<unsigned long long>(Hash_Game_State()));
-        if (GameTick == options.saveAt && !Save_Battle(saveFile, seed)) {
-            std::fprintf(err, "torv-sim: cannot save the game to %s\n", saveFile.c_str());
-            status = 1;
-            break;
-        }
     }
     std::fflush(out);
     Battle_Stop();

@@ -1,5 +1,6 @@
 #include "sim/sim_state_hash.h"
 
+#include "ai/team/team.h"
 #include "core/instance/instance_table.h"
 #include "core/object/k2object.h"
 #include "core/save/save_load_manager.h"
@@ -8,8 +9,6 @@
 #include "core/shell/shell_globals.h"
 #include "units/unit/unit.h"
 #include "world/path/path_map.h"
-
-SimHashHooks Sim_Hash_Hooks;
 
 namespace {
 
@@ -54,6 +53,17 @@ void Hash_Path_Map(StateHash& h) {
     }
 }
 
+void Hash_Teams(StateHash& h) {
+    for (i32 i = 0; i < MAX_TEAMS; ++i) {
+        const TeamRecord* t = Team_At(i);
+        if (!t) continue;
+        h.Add(i);
+        h.Add(t->GetOre());
+        h.Add(t->GetKi());
+        h.Add(t->GetFood());
+    }
+}
+
 }  // namespace
 
 u64 Hash_Game_State() {
@@ -65,6 +75,6 @@ u64 Hash_Game_State() {
     SaveLoadManager ring;
     ring.Open4Digest(&h);
     SLTaskList(&ring);
-    if (Sim_Hash_Hooks.hashTeams) Sim_Hash_Hooks.hashTeams(h);
+    Hash_Teams(h);
     return h.value;
 }

@@ -6,10 +6,4 @@
 #include "core/save/state_hash.h"
 #include "platform/types.h"
 
-// What the team code adds of its state (resources); empty, nothing.
-struct SimHashHooks {
-    void (*hashTeams)(StateHash& h) = nullptr;
-};
-extern SimHashHooks Sim_Hash_Hooks;
-
 u64 Hash_Game_State();

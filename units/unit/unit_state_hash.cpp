@@ -4,6 +4,7 @@
 #include "core/object/cmd.h"
 #include "core/save/save_load_manager.h"
 #include "core/save/state_hash.h"
+#include "units/move/movement.h"
 #include "units/unit/unit.h"
 
 namespace {
