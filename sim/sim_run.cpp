@@ -199,7 +199,8 @@ int Run_Sim(const SimOptions& options, std::FILE* out, std::FILE* err) {
     }
     // A save at the loaded game's own tick is made before any tick runs.
     auto saved = [&] {
-        if (GameTick != options.saveAt || Save_Battle(saveFile, seed)) return true;
+        if (!options.saveAt || GameTick != options.saveAt || Save_Battle(saveFile, seed))
+            return true;
         std::fprintf(err, "torv-sim: cannot save the game to %s\n", saveFile.c_str());
         status = 1;
         return false;
