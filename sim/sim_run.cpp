@@ -166,6 +166,51 @@ bool Read_Sim_Rng(const std::string& save, u32* state, u32* seed) {
     return true;
 }
 
+bool Sim_Battle::Begin(const SimOptions& options, std::FILE* err) {
+    const std::string load = Absolute(options.load);
+    std::error_code ec;
+    fs::current_path(options.data, ec);
+    if (ec) {
+        std::fprintf(err, "torv-sim: cannot enter %s: %s\n", options.data.c_str(),
+                     ec.message().c_str());
+        return false;
+    }
+    Install_Sim_Hooks();
+    seed = options.seed;
+    Platform_Clock_Drive(seed);
+    if (!Start_Engine(err)) return false;
+    started = true;
+    const i32 loading = load.empty() ? 0 : 1;
+    if (loading ? !Loaded_Battle(load, &seed, err) : !New_Battle(Map_Path(options.map), err))
+        return false;
+    Platform_Clock_Set(Clock_At(seed, GameTick));
+    Start_Battle(loading);
+    return true;
+}
+
+void Sim_Battle::Tick(const std::vector<Cmd>& orders, std::size_t* next) {
+    ++GameTick;
+    Platform_Clock_Set(Clock_At(seed, GameTick));
+    Deliver(orders, next, GameTick);
+    ProcessAllTasks();
+    SchedulerLastTick = GameTick;
+}
+
+bool Sim_Battle::Save(const std::string& path) const {
+    return Save_Battle(path, seed);
+}
+
+Sim_Battle::~Sim_Battle() {
+    if (battleRunning) {
+        Battle_Stop();
+        battleRunning = 0;
+    }
+    if (!started) return;
+    EndGame();
+    FreeGameData();
+    Engine_Shutdown();
+}
+
 int Run_Sim(const SimOptions& options, std::FILE* out, std::FILE* err) {
     std::vector<Cmd> orders;
     std::string error;
@@ -173,53 +218,28 @@ int Run_Sim(const SimOptions& options, std::FILE* out, std::FILE* err) {
         std::fprintf(err, "torv-sim: %s\n", error.c_str());
         return 1;
     }
-    const std::string load = Absolute(options.load);
     const std::string saveFile = Absolute(options.saveFile);
-    std::error_code ec;
-    fs::current_path(options.data, ec);
-    if (ec) {
-        std::fprintf(err, "torv-sim: cannot enter %s: %s\n", options.data.c_str(),
-                     ec.message().c_str());
-        return 1;
-    }
-    Install_Sim_Hooks();
-    u32 seed = options.seed;
-    Platform_Clock_Drive(seed);
-    if (!Start_Engine(err)) return 1;
-    const i32 loading = load.empty() ? 0 : 1;
-    if (loading ? !Loaded_Battle(load, &seed, err) : !New_Battle(Map_Path(options.map), err))
-        return 1;
-    Platform_Clock_Set(Clock_At(seed, GameTick));
-    Start_Battle(loading);
-    int status = 0;
+    Sim_Battle battle;
+    if (!battle.Begin(options, err)) return 1;
     if (options.saveAt && options.saveAt < GameTick) {
         std::fprintf(err, "torv-sim: --save-at %u is before the loaded game's tick %u\n",
                      options.saveAt, GameTick);
-        status = 1;
+        return 1;
     }
     // A save at the loaded game's own tick is made before any tick runs.
     auto saved = [&] {
-        if (!options.saveAt || GameTick != options.saveAt || Save_Battle(saveFile, seed))
-            return true;
+        if (!options.saveAt || GameTick != options.saveAt || battle.Save(saveFile)) return true;
         std::fprintf(err, "torv-sim: cannot save the game to %s\n", saveFile.c_str());
-        status = 1;
         return false;
     };
     std::size_t next = 0;
-    while (status == 0 && saved() && GameTick < options.ticks) {
-        ++GameTick;
-        Platform_Clock_Set(Clock_At(seed, GameTick));
-        Deliver(orders, &next, GameTick);
-        ProcessAllTasks();
-        SchedulerLastTick = GameTick;
+    for (;;) {
+        if (!saved()) return 1;
+        if (GameTick >= options.ticks) break;
+        battle.Tick(orders, &next);
         std::fprintf(out, "%u %016llx\n", GameTick,
                      static_cast<unsigned long long>(Hash_Game_State()));
     }
     std::fflush(out);
-    Battle_Stop();
-    battleRunning = 0;
-    EndGame();
-    FreeGameData();
-    Engine_Shutdown();
-    return status;
+    return 0;
 }
