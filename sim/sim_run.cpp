@@ -23,6 +23,7 @@
 #include "sim/sim_install.h"
 #include "sim/sim_orders.h"
 #include "sim/sim_state_hash.h"
+#include "world/map/map_file.h"
 
 namespace fs = std::filesystem;
 
@@ -72,9 +73,14 @@ bool New_Battle(const std::string& map, std::FILE* err) {
         std::fprintf(err, "torv-sim: the map %s does not load\n", map.c_str());
         return false;
     }
-    // The map's own team set-up stands in for the skirmish screen's.
-    for (const MakeTeamInfo& team : Map_Team_Setup)
-        if (team.used) RegisterTeamSlot(&team);
+    // One team for each of the map's players, as the map's own set-up
+    // describes it, the first the local one: the skirmish screen's choice.
+    const i32 players = Map_Start_Section ? Map_Start_Section->playerCount : 0;
+    for (i32 k = 0; k < players && k < TEAM_SLOTS - 1; ++k) {
+        MakeTeamInfo team = Map_Team_Setup[k];
+        team.local = k == 0 ? 1 : 0;
+        RegisterTeamSlot(&team);
+    }
     RegisterNeutralTeamSlot();
     CreateTeams();
     if (!StartGame()) {
