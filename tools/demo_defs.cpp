@@ -14,6 +14,13 @@ const std::vector<DemoTribe> TRIBES = {
     {3, 1124, 1046, 1548, 2003, 3003, 15003, 14003, "Monk", "Blade dancer"},
 };
 
+const std::vector<DemoExtraKind> EXTRA_KINDS = {
+    {1127, "MC3", 1}, {1026, "PW1", 1}, {1051, "MG2", 1}, {1137, "HR0", 1}, {1131, "FL0", 3}};
+
+std::string Icon_Name(int i) {
+    return DEMO_TEAM_ICON_LETTERS + std::to_string(i + 1);
+}
+
 // Motion base names: kind letters and the tribe group.
 std::string Name(const char* kind, int group) {
     return kind + std::to_string(group);
@@ -52,6 +59,10 @@ DemoMotion Unit_Motion(const std::string& name) {
 }
 
 }  // namespace
+
+const std::vector<DemoExtraKind>& Demo_Extra_Kinds() {
+    return EXTRA_KINDS;
+}
 
 std::string Demo_Tile_Name(int id) {
     return "TL" + std::string(id < 10 ? "0" : "") + std::to_string(id);
@@ -106,6 +117,8 @@ std::string Demo_Database() {
     units.push_back(Demo_Unit(DEMO_ENGINE, Name(DEMO_ENGINE_LETTERS, first.group), first, 250, 200)
                         .i32_at(UNIT_WEAPON_IDS_OFFSET, first.weapon)
                         .str());
+    for (const DemoExtraKind& k : EXTRA_KINDS)
+        units.push_back(Demo_Unit(k.id, k.name, first, 80, 60).i32_at(13, k.movement).str());
     names.push_back(Text_Row(DEMO_GOLEM, Texts("Stone golem", "Stone golem")));
     names.push_back(Text_Row(DEMO_ENGINE, Texts("Siege engine", "Siege engine")));
     db.rows_table("Units", units)
@@ -129,7 +142,8 @@ std::string Demo_Database() {
                                            .i32_at(16, 5)  // village ore payment
                                            .str()});
     std::vector<std::string> tags;
-    for (int id = 26001; id <= 26005; ++id) tags.push_back(Tag_Row(id, "NULL"));
+    for (int i = 0; i < DEMO_TEAM_ICONS; ++i)
+        tags.push_back(Tag_Row(DEMO_TEAM_ICON_FIRST + i, Icon_Name(i)).str());
     db.rows_table("Tags", tags);
     return db.build().str();
 }
@@ -152,6 +166,9 @@ std::vector<DemoMotion> Demo_Unit_Motions() {
     const int first = TRIBES.front().group;
     motions.push_back(Unit_Motion(Name(DEMO_GOLEM_LETTERS, first)));
     motions.push_back(Unit_Motion(Name(DEMO_ENGINE_LETTERS, first)));
+    for (const DemoExtraKind& k : EXTRA_KINDS) motions.push_back(Unit_Motion(k.name));
+    for (int i = 0; i < DEMO_TEAM_ICONS; ++i)
+        motions.push_back({Icon_Name(i) + ".MOT", {{Icon_Name(i)}}});
     return motions;
 }
 

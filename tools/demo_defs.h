@@ -29,6 +29,20 @@ constexpr std::int32_t DEMO_ENGINE = 1029;
 inline constexpr const char DEMO_GOLEM_LETTERS[] = "GL";
 inline constexpr const char DEMO_ENGINE_LETTERS[] = "SG";
 
+// The first units of the random starts that the tribes' kinds do not give,
+// the neutral horse and the neutral flyer placed above the ground. Their
+// motions are named by their letters and a digit.
+struct DemoExtraKind {
+    std::int32_t id;
+    const char* name;
+    int movement;  // 1 walks, 3 flies
+};
+const std::vector<DemoExtraKind>& Demo_Extra_Kinds();
+// The five team-status icons, definitions 26001..26005, named TI1..TI5.
+constexpr std::int32_t DEMO_TEAM_ICON_FIRST = 26001;
+constexpr int DEMO_TEAM_ICONS = 5;
+inline constexpr const char DEMO_TEAM_ICON_LETTERS[] = "TI";
+
 // The tile definitions 0..10 are named TL00..TL10, like their motions.
 constexpr int DEMO_TILE_KINDS = 11;
 std::string Demo_Tile_Name(int id);

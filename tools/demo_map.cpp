@@ -50,10 +50,15 @@ mapfile::MapFile Demo_Map_File() {
 
     m.starts = {{0, 1, 128, 192, 0}, {1, 1, 832, 576, 0}};
     const auto& tribes = Demo_Tribes();
-    m.units = {
-        {0, tribes[0].worker, 160, 224, 0}, {0, tribes[0].fighter, 200, 224, 0},
-        {1, tribes[1].worker, 800, 560, 0}, {1, tribes[1].fighter, 760, 560, 0},
-        {8, tribes[2].worker, 480, 700, 0}, {8, tribes[2].fighter, 520, 700, 0, 100, 100, 4000, 1}};
+    m.units = {{0, tribes[0].worker, 160, 224, 0},
+               {0, tribes[0].fighter, 200, 224, 0},
+               {1, tribes[1].worker, 800, 560, 0},
+               {1, tribes[1].fighter, 760, 560, 0},
+               {8, tribes[2].worker, 480, 700, 0},
+               {8, tribes[2].fighter, 520, 700, 0, 100, 100, 4000, 1},
+               {0, tribes[0].commandCentre, 96, 288, 0},
+               {1, tribes[1].commandCentre, 896, 640, 0},
+               {8, 1137, 600, 320, 0, 50, 100, 4000, 0}};
     m.triggers.locations = {{1, "west camp", 64, 128, 320, 320},
                             {2, "east camp", 704, 480, 960, 704}};
     m.triggers.messages = std::vector<mapfile::Message>{

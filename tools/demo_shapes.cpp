@@ -72,6 +72,14 @@ DemoFrame Bar(int red, int green, int blue) {
     return c.pixels();
 }
 
+// A team-status icon: a shield with a light rim.
+DemoFrame Team_Icon() {
+    Canvas c(16, 16);
+    c.rect(1, 1, 14, 14, Demo_Opaque(200, 200, 210));
+    c.rect(3, 3, 12, 12, Demo_Opaque(70, 90, 160));
+    return c.pixels();
+}
+
 const std::map<std::string, DemoSet>& Unit_Sets() {
     static const std::map<std::string, DemoSet> sets = [] {
         std::map<std::string, DemoSet> s;
@@ -90,6 +98,7 @@ const std::map<std::string, DemoSet>& Unit_Sets() {
         s["SELMARK"] = {"SELMARK", One_Frame_Set(32, 16, 0, Marker()), 32, 16, 1, 16, 8};
         s["SELHP"] = {"SELHP", One_Frame_Set(32, 4, 0, Bar(60, 210, 60)), 32, 4, 1, 16, 2};
         s["SELMP"] = {"SELMP", One_Frame_Set(32, 4, 0, Bar(60, 110, 230)), 32, 4, 1, 16, 2};
+        s["TEAMICON"] = {"TEAMICON", One_Frame_Set(16, 16, 0, Team_Icon()), 16, 16, 1, 0, 0};
         return s;
     }();
     return sets;
@@ -100,7 +109,10 @@ const std::map<std::string, DemoSet>& Unit_Sets() {
 const DemoSet& Set_Of(const std::string& shape) {
     const std::string kind = shape.substr(0, 2);
     const char* set = nullptr;
-    if (kind == "WK" || kind == "FT") set = "UNIT";
+    if (kind == "WK" || kind == "FT" || kind == "MC" || kind == "PW" || kind == "MG" ||
+        kind == "HR" || kind == "FL")
+        set = "UNIT";
+    if (kind == "TI") set = "TEAMICON";
     if (kind == "CC") set = "BANNER";
     if (kind == "BL") set = "BOLT";
     if (kind == "SH") set = "SHADOW";

@@ -1,0 +1,133 @@
+// The demo installation starts a battle: the game's reset loads the team
+// icons from it, and the demo map's units, horse and flyers are placed for
+// the teams of the map's own set-up.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <utility>
+
+#include "ai/team/map_units.h"
+#include "ai/team/team.h"
+#include "ai/team/team_hooks.h"
+#include "ai/team/team_install.h"
+#include "ai/team/team_slots.h"
+#include "ai/trigger/trigger_data.h"
+#include "core/defs/data_file.h"
+#include "core/instance/instance_table.h"
+#include "core/object/k2object.h"
+#include "core/sched/job_registry.h"
+#include "core/shell/fatal_error.h"
+#include "core/shell/game_info.h"
+#include "core/shell/game_reset.h"
+#include "core/shell/shell_globals.h"
+#include "core/shell/shell_hooks.h"
+#include "engine/base/game_services.h"
+#include "engine/files/pack.h"
+#include "engine/memory/node_pool.h"
+#include "tests/units/motion_fixture.h"
+#include "tools/demo_data.h"
+#include "tools/demo_defs.h"
+#include "tools/demo_map.h"
+#include "units/orders/order_jobs.h"
+#include "units/unit/unit_hooks.h"
+#include "world/map/map.h"
+#include "world/map/map_file.h"
+#include "world/map/map_world.h"
+#include "world/path/path_map.h"
+#include "world/path/path_tracer.h"
+#include "world/tiles/tile.h"
+#include "world/world_hooks.h"
+
+namespace {
+
+class DemoBattle : public motion_test::MotionEnv {
+  protected:
+    void SetUp() override {
+        MotionEnv::SetUp();
+        Install_Fatal_Report();
+        Start_Inst_Table();
+        ASSERT_EQ(Scheduler_Init(4000), 1);
+        ASSERT_EQ(Register_Order_Jobs(), 1);
+        ASSERT_EQ(CreateGameInfoManager(), 1);
+        Unit_Hooks = {};
+        Shell_Hooks = {};
+        Install_Team_Hooks();
+        Install_Map_World_Hooks();
+        Install_Trigger_Hooks();
+        Triggers_Reset();
+    }
+    void TearDown() override {
+        for (i32 i = 0; i < _gMaxInstances; ++i)
+            if (InstTbl[i]) delete InstTbl[i];
+        PathTracer_Destroy();
+        PathMap_Destroy();
+        Map_Free();
+        Free_World_Tiles();
+        Close_Pack("res");
+        Dbg_End_Node_Heap();
+        DeleteGameInfoManager();
+        Scheduler_Shutdown();
+        Free_Inst_Table();
+        Unit_Hooks = {};
+        Shell_Hooks = {};
+        Battle_Hooks = {};
+        Team_Hooks = {};
+        World_Hooks = {};
+        Triggers_Free();
+        Free_Start_Section();
+        System_Error_Msg_Hook = nullptr;
+        MotionEnv::TearDown();
+    }
+};
+
+TEST_F(DemoBattle, TheDemoMapsUnitsArePlacedForItsTeams) {
+    std::string error;
+    ASSERT_TRUE(Demo_Write_Installation(".", &error)) << error;
+    ASSERT_NE(Open_Pack("res"), 0);
+    ASSERT_EQ(LoadDataFile(), 1);
+
+    GameInfoManager* gim = GetGameInfoManager();
+    gim->gameType = GAME_CAMPAIGN;
+    ASSERT_EQ(ResetGame(0), 1);
+    for (Shape* icon : Team_Status_Icons) EXPECT_NE(icon, nullptr);
+    ASSERT_EQ(MajorScheduler->taskCount, 1);
+    EXPECT_EQ(MajorScheduler->head->job, LookupByID(JOB_START_TASK));
+
+    ASSERT_EQ(Check_Map_File(DEMO_MAP), 1);
+    ASSERT_EQ(LoadGameMap(DEMO_MAP, 0), 1);
+    for (i32 i = 0; i < 2; ++i) {
+        MakeTeamInfo s = Map_Team_Setup[i];
+        s.local = i == 0 ? 1 : 0;
+        RegisterTeamSlot(&s);
+    }
+    RegisterNeutralTeamSlot();
+    ASSERT_EQ(CreateTeams(), 1);
+    ASSERT_EQ(PlaceMapUnits(), 1);
+
+    std::map<std::pair<i32, i32>, i32> counts;  // (team, id) -> units
+    for (i32 i = 0; i < _gMaxInstances; ++i) {
+        K2Object* o = InstTbl[i];
+        if (!o || !o->IsUnit()) continue;
+        ++counts[{o->GetTeam(), o->ID()}];
+        if (o->ID() != 1131) continue;
+        i16 p[3];
+        o->GetPosition(p);
+        EXPECT_EQ(p[2], Map_GroundHeight(p[0], p[1]) + 120);
+    }
+    const auto& tribes = Demo_Tribes();
+    const std::map<std::pair<i32, i32>, i32> want = {{{0, tribes[0].worker}, 1},
+                                                     {{0, tribes[0].fighter}, 1},
+                                                     {{0, tribes[0].commandCentre}, 1},
+                                                     {{1, tribes[1].worker}, 1},
+                                                     {{1, tribes[1].fighter}, 1},
+                                                     {{1, tribes[1].commandCentre}, 1},
+                                                     {{2, tribes[2].worker}, 1},
+                                                     {{2, tribes[2].fighter}, 1},
+                                                     {{2, 1137}, 2},
+                                                     {{2, 1131}, 5}};
+    EXPECT_EQ(counts, want);
+    EXPECT_EQ(Team_At(0)->count, 3);
+    EXPECT_EQ(Team_At(2)->count, 9);
+}
+
+}  // namespace

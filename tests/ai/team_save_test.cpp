@@ -1,0 +1,171 @@
+// A team's part of a saved game against a record written field by field:
+// every value comes back through its accessor, masked values included, the
+// unit list is rebuilt from the loaded units, and saving again gives the
+// same bytes. A record the team cannot take is refused.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "tests/ai/team_fixture.h"
+#include "tools/team_save_record.h"
+
+using namespace team_test;
+
+namespace {
+
+using TeamSave = TeamEnv;
+
+TeamSaveRecord Full_Record() {
+    TeamSaveRecord r;
+    r.teamNumber = 2;
+    r.colour = 0x102030;
+    r.computer = 1;
+    r.ore = 1234;
+    r.ki = -5;
+    r.food = 700;
+    r.hasHadStructure = 1;
+    r.tribe = 2;
+    r.nation = 5;
+    r.limits = {11, 0, 2, 40, 3, 1, 6};
+    r.outOfPlay = 0;
+    r.finished = 1;
+    r.statistics[11] = 99;
+    r.heroTable[59] = 7;
+    r.heroItems[64] = -3;
+    r.techCounts[553] = 4;
+    r.allies = {0, 1, 1, 0, 0, 0, 0, 0, 1};
+    r.boundAllies[1] = 1;
+    r.baseCount = 0;
+    r.name = std::string(40, 'n');
+    r.isLocal = 1;
+    r.plannerA = {3, 10, 20, 900, 1, 2, 3, 4};
+    r.shortageFlags = 2;
+    r.plannerB = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    r.stepCount = 5;
+    r.mfgCount = 8;
+    r.expansionFlags = 1;
+    r.waitUntil = 3000;
+    r.plannerEnabled = 1;
+    r.needsDetectors = 1;
+    return r;
+}
+
+TEST_F(TeamSave, ARecordLoadsThroughTheAccessorsAndSavesToTheSameBytes) {
+    // Units of teams 2 and 1 and a team-2 object that is no unit.
+    auto* first = new TeamThing(2);
+    new TeamThing(1);
+    new TeamThing(2, false);
+    auto* last = new TeamThing(2);
+    const TeamSaveRecord r = Full_Record();
+    TeamRecord* t = TeamRecord::Team_Default();
+    ASSERT_EQ(Load_Team(t, r.str()), 1);
+
+    EXPECT_EQ(t->Number(), 2);
+    EXPECT_EQ(t->machine, nullptr);
+    EXPECT_EQ(t->colour, 0x102030);
+    EXPECT_EQ(t->IsComputer(), 1);
+    EXPECT_EQ(t->GetOre(), 1234);
+    EXPECT_EQ(t->GetKi(), -5);
+    EXPECT_EQ(t->GetFood(), 700);
+    EXPECT_NE(t->ore, 1234);
+    EXPECT_EQ(t->Kind(), 2);
+    EXPECT_EQ(t->nation, 5);
+    EXPECT_EQ(t->GetLimit(LIMIT_POPULATION_CAPACITY), 40);
+    EXPECT_EQ(t->GetLimit(LIMIT_TOWER_CAPACITY), 6);
+    EXPECT_NE(t->limitCounters[LIMIT_POPULATION_CAPACITY], 40);
+    EXPECT_EQ(t->finished, 1);
+    EXPECT_EQ(t->statistics[11], 99);
+    EXPECT_EQ(t->heroTable[19].kills, 7);
+    EXPECT_EQ(t->heroItems[12][4], -3);
+    EXPECT_EQ(t->techTable[553].id, 21085);
+    EXPECT_EQ(t->techTable[553].count, 4);
+    EXPECT_EQ(t->IsAllied(2), 1);
+    EXPECT_EQ(t->IsAllied(8), 1);
+    EXPECT_EQ(t->IsAllied(0), 0);
+    EXPECT_EQ(t->IsAllied(9), 0);
+    EXPECT_EQ(t->boundAllies[1], 1);
+    EXPECT_EQ(std::string(t->playerName), std::string(40, 'n'));
+    EXPECT_EQ(t->isLocal, 1);
+    EXPECT_EQ(t->mapAllianceGroup, 3);
+    EXPECT_EQ(t->pendingWaveTick, 900);
+    EXPECT_EQ(t->waveCounter, 4);
+    EXPECT_EQ(t->shortageFlags, 2);
+    EXPECT_EQ(t->lastWorkerCheck, 1);
+    EXPECT_EQ(t->spareValue, 9);
+    EXPECT_EQ(t->stepCount, 5);
+    EXPECT_EQ(t->mfgCount, 8);
+    EXPECT_EQ(t->waitUntil, 3000);
+    EXPECT_EQ(t->plannerEnabled, 1);
+    EXPECT_EQ(t->needsDetectors, 1);
+    EXPECT_EQ(t->won, 0);
+    EXPECT_EQ(t->resourceDisplayDirty, 0);
+    // The team's units, in instance order, as rebuilt nodes.
+    ASSERT_EQ(t->count, 2);
+    EXPECT_EQ(t->firstNode->unit, first);
+    EXPECT_EQ(t->firstNode->next->unit, last);
+    EXPECT_EQ(t->firstNode->serial, 0u);
+
+    EXPECT_EQ(Save_Team(t), r.str());
+    delete t;
+}
+
+TEST_F(TeamSave, TheStructuresUnderConstructionGoToTheTeamsListInFileOrder) {
+    auto* a = new TeamThing(2);
+    auto* b = new TeamThing(2);
+    static std::vector<K2Object*> added;
+    added.clear();
+    Team_Hooks.addConstruction = [](TeamRecord*, K2Object* o) { added.push_back(o); };
+    TeamSaveRecord r = Full_Record();
+    r.construction = {b->InstanceIndex(), 999, a->InstanceIndex()};  // 999 names nothing
+    TeamRecord* t = TeamRecord::Team_Default();
+    ASSERT_EQ(Load_Team(t, r.str()), 1);
+    EXPECT_EQ(added, (std::vector<K2Object*>{b, a}));
+    delete t;
+}
+
+TEST_F(TeamSave, RecordsTheTeamCannotTakeAreRefused) {
+    struct Case {
+        const char* what;
+        std::function<void(TeamSaveRecord&)> change;
+    };
+    const Case cases[] = {
+        {"a default base", [](TeamSaveRecord& r) { r.defaultBaseFlag = 1; }},
+        {"a base in the last slot", [](TeamSaveRecord& r) { r.baseFlags[7] = 1; }},
+        {"team number 9", [](TeamSaveRecord& r) { r.teamNumber = 9; }},
+        {"team number -1", [](TeamSaveRecord& r) { r.teamNumber = -1; }},
+        {"a negative construction count", [](TeamSaveRecord& r) { r.constructionCount = -1; }},
+        {"more structures than instances",
+         [](TeamSaveRecord& r) { r.constructionCount = 1 << 30; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TeamSaveRecord r = Full_Record();
+        c.change(r);
+        TeamRecord* t = TeamRecord::Team_Default();
+        EXPECT_EQ(Load_Team(t, r.str()), 0);
+        delete t;
+    }
+    const std::string whole = Full_Record().str();
+    for (std::size_t cut : {std::size_t{3}, std::size_t{600}, whole.size() - 1}) {
+        SCOPED_TRACE(cut);
+        TeamRecord* t = TeamRecord::Team_Default();
+        EXPECT_EQ(Load_Team(t, whole.substr(0, cut)), 0);
+        delete t;
+    }
+}
+
+TEST_F(TeamSave, AFailedLoadThroughTheTeamsSaveIsFatal) {
+    const std::string cut = Full_Record().str().substr(0, 100);
+    defs_test::Expect_Fatal(
+        [&] {
+            SavWriter().block(TEAM_BLOCK, cut).save(dir.file("CUT.SAV"));
+            SaveLoadManager s;
+            s.Open4Load(dir.file("CUT").c_str());
+            s.GotoBlock(TEAM_BLOCK);
+            TeamRecord::Team_Default()->SL(&s);
+        },
+        876172, "Team::SL ERROR1");
+}
+
+}  // namespace
