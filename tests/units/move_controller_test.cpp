@@ -49,29 +49,28 @@ TEST_F(MoveController, AStraightMoveWalksEvenStepsToTheGoal) {
     EXPECT_EQ(w->processTicks, std::vector<u32>{26});
 }
 
-TEST_F(MoveController, AStopRequestEndsAtTheNextRunWithTheHandlerInThatTick) {
-    auto* w = new Walker(STRAIGHT_KIND, 100, 100);
-    ASSERT_EQ(Move(w, 300, 100), 1);
-    Tick();
-    w->Mover()->SetState(MOVE_STATE_STOP);
-    EXPECT_EQ(w->Mover()->GetTask() != nullptr, true);
-    Tick();
-    EXPECT_EQ(w->Mover()->GetState(), MOVE_STATE_IDLE);
-    EXPECT_EQ(w->Mover()->GetTask(), nullptr);
-    EXPECT_EQ(w->processTicks, std::vector<u32>{2});
-    EXPECT_EQ(w->holdCount, 0);
-    EXPECT_EQ(w->GetRefCount(), 1);
-}
-
-TEST_F(MoveController, ANewOrderEndsTheJourneyTheSameWay) {
-    auto* w = new Walker(STRAIGHT_KIND, 100, 100);
-    ASSERT_EQ(Move(w, 300, 100), 1);
-    Tick();
-    w->newOrder = 1;
-    Tick();
-    EXPECT_EQ(w->Mover()->GetTask(), nullptr);
-    EXPECT_EQ(w->processTicks, std::vector<u32>{2});
-    EXPECT_EQ(w->holdCount, 0);
+// A stop request and a new order end the journey at the next task run,
+// and the order handler runs in that same tick.
+TEST_F(MoveController, AStopRequestOrANewOrderEndsAtTheNextRun) {
+    for (const bool request : {true, false}) {
+        auto* w = new Walker(STRAIGHT_KIND, 100, 100);
+        ASSERT_EQ(Move(w, 300, 100), 1);
+        Tick();
+        if (request) {
+            w->Mover()->SetState(MOVE_STATE_STOP);
+        } else {
+            w->newOrder = 1;
+        }
+        EXPECT_NE(w->Mover()->GetTask(), nullptr);
+        const u32 end = GameTick + 1;
+        Tick();
+        EXPECT_EQ(w->Mover()->GetState(), MOVE_STATE_IDLE) << request;
+        EXPECT_EQ(w->Mover()->GetTask(), nullptr) << request;
+        EXPECT_EQ(w->processTicks, std::vector<u32>{end}) << request;
+        EXPECT_EQ(w->holdCount, 0) << request;
+        EXPECT_EQ(w->GetRefCount(), 1) << request;
+        delete w;
+    }
 }
 
 // Every id not in the list is aimed at 30 pixels above its position.

@@ -45,6 +45,12 @@ class Walker : public Unit {
         UpdatePathBlock();
     }
     Movement* Mover() { return mover; }
+    // Replaces the controller the kind gave.
+    void Use_Mover(Movement* m) {
+        delete mover;
+        mover = nullptr;
+        SetMover(m);
+    }
     MoveLand* Land() { return static_cast<MoveLand*>(mover); }
     i16 X() const { return x; }
     i16 Y() const { return y; }
@@ -117,6 +123,34 @@ class Walker : public Unit {
     }
 };
 
+// A straight-line controller whose task the tests may take away.
+class OpenMovement : public Movement {
+  public:
+    using Movement::task;
+};
+
+// A ground controller whose fields the tests may read and set.
+class OpenLand : public MoveLand {
+  public:
+    using MoveLand::blockedCount;
+    using MoveLand::destX;
+    using MoveLand::destY;
+    using MoveLand::flags;
+    using MoveLand::groupMode;
+    using MoveLand::route;
+    using MoveLand::routeCount;
+    using MoveLand::routeFlags;
+    using MoveLand::routeIndex;
+    using MoveLand::segment;
+    using MoveLand::segmentCount;
+    using MoveLand::segmentFlags;
+    using MoveLand::segmentIndex;
+    using MoveLand::speed;
+    using MoveLand::task;
+    using MoveLand::waypointX;
+    using MoveLand::waypointY;
+};
+
 // The centre of a path cell.
 inline i16 Cell_Centre(i32 c) {
     return static_cast<i16>(c * PATH_CELL_SIZE + PATH_CELL_SIZE / 2);
@@ -140,14 +174,7 @@ class MoveEnv : public UnitEnv {
     void TearDown() override {
         for (i32 i = 0; i < _gMaxInstances; ++i)
             if (InstTbl[i]) delete InstTbl[i];
-        Map_Object_Grid = {};
-        delete CurrentMap;
-        CurrentMap = nullptr;
-        PathTracer_Destroy();
-        PathMap_Destroy();
-        Terrain_Free();
-        Terrain_Tiles = {};
-        world_test::g_tiles.clear();
+        world_test::Free_Test_World();
         Dbg_End_Node_Heap();
         World_Hooks = {};
         System_Error_Msg_Hook = nullptr;

@@ -238,7 +238,7 @@ TEST_F(UnitSave, TheSecondCopyOfTheMotionByteIsKept) {
     TestUnit u;
     u.detached = true;
     ASSERT_EQ(Load_Unit(u, r.str()), 1);
-    EXPECT_EQ(u.motionState.overrideStack, 2);
+    EXPECT_EQ(u.motionState.queueCount, 2);
     r.motionFirst = 2;
     EXPECT_EQ(Save_Unit(u), r.str());
 }

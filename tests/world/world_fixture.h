@@ -189,6 +189,18 @@ Fatal Fatal_Of(F body) {
     return {0, ""};
 }
 
+// Frees the map, its path grid, tracer and terrain.
+inline void Free_Test_World() {
+    Map_Object_Grid = {};
+    delete CurrentMap;
+    CurrentMap = nullptr;
+    PathTracer_Destroy();
+    PathMap_Destroy();
+    Terrain_Free();
+    Terrain_Tiles = {};
+    g_tiles.clear();
+}
+
 // Each test has a heap, an instance table and a node pool of its own, and
 // leaves none behind.
 class WorldEnv : public ::testing::Test {
@@ -202,14 +214,7 @@ class WorldEnv : public ::testing::Test {
         Dbg_Reset_Node_Heap();
     }
     void TearDown() override {
-        Map_Object_Grid = {};
-        delete CurrentMap;
-        CurrentMap = nullptr;
-        PathTracer_Destroy();
-        PathMap_Destroy();
-        Terrain_Free();
-        Terrain_Tiles = {};
-        g_tiles.clear();
+        Free_Test_World();
         Dbg_End_Node_Heap();
         World_Hooks = {};
         System_Error_Msg_Hook = nullptr;

@@ -40,6 +40,8 @@ class Motion {
     i32 GetMinorCount(i32 action) const;
     i32 GetFrameCount(i32 action, i32 minor) const;
     i32 GetActionCount() const { return actionCount; }
+    // Built from a skeleton record: its attack rows follow the weapon held.
+    bool IsSkeleton() const { return directShapes != nullptr; }
 
   private:
     void Load(i32 id, const char* fileName);

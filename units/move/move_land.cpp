@@ -10,7 +10,6 @@
 
 namespace {
 constexpr u32 REF_LAND_TARGET = 99990210;
-constexpr u32 REF_LAND_REPLACED_TARGET = 99990211;
 constexpr i32 ORDER_ATTACK_MOVE = 3004;
 constexpr i32 ORDER_ATTACK_PLACE = 2008;
 }  // namespace
@@ -76,11 +75,7 @@ i32 MoveLand::MoveTo(const i16* point, i32 r, i32 m) {
 }
 
 i32 MoveLand::MoveToObject(K2Object* t, i32 r, i32 m) {
-    if (target) {
-        K2Object* old = target;
-        target = nullptr;
-        old->Release(0, REF_LAND_REPLACED_TARGET);
-    }
+    Drop_Target();
     if (!t) return 0;
     target = t;
     i16 p[3] = {0, 0, 0};

@@ -25,8 +25,8 @@ constexpr i32 ACTION_START_WALK = 7;
 constexpr i32 OBSTACLE_MARK = PATHMAP_KEEP_FLAG;
 
 bool Far_Apart(u32 a, u32 b) {
-    const i32 dx = Packed_X(a) - Packed_X(b);
-    const i32 dy = Packed_Y(a) - Packed_Y(b);
+    const i64 dx = Packed_X(a) - Packed_X(b);
+    const i64 dy = Packed_Y(a) - Packed_Y(b);
     return dx * dx + dy * dy >= PUSH_SPAN_SQUARED;
 }
 

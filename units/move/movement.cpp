@@ -20,7 +20,6 @@ constexpr u32 REF_MOVE_TARGET = 99990201;
 constexpr u32 REF_APPROACH_OWNER = 99990202;
 constexpr u32 REF_STOP_TARGET = 99990203;
 constexpr u32 REF_STOP_OWNER = 99990204;
-constexpr u32 REF_REPLACED_TARGET = 99990205;
 
 // Objects a straight move aims at directly; any other is aimed at 30
 // pixels above its position, where its body is drawn.
@@ -136,11 +135,7 @@ i32 Movement::MoveTo(const i16* point, i32, i32) {
 }
 
 i32 Movement::MoveToObject(K2Object* t, i32 r, i32 mode) {
-    if (target) {
-        K2Object* old = target;
-        target = nullptr;
-        old->Release(0, REF_REPLACED_TARGET);
-    }
+    Drop_Target();
     if (!t) return 0;
     target = t;
     i16 p[3] = {0, 0, 0};

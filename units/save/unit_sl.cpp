@@ -88,10 +88,10 @@ i32 Unit::SL_Fixed(SaveLoadManager* s) {
         if (!SL_Cmd(s, &q)) return 0;
     // The first motion byte stands twice; the second copy is the one kept.
     UnitMotionState& m = motionState;
-    if (!s->SL1(&m.overrideStack) || !s->SL1(&m.motionFlag) || !s->SL1(&m.motionRow) ||
-        !s->SL1(&m.rowA) || !s->SL1(&m.rowB) || !s->SLBytes(m.overrideData, 6) ||
-        !s->SL1(&m.overrideStack) || !s->SL1(&m.choiceA) || !s->SL1(&m.choiceB))
-        return 0;
+    if (!s->SL1(&m.queueCount) || !s->SL1(&m.motionFlag)) return 0;
+    for (MotionEntry& e : m.queue)
+        if (!s->SL1(&e.action) || !s->SL1(&e.step) || !s->SL1(&e.minor)) return 0;
+    if (!s->SL1(&m.queueCount) || !s->SL1(&m.currentMinor) || !s->SL1(&m.motionSet)) return 0;
     if (!s->SL1(&team) || !s->SL1(&team2) || !s->SL2(&kindCopy) || !s->SL1(&markerShown) ||
         !s->SL1(&assignmentCount))
         return 0;
@@ -117,7 +117,7 @@ i32 Unit::SL_Fixed(SaveLoadManager* s) {
 
 i32 Unit::SL_Counts_Valid() const {
     if (queuedCount > MAX_UNIT_ORDERS || assignmentCount > MAX_ASSIGNMENTS) return 0;
-    if (motionState.overrideStack < 1 || motionState.overrideStack > 3) return 0;
+    if (motionState.queueCount < 1 || motionState.queueCount > MOTION_QUEUE_SIZE) return 0;
     if (!Saved_Index_Valid(carrierIndex) || !Saved_Index_Valid(linkedUnit) ||
         !Saved_Index_Valid(builder) || !Saved_Index_Valid(damageSource))
         return 0;
@@ -148,8 +148,9 @@ i32 Unit::AfterLoad2() {
     char file[64];
     std::snprintf(file, sizeof file, "%s.MOT", definition->GetName());
     motionTable = Get_Motion(ID(), file);
-    Shape* cut =
-        motionTable ? motionTable->GetShape(motionState.motionRow, motionState.rowB, 1) : nullptr;
+    Shape* cut = motionTable ? motionTable->GetShape(motionState.queue[0].action,
+                                                     motionState.queue[0].minor, 1)
+                             : nullptr;
     if (cut) shape = cut;
     if (lifeState == 0 && (!motionTable || !cut)) System_Error(464213);
     return 1;

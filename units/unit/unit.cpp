@@ -121,20 +121,39 @@ Unit::~Unit() {
     if (instanceIndex != -1) RemoveFromInstTbl(instanceIndex);
 }
 
-void Unit::SetMover(Movement* m) {
+i32 Unit::SetMover(Movement* m) {
     mover = m;
-    if (!mover) return;
+    if (!mover) return 0;
     mover->SetOwner(this);
     if (id == 1106 || id == 1114) mover->SetTargetNoBlock(1);
+    return 1;
 }
 
-void Unit::SetAttacker(Attacker* a) {
+i32 Unit::SetAttacker(Attacker* a) {
     attacker = a;
-    if (attacker) attacker->SetOwner(this);
+    if (!attacker) return 0;
+    attacker->SetOwner(this);
+    return 1;
 }
 
-void Unit::SetProducer(Producer* p) {
+i32 Unit::SetProducer(Producer* p) {
     producer = p;
+    return producer ? 1 : 0;
+}
+
+i32 Unit::SetIdleTask(IdleTask* t) {
+    idleTask = t;
+    return idleTask ? 1 : 0;
+}
+
+i32 Unit::SetCargo(Cargo* c) {
+    cargo = c;
+    return cargo ? 1 : 0;
+}
+
+i32 Unit::SetMotion(Motion* table) {
+    motionTable = table;
+    return motionTable ? 1 : 0;
 }
 
 // The rules' bits are recomputed; bits that other code sets at run time are
@@ -180,10 +199,4 @@ i32 Unit::RecallParts(i32) {
 
 i32 Unit::CreateParts(i32) {
     System_Error(3238760);
-}
-
-// Until placement comes with the map's own rules, building a unit in place
-// is placing it.
-i32 Unit::ProcessBuild(u32 xy, i32 z, i32, i32) {
-    return Place(xy, z);
 }

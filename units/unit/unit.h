@@ -21,16 +21,25 @@ constexpr i32 HERO_ITEM_SLOTS = 7;
 constexpr u8 HERO_ITEM_WEAPON = 255;  // the count of a built-in weapon
 constexpr i16 NO_RALLY_POINT = 32767;
 
-// The motion selection state kept by the motion operations.
+// One motion of the unit's queue: the action, its frame step (+1 forward,
+// -1 backward) and the minor.
+struct MotionEntry {
+    u8 action;
+    i8 step;
+    u8 minor;
+};
+
+constexpr i32 MOTION_QUEUE_SIZE = 3;
+
+// The unit's part of the motion bookkeeping: entry 0 is the motion playing,
+// entries 1 and 2 wait; the motion set is the column the lookups of
+// weapon-driven rows use.
 struct UnitMotionState {
-    u8 overrideStack;
+    u8 queueCount;
     u8 motionFlag;
-    u8 motionRow;
-    u8 rowA;
-    u8 rowB;
-    u8 overrideData[6];
-    u8 choiceA;
-    u8 choiceB;
+    MotionEntry queue[MOTION_QUEUE_SIZE];
+    u8 currentMinor;
+    u8 motionSet;
 };
 
 struct HeroItem {
@@ -58,9 +67,15 @@ class Unit : public K2ObjChild {
     // The builder index alone, without the reference SetBuilderIndex takes:
     // a unit being placed names its builder only while it is placed.
     void Set_Builder_Raw(i32 index) { builder = static_cast<i16>(index); }
-    void SetMover(Movement* m);
-    void SetAttacker(Attacker* a);
-    void SetProducer(Producer* p);
+    // The owned objects: each setter stores the object and links it back to
+    // the unit; 0 for a null object, else 1.
+    i32 SetMover(Movement* m);
+    i32 SetAttacker(Attacker* a);
+    i32 SetProducer(Producer* p);
+    i32 SetIdleTask(IdleTask* t);
+    i32 SetCargo(Cargo* c);
+    using K2ObjChild::SetMotion;
+    i32 SetMotion(Motion* table);
     void SetEffectLock(u32 m1, u32 m2);
     void ClearEffectLock(u32 m1, u32 m2);
     i32 TestEffectLock(u32 m1, u32 m2) const;
@@ -248,8 +263,50 @@ class Unit : public K2ObjChild {
     // Operations the family adds after the drawable ones.
     virtual i32 LaunchParts(i32 arg);
     virtual i32 RecallParts(i32 arg);
-    virtual i32 ProcessBuild(u32 xy, i32 z, i32 placement, i32 arg);
+    // Places a unit or a finished structure at a chosen spot; flag 1 skips
+    // the position test.
+    virtual i32 ProcessBuild(u32 xy, i32 z, i32 strict, i32 flag);
     virtual i32 CreateParts(i32 count);
+
+    // Placement, map presence, motion choice and shape queries.
+    i32 Place(u32 xy, i32 z) override;
+    i32 PlaceEx(u32 xy, i32 z) override;
+    i32 Insert2Map() override;
+    i32 RemoveFromMap() override;
+    i32 UpdatePathBlock() override;
+    i32 SetPathBlock(i32 on) override;
+    i32 IsInPathMap() override;
+    void SetLifeState(i32 state) override;
+    i32 SetPosition(u32 xy, i32 z) override;
+    i32 MoveTo(i32 xy, i32 z) override;
+    void JoinSelection() override;
+    void LeaveSelection() override;
+    i32 SetAction(i32 action) override;
+    i32 SetMotionCut(i32 action, i32 minor) override;
+    i32 SetMotionEx(i32 action, i32 minor, i32 step, i32 flag) override;
+    i32 PushMotion(i32 action, i32 minor, i32 step) override;
+    i32 PopMotion() override;
+    i32 HasMotionCut(i32 action, i32 minor) override;
+    i32 IsMotionQueued(i32 action) override;
+    i32 GetSubKind() override;
+    i32 WeaponFlagById(i32 weaponId) override;
+    i32 CanUseWeaponById(i32 weaponId) override;
+    void EquipWeaponById(i32 index) override;
+    i32 GetLayer() override;
+    i32 IsGroundUnit() override;
+    i32 ShapeTest(i32 a, i32* b, i32* c, i32* d) override;
+    i32 FindShapePoint(i32 point, i32* ox, i32* oy, i32* oz) override;
+    void GetRidePoint(i16* out) override;
+    void GetRidePoint2(i16* out) override;
+    // Action rows from the layer, the riding state and the row playing.
+    i32 UpdateMotionState();
+    // Motion lookups; rows 3 and 9 of a skeleton table follow the current
+    // weapon's skeleton. 0 without a motion table.
+    i32 GetMotionFrameCount(i32 row, i32 minor);
+    i32 GetMotionMinorCount(i32 row);
+    Shape* GetMotionCut(i32 row, i32 minor);
+    Shape* GetMotionCutStep(i32 row, i32 minor, i32 motionSet);
+    Shape* GetMotionShape(i32 row, i32 minor, i32 frame);
 
     // Orders, dispatch and save: declared and defined with the order code.
     i32 Process() override;
@@ -314,6 +371,20 @@ class Unit : public K2ObjChild {
     i32 SL_Owned(SaveLoadManager* s);
     i32 SL_Work_Orders(SaveLoadManager* s);
 
+    // Placement's helpers.
+    i32 Start_Construction(u32 xy, i32 z);
+    void Place_Shadow(u32 xy, i32 z);
+    void Start_Item_Refill(u32 delay);
+    void Mark_Sight_If_Cell_Changed(i32 nx, i32 ny, i32 radiusIndex);
+    void Renew_Watch(i32 moved);
+    void Play_Attack_Sound(i32 action);
+    bool Attach_Weapon_Shape();
+    void Detach_Weapon_Shape();
+    // The ride point over (px, py, pz) of the shape posed there: the point
+    // itself when the shape has none.
+    void Ride_Point_From(bool second, i32 px, i32 py, i32 pz, i16* out);
+    Shape* Weapon_Row_Shape(i32 row, i32 minor, i32 number);
+
     i32 savedFetchTask = -1;  // the fetch task's ring position between load and AfterLoad
 
   protected:
@@ -368,7 +439,7 @@ class Unit : public K2ObjChild {
     u8 queuedCount = 0;
     Cmd queue[MAX_UNIT_ORDERS]{};
     Motion* motionTable = nullptr;
-    UnitMotionState motionState{1, 0, 1, 1, 1, {}, 0, 0};
+    UnitMotionState motionState{1, 0, {{1, 1, 1}, {0, 0, 0}, {0, 0, 0}}, 0, 0};
     Movement* mover = nullptr;
     Attacker* attacker = nullptr;
     Producer* producer = nullptr;

@@ -39,6 +39,10 @@ class Attacker {
     virtual void StopCurrent() = 0;
     virtual i32 SL(SaveLoadManager* s) = 0;
     virtual i32 RelinkTasks() = 0;
+    // Whether the weapon of that definition id has uses left, and whether
+    // it may be used; 0 when the set has none.
+    virtual i32 HasUsesById(i32) { return 0; }
+    virtual i32 CanUseById(i32) { return 0; }
 };
 
 class Producer {

@@ -1,0 +1,99 @@
+// Loads arbitrary bytes as a ground controller's saved block, turns its
+// task position back into a task, then walks it a few steps on an open
+// path grid. Each input loads, or stops with the controller's fatal report,
+// which the harness turns into a rejection; a loaded one must walk without
+// reading outside its route or segment.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "core/defs/definitions.h"
+#include "core/instance/instance_table.h"
+#include "core/save/save_load_manager.h"
+#include "core/sched/job_registry.h"
+#include "core/sched/scheduler.h"
+#include "core/shell/shell_globals.h"
+#include "engine/base/game_services.h"
+#include "engine/memory/heap.h"
+#include "tests/fuzz/fuzz_fatal.h"
+#include "tools/sav_writer.h"
+#include "units/move/move_land.h"
+#include "units/unit/unit.h"
+#include "world/path/path_map.h"
+#include "world/path/path_tracer.h"
+
+namespace {
+
+constexpr i32 STEPS = 40;
+
+class FuzzDef : public ObjectDef {
+  public:
+    i32 GetID() const override { return 1007; }
+    i32 GetResSize() const override { return 0; }
+    i32 SetRes(const void*, i32) override { return 0; }
+    const char* GetName() const override { return "NULL"; }
+    i32 GetMovementKind() const override { return 2; }
+    i32 GetSpeed() const override { return 60; }
+    i32 GetParamA() const override { return 16; }
+};
+FuzzDef g_def;
+
+// The controller's owner: a unit in the instance table at a fixed place.
+class Owner : public Unit {
+  public:
+    Owner() {
+        id = 1007;
+        definition = baseDefinition = &g_def;
+        instanceIndex = static_cast<i16>(New_Instance(this));
+    }
+    void Reset() {
+        x = 200;
+        y = 200;
+        z = 0;
+        heading = 0.0f;
+    }
+};
+
+std::string g_dir;
+Owner* g_owner = nullptr;
+
+bool Setup() {
+    g_dir = fuzz::Make_Work_Dir("mover");
+    if (!Init_Mem(16 << 20, 32 << 20, 4000)) std::abort();
+    Start_Inst_Table();
+    if (!Scheduler_Init(4000) || !Register_Movement_Jobs()) std::abort();
+    AddTask(LookupByID(JOB_START_TASK), nullptr, nullptr, 15);
+    Register_Definition(1007, &g_def);
+    if (!PathMap_Create(1024, 1024, 16, 16) || !PathTracer_Create(16, 32)) std::abort();
+    fuzz::Reject_On_System_Error();
+    fuzz::Reject_On_Fatal_Report();
+    g_owner = new Owner;
+    return true;
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static bool ready = Setup();
+    if (!ready) std::abort();
+    fuzz::InDir in(g_dir);
+    const std::string block(reinterpret_cast<const char*>(data), size);
+    if (!SavWriter().block(1000, block).save("MOVER.SAV")) std::abort();
+    SaveLoadManager s;
+    if (s.Open4Load("MOVER") != 1 || !s.GotoBlock(1000)) std::abort();
+    g_owner->Reset();
+    auto* m = new MoveLand;
+    m->SetOwner(g_owner);
+    try {
+        if (m->SL(&s)) {
+            m->AfterLoad();
+            for (i32 i = 0; i < STEPS && m->GetState() != MOVE_STATE_IDLE; ++i) {
+                ++GameTick;
+                m->Step();
+            }
+        }
+    } catch (const fuzz::Rejected&) {
+    }
+    PathMap_SetFilter(PATH_FILTER_NONE, 0);
+    delete m;
+    return 0;
+}
