@@ -122,6 +122,9 @@ class K2ObjChild : public K2Object {
     void Attach_Key();
     // The carrier's ride point of a riding object; fatal when it is gone.
     void Ride_Point(i16* out);
+    // The first frame of the posed shape whose point a is not at the
+    // origin writes the outputs; the last query's answer.
+    i32 Find_Frame_Point(i32 a, i32* ox, i32* oy, i32* oz);
     i32 Set_Extra_Shape(ExtraShape& e, i32 definition, i32 row, i32 index, i32 shapeFrame);
     static void Clear_Extra_Shape(ExtraShape& e);
     static i32 Step_Extra_Shape(ExtraShape& e);

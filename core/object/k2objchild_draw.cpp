@@ -148,10 +148,14 @@ i32 K2ObjChild::ShapeTest(i32 a, i32* b, i32* c, i32* d) {
     return shape->GetFrameNodePoint(a, b, c, d);
 }
 
-// Walks the frames for the first one where point a is not at the origin.
 i32 K2ObjChild::FindShapePoint(i32 a, i32* ox, i32* oy, i32* oz) {
     if (!shape) return 0;
     Pose(true, false);
+    return Find_Frame_Point(a, ox, oy, oz);
+}
+
+// Walks the frames for the first one where point a is not at the origin.
+i32 K2ObjChild::Find_Frame_Point(i32 a, i32* ox, i32* oy, i32* oz) {
     i32 answer = a;
     for (i32 f = 0; f < shape->GetFrameCount(); ++f) {
         shape->SetFrame(f);

@@ -43,6 +43,9 @@ struct UnitHooks {
     void (*showMessageToPlayer)(i32 team, i32 message) = nullptr;
     void (*panelEvent)(i32 event) = nullptr;
     i32 (*isLocallySelected)(K2Object* unit) = nullptr;
+    // The local player's selection: 0 when refused; empty, it takes nobody.
+    i32 (*addToSelection)(K2Object* unit) = nullptr;
+    i32 (*removeFromSelection)(K2Object* unit) = nullptr;
     // Adds the special weapon entry of a charged weapon, with the kind of the
     // unit that carries it, to a hero's list of special weapons.
     void (*addChargedWeapon)(void* list, i32 unitKind, K2Object* weapon, i32 chargeFlags) = nullptr;

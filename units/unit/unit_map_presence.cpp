@@ -4,6 +4,7 @@
 #include "core/shape/shape.h"
 #include "engine/base/game_services.h"
 #include "units/unit/unit.h"
+#include "units/unit/unit_hooks.h"
 #include "units/unit/unit_place_hooks.h"
 #include "world/map/map.h"
 #include "world/path/path_map.h"
@@ -124,23 +125,24 @@ i32 Unit::MoveTo(i32 xy, i32 newZ) {
 }
 
 void Unit::JoinSelection() {
-    const UnitPlaceHooks& h = Unit_Place_Hooks;
     if (IsDormant()) return;
     if (IsLoaded() && !IsRiding()) return;
-    if (h.fogIsVisible && !h.fogIsVisible(Pack_XY(x, y))) return;
+    const auto visible = Unit_Place_Hooks.fogIsVisible;
+    if (visible && !visible(Pack_XY(x, y))) return;
     if (IsCloaked()) {
         const i32 local = Local_Team();
         if (team != local && !Team_IsAllied(local, team)) return;
     }
     if (markerShown) return;
-    if (!h.addToSelection || !h.addToSelection(this)) return;
+    const auto add = Unit_Hooks.addToSelection;
+    if (!add || !add(this)) return;
     markerShown = 1;
     if (selector) selector->Place(Pack_XY(x, y), z + 1);
 }
 
 void Unit::LeaveSelection() {
-    const UnitPlaceHooks& h = Unit_Place_Hooks;
-    if (!markerShown || !h.removeFromSelection || !h.removeFromSelection(this)) return;
+    const auto remove = Unit_Hooks.removeFromSelection;
+    if (!markerShown || !remove || !remove(this)) return;
     if (selector) selector->RemoveIfInserted();
     markerShown = 0;
 }

@@ -1,8 +1,8 @@
 // What placing and moving a unit calls of the code above the units: the
-// teams' purse and lists, the fog, effects, sounds, hiding and the local
-// selection. Empty, every team can pay and has no building centre, every
-// point is in sight, nothing is shown or heard, nothing hides and the
-// selection takes nobody.
+// teams' purse and lists, the fog, effects, sounds and hiding. Empty, every
+// team can pay and has no building centre, every point is in sight, nothing
+// is shown or heard and nothing hides. The local selection is reached
+// through the unit hooks.
 #pragma once
 
 #include "platform/types.h"
@@ -35,10 +35,6 @@ struct UnitPlaceHooks {
 
     // Hiding: duration in ticks and the hide's own flag.
     void (*startCloak)(Unit* unit, i32 duration, i32 flag) = nullptr;
-
-    // The local player's selection: 0 when refused or absent.
-    i32 (*addToSelection)(K2Object* unit) = nullptr;
-    i32 (*removeFromSelection)(K2Object* unit) = nullptr;
 };
 extern UnitPlaceHooks Unit_Place_Hooks;
 

@@ -41,26 +41,13 @@ i32 Unit::ShapeTest(i32 a, i32* b, i32* c, i32* d) {
     return r;
 }
 
-// The first frame where the point is not at the origin answers.
+// The heading stands for both of the first two angles here.
 i32 Unit::FindShapePoint(i32 point, i32* ox, i32* oy, i32* oz) {
     if (!shape) return 0;
     const bool attached = Attach_Weapon_Shape();
     Pose(true, false);
     shape->SetOrientation(heading, heading, roll);
-    i32 r = 0;
-    for (i32 f = 0; f < shape->GetFrameCount(); ++f) {
-        shape->SetFrame(f);
-        i32 px = 0;
-        i32 py = 0;
-        i32 pz = 0;
-        r = shape->GetFramePoint(point, &px, &py, &pz);
-        if (px || py || pz) {
-            *ox = px;
-            *oy = py;
-            *oz = pz;
-            break;
-        }
-    }
+    const i32 r = Find_Frame_Point(point, ox, oy, oz);
     if (attached) Detach_Weapon_Shape();
     return r;
 }
