@@ -351,6 +351,33 @@ class Unit : public K2ObjChild {
     virtual void SetKiOreAmount(i32 amount) {}
     virtual void SetOrePlaceAmount(i32 amount) {}
 
+    // Movement, follow, target, move-then-change, stand, patrol and wait
+    // orders: the handlers of their codes and the wait order's job.
+    i32 CmdMove();
+    i32 CmdMoveFollow();
+    i32 CmdAttackWithWeapon();
+    i32 CmdFireAt();
+    i32 CmdMount();
+    i32 CmdPickUpUnit();
+    i32 CmdCapture();
+    i32 CmdDismountAt();
+    i32 CmdSettle();
+    // The capture step: 1 when the target went over to this unit's team.
+    i32 TakeOver(K2Object* target);
+    i32 CmdMoveThenChange();
+    // The argument tells the stand orders apart; it is not used.
+    virtual i32 CmdStand(i32 arg);
+    i32 CmdPatrol();
+    i32 CmdWait();
+    static i32 WaitJob(Task* task);
+    // Phase 0 and the fetch of the next order.
+    void End_Order_Now();
+    // Marks the order ending (the new-order flag) and ends it unless it is
+    // held: 1 when it ended, 0 when the holder of the count ends it later.
+    i32 End_Unless_Held();
+    // The mover's state, 0 (idle) without a mover.
+    i32 Mover_State();
+
   private:
     using Delivery = i32 (K2Object::*)(const Cmd*);
     bool Takes_No_Orders();
