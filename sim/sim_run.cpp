@@ -30,6 +30,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr u32 SIM_TICKS_PER_SECOND = 24;
+constexpr i32 SKIRMISH_MAP_SETTINGS = 1;
 // The game names its files in upper case inside the installation folder;
 // a save is made and read there under these names and moved to or from the
 // path the command line gives.
@@ -67,8 +68,15 @@ bool Start_Engine(std::FILE* err) {
 
 // The steps of a new game between the front end and the first tick.
 bool New_Battle(const std::string& map, std::FILE* err) {
+    // A file that is no playable map is refused before the battle is built.
+    if (!Check_Map_File(map.c_str())) {
+        std::fprintf(err, "torv-sim: %s is not a map this installation can play\n", map.c_str());
+        return false;
+    }
     ResetGame(0);
+    // A skirmish with the map's own team settings and preset units.
     GetGameInfoManager()->gameType = GAME_SKIRMISH;
+    GetGameInfoManager()->subType = SKIRMISH_MAP_SETTINGS;
     if (!LoadGameMap(map.c_str(), 0)) {
         std::fprintf(err, "torv-sim: the map %s does not load\n", map.c_str());
         return false;

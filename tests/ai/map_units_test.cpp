@@ -22,6 +22,7 @@
 #include "core/shell/game_random.h"
 #include "core/shell/shell_globals.h"
 #include "core/shell/shell_hooks.h"
+#include "engine/memory/node_pool.h"
 #include "tests/world/map_file_fixture.h"
 #include "tools/mot_writer.h"
 #include "units/orders/order_jobs.h"
@@ -48,6 +49,8 @@ class MapUnits : public map_test::MapWorldEnv {
     void SetUp() override {
         MapWorldEnv::SetUp();
         Install_Fatal_Report();
+        // Placed units enter the map's object grid, whose nodes come from here.
+        ASSERT_EQ(Dbg_Init_Node_Heap(), 1);
         Start_Inst_Table();
         ASSERT_EQ(Scheduler_Init(4000), 1);
         ASSERT_EQ(Register_Order_Jobs(), 1);
@@ -85,6 +88,7 @@ class MapUnits : public map_test::MapWorldEnv {
         World_Hooks = {};
         System_Error_Msg_Hook = nullptr;
         MapWorldEnv::TearDown();
+        Dbg_End_Node_Heap();
     }
 
     // An open map of 16 x 24 ground cells (1024 x 768 pixels).

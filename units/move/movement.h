@@ -108,7 +108,7 @@ class Movement {
     i16 stepsLeft = 0;
     i16 turning = 0;
     float desiredHeading;  // set before every turn; not saved
-    float speed;           // pixels per step
+    float speed = 0.0f;    // pixels per step; saved even before a journey sets it
     i32 period = 1;
     Task* task = nullptr;
     i32 savedTask = -1;  // the task's ring position between a load and AfterLoad
