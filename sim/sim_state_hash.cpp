@@ -49,7 +49,8 @@ void Hash_Path_Map(StateHash& h) {
     for (i32 k = 0; k < cells; ++k) {
         const PathMapCell& c = m.cells[k];
         h.Add(c.flag);
-        h.Add(!c.object ? -1 : c.object->IsTile() ? -2 : c.object->InstanceIndex());
+        h.Add<u8>(c.object ? 1 : 0);
+        if (c.object) h.Add(c.object->IsTile() ? -2 : c.object->InstanceIndex());
     }
 }
 
