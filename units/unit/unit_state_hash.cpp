@@ -75,11 +75,11 @@ void Unit::Hash_State(StateHash& h) {
     h.Add(experience);
     h.Add(level);
     // The mover's saved fields are its whole journey: exact position, goal,
-    // steps, route and task.
+    // steps, route and task; the idle object's its state, counters and task.
+    SaveLoadManager digest;
+    digest.Open4Digest(&h);
     h.Add<u8>(mover ? 1 : 0);
-    if (mover) {
-        SaveLoadManager digest;
-        digest.Open4Digest(&h);
-        mover->SL(&digest);
-    }
+    if (mover) mover->SL(&digest);
+    h.Add<u8>(idleTask ? 1 : 0);
+    if (idleTask) idleTask->SL(&digest);
 }
