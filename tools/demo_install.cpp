@@ -3,8 +3,10 @@
 #include "tools/clm_writer.h"
 #include "tools/demo_art.h"
 #include "tools/demo_data.h"
+#include "tools/demo_orders.h"
 #include "tools/hmx_writer.h"
 #include "tools/pak_writer.h"
+#include "tools/sim_orders_writer.h"
 #include "tools/syf_writer.h"
 #include "tools/wnf_writer.h"
 
@@ -58,6 +60,7 @@ std::vector<std::pair<std::string, std::string>> Demo_Game_Files() {
         {"menu.pak", Placeholder_Pack("menu")},
         {"menu3.pak", Placeholder_Pack("menu3")},
         {"menu4.pak", Placeholder_Pack("menu4")},
+        {DEMO_ORDERS, Sim_Orders_File(Demo_Orders()).str()},
     };
     const int menuCells[5] = {12, 24, 20, 16, 12};
     for (int i = 0; i < 5; ++i)

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/save/state_hash.h"
 #include "engine/base/game_services.h"
 #include "engine/memory/heap.h"
 
@@ -71,6 +72,15 @@ i32 SaveLoadManager::Write_Header() {
     return ok;
 }
 
+void SaveLoadManager::Open4Digest(StateHash* hash) {
+    Close();
+    digest = hash;
+    mode = SL_MODE_SAVE;
+    error = SL_ERROR_NONE;
+    position = 0;
+    currentBlock = -1;
+}
+
 i32 SaveLoadManager::Open4Load(const char* name) {
     fh.file = Open_File(name, "SAV");
     if (fh.file == -1) {
@@ -122,6 +132,7 @@ void SaveLoadManager::Close() {
     }
     mode = SL_MODE_CLOSED;
     fh.file = -1;
+    digest = nullptr;
     cacheUsed = 0;
 }
 
@@ -201,7 +212,7 @@ i32 SaveLoadManager::LoadString(char* buffer, u32 capacity) {
 }
 
 i32 SaveLoadManager::Tell() {
-    if (cache) return static_cast<i32>(position);
+    if (cache || digest) return static_cast<i32>(position);
     i32 at = Tell_File(fh.file);
     if (at < static_cast<i32>(base)) {
         Report_System_Error(9433, "%lu, %lu.\n", static_cast<unsigned long>(at),
@@ -226,6 +237,11 @@ i32 SaveLoadManager::Transfer(void* p, u32 n) {
 }
 
 i32 SaveLoadManager::Save(const void* bytes, u32 n) {
+    if (mode == SL_MODE_SAVE && digest) {
+        digest->Bytes(bytes, n);
+        position += n;
+        return 1;
+    }
     if (mode != SL_MODE_SAVE || fh.file == -1) {
         error = SL_ERROR_MODE;
         return 0;

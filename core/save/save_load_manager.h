@@ -7,6 +7,8 @@
 #include "engine/files/file_layer.h"
 #include "platform/types.h"
 
+struct StateHash;
+
 constexpr u32 SAV_MAGIC = 595;
 constexpr int SAV_TITLE_SIZE = 256;
 constexpr int SAV_BLOCK_COUNT = 7;
@@ -41,6 +43,9 @@ class SaveLoadManager {
     i32 Open4Save(const char* name);
     // 1; 0 when the file cannot be opened; -1 when it is not a saved game.
     i32 Open4Load(const char* name);
+    // Saving into a digest instead of a file: every field saved is fed to
+    // the hash, in order; nothing is written and no header is made.
+    void Open4Digest(StateHash* hash);
     void Close();
 
     i32 BeginBlock(i32 id);
@@ -86,6 +91,7 @@ class SaveLoadManager {
     i32 File_Load(void* bytes, u32 n);
 
     bool holdWriteErrors = false;
+    StateHash* digest = nullptr;
     i32 mode = SL_MODE_CLOSED;
     i32 error = SL_ERROR_NONE;
     FHandle fh;

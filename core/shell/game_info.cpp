@@ -81,7 +81,9 @@ i32 GameInfoManager::CountHumanTeams() const {
 }
 
 i32 CreateGameInfoManager() {
-    manager = new (std::nothrow) GameInfoManager;
+    // Value-initialised: the sub type is not reset, and a game whose set-up
+    // never sets it must not read an indeterminate value.
+    manager = new (std::nothrow) GameInfoManager();
     if (!manager) Report_System_Error(11002, "new GameInfoManager ERROR\n");
     manager->Reset();
     return 1;

@@ -12,3 +12,7 @@ i32 GameRandom() {
     state = state * 1103515245u + 12345u;
     return static_cast<i32>((state >> 16) & GAME_RAND_MAX);
 }
+
+u32 Game_Rand_State() {
+    return state;
+}

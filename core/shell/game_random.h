@@ -10,3 +10,6 @@ constexpr i32 GAME_RAND_MAX = 32767;
 void Game_Srand(u32 seed);
 // 0..32767.
 i32 GameRandom();
+// The generator's whole state: Game_Srand of it goes on with the same
+// sequence. Saved games do not hold it.
+u32 Game_Rand_State();

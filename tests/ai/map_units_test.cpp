@@ -88,6 +88,7 @@ class MapUnits : public map_test::MapWorldEnv {
         World_Hooks = {};
         System_Error_Msg_Hook = nullptr;
         MapWorldEnv::TearDown();
+        Dbg_End_Node_Heap();
     }
 
     // An open map of 16 x 24 ground cells (1024 x 768 pixels).

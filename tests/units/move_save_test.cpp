@@ -144,6 +144,20 @@ TEST_F(MoveSave, AUnitLoadedMidTurnGoesOnAsTheUnbrokenOne) {
     }
 }
 
+// A plan that found no segment leaves the segment index past the count.
+TEST_F(MoveSave, AWalkBetweenSegmentsLoads) {
+    auto* w = new Walker(GROUND_KIND, Cell_Centre(4), Cell_Centre(4));
+    ASSERT_EQ(Move(w, Cell_Centre(20), Cell_Centre(14)), 1);
+    for (i32 i = 0; i < 12; ++i) Tick();
+    const std::string saved = Save(w->Mover());
+    const std::string between = With_I32(With_I32(saved, BASE_SIZE + 512, 0), BASE_SIZE + 916, 1);
+    auto* copy = new OpenLand;
+    EXPECT_EQ(Load(copy, between), 0);
+    EXPECT_EQ(copy->segmentCount, 0);
+    EXPECT_EQ(copy->segmentIndex, 1);
+    delete copy;
+}
+
 TEST_F(MoveSave, DamagedGroundBlocksAreRefused) {
     auto* w = new Walker(GROUND_KIND, Cell_Centre(4), Cell_Centre(4));
     ASSERT_EQ(Move(w, Cell_Centre(20), Cell_Centre(14)), 1);

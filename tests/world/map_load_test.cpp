@@ -248,6 +248,31 @@ TEST_F(MapLoad, GroundTilesAnimateEverySixTicksWhileTheTableLives) {
     GameTick = 0;
 }
 
+// A saved game brings its animation task back with the task ring, before
+// its map is built: the job is known from start-up, and building the map
+// keeps that task rather than adding a second one.
+TEST_F(MapLoad, ALoadedGameKeepsItsOneAnimationTask) {
+    ASSERT_EQ(Scheduler_Init(64), 1);
+    GameTick = 0;
+    AddTask(LookupByID(JOB_START_TASK), nullptr, nullptr, 0);
+    Install_Tile_Table();
+    EXPECT_GE(Job_Id_Of(LookupByID(9012)), 0);
+    Task** slot = Global_Task_Refs[GLOBAL_TASK_TILE_ANIM];
+    ASSERT_NE(slot, nullptr);
+    const std::string name = Save(MapFile{});
+    Map_Free();
+    Task* loaded = AddTask(LookupByID(9012), nullptr, nullptr, 3);
+    *slot = loaded;
+    ASSERT_EQ(Build_Map_World(name.c_str(), 1), 1);
+    EXPECT_EQ(MajorScheduler->taskCount, 2);
+    EXPECT_EQ(*slot, loaded);
+    EXPECT_EQ(loaded->due, 3u);
+    Map_Free();
+    EXPECT_EQ(MajorScheduler->taskCount, 1);
+    EXPECT_EQ(*slot, nullptr);
+    Scheduler_Shutdown();
+}
+
 TEST_F(MapLoad, AMapThatCannotBeBuiltFailsTheBattle) {
     // The file ends inside the first cell's tile.
     const std::string name = "SHORT.MAP";

@@ -134,6 +134,9 @@ TEST_F(MapBlock, RoundTripKeepsEveryListAndThePathGrid) {
     ASSERT_EQ(Path_Map->AddMovingBlock(&mover), 1);
     CurrentMap->viewLeft = 64;
     CurrentMap->scrolling = 1;
+    CurrentMap->viewTopLeftCell = static_cast<i32>(Pack_XY(1, 2));
+    CurrentMap->viewBottomRightCell = Pack_XY(5, 6);
+    CurrentMap->viewSizeCells = Pack_XY(4, 4);
     CurrentMap->Cell(2, 1)->drawFlag = 0;
 
     Snapshot before = Take_Snapshot();
@@ -144,6 +147,9 @@ TEST_F(MapBlock, RoundTripKeepsEveryListAndThePathGrid) {
     EXPECT_EQ(Take_Snapshot(), before);
     EXPECT_EQ(CurrentMap->viewLeft, 64);
     EXPECT_EQ(CurrentMap->scrolling, 1u);
+    EXPECT_EQ(CurrentMap->viewTopLeftCell, static_cast<i32>(Pack_XY(1, 2)));
+    EXPECT_EQ(CurrentMap->viewBottomRightCell, Pack_XY(5, 6));
+    EXPECT_EQ(CurrentMap->viewSizeCells, Pack_XY(4, 4));
     EXPECT_EQ(CurrentMap->Cell(2, 1)->drawFlag, 0);
     EXPECT_STREQ(CurrentMap->name, MAP_NAME);
     // Every loaded node leads back to its object: the lists come apart cleanly.

@@ -18,10 +18,11 @@ bool Count_Valid(i32 n) {
     return n >= 0 && n <= MAX_ROUTE_POINTS;
 }
 
-// An index may stand one past the last point (a finished list), never
-// before the first.
-bool Index_Valid(i32 index, i32 count) {
-    return index >= 0 && index <= count;
+// An index stays within the lists' room. The walk reads a point only below
+// the count, and its segment index passes the count after a plan that found
+// no segment (count 0, index 1), a state a saved game must bring back.
+bool Index_Valid(i32 index) {
+    return index >= 0 && index <= MAX_ROUTE_POINTS;
 }
 }  // namespace
 
@@ -46,9 +47,9 @@ i32 MoveLand::DoSL(SaveLoadManager* s) {
 }
 
 bool MoveLand::Own_Fields_Valid() const {
-    return Count_Valid(routeCount) && Count_Valid(segmentCount) &&
-           Index_Valid(routeIndex, routeCount) && Index_Valid(segmentIndex, segmentCount) &&
-           Count_Valid(routeFlags.size) && Count_Valid(segmentFlags.size);
+    return Count_Valid(routeCount) && Count_Valid(segmentCount) && Index_Valid(routeIndex) &&
+           Index_Valid(segmentIndex) && Count_Valid(routeFlags.size) &&
+           Count_Valid(segmentFlags.size);
 }
 
 i32 MoveLand::SL(SaveLoadManager* s) {

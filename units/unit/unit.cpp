@@ -71,6 +71,7 @@ void Unit::Create_Owned_Objects() {
     SetAttacker(h.createAttacker ? h.createAttacker(definition, 0) : nullptr);
     SetProducer(h.createProducer ? h.createProducer(id) : nullptr);
     if ((id < 1554 || id == 1555) && h.newIdleTask) idleTask = h.newIdleTask(id);
+    if (idleTask) idleTask->SetOwner(this);
     cargo = h.newCargo ? h.newCargo(id) : nullptr;
 
     char motionFile[16];

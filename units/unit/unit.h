@@ -12,6 +12,7 @@
 
 class Motion;
 class ObjectDef;
+struct StateHash;
 struct Task;
 
 constexpr i32 MAX_UNIT_ORDERS = 9;
@@ -340,6 +341,10 @@ class Unit : public K2ObjChild {
     i32 DoSL(SaveLoadManager* s) override;
     i32 AfterLoad() override;
     i32 AfterLoad2() override;
+
+    // The state digest of the headless runner: every field the battle's
+    // outcome depends on, none that only drawing reads.
+    void Hash_State(StateHash& h);
 
     // The values a map gives its preset units.
     // Hit points x percent / 100, at least 1.

@@ -65,6 +65,7 @@ class Producer {
 class IdleTask {
   public:
     virtual ~IdleTask() = default;
+    virtual void SetOwner(Unit*) {}
     virtual i32 IsRunning() = 0;
     virtual i32 Restart() = 0;
     virtual void Stop() = 0;

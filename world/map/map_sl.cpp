@@ -127,6 +127,11 @@ i32 Map::SL(SaveLoadManager* s) {
         !s->SL4(&reservedWords[0]) || !s->SL4(&reservedWords[1]) || !s->SL2(&drawOffsetX) ||
         !s->SL2(&drawOffsetY) || !s->SLString(name, MAP_NAME_SIZE))
         return 0;
+    if (s->IsLoading()) {
+        viewTopLeftCell = cells[0];
+        viewBottomRightCell = static_cast<u32>(cells[1]);
+        viewSizeCells = static_cast<u32>(cells[2]);
+    }
     for (i32 c = 0; c < objectColumns; ++c)
         for (i32 r = 0; r < objectRows; ++r)
             if (!columns[c][r].SL(s)) return 0;

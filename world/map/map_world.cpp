@@ -48,4 +48,5 @@ void Install_Map_World_Hooks() {
     };
     Install_Placement_Hooks();
     Install_Map_Event_Hooks();
+    Install_Tile_Table();
 }

@@ -93,8 +93,12 @@ extern i32 TileTableSize;
 // The ground tiles' animation frame, 0..4, one step every 6 ticks.
 extern i32 Tile_Anim_Frame;
 
-// Builds count tiles and starts the animation task; fatal when memory runs out.
+// Builds count tiles and starts the animation task unless a loaded game
+// brought it; fatal when memory runs out.
 void AllocTileTable(i32 count);
+// Registers the animation job and its saved task slot (start-up; a game can
+// be loaded before any map was built).
+void Install_Tile_Table();
 // Makes tile index a tile of the definition; fatal outside the table.
 Tile* NewTile(i32 index, u16 definitionId);
 void FreeTileTable();

@@ -32,10 +32,24 @@ K2Object* Tile_At(i32 index) {
     return TileTable_At(index);
 }
 
+void Free_Tiles() {
+    for (i32 i = 0; i < TileTableSize; ++i) TileTbl[i].~Tile();
+    Game_Delete(TileTbl);
+    TileTbl = nullptr;
+    TileTableSize = 0;
+    Terrain_Tiles.tileCount = 0;
+    Terrain_Tiles.TileAt = nullptr;
+}
+
 }  // namespace
 
+void Install_Tile_Table() {
+    Register_Job(JOB_TILE_ANIMATION, Animate_Tiles);
+    Global_Task_Refs[GLOBAL_TASK_TILE_ANIM] = &Anim_Task;
+}
+
 void AllocTileTable(i32 count) {
-    FreeTileTable();
+    Free_Tiles();
     if (count > 0) {
         void* block = Game_New(static_cast<u32>(count) * sizeof(Tile));
         if (!block) Report_System_Error(2053540, "Can't Alloc tileTbl\n");
@@ -45,10 +59,12 @@ void AllocTileTable(i32 count) {
     TileTableSize = count > 0 ? count : 0;
     Terrain_Tiles.tileCount = TileTableSize;
     Terrain_Tiles.TileAt = Tile_At;
-    Register_Job(JOB_TILE_ANIMATION, Animate_Tiles);
-    Global_Task_Refs[GLOBAL_TASK_TILE_ANIM] = &Anim_Task;
+    Install_Tile_Table();
     Tile_Anim_Frame = 0;
-    Anim_Task = AddTask(Animate_Tiles, nullptr, nullptr, ANIM_FIRST_DELAY);
+    // A loaded game's animation task came back with the task ring (the map
+    // is loaded after it): a second one would run the animation twice as
+    // fast and leave the ring unlike the saved game's.
+    if (!Anim_Task) Anim_Task = AddTask(Animate_Tiles, nullptr, nullptr, ANIM_FIRST_DELAY);
 }
 
 Tile* NewTile(i32 index, u16 definitionId) {
@@ -62,12 +78,7 @@ Tile* NewTile(i32 index, u16 definitionId) {
 void FreeTileTable() {
     if (Anim_Task) RemoveTask(Anim_Task);
     Anim_Task = nullptr;
-    for (i32 i = 0; i < TileTableSize; ++i) TileTbl[i].~Tile();
-    Game_Delete(TileTbl);
-    TileTbl = nullptr;
-    TileTableSize = 0;
-    Terrain_Tiles.tileCount = 0;
-    Terrain_Tiles.TileAt = nullptr;
+    Free_Tiles();
 }
 
 i32 TileTable_IndexOf(const K2Object* tile) {

@@ -1,0 +1,35 @@
+#include "ai/install/game_hooks.h"
+
+#include "ai/team/team_install.h"
+#include "ai/trigger/trigger_data.h"
+#include "core/shell/fatal_error.h"
+#include "effects/shapes/load_shape.h"
+#include "units/idle/idle_task.h"
+#include "units/motion/motion_cache.h"
+#include "units/motion/motion_shell_hooks.h"
+#include "units/move/movement.h"
+#include "units/orders/move_orders.h"
+#include "units/orders/order_jobs.h"
+#include "units/unit/placeholder_jobs.h"
+#include "units/unit/unit_factory.h"
+#include "units/unit/unit_place_hooks.h"
+#include "world/map/map_world.h"
+#include "world/path/grid_shell_hooks.h"
+
+void Install_Game_Hooks() {
+    Install_Fatal_Report();
+    Install_Motion_Hooks();
+    Install_Motion_Shell_Hooks();
+    Install_Shape_Hooks();
+    Register_Order_Jobs();
+    Register_Move_Orders();
+    Install_Idle_Task();
+    Register_Placeholder_Jobs();
+    Install_Unit_Factories();
+    Install_Unit_Place_Hooks();
+    Install_Grid_Shell_Hooks();
+    Install_Map_World_Hooks();
+    Install_Trigger_Hooks();
+    Install_Team_Hooks();
+    Install_Movement();
+}

@@ -1,0 +1,70 @@
+#include "sim/sim_options.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace {
+
+bool Parse_U32(const char* text, u32* out) {
+    const char* end = text + std::strlen(text);
+    auto [at, ec] = std::from_chars(text, end, *out);
+    return ec == std::errc{} && at == end && at != text;
+}
+
+}  // namespace
+
+bool Parse_Sim_Options(int argc, const char* const* argv, SimOptions* out, std::string* error) {
+    SimOptions o;
+    bool haveTicks = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string name = argv[i];
+        if (name != "--data" && name != "--map" && name != "--orders" && name != "--load" &&
+            name != "--ticks" && name != "--seed" && name != "--save-at") {
+            *error = "unknown option " + name;
+            return false;
+        }
+        // The number of values each option takes.
+        const int values = name == "--save-at" ? 2 : 1;
+        if (i + values >= argc) {
+            *error = name + " needs " + (values == 2 ? "a tick and a file" : "a value");
+            return false;
+        }
+        const char* value = argv[i + 1];
+        if (name == "--data") {
+            o.data = value;
+        } else if (name == "--map") {
+            o.map = value;
+        } else if (name == "--orders") {
+            o.orders = value;
+        } else if (name == "--load") {
+            o.load = value;
+        } else {
+            u32* target = name == "--ticks" ? &o.ticks : name == "--seed" ? &o.seed : &o.saveAt;
+            if (!Parse_U32(value, target)) {
+                *error = name + " takes a whole number, not \"" + value + "\"";
+                return false;
+            }
+            if (name == "--ticks") haveTicks = true;
+            if (name == "--save-at") o.saveFile = argv[i + 2];
+        }
+        i += values;
+    }
+    if (o.data.empty()) {
+        *error = "--data is missing";
+        return false;
+    }
+    if (o.map.empty() == o.load.empty()) {
+        *error = "give either --map or --load";
+        return false;
+    }
+    if (!haveTicks) {
+        *error = "--ticks is missing";
+        return false;
+    }
+    if (!o.saveFile.empty() && (o.saveAt == 0 || o.saveAt > o.ticks)) {
+        *error = "--save-at takes a tick from 1 to the last tick";
+        return false;
+    }
+    *out = o;
+    return true;
+}

@@ -1,0 +1,26 @@
+// The runner's command line: torv-sim --data DIR (--map NAME | --load FILE)
+// --ticks N [--seed S] [--orders FILE] [--save-at T FILE]. A loaded game
+// saved at its own tick is saved before any tick runs.
+#pragma once
+
+#include <string>
+
+#include "platform/types.h"
+
+struct SimOptions {
+    std::string data;    // the installation folder
+    std::string map;     // a map file of the installation (Map/NAME when no folder is given)
+    std::string orders;  // the orders file, or none
+    std::string load;    // a saved game to go on from
+    std::string saveFile;
+    u32 ticks = 0;  // the run ends after this tick
+    u32 seed = 1;
+    u32 saveAt = 0;  // 0: no save
+};
+
+inline constexpr const char SIM_USAGE[] =
+    "usage: torv-sim --data DIR (--map NAME | --load FILE) --ticks N [--seed S]\n"
+    "                [--orders FILE] [--save-at T FILE]\n";
+
+// false with the reason in *error for a command line that is not one.
+bool Parse_Sim_Options(int argc, const char* const* argv, SimOptions* out, std::string* error);

@@ -1,0 +1,259 @@
+#include "sim/sim_run.h"
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "ai/team/team_slots.h"
+#include "core/defs/le_bytes.h"
+#include "core/instance/instance_table.h"
+#include "core/save/game_save.h"
+#include "core/sched/scheduler.h"
+#include "core/shell/game_info.h"
+#include "core/shell/game_random.h"
+#include "core/shell/game_reset.h"
+#include "core/shell/game_state.h"
+#include "core/shell/shell_globals.h"
+#include "core/shell/shell_hooks.h"
+#include "core/shell/startup.h"
+#include "engine/base/engine.h"
+#include "engine/text/font.h"
+#include "platform/clock.h"
+#include "platform/codepage.h"
+#include "sim/sim_install.h"
+#include "sim/sim_orders.h"
+#include "sim/sim_state_hash.h"
+#include "world/map/map_file.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr u32 SIM_TICKS_PER_SECOND = 24;
+constexpr i32 SKIRMISH_MAP_SETTINGS = 1;
+// The game names its files in upper case inside the installation folder;
+// a save is made and read there under these names and moved to or from the
+// path the command line gives.
+constexpr const char SIM_SAVE_NAME[] = "TORVSIM.SAV";
+constexpr const char SIM_LOAD_NAME[] = "TORVSIML.SAV";
+
+// The millisecond clock of a tick: the run's seed at its start, then the
+// time a game at the default speed would have taken.
+u32 Clock_At(u32 seed, u32 tick) {
+    return seed + static_cast<u32>(static_cast<u64>(tick) * 1000 / SIM_TICKS_PER_SECOND);
+}
+
+std::string Map_Path(const std::string& name) {
+    return name.find('/') == std::string::npos ? "Map/" + name : name;
+}
+
+std::string Absolute(const std::string& path) {
+    return path.empty() ? path : fs::absolute(path).string();
+}
+
+bool Start_Engine(std::FILE* err) {
+    u32 heapBytes = 0;
+    if (!Engine_Init(&heapBytes, 63000, 63000, 60000, 2, 30, 1)) {
+        std::fprintf(err, "torv-sim: the engine does not start\n");
+        return false;
+    }
+    Set_Code_Page(static_cast<i32>(GetOEMCP()));
+    CreateGameInfoManager();
+    if (!InitGameData()) {
+        std::fprintf(err, "torv-sim: the installation's data does not load\n");
+        return false;
+    }
+    return true;
+}
+
+// The steps of a new game between the front end and the first tick.
+bool New_Battle(const std::string& map, std::FILE* err) {
+    // A file that is no playable map is refused before the battle is built.
+    if (!Check_Map_File(map.c_str())) {
+        std::fprintf(err, "torv-sim: %s is not a map this installation can play\n", map.c_str());
+        return false;
+    }
+    ResetGame(0);
+    // A skirmish with the map's own team settings and preset units.
+    GetGameInfoManager()->gameType = GAME_SKIRMISH;
+    GetGameInfoManager()->subType = SKIRMISH_MAP_SETTINGS;
+    if (!LoadGameMap(map.c_str(), 0)) {
+        std::fprintf(err, "torv-sim: the map %s does not load\n", map.c_str());
+        return false;
+    }
+    // One team for each of the map's players, as the map's own set-up
+    // describes it, the first the local one: the skirmish screen's choice.
+    const i32 players = Map_Start_Section ? Map_Start_Section->playerCount : 0;
+    for (i32 k = 0; k < players && k < TEAM_SLOTS - 1; ++k) {
+        MakeTeamInfo team = Map_Team_Setup[k];
+        team.local = k == 0 ? 1 : 0;
+        RegisterTeamSlot(&team);
+    }
+    RegisterNeutralTeamSlot();
+    CreateTeams();
+    if (!StartGame()) {
+        std::fprintf(err, "torv-sim: the battle on %s does not start\n", map.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool Loaded_Battle(const std::string& save, u32* seed, std::FILE* err) {
+    u32 state = 0;
+    if (!Read_Sim_Rng(save, &state, seed)) {
+        std::fprintf(err, "torv-sim: %s is missing or damaged\n", Sim_Rng_Path(save).c_str());
+        return false;
+    }
+    std::error_code ec;
+    fs::copy_file(save, SIM_LOAD_NAME, fs::copy_options::overwrite_existing, ec);
+    if (ec) {
+        std::fprintf(err, "torv-sim: cannot read %s: %s\n", save.c_str(), ec.message().c_str());
+        return false;
+    }
+    ResetGame(1);
+    const i32 r = GameLoadFile(SIM_LOAD_NAME);
+    fs::remove(SIM_LOAD_NAME, ec);
+    if (r != 1) {
+        std::fprintf(err, "torv-sim: %s %s\n", save.c_str(),
+                     r == -1 ? "is not a saved game" : "cannot be loaded");
+        return false;
+    }
+    Game_Srand(state);
+    return true;
+}
+
+// What the outer loop runs before the frame loop, less the window's part.
+void Start_Battle(i32 loading) {
+    Run_Hook(Shell_Hooks.Options_SetGameSpeed, loading);
+    Run_Hook(Shell_Hooks.NetResetAllowedFrame);
+    Run_Hook(Shell_Hooks.StartCombatTimers);
+    Battle_Start(loading);
+    Run_Hook(Shell_Hooks.CommandQueue_Start);
+    if (!loading) Run_Hook(Shell_Hooks.AI_StartNewGame);
+    battleRunning = 1;
+}
+
+// The orders of this tick, each to its unit's order entry; an order for a
+// unit that is gone is dropped, as a machine drops one naming no unit.
+void Deliver(const std::vector<Cmd>& orders, std::size_t* next, u32 tick) {
+    while (*next < orders.size() && static_cast<u32>(orders[*next].executeTick) < tick) ++*next;
+    for (; *next < orders.size() && static_cast<u32>(orders[*next].executeTick) == tick; ++*next)
+        if (Index2Ptr(orders[*next].unit)) SetCmd2Instance(&orders[*next]);
+}
+
+bool Save_Battle(const std::string& path, u32 seed) {
+    if (!GameSave(SIM_SAVE_NAME)) return false;
+    std::error_code ec;
+    fs::rename(SIM_SAVE_NAME, path, ec);
+    if (ec) {
+        // Another file system: copy, then drop the installation's copy.
+        fs::copy_file(SIM_SAVE_NAME, path, fs::copy_options::overwrite_existing, ec);
+        std::error_code ignored;
+        fs::remove(SIM_SAVE_NAME, ignored);
+        if (ec) return false;
+    }
+    return Write_Sim_Rng(path, Game_Rand_State(), seed);
+}
+
+}  // namespace
+
+std::string Sim_Rng_Path(const std::string& save) {
+    return save + ".rng";
+}
+
+bool Write_Sim_Rng(const std::string& save, u32 state, u32 seed) {
+    u8 bytes[8];
+    Poke_I32(bytes, static_cast<i32>(state));
+    Poke_I32(bytes + 4, static_cast<i32>(seed));
+    std::ofstream out(Sim_Rng_Path(save), std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes), sizeof bytes);
+    return static_cast<bool>(out.flush());
+}
+
+bool Read_Sim_Rng(const std::string& save, u32* state, u32* seed) {
+    std::ifstream in(Sim_Rng_Path(save), std::ios::binary);
+    u8 bytes[9];
+    in.read(reinterpret_cast<char*>(bytes), sizeof bytes);
+    if (in.gcount() != 8) return false;
+    *state = Peek_U32(bytes);
+    *seed = Peek_U32(bytes + 4);
+    return true;
+}
+
+bool Sim_Battle::Begin(const SimOptions& options, std::FILE* err) {
+    const std::string load = Absolute(options.load);
+    std::error_code ec;
+    fs::current_path(options.data, ec);
+    if (ec) {
+        std::fprintf(err, "torv-sim: cannot enter %s: %s\n", options.data.c_str(),
+                     ec.message().c_str());
+        return false;
+    }
+    Install_Sim_Hooks();
+    seed = options.seed;
+    Platform_Clock_Drive(seed);
+    if (!Start_Engine(err)) return false;
+    started = true;
+    const i32 loading = load.empty() ? 0 : 1;
+    if (loading ? !Loaded_Battle(load, &seed, err) : !New_Battle(Map_Path(options.map), err))
+        return false;
+    Platform_Clock_Set(Clock_At(seed, GameTick));
+    Start_Battle(loading);
+    return true;
+}
+
+void Sim_Battle::Tick(const std::vector<Cmd>& orders, std::size_t* next) {
+    ++GameTick;
+    Platform_Clock_Set(Clock_At(seed, GameTick));
+    Deliver(orders, next, GameTick);
+    ProcessAllTasks();
+    SchedulerLastTick = GameTick;
+}
+
+bool Sim_Battle::Save(const std::string& path) const {
+    return Save_Battle(path, seed);
+}
+
+Sim_Battle::~Sim_Battle() {
+    if (battleRunning) {
+        Battle_Stop();
+        battleRunning = 0;
+    }
+    if (!started) return;
+    EndGame();
+    FreeGameData();
+    Engine_Shutdown();
+}
+
+int Run_Sim(const SimOptions& options, std::FILE* out, std::FILE* err) {
+    std::vector<Cmd> orders;
+    std::string error;
+    if (!options.orders.empty() && !Load_Sim_Orders(options.orders, &orders, &error)) {
+        std::fprintf(err, "torv-sim: %s\n", error.c_str());
+        return 1;
+    }
+    const std::string saveFile = Absolute(options.saveFile);
+    Sim_Battle battle;
+    if (!battle.Begin(options, err)) return 1;
+    if (options.saveAt && options.saveAt < GameTick) {
+        std::fprintf(err, "torv-sim: --save-at %u is before the loaded game's tick %u\n",
+                     options.saveAt, GameTick);
+        return 1;
+    }
+    // A save at the loaded game's own tick is made before any tick runs.
+    auto saved = [&] {
+        if (!options.saveAt || GameTick != options.saveAt || battle.Save(saveFile)) return true;
+        std::fprintf(err, "torv-sim: cannot save the game to %s\n", saveFile.c_str());
+        return false;
+    };
+    std::size_t next = 0;
+    for (;;) {
+        if (!saved()) return 1;
+        if (GameTick >= options.ticks) break;
+        battle.Tick(orders, &next);
+        std::fprintf(out, "%u %016llx\n", GameTick,
+                     static_cast<unsigned long long>(Hash_Game_State()));
+    }
+    std::fflush(out);
+    return 0;
+}

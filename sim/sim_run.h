@@ -1,0 +1,45 @@
+// A battle without a window, started the way the game starts one: the
+// installation's definitions, the map world, the teams and the map's units,
+// then one scheduler pass per tick with the scripted orders delivered on
+// their ticks. Each tick prints "TICK DIGEST".
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/object/cmd.h"
+#include "sim/sim_options.h"
+
+// One battle of the runner, from the installation's start to its release
+// (which the destructor makes).
+class Sim_Battle {
+  public:
+    Sim_Battle() = default;
+    ~Sim_Battle();
+    Sim_Battle(const Sim_Battle&) = delete;
+    Sim_Battle& operator=(const Sim_Battle&) = delete;
+
+    // Enters the installation folder, starts the engine and the game's data
+    // and builds the new or loaded battle: false with the reason on err.
+    bool Begin(const SimOptions& options, std::FILE* err);
+    // The next tick: the orders of the tick from *next on (orders of
+    // earlier ticks are passed over), then one scheduler pass.
+    void Tick(const std::vector<Cmd>& orders, std::size_t* next);
+    // The game and the generator's state beside it.
+    bool Save(const std::string& path) const;
+
+  private:
+    u32 seed = 0;
+    bool started = false;
+};
+
+// The process's exit status: 0 when every tick ran, 1 when the run could
+// not start or a save failed (the reason on err).
+int Run_Sim(const SimOptions& options, std::FILE* out, std::FILE* err);
+
+// The generator's state and the run's seed, kept beside a saved game (the
+// save itself holds neither): FILE.rng, two little-endian u32.
+std::string Sim_Rng_Path(const std::string& save);
+bool Write_Sim_Rng(const std::string& save, u32 state, u32 seed);
+bool Read_Sim_Rng(const std::string& save, u32* state, u32* seed);

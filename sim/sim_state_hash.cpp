@@ -1,0 +1,81 @@
+#include "sim/sim_state_hash.h"
+
+#include "ai/team/team.h"
+#include "core/instance/instance_table.h"
+#include "core/object/k2object.h"
+#include "core/save/save_load_manager.h"
+#include "core/sched/scheduler.h"
+#include "core/shell/game_random.h"
+#include "core/shell/shell_globals.h"
+#include "units/unit/unit.h"
+#include "world/path/path_map.h"
+
+namespace {
+
+// The next indexes to be handed out: a new object's index depends on them.
+constexpr i32 FREE_INDEXES_HASHED = 32;
+
+void Hash_Instances(StateHash& h) {
+    h.Add(_InstCount);
+    h.Add(InstFreeTop);
+    for (i32 k = 0; k < FREE_INDEXES_HASHED && InstFreeTop - k >= 0; ++k)
+        h.Add(InstFreeStack[InstFreeTop - k]);
+    for (i32 i = 0; i < _gMaxInstances; ++i) {
+        K2Object* o = Index2Ptr(i);
+        if (!o) continue;
+        h.Add(i);
+        h.Add(o->ID());
+        h.Add(o->GetMajorType());
+        h.Add(o->GetRefCount());
+        if (o->IsUnit()) {
+            static_cast<Unit*>(o)->Hash_State(h);
+            continue;
+        }
+        i16 p[3] = {};
+        o->GetPosition(p);
+        h.Add(p[0]);
+        h.Add(p[1]);
+        h.Add(p[2]);
+    }
+}
+
+// Each cell's flag and occupant: an object by its instance index, a tile
+// (which has none) as -2.
+void Hash_Path_Map(StateHash& h) {
+    if (!Path_Map) return;
+    const PathMap& m = *Path_Map;
+    h.Add(m.insertedCount);
+    const i32 cells = m.columns * m.rows;
+    for (i32 k = 0; k < cells; ++k) {
+        const PathMapCell& c = m.cells[k];
+        h.Add(c.flag);
+        h.Add<u8>(c.object ? 1 : 0);
+        if (c.object) h.Add(c.object->IsTile() ? -2 : c.object->InstanceIndex());
+    }
+}
+
+void Hash_Teams(StateHash& h) {
+    for (i32 i = 0; i < MAX_TEAMS; ++i) {
+        const TeamRecord* t = Team_At(i);
+        if (!t) continue;
+        h.Add(i);
+        h.Add(t->GetOre());
+        h.Add(t->GetKi());
+        h.Add(t->GetFood());
+    }
+}
+
+}  // namespace
+
+u64 Hash_Game_State() {
+    StateHash h;
+    h.Add(GameTick);
+    h.Add(Game_Rand_State());
+    Hash_Instances(h);
+    Hash_Path_Map(h);
+    SaveLoadManager ring;
+    ring.Open4Digest(&h);
+    SLTaskList(&ring);
+    Hash_Teams(h);
+    return h.value;
+}

@@ -1,0 +1,106 @@
+// torv-sim on the demo installation with its scripted orders: two runs give
+// the same digests; a run saved halfway, loaded and run on gives the
+// unbroken run's digests; save, load and save give the same file. Bad
+// command lines and orders files end with a clear error and a non-zero exit.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/app/app_support.h"
+#include "tests/support/temp_dir.h"
+#include "tools/demo_data.h"
+#include "tools/demo_orders.h"
+
+namespace {
+
+using app_test::Run_Program;
+
+constexpr const char SIM[] = "torv-sim";
+const std::string TICKS = std::to_string(DEMO_ORDER_TICKS);
+const std::string HALF = std::to_string(DEMO_ORDER_TICKS / 2);
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+class TorvSim : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(Demo_Write_Installation(dir.file("demo"), &error)) << error;
+        orders = dir.file("demo/") + DEMO_ORDERS;
+    }
+    ChildResult Run(std::vector<std::string> args) const {
+        args.insert(args.begin(), {"--data", dir.file("demo")});
+        return Run_Program(SIM, args, {{"TORV_BACKEND", "headless"}});
+    }
+
+    TempDir dir;
+    std::string orders;
+};
+
+TEST_F(TorvSim, RunsAgreeAcrossASaveAndLoad) {
+    const std::vector<std::string> battle = {"--map",  "DEMO.MAP", "--ticks",  TICKS,
+                                             "--seed", "7",        "--orders", orders};
+    std::vector<std::string> saving = battle;
+    saving.insert(saving.end(), {"--save-at", HALF, dir.file("half.sav")});
+    const ChildResult first = Run(saving);
+    ASSERT_TRUE(first.exited && first.status == 0) << first.status << first.err;
+    const std::vector<std::string> unbroken = Lines(first.out);
+    ASSERT_EQ(unbroken.size(), static_cast<std::size_t>(DEMO_ORDER_TICKS));
+    EXPECT_EQ(unbroken.front().rfind("1 ", 0), 0u) << unbroken.front();
+
+    const ChildResult second = Run(battle);
+    ASSERT_TRUE(second.exited && second.status == 0) << second.err;
+    EXPECT_EQ(Lines(second.out), unbroken) << "a second run, and saving, change nothing";
+
+    const ChildResult loaded = Run({"--load", dir.file("half.sav"), "--ticks", TICKS, "--orders",
+                                    orders, "--save-at", HALF, dir.file("again.sav")});
+    ASSERT_TRUE(loaded.exited && loaded.status == 0) << loaded.err;
+    const std::vector<std::string> rest(unbroken.begin() + DEMO_ORDER_TICKS / 2, unbroken.end());
+    EXPECT_EQ(Lines(loaded.out), rest);
+    const std::string saved = dir.read("half.sav");
+    EXPECT_GT(saved.size(), 324u);
+    EXPECT_TRUE(saved == dir.read("again.sav")) << "save, load, save: the same file";
+    EXPECT_EQ(dir.read("half.sav.rng"), dir.read("again.sav.rng"));
+
+    const ChildResult other = Run({"--map", "DEMO.MAP", "--ticks", "50", "--seed", "8"});
+    ASSERT_TRUE(other.exited && other.status == 0) << other.err;
+    EXPECT_NE(Lines(other.out).back(), unbroken[49]) << "the seed reaches the state";
+}
+
+TEST_F(TorvSim, BadInputEndsWithAReason) {
+    dir.write("cut.ord", std::string(33, '\0'));
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {{"--map", "DEMO.MAP"}, 2, "--ticks is missing"},
+        {{"--map", "DEMO.MAP", "--ticks", "5", "--orders", dir.file("cut.ord")},
+         1,
+         "not a whole number of 32-byte orders"},
+        {{"--map", "DEMO.MAP", "--ticks", "5", "--orders", dir.file("none.ord")},
+         1,
+         "cannot open the orders file"},
+        {{"--map", "NONE.MAP", "--ticks", "5"},
+         1,
+         "Map/NONE.MAP is not a map this installation can play"},
+        {{"--load", dir.file("none.sav"), "--ticks", "5"}, 1, "none.sav.rng is missing"},
+    };
+    for (const Case& c : cases) {
+        const ChildResult r = Run(c.args);
+        EXPECT_TRUE(r.exited) << c.reason;
+        EXPECT_EQ(r.status, c.status) << c.reason << ": " << r.err;
+        EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty()) << c.reason;
+    }
+}
+
+}  // namespace

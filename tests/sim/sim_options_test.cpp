@@ -1,0 +1,71 @@
+// torv-sim's command line: what each option sets, and the lines refused.
+#include "sim/sim_options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+bool Parse(std::vector<const char*> args, SimOptions* out, std::string* error) {
+    args.insert(args.begin(), "torv-sim");
+    return Parse_Sim_Options(static_cast<int>(args.size()), args.data(), out, error);
+}
+
+TEST(SimOptions, ANewRunAndALoadedRun) {
+    SimOptions o;
+    std::string error;
+    ASSERT_TRUE(Parse({"--data", "d", "--map", "DEMO.MAP", "--ticks", "3000", "--seed", "7",
+                       "--orders", "o.bin", "--save-at", "1500", "s.sav"},
+                      &o, &error))
+        << error;
+    EXPECT_EQ(o.data, "d");
+    EXPECT_EQ(o.map, "DEMO.MAP");
+    EXPECT_EQ(o.ticks, 3000u);
+    EXPECT_EQ(o.seed, 7u);
+    EXPECT_EQ(o.orders, "o.bin");
+    EXPECT_EQ(o.saveAt, 1500u);
+    EXPECT_EQ(o.saveFile, "s.sav");
+    EXPECT_TRUE(o.load.empty());
+
+    ASSERT_TRUE(Parse({"--ticks", "10", "--load", "s.sav", "--data", "d"}, &o, &error)) << error;
+    EXPECT_EQ(o.load, "s.sav");
+    EXPECT_TRUE(o.map.empty());
+    EXPECT_EQ(o.seed, 1u);
+    EXPECT_EQ(o.saveAt, 0u);
+}
+
+TEST(SimOptions, BadLinesAreRefusedWithTheirReason) {
+    struct Case {
+        std::vector<const char*> args;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {{"--map", "M", "--ticks", "5"}, "--data is missing"},
+        {{"--data", "d", "--ticks", "5"}, "give either --map or --load"},
+        {{"--data", "d", "--map", "M", "--load", "s", "--ticks", "5"},
+         "give either --map or --load"},
+        {{"--data", "d", "--map", "M"}, "--ticks is missing"},
+        {{"--data", "d", "--map", "M", "--ticks", "-5"}, "--ticks takes a whole number"},
+        {{"--data", "d", "--map", "M", "--ticks", "5x"}, "--ticks takes a whole number"},
+        {{"--data", "d", "--map", "M", "--ticks", "99999999999"}, "--ticks takes a whole number"},
+        {{"--data", "d", "--map", "M", "--ticks", "5", "--seed", ""}, "--seed takes"},
+        {{"--data", "d", "--map", "M", "--ticks"}, "--ticks needs a value"},
+        {{"--data", "d", "--map", "M", "--ticks", "5", "--save-at", "3"},
+         "--save-at needs a tick and a file"},
+        {{"--data", "d", "--map", "M", "--ticks", "5", "--save-at", "6", "s"},
+         "--save-at takes a tick from 1 to the last tick"},
+        {{"--data", "d", "--map", "M", "--ticks", "5", "--save-at", "0", "s"},
+         "--save-at takes a tick from 1"},
+        {{"--data", "d", "--map", "M", "--ticks", "5", "--view"}, "unknown option --view"},
+    };
+    for (const Case& c : cases) {
+        SimOptions o;
+        std::string error;
+        EXPECT_FALSE(Parse(c.args, &o, &error)) << c.reason;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.reason << " / " << error;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,84 @@
+// The unit's part of the headless runner's digest: every field a battle's
+// outcome depends on changes it, drawing-only fields do not.
+#include <functional>
+
+#include "core/save/state_hash.h"
+#include "tests/units/order_fixture.h"
+
+namespace {
+
+using order_test::OrderEnv;
+using order_test::SOLDIER;
+using order_test::TestUnit;
+
+// A unit with one order queued, its hit points and build flag in reach.
+class HashUnit : public TestUnit {
+  public:
+    HashUnit() : TestUnit(SOLDIER) {
+        queue[0].code = 3000;
+        queuedCount = 1;
+    }
+    using Unit::built;
+    using Unit::hp;
+};
+
+u64 Digest(Unit& u) {
+    StateHash h;
+    u.Hash_State(h);
+    return h.value;
+}
+
+class UnitStateHash : public OrderEnv {};
+
+TEST_F(UnitStateHash, TwoUnitsAlikeDigestAlike) {
+    HashUnit a;
+    HashUnit b;
+    EXPECT_EQ(Digest(a), Digest(b));
+    EXPECT_NE(StateHash{}.value, Digest(a));
+}
+
+TEST_F(UnitStateHash, EveryGameFieldChangesTheDigest) {
+    struct Case {
+        const char* what;
+        std::function<void(HashUnit&)> change;
+    };
+    const Case cases[] = {
+        {"position", [](HashUnit& u) { u.SetPositionRaw(Pack_XY(10, 0), 0); }},
+        {"heading", [](HashUnit& u) { u.SetHeading(1.5f); }},
+        {"hit points", [](HashUnit& u) { u.hp = 7; }},
+        {"built", [](HashUnit& u) { u.built = 1; }},
+        {"team", [](HashUnit& u) { u.team = 3; }},
+        {"effect mask", [](HashUnit& u) { u.effects1 |= 0x40; }},
+        {"pending effects", [](HashUnit& u) { u.pendingEffects |= 0x800; }},
+        {"order phase", [](HashUnit& u) { u.orderPhase = 2; }},
+        {"current order", [](HashUnit& u) { u.currentOrder.x = 5; }},
+        {"queued order's point", [](HashUnit& u) { u.queue[0].y = 7; }},
+        {"queue length",
+         [](HashUnit& u) {
+             u.queue[1].code = 3000;
+             u.queuedCount = 2;
+         }},
+        {"hold", [](HashUnit& u) { u.HoldOrder(); }},
+        {"target", [](HashUnit& u) { u.target1.SetPosition(Pack_XY(4, 4), 0); }},
+        {"motion flag", [](HashUnit& u) { u.motionState.motionFlag = 1; }},
+    };
+    for (const Case& c : cases) {
+        HashUnit plain;
+        HashUnit changed;
+        c.change(changed);
+        EXPECT_NE(Digest(plain), Digest(changed)) << c.what;
+    }
+}
+
+TEST_F(UnitStateHash, DrawingFieldsLeaveTheDigest) {
+    HashUnit a;
+    HashUnit b;
+    b.SetScale(2.0f, 2.0f);
+    b.SetLightColor(0.2f, 0.3f, 0.4f);
+    b.PlayForward();
+    // Orders beyond the queued count are stale slots, not state.
+    b.queue[4].code = 3000;
+    EXPECT_EQ(Digest(a), Digest(b));
+}
+
+}  // namespace

@@ -1,0 +1,13 @@
+// The demo's scripted orders for torv-sim: 3,000 ticks of moves, patrols,
+// stands, waits and an attack order, for the first units the demo map
+// places, in the order file torv-mkdemo writes beside the packs.
+#pragma once
+
+#include <vector>
+
+#include "core/object/cmd.h"
+
+inline constexpr const char DEMO_ORDERS[] = "DEMO.ORD";
+constexpr int DEMO_ORDER_TICKS = 3000;
+
+std::vector<Cmd> Demo_Orders();

@@ -1,0 +1,40 @@
+#include "units/unit/placeholder_jobs.h"
+
+#include "core/object/k2object.h"
+#include "core/sched/job_registry.h"
+#include "core/sched/scheduler.h"
+
+namespace {
+
+constexpr u32 CONSTRUCTION_PERIOD = 10;
+constexpr u32 REFILL_PERIOD = 900;
+// The references placement takes for the two tasks.
+constexpr i32 CONSTRUCTION_REF = 10;
+constexpr i32 REFILL_REF = 39;
+
+// The task ends with its object's death and gives its reference back;
+// otherwise it comes again after its period.
+i32 Repeat_While_Alive(Task* t, u32 period, i32 ref, u32 trace) {
+    auto* o = static_cast<K2Object*>(t->firstArg);
+    if (o->GetLifeState() == 1) {
+        o->Release(ref, trace);
+        return 0;
+    }
+    t->due += period;
+    return 1;
+}
+
+i32 Construction_Step_Job(Task* t) {
+    return Repeat_While_Alive(t, CONSTRUCTION_PERIOD, CONSTRUCTION_REF, 99995101);
+}
+
+i32 Item_Refill_Job(Task* t) {
+    return Repeat_While_Alive(t, REFILL_PERIOD, REFILL_REF, 99995271);
+}
+
+}  // namespace
+
+i32 Register_Placeholder_Jobs() {
+    return Register_Job(JOB_CONSTRUCTION_STEP, Construction_Step_Job) &&
+           Register_Job(JOB_ITEM_REFILL, Item_Refill_Job);
+}
