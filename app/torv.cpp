@@ -15,6 +15,7 @@
 #include "units/unit/unit_factory.h"
 #include "world/map/map_world.h"
 #include "world/path/grid_shell_hooks.h"
+#include "world/registry/registry_install.h"
 
 int main(int argc, char** argv) {
     Install_Fatal_Report();
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
     Install_Unit_Factories();
     Install_Grid_Shell_Hooks();
     Install_Map_World_Hooks();
+    Install_Registry_Hooks();
     Install_Trigger_Hooks();
     Install_Team_Hooks();
     Install_User_Command_Hooks();
