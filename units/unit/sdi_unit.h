@@ -8,8 +8,7 @@
 // The bullet launch of the weapons code: from the unit's position toward the
 // target, with the bullet and weapon definitions. Empty, nothing flies.
 struct SDIUnitHooks {
-    void (*shootBullet)(K2Object* owner, i32 x, i32 y, i32 z, i32 bulletId,
-                        i32 weaponId) = nullptr;
+    void (*shootBullet)(K2Object* owner, i32 x, i32 y, i32 z, i32 bulletId, i32 weaponId) = nullptr;
 };
 extern SDIUnitHooks SDI_Unit_Hooks;
 

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "world/registry/registry_fatal.h"
+#include "engine/base/game_services.h"
 #include "world/registry/registry_list.h"
 #include "world/registry/registry_sl.h"
 
@@ -18,7 +18,7 @@ constexpr i32 REGION_RANGE_SQUARED = 22501;
 
 i32 AddDeAttackRegion(K2Object* object) {
     auto* node = new (std::nothrow) DeAttackNode{object, nullptr};
-    if (!node) Registry_Fatal(5794232, "NEW DeAttackNode ERROR in AddDeAttackRegion\n");
+    if (!node) Report_System_Error(5794232, "NEW DeAttackNode ERROR in AddDeAttackRegion\n");
     object->AddRef(0, ADD_SITE);
     Append_Node(&DeAttackHead, node);
     return ++DeAttackCount;
@@ -26,11 +26,11 @@ i32 AddDeAttackRegion(K2Object* object) {
 
 void RemoveDeAttackRegion(K2Object* object) {
     if (DeAttackHead && !DeAttackHead->next && DeAttackHead->object != object)
-        Registry_Fatal(92312, "INVALID OBJECT in RemoveDeAttackRegion\tn");
+        Report_System_Error(92312, "INVALID OBJECT in RemoveDeAttackRegion\tn");
     NodePlace place = NODE_ONLY;
     DeAttackNode* node = Unlink_Node(
         &DeAttackHead, object, [](DeAttackNode* n) { return n->object; }, &place);
-    if (!node) Registry_Fatal(92316, "NOT EXIST OBJECT in RemoveDeAttackRegion\n");
+    if (!node) Report_System_Error(92316, "NOT EXIST OBJECT in RemoveDeAttackRegion\n");
     object->Release(0, REMOVE_SITES[place]);
     delete node;
     --DeAttackCount;

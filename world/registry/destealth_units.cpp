@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "world/registry/registry_fatal.h"
+#include "engine/base/game_services.h"
 #include "world/registry/registry_list.h"
 #include "world/registry/registry_sl.h"
 #include "world/world_hooks.h"
@@ -32,9 +32,9 @@ bool Detects(K2Object* d, K2Object* u, const i16* at) {
 
 void AddDeStealthUnit(K2Object* unit) {
     if (unit->IsDeStealthRegistered())
-        Registry_Fatal_Id(123434, "Already REGISTERED DESTEALTH UNIT[%d]", unit->ID());
+        Report_System_Error(123434, "Already REGISTERED DESTEALTH UNIT[%d]", unit->ID());
     auto* node = new (std::nothrow) DeStealthNode{unit, nullptr};
-    if (!node) Registry_Fatal(5794231, "NEW DeStealthNode ERROR in AddDeStealthUnit\n");
+    if (!node) Report_System_Error(5794231, "NEW DeStealthNode ERROR in AddDeStealthUnit\n");
     unit->AddRef(0, ADD_SITE);
     Append_Node(&DeStealthHead, node);
     ++DeStealthCount;
@@ -43,15 +43,15 @@ void AddDeStealthUnit(K2Object* unit) {
 
 void RemoveDeStealthUnit(K2Object* unit) {
     if (!DeStealthHead)
-        Registry_Fatal(8712563, "****NOT EXIST DeStealth UNIT**** in RemoveDeStealthUnit\n");
+        Report_System_Error(8712563, "****NOT EXIST DeStealth UNIT**** in RemoveDeStealthUnit\n");
     if (!unit->IsDeStealthRegistered())
-        Registry_Fatal_Id(3241, "UNREGISTERED DESTEALTH UNIT[%d]", unit->ID());
+        Report_System_Error(3241, "UNREGISTERED DESTEALTH UNIT[%d]", unit->ID());
     if (!DeStealthHead->next && DeStealthHead->object != unit)
-        Registry_Fatal(92315, "INVALID OBJECT in RemoveDeStealthUnit\n");
+        Report_System_Error(92315, "INVALID OBJECT in RemoveDeStealthUnit\n");
     NodePlace place = NODE_ONLY;
     DeStealthNode* node = Unlink_Node(
         &DeStealthHead, unit, [](DeStealthNode* n) { return n->object; }, &place);
-    if (!node) Registry_Fatal(92316, "NOT EXIST OBJECT in RemoveDeStealthUnit\n");
+    if (!node) Report_System_Error(92316, "NOT EXIST OBJECT in RemoveDeStealthUnit\n");
     unit->Release(0, REMOVE_SITES[place]);
     delete node;
     --DeStealthCount;

@@ -6,7 +6,7 @@
 #include "core/object/cmd.h"
 #include "core/shell/fatal_error.h"
 #include "core/tables/sfx_tables.h"
-#include "world/registry/registry_fatal.h"
+#include "engine/base/game_services.h"
 #include "world/registry/registry_list.h"
 #include "world/world_hooks.h"
 
@@ -26,7 +26,7 @@ bool Valid_Team(i32 team) {
 
 SDINode* Make_Node(K2Object* unit, K2Object* spotter, i32 code, const char* text) {
     auto* node = new (std::nothrow) SDINode{unit, spotter, nullptr};
-    if (!node) Registry_Fatal(code, text);
+    if (!node) Report_System_Error(code, "%s", text);
     return node;
 }
 
@@ -68,13 +68,13 @@ void LoadSDINode(K2Object* unit, K2Object* spotter) {
 void RemoveSDI(K2Object* unit) {
     i32 team = unit->GetTeam();
     if (!Valid_Team(team) || !SDIHead[team])
-        Registry_Fatal(8712513, "****NOT EXIST SDI UNIT**** in RemoveSDI\n");
+        Report_System_Error(8712513, "****NOT EXIST SDI UNIT**** in RemoveSDI\n");
     if (!SDIHead[team]->next && SDIHead[team]->unit != unit)
-        Registry_Fatal(923151, "INVALID OBJECT in RemoveSDI\n");
+        Report_System_Error(923151, "INVALID OBJECT in RemoveSDI\n");
     NodePlace place = NODE_ONLY;
-    SDINode* node =
-        Unlink_Node(&SDIHead[team], unit, [](SDINode* n) { return n->unit; }, &place);
-    if (!node) Registry_Fatal(923154, "NOT EXIST OBJECT in RemoveSDI\n");
+    SDINode* node = Unlink_Node(
+        &SDIHead[team], unit, [](SDINode* n) { return n->unit; }, &place);
+    if (!node) Report_System_Error(923154, "NOT EXIST OBJECT in RemoveSDI\n");
     unit->Release(0, REMOVE_SITES[place]);
     delete node;
     --SDICount[team];
