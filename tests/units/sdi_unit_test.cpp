@@ -33,11 +33,6 @@ class SDIStructure : public PlaceEnv {
         u->team = team;
         return u;
     }
-    static void Discard(Unit* u) {
-        u->SetPathBlock(0);
-        u->RemoveIfInserted();
-        delete u;
-    }
 };
 
 TEST_F(SDIStructure, RegistersOnlyWhenPlacedOrBuilt) {

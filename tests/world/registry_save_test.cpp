@@ -54,12 +54,8 @@ class RegistrySave : public RegistryEnv {
         EXPECT_EQ(s.GotoBlock(4000), 1);
         return part(&s);
     }
-    static std::vector<K2Object*> Objects(DeStealthNode* n) {
-        std::vector<K2Object*> out;
-        for (; n; n = n->next) out.push_back(n->object);
-        return out;
-    }
-    static std::vector<K2Object*> Objects(DeAttackNode* n) {
+    template <typename Node>
+    static std::vector<K2Object*> Objects(Node* n) {
         std::vector<K2Object*> out;
         for (; n; n = n->next) out.push_back(n->object);
         return out;
