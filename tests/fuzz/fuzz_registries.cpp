@@ -25,6 +25,7 @@ class Member : public K2ObjChild {
     }
     i32 IsUnit() override { return unit; }
     i32 GetTeam() override { return team; }
+    i32 GetMajorType() override { return unit ? MAJOR_UNIT : MAJOR_BULLET; }
     i32 team;
     i32 unit;
 };

@@ -29,6 +29,8 @@ class RegUnit : public TestUnit {
         g_released.push_back({instanceIndex, site});
         return --refs;
     }
+    // Definitions 3001 and up stand for the bullet family.
+    i32 GetMajorType() override { return id >= 3001 ? MAJOR_BULLET : MAJOR_UNIT; }
     i32 IsDeStealthRegistered() override { return mark; }
     void MarkDeStealthRegistered() override { mark = 1; }
     void ClearDeStealthRegistered() override { mark = 0; }

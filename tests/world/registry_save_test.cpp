@@ -64,7 +64,7 @@ class RegistrySave : public RegistryEnv {
 };
 
 TEST_F(RegistrySave, ObjectListsRoundTripInOrder) {
-    RegUnit a(3001, 0, 0), b(1023, 0, 0), c(1108, 0, 0);
+    RegUnit a(3001, 0, 0), b(1023, 0, 0), c(3108, 0, 0);
     AddDeAttackRegion(&c);
     AddDeAttackRegion(&a);
     AddDeAttackRegion(&c);
@@ -142,6 +142,7 @@ TEST_F(RegistrySave, DamagedPartsFailTheLoad) {
         {"index out of range", SLDeAttackRegions, list({MAX_INSTANCES})},
         {"negative index", SLDeAttackRegions, list({-1})},
         {"empty slot", SLDeAttackRegions, list({77})},
+        {"region not of the bullet family", SLDeAttackRegions, list({p})},
         {"no count at all", SLDeStealthUnits, ""},
         {"detector is not a unit", SLDeStealthUnits, list({sp, t})},
         {"short team counts", SDI_DoSL, std::string(17, '\0')},

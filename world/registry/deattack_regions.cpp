@@ -50,7 +50,9 @@ i32 DeAttack_IsInRegion(K2Object* unit) {
 }
 
 i32 SLDeAttackRegions(SaveLoadManager* s) {
-    return SL_Object_List(s, &DeAttackCount, &DeAttackHead, [](K2Object*) { return true; });
+    // The regions are spell effects of the bullet family.
+    return SL_Object_List(s, &DeAttackCount, &DeAttackHead,
+                          [](K2Object* o) { return o->GetMajorType() == MAJOR_BULLET; });
 }
 
 void DeAttack_Reset() {
