@@ -15,6 +15,7 @@
 #include "units/unit/unit_place_hooks.h"
 #include "world/map/map_world.h"
 #include "world/path/grid_shell_hooks.h"
+#include "world/registry/registry_install.h"
 
 void Install_Game_Hooks() {
     Install_Fatal_Report();
@@ -29,6 +30,7 @@ void Install_Game_Hooks() {
     Install_Unit_Place_Hooks();
     Install_Grid_Shell_Hooks();
     Install_Map_World_Hooks();
+    Install_Registry_Hooks();
     Install_Trigger_Hooks();
     Install_Team_Hooks();
     Install_Movement();

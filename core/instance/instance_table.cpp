@@ -126,6 +126,11 @@ K2Object* Index2Ptr(i32 index) {
     return InstTbl[index];
 }
 
+K2Object* Saved_Instance(i32 index) {
+    if (!InstTbl || index < 0 || index >= _gMaxInstances) return nullptr;
+    return InstTbl[index];
+}
+
 i32 Compare_Inst_Table() {
     if (!InstTbl || !InstTblMirror) return 1;
     for (i32 i = 0; i <= _gMaxInstances; ++i)

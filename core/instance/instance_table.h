@@ -29,6 +29,9 @@ void Free_Inst_Table();
 i32 New_Instance(K2Object* object);
 void RemoveFromInstTbl(i32 index);
 K2Object* Index2Ptr(i32 index);
+// The object a saved instance index names; null when the index is out of
+// range or its slot is empty (a bad saved game, never a fatal report).
+K2Object* Saved_Instance(i32 index);
 
 void SetCmd2Instance(const Cmd* cmd);
 void AddCmd2Instance(const Cmd* cmd);

@@ -7,6 +7,10 @@
 
 #include "tests/core/standin_world.h"
 #include "tests/fuzz/fuzz_fatal.h"
+#include "world/registry/deattack_regions.h"
+#include "world/registry/destealth_units.h"
+#include "world/registry/registry_install.h"
+#include "world/registry/sdi_registry.h"
 
 namespace {
 // The file goes to a folder of its own, named by absolute path: libFuzzer
@@ -16,6 +20,7 @@ std::string g_savePath;
 bool Setup() {
     g_savePath = fuzz::Make_Work_Dir("gameload") + "/FUZZ";
     standin::Start();
+    Install_Registry_Hooks();
     fuzz::Reject_On_System_Error();
     return true;
 }
@@ -33,6 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         GameLoadFile(g_savePath.c_str());
     } catch (const fuzz::Rejected&) {
     }
+    DeAttack_FreeAll();
+    DeStealth_FreeAll();
+    SDI_FreeAll();
     standin::Reset();
     return 0;
 }

@@ -174,7 +174,7 @@ class PlaceEnv : public unit_test::UnitEnv {
         return u;
     }
     // Takes the unit off the map and the grid before it goes.
-    static void Discard(PlaceUnit* u) {
+    static void Discard(Unit* u) {
         u->SetPathBlock(0);
         u->RemoveIfInserted();
         delete u;

@@ -13,6 +13,7 @@
 #include "units/motion/motion_cache.h"
 #include "units/unit/unit.h"
 #include "units/unit/unit_hooks.h"
+#include "units/unit/sdi_unit.h"
 #include "units/unit/unit_pick_dest.h"
 #include "units/unit/work_create.h"
 
@@ -250,4 +251,5 @@ i32 GetDefaultEffectArea(i32 id, i32* width, i32* height) {
 void Install_Unit_Factories() {
     K2Object_Factories.MakeUnit = MakeUnit;
     Install_Unit_PickDest_Hooks();
+    Install_SDI_Unit();
 }

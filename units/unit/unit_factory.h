@@ -57,6 +57,6 @@ void Team_RefreshUnits(i32 team);
 // The effect area of the kind's first frame: 1, or 0 outside 1001..1999.
 i32 GetDefaultEffectArea(i32 id, i32* width, i32* height);
 
-// Lets the instance table's loader build units, and the destination search
-// read a unit's target.
+// Lets the instance table's loader build units of every linked class, and
+// the destination search read a unit's target.
 void Install_Unit_Factories();

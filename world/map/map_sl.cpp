@@ -14,13 +14,6 @@
 
 namespace {
 
-// The object of a saved instance index; null for an index that names no
-// live object.
-K2Object* Saved_Instance(i32 index) {
-    if (!InstTbl || index < 0 || index >= _gMaxInstances) return nullptr;
-    return InstTbl[index];
-}
-
 i32 Save_Node(SaveLoadManager* s, K2Object* o) {
     i32 kind = NODE_OBJECT;
     i32 value = -1;
