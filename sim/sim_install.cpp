@@ -1,11 +1,16 @@
 #include "sim/sim_install.h"
 
 #include "ai/install/game_hooks.h"
+#include "control/select/unit_control_install.h"
 #include "core/save/save_hooks.h"
 #include "core/shell/game_info.h"
+#include "netgame/machine/machine_commands.h"
 
 void Install_Sim_Hooks() {
     Install_Game_Hooks();
+    // Scripted orders take the players' path: machines, checks, spreading.
+    Install_Unit_Control();
+    Install_Machines();
     // The game's start-up makes this one itself.
     Save_Game_Hooks.SLGameInfoManager = SLGameInfoManager;
 }

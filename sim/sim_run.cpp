@@ -18,6 +18,7 @@
 #include "core/shell/startup.h"
 #include "engine/base/engine.h"
 #include "engine/text/font.h"
+#include "netgame/machine/machine_commands.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "sim/sim_install.h"
@@ -133,12 +134,15 @@ void Start_Battle(i32 loading) {
     battleRunning = 1;
 }
 
-// The orders of this tick, each to its unit's order entry; an order for a
-// unit that is gone is dropped, as a machine drops one naming no unit.
-void Deliver(const std::vector<Cmd>& orders, std::size_t* next, u32 tick) {
+// The orders due at tick, each as a list in the machine of its unit's team,
+// the way a player's commands are queued for the next tick; an order for a
+// unit that is gone is dropped.
+void Queue_Orders(const std::vector<Cmd>& orders, std::size_t* next, u32 tick) {
     while (*next < orders.size() && static_cast<u32>(orders[*next].executeTick) < tick) ++*next;
-    for (; *next < orders.size() && static_cast<u32>(orders[*next].executeTick) == tick; ++*next)
-        if (Index2Ptr(orders[*next].unit)) SetCmd2Instance(&orders[*next]);
+    for (; *next < orders.size() && static_cast<u32>(orders[*next].executeTick) == tick; ++*next) {
+        Cmd order = orders[*next];
+        Queue_Team_Commands(&order, 1);
+    }
 }
 
 bool Save_Battle(const std::string& path, u32 seed) {
@@ -205,9 +209,10 @@ bool Sim_Battle::Begin(const SimOptions& options, std::FILE* err) {
 void Sim_Battle::Tick(const std::vector<Cmd>& orders, std::size_t* next) {
     ++GameTick;
     Platform_Clock_Set(Clock_At(seed, GameTick));
-    Deliver(orders, next, GameTick);
+    Machines_Tick();
     ProcessAllTasks();
     SchedulerLastTick = GameTick;
+    Queue_Orders(orders, next, GameTick + 1);
 }
 
 bool Sim_Battle::Save(const std::string& path) const {
@@ -246,7 +251,13 @@ int Run_Sim(const SimOptions& options, std::FILE* out, std::FILE* err) {
         std::fprintf(err, "torv-sim: cannot save the game to %s\n", saveFile.c_str());
         return false;
     };
+    // A saved game holds the lists queued for its next tick.
     std::size_t next = 0;
+    if (options.load.empty())
+        Queue_Orders(orders, &next, GameTick + 1);
+    else
+        while (next < orders.size() && static_cast<u32>(orders[next].executeTick) <= GameTick + 1)
+            ++next;
     for (;;) {
         if (!saved()) return 1;
         if (GameTick >= options.ticks) break;

@@ -23,8 +23,9 @@ class Sim_Battle {
     // Enters the installation folder, starts the engine and the game's data
     // and builds the new or loaded battle: false with the reason on err.
     bool Begin(const SimOptions& options, std::FILE* err);
-    // The next tick: the orders of the tick from *next on (orders of
-    // earlier ticks are passed over), then one scheduler pass.
+    // The next tick: the machines run the lists due, one scheduler pass,
+    // then the orders of the following tick from *next on are queued
+    // (orders of earlier ticks are passed over).
     void Tick(const std::vector<Cmd>& orders, std::size_t* next);
     // The game and the generator's state beside it.
     bool Save(const std::string& path) const;

@@ -74,6 +74,38 @@ TEST_F(TorvSim, RunsAgreeAcrossASaveAndLoad) {
     EXPECT_NE(Lines(other.out).back(), unbroken[49]) << "the seed reaches the state";
 }
 
+// Orders are queued in their team's machine one tick ahead: a save taken
+// with a list waiting for the next tick holds it, and it runs after the load.
+TEST_F(TorvSim, AListQueuedForTheNextTickRunsAfterALoad) {
+    i32 due = 0;
+    for (const Cmd& c : Demo_Orders())
+        if (c.executeTick > DEMO_ORDER_TICKS / 2) {
+            due = c.executeTick;
+            break;
+        }
+    ASSERT_GT(due, 0);
+    const std::string at = std::to_string(due - 1);
+    const std::vector<std::string> battle = {"--map",  "DEMO.MAP", "--ticks",  TICKS,
+                                             "--seed", "7",        "--orders", orders};
+    std::vector<std::string> saving = battle;
+    saving.insert(saving.end(), {"--save-at", at, dir.file("queued.sav")});
+    const ChildResult first = Run(saving);
+    ASSERT_TRUE(first.exited && first.status == 0) << first.err;
+    const std::vector<std::string> unbroken = Lines(first.out);
+    const ChildResult loaded =
+        Run({"--load", dir.file("queued.sav"), "--ticks", TICKS, "--orders", orders});
+    ASSERT_TRUE(loaded.exited && loaded.status == 0) << loaded.err;
+    EXPECT_EQ(Lines(loaded.out),
+              std::vector<std::string>(unbroken.begin() + (due - 1), unbroken.end()));
+    // Without the orders file the next tick still runs the list: it came
+    // with the save.
+    const ChildResult bare =
+        Run({"--load", dir.file("queued.sav"), "--ticks", std::to_string(due)});
+    ASSERT_TRUE(bare.exited && bare.status == 0) << bare.err;
+    ASSERT_EQ(Lines(bare.out).size(), 1u);
+    EXPECT_EQ(Lines(bare.out)[0], unbroken[due - 1]);
+}
+
 TEST_F(TorvSim, BadInputEndsWithAReason) {
     dir.write("cut.ord", std::string(33, '\0'));
     struct Case {
