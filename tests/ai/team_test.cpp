@@ -13,6 +13,7 @@
 #include "core/sched/job_registry.h"
 #include "core/shell/shell_globals.h"
 #include "tests/ai/team_fixture.h"
+#include "tests/support/stand_in_machine.h"
 #include "tools/def_row_writer.h"
 #include "tools/mot_writer.h"
 #include "world/events/map_events.h"
@@ -66,28 +67,12 @@ TEST_F(TeamSlots, TeamsAreNumberedInSlotOrderWithTheNeutralTeamLast) {
     EXPECT_EQ(t->reservations[29].id, -1);
 }
 
-// A machine stand-in: the one made for a slot's team number 1 is local.
-class SlotMachine : public Machine {
-  public:
-    explicit SlotMachine(i32 n) : number(n) {}
-    i32 Number() const override { return number; }
-    const char* PlayerId() const override { return ""; }
-    i32 IsLocal() const override { return 0; }
-    i32 IsInactive() const override { return 0; }
-    u32 LastFrame() const override { return 0; }
-    u8 SuspectMask() const override { return 0; }
-    i32 DisplayRestoredCount() const override { return 0; }
-    void AddDisplayRestored() override {}
-    i32 SL(SaveLoadManager*) override { return 1; }
-    i32 number;
-};
-
 TEST_F(TeamSlots, EachTeamTakesAMachineAndTheLocalMachineNamesTheLocalTeam) {
-    static std::vector<std::unique_ptr<SlotMachine>> made;
+    static std::vector<std::unique_ptr<StandInMachine>> made;
     made.clear();
     Game_Info_Hooks.createMachine = [](const MakeTeamInfo* slot) -> Machine* {
         const i32 number = slot->teamNumber;  // a field of the packed record
-        made.push_back(std::make_unique<SlotMachine>(number));
+        made.push_back(std::make_unique<StandInMachine>(number));
         if (number == 1) GetGameInfoManager()->localMachine = made.back().get();
         return made.back().get();
     };

@@ -17,6 +17,7 @@
 #include "engine/input/keyboard_api.h"
 #include "platform/clock.h"
 #include "platform/input_feed.h"
+#include "tests/support/stand_in_machine.h"
 #include "tests/world/pick_dest_fixture.h"
 
 namespace select_test {
@@ -127,21 +128,6 @@ class StandInTeam final : public Team {
     i32 computer;
     bool allied[MAX_TEAMS] = {};
     bool defeated = false;
-};
-
-class StandInMachine final : public Machine {
-  public:
-    explicit StandInMachine(i32 number) : number(number) {}
-    i32 Number() const override { return number; }
-    const char* PlayerId() const override { return ""; }
-    i32 IsLocal() const override { return 1; }
-    i32 IsInactive() const override { return 0; }
-    u32 LastFrame() const override { return 0; }
-    u8 SuspectMask() const override { return 0; }
-    i32 DisplayRestoredCount() const override { return 0; }
-    void AddDisplayRestored() override {}
-    i32 SL(SaveLoadManager*) override { return 1; }
-    i32 number;
 };
 
 // What the hooks were asked, in order ("panel 1", "sound 118", ...).

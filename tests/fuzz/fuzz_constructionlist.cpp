@@ -9,7 +9,7 @@
 #include "core/save/save_load_manager.h"
 #include "engine/memory/heap.h"
 #include "tests/fuzz/fuzz_fatal.h"
-#include "tools/sav_writer.h"
+#include "tests/fuzz/fuzz_save_block.h"
 #include "units/unit/construction_list.h"
 
 namespace {
@@ -38,10 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static bool ready = Setup();
     if (!ready) std::abort();
     fuzz::InDir in(g_dir);
-    const std::string block(reinterpret_cast<const char*>(data), size);
-    if (!SavWriter().block(4000, block).save("LIST.SAV")) std::abort();
     SaveLoadManager s;
-    if (s.Open4Load("LIST") != 1 || !s.GotoBlock(4000)) std::abort();
+    fuzz::Open_As_Block(&s, "LIST", 4000, data, size);
     ClearConstructionList();
     try {
         if (ConstructionList_SL(&s)) {

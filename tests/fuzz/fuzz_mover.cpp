@@ -16,7 +16,7 @@
 #include "engine/base/game_services.h"
 #include "engine/memory/heap.h"
 #include "tests/fuzz/fuzz_fatal.h"
-#include "tools/sav_writer.h"
+#include "tests/fuzz/fuzz_save_block.h"
 #include "units/move/move_land.h"
 #include "units/unit/unit.h"
 #include "world/path/path_map.h"
@@ -76,10 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static bool ready = Setup();
     if (!ready) std::abort();
     fuzz::InDir in(g_dir);
-    const std::string block(reinterpret_cast<const char*>(data), size);
-    if (!SavWriter().block(1000, block).save("MOVER.SAV")) std::abort();
     SaveLoadManager s;
-    if (s.Open4Load("MOVER") != 1 || !s.GotoBlock(1000)) std::abort();
+    fuzz::Open_As_Block(&s, "MOVER", 1000, data, size);
     g_owner->Reset();
     auto* m = new MoveLand;
     m->SetOwner(g_owner);

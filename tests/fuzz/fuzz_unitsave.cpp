@@ -13,7 +13,7 @@
 #include "engine/base/game_services.h"
 #include "engine/memory/heap.h"
 #include "tests/fuzz/fuzz_fatal.h"
-#include "tools/sav_writer.h"
+#include "tests/fuzz/fuzz_save_block.h"
 #include "units/orders/order_jobs.h"
 #include "units/unit/unit.h"
 
@@ -59,10 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static bool ready = Setup();
     if (!ready) std::abort();
     fuzz::InDir in(g_dir);
-    const std::string block(reinterpret_cast<const char*>(data), size);
-    if (!SavWriter().block(1000, block).save("UNIT.SAV")) std::abort();
     SaveLoadManager s;
-    if (s.Open4Load("UNIT") != 1 || !s.GotoBlock(1000)) std::abort();
+    fuzz::Open_As_Block(&s, "UNIT", 1000, data, size);
     Loaded u;
     try {
         if (u.SL(&s)) u.AfterLoad();
