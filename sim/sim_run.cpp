@@ -6,7 +6,6 @@
 
 #include "ai/team/team_slots.h"
 #include "core/defs/le_bytes.h"
-#include "core/instance/instance_table.h"
 #include "core/save/game_save.h"
 #include "core/sched/scheduler.h"
 #include "core/shell/game_info.h"
