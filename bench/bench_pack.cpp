@@ -1,6 +1,5 @@
 // Reading a file held in a pack against a plain copy of the same bytes.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +7,7 @@
 #include <vector>
 
 #include "bench/ratio.h"
+#include "bench/work_dir.h"
 #include "engine/files/file_layer.h"
 #include "engine/files/pack.h"
 #include "engine/memory/heap.h"
@@ -20,8 +20,7 @@ constexpr u32 CHUNK = 4096;
 
 struct PackFixture {
     PackFixture() {
-        char pattern[] = "/tmp/torv-bench-pack-XXXXXX";
-        if (!mkdtemp(pattern) || chdir(pattern) != 0) std::abort();
+        Enter_Bench_Dir("pack");
         std::string bytes(FILE_SIZE, '\0');
         for (u32 i = 0; i < FILE_SIZE; ++i) bytes[i] = static_cast<char>(i * 7);
         PakWriter().add("DATA.BIN", bytes).add("OTHER.BIN", "x").save("BENCH.PAK");

@@ -4,7 +4,6 @@
 // screen; against a plain copy of a whole page. Also counts the heap
 // allocations of the frames, which must be none.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "bench/ratio.h"
+#include "bench/work_dir.h"
 #include "control/repaint/refresh_regions.h"
 #include "control/repaint/repaint.h"
 #include "control/repaint/repaint_layers.h"
@@ -82,8 +82,7 @@ void Draw_Panel(u32 min, u32 max) {
 struct RepaintFixture {
     RepaintFixture() : a(kPageBytes), b(kPageBytes) {
         setenv("TORV_BACKEND", "headless", 1);
-        char folder[] = "/tmp/bench_repaint_XXXXXX";
-        if (!mkdtemp(folder) || chdir(folder) != 0) std::abort();
+        Enter_Bench_Dir("repaint");
         for (const auto& [name, bytes] : Demo_Pack_Files())
             if (name == DEMO_UNIT) std::ofstream(name, std::ios::binary) << bytes;
         if (!Init_Mem(16 << 20, 16 << 20, 4000)) std::abort();

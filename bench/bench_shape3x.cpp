@@ -3,12 +3,12 @@
 // against Model_Draw_Clipped of the same model at the same place, under the
 // software 3D driver (800 x 600 x 16).
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
 
 #include "bench/ratio.h"
+#include "bench/work_dir.h"
 #include "effects/shapes/scene_light.h"
 #include "effects/shapes/scene_tables.h"
 #include "effects/shapes/shape3x.h"
@@ -61,8 +61,7 @@ struct ModelFixture {
     ModelFixture() {
         setenv("TORV_BACKEND", "headless", 1);
         setenv("RENDER3D", "SOFTWARE", 1);
-        char dir[] = "/tmp/torv-bench-shape3x-XXXXXX";
-        if (!mkdtemp(dir) || chdir(dir) != 0) std::abort();
+        Enter_Bench_Dir("shape3x");
         if (!Init_Mem(32 << 20, 32 << 20, 8000)) std::abort();
         ApplicationRecord app{Proc, nullptr, nullptr, "bench"};
         if (Select_Renderer(Driver_Mode_Lists) != DRIVER_SOFTWARE) std::abort();

@@ -5,13 +5,13 @@
 // heap's bytes in use are compared around a thousand draws before the timing.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "bench/ratio.h"
+#include "bench/work_dir.h"
 #include "effects/shapes/shape_hmx.h"
 #include "engine/display/display_state.h"
 #include "engine/display/pixel_format.h"
@@ -44,8 +44,7 @@ i32 Unlock(i32) {
 
 struct Fixture {
     Fixture() {
-        char pattern[] = "/tmp/torv-bench-shape-XXXXXX";
-        if (!mkdtemp(pattern) || chdir(pattern) != 0) std::abort();
+        Enter_Bench_Dir("shape");
         if (!Init_Mem(16 << 20, 16 << 20, 2000)) std::abort();
         Screen_Format = PIXEL_RGB565;
         Build_Pixel_Tables();

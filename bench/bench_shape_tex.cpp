@@ -4,11 +4,11 @@
 // the scratch page) against ShapeHMX::DrawClipped of the same frame, clip
 // and place.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdlib>
 
 #include "bench/ratio.h"
+#include "bench/work_dir.h"
 #include "effects/shapes/load_shape.h"
 #include "effects/shapes/shape_hmx.h"
 #include "effects/shapes/shape_tex.h"
@@ -35,8 +35,7 @@ LRESULT Proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
 
 struct Fixture {
     Fixture() {
-        char pattern[] = "/tmp/torv-bench-shape-tex-XXXXXX";
-        if (!mkdtemp(pattern) || chdir(pattern) != 0) std::abort();
+        Enter_Bench_Dir("shape-tex");
         setenv("TORV_BACKEND", "headless", 1);
         setenv("RENDER3D", "SOFTWARE", 1);
         if (!Init_Mem(16 << 20, 16 << 20, 2000)) std::abort();
