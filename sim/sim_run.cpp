@@ -135,7 +135,7 @@ void Start_Battle(i32 loading) {
 
 // The orders due at tick, each as a list in the machine of its unit's team,
 // the way a player's commands are queued for the next tick; an order for a
-// unit that is gone is dropped.
+// unit that is gone, or finding its machine's queue full, is dropped.
 void Queue_Orders(const std::vector<Cmd>& orders, std::size_t* next, u32 tick) {
     while (*next < orders.size() && static_cast<u32>(orders[*next].executeTick) < tick) ++*next;
     for (; *next < orders.size() && static_cast<u32>(orders[*next].executeTick) == tick; ++*next) {

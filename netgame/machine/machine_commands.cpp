@@ -78,7 +78,7 @@ i32 Queue_Team_Commands(Cmd* cmds, i32 n) {
     const i32 actor = cmds[0].unit;
     K2Object* o = actor >= 0 && actor < _gMaxInstances ? Index2Ptr(actor) : nullptr;
     NetMachine* m = o ? Machine_Of(o->GetTeam()) : nullptr;
-    if (!m) return 0;
+    if (!m || !m->Queue() || m->Queue()->full) return 0;
     cmds[0].team = static_cast<u8>(m->Number());
     u8 list[CMD_LIST_ROOM] = {};
     Cmd2CmdList(cmds, list, n);

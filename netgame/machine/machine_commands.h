@@ -16,7 +16,8 @@ void Queue_Net_Command_Batch(i32 machine, const u8* payload, i32 size);
 
 // Packs n commands of one code and queues the list into the machine of the
 // first actor's team, the issuer byte set to it: the path of scripted orders.
-// 0 when n is 0 or above 32, the actor is missing or its team has no machine.
+// 0 when n is 0 or above 32, the actor is missing, its team has no machine
+// or that machine's queue is full (a script is outside input: never fatal).
 i32 Queue_Team_Commands(Cmd* cmds, i32 n);
 
 // Sets every closed machine's frame counter (the local command frame).

@@ -48,6 +48,24 @@ TEST_F(Routes, ScriptedOrdersWithoutAnActorOrMachineAreRefused) {
     EXPECT_EQ(Queue_Team_Commands(&c, 33), 0);
 }
 
+// A script that floods one tick fills its team's machine: the rest of its
+// orders are refused, not a fatal stop, and the queued ones still run.
+TEST_F(Routes, ScriptedOrdersBeyondAFullQueueAreRefused) {
+    OrderedUnit* mine = Add_Unit(0, 100, 100);
+    Cmd c{};
+    c.code = 6001;
+    c.executeTick = 1;
+    c.unit = Index_Of(mine);
+    i32 queued = 0;
+    for (i32 i = 0; i < 400; ++i) queued += Queue_Team_Commands(&c, 1);
+    EXPECT_EQ(queued, 299);
+    EXPECT_TRUE(m0->Queue()->full);
+    GameTick = 1;
+    Network_Hooks.machinesProcessCommands();
+    EXPECT_EQ(mine->orders.size(), 299u);
+    GameTick = 0;
+}
+
 TEST_F(Routes, TheIssuingPathQueuesIntoTheNamedMachine) {
     OrderedUnit* u = Add_Unit(1, 100, 100);
     std::string list = List(1, 6001, {static_cast<u16>(Index_Of(u))}, 3).str();
