@@ -107,6 +107,9 @@ class K2ObjChild : public K2Object {
     virtual void SetHighlight(u8 on) { highlight = on; }
 
   protected:
+    // A heading squashed for the 2:1 view of the map.
+    static float View_Heading(float h);
+
     // A key or texture shape: the shape, its frame and where it came from.
     struct ExtraShape {
         Shape* shape;

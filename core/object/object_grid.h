@@ -24,5 +24,11 @@ struct MapObjectGrid {
     void Remove(i32 column, i32 row, K2Object* object) const {
         if (RemoveObject && HasCell(column, row)) RemoveObject(column, row, object);
     }
+    // Keeps a position on the grid: negative coordinates become 0, larger
+    // ones the grid's last pixel (while the grid has cells).
+    void Clamp(i32* px, i32* py) const;
+    // Lists a listed object under the cell of its new position instead of
+    // its old one: 2 when the cell changed, 1 when it stayed.
+    i32 Move(i32 oldX, i32 oldY, i32 newX, i32 newY, K2Object* object) const;
 };
 extern MapObjectGrid Map_Object_Grid;
