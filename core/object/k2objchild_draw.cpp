@@ -53,10 +53,7 @@ void K2ObjChild::Ride_Point(i16* out) {
     carrier->GetRidePoint2(out);
 }
 
-i32 K2ObjChild::Draw(u32 clipUL, u32 clipLR, u32 view) {
-    if (!shape) return 0;
-    float h = IsUnit() ? View_Heading(heading) : heading;
-    shape->blendMode = drawModeB;
+void K2ObjChild::Set_Render_State() {
     shape->SetReceiveShadows(renderOption2);
     shape->SetAmbientFromColorScale(colorScaleOn);
     if (colorScaleOn)
@@ -69,6 +66,13 @@ i32 K2ObjChild::Draw(u32 clipUL, u32 clipLR, u32 view) {
         shape->SetColor(lightColor[0], lightColor[1], lightColor[2]);
     else
         shape->SetColor(tint[0], tint[1], tint[2]);
+}
+
+i32 K2ObjChild::Draw(u32 clipUL, u32 clipLR, u32 view) {
+    if (!shape) return 0;
+    float h = IsUnit() ? View_Heading(heading) : heading;
+    shape->blendMode = drawModeB;
+    Set_Render_State();
     shape->SetDrawZ(highlight ? z - HIGHLIGHT_LIFT : z);
     Set_Bones();
     shape->SetOrientation(h, pitch, roll);

@@ -85,17 +85,7 @@ i32 K2ObjChild::RemoveIfInserted() {
 // Clamped to the map (while one is loaded). Only an object listed in a cell
 // moves between cells: one never inserted just takes the position.
 i32 K2ObjChild::SetPosition(u32 xy, i32 newZ) {
-    i32 nx = Packed_X(xy);
-    i32 ny = Packed_Y(xy);
-    Map_Object_Grid.Clamp(&nx, &ny);
-    if (nx == x && ny == y && newZ == z) return 1;
-    const i32 oldX = x;
-    const i32 oldY = y;
-    x = static_cast<i16>(nx);
-    y = static_cast<i16>(ny);
-    z = static_cast<i16>(newZ);
-    if (!shape || !inMap) return 1;
-    return Map_Object_Grid.Move(oldX, oldY, x, y, this);
+    return Map_Object_Grid.SetPosition(this, &x, &y, &z, xy, newZ, shape && inMap);
 }
 
 // Five 32-bit values: the reference count, x, y, z and the extra word.

@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/object/draw_state.h"
+#include "core/object/object_grid.h"
 #include "core/save/save_load_manager.h"
 #include "core/shell/game_info.h"
 #include "core/shell/game_players.h"
@@ -119,7 +121,9 @@ class DrawEnv : public unit_test::UnitEnv {
         ASSERT_EQ(CreateGameInfoManager(), 1);
         GetGameInfoManager()->localTeam = &local;
         World_Hooks.LocalTeam = [] { return LOCAL_TEAM; };
-        World_Hooks.AllianceFlag = [](i32 t, i32 o) -> i32 { return t == LOCAL_TEAM && o == ALLY_TEAM; };
+        World_Hooks.AllianceFlag = [](i32 t, i32 o) -> i32 {
+            return t == LOCAL_TEAM && o == ALLY_TEAM;
+        };
         // Team t is drawn in red t, green 2t, blue 3t.
         Unit_Hooks.teamColour = [](i32 t, u8* rgb) {
             rgb[0] = static_cast<u8>(t);
@@ -176,6 +180,43 @@ class DrawEnv : public unit_test::UnitEnv {
     }
 
     LocalTeam local;
+};
+
+// The marker and shadow tests' world besides: a 64-pixel draw-tile grid of
+// columns x rows that logs what enters and leaves its cells.
+class LooksEnv : public DrawEnv {
+  protected:
+    void Use_Grid(i32 columns, i32 rows) { Map_Object_Grid = {columns, rows, Grid_In, Grid_Out}; }
+    void TearDown() override {
+        Map_Object_Grid = {};
+        DrawEnv::TearDown();
+    }
+    // A marker or shadow kind whose motion file is NAME.MOT.
+    static void Define_Look(i32 id, const char* name) {
+        const DefRow row = Effect_Row(id, name);
+        ASSERT_EQ(Create_Definition(id, row.str().data(), EFFECT_ROW_SIZE), 1);
+    }
+    // A unit kind with its marker or shadow kind at that row offset.
+    static void Define_Owner(i32 kind, i32 offset, i32 look) {
+        const DefRow row = Unit_Row(kind, "U").i32_at(offset, look);
+        ASSERT_EQ(Create_Definition(kind, row.str().data(), UNIT_ROW_SIZE), 1);
+    }
+    static i32 Draw_Look(K2Object& o) {
+        return o.Draw(Pack_XY(0, 0), Pack_XY(799, 599), Pack_XY(-40, -20));
+    }
+    static std::pair<i32, i32> Where(K2Object& o) {
+        i16 at[3];
+        o.GetPosition(at);
+        return {at[0], at[1]};
+    }
+
+  private:
+    static void Grid_In(i32 column, i32 row, K2Object*, i32) {
+        Calls.push_back(Text("in %d,%d", column, row));
+    }
+    static void Grid_Out(i32 column, i32 row, K2Object*) {
+        Calls.push_back(Text("out %d,%d", column, row));
+    }
 };
 
 }  // namespace draw_test

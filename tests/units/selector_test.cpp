@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "core/object/object_grid.h"
 #include "tests/support/shape_box.h"
 #include "tests/units/draw_fixture.h"
 #include "tools/mot_writer.h"
@@ -30,36 +29,15 @@ class BarOwner : public unit_test::Thing {
     i32 hp = 100, maxHP = 100, mp = 10, maxMP = 20;
 };
 
-class SelectorMarker : public DrawEnv {
+class SelectorMarker : public LooksEnv {
   protected:
     void SetUp() override {
-        DrawEnv::SetUp();
+        LooksEnv::SetUp();
         dir.write("SEL.MOT", MotWriter().action({"MARK"}).action({"BAR5"}).action({"BAR9M"}).str());
-        Define_Kind(MARKER_KIND, "SEL");
-        Define_Kind(BARE_KIND, "NONE");
-        Define_Owner(MARKER_KIND);
-        Map_Object_Grid = {8, 8, Grid_Insert, Grid_Remove};
-    }
-    void TearDown() override {
-        Map_Object_Grid = {};
-        DrawEnv::TearDown();
-    }
-    static void Define_Kind(i32 id, const char* name) {
-        const DefRow row = Effect_Row(id, name);
-        ASSERT_EQ(Create_Definition(id, row.str().data(), EFFECT_ROW_SIZE), 1);
-    }
-    static void Define_Owner(i32 markerKind) {
-        const DefRow row = Unit_Row(OWNER_KIND, "U").i32_at(UNIT_SELECTOR_OFFSET, markerKind);
-        ASSERT_EQ(Create_Definition(OWNER_KIND, row.str().data(), UNIT_ROW_SIZE), 1);
-    }
-    static void Grid_Insert(i32 column, i32 row, K2Object*, i32) {
-        Calls.push_back(Text("in %d,%d", column, row));
-    }
-    static void Grid_Remove(i32 column, i32 row, K2Object*) {
-        Calls.push_back(Text("out %d,%d", column, row));
-    }
-    static i32 Draw(Selector& s) {
-        return s.Draw(Pack_XY(0, 0), Pack_XY(799, 599), Pack_XY(-40, -20));
+        Define_Look(MARKER_KIND, "SEL");
+        Define_Look(BARE_KIND, "NONE");
+        Define_Owner(OWNER_KIND, UNIT_SELECTOR_OFFSET, MARKER_KIND);
+        Use_Grid(8, 8);
     }
 };
 
@@ -87,7 +65,7 @@ TEST_F(SelectorMarker, BarsShowTheShareOfPointsLeft) {
         Selector s(&owner);
         s.Place(Pack_XY(100, 50), 7);
         Calls.clear();
-        EXPECT_EQ(Draw(s), 1);
+        EXPECT_EQ(Draw_Look(s), 1);
         std::vector<std::string> drawn;
         for (const std::string& call : Calls) drawn.push_back(call.substr(0, call.find(" z")));
         EXPECT_EQ(drawn, c.drawn);
@@ -111,13 +89,13 @@ TEST_F(SelectorMarker, PlacedTwiceIsFatal) {
 }
 
 TEST_F(SelectorMarker, KindWithoutMotionShowsNothing) {
-    Define_Owner(BARE_KIND);
+    Define_Owner(OWNER_KIND, UNIT_SELECTOR_OFFSET, BARE_KIND);
     BarOwner owner;
     Selector s(&owner);
     EXPECT_EQ(s.Insert2Map(), 0);
     EXPECT_EQ(s.Place(Pack_XY(100, 50), 0), 1);
     EXPECT_EQ(s.IsInserted(), 0);
-    EXPECT_EQ(Draw(s), 0);
+    EXPECT_EQ(Draw_Look(s), 0);
     EXPECT_TRUE(Calls.empty());
     EXPECT_EQ(Fatal_Of([&] {
                   u32 p;
@@ -192,7 +170,7 @@ TEST_F(SelectorMarker, SaveRoundTripsWithItsOwnerAndPictures) {
     EXPECT_EQ(loaded.GetOwner(), &owner);
     EXPECT_EQ(loaded.IsInserted(), 1);
     Calls.clear();
-    EXPECT_EQ(Draw(loaded), 1);
+    EXPECT_EQ(Draw_Look(loaded), 1);
     ASSERT_EQ(Calls.size(), 3u);
     EXPECT_EQ(Calls[0].substr(0, 23), "BAR5 draw 60,30 frame 3");
     s.RemoveIfInserted();

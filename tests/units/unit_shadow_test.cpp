@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "core/object/object_grid.h"
 #include "tests/units/draw_fixture.h"
 #include "tools/mot_writer.h"
 #include "tools/unit_looks_record.h"
@@ -50,37 +49,15 @@ class Caster : public unit_test::Thing {
     i32 effects2 = 0;
 };
 
-class ShadowEnv : public DrawEnv {
+class ShadowEnv : public LooksEnv {
   protected:
     void SetUp() override {
-        DrawEnv::SetUp();
+        LooksEnv::SetUp();
         dir.write("SHD.MOT", MotWriter().action({"SHADOW"}).str());
-        const DefRow row = Effect_Row(SHADOW_KIND, "SHD");
-        ASSERT_EQ(Create_Definition(SHADOW_KIND, row.str().data(), EFFECT_ROW_SIZE), 1);
-        for (i32 kind : {1005, 1103, 1501, 1001}) Define_Owner(kind);
-        Map_Object_Grid = {16, 16, Grid_Insert, Grid_Remove};
-    }
-    void TearDown() override {
-        Map_Object_Grid = {};
-        DrawEnv::TearDown();
-    }
-    static void Define_Owner(i32 kind) {
-        const DefRow row = Unit_Row(kind, "U").i32_at(UNIT_SHADOW_OFFSET, SHADOW_KIND);
-        ASSERT_EQ(Create_Definition(kind, row.str().data(), UNIT_ROW_SIZE), 1);
-    }
-    static void Grid_Insert(i32 column, i32 row, K2Object*, i32) {
-        Calls.push_back(Text("in %d,%d", column, row));
-    }
-    static void Grid_Remove(i32 column, i32 row, K2Object*) {
-        Calls.push_back(Text("out %d,%d", column, row));
-    }
-    static i32 Draw(K2Object& s) {
-        return s.Draw(Pack_XY(0, 0), Pack_XY(799, 599), Pack_XY(-40, -20));
-    }
-    static std::pair<i32, i32> Where(K2Object& o) {
-        i16 at[3];
-        o.GetPosition(at);
-        return {at[0], at[1]};
+        Define_Look(SHADOW_KIND, "SHD");
+        for (i32 kind : {1005, 1103, 1501, 1001})
+            Define_Owner(kind, UNIT_SHADOW_OFFSET, SHADOW_KIND);
+        Use_Grid(16, 16);
     }
 };
 
@@ -156,8 +133,8 @@ TEST_F(ShadowEnv, DrawnByItsOwnersKind) {
     a.Place(Pack_XY(100, 80), 40);
     b.Place(Pack_XY(200, 80), 40);
     Calls.clear();
-    EXPECT_EQ(Draw(a), 1);
-    EXPECT_EQ(Draw(b), 1);
+    EXPECT_EQ(Draw_Look(a), 1);
+    EXPECT_EQ(Draw_Look(b), 1);
     EXPECT_EQ(Shadow_Draw_Flag, 0);
     EXPECT_EQ(Calls, (std::vector<std::string>{
                          "SHADOW shadow 60,56 z -60 flag 1",
@@ -172,10 +149,10 @@ TEST_F(ShadowEnv, CastsNothingForAHiddenOrUnbuiltOwner) {
     s.Place(Pack_XY(100, 80), 0);
     Calls.clear();
     owner.cloaked = 1;
-    EXPECT_EQ(Draw(s), 0);
+    EXPECT_EQ(Draw_Look(s), 0);
     owner.cloaked = 0;
     owner.effects1 = 0x1000;
-    EXPECT_EQ(Draw(s), 0);
+    EXPECT_EQ(Draw_Look(s), 0);
     EXPECT_TRUE(Calls.empty());
     s.Destroy();
 }
@@ -187,7 +164,7 @@ TEST_F(ShadowEnv, OutlineShadowIsItsOwnerDrawnAgain) {
     EXPECT_EQ(s.ShadowNeedsOffset(), 1);
     owner.Set_Position(100, 80, 9);
     s.SetPosition(Pack_XY(100, 80), 9);
-    EXPECT_EQ(Draw(s), 1);
+    EXPECT_EQ(Draw_Look(s), 1);
     EXPECT_EQ(Calls, std::vector<std::string>{"owner at 65,105,9"});
     u32 ul = 0;
     u32 lr = 0;

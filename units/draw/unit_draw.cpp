@@ -82,16 +82,7 @@ void Unit::Draw_Outline(u32 clipUL, u32 clipLR, u32 view) {
 // The shape posed by hand and drawn with the cloak level as its alpha;
 // the player's own and allied hidden units stay faintly visible.
 void Unit::Draw_Hidden(u32 clipUL, u32 clipLR, u32 view, u32 colour) {
-    shape->SetReceiveShadows(renderOption2);
-    shape->SetAmbientFromColorScale(colorScaleOn);
-    if (colorScaleOn)
-        shape->SetColorScale(colorScale[0], colorScale[1], colorScale[2], colorScaleFactor);
-    shape->SetLit(renderOption1);
-    shape->SetLightIndex(renderOption4);
-    if (tint[0] == 255 && tint[1] == 255 && tint[2] == 255)
-        shape->SetColor(lightColor[0], lightColor[1], lightColor[2]);
-    else
-        shape->SetColor(tint[0], tint[1], tint[2]);
+    Set_Render_State();
     i32 alpha = cloakLevel;
     if (Relation_To_Local(team) != DrawRelation::OTHER || Local_Is_Observer())
         alpha = std::max(alpha, ALLIED_MIN_ALPHA);

@@ -153,17 +153,7 @@ i32 Selector::RemoveFromMap() {
 // Only a listed marker moves between cells: one not listed takes the
 // position alone.
 i32 Selector::SetPosition(u32 xy, i32 newZ) {
-    i32 nx = Packed_X(xy);
-    i32 ny = Packed_Y(xy);
-    Map_Object_Grid.Clamp(&nx, &ny);
-    if (nx == x && ny == y && newZ == z) return 1;
-    const i32 oldX = x;
-    const i32 oldY = y;
-    x = static_cast<i16>(nx);
-    y = static_cast<i16>(ny);
-    z = static_cast<i16>(newZ);
-    if (!marker || !inMap) return 1;
-    return Map_Object_Grid.Move(oldX, oldY, x, y, this);
+    return Map_Object_Grid.SetPosition(this, &x, &y, &z, xy, newZ, marker && inMap);
 }
 
 i32 Selector::UpdateTileLink() {

@@ -111,16 +111,6 @@ i32 UnitShadow::RemoveFromMap() {
     return 1;
 }
 
-i32 UnitShadow::Move_To(i32 nx, i32 ny, i32 newZ) {
-    const i32 oldX = x;
-    const i32 oldY = y;
-    x = static_cast<i16>(nx);
-    y = static_cast<i16>(ny);
-    z = static_cast<i16>(newZ);
-    if (!shape || !inMap) return 1;
-    return Map_Object_Grid.Move(oldX, oldY, x, y, this);
-}
-
 i32 UnitShadow::UpdateTileLink() {
     Report_System_Error(2053389, "UnitShadow::UpdateTileLink ID() = %d\n", ID());
 }

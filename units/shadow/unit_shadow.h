@@ -65,9 +65,6 @@ class UnitShadow : public K2Object {
 
   private:
     void Take_Motion();
-    // Stores the position and keeps a listed shadow in the tile of it: 2
-    // when it moved between tiles, else 1.
-    i32 Move_To(i32 nx, i32 ny, i32 newZ);
     // The rectangle of either kind of shadow; 0 when there is none.
     i32 Compute_Rect();
 

@@ -37,7 +37,7 @@ i32 UnitShadow::Place(u32 xy, i32 newZ) {
     i32 py = Packed_Y(xy);
     if (owner && owner->IsGroundUnit()) py -= Shrink(Scale_Y_Of(owner), 33);
     if (inMap) {
-        Move_To(Packed_X(xy), py, newZ);
+        Map_Object_Grid.Reposition(this, &x, &y, &z, Packed_X(xy), py, newZ, shape != nullptr);
         OnPlaced();
         return 1;
     }
@@ -57,9 +57,7 @@ i32 UnitShadow::SetPosition(u32 ownerXY, i32 newZ) {
     }
     if (owner && (owner->TestEffect(0, EFFECT2_RAISED) || owner->TestEffect(0, EFFECT2_LIFTED)))
         ny -= Shrink(scaleY, 33);
-    Map_Object_Grid.Clamp(&nx, &ny);
-    if (nx == x && ny == y && newZ == z) return 1;
-    return Move_To(nx, ny, newZ);
+    return Map_Object_Grid.SetPosition(this, &x, &y, &z, Pack_XY(nx, ny), newZ, shape && inMap);
 }
 
 // An outline shadow covers its owner's rectangle moved to the shadow's place.
