@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "tests/units/draw_fixture.h"
+#include "tests/world/world_fixture.h"
 #include "tools/mot_writer.h"
 #include "tools/unit_looks_record.h"
+#include "world/map/terrain_tiles.h"
 #include "world/tiles/tile.h"
 
 using namespace draw_test;
@@ -36,13 +38,14 @@ class Caster : public unit_test::Thing {
         return 1;
     }
     u32* CalcDrawUL(u32* out) override {
-        *out = Pack_XY(x - 10, y - 30);
+        *out = Pack_XY(x - 10, y - height);
         return out;
     }
     u32* CalcDrawLR(u32* out) override {
         *out = Pack_XY(x + 10, y);
         return out;
     }
+    i32 height = 30;
     i32 layer = 0;
     i32 cloaked = 0;
     i32 effects1 = 0;
@@ -206,6 +209,39 @@ TEST_F(ShadowEnv, SaveRoundTripsWithAUnitOwner) {
     EXPECT_EQ(loaded.GetHeading(), 0.5f);
     EXPECT_EQ(loaded.GetShadowShape(), s.GetShadowShape());
     s.Destroy();
+}
+
+// The slope under a shadow: the first layer kind of the tiles in the
+// shadow's column, over the rows of its rectangle less 64 pixels each end.
+TEST_F(ShadowEnv, SlopeUnderItsColumnAndRows) {
+    Caster owner(1005);
+    owner.layer = 1;
+    owner.height = 300;
+    owner.Set_Position(100, 300, 0);
+    UnitShadow s(&owner);
+    s.SetPosition(Pack_XY(100, 300), 0);  // at (105, 345): rows 3 to 8 of column 1
+    s.UpdateDrawRect();
+    EXPECT_EQ(s.GetSlopeUnder(), 0);  // no map
+    const struct {
+        i32 column;
+        i32 row;
+        i32 slope;
+    } cases[] = {{1, 3, 2}, {1, 8, 2}, {1, 2, 0}, {1, 9, 0}, {0, 5, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.column << "," << c.row);
+        std::vector<std::vector<world_test::TileTraits>> cells(24);
+        world_test::TileTraits raised;
+        raised.layer = 2;
+        cells[static_cast<std::size_t>(c.row * 2 + c.column)] = {raised};
+        world_test::Build_Terrain(2, 12, cells);
+        CurrentMap = new Map;
+        EXPECT_EQ(s.GetSlopeUnder(), c.slope);
+        delete CurrentMap;
+        CurrentMap = nullptr;
+        Terrain_Free();
+        Terrain_Tiles = {};
+        world_test::g_tiles.clear();
+    }
 }
 
 class ShadowTiles : public ShadowEnv {
