@@ -200,6 +200,26 @@ class Unit : public K2ObjChild {
     // replaces it the effect's 1/0.
     i32 Hit(K2Object* bullet, i32* damage) override;
 
+    // Vital changes, death and removal, the change of team and the enemy
+    // watch, with the range and cargo queries answered by the owned objects.
+    void ChangeHP(i32 delta) override;
+    void ChangeMP(i32 delta, i32 mpOnly) override;
+    i32 IsUnkillable() override;
+    i32 Destroy() override;
+    i32 RemoveIfInserted() override;
+    // 0 when t is already the unit's team, else 1.
+    virtual i32 ChangeTeam(i32 t);
+    void RefreshFromTeam() override;
+    i32 StartWatch() override;
+    i32 StopWatch() override;
+    i32 GetSightRange() override;
+    i32 InAttackRange(i32 xy, i32 z) override;
+    i32 InAttackRangeAt(i32 xy, i32 z, i32* distance, i32* reach) override;
+    i32 GetAttackReach() override;
+    i32 IsTargetInRange() override;
+    i32 GetCargoCapacity() override;
+    i32 GetCargoFree() override;
+
     // Owned objects.
     i32 GetWeaponCount() override;
     K2Object* GetCurrentWeapon() override;
