@@ -66,6 +66,10 @@ class HitUnit : public unit_test::OpenUnit {
         Note("order " + std::to_string(c->code) + " " + std::to_string(c->param1));
         return 1;
     }
+    i32 ChangeTeam(i32 t) override {
+        Note("team " + std::to_string(t));
+        return Unit::ChangeTeam(t);
+    }
     K2Object* GetFirstPassenger() override { return passenger; }
     void Note(const std::string& what) { Calls.push_back(std::to_string(ID()) + " " + what); }
     K2Object* passenger = nullptr;

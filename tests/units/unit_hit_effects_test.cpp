@@ -71,6 +71,8 @@ TEST_F(UnitHitEffects, EachBulletKindStartsItsEffectOrReportsItsDamage) {
         {3228, SELF, "charm 1005 0", 0, 1},
         {3040, OTHER, "mana burn 1005", 0, 1},
         {3077, OTHER, "protection 1005", 0, 1},
+        {3103, OTHER, "", 0, 1},
+        {3103, SELF, "", 0, 0},
         {3114, OTHER, "", 120, 120},
         {3201, OTHER, "weakness 1005", 0, 1},
         {3202, OTHER, "haste 1005", 0, 1},
@@ -219,6 +221,13 @@ TEST_F(UnitHitEffects, SupportBulletsActOnTheirOwnTeamOnly) {
         EXPECT_FALSE(Called(call)) << bullet;
         EXPECT_EQ(s.outcome.result, 0) << bullet;
     }
+}
+
+TEST_F(UnitHitEffects, ConversionGoesOverToTheBulletsTeam) {
+    const Shot s = Shoot(3103, OTHER);
+    EXPECT_TRUE(Called("1005 team 1"));
+    EXPECT_EQ(s.unit->GetTeam(), 1);
+    EXPECT_EQ(s.unit->GetTeam2(), 0);
 }
 
 TEST_F(UnitHitEffects, StrengthReachesACarrierOfItsCaster) {

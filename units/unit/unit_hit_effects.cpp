@@ -105,6 +105,9 @@ i32 Unit::Bullet_Effect(const HitContext& c, i32* d, i32* result) {
         case 3228:
             *result = Call(H().startCharm, this, c.bullet->GetTeam());
             return 1;
+        case 3103:
+            *result = ChangeTeam(c.bullet->GetTeam());
+            return 1;
         case 3106:
             if (classes & 0x38) {
                 hitFlag = 0;
