@@ -5,6 +5,7 @@
 
 #include "core/defs/object_def.h"
 #include "core/tables/sfx_tables.h"
+#include "units/unit/kind_sets.h"
 #include "units/unit/unit.h"
 #include "units/unit/unit_hit.h"
 #include "units/unit/unit_hit_hooks.h"
@@ -79,10 +80,6 @@ constexpr i32 SHOW_BOLT = 23;
 constexpr i32 SHOW_STRIKE = 28;
 constexpr i32 PANEL_VITALS = 6;
 constexpr i32 PANEL_CHANGED = 19;
-
-bool Is_Kind_Of(i32 kind, std::initializer_list<i32> kinds) {
-    return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
-}
 
 }  // namespace
 

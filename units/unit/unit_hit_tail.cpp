@@ -5,6 +5,7 @@
 
 #include "core/defs/object_def.h"
 #include "core/tables/sfx_tables.h"
+#include "units/unit/kind_sets.h"
 #include "units/unit/unit.h"
 #include "units/unit/unit_hit.h"
 #include "units/unit/unit_place_hooks.h"
@@ -18,12 +19,6 @@ constexpr u32 TRANSFORMED = 0x10000000;
 constexpr i32 MANA_BULLET = 3526;
 constexpr i32 FIRE_CODE = 34;         // + the stage
 constexpr i32 TURRET_FIRE_CODE = 67;  // + the stage
-
-bool Is_Turret_Fire_Kind(i32 kind) {
-    for (i32 k : {1517, 1526, 1531, 1539, 1545, 1546})
-        if (k == kind) return true;
-    return false;
-}
 
 // The stage of a structure's HP: 3 at a fifth of the maximum or less, 2 at
 // 35%, 1 at 60%, else 0.
@@ -45,7 +40,10 @@ void Unit::Show_Damage_Stage() {
     if (stage <= damageStage) return;
     effects1 |= WOUNDED;
     damageStage = stage;
-    Show_Effect_Code(this, (Is_Turret_Fire_Kind(ID()) ? TURRET_FIRE_CODE : FIRE_CODE) + stage);
+    Show_Effect_Code(
+        this,
+        (Is_Kind_Of(ID(), {1517, 1526, 1531, 1539, 1545, 1546}) ? TURRET_FIRE_CODE : FIRE_CODE) +
+            stage);
 }
 
 i32 Unit::Damage_Tail(const HitContext& c, i32 d) {
