@@ -77,33 +77,24 @@ class HitUnit : public unit_test::OpenUnit {
 
 // A bullet as the hit reads it: its damage comes from its definition
 // unless it carries its own.
-class StandInBullet : public K2ObjChild {
+class StandInBullet : public Thing {
   public:
-    explicit StandInBullet(u16 kind) {
-        id = kind;
-        instanceIndex = static_cast<i16>(New_Instance(this));
-    }
-    ~StandInBullet() override { RemoveFromInstTbl(instanceIndex); }
-    ObjectDef* GetDefinition() override { return Find_Definition(id); }
+    explicit StandInBullet(u16 kind) : Thing(kind) { definition = Find_Definition(kind); }
     i32 IsBullet() override { return 1; }
-    i32 GetTeam() override { return team; }
     K2Object* GetOwner() override { return owner; }
     i32 GetWeaponId() override { return weapon; }
     i32 GetChargeFlags() override { return charges; }
     i32 IsReflected() override { return reflected; }
     i16 GetStatModifier() override { return bonus; }
     i32 GetGroundDamage() override {
-        return carries ? ground : GetDefinition() ? GetDefinition()->GetDamage() : 0;
+        return carries ? ground : definition ? definition->GetDamage() : 0;
     }
-    i32 GetAirDamage() override {
-        return carries ? air : GetDefinition() ? GetDefinition()->GetParamT() : 0;
-    }
+    i32 GetAirDamage() override { return carries ? air : definition ? definition->GetParamT() : 0; }
     void Carry(i32 g, i32 a) {
         carries = true;
         ground = g;
         air = a;
     }
-    i32 team = 1;
     K2Object* owner = nullptr;
     i32 weapon = WEAPON;
     i32 charges = 0;

@@ -9,17 +9,9 @@
 #include "tests/units/hit_fixture.h"
 
 using namespace hit_test;
+using unit_test::NeutralTeam;
 
 namespace {
-
-struct NeutralTeam : Team {
-    i32 Number() const override { return 8; }
-    i32 Kind() const override { return TEAM_KIND_NEUTRAL; }
-    i32 IsComputer() const override { return 0; }
-    i32 IsAllied(i32) const override { return 0; }
-    void DrawStatusLine(i32, i32, i32, i32) override {}
-    i32 SL(SaveLoadManager*) override { return 1; }
-};
 
 // Weapons that reach one relation only, and one that reaches every class.
 constexpr u16 ENEMY_ONLY = 2010;
