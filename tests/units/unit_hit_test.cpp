@@ -260,6 +260,21 @@ TEST_F(UnitHit, AShieldAbsorbsUpToItsCapThenPassesTheRestAndEnds) {
     }
 }
 
+// Without stand-ins the hit goes through the unit's own vital changes.
+TEST_F(UnitHit, AHitChangesTheUnitsOwnVitals) {
+    auto* u = new unit_test::OpenUnit(FOOT);
+    u->SetTeamIndex(0);
+    HitUnit* shooter = Make(HEAVY, 1);
+    EXPECT_EQ(Hit(u, Bullet(ARROW, shooter)).damage, 10);
+    EXPECT_EQ(u->GetHP(), 90);
+    EXPECT_EQ(Hit(u, Bullet(3526, shooter)).damage, 37);
+    EXPECT_EQ(u->GetMP(), 13);
+    EXPECT_EQ(u->GetHP(), 90);
+    u->SetEffect(0x4000000, 0);
+    Hit(u, Bullet(ARROW, shooter));
+    EXPECT_EQ(u->GetHP(), 100);
+}
+
 TEST_F(UnitHit, AUnitAlreadyAtZeroHPIsPassedOver) {
     HitUnit* owner = Make(FOOT, 1);
     for (i32 hp : {0, -5}) {
