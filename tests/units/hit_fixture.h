@@ -38,6 +38,7 @@ constexpr u16 SPELL = 2002;   // a spell of the same reach
 constexpr u16 SHIELD = 2313;  // the damage shield spell: its MP cost sets the cap
 constexpr u16 ARROW = 3001;   // 10 ground, 7 air damage
 constexpr i32 MISSING_WEAPON = 2999;
+constexpr i32 GROUND_MOVER = 2;  // the movement kind of units on the ground
 
 // A unit whose record the tests set, with its HP and MP changes recorded
 // (and applied within 0..maximum) in place of the vital operations.
@@ -211,12 +212,12 @@ class HitEnv : public unit_test::UnitEnv {
         ASSERT_EQ(Create_Definition(kind, row.str().data(), WEAPON_ROW_SIZE), 1);
     }
     static void Define_Rows() {
-        Define_Unit(FOOT, 0, 1, 100, 50, 1);
-        Define_Unit(HEAVY, 1, 1, 100, 50, 1);
+        Define_Unit(FOOT, 0, 1, 100, 50, GROUND_MOVER);
+        Define_Unit(HEAVY, 1, 1, 100, 50, GROUND_MOVER);
         Define_Unit(FLYER, 0, 6, 100, 50, 3);
-        Define_Unit(HERO, 0, 1, 100, 50, 1);
-        Define_Unit(WORKER, 0, 1, 100, 0, 1);
-        Define_Unit(1024, 0, 1, 100, 0, 1);
+        Define_Unit(HERO, 0, 1, 100, 50, GROUND_MOVER);
+        Define_Unit(WORKER, 0, 1, 100, 0, GROUND_MOVER);
+        Define_Unit(1024, 0, 1, 100, 0, GROUND_MOVER);
         Define_Unit(TOWER, 0, 1, 200, 0, 0);
         Define_Unit(TURRET, 0, 1, 200, 0, 0);
         Define_Weapon(WEAPON, 0);

@@ -11,6 +11,7 @@ namespace {
 constexpr u16 BLADE = 1011;        // class bits 0x8 (and 1, the weapons reach it): 3106 kills it
 constexpr u16 BRUISER = 1010;      // class bits 0x20: 3316 kills it
 constexpr u16 WAGON = 1112;        // a carrier kind a rider may not transform
+constexpr u16 EVERY_CLASS = 2014;  // reaches ground and air
 constexpr u16 STRONG_HERO = 1012;  // a hero of class bits 0x20
 
 class UnitHitEffects : public HitEnv {
@@ -24,6 +25,8 @@ class UnitHitEffects : public HitEnv {
                                                                                         classes);
             ASSERT_EQ(Create_Definition(kind, row.str().data(), UNIT_ROW_SIZE), 1);
         }
+        const DefRow every = Weapon_Row(EVERY_CLASS, "W").i32_at(73, 15).i32_at(77, 7);
+        ASSERT_EQ(Create_Definition(EVERY_CLASS, every.str().data(), WEAPON_ROW_SIZE), 1);
         Set_Factor(0, 0, 100);
     }
 
@@ -253,6 +256,35 @@ TEST_F(UnitHitEffects, ARiderDoesNotTransformItsOwnVehicle) {
     Hit(Make(FOOT, 0, 80, 40), Bullet(3243, rider));
     EXPECT_EQ(Started(), "transformation 1005");
     rider->ClearCarrierIndex();
+}
+
+// Stunning and confusing charges ride on any bullet, besides its damage.
+TEST_F(UnitHitEffects, ChargesStunAndConfuseBesidesTheDamage) {
+    struct Case {
+        const char* what;
+        u16 kind;
+        i32 charges;
+        By by;
+        const char* started;
+    };
+    const Case cases[] = {
+        {"0x8 stuns a ground unit for ever", FOOT, 0x8, OTHER, "stun 1005 10000000"},
+        {"0x8 spares a flyer", FLYER, 0x8, OTHER, ""},
+        {"0x8 spares a structure", TOWER, 0x8, OTHER, ""},
+        {"0x8 spares its shooter", FOOT, 0x8, SELF, ""},
+        {"0x200 confuses", FOOT, 0x200, OTHER, "confusion 1005 1000000"},
+        {"0x200 confuses a structure too", TOWER, 0x200, OTHER, "confusion 1505 1000000"},
+    };
+    for (const Case& c : cases) {
+        Calls.clear();
+        HitUnit* u = Make(c.kind, 0, 80);
+        HitUnit* owner = c.by == SELF ? u : Make(HEAVY, 1);
+        StandInBullet* b = Bullet(ARROW, owner, owner->GetTeam());
+        b->charges = c.charges;
+        b->weapon = c.kind == FLYER ? EVERY_CLASS : WEAPON;
+        EXPECT_EQ(Hit(u, b).damage, c.by == SELF ? 0 : c.kind == FLYER ? 7 : 10) << c.what;
+        EXPECT_EQ(Started(), c.started) << c.what;
+    }
 }
 
 // A bullet without an effect of its own shows the weapon's hit visual for
