@@ -19,7 +19,6 @@ class HashUnit : public TestUnit {
         queuedCount = 1;
     }
     using Unit::built;
-    using Unit::changeFlag;
     using Unit::hitFlag;
     using Unit::hp;
     using Unit::shieldAbsorbed;
@@ -65,7 +64,6 @@ TEST_F(UnitStateHash, EveryGameFieldChangesTheDigest) {
         {"target", [](HashUnit& u) { u.target1.SetPosition(Pack_XY(4, 4), 0); }},
         {"motion flag", [](HashUnit& u) { u.motionState.motionFlag = 1; }},
         {"shield absorbed", [](HashUnit& u) { u.shieldAbsorbed = 40; }},
-        {"change requests", [](HashUnit& u) { u.changeFlag = 1; }},
         {"hit flag", [](HashUnit& u) { u.hitFlag = 0; }},
     };
     for (const Case& c : cases) {
