@@ -215,15 +215,6 @@ TEST_F(UnitConstruction, CarrierAndLinkReferencesAreGivenBack) {
     EXPECT_EQ(carrier->GetRefCount(), 1);
 }
 
-struct NeutralTeam : Team {
-    i32 Number() const override { return 8; }
-    i32 Kind() const override { return TEAM_KIND_NEUTRAL; }
-    i32 IsComputer() const override { return 0; }
-    i32 IsAllied(i32) const override { return 0; }
-    void DrawStatusLine(i32, i32, i32, i32) override {}
-    i32 SL(SaveLoadManager*) override { return 1; }
-};
-
 TEST_F(UnitConstruction, ALeftVehicleGoesToTheNeutralTeam) {
     static std::vector<std::pair<i32, i32>> handed;
     handed.clear();

@@ -12,6 +12,7 @@
 #include "core/instance/instance_table.h"
 #include "core/object/k2objchild.h"
 #include "core/sched/scheduler.h"
+#include "core/shell/game_players.h"
 #include "core/shell/shell_globals.h"
 #include "tests/units/motion_fixture.h"
 #include "tools/def_row_writer.h"
@@ -66,6 +67,16 @@ class Thing : public K2ObjChild {
     i32 pending = 0;
     i32 team = 0;
     i32 mp = 0;
+};
+
+// The neutral team, numbered 8.
+struct NeutralTeam : Team {
+    i32 Number() const override { return 8; }
+    i32 Kind() const override { return TEAM_KIND_NEUTRAL; }
+    i32 IsComputer() const override { return 0; }
+    i32 IsAllied(i32) const override { return 0; }
+    void DrawStatusLine(i32, i32, i32, i32) override {}
+    i32 SL(SaveLoadManager*) override { return 1; }
 };
 
 // A weapon set whose positions hold the given weapons.

@@ -19,7 +19,9 @@ class HashUnit : public TestUnit {
         queuedCount = 1;
     }
     using Unit::built;
+    using Unit::hitFlag;
     using Unit::hp;
+    using Unit::shieldAbsorbed;
 };
 
 u64 Digest(Unit& u) {
@@ -61,6 +63,8 @@ TEST_F(UnitStateHash, EveryGameFieldChangesTheDigest) {
         {"hold", [](HashUnit& u) { u.HoldOrder(); }},
         {"target", [](HashUnit& u) { u.target1.SetPosition(Pack_XY(4, 4), 0); }},
         {"motion flag", [](HashUnit& u) { u.motionState.motionFlag = 1; }},
+        {"shield absorbed", [](HashUnit& u) { u.shieldAbsorbed = 40; }},
+        {"hit flag", [](HashUnit& u) { u.hitFlag = 0; }},
     };
     for (const Case& c : cases) {
         HashUnit plain;

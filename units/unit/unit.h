@@ -12,6 +12,7 @@
 
 class Motion;
 class ObjectDef;
+struct HitContext;
 struct StateHash;
 struct Task;
 
@@ -193,6 +194,31 @@ class Unit : public K2ObjChild {
     void AddKill(K2Object* victim, i32 amount) override;
     i32 GetMaxHP() override;
     i32 GetMaxMP() override;
+
+    // Taking a hit from a bullet: the damage dealt goes to *damage (0 when
+    // the hit does none); the result is the damage, or where an effect
+    // replaces it the effect's 1/0.
+    i32 Hit(K2Object* bullet, i32* damage) override;
+
+    // Vital changes, death and removal, the change of team and the enemy
+    // watch, with the range and cargo queries answered by the owned objects.
+    void ChangeHP(i32 delta) override;
+    void ChangeMP(i32 delta, i32 mpOnly) override;
+    i32 IsUnkillable() override;
+    i32 Destroy() override;
+    i32 RemoveIfInserted() override;
+    // 0 when t is already the unit's team, else 1.
+    virtual i32 ChangeTeam(i32 t);
+    void RefreshFromTeam() override;
+    i32 StartWatch() override;
+    i32 StopWatch() override;
+    i32 GetSightRange() override;
+    i32 InAttackRange(i32 xy, i32 z) override;
+    i32 InAttackRangeAt(i32 xy, i32 z, i32* distance, i32* reach) override;
+    i32 GetAttackReach() override;
+    i32 IsTargetInRange() override;
+    i32 GetCargoCapacity() override;
+    i32 GetCargoFree() override;
 
     // Owned objects.
     i32 GetWeaponCount() override;
@@ -410,6 +436,17 @@ class Unit : public K2ObjChild {
     i32 SL_Owned(SaveLoadManager* s);
     i32 SL_Work_Orders(SaveLoadManager* s);
 
+    // Taking a hit's steps.
+    i32 Hit_Counts(const HitContext& c);
+    void Ask_Worker_Change();
+    i32 Shield_Absorbs(i32* d);
+    i32 Apply_Charges(const HitContext& c, i32 d);
+    // The bullet's own effect: 1 and the result when the hit ends there, 0
+    // when the damage tail follows with *d.
+    i32 Bullet_Effect(const HitContext& c, i32* d, i32* result);
+    i32 Damage_Tail(const HitContext& c, i32 d);
+    void Show_Damage_Stage();
+
     // Placement's helpers.
     i32 Start_Construction(u32 xy, i32 z);
     void Place_Shadow(u32 xy, i32 z);
@@ -522,6 +559,7 @@ class Unit : public K2ObjChild {
     u8 maxLevel = 20;
     u8 formationCounter = 0;
     u8 hitFlag = 1;
+    u8 damageStage = 0;  // a structure's fire stage 0..3; not saved
     u8 cloakLevel = 0;
     u8 cloakSelf = 0;
     u32 propertyFlags = 0;

@@ -74,6 +74,10 @@ void Unit::Hash_State(StateHash& h) {
     h.Add(kills);
     h.Add(experience);
     h.Add(level);
+    // What taking hits keeps besides HP and MP: the shield's fill and the
+    // hit flag.
+    h.Add(shieldAbsorbed);
+    h.Add(hitFlag);
     // The mover's saved fields are its whole journey: exact position, goal,
     // steps, route and task; the idle object's its state, counters and task.
     SaveLoadManager digest;

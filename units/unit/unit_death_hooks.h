@@ -1,0 +1,47 @@
+// What a unit's death, removal, change of team and enemy watch call of the
+// code above the units and of the kinds that come later. Empty: no group
+// holds the unit, nothing is selected or followed, no shadow, queue, part or
+// cargo needs handling, no target is found and no team hears of it.
+#pragma once
+
+#include "platform/types.h"
+
+class K2Object;
+class Unit;
+struct Cmd;
+
+struct UnitDeathHooks {
+    // The player control's stored groups and selection.
+    void (*removeUnitFromGroups)(K2Object* unit) = nullptr;
+    i32 (*selectedCount)() = nullptr;
+    // The instance index of the first selected unit.
+    i32 (*firstSelectedIndex)() = nullptr;
+    // The unit the player control follows (-1 none) and its reset.
+    i32 (*followedUnit)() = nullptr;
+    void (*clearFollowedUnit)() = nullptr;
+
+    // The selection marker's refresh and the shadow's end and removal.
+    void (*refreshMarker)(Unit* unit) = nullptr;
+    void (*destroyShadow)(Unit* unit) = nullptr;
+    void (*removeShadow)(Unit* unit) = nullptr;
+    // A producer's queue let go of when the structure dies.
+    void (*releaseProducerQueue)(Unit* unit) = nullptr;
+    // The part clean-up of the kinds that launch parts (1104, 1140, 1141).
+    void (*cleanUpParts)(Unit* unit) = nullptr;
+    // A cargo hold of a unit that neither rides nor carries lets its
+    // passengers go.
+    void (*releaseCargo)(Unit* unit) = nullptr;
+    // The weapons of the set that are map objects, dropped at death.
+    void (*dropVisualWeapons)(Unit* unit) = nullptr;
+
+    // Teams: a re-educated unit reported to its new team.
+    void (*reportReEducated)(i32 team, i32 kind) = nullptr;
+
+    // The enemy watch: the computer's target searches (null when none) and
+    // its choices of a weapon order and a special order (0 when none).
+    K2Object* (*findTargetFor)(Unit* unit, i32 radius) = nullptr;
+    K2Object* (*findTargetInRange)(Unit* unit, i32 radius, i32 weaponRange) = nullptr;
+    i32 (*chooseWeaponOrder)(Unit* unit, Cmd* order) = nullptr;
+    i32 (*chooseSpecialOrder)(Unit* unit, Cmd* order) = nullptr;
+};
+extern UnitDeathHooks Unit_Death_Hooks;
