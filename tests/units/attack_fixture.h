@@ -173,6 +173,16 @@ class AttackEnv : public MoveOrderEnv {
     }
 
   public:
+    // A unit of the kind at (px, 100) of team 1 with weapon 2001 in slot 1.
+    Fighter* Armed_At(u16 kind, i16 px, bool withMover = true) {
+        auto* u = new Fighter(kind, px, 100, 1, withMover);
+        u->Arm()->Put(1, 2001, Kind(2001));
+        return u;
+    }
+    // Runs until the unit's order has ended and it stands.
+    bool Ended(Fighter* u) {
+        return Tick_When([&] { return u->currentOrder.code == ORDER_STAND; }, 20) != 0;
+    }
     KindDef* Kind(i32 id) {
         for (KindDef& d : kinds)
             if (d.id == id) return &d;

@@ -38,12 +38,6 @@ class AttackOrders : public AttackEnv {
         Unit_Hooks.isLocallySelected = [](K2Object*) { return 1; };
         Kind(2001)->targetMask = CLASS_GROUND;
     }
-    // A unit of the kind with weapon 2001 in slot 1.
-    Fighter* Armed(u16 kind, i16 px, bool withMover = true) {
-        auto* u = new Fighter(kind, px, 100, 1, withMover);
-        u->Arm()->Put(1, 2001, Kind(2001));
-        return u;
-    }
     // Gives the attack and runs until it has started or ended.
     void Attack(Fighter* u, K2Object* target, i32 code = ORDER_ATTACK, i32 slot = 1) {
         Give(u, code, 0, 0, target->InstanceIndex(), slot);
@@ -57,16 +51,13 @@ class AttackOrders : public AttackEnv {
         u->orderPhase = 1;
         u->Process();
     }
-    bool Ended(Fighter* u) {
-        return Tick_When([&] { return u->currentOrder.code == ORDER_STAND; }, 20) != 0;
-    }
 };
 
 TEST_F(AttackOrders, EachAttackCodeHoldsItsTargetUntilTheWeaponStops) {
     for (i32 code : {ORDER_ATTACK, ORDER_ATTACK_B, ORDER_ATTACK_C, ORDER_ATTACK_D}) {
         auto* target = new Fighter(1001, 300, 2);
         const i32 refs = target->refCount;
-        Fighter* u = Armed(1001, 100);
+        Fighter* u = Armed_At(1001, 100);
         Attack(u, target, code);
         ASSERT_EQ(u->orderPhase, 2) << code;
         EXPECT_EQ(u->Weapons()->selected, std::vector<i32>{1}) << code;
@@ -106,7 +97,7 @@ TEST_F(AttackOrders, AnAttackThatCannotStartEndsQuietly) {
         Kind(2001)->manaCost = 0;
         auto* target = new Fighter(1001, 300, 2);
         const i32 refs = target->refCount;
-        Fighter* u = Armed(1001, 100);
+        Fighter* u = Armed_At(1001, 100);
         k.prepare(this, u, target);
         Start_Now(u, ORDER_ATTACK, target, k.slot);
         EXPECT_EQ(u->orderPhase, 0) << k.what;
@@ -141,14 +132,14 @@ TEST_F(AttackOrders, TheTwoPartUnitNeedsBothPartsForItsWeapon) {
 // meets none is in an inconsistent state.
 TEST_F(AttackOrders, AMissingTargetOrAnEmptyHolderIsFatal) {
     for (u16 kind : {1001, 1105}) {
-        Fighter* u = Armed(kind, 100);
+        Fighter* u = Armed_At(kind, 100);
         u->currentOrder = Order(ORDER_ATTACK, u, 4000, 1);
         u->orderPhase = 1;
         EXPECT_EQ(Fatal_Of([&] { u->Process(); }), kind == 1105 ? 120002 : 20002);
         u->currentOrder.code = 0;
     }
     auto* target = new Fighter(1001, 300, 2);
-    auto* v = Armed(1001, 100);
+    auto* v = Armed_At(1001, 100);
     Attack(v, target);
     v->target1.Release();
     EXPECT_EQ(Fatal_Of([&] { v->Weapons()->Report(WEAPON_MODE_OUT_OF_RANGE); }), 324244);
@@ -156,7 +147,7 @@ TEST_F(AttackOrders, AMissingTargetOrAnEmptyHolderIsFatal) {
 
 TEST_F(AttackOrders, OutOfRangeTheUnitWalksAfterItsTarget) {
     auto* target = new Fighter(1001, 300, 2);
-    auto* u = Armed(1001, 100);
+    auto* u = Armed_At(1001, 100);
     Attack(u, target);
     u->Weapons()->Report(WEAPON_MODE_OUT_OF_RANGE);
     EXPECT_EQ(u->mover->GetState(), MOVE_STATE_MOVING);
@@ -167,7 +158,7 @@ TEST_F(AttackOrders, OutOfRangeTheUnitWalksAfterItsTarget) {
     u->Weapons()->Report(WEAPON_MODE_FIRING);
     EXPECT_EQ(u->mover->GetState(), MOVE_STATE_MOVING);
 
-    auto* flyer = Armed(1040, 100);
+    auto* flyer = Armed_At(1040, 100);
     Attack(flyer, target);
     flyer->Weapons()->Report(WEAPON_MODE_OUT_OF_RANGE);
     ASSERT_EQ(flyer->mover->GetState(), MOVE_STATE_MOVING);
@@ -177,7 +168,7 @@ TEST_F(AttackOrders, OutOfRangeTheUnitWalksAfterItsTarget) {
 
 TEST_F(AttackOrders, InRangeWhileMovingAGroundUnitLooksForAGroupSpot) {
     auto* target = new Fighter(1001, 300, 2);
-    auto* u = Armed(1001, 100);
+    auto* u = Armed_At(1001, 100);
     auto* mover = new RecordingMover();
     delete u->mover;
     u->SetMover(mover);
@@ -209,7 +200,7 @@ TEST_F(AttackOrders, ATargetOutOfReachIsGivenUp) {
     for (const Case& k : cases) {
         auto* target = new Fighter(1001, 300, 2);
         const i32 refs = target->refCount;
-        Fighter* u = Armed(k.kind, 100, k.withMover);
+        Fighter* u = Armed_At(k.kind, 100, k.withMover);
         Attack(u, target);
         ASSERT_EQ(u->orderPhase, 2) << k.what;
         EXPECT_EQ(Fatal_Of([&] { u->Weapons()->Report(WEAPON_MODE_OUT_OF_RANGE); }), 0) << k.what;
@@ -222,7 +213,7 @@ TEST_F(AttackOrders, ATargetOutOfReachIsGivenUp) {
 
 TEST_F(AttackOrders, ATargetDyingMidAttackIsKeptUntilTheOrderEnds) {
     auto* target = new Fighter(1001, 300, 2);
-    auto* u = Armed(1001, 100);
+    auto* u = Armed_At(1001, 100);
     const i32 refs = target->refCount;
     Attack(u, target);
     const i32 held = target->refCount;
@@ -250,7 +241,7 @@ TEST_F(AttackOrders, ASpentItemWeaponLeavesTheSetAndItsSlot) {
     for (const Case& k : cases) {
         g_panelEvents.clear();
         auto* target = new Fighter(1001, 300, 2);
-        Fighter* u = Armed(1001, 100);
+        Fighter* u = Armed_At(1001, 100);
         u->heroItems[2] = {2001, 3, 0};
         u->SetHeroCounter(5);
         Attack(u, target);
@@ -273,7 +264,7 @@ TEST_F(AttackOrders, ASpentItemWeaponLeavesTheSetAndItsSlot) {
 
 TEST_F(AttackOrders, AHeldOrderIsNotReplacedUntilTheHoldEnds) {
     auto* target = new Fighter(1001, 300, 2);
-    auto* u = Armed(1001, 100);
+    auto* u = Armed_At(1001, 100);
     Attack(u, target);
     u->HoldOrder();
     u->newOrder = 1;
@@ -293,7 +284,7 @@ TEST_F(AttackOrders, AHeldOrderIsNotReplacedUntilTheHoldEnds) {
 
 TEST_F(AttackOrders, TheRammerMovesOntoWhereItsTargetStood) {
     auto* target = new Fighter(1001, 140, 2);
-    auto* u = Armed(1105, 100);
+    auto* u = Armed_At(1105, 100);
     auto* mover = new RecordingMover();
     delete u->mover;
     u->SetMover(mover);

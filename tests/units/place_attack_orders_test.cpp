@@ -10,22 +10,14 @@ namespace {
 
 class PlaceAttack : public AttackEnv {
   protected:
-    Fighter* Armed(u16 kind, i16 px, bool withMover = true) {
-        auto* u = new Fighter(kind, px, 100, 1, withMover);
-        u->Arm()->Put(1, 2001, Kind(2001));
-        return u;
-    }
     void Attack_Place(Fighter* u, i16 px, i16 py, i32 code = ORDER_WHERE_ATTACK) {
         Give(u, code, px, py, code == ORDER_FIRE_HERE ? 1 : 0, 1);
         Tick_When([&] { return u->orderPhase == 2 || u->currentOrder.code == ORDER_STAND; }, 20);
     }
-    bool Ended(Fighter* u) {
-        return Tick_When([&] { return u->currentOrder.code == ORDER_STAND; }, 20) != 0;
-    }
 };
 
 TEST_F(PlaceAttack, ThePointIsHeldAndApproached) {
-    Fighter* u = Armed(1001, 100);
+    Fighter* u = Armed_At(1001, 100);
     Attack_Place(u, 400, 100);
     ASSERT_EQ(u->orderPhase, 2);
     EXPECT_EQ(u->target1.unit, nullptr);
@@ -39,7 +31,7 @@ TEST_F(PlaceAttack, ThePointIsHeldAndApproached) {
 }
 
 TEST_F(PlaceAttack, FiringHereAimsAtTheUnitsOwnPosition) {
-    Fighter* u = Armed(1001, 100);
+    Fighter* u = Armed_At(1001, 100);
     Attack_Place(u, 999, 999, ORDER_FIRE_HERE);
     ASSERT_EQ(u->orderPhase, 2);
     EXPECT_EQ(u->Weapons()->selected, std::vector<i32>{1});
@@ -65,7 +57,7 @@ TEST_F(PlaceAttack, APlaceOutOfReachIsGivenUp) {
         {"5013, speed 0", 1004, true, ORDER_FIRE_HERE},
     };
     for (const Case& k : cases) {
-        Fighter* u = Armed(k.kind, 100, k.withMover);
+        Fighter* u = Armed_At(k.kind, 100, k.withMover);
         Attack_Place(u, 400, 100, k.code);
         ASSERT_EQ(u->orderPhase, 2) << k.what;
         EXPECT_EQ(Fatal_Of([&] { u->Weapons()->Report(WEAPON_MODE_OUT_OF_RANGE); }), 0) << k.what;
@@ -75,7 +67,7 @@ TEST_F(PlaceAttack, APlaceOutOfReachIsGivenUp) {
 }
 
 TEST_F(PlaceAttack, AnEmptyHolderIsFatalWhenTheApproachNeedsIt) {
-    Fighter* u = Armed(1001, 100);
+    Fighter* u = Armed_At(1001, 100);
     Attack_Place(u, 400, 100);
     u->target1.Release();
     EXPECT_EQ(Fatal_Of([&] { u->Weapons()->Report(WEAPON_MODE_OUT_OF_RANGE); }), 323244);
@@ -95,7 +87,7 @@ TEST_F(PlaceAttack, Kind1122GoesWhenItsPlaceAttackEnds) {
                           {"no weapon to start", CANNOT_START},
                           {"out of reach", OUT_OF_REACH}};
     for (const Case& k : cases) {
-        Fighter* u = Armed(1122, 100, k.ending != OUT_OF_REACH);
+        Fighter* u = Armed_At(1122, 100, k.ending != OUT_OF_REACH);
         u->AddRef(0, 0);  // its creator's
         Give(u, ORDER_WHERE_ATTACK, 400, 100, 0, k.ending == CANNOT_START ? 6 : 1);
         Tick_When([&] { return u->orderPhase == 2 || u->destroyed; }, 20);
