@@ -19,6 +19,7 @@ class HashUnit : public TestUnit {
         queuedCount = 1;
     }
     using Unit::built;
+    using Unit::changeFlag;
     using Unit::hp;
 };
 
@@ -61,6 +62,17 @@ TEST_F(UnitStateHash, EveryGameFieldChangesTheDigest) {
         {"hold", [](HashUnit& u) { u.HoldOrder(); }},
         {"target", [](HashUnit& u) { u.target1.SetPosition(Pack_XY(4, 4), 0); }},
         {"motion flag", [](HashUnit& u) { u.motionState.motionFlag = 1; }},
+        {"approach counter",
+         [](HashUnit& u) {
+             i16 p[3];
+             u.GetApproachPoint(p);
+         }},
+        {"scatter counter",
+         [](HashUnit& u) {
+             i16 p[3];
+             u.GetScatterPoint(p);
+         }},
+        {"change requests", [](HashUnit& u) { u.changeFlag = 1; }},
     };
     for (const Case& c : cases) {
         HashUnit plain;

@@ -74,6 +74,11 @@ void Unit::Hash_State(StateHash& h) {
     h.Add(kills);
     h.Add(experience);
     h.Add(level);
+    // The round-robin counters of the approach and scatter points and the
+    // change requests of the attack question.
+    h.Add(approachCounter);
+    h.Add(formationCounter);
+    h.Add(changeFlag);
     // The mover's saved fields are its whole journey: exact position, goal,
     // steps, route and task; the idle object's its state, counters and task.
     SaveLoadManager digest;
