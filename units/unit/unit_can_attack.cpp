@@ -4,6 +4,7 @@
 // third time a change into its paired kind. Game logic runs alike on every
 // machine; the local player's control asks on its own machine only, so its
 // question must change nothing.
+#include "units/orders/order_codes.h"
 #include "units/unit/attack_hooks.h"
 #include "units/unit/player_attack_query.h"
 #include "units/unit/unit.h"
@@ -17,13 +18,6 @@ constexpr u32 EFFECT2_AIR_ATTACK = 0x2;
 constexpr u32 EFFECT2_POSSESSING = 0x80;
 constexpr u32 EFFECT2_ATTACK_LOCK = 0x200;
 constexpr u32 EFFECT2_AIRBORNE = 0x10000;
-
-constexpr i32 ORDER_ATTACK = 2000;
-constexpr i32 ORDER_ATTACK_B = 2008;
-constexpr i32 ORDER_TAKE_OFF = 6023;
-constexpr i32 ORDER_LAND = 6024;
-constexpr i32 ORDER_SWAP_WEAPON = 6019;
-constexpr i32 ORDER_CHANGE = 5000;
 
 constexpr i32 WEAPON_SLOTS = 8;
 constexpr i32 FIXED_WEAPON = 2080;

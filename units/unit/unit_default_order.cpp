@@ -1,6 +1,7 @@
 // The order a right-click on another object or on the ground means for the
 // unit, and the one order a kind may not take.
 #include "core/defs/object_def.h"
+#include "units/orders/order_codes.h"
 #include "units/unit/attack_hooks.h"
 #include "units/unit/unit.h"
 #include "world/world_hooks.h"
@@ -14,18 +15,6 @@ constexpr u32 EFFECT2_AIR_ATTACK = 0x2;
 constexpr u32 EFFECT2_POSSESSING = 0x80;
 constexpr u32 EFFECT2_AIRBORNE = 0x10000;
 constexpr i32 CLASS_MOUNTS = 32;
-
-constexpr i32 ORDER_ATTACK = 2000;
-constexpr i32 ORDER_BOARD = 4006;
-constexpr i32 ORDER_LOAD = 4007;
-constexpr i32 ORDER_MOUNT = 4011;
-constexpr i32 ORDER_FOLLOW = 4013;
-constexpr i32 ORDER_PICK_UP_WEAPON = 4014;
-constexpr i32 ORDER_CAPTURE = 4015;
-constexpr i32 ORDER_VISIT_VILLAGE = 4016;
-constexpr i32 ORDER_MOVE = 3000;
-constexpr i32 ORDER_LAND = 6024;
-constexpr i32 ORDER_CLOAK = 5010;
 
 bool Is_Transport(i32 kind) {
     return kind == 1101 || kind == 1102 || kind == 1110;
@@ -80,7 +69,7 @@ i32 Unit::GetDefaultOrder(K2Object* t, i32) {
         t->GetCargoSize() <= GetCargoFree() && !t->IsStructure())
         return ORDER_LOAD;
     if (!mover) return 0;
-    return Is_Village(targetKind) ? ORDER_VISIT_VILLAGE : ORDER_FOLLOW;
+    return Is_Village(targetKind) ? ORDER_VISIT_SHOP : ORDER_FOLLOW;
 }
 
 i32 Unit::GetDefaultGroundOrder(u32, i32, i32) {
