@@ -5,6 +5,10 @@
 
 AttackHooks Attack_Hooks;
 
+namespace {
+constexpr i32 WEAPON_RANGE_VALUE = 8;  // the definition's attack range
+}  // namespace
+
 i32 Weapon_Usable(K2Object* weapon) {
     if (!weapon) return 0;
     return Attack_Hooks.weaponUsable ? Attack_Hooks.weaponUsable(weapon) : 1;
@@ -16,8 +20,10 @@ i32 Weapon_Has_Uses(K2Object* weapon) {
 }
 
 i32 Weapon_Range(K2Object* weapon) {
-    if (!weapon || !Attack_Hooks.weaponRange) return 0;
-    return Attack_Hooks.weaponRange(weapon);
+    if (!weapon) return 0;
+    if (Attack_Hooks.weaponRange) return Attack_Hooks.weaponRange(weapon);
+    ObjectDef* d = weapon->GetDefinition();
+    return d ? d->GetValueByKind(WEAPON_RANGE_VALUE) : 0;
 }
 
 i32 Weapon_Target_Mask(K2Object* weapon) {

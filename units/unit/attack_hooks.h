@@ -1,7 +1,7 @@
 // What the attack questions and orders ask of the weapon objects and of the
 // typed commands, both built later. A hook left empty answers as a weapon
-// that is usable, has its uses left and reaches 0 pixels, and as the
-// everything-allowed switch turned off.
+// that is usable, has its uses left and reaches as far as its definition
+// says, and as the everything-allowed switch turned off.
 #pragma once
 
 #include "platform/types.h"
