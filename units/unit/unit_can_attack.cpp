@@ -19,7 +19,6 @@ constexpr u32 EFFECT2_POSSESSING = 0x80;
 constexpr u32 EFFECT2_ATTACK_LOCK = 0x200;
 constexpr u32 EFFECT2_AIRBORNE = 0x10000;
 
-constexpr i32 WEAPON_SLOTS = 8;
 constexpr i32 FIXED_WEAPON = 2080;
 constexpr i32 LONG_RANGE = 50;  // no shot over a raised tile beyond this
 constexpr i32 REQUESTS_PER_CHANGE = 3;
@@ -50,13 +49,9 @@ i32 Paired_Kind(i32 kind) {
 i32 Unit::CanAttack(i32 code, K2Object* t, i32 slot) {
     if (lifeState == 1) return 0;
     const bool computer = Is_Computer(team);
-    K2Object* w = nullptr;
-    if (attacker) {
-        if (!computer)
-            w = attacker->GetCurrentWeapon();
-        else if (slot >= 0 && slot < WEAPON_SLOTS)
-            w = attacker->GetWeapon(slot);
-    }
+    // A computer unit asks with the weapon it would use, a player's with the
+    // one in hand.
+    K2Object* w = computer ? Weapon_In_Slot(slot) : GetCurrentWeapon();
     if ((effects1 & EFFECT1_BLOCKING) || (effects2 & EFFECT2_POSSESSING) ||
         TestEffectLock(0, EFFECT2_ATTACK_LOCK) ||
         (currentOrder.code == ORDER_LAND && orderPhase != 0))
