@@ -147,13 +147,8 @@ i32 Unit::CmdAttack() {
             // target out of range.
             if (!mover || (!moving && !Approach_Target())) Give_Up_Attack();
             return 1;
-        case WEAPON_MODE_IN_RANGE_MOVING:
-            if (moving) mover->TestAndSetGroupMode();
-            return 1;
-        case WEAPON_MODE_FIRING:
-            if (moving && !IsGroundUnit()) mover->SetState(MOVE_STATE_STOP);
-            return 1;
         default:
+            Steer_In_Range(mode);
             return 1;
     }
 }

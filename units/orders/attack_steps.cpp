@@ -2,6 +2,7 @@
 // weapon, giving an attack up, and approaching a target out of range.
 #include "core/shell/fatal_error.h"
 #include "engine/base/game_services.h"
+#include "units/orders/attack_orders.h"
 #include "units/unit/attack_hooks.h"
 #include "units/unit/unit.h"
 #include "units/unit/unit_hooks.h"
@@ -73,4 +74,14 @@ i32 Unit::Approach_Place() {
     if (!where) Report_System_Error(323244, "********Invalid WHERE******** in CmdWhereAttack()\n");
     const i16 point[3] = {where[0], where[1], where[2]};
     return mover->MoveTo(point, PLACE_RANGE, MOVE_MODE);
+}
+
+// In range while still moving: a ground unit looks for a free spot near its
+// target, a flyer ends its flight at its next step.
+void Unit::Steer_In_Range(i32 mode) {
+    if (Mover_State() == 0) return;
+    if (mode == WEAPON_MODE_IN_RANGE_MOVING)
+        mover->TestAndSetGroupMode();
+    else if (mode == WEAPON_MODE_FIRING && !IsGroundUnit())
+        mover->SetState(MOVE_STATE_STOP);
 }

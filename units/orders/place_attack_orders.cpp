@@ -77,13 +77,8 @@ i32 Unit::CmdWhereAttack() {
             // place up.
             if ((!mover || !Approach_Place()) && Give_Up_Attack()) End_Place_Attack(TRACE_DONE);
             return 1;
-        case WEAPON_MODE_IN_RANGE_MOVING:
-            if (moving) mover->TestAndSetGroupMode();
-            return 1;
-        case WEAPON_MODE_FIRING:
-            if (moving && !IsGroundUnit()) mover->SetState(MOVE_STATE_STOP);
-            return 1;
         default:
+            Steer_In_Range(mode);
             return 1;
     }
 }

@@ -428,6 +428,7 @@ class Unit : public K2ObjChild {
     // mover cannot start.
     i32 Approach_Target();
     i32 Approach_Place();
+    void Steer_In_Range(i32 mode);
     // The answer of CanAttack's last rules for a computer unit whose weapon
     // cannot hit the target; only game logic lets it give itself an order.
     i32 Computer_Attack_Fallback();
