@@ -20,6 +20,7 @@ class HashUnit : public TestUnit {
     }
     using Unit::built;
     using Unit::hitFlag;
+    using Unit::changeFlag;
     using Unit::hp;
     using Unit::shieldAbsorbed;
 };
@@ -65,6 +66,17 @@ TEST_F(UnitStateHash, EveryGameFieldChangesTheDigest) {
         {"motion flag", [](HashUnit& u) { u.motionState.motionFlag = 1; }},
         {"shield absorbed", [](HashUnit& u) { u.shieldAbsorbed = 40; }},
         {"hit flag", [](HashUnit& u) { u.hitFlag = 0; }},
+        {"approach counter",
+         [](HashUnit& u) {
+             i16 p[3];
+             u.GetApproachPoint(p);
+         }},
+        {"scatter counter",
+         [](HashUnit& u) {
+             i16 p[3];
+             u.GetScatterPoint(p);
+         }},
+        {"change requests", [](HashUnit& u) { u.changeFlag = 1; }},
     };
     for (const Case& c : cases) {
         HashUnit plain;

@@ -43,6 +43,8 @@ class Attacker {
     // it may be used; 0 when the set has none.
     virtual i32 HasUsesById(i32) { return 0; }
     virtual i32 CanUseById(i32) { return 0; }
+    // Takes the weapon of that definition id out of the set.
+    virtual void RemoveWeaponById(i32) {}
 };
 
 class Producer {

@@ -78,6 +78,11 @@ void Unit::Hash_State(StateHash& h) {
     // hit flag.
     h.Add(shieldAbsorbed);
     h.Add(hitFlag);
+    // The round-robin counters of the approach and scatter points and the
+    // change requests of the attack question.
+    h.Add(approachCounter);
+    h.Add(formationCounter);
+    h.Add(changeFlag);
     // The mover's saved fields are its whole journey: exact position, goal,
     // steps, route and task; the idle object's its state, counters and task.
     SaveLoadManager digest;
