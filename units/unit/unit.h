@@ -438,6 +438,13 @@ class Unit : public K2ObjChild {
     void Ride_Point_From(bool second, i32 px, i32 py, i32 pz, i16* out);
     Shape* Weapon_Row_Shape(i32 row, i32 minor, i32 number);
 
+    // Death's and the change of team's helpers.
+    void Post_Unit_Event(i32 kind, i32 forTeam);
+    void Release_Reservation();
+    void Leave_Carrier();
+    void Free_Passenger();
+    void Pick_Watch_Target(bool turret, i32 radius);
+
     i32 savedFetchTask = -1;  // the fetch task's ring position between load and AfterLoad
 
   protected:
