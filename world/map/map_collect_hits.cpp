@@ -1,5 +1,7 @@
 // The pick of a bouncing bullet: one unit around it, drawn at random from
 // every candidate found.
+#include <vector>
+
 #include "core/object/k2object.h"
 #include "core/shell/game_random.h"
 #include "world/map/map.h"
@@ -31,7 +33,6 @@ i32 Map::CollectHitUnits(K2Object* bullet, K2Object* excluded, i32* index, i32 r
         found.push_back(o);
         return false;
     });
-    Drop_Repeats(found);
     const i32 count = static_cast<i32>(found.size());
     if (count > 0) *index = found[GameRandom() % count]->InstanceIndex();
     return count;

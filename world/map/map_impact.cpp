@@ -3,6 +3,7 @@
 // only the caller's list of ImpactAndCollect is bounded.
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "core/object/k2object.h"
 #include "core/shell/fatal_error.h"
@@ -67,11 +68,11 @@ void Find_Hit_Units(Map& map, K2Object* bullet, const ImpactRules& rules,
         found.push_back(o);
         return single;
     });
-    Drop_Repeats(found);
 }
 
 i32 Apply_Impact(Map& map, K2Object* bullet, ImpactRules& rules) {
     std::vector<K2Object*> found;
+    found.reserve(64);
     Find_Hit_Units(map, bullet, rules, found);
     K2Object* owner = bullet->GetOwner();
     i32 total = 0;

@@ -1,10 +1,8 @@
 // The walk of the area queries over the object grid: the cells of a
 // rectangle of pixels with a margin of cells, clamped to the grid, visited
-// columns outer, rows inner, nodes first to last.
+// columns outer, rows inner, nodes first to last. An object is listed in
+// one cell only, so a walk meets each object once.
 #pragma once
-
-#include <algorithm>
-#include <vector>
 
 #include "core/object/object_grid.h"
 #include "world/map/map.h"
@@ -34,17 +32,4 @@ K2Object* Walk(Map& m, const CellRange& range, Visit visit) {
             }
         }
     return nullptr;
-}
-
-// A unit may sit in more than one cell's list; the first meeting counts.
-inline void Drop_Repeats(std::vector<K2Object*>& found) {
-    if (found.size() < 2) return;
-    std::vector<K2Object*> sorted(found);
-    std::sort(sorted.begin(), sorted.end());
-    if (std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end()) return;
-    std::vector<K2Object*> kept;
-    kept.reserve(found.size());
-    for (K2Object* o : found)
-        if (std::find(kept.begin(), kept.end(), o) == kept.end()) kept.push_back(o);
-    found.swap(kept);
 }
