@@ -8,6 +8,7 @@
 #include "units/motion/motion_cache.h"
 #include "units/motion/motion_shell_hooks.h"
 #include "units/move/movement.h"
+#include "units/orders/attack_orders.h"
 #include "units/orders/move_orders.h"
 #include "units/orders/order_jobs.h"
 #include "units/unit/placeholder_jobs.h"
@@ -25,6 +26,7 @@ void Install_Game_Hooks() {
     Install_Shape_Hooks();
     Register_Order_Jobs();
     Register_Move_Orders();
+    Register_Attack_Orders();
     Install_Idle_Task();
     Register_Placeholder_Jobs();
     Install_Unit_Factories();

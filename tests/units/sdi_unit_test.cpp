@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "tests/units/place_fixture.h"
+#include "units/orders/attack_orders.h"
+#include "units/orders/order_codes.h"
+#include "units/orders/order_handlers.h"
 #include "units/unit/unit_factory.h"
 #include "world/registry/sdi_registry.h"
 
@@ -15,6 +18,8 @@ namespace {
 class OpenSDI : public SDIUnit {
   public:
     using SDIUnit::SDIUnit;
+    using Unit::currentOrder;
+    using Unit::orderPhase;
     using Unit::team;
 };
 
@@ -55,6 +60,24 @@ TEST_F(SDIStructure, RegistersOnlyWhenPlacedOrBuilt) {
     built->Destroy();
     EXPECT_EQ(SDI_HasUnits(3), 0);
     for (Unit* u : {placed, blocked, built}) Discard(u);
+}
+
+// Order 12000 reaches the structure's own handler, which fires at once and
+// frees the spotter's reservation.
+TEST_F(SDIStructure, ItsPlaceAttackRunsItsOwnHandler) {
+    ASSERT_EQ(Register_Attack_Orders(), 1);
+    OpenSDI* sdi = Make_SDI(3);
+    ASSERT_EQ(sdi->Place(Pack_XY(100, 100), 0), 1);
+    OpenSDI* spotter = Make_SDI(3);
+    SDIHead[3]->spotter = spotter;
+    sdi->currentOrder.code = ORDER_WHERE_ATTACK;
+    sdi->orderPhase = 1;
+    sdi->ProcessCommand();
+    EXPECT_EQ(SDIHead[3]->spotter, nullptr);
+    EXPECT_EQ(sdi->orderPhase, 0);
+    Clear_Order_Handlers();
+    sdi->Destroy();
+    for (Unit* u : {sdi, spotter}) Discard(u);
 }
 
 TEST_F(SDIStructure, FactoriesBuildTheClass) {

@@ -50,7 +50,7 @@ class DyingUnit : public Unit {
     using Unit::watchFlag;
     using Unit::watchRegion;
     i32 GetWatchRadius() override { return watchRadius; }
-    i32 CanAttack(i32, i32, i32) override { return mayAttack; }
+    i32 CanAttack(i32, K2Object*, i32) override { return mayAttack; }
     i32 watchRadius = 100;
     i32 mayAttack = 1;
 };

@@ -271,6 +271,10 @@ TEST_F(UnitSave, TheSecondCopyOfTheMotionByteIsKept) {
     EXPECT_EQ(Save_Unit(u), r.str());
 }
 
+// Objects a broken holder may name.
+i32 g_aUnit = -1;
+i32 g_notAUnit = -1;
+
 TEST_F(UnitSave, ValuesAUnitCannotHoldFailTheLoad) {
     using Damage = void (*)(UnitSaveRecord&);
     struct Case {
@@ -296,10 +300,28 @@ TEST_F(UnitSave, ValuesAUnitCannotHoldFailTheLoad) {
         {"hero item past the table", [](UnitSaveRecord& r) { r.heroItems[5].index = 99999; }},
         {"primary target past the table", [](UnitSaveRecord& r) { r.target1.index = 16384; }},
         {"secondary target -5", [](UnitSaveRecord& r) { r.target2.index = -5; }},
+        {"primary target an empty slot",
+         [](UnitSaveRecord& r) {
+             r.target1.inUse = 1;
+             r.target1.index = 4000;
+         }},
+        {"secondary target not a unit",
+         [](UnitSaveRecord& r) {
+             r.target2.inUse = 1;
+             r.target2.index = g_notAUnit;
+         }},
+        {"a unit in a holder not in use",
+         [](UnitSaveRecord& r) {
+             r.target1.inUse = 0;
+             r.target1.index = g_aUnit;
+         }},
         {"attached object past the table", [](UnitSaveRecord& r) { r.attached = 16384; }},
         {"fetch task before the ring", [](UnitSaveRecord& r) { r.fetchTask = -2; }},
         {"a short block", nullptr},
     };
+    g_aUnit = (new TestUnit(SOLDIER))->InstanceIndex();
+    auto* thing = new K2ObjChild();
+    g_notAUnit = New_Instance(thing);
     for (const Case& k : cases) {
         UnitSaveRecord r = Record();
         std::string bytes;

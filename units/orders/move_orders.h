@@ -40,6 +40,10 @@ struct MoveOrderHooks {
 };
 extern MoveOrderHooks Move_Order_Hooks;
 
+// Attacker::SelectWeapon through the hook: the slot's weapon becomes current
+// and starts against the primary target; 0 without a weapon set.
+i32 Select_Weapon(Unit* unit, i32 slot);
+
 // Puts the handlers under their order codes and the wait job under its id:
 // 0 when one of them cannot be put.
 i32 Register_Move_Orders();

@@ -12,12 +12,12 @@ constexpr i32 WEAPON_STOPPED = 0;
 constexpr i32 WEAPON_FIRING = 3;
 constexpr i32 WEAPON_OUT_OF_RANGE = 4;
 constexpr i32 FIXED_WEAPON = 2080;
+}  // namespace
 
 i32 Select_Weapon(Unit* u, i32 slot) {
     return u->GetAttacker() && Move_Order_Hooks.selectWeapon &&
            Move_Order_Hooks.selectWeapon(u, slot);
 }
-}  // namespace
 
 i32 Unit::CmdAttackWithWeapon() {
     if (newOrder) {

@@ -98,7 +98,11 @@ i32 SL_Target(SaveLoadManager* s, UnitTarget* t) {
     if (!s->IsLoading()) return 1;
     t->unit = nullptr;
     if (!Saved_Index_Valid(index)) return 0;
-    if (index != -1) t->unit = Index2Ptr(index);
+    if (index == -1) return 1;
+    // A holder names a unit only while in use, and then a unit of the table.
+    K2Object* o = Saved_Instance(index);
+    if (!t->inUse || !o || !o->IsUnit()) return 0;
+    t->unit = o;
     return 1;
 }
 

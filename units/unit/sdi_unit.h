@@ -22,7 +22,7 @@ class SDIUnit : public Unit {
     i32 ProcessBuild(u32 xy, i32 z, i32 strict, i32 flag) override;
     // The handler of the where-attack order: fires at the order's position,
     // spends the weapon's mana and frees the spotter's reservation.
-    i32 CmdWhereAttack();
+    i32 CmdWhereAttack() override;
 };
 
 // Lets the unit factories build SDI structures and points the unit code's

@@ -404,6 +404,19 @@ class Unit : public K2ObjChild {
     // The mover's state, 0 (idle) without a mover.
     i32 Mover_State();
 
+    // Attack orders: a unit (2000, 2008, 7000, 8000), a place (12000) and the
+    // unit's own position (5013); the default order of a click and whether
+    // the unit may attack now.
+    virtual i32 CmdAttack();
+    virtual i32 CmdWhereAttack();
+    i32 CmdWhereAttack2();
+    i32 GetDefaultOrder(K2Object* target, i32 unused) override;
+    i32 GetDefaultGroundOrder(u32 xy, i32 z, i32 unused) override;
+    i32 CanAttack(i32 code, K2Object* target, i32 slot) override;
+    i32 CanTakeOrder(i32 code) override;
+    i32 GetApproachPoint(i16* out) override;
+    i16* GetScatterPoint(i16* out) override;
+
   private:
     using Delivery = i32 (K2Object::*)(const Cmd*);
     bool Takes_No_Orders();
@@ -423,6 +436,21 @@ class Unit : public K2ObjChild {
     i32 SL_Counts_Valid() const;
     i32 SL_Owned(SaveLoadManager* s);
     i32 SL_Work_Orders(SaveLoadManager* s);
+    // The attack orders' shared steps: the weapon of a slot (null outside
+    // 0..7), an item weapon that has spent its uses leaving the set and the
+    // item slots, giving an attack up (unless held), and kind 1122 going
+    // when its place attack ends.
+    K2Object* Weapon_In_Slot(i32 slot);
+    void Spend_Item_Weapon(i32 slot);
+    i32 Give_Up_Attack();
+    void End_Place_Attack(u32 trace);
+    // The approach of an attack whose target is out of range: 0 when the
+    // mover cannot start.
+    i32 Approach_Target();
+    i32 Approach_Place();
+    // The answer of CanAttack's last rules for a computer unit whose weapon
+    // cannot hit the target; only game logic lets it give itself an order.
+    i32 Computer_Attack_Fallback();
 
     // Placement's helpers.
     i32 Start_Construction(u32 xy, i32 z);

@@ -51,6 +51,8 @@ class Attacker {
     virtual i32 InAttackRangeAt(i32, i32, i32, i32*, i32*) { return 0; }
     virtual i32 GetAttackReach() { return 0; }
     virtual i32 IsTargetInRange() { return 0; }
+    // Takes the weapon of that definition id out of the set.
+    virtual void RemoveWeaponById(i32) {}
 };
 
 class Producer {

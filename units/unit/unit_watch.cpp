@@ -41,10 +41,9 @@ i32 Unit::StartWatch() {
             return 0;
         }
     }
-    const i32 self = InstanceIndex();
     if (currentOrder.code == ORDER_ATTACK_B) {
         K2Object* fighting = Index2Ptr(currentOrder.param1);
-        if (fighting && fighting->GetLifeState() != 1 && fighting->CanAttack(ORDER_ATTACK, self, 0))
+        if (fighting && fighting->GetLifeState() != 1 && fighting->CanAttack(ORDER_ATTACK, this, 0))
             return 1;
     }
     const i32 r = GetWatchRadius();
@@ -70,8 +69,8 @@ void Unit::Pick_Watch_Target(bool turret, i32 r) {
     } else if (h.findTargetFor) {
         target = h.findTargetFor(this, r);
     }
-    if (target && (!CanAttack(ORDER_ATTACK, target->InstanceIndex(), 0) ||
-                   target->InstanceIndex() == currentOrder.param1))
+    if (target &&
+        (!CanAttack(ORDER_ATTACK, target, 0) || target->InstanceIndex() == currentOrder.param1))
         target = nullptr;
     Cmd order = currentOrder;
     if (!target) {
