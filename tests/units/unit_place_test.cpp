@@ -191,6 +191,7 @@ TEST_F(UnitPlace, RefillAndCloakStartWithTheirKinds) {
     Unit_Place_Hooks.startCloak = [](Unit* u, i32 duration, i32 flag) {
         Calls.push_back("cloak " + std::to_string(u->ID()) + " " + std::to_string(duration) + " " +
                         std::to_string(flag));
+        return 1;
     };
     PlaceUnit* healer = Make(1105);
     ASSERT_EQ(healer->Place(Pack_XY(100, 100), 0), 1);

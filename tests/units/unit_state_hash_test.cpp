@@ -19,7 +19,10 @@ class HashUnit : public TestUnit {
         queuedCount = 1;
     }
     using Unit::built;
+    using Unit::changeFlag;
+    using Unit::hitFlag;
     using Unit::hp;
+    using Unit::shieldAbsorbed;
 };
 
 u64 Digest(Unit& u) {
@@ -61,6 +64,9 @@ TEST_F(UnitStateHash, EveryGameFieldChangesTheDigest) {
         {"hold", [](HashUnit& u) { u.HoldOrder(); }},
         {"target", [](HashUnit& u) { u.target1.SetPosition(Pack_XY(4, 4), 0); }},
         {"motion flag", [](HashUnit& u) { u.motionState.motionFlag = 1; }},
+        {"shield absorbed", [](HashUnit& u) { u.shieldAbsorbed = 40; }},
+        {"change requests", [](HashUnit& u) { u.changeFlag = 1; }},
+        {"hit flag", [](HashUnit& u) { u.hitFlag = 0; }},
     };
     for (const Case& c : cases) {
         HashUnit plain;

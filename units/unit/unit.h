@@ -12,6 +12,7 @@
 
 class Motion;
 class ObjectDef;
+struct HitContext;
 struct StateHash;
 struct Task;
 
@@ -193,6 +194,11 @@ class Unit : public K2ObjChild {
     void AddKill(K2Object* victim, i32 amount) override;
     i32 GetMaxHP() override;
     i32 GetMaxMP() override;
+
+    // Taking a hit from a bullet: the damage dealt goes to *damage (0 when
+    // the hit does none); the result is the damage, or where an effect
+    // replaces it the effect's 1/0.
+    i32 Hit(K2Object* bullet, i32* damage) override;
 
     // Vital changes, death and removal, the change of team and the enemy
     // watch, with the range and cargo queries answered by the owned objects.
@@ -452,6 +458,17 @@ class Unit : public K2ObjChild {
     // cannot hit the target; only game logic lets it give itself an order.
     i32 Computer_Attack_Fallback();
 
+    // Taking a hit's steps.
+    i32 Hit_Counts(const HitContext& c);
+    void Ask_Worker_Change();
+    i32 Shield_Absorbs(i32* d);
+    i32 Apply_Charges(const HitContext& c, i32 d);
+    // The bullet's own effect: 1 and the result when the hit ends there, 0
+    // when the damage tail follows with *d.
+    i32 Bullet_Effect(const HitContext& c, i32* d, i32* result);
+    i32 Damage_Tail(const HitContext& c, i32 d);
+    void Show_Damage_Stage();
+
     // Placement's helpers.
     i32 Start_Construction(u32 xy, i32 z);
     void Place_Shadow(u32 xy, i32 z);
@@ -559,6 +576,7 @@ class Unit : public K2ObjChild {
     u8 maxLevel = 20;
     u8 formationCounter = 0;
     u8 hitFlag = 1;
+    u8 damageStage = 0;  // a structure's fire stage 0..3; not saved
     u8 cloakLevel = 0;
     u8 cloakSelf = 0;
     u32 propertyFlags = 0;

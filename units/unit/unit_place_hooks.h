@@ -33,8 +33,8 @@ struct UnitPlaceHooks {
     i32 (*startStructOverlay)(K2Object* structure, i32 image) = nullptr;
     void (*playUnitSound)(i32 sound, K2Object* unit) = nullptr;
 
-    // Hiding: duration in ticks and the hide's own flag.
-    void (*startCloak)(Unit* unit, i32 duration, i32 flag) = nullptr;
+    // Hiding: duration in ticks and the hide's own flag; 1 started, 0 refused.
+    i32 (*startCloak)(Unit* unit, i32 duration, i32 flag) = nullptr;
 };
 extern UnitPlaceHooks Unit_Place_Hooks;
 

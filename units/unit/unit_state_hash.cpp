@@ -74,6 +74,11 @@ void Unit::Hash_State(StateHash& h) {
     h.Add(kills);
     h.Add(experience);
     h.Add(level);
+    // What taking hits keeps: the shield's fill, the worker's change
+    // requests and the hit flag.
+    h.Add(shieldAbsorbed);
+    h.Add(changeFlag);
+    h.Add(hitFlag);
     // The mover's saved fields are its whole journey: exact position, goal,
     // steps, route and task; the idle object's its state, counters and task.
     SaveLoadManager digest;
