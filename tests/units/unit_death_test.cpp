@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "core/shell/fatal_error.h"
+#include "platform/process.h"
+#include "tests/support/child_process.h"
 #include "tests/units/order_fixture.h"
 #include "units/orders/order_codes.h"
 #include "units/unit/unit_death_hooks.h"
@@ -200,6 +203,27 @@ TEST_F(UnitDeath, DestroyUndoesTheUnitInItsFixedOrder) {
     EXPECT_EQ(u->queuedCount, 0);
     EXPECT_EQ(u->attachedObject, nullptr);
     EXPECT_EQ(u->pendingEffects & 0x800, 0u);
+}
+
+TEST_F(UnitDeath, ThePanelRefreshStopsWhenTheFirstSelectedIndexNamesNoObject) {
+    struct Case {
+        i32 first;
+        const char* report;
+    };
+    const Case cases[] = {
+        {-1, "Error# 02053586"}, {MAX_INSTANCES, "Error# 02053586"}, {77, "Error# 02053587"}};
+    for (const Case& c : cases) {
+        auto* u = new DyingUnit(1002);
+        u->markerShown = 1;
+        FirstSelected = c.first;
+        ChildResult result = Run_In_Child([&] {
+            Install_Fatal_Report();
+            u->Destroy();
+            std::printf("no stop\n");
+        });
+        EXPECT_EQ(result.status, static_cast<int>(FATAL_EXIT_CODE)) << c.first << result.out;
+        EXPECT_NE(result.err.find(c.report), std::string::npos) << c.first << result.err;
+    }
 }
 
 TEST_F(UnitDeath, PartKindsCleanUpAndAHoldOfAGroundUnitLetsItsPassengersGo) {
