@@ -77,6 +77,10 @@ class Witness : public K2ObjChild {
     void UnloadPassenger(i32 n) override { Note(name + " unloads " + std::to_string(n)); }
     void ClearMark() override { Note(name + " mark cleared"); }
     void SetCarrier(i32 v) override { Note(name + " carrier " + std::to_string(v)); }
+    i32 RemoveIfInserted() override {
+        Note(name + " off the map");
+        return 1;
+    }
     i32 Release(i32 u, u32 site) override {
         if (site == 99995325) Note(name + " released");
         return K2ObjChild::Release(u, site);
@@ -108,6 +112,8 @@ class IdleProducer : public Producer {
 class NotingCargo : public StandInCargo {
   public:
     void Unload(i32 n) override { Note("hold unloads " + std::to_string(n)); }
+    i32 GetLoad() override { return load; }
+    i32 load = 0;
 };
 
 class UnitDeath : public OrderEnv {
@@ -321,6 +327,31 @@ class UnitWatch : public UnitDeath {
     }
     static inline K2Object* Found = nullptr;
 };
+
+TEST_F(UnitWatch, RemovalLeavesTheSelectionTakesTheShadowOffAndStopsWatching) {
+    auto* u = new DyingUnit(1002);
+    auto* shade = new Witness("shade");
+    u->shadow = shade;
+    u->markerShown = 1;
+    u->StartWatch();
+    ASSERT_EQ(u->watchFlag, 1);
+    EXPECT_EQ(u->RemoveIfInserted(), 1);
+    EXPECT_EQ(Trace, (std::vector<std::string>{"leaves selection", "shade off the map"}));
+    EXPECT_EQ(u->watchFlag, 0);
+    EXPECT_EQ(u->GetLifeState(), 0);
+    u->shadow = nullptr;
+}
+
+TEST_F(UnitDeath, CargoRoomIsTwelveLessTheLoadWithAHoldAndNoneWithout) {
+    auto* carrier = new DyingUnit(1002);
+    EXPECT_EQ(carrier->GetCargoCapacity(), 0);
+    EXPECT_EQ(carrier->GetCargoFree(), 0);
+    auto* hold = new NotingCargo;
+    hold->load = 5;
+    carrier->cargo = hold;
+    EXPECT_EQ(carrier->GetCargoCapacity(), 12);
+    EXPECT_EQ(carrier->GetCargoFree(), 7);
+}
 
 TEST_F(UnitWatch, StartRegistersTheRegionOnceAndStopDropsIt) {
     auto* u = new DyingUnit(1002);
