@@ -13,6 +13,7 @@
 #include "units/orders/move_orders.h"
 #include "units/orders/order_jobs.h"
 #include "units/unit/placeholder_jobs.h"
+#include "units/unit/unit_death_hooks.h"
 #include "units/unit/unit_factory.h"
 #include "units/unit/unit_place_hooks.h"
 #include "world/map/map_world.h"
@@ -32,6 +33,7 @@ void Install_Game_Hooks() {
     Install_Unit_Factories();
     Install_Unit_Looks();
     Install_Unit_Place_Hooks();
+    Install_Unit_Death_Hooks();
     Install_Grid_Shell_Hooks();
     Install_Map_World_Hooks();
     Install_Registry_Hooks();

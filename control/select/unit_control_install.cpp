@@ -5,8 +5,10 @@
 #include "control/select/filter_destination.h"
 #include "control/select/player_control.h"
 #include "control/select/unit_control.h"
+#include "core/object/k2object.h"
 #include "core/save/save_hooks.h"
 #include "core/shell/shell_hooks.h"
+#include "units/unit/unit_death_hooks.h"
 #include "units/unit/unit_hooks.h"
 #include "world/world_hooks.h"
 
@@ -78,4 +80,12 @@ void Install_Unit_Control() {
     User_Cmd_Hooks.resetDoubleClicks = Clear_Click_Records;
     User_Cmd_Hooks.unitsSelected = [] { return GetSelectedCount() > 0 ? 1 : 0; };
     Cmd_List_Hooks.filterDestination = FilterDestination;
+    // A dying unit leaves the stored groups; the panel then shows the first
+    // selected unit.
+    Unit_Death_Hooks.removeUnitFromGroups = RemoveUnitFromGroups;
+    Unit_Death_Hooks.selectedCount = GetSelectedCount;
+    Unit_Death_Hooks.firstSelectedIndex = []() -> i32 {
+        K2Object* first = GetFirstSelected();
+        return first ? first->InstanceIndex() : -1;
+    };
 }

@@ -502,6 +502,13 @@ class Unit : public K2ObjChild {
     u8 Hide_Missing_Parts();
     void Show_Parts(u8 hidden);
 
+    // Death's and the change of team's helpers.
+    void Post_Unit_Event(i32 kind, i32 forTeam);
+    void Release_Reservation();
+    void Leave_Carrier();
+    void Free_Passenger();
+    void Pick_Watch_Target(bool turret, i32 radius);
+
     i32 savedFetchTask = -1;  // the fetch task's ring position between load and AfterLoad
 
   protected:

@@ -16,14 +16,13 @@ struct UnitDeathHooks {
     i32 (*selectedCount)() = nullptr;
     // The instance index of the first selected unit.
     i32 (*firstSelectedIndex)() = nullptr;
-    // The unit the player control follows (-1 none) and its reset.
-    i32 (*followedUnit)() = nullptr;
-    void (*clearFollowedUnit)() = nullptr;
+    // The player control stops following the unit of that instance index
+    // when it is the one followed.
+    void (*forgetFollowed)(i32 index) = nullptr;
 
-    // The selection marker's refresh and the shadow's end and removal.
+    // The selection marker's refresh and the shadow's end.
     void (*refreshMarker)(Unit* unit) = nullptr;
     void (*destroyShadow)(Unit* unit) = nullptr;
-    void (*removeShadow)(Unit* unit) = nullptr;
     // A producer's queue let go of when the structure dies.
     void (*releaseProducerQueue)(Unit* unit) = nullptr;
     // The part clean-up of the kinds that launch parts (1104, 1140, 1141).
@@ -45,3 +44,7 @@ struct UnitDeathHooks {
     i32 (*chooseSpecialOrder)(Unit* unit, Cmd* order) = nullptr;
 };
 extern UnitDeathHooks Unit_Death_Hooks;
+
+// Points the capture's change of team and the impact's motion query at the
+// unit's own operations.
+void Install_Unit_Death_Hooks();

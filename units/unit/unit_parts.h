@@ -43,6 +43,14 @@ class Attacker {
     // it may be used; 0 when the set has none.
     virtual i32 HasUsesById(i32) { return 0; }
     virtual i32 CanUseById(i32) { return 0; }
+    // The current weapon's reach tests against the owner's primary target:
+    // from a standing point (x, y, z), the same with the measured distance
+    // and reach, the reach alone, and from the owner's own position; 0
+    // without a current weapon.
+    virtual i32 InAttackRangeFrom(i32, i32, i32) { return 0; }
+    virtual i32 InAttackRangeAt(i32, i32, i32, i32*, i32*) { return 0; }
+    virtual i32 GetAttackReach() { return 0; }
+    virtual i32 IsTargetInRange() { return 0; }
     // Takes the weapon of that definition id out of the set.
     virtual void RemoveWeaponById(i32) {}
 };
@@ -78,11 +86,15 @@ class IdleTask {
     virtual i32 RelinkTask() = 0;
 };
 
+constexpr i32 CARGO_CAPACITY = 12;
+
 class Cargo {
   public:
     virtual ~Cargo() = default;
     virtual K2Object* GetFirstPassenger() = 0;
     virtual void Unload(i32 n) = 0;
+    // The room the passengers take; the hold has CARGO_CAPACITY.
+    virtual i32 GetLoad() { return 0; }
     virtual void StopTask() = 0;
     virtual i32 SL(SaveLoadManager* s) = 0;
     virtual i32 RelinkTask() = 0;

@@ -3,29 +3,29 @@
 #include "units/unit/unit.h"
 
 i32 Unit::GetSightRange() {
-    return 0;
+    return GetWatchRadius();
 }
 
-i32 Unit::InAttackRange(i32, i32) {
-    return 0;
+i32 Unit::InAttackRange(i32 xy, i32 z) {
+    return attacker ? attacker->InAttackRangeFrom(Packed_X(xy), Packed_Y(xy), z) : 0;
 }
 
-i32 Unit::InAttackRangeAt(i32, i32, i32*, i32*) {
-    return 0;
+i32 Unit::InAttackRangeAt(i32 xy, i32 z, i32* distance, i32* reach) {
+    return attacker ? attacker->InAttackRangeAt(Packed_X(xy), Packed_Y(xy), z, distance, reach) : 0;
 }
 
 i32 Unit::GetAttackReach() {
-    return 0;
+    return attacker ? attacker->GetAttackReach() : 0;
 }
 
 i32 Unit::IsTargetInRange() {
-    return 0;
+    return attacker ? attacker->IsTargetInRange() : 0;
 }
 
 i32 Unit::GetCargoCapacity() {
-    return 0;
+    return cargo ? CARGO_CAPACITY : 0;
 }
 
 i32 Unit::GetCargoFree() {
-    return 0;
+    return cargo ? CARGO_CAPACITY - cargo->GetLoad() : 0;
 }

@@ -15,6 +15,7 @@ struct MapPos;
 constexpr i32 MAP_NAME_SIZE = 257;
 constexpr i32 MAP_SELECT_MAX = 32;
 constexpr i32 MAP_REGION_LIST = 65536;
+constexpr i32 IMPACT_LIST_MAX = 255;
 constexpr u8 MAP_SL_CHECK = 53;
 constexpr u8 NODE_SL_CHECK = 'H';
 
@@ -68,6 +69,16 @@ class Map {
     i32 IsNearKiOreSite(u32 centre, i32 r);
     void RememberFogStructure(i32 c, i32 r, FogStructureMemo* out);
 
+    // A bullet's arrival: the units it reaches take its hit, the shooter is
+    // credited with kills and bounties, the killed get their death effects.
+    // The total damage dealt.
+    i32 Impact(K2Object* bullet);
+    // The same, listing in list (room for IMPACT_LIST_MAX) the units whose
+    // hit reported one; count receives how many were listed.
+    i32 ImpactAndCollect(K2Object* bullet, K2Object** list, i32* count);
+    // The number of units around the bullet that a bounce may pick; index
+    // receives the instance index of one drawn at random.
+    i32 CollectHitUnits(K2Object* bullet, K2Object* excluded, i32* index, i32 radius);
     // Placement tests: 1 when the footprint fits at the position.
     i32 CanPlace(i32 id, MapPos* position, K2Object* exception);
     i32 TestObjectPosition(K2Object* object, MapPos* position, i32 strict, K2Object* exception);

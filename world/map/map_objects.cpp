@@ -9,6 +9,7 @@
 #include "core/shape/shape.h"
 #include "engine/base/game_services.h"
 #include "world/map/map.h"
+#include "world/map/map_walk.h"
 #include "world/world_hooks.h"
 
 namespace {
@@ -42,33 +43,6 @@ bool Pickable(K2Object* o, i32 x, i32 y, i32 any) {
     if (!o->IsUnit() && !o->IsWeapon()) return false;
     if (o->GetDockState() != 0 || !Occupies(o, x, y, PICK_MARGIN)) return false;
     return any || !o->IsCloaked() || Team_IsAllied(Local_Team(), o->GetTeam());
-}
-
-// The object cells of a range of pixels with a margin of cells, clamped.
-struct CellRange {
-    i32 c0, c1, r0, r1;
-};
-CellRange Cells_Of(const Map& m, i32 left, i32 top, i32 right, i32 bottom, i32 margin) {
-    auto clamp = [](i32 v, i32 high) { return v < 0 ? 0 : (v > high ? high : v); };
-    return {clamp(left / OBJECT_CELL_SIZE - margin, m.objectColumns - 1),
-            clamp(right / OBJECT_CELL_SIZE + margin, m.objectColumns - 1),
-            clamp(top / OBJECT_CELL_SIZE - margin, m.objectRows - 1),
-            clamp(bottom / OBJECT_CELL_SIZE + margin, m.objectRows - 1)};
-}
-
-// Every object of the cells (columns outer, rows inner, nodes first to
-// last) until visit returns true; that object, or null.
-template <class Visit>
-K2Object* Walk(Map& m, const CellRange& range, Visit visit) {
-    for (i32 c = range.c0; c <= range.c1; ++c)
-        for (i32 r = range.r0; r <= range.r1; ++r) {
-            MapNode* cell = m.Cell(c, r);
-            for (u32 n = cell ? cell->first : 0; n; n = Node_At(n)->next) {
-                K2Object* o = Node_At(n)->object;
-                if (visit(o)) return o;
-            }
-        }
-    return nullptr;
 }
 
 // The nodes of one cell from the last to the first.
