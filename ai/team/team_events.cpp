@@ -3,8 +3,6 @@
 #include "ai/team/team.h"
 #include "ai/team/team_hooks.h"
 #include "core/instance/instance_table.h"
-#include "core/sched/job_registry.h"
-#include "core/sched/scheduler.h"
 #include "world/events/map_events.h"
 
 namespace {
@@ -27,9 +25,4 @@ i32 PostGmEvent_To_Team(const GmEvent* event) {
     Follow_Unit_List(team, event);
     if (Team_Hooks.processGmEvent) Team_Hooks.processGmEvent(team, event);
     return 1;
-}
-
-i32 GmAIManager_Init(i32 loading) {
-    if (loading) return 1;
-    return AddTask(LookupByID(JOB_START_TASK), nullptr, nullptr, 15) ? 1 : 0;
 }

@@ -1,7 +1,6 @@
 // Team slots and the teams built from them: numbering, the neutral team,
 // resources that never stand plain in memory, alliances by game type, the
-// team-status icons, the unit lists following the units' events and the
-// start task of a new game.
+// team-status icons and the unit lists following the units' events.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,7 +9,6 @@
 #include "ai/team/team_events.h"
 #include "ai/trigger/trigger_data.h"
 #include "core/defs/definitions.h"
-#include "core/sched/job_registry.h"
 #include "core/shell/shell_globals.h"
 #include "tests/ai/team_fixture.h"
 #include "tests/support/stand_in_machine.h"
@@ -205,21 +203,6 @@ TEST_F(TeamSlots, UnitListsFollowTheUnitsThatJoinAndLeave) {
     post(GM_EVENT_DESTROYED, 1, b);
     EXPECT_EQ(t->count, 0);
     EXPECT_EQ(t->firstNode, nullptr);
-}
-
-TEST_F(TeamSlots, ANewGameStartsItsRingWithTheStartTaskAndALoadedOneDoesNot) {
-    GameTick = 40;
-    ResetMajorScheduler();
-    ASSERT_EQ(GmAIManager_Init(1), 1);
-    EXPECT_EQ(MajorScheduler->taskCount, 0);
-    ASSERT_EQ(GmAIManager_Init(0), 1);
-    ASSERT_EQ(MajorScheduler->taskCount, 1);
-    EXPECT_EQ(MajorScheduler->head->job, LookupByID(JOB_START_TASK));
-    EXPECT_EQ(MajorScheduler->head->due, 55u);
-    GameTick = 55;
-    ProcessAllTasks();
-    EXPECT_EQ(MajorScheduler->taskCount, 1);
-    GameTick = 0;
 }
 
 }  // namespace
