@@ -6,6 +6,7 @@
 
 #include "ai/gmai/gm_ai_install.h"
 #include "ai/gmai/gm_ai_manager.h"
+#include "core/save/save_hooks.h"
 #include "core/shell/shell_globals.h"
 #include "tests/ai/team_fixture.h"
 
@@ -54,6 +55,27 @@ class GmAIEnv : public team_test::TeamEnv {
         GmAIManager_Free();
         GameTick = 0;
         TeamEnv::TearDown();
+    }
+
+    // A saved-game part written into a block of its own: the block's bytes.
+    std::string Save_Part(SLPartFn part) const {
+        SaveLoadManager s;
+        EXPECT_EQ(s.Open4Save(dir.file("PART").c_str()), 1);
+        EXPECT_EQ(s.BeginBlock(team_test::TEAM_BLOCK), 1);
+        EXPECT_EQ(part(&s), 1);
+        EXPECT_EQ(s.EndBlock(), 1);
+        s.Close();
+        const std::string file = dir.read("PART.SAV");
+        const SavEntry e = Sav_Read_Entry(file, team_test::TEAM_BLOCK);
+        return file.substr(e.offset + 4, e.length - 4);
+    }
+    // The part read back from the bytes: its result.
+    i32 Load_Part(SLPartFn part, const std::string& block) const {
+        EXPECT_TRUE(SavWriter().block(team_test::TEAM_BLOCK, block).save(dir.file("LOADPART.SAV")));
+        SaveLoadManager s;
+        EXPECT_EQ(s.Open4Load(dir.file("LOADPART").c_str()), 1);
+        EXPECT_EQ(s.GotoBlock(team_test::TEAM_BLOCK), 1);
+        return part(&s);
     }
 };
 
