@@ -201,6 +201,9 @@ class TeamRecord final : public UnitContainer, public Team {
   private:
     TeamRecord();
     void Set_Defaults();
+    // The name by game type: a computer player's from text 4922 and the
+    // team number, a human's from the player tables.
+    void Set_Player_Name(i32 gameType, i32 playerId);
     i32 SL_Header(SaveLoadManager* s);
     i32 SL_Tables(SaveLoadManager* s);
     i32 SL_Planner(SaveLoadManager* s);

@@ -20,6 +20,10 @@ struct TeamHooks {
     // Told when an alliance flag changes, so that what depends on it follows.
     void (*allianceChanged)(TeamRecord* team, i32 other) = nullptr;
 
+    // The player tables: the name of the entry with the player id in the
+    // network game's table or the local set-up's; null when none has it.
+    const char* (*networkPlayerName)(i32 playerId) = nullptr;
+    const char* (*localPlayerName)(i32 playerId) = nullptr;
     // Game settings: the message text of an id (null when unknown), whether
     // the network game settings ask for a hero game, the allowed-side mask
     // of team index i's player (0 when its choice was not random), and the

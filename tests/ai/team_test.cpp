@@ -97,6 +97,59 @@ TEST_F(TeamSlots, ATenthRegistrationIsFatal) {
         200000, "Register Team Slot FULL");
 }
 
+// Player ids 7 and 8 are in both player tables: 7 with a name of exactly
+// 40 characters, 8 with one of 41.
+const char* Table_Entry(i32 id) {
+    static const std::string forty(40, 'f'), fortyOne(41, 'g');
+    return id == 7 ? forty.c_str() : id == 8 ? fortyOne.c_str() : nullptr;
+}
+
+MakeTeamInfo Player(i32 id, i32 computer = 0) {
+    MakeTeamInfo s = Slot(0, computer);
+    s.playerId = id;
+    return s;
+}
+
+TEST_F(TeamSlots, PlayerNamesFollowTheGameTypeAndThePlayerTables) {
+    Team_Hooks.messageText = [](i32 id) { return id == 4922 ? "CPU" : nullptr; };
+    Team_Hooks.networkPlayerName = Table_Entry;
+    Team_Hooks.localPlayerName = Table_Entry;
+    struct Case {
+        i32 type;
+        MakeTeamInfo slot;
+        std::string name;
+    };
+    const Case cases[] = {
+        {GAME_NETWORK, Player(7), std::string(40, 'f')},
+        {GAME_NETWORK, Player(3), ""},
+        {GAME_NETWORK, Player(7, 1), "[CPU 0]"},
+        {GAME_SKIRMISH, Player(7), "Player 0"},
+        {GAME_SKIRMISH, Player(3), ""},
+        {GAME_CAMPAIGN, Player(7), "Player 0"},
+        {GAME_CAMPAIGN, Player(8, 1), "[CPU 0]"},
+        {GAME_NONE, Player(7), ""},
+        {GAME_NONE, Player(7, 1), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.type << " " << +(c.slot.playerId));
+        GetGameInfoManager()->DeleteAll();
+        GetGameInfoManager()->Reset();
+        std::memset(Team_Slots, 0, sizeof Team_Slots);
+        Team_Slot_Count = 0;
+        Game(c.type, 0);
+        Teams({c.slot});
+        EXPECT_EQ(Team_At(0)->playerName, c.name);
+    }
+    for (i32 type : {GAME_NETWORK, GAME_SKIRMISH}) {
+        defs_test::Expect_Fatal(
+            [type] {
+                Game(type, 0);
+                Teams({Player(8)});
+            },
+            4563721, "TOO LONG USER NAME.......");
+    }
+}
+
 // Allies of each team, one bit per team number.
 u32 Ally_Bits(i32 team) {
     u32 bits = 0;
