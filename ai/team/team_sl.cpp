@@ -2,6 +2,10 @@
 // again when read. Bases are not kept yet: a team writes none and a file
 // that holds one is refused. The unit list is not in the file: it is rebuilt
 // from the units already loaded, by their team byte.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 #include "ai/team/team.h"
 #include "ai/team/team_hooks.h"
 #include "core/instance/instance_table.h"
@@ -34,17 +38,33 @@ i32 SL_Words(SaveLoadManager* s, i32* const (&words)[N]) {
     return 1;
 }
 
+bool In_Range(i32 v, i32 top) {
+    return v >= 0 && v <= top;
+}
+
+// A team without a machine is saved as machine -1, which only a game
+// without machines can take back.
+Machine* Loaded_Machine(i32 number) {
+    GameInfoManager* gim = GetGameInfoManager();
+    if (!gim) return nullptr;
+    if (number >= 0 && number < MAX_MACHINES) return gim->machines[number];
+    return nullptr;
+}
+
+bool Machine_Known(i32 number) {
+    GameInfoManager* gim = GetGameInfoManager();
+    if (number == -1) return !gim || gim->machineCount == 0;
+    return Loaded_Machine(number) != nullptr;
+}
+
 }  // namespace
 
 i32 TeamRecord::SL_Header(SaveLoadManager* s) {
     i32 machineNumber = machine ? machine->Number() : -1;
     if (!s->SL4(&teamNumber) || !s->SL4(&machineNumber)) return 0;
     if (s->IsLoading()) {
-        if (teamNumber < 0 || teamNumber >= MAX_TEAMS) return 0;
-        GameInfoManager* gim = GetGameInfoManager();
-        machine = gim && machineNumber >= 0 && machineNumber < MAX_MACHINES
-                      ? gim->machines[machineNumber]
-                      : nullptr;
+        if (teamNumber < 0 || teamNumber >= MAX_TEAMS || !Machine_Known(machineNumber)) return 0;
+        machine = Loaded_Machine(machineNumber);
     }
     if (!s->SL4(&colour) || !s->SL4(&isComputer)) return 0;
     if (!SL_Plain<i32>(
@@ -81,7 +101,7 @@ i32 TeamRecord::SL_Tables(SaveLoadManager* s) {
     if (!s->SL4(&baseCount) || !s->SLBytes(playerName, sizeof playerName) || !s->SL1(&spareByte) ||
         !s->SL1(&isLocal))
         return 0;
-    playerName[TEAM_NAME_SIZE - 1] = '\0';
+    if (!std::memchr(playerName, '\0', sizeof playerName)) return 0;
     for (ReEducatedEntry& e : reEducated)
         if (!s->SL4(&e.id) || !s->SL2(&e.count)) return 0;
     for (Reservation& r : reservations)
@@ -102,11 +122,18 @@ i32 TeamRecord::SL_Planner(SaveLoadManager* s) {
     if (!SL_Entries(s, mfgList) || !s->SL4(&mfgIndex) || !s->SL4(&mfgCount)) return 0;
     if (!SL_Entries(s, expansionList) || !s->SL4(&expansionIndex) || !s->SL4(&expansionCount))
         return 0;
-    return s->SL1(&expansionFlags) && s->SL4(&waitUntil) && s->SL4(&plannerEnabled);
+    if (!s->SL1(&expansionFlags) || !s->SL4(&waitUntil) || !s->SL4(&plannerEnabled)) return 0;
+    // The planners index their tables with these.
+    return !s->IsLoading() ||
+           (In_Range(stepCount, TEAM_STEPS) && In_Range(stepIndex, TEAM_STEPS) &&
+            In_Range(stepTotal, TEAM_STEPS) && In_Range(mfgIndex, TEAM_MFG_ENTRIES) &&
+            In_Range(mfgCount, TEAM_MFG_ENTRIES) && In_Range(expansionIndex, TEAM_MFG_ENTRIES) &&
+            In_Range(expansionCount, TEAM_MFG_ENTRIES));
 }
 
-// The structures under construction by instance index, newest first; taken
-// back one by one, which turns the list round.
+// The structures under construction by instance index, newest first. Each
+// must be a live structure of the team, named once; the list comes back in
+// its saved order.
 i32 TeamRecord::SL_Construction(SaveLoadManager* s) {
     i32 n = constructionCount;
     if (!s->SL4(&n)) return 0;
@@ -119,14 +146,17 @@ i32 TeamRecord::SL_Construction(SaveLoadManager* s) {
     }
     while (constructionList) RemoveConstruction(constructionList->structure);
     if (n < 0 || n > _gMaxInstances) return 0;
+    std::vector<K2Object*> structures;
     for (i32 i = 0; i < n; ++i) {
         i32 index = 0;
         if (!s->SL4(&index)) return 0;
         K2Object* o = Index2Ptr(index);
-        if (!o) continue;
-        if (Find_Construction(o)) return 0;
-        AddConstruction(o);
+        if (!o || !o->IsStructure() || o->GetTeam() != teamNumber) return 0;
+        if (std::find(structures.begin(), structures.end(), o) != structures.end()) return 0;
+        structures.push_back(o);
     }
+    // Each addition goes to the front: the oldest first.
+    for (auto it = structures.rbegin(); it != structures.rend(); ++it) AddConstruction(*it);
     return 1;
 }
 
@@ -137,6 +167,8 @@ i32 TeamRecord::SL_Bases(SaveLoadManager* s) {
         if (present != 0) return 0;
     }
     if (s->IsLoading()) {
+        // The count must match the slots that hold a base.
+        if (baseCount != 0) return 0;
         defaultBase = nullptr;
         poolGroup = nullptr;
         for (Base*& b : bases) b = nullptr;

@@ -35,6 +35,7 @@ class TeamThing : public K2ObjChild {
     i32 IsUnit() override { return unit ? 1 : 0; }
     i32 GetTeam() override { return team; }
     i32 IsBuilt() override { return built; }
+    i32 IsStructure() override { return structure; }
     TeamThing* At(u16 kind, i16 px, i16 py, i16 pz = 0) {
         id = kind;
         x = px;
@@ -45,6 +46,7 @@ class TeamThing : public K2ObjChild {
     i32 team;
     bool unit;
     i32 built = 1;
+    i32 structure = 0;
 };
 
 // A slot of a tribe, human or computer, in an alliance group.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/ai/team_fixture.h"
+#include "tests/support/stand_in_machine.h"
 #include "tools/team_save_record.h"
 
 using namespace team_test;
@@ -110,22 +111,28 @@ TEST_F(TeamSave, ARecordLoadsThroughTheAccessorsAndSavesToTheSameBytes) {
     delete t;
 }
 
-TEST_F(TeamSave, TheStructuresUnderConstructionComeBackNewestFirst) {
-    auto* a = new TeamThing(2);
-    auto* b = new TeamThing(2);
+TeamThing* Structure(i32 team) {
+    auto* t = new TeamThing(team);
+    t->structure = 1;
+    return t;
+}
+
+TEST_F(TeamSave, TheStructuresUnderConstructionComeBackInTheirSavedOrder) {
+    auto* a = Structure(2);
+    auto* b = Structure(2);
+    auto* c = Structure(2);
     TeamSaveRecord r = Full_Record();
-    r.construction = {b->InstanceIndex(), 999, a->InstanceIndex()};  // 999 names nothing
+    r.construction = {b->InstanceIndex(), c->InstanceIndex(), a->InstanceIndex()};
     TeamRecord* t = TeamRecord::Team_Default();
     ASSERT_EQ(Load_Team(t, r.str()), 1);
-    ASSERT_EQ(t->constructionCount, 2);
-    EXPECT_EQ(t->constructionList->structure, a);
-    EXPECT_EQ(t->constructionList->next->structure, b);
-    // Saved as the list stands: loading it again turns it round once more.
-    r.construction = {a->InstanceIndex(), b->InstanceIndex()};
+    ASSERT_EQ(t->constructionCount, 3);
+    EXPECT_EQ(t->constructionList->structure, b);
+    EXPECT_EQ(t->constructionList->next->structure, c);
+    EXPECT_EQ(t->constructionList->next->next->structure, a);
     EXPECT_EQ(Save_Team(t), r.str());
     EXPECT_EQ(t->RemoveConstruction(a), 1);
     EXPECT_EQ(t->RemoveConstruction(a), 0);
-    EXPECT_EQ(t->constructionCount, 1);
+    EXPECT_EQ(t->constructionCount, 2);
     delete t;
 }
 
@@ -142,8 +149,28 @@ TEST_F(TeamSave, RecordsTheTeamCannotTakeAreRefused) {
         {"a negative construction count", [](TeamSaveRecord& r) { r.constructionCount = -1; }},
         {"more structures than instances",
          [](TeamSaveRecord& r) { r.constructionCount = 1 << 30; }},
+        {"a structure that is gone", [](TeamSaveRecord& r) { r.construction = {999}; }},
+        {"a unit under construction", [](TeamSaveRecord& r) { r.construction = {0}; }},
+        {"another team's structure", [](TeamSaveRecord& r) { r.construction = {2}; }},
+        {"a structure twice",
+         [](TeamSaveRecord& r) {
+             r.construction = {1, 1};
+         }},
+        {"a machine in a game without one", [](TeamSaveRecord& r) { r.machine = 0; }},
+        {"machine 9", [](TeamSaveRecord& r) { r.machine = 9; }},
+        {"a base count without bases", [](TeamSaveRecord& r) { r.baseCount = 1; }},
+        {"a name without its end", [](TeamSaveRecord& r) { r.name = std::string(41, 'x'); }},
+        {"51 steps", [](TeamSaveRecord& r) { r.stepCount = 51; }},
+        {"step -1", [](TeamSaveRecord& r) { r.stepIndex = -1; }},
+        {"51 steps in all", [](TeamSaveRecord& r) { r.stepTotal = 51; }},
+        {"production 201", [](TeamSaveRecord& r) { r.mfgIndex = 201; }},
+        {"201 productions", [](TeamSaveRecord& r) { r.mfgCount = 201; }},
+        {"expansion -1", [](TeamSaveRecord& r) { r.expansionIndex = -1; }},
+        {"201 expansions", [](TeamSaveRecord& r) { r.expansionCount = 201; }},
     };
-    new TeamThing(2);
+    new TeamThing(2);  // instance 0: a unit
+    Structure(2);      // 1
+    Structure(1);      // 2
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TeamSaveRecord r = Full_Record();
@@ -152,6 +179,14 @@ TEST_F(TeamSave, RecordsTheTeamCannotTakeAreRefused) {
         EXPECT_EQ(Load_Team(t, r.str()), 0);
         delete t;
     }
+    // The edges of the ranges load.
+    TeamSaveRecord edges = Full_Record();
+    edges.stepCount = edges.stepIndex = edges.stepTotal = 50;
+    edges.mfgIndex = edges.mfgCount = edges.expansionIndex = edges.expansionCount = 200;
+    edges.construction = {1};
+    TeamRecord* t = TeamRecord::Team_Default();
+    EXPECT_EQ(Load_Team(t, edges.str()), 1);
+    delete t;
     const std::string whole = Full_Record().str();
     for (std::size_t cut : {std::size_t{3}, std::size_t{600}, whole.size() - 1}) {
         SCOPED_TRACE(cut);
@@ -159,6 +194,29 @@ TEST_F(TeamSave, RecordsTheTeamCannotTakeAreRefused) {
         EXPECT_EQ(Load_Team(t, whole.substr(0, cut)), 0);
         delete t;
     }
+}
+
+// In a game with machines a team must name one of them.
+TEST_F(TeamSave, ALoadedTeamTakesTheMachineOfItsNumber) {
+    StandInMachine m0(0), m1(1);
+    GetGameInfoManager()->AddMachine(&m0);
+    GetGameInfoManager()->AddMachine(&m1);
+    const i32 numbers[] = {-1, 0, 1, 2, 8};
+    for (i32 n : numbers) {
+        SCOPED_TRACE(n);
+        TeamSaveRecord r = Full_Record();
+        r.machine = n;
+        TeamRecord* t = TeamRecord::Team_Default();
+        const bool known = n == 0 || n == 1;
+        ASSERT_EQ(Load_Team(t, r.str()), known ? 1 : 0);
+        if (known) {
+            EXPECT_EQ(t->machine, n == 0 ? &m0 : &m1);
+            EXPECT_EQ(Save_Team(t), r.str());
+        }
+        delete t;
+    }
+    GetGameInfoManager()->machines[0] = GetGameInfoManager()->machines[1] = nullptr;
+    GetGameInfoManager()->machineCount = 0;
 }
 
 TEST_F(TeamSave, AFailedLoadThroughTheTeamsSaveIsFatal) {
