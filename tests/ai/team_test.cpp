@@ -45,6 +45,8 @@ TEST_F(TeamSlots, TeamsAreNumberedInSlotOrderWithTheNeutralTeamLast) {
     EXPECT_EQ(Team_At(2)->IsObserver(), 1);
     EXPECT_EQ(Team_At(1)->IsObserver(), 0);
     EXPECT_EQ(Team_At(3)->finished, 1);
+    EXPECT_EQ(Team_At(3)->outOfPlay, 1);
+    EXPECT_EQ(Team_At(0)->outOfPlay + Team_At(0)->finished, 0);
     EXPECT_EQ(gim->teams[3]->IsDefeated(), 1);
     EXPECT_EQ(gim->teams[0]->IsDefeated(), 0);
 
