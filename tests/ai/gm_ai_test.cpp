@@ -11,6 +11,7 @@
 #include "ai/gmai/gm_ai_tick.h"
 #include "core/sched/job_registry.h"
 #include "core/sched/scheduler.h"
+#include "core/shell/shell_hooks.h"
 #include "tests/ai/gm_ai_fixture.h"
 
 using namespace gm_ai_test;
@@ -247,6 +248,19 @@ TEST_F(GmAIHooks, ANewBattleGetsTheTickJobAndTheListenersALoadedOneNeither) {
     ProcessAllTasks();
     EXPECT_EQ(MajorScheduler->taskCount, 1);
     EXPECT_EQ(MajorScheduler->head->due, 115u);
+}
+
+// A new battle posts one tick event as it starts, before its first tick.
+TEST_F(GmAIHooks, ANewBattlesStartPostsOneTickEvent) {
+    ASSERT_EQ(Shell_Hooks.GmAIManager_Init(0), 1);
+    const GmAI h = Hook(1u << 0, 3);
+    RegisterGmAI(&h);
+    ASSERT_EQ(Shell_Hooks.AI_StartNewGame(0), 1);
+    ASSERT_EQ(Runs.size(), 1u);
+    EXPECT_EQ(Runs[0].kind, 1);
+    EXPECT_EQ(Runs[0].tick, 0u);
+    EXPECT_EQ(Shell_Hooks.GmAIManager_Free(0), 1);
+    EXPECT_EQ(GmAI_Manager, nullptr);
 }
 
 TEST_F(GmAIHooks, ADefaultHookIsInertWithPeriodTwoAndComparisonSix) {
