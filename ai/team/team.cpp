@@ -69,6 +69,7 @@ TeamRecord::TeamRecord(MakeTeamInfo* slot) : TeamRecord() {
     ki = Mask(slot->ki);
     food = Mask(slot->food);
     if (teamNumber >= 0 && teamNumber < MAX_TEAMS) allies[teamNumber] = 1;
+    CreateDefaultBase();
     GameInfoManager* gim = GetGameInfoManager();
     if (Game_Info_Hooks.createMachine) {
         machine = Game_Info_Hooks.createMachine(slot);
@@ -120,12 +121,6 @@ i32 TeamRecord::SL(SaveLoadManager* s) {
 
 i32 TeamRecord::IsAllyOf(i32 n) const {
     return n >= 0 && n < MAX_TEAMS ? allies[n] : 0;
-}
-
-void TeamRecord::SetAlly(i32 n, i32 on) {
-    if (n < 0 || n >= MAX_TEAMS) return;
-    allies[n] = on ? 1 : 0;
-    if (Team_Hooks.allianceChanged) Team_Hooks.allianceChanged(this, n);
 }
 
 i32 TeamRecord::GetOre() const {

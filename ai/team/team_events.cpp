@@ -1,28 +1,38 @@
 #include "ai/team/team_events.h"
 
+#include "ai/team/group.h"
 #include "ai/team/team.h"
 #include "ai/team/team_hooks.h"
 #include "core/instance/instance_table.h"
+#include "core/object/k2object.h"
+#include "engine/base/game_services.h"
 #include "world/events/map_events.h"
 
-namespace {
-
-void Follow_Unit_List(TeamRecord* team, const GmEvent* e) {
+i32 TeamRecord::ProcessGmEvent(const GmEvent* e) {
+    const bool leaves = e->kind == GM_EVENT_DESTROYED || e->kind == GM_EVENT_LEAVING;
+    if (e->kind != GM_EVENT_JOINED && !leaves) return 1;
     K2Object* unit = Index2Ptr(e->unit);
-    if (!unit) return;
-    if (e->kind == GM_EVENT_JOINED)
-        team->AddUnit(unit);
-    else if (e->kind == GM_EVENT_DESTROYED || e->kind == GM_EVENT_LEAVING)
-        team->RemoveUnit(unit);
+    if (!unit) return 1;
+    if (e->kind == GM_EVENT_JOINED) {
+        // A unit announced twice stays in the group it is in.
+        if (!unit->GetGroupInfo()) AddUnitToNearestBase(unit);
+    } else {
+        if (unit->GetTeam() == teamNumber && (!unit->IsStructure() || unit->IsBuilt())) {
+            auto* group = static_cast<Group*>(unit->GetGroupInfo());
+            if (!group)
+                Report_System_Error(1020305,
+                                    "Can't Find GroupPtr from Unit - Team::ProcessGmEvent");
+            group->RemoveUnit(unit);
+        }
+    }
+    return 1;
 }
-
-}  // namespace
 
 i32 PostGmEvent_To_Team(const GmEvent* event) {
     if (event->kind == GM_EVENT_TICK) return 1;
     TeamRecord* team = Team_At(event->value);
     if (!team) return 1;
-    Follow_Unit_List(team, event);
+    team->ProcessGmEvent(event);
     if (Team_Hooks.processGmEvent) Team_Hooks.processGmEvent(team, event);
     return 1;
 }

@@ -1,4 +1,4 @@
-// Game events as far as the teams take them now: a team's unit list follows
+// Game events as far as the teams take them now: a team's containers follow
 // the units that join and leave it; the rest of an event goes to the team
 // operations' hook.
 #pragma once

@@ -1,6 +1,6 @@
 // What the team record and the placing of the map's units ask of the team
 // operations still to come (limits and the status line, technology, bases,
-// event handling, alliances with their refresh) and of the game settings
+// event handling) and of the game settings
 // above them. Empty: nothing is drawn, counted or attached, the game is no
 // hero game, every side may be chosen and no message text is known.
 #pragma once
@@ -17,8 +17,6 @@ struct TeamHooks {
     void (*addBuildingToBase)(TeamRecord* team, K2Object* building) = nullptr;
     // The team's own handling of an event, after its unit list has followed it.
     void (*processGmEvent)(TeamRecord* team, const GmEvent* event) = nullptr;
-    // Told when an alliance flag changes, so that what depends on it follows.
-    void (*allianceChanged)(TeamRecord* team, i32 other) = nullptr;
 
     // The player tables: the name of the entry with the player id in the
     // network game's table or the local set-up's; null when none has it.

@@ -1,15 +1,10 @@
 // A team's part of a saved game. Masked values are written plain and masked
-// again when read. Bases are not kept yet: a team writes none and a file
-// that holds one is refused. The unit list is not in the file: it is rebuilt
-// from the units already loaded, by their team byte.
-#include <algorithm>
+// again when read. The construction list and the bases are in
+// team_containers_sl.cpp; the unit list comes back with the bases' groups.
 #include <cstring>
-#include <vector>
 
 #include "ai/team/team.h"
 #include "ai/team/team_hooks.h"
-#include "core/instance/instance_table.h"
-#include "core/object/k2object.h"
 #include "core/save/save_load_manager.h"
 #include "core/shell/game_info.h"
 
@@ -131,66 +126,12 @@ i32 TeamRecord::SL_Planner(SaveLoadManager* s) {
             In_Range(expansionCount, TEAM_MFG_ENTRIES));
 }
 
-// The structures under construction by instance index, newest first. Each
-// must be a live structure of the team, named once; the list comes back in
-// its saved order.
-i32 TeamRecord::SL_Construction(SaveLoadManager* s) {
-    i32 n = constructionCount;
-    if (!s->SL4(&n)) return 0;
-    if (!s->IsLoading()) {
-        for (ConstructionNode* c = constructionList; c; c = c->next) {
-            i32 index = c->structure->InstanceIndex();
-            if (!s->SL4(&index)) return 0;
-        }
-        return 1;
-    }
-    while (constructionList) RemoveConstruction(constructionList->structure);
-    if (n < 0 || n > _gMaxInstances) return 0;
-    std::vector<K2Object*> structures;
-    for (i32 i = 0; i < n; ++i) {
-        i32 index = 0;
-        if (!s->SL4(&index)) return 0;
-        K2Object* o = Index2Ptr(index);
-        if (!o || !o->IsStructure() || o->GetTeam() != teamNumber) return 0;
-        if (std::find(structures.begin(), structures.end(), o) != structures.end()) return 0;
-        structures.push_back(o);
-    }
-    // Each addition goes to the front: the oldest first.
-    for (auto it = structures.rbegin(); it != structures.rend(); ++it) AddConstruction(*it);
-    return 1;
-}
-
-i32 TeamRecord::SL_Bases(SaveLoadManager* s) {
-    for (i32 i = 0; i < 1 + TEAM_BASES; ++i) {
-        i32 present = 0;
-        if (!s->SL4(&present)) return 0;
-        if (present != 0) return 0;
-    }
-    if (s->IsLoading()) {
-        // The count must match the slots that hold a base.
-        if (baseCount != 0) return 0;
-        defaultBase = nullptr;
-        poolGroup = nullptr;
-        for (Base*& b : bases) b = nullptr;
-    }
-    return 1;
-}
-
-void TeamRecord::Rebuild_Unit_List() {
-    FreeNodes();
-    for (i32 i = 0; i < _gMaxInstances; ++i) {
-        K2Object* o = InstTbl[i];
-        if (o && o->IsUnit() && o->GetTeam() == teamNumber) AddUnit(o, true);
-    }
-}
-
 i32 TeamRecord::DoSL(SaveLoadManager* s) {
     if (!SL_Header(s) || !SL_Tables(s) || !SL_Planner(s) || !SL_Construction(s)) return 0;
     if (!s->SL4(&needsTransports) || !s->SL4(&needsDetectors) || !SL_Bases(s)) return 0;
     if (s->IsLoading()) {
         won = 0;
         resourceDisplayDirty = 0;
-        Rebuild_Unit_List();
     }
     return 1;
 }

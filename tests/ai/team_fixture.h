@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "ai/team/base.h"
 #include "ai/team/team.h"
 #include "ai/team/team_hooks.h"
 #include "ai/team/team_slots.h"
@@ -35,7 +36,9 @@ class TeamThing : public K2ObjChild {
     i32 IsUnit() override { return unit ? 1 : 0; }
     i32 GetTeam() override { return team; }
     i32 IsBuilt() override { return built; }
-    i32 IsStructure() override { return structure; }
+    i32 IsStructure() override { return ID() >= 1501 && ID() <= 1999 ? 1 : 0; }
+    void* GetGroupInfo() override { return group; }
+    void SetGroupInfo(void* g) override { group = g; }
     TeamThing* At(u16 kind, i16 px, i16 py, i16 pz = 0) {
         id = kind;
         x = px;
@@ -46,7 +49,7 @@ class TeamThing : public K2ObjChild {
     i32 team;
     bool unit;
     i32 built = 1;
-    i32 structure = 0;
+    void* group = nullptr;
 };
 
 // A slot of a tribe, human or computer, in an alliance group.

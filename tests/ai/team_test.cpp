@@ -248,16 +248,19 @@ TEST_F(TeamSlots, UnitListsFollowTheUnitsThatJoinAndLeave) {
     post(GM_EVENT_TICK, 1, b);
     TeamRecord* t = Team_At(1);
     ASSERT_EQ(t->count, 2);
-    EXPECT_EQ(t->firstNode->unit, a);
-    EXPECT_EQ(t->firstNode->next->unit, b);
-    EXPECT_LT(t->firstNode->serial, t->firstNode->next->serial);
-    EXPECT_EQ(Team_At(0)->count, 0);
-    post(GM_EVENT_LEAVING, 1, a);
-    ASSERT_EQ(t->count, 1);
+    // Newest first, in the pool group.
+    EXPECT_EQ(t->poolGroup->count, 2);
     EXPECT_EQ(t->firstNode->unit, b);
-    post(GM_EVENT_DESTROYED, 1, b);
+    EXPECT_EQ(t->firstNode->next->unit, a);
+    EXPECT_GT(t->firstNode->serial, t->firstNode->next->serial);
+    EXPECT_EQ(Team_At(0)->count, 0);
+    post(GM_EVENT_LEAVING, 1, b);
+    ASSERT_EQ(t->count, 1);
+    EXPECT_EQ(t->firstNode->unit, a);
+    post(GM_EVENT_DESTROYED, 1, a);
     EXPECT_EQ(t->count, 0);
-    EXPECT_EQ(t->firstNode, nullptr);
+    EXPECT_EQ(t->poolGroup->firstNode, nullptr);
+    EXPECT_EQ(a->group, nullptr);
 }
 
 }  // namespace
