@@ -26,15 +26,27 @@ class Member : public K2ObjChild {
   public:
     Member(i32 t, i32 structure) : team(t), structure(structure) {
         instanceIndex = static_cast<i16>(New_Instance(this));
+        Keep();
+    }
+    // A loaded group holds its units on the references the save restored;
+    // the world's units have plenty, so leaving a group never frees one.
+    void Keep() {
+        refCount = 1 << 20;
+        group = nullptr;
     }
     i32 IsUnit() override { return 1; }
     i32 IsStructure() override { return structure; }
+    i32 IsBuilt() override { return 1; }
     i32 GetTeam() override { return team; }
+    void* GetGroupInfo() override { return group; }
+    void SetGroupInfo(void* g) override { group = g; }
     i32 team;
     i32 structure;
+    void* group = nullptr;
 };
 
 std::string g_savePath;
+Member* g_members[8];
 
 bool Setup() {
     g_savePath = fuzz::Make_Work_Dir("team_sl") + "/FUZZ";
@@ -43,7 +55,7 @@ bool Setup() {
     CreateGameInfoManager();
     // Units and structures of teams 0, 1 and 2 at instances 0..7.
     const i32 teams[] = {0, 1, 2, 2, 2, 1, 0, 2};
-    for (i32 k = 0; k < 8; ++k) new Member(teams[k], k % 2);
+    for (i32 k = 0; k < 8; ++k) g_members[k] = new Member(teams[k], k % 2);
     fuzz::Reject_On_System_Error();
     return true;
 }
@@ -89,5 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     gim->localTeam = nullptr;
     delete t;
     GmAIManager_Free();
+    // The next input finds every unit in no group, as a new load does.
+    for (Member* m : g_members) m->Keep();
     return 0;
 }
