@@ -51,6 +51,8 @@ class ContainerEnv : public TeamEnv {
         team = Team_At(0);
         for (i32 i = 0; i < TEAM_BASES; ++i) Open_Base(i);
     }
+
+  public:
     Base* Open_Base(i32 slot) {
         auto* b = new Base(true);
         EXPECT_EQ(team->AddChild(b), 1);
