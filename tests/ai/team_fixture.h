@@ -99,7 +99,7 @@ class TeamEnv : public motion_test::MotionEnv {
         ASSERT_EQ(CreateTeams(), 1);
     }
 
-    std::string Save_Team(TeamRecord* t) const {
+    std::string Save_Team(UnitContainer* t) const {
         SaveLoadManager s;
         EXPECT_EQ(s.Open4Save(dir.file("TEAM").c_str()), 1);
         EXPECT_EQ(s.BeginBlock(TEAM_BLOCK), 1);
@@ -110,7 +110,7 @@ class TeamEnv : public motion_test::MotionEnv {
         const SavEntry e = Sav_Read_Entry(file, TEAM_BLOCK);
         return file.substr(e.offset + 4, e.length - 4);
     }
-    i32 Load_Team(TeamRecord* t, const std::string& block) const {
+    i32 Load_Team(UnitContainer* t, const std::string& block) const {
         EXPECT_TRUE(SavWriter().block(TEAM_BLOCK, block).save(dir.file("LOAD.SAV")));
         SaveLoadManager s;
         EXPECT_EQ(s.Open4Load(dir.file("LOAD").c_str()), 1);
