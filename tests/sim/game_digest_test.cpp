@@ -7,6 +7,7 @@
 
 #include "ai/gmai/ai_callbacks.h"
 #include "ai/gmai/gm_ai_manager.h"
+#include "ai/team/base.h"
 #include "ai/team/team.h"
 #include "core/instance/instance_table.h"
 #include "core/object/k2object.h"
@@ -68,6 +69,14 @@ TEST_F(GameDigest, EachPartOfTheStateReachesTheDigest) {
         {"path flag", [] { Path_Map->At(1, 1)->flag = 1; }},
         {"team resources", [] { Team_At(0)->AddKi(5); }},
         {"team planner", [] { Team_At(0)->waitUntil = 9; }},
+        {"a group's mode", [] { Team_At(0)->poolGroup->mode = GROUP_AI; }},
+        {"a base",
+         [] {
+             TeamRecord* t = Team_At(0);
+             t->bases[2] = new Base(true);
+             t->AddChild(t->bases[2]);
+             t->baseCount = 1;
+         }},
         {"a hook",
          [] {
              const GmAI h(1u << 1, GM_AI_PRIORITY, AlwaysTrue, BuildAI_OnEvent, 0, GM_AI_NONZERO, 0,
