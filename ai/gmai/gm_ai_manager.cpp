@@ -123,7 +123,6 @@ i32 AI_PostGmEvent(const GmEvent* event) {
 
 i32 GmAIManager_Init(i32 loading) {
     LastLocalEvent = {};
-    GmAI_Tick_Count = 0;
     if (GmAI_Manager) return 1;
     GmAI_Manager = new GmAIManager();
     if (loading) return 1;

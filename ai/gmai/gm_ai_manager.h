@@ -49,7 +49,7 @@ i32 RegisterGmAI(const GmAI* hook);
 // hooks. An event naming no team of the battle is dropped. 1.
 i32 AI_PostGmEvent(const GmEvent* event);
 
-// The battle's start: clears the last local event and the tick count, makes
+// The battle's start: clears the last local event, makes
 // the manager when there is none and, for a new game, schedules the tick job
 // 15 ticks on and registers the built-in listeners. 0 when the manager or
 // the task cannot be made.

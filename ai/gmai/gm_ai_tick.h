@@ -9,9 +9,7 @@ struct Task;
 constexpr u32 GM_AI_TICK_INTERVAL = 60;
 constexpr i32 GM_AI_POLL_EVERY = 5;  // tick events between two command-group polls
 
-// The tick job's runs since the last poll of the command groups.
-extern i32 GmAI_Tick_Count;
-
 // Moves its task 60 ticks on, posts a kind-1 event and polls the command
-// groups every fifth run. Stays scheduled.
+// groups every fifth run, counting its runs in the task's first word (a new
+// task starts at 0). Stays scheduled.
 i32 GmAI_TickJob(Task* task);

@@ -165,6 +165,26 @@ TEST_F(GmAIHooks, APeriodicHookRunsAtTheFirstTickEventOnceDue) {
     EXPECT_EQ(periodic->nextDue, 550u);
 }
 
+// The tick job counts its runs towards the next poll of the command groups
+// in its task, which is saved with the ring; a count that no run leaves
+// there starts a new round.
+TEST_F(GmAIHooks, TheTickJobCountsItsRunsInItsTask) {
+    ASSERT_EQ(GmAIManager_Init(0), 1);
+    Task* task = MajorScheduler->head;
+    std::string counts;
+    for (GameTick = 0; GameTick <= 15 + 6 * GM_AI_TICK_INTERVAL; ++GameTick) {
+        const u32 due = task->due;
+        ProcessAllTasks();
+        if (task->due != due) counts += std::to_string(task->word0);
+    }
+    EXPECT_EQ(counts, "1234012");
+    for (i32 damaged : {-7, 4, 1 << 30}) {
+        task->word0 = damaged;
+        EXPECT_EQ(GmAI_TickJob(task), 1);
+        EXPECT_EQ(task->word0, 0) << damaged;
+    }
+}
+
 // A hook whose due tick lies far behind runs at every tick event until it
 // has caught up; a period of 0 runs at every one.
 TEST_F(GmAIHooks, ALatePeriodicHookCatchesUpOnePeriodPerEvent) {
