@@ -66,7 +66,7 @@ void Group::InsertNode(UnitNode* node) {
 i32 Group::RemoveUnit(K2Object* unit) {
     UnitNode* prev = nullptr;
     UnitNode* node = nullptr;
-    Walk_Run(this, UNIT_NOT_IN_GROUP, [&](UnitNode* n) {
+    Walk_Run(this, NULL_IN_RUN, [&](UnitNode* n) {
         if (n->unit == unit) return (node = n) != nullptr;
         prev = n;
         return false;
@@ -83,7 +83,7 @@ i32 Group::RemoveUnit(K2Object* unit) {
 
 K2Object* Group::RemoveFirstOfType(i32 type) {
     UnitNode* n =
-        Walk_Run(this, UNIT_NOT_IN_GROUP, [&](UnitNode* node) { return node->unit->ID() == type; });
+        Walk_Run(this, NULL_IN_RUN, [&](UnitNode* node) { return node->unit->ID() == type; });
     if (!n) return nullptr;
     K2Object* unit = n->unit;
     RemoveUnit(unit);

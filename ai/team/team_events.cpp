@@ -13,18 +13,22 @@ i32 TeamRecord::ProcessGmEvent(const GmEvent* e) {
     if (e->kind != GM_EVENT_JOINED && !leaves) return 1;
     K2Object* unit = Index2Ptr(e->unit);
     if (!unit) return 1;
+    auto* group = static_cast<Group*>(unit->GetGroupInfo());
     if (e->kind == GM_EVENT_JOINED) {
-        // A unit announced twice stays in the group it is in.
-        if (!unit->GetGroupInfo()) AddUnitToNearestBase(unit);
-    } else {
-        if (unit->GetTeam() == teamNumber && (!unit->IsStructure() || unit->IsBuilt())) {
-            auto* group = static_cast<Group*>(unit->GetGroupInfo());
-            if (!group)
-                Report_System_Error(1020305,
-                                    "Can't Find GroupPtr from Unit - Team::ProcessGmEvent");
-            group->RemoveUnit(unit);
-        }
+        // A unit is in one group at most, of the team that announced it
+        // last: announced twice it stays, still held by its old team (a
+        // change of team announced before the leaving) it moves.
+        if (group && group->GetTeam() == this) return 1;
+        if (group) group->RemoveUnit(unit);
+        AddUnitToNearestBase(unit);
+        return 1;
     }
+    const bool ours = unit->GetTeam() == teamNumber;
+    if (ours && unit->IsStructure() && !unit->IsBuilt()) return 1;
+    if (!group && ours)
+        Report_System_Error(1020305, "Can't Find GroupPtr from Unit - Team::ProcessGmEvent");
+    // A unit that has already changed team still leaves this team's group.
+    if (group && group->GetTeam() == this) group->RemoveUnit(unit);
     return 1;
 }
 

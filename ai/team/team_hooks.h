@@ -1,8 +1,8 @@
 // What the team record and the placing of the map's units ask of the team
 // operations still to come (limits and the status line, technology, bases,
-// event handling) and of the game settings
-// above them. Empty: nothing is drawn, counted or attached, the game is no
-// hero game, every side may be chosen and no message text is known.
+// event handling) and of the game settings above them. Empty: nothing is
+// drawn, counted or attached, the game is no hero game, every side may be
+// chosen and no message text is known.
 #pragma once
 
 #include "platform/types.h"

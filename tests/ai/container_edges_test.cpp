@@ -210,6 +210,23 @@ TEST_F(Containers, UnitsJoinTheirNearestBaseAndLeaveTheirGroup) {
     const GmEvent joined{GM_EVENT_JOINED, neutral->teamNumber, horse->InstanceIndex(), 0, 0, 0, 0};
     PostGmEvent_To_Team(&joined);
     EXPECT_EQ(horse->group, neutral->poolGroup);
+
+    // A unit changing team is announced to both teams, in either order; it
+    // ends in one group, of its new team.
+    for (bool leavingFirst : {true, false}) {
+        SCOPED_TRACE(leavingFirst);
+        Soldier* van = Unit(1001, 0, 5250, 300);
+        Post(GM_EVENT_JOINED, van);
+        van->team = neutral->teamNumber;
+        const GmEvent left{GM_EVENT_LEAVING, team->teamNumber, van->InstanceIndex(), 0, 0, 0, 0};
+        const GmEvent came{GM_EVENT_JOINED, neutral->teamNumber, van->InstanceIndex(), 0, 0, 0, 0};
+        PostGmEvent_To_Team(leavingFirst ? &left : &came);
+        PostGmEvent_To_Team(leavingFirst ? &came : &left);
+        EXPECT_EQ(van->group, neutral->poolGroup);
+        EXPECT_EQ(team->count, 1);
+        EXPECT_EQ(van->GetRefCount(), 2);
+        neutral->poolGroup->RemoveUnit(van);
+    }
 }
 
 TEST_F(Containers, GroupsAreMadeOfTypesAndReleasedIntoTheMainGroup) {
