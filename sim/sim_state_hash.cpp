@@ -1,5 +1,6 @@
 #include "sim/sim_state_hash.h"
 
+#include "ai/gmai/gm_ai_manager.h"
 #include "ai/team/team.h"
 #include "core/instance/instance_table.h"
 #include "core/object/k2object.h"
@@ -54,15 +55,16 @@ void Hash_Path_Map(StateHash& h) {
     }
 }
 
-void Hash_Teams(StateHash& h) {
+// Each team as it saves itself (resources, tables, bases, groups and their
+// units), then the hooks with their counts and due ticks.
+void Hash_Teams_And_Hooks(SaveLoadManager& digest, StateHash& h) {
     for (i32 i = 0; i < MAX_TEAMS; ++i) {
-        const TeamRecord* t = Team_At(i);
+        TeamRecord* t = Team_At(i);
         if (!t) continue;
         h.Add(i);
-        h.Add(t->GetOre());
-        h.Add(t->GetKi());
-        h.Add(t->GetFood());
+        t->DoSL(&digest);
     }
+    if (GmAI_Manager) GmAIManager_SL(&digest);
 }
 
 }  // namespace
@@ -73,9 +75,9 @@ u64 Hash_Game_State() {
     h.Add(Game_Rand_State());
     Hash_Instances(h);
     Hash_Path_Map(h);
-    SaveLoadManager ring;
-    ring.Open4Digest(&h);
-    SLTaskList(&ring);
-    Hash_Teams(h);
+    SaveLoadManager digest;
+    digest.Open4Digest(&h);
+    SLTaskList(&digest);
+    Hash_Teams_And_Hooks(digest, h);
     return h.value;
 }

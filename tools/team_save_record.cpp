@@ -45,7 +45,11 @@ void TeamSaveRecord::write(ByteWriter& w) const {
     w.i32(constructionCount.value_or(static_cast<std::int32_t>(construction.size())));
     for (std::int32_t index : construction) w.i32(index);
     w.i32(needsTransports).i32(needsDetectors).i32(defaultBaseFlag);
-    for (std::int32_t f : baseFlags) w.i32(f);
+    if (defaultBaseFlag == 1) defaultBase.write(w);
+    for (std::size_t i = 0; i < baseFlags.size(); ++i) {
+        w.i32(baseFlags[i]);
+        if (baseFlags[i] == 1) bases[i].write(w);
+    }
 }
 
 std::string TeamSaveRecord::str() const {

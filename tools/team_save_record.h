@@ -1,6 +1,6 @@
 // A team's part of a saved game, field by field in the saved order: the
 // plain (unmasked) resources and limits, the tables, the computer player's
-// state, the structures under construction and the base flags. Every field
+// state, the structures under construction and the bases. Every field
 // can be set, flags included, to make broken records.
 #pragma once
 
@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "tools/base_save_record.h"
 
 class ByteWriter;
 
@@ -42,8 +44,11 @@ struct TeamSaveRecord {
     std::vector<std::int32_t> construction;         // instance indexes
     std::optional<std::int32_t> constructionCount;  // default: the list's size
     std::int32_t needsTransports = 0, needsDetectors = 0;
-    std::int32_t defaultBaseFlag = 0;
+    // Each flag of 1 is followed by its base.
+    std::int32_t defaultBaseFlag = 1;
+    BaseSaveRecord defaultBase;
     std::array<std::int32_t, 8> baseFlags{};
+    std::array<BaseSaveRecord, 8> bases{};
 
     void write(ByteWriter& w) const;
     std::string str() const;

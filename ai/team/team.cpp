@@ -32,6 +32,15 @@ const char* Message_Text(i32 id) {
     return t ? t : "";
 }
 
+// A player table's name of the id, or null; one longer than a team's name
+// holds is fatal.
+const char* Table_Name(const char* (*table)(i32), i32 playerId) {
+    const char* name = table ? table(playerId) : nullptr;
+    if (name && std::strlen(name) > TEAM_NAME_SIZE - 1)
+        Report_System_Error(4563721, "TOO LONG USER NAME.......");
+    return name;
+}
+
 }  // namespace
 
 TeamRecord::TeamRecord() {
@@ -60,6 +69,7 @@ TeamRecord::TeamRecord(MakeTeamInfo* slot) : TeamRecord() {
     ki = Mask(slot->ki);
     food = Mask(slot->food);
     if (teamNumber >= 0 && teamNumber < MAX_TEAMS) allies[teamNumber] = 1;
+    CreateDefaultBase();
     GameInfoManager* gim = GetGameInfoManager();
     if (Game_Info_Hooks.createMachine) {
         machine = Game_Info_Hooks.createMachine(slot);
@@ -72,10 +82,24 @@ TeamRecord::TeamRecord(MakeTeamInfo* slot) : TeamRecord() {
         gim->localTeam = this;
         isLocal = 1;
     }
-    const i32 type = gim ? gim->gameType : GAME_NONE;
-    if (isComputer && type >= GAME_CAMPAIGN && type <= GAME_SKIRMISH)
+    Set_Player_Name(gim ? gim->gameType : GAME_NONE, slot->playerId);
+}
+
+void TeamRecord::Set_Player_Name(i32 gameType, i32 playerId) {
+    playerName[0] = '\0';
+    if (gameType < GAME_CAMPAIGN || gameType > GAME_SKIRMISH) return;
+    if (isComputer) {
         std::snprintf(playerName, sizeof playerName, "[%s %d]", Message_Text(TEXT_COMPUTER_PLAYER),
                       teamNumber);
+        return;
+    }
+    if (gameType == GAME_NETWORK) {
+        if (const char* name = Table_Name(Team_Hooks.networkPlayerName, playerId))
+            std::snprintf(playerName, sizeof playerName, "%s", name);
+        return;
+    }
+    if (Table_Name(Team_Hooks.localPlayerName, playerId))
+        std::snprintf(playerName, sizeof playerName, "%s %d", "Player", teamNumber);
 }
 
 TeamRecord* TeamRecord::Team_Default() {
@@ -97,12 +121,6 @@ i32 TeamRecord::SL(SaveLoadManager* s) {
 
 i32 TeamRecord::IsAllyOf(i32 n) const {
     return n >= 0 && n < MAX_TEAMS ? allies[n] : 0;
-}
-
-void TeamRecord::SetAlly(i32 n, i32 on) {
-    if (n < 0 || n >= MAX_TEAMS) return;
-    allies[n] = on ? 1 : 0;
-    if (Team_Hooks.allianceChanged) Team_Hooks.allianceChanged(this, n);
 }
 
 i32 TeamRecord::GetOre() const {

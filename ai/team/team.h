@@ -77,6 +77,7 @@ struct ConstructionNode {
 };
 
 class Base;
+struct GmEvent;
 class Group;
 class Machine;
 
@@ -101,7 +102,11 @@ class TeamRecord final : public UnitContainer, public Team {
 
     // The alliance byte towards team n (n below 9), else 0.
     i32 IsAllyOf(i32 n) const;
-    void SetAlly(i32 n, i32 on);
+    // Sets the flag towards team n; with refresh, shared sight follows and a
+    // team allied with every team still playing ends the game (state 8).
+    void SetAlly(i32 n, i32 refresh);
+    // Clears it, never the own one; sight follows.
+    void ClearAlly(i32 n);
     // An observer takes no part: it is out of play from the start.
     i32 IsObserver() const override { return outOfPlay; }
     const MakeTeamInfo* Setup() const { return setup; }
@@ -125,6 +130,20 @@ class TeamRecord final : public UnitContainer, public Team {
     i32 SubKi(i32 n);
     i32 SubOre(i32 n);
     i32 SubFood(i32 n);
+
+    // The team's containers: the default base and its main group (the pool
+    // of units in no other base), and the bases 0..7.
+    void CreateDefaultBase();
+    i32 CountInProduction(i32 type) override;
+    // The four sums added over the base slots.
+    void GetCombatValueByClass(i32* a1, i32* a2, i32* b1, i32* b2) override;
+    // The base whose area's centre is nearest (2D); null when none.
+    Base* FindNearestBase(u32 xy) const;
+    // Into the main group of the nearest base, or of the default base.
+    i32 AddUnitToNearestBase(K2Object* unit);
+    // What the team's containers do with a game event: a joining unit goes
+    // to its nearest base, a destroyed or leaving one leaves its group.
+    i32 ProcessGmEvent(const GmEvent* event);
 
     // The team's structures under construction, newest first; a structure
     // added twice is fatal.
@@ -201,12 +220,14 @@ class TeamRecord final : public UnitContainer, public Team {
   private:
     TeamRecord();
     void Set_Defaults();
+    // The name by game type: a computer player's from text 4922 and the
+    // team number, a human's from the player tables.
+    void Set_Player_Name(i32 gameType, i32 playerId);
     i32 SL_Header(SaveLoadManager* s);
     i32 SL_Tables(SaveLoadManager* s);
     i32 SL_Planner(SaveLoadManager* s);
     i32 SL_Construction(SaveLoadManager* s);
     i32 SL_Bases(SaveLoadManager* s);
-    void Rebuild_Unit_List();
     ConstructionNode* Find_Construction(const K2Object* structure) const;
 
     const MakeTeamInfo* setup = nullptr;

@@ -1,4 +1,4 @@
-// Game events as far as the teams take them now: a team's unit list follows
+// Game events as far as the teams take them now: a team's containers follow
 // the units that join and leave it; the rest of an event goes to the team
 // operations' hook.
 #pragma once
@@ -15,8 +15,3 @@ constexpr i32 GM_EVENT_LEAVING = 18;
 // Hands an event other than the periodic tick to the team of its team
 // index; an event naming no team is dropped. 1.
 i32 PostGmEvent_To_Team(const GmEvent* event);
-
-// The AI manager's start for a battle: a new game gets the start task (job
-// 9003) 15 ticks on, first in the ring after the scheduler's reset; a loaded
-// game takes its tasks from the file. 0 when the scheduler refuses.
-i32 GmAIManager_Init(i32 loading);

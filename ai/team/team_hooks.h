@@ -1,8 +1,8 @@
 // What the team record and the placing of the map's units ask of the team
 // operations still to come (limits and the status line, technology, bases,
-// event handling, alliances with their refresh) and of the game settings
-// above them. Empty: nothing is drawn, counted or attached, the game is no
-// hero game, every side may be chosen and no message text is known.
+// event handling) and of the game settings above them. Empty: nothing is
+// drawn, counted or attached, the game is no hero game, every side may be
+// chosen and no message text is known.
 #pragma once
 
 #include "platform/types.h"
@@ -17,9 +17,11 @@ struct TeamHooks {
     void (*addBuildingToBase)(TeamRecord* team, K2Object* building) = nullptr;
     // The team's own handling of an event, after its unit list has followed it.
     void (*processGmEvent)(TeamRecord* team, const GmEvent* event) = nullptr;
-    // Told when an alliance flag changes, so that what depends on it follows.
-    void (*allianceChanged)(TeamRecord* team, i32 other) = nullptr;
 
+    // The player tables: the name of the entry with the player id in the
+    // network game's table or the local set-up's; null when none has it.
+    const char* (*networkPlayerName)(i32 playerId) = nullptr;
+    const char* (*localPlayerName)(i32 playerId) = nullptr;
     // Game settings: the message text of an id (null when unknown), whether
     // the network game settings ask for a hero game, the allowed-side mask
     // of team index i's player (0 when its choice was not random), and the

@@ -1,24 +1,18 @@
 #include "ai/team/team_install.h"
 
+#include "ai/gmai/gm_ai_install.h"
 #include "ai/team/map_units.h"
 #include "ai/team/team.h"
-#include "ai/team/team_events.h"
 #include "ai/team/team_hooks.h"
 #include "ai/team/team_slots.h"
 #include "core/shell/game_info.h"
 #include "core/shell/shell_hooks.h"
 #include "units/unit/unit_hooks.h"
 #include "units/unit/unit_place_hooks.h"
-#include "world/events/map_events.h"
 #include "world/map/team_id_list.h"
 #include "world/world_hooks.h"
 
 namespace {
-
-void Post_Unit_Event(i32 kind, i32 team, i32 index, i32 x, i32 y, i32 z) {
-    const GmEvent e{kind, team, index, 0, x, y, z};
-    PostGmEvent_To_Team(&e);
-}
 
 i32 Team_Colour(i32 team, u8* rgb) {
     TeamRecord* t = Team_Of_Number(team);
@@ -64,14 +58,12 @@ void Install_Purse_Hooks() {
 
 void Install_Team_Hooks() {
     Install_Purse_Hooks();
+    Install_GmAI_Hooks();
     Shell_Hooks.TeamSlots_Reset = [](i32) { return TeamSlots_Reset(); };
-    Shell_Hooks.GmAIManager_Init = GmAIManager_Init;
     Shell_Hooks.PlaceMapUnits = [](i32) { return PlaceMapUnits(); };
     Game_Info_Hooks.createTeamForLoad = []() -> Team* { return TeamRecord::Team_Default(); };
-    World_Hooks.PostGmEvent = [](const GmEvent* e) { PostGmEvent_To_Team(e); };
     World_Hooks.AllianceFlag = Alliance_Flag;
     World_Hooks.LocalTeam = Local_Team_Number;
-    Unit_Hooks.postGmEvent = Post_Unit_Event;
     Unit_Hooks.teamColour = Team_Colour;
     Unit_Hooks.isComputerTeam = [](i32 team) {
         TeamRecord* t = Team_Of_Number(team);

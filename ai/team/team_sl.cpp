@@ -1,11 +1,10 @@
 // A team's part of a saved game. Masked values are written plain and masked
-// again when read. Bases are not kept yet: a team writes none and a file
-// that holds one is refused. The unit list is not in the file: it is rebuilt
-// from the units already loaded, by their team byte.
+// again when read. The construction list and the bases are in
+// team_containers_sl.cpp; the unit list comes back with the bases' groups.
+#include <cstring>
+
 #include "ai/team/team.h"
 #include "ai/team/team_hooks.h"
-#include "core/instance/instance_table.h"
-#include "core/object/k2object.h"
 #include "core/save/save_load_manager.h"
 #include "core/shell/game_info.h"
 
@@ -34,17 +33,33 @@ i32 SL_Words(SaveLoadManager* s, i32* const (&words)[N]) {
     return 1;
 }
 
+bool In_Range(i32 v, i32 top) {
+    return v >= 0 && v <= top;
+}
+
+// A team without a machine is saved as machine -1, which only a game
+// without machines can take back.
+Machine* Loaded_Machine(i32 number) {
+    GameInfoManager* gim = GetGameInfoManager();
+    if (!gim) return nullptr;
+    if (number >= 0 && number < MAX_MACHINES) return gim->machines[number];
+    return nullptr;
+}
+
+bool Machine_Known(i32 number) {
+    GameInfoManager* gim = GetGameInfoManager();
+    if (number == -1) return !gim || gim->machineCount == 0;
+    return Loaded_Machine(number) != nullptr;
+}
+
 }  // namespace
 
 i32 TeamRecord::SL_Header(SaveLoadManager* s) {
     i32 machineNumber = machine ? machine->Number() : -1;
     if (!s->SL4(&teamNumber) || !s->SL4(&machineNumber)) return 0;
     if (s->IsLoading()) {
-        if (teamNumber < 0 || teamNumber >= MAX_TEAMS) return 0;
-        GameInfoManager* gim = GetGameInfoManager();
-        machine = gim && machineNumber >= 0 && machineNumber < MAX_MACHINES
-                      ? gim->machines[machineNumber]
-                      : nullptr;
+        if (teamNumber < 0 || teamNumber >= MAX_TEAMS || !Machine_Known(machineNumber)) return 0;
+        machine = Loaded_Machine(machineNumber);
     }
     if (!s->SL4(&colour) || !s->SL4(&isComputer)) return 0;
     if (!SL_Plain<i32>(
@@ -81,7 +96,7 @@ i32 TeamRecord::SL_Tables(SaveLoadManager* s) {
     if (!s->SL4(&baseCount) || !s->SLBytes(playerName, sizeof playerName) || !s->SL1(&spareByte) ||
         !s->SL1(&isLocal))
         return 0;
-    playerName[TEAM_NAME_SIZE - 1] = '\0';
+    if (!std::memchr(playerName, '\0', sizeof playerName)) return 0;
     for (ReEducatedEntry& e : reEducated)
         if (!s->SL4(&e.id) || !s->SL2(&e.count)) return 0;
     for (Reservation& r : reservations)
@@ -102,54 +117,13 @@ i32 TeamRecord::SL_Planner(SaveLoadManager* s) {
     if (!SL_Entries(s, mfgList) || !s->SL4(&mfgIndex) || !s->SL4(&mfgCount)) return 0;
     if (!SL_Entries(s, expansionList) || !s->SL4(&expansionIndex) || !s->SL4(&expansionCount))
         return 0;
-    return s->SL1(&expansionFlags) && s->SL4(&waitUntil) && s->SL4(&plannerEnabled);
-}
-
-// The structures under construction by instance index, newest first; taken
-// back one by one, which turns the list round.
-i32 TeamRecord::SL_Construction(SaveLoadManager* s) {
-    i32 n = constructionCount;
-    if (!s->SL4(&n)) return 0;
-    if (!s->IsLoading()) {
-        for (ConstructionNode* c = constructionList; c; c = c->next) {
-            i32 index = c->structure->InstanceIndex();
-            if (!s->SL4(&index)) return 0;
-        }
-        return 1;
-    }
-    while (constructionList) RemoveConstruction(constructionList->structure);
-    if (n < 0 || n > _gMaxInstances) return 0;
-    for (i32 i = 0; i < n; ++i) {
-        i32 index = 0;
-        if (!s->SL4(&index)) return 0;
-        K2Object* o = Index2Ptr(index);
-        if (!o) continue;
-        if (Find_Construction(o)) return 0;
-        AddConstruction(o);
-    }
-    return 1;
-}
-
-i32 TeamRecord::SL_Bases(SaveLoadManager* s) {
-    for (i32 i = 0; i < 1 + TEAM_BASES; ++i) {
-        i32 present = 0;
-        if (!s->SL4(&present)) return 0;
-        if (present != 0) return 0;
-    }
-    if (s->IsLoading()) {
-        defaultBase = nullptr;
-        poolGroup = nullptr;
-        for (Base*& b : bases) b = nullptr;
-    }
-    return 1;
-}
-
-void TeamRecord::Rebuild_Unit_List() {
-    FreeNodes();
-    for (i32 i = 0; i < _gMaxInstances; ++i) {
-        K2Object* o = InstTbl[i];
-        if (o && o->IsUnit() && o->GetTeam() == teamNumber) AddUnit(o, true);
-    }
+    if (!s->SL1(&expansionFlags) || !s->SL4(&waitUntil) || !s->SL4(&plannerEnabled)) return 0;
+    // The planners index their tables with these.
+    return !s->IsLoading() ||
+           (In_Range(stepCount, TEAM_STEPS) && In_Range(stepIndex, TEAM_STEPS) &&
+            In_Range(stepTotal, TEAM_STEPS) && In_Range(mfgIndex, TEAM_MFG_ENTRIES) &&
+            In_Range(mfgCount, TEAM_MFG_ENTRIES) && In_Range(expansionIndex, TEAM_MFG_ENTRIES) &&
+            In_Range(expansionCount, TEAM_MFG_ENTRIES));
 }
 
 i32 TeamRecord::DoSL(SaveLoadManager* s) {
@@ -158,7 +132,6 @@ i32 TeamRecord::DoSL(SaveLoadManager* s) {
     if (s->IsLoading()) {
         won = 0;
         resourceDisplayDirty = 0;
-        Rebuild_Unit_List();
     }
     return 1;
 }

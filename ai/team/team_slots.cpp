@@ -96,8 +96,10 @@ void Ally_With_Neutral() {
         for (i32 k = 0; k < MAX_TEAMS; ++k) {
             TeamRecord* other = Team_At(k);
             if (!other) continue;
-            other->SetAlly(neutral->teamNumber, 1);
-            neutral->SetAlly(other->teamNumber, 1);
+            // Without refresh: the neutral team allied with everyone is not
+            // the end of the game.
+            other->SetAlly(neutral->teamNumber, 0);
+            neutral->SetAlly(other->teamNumber, 0);
         }
     }
 }

@@ -1,6 +1,8 @@
-// Unit containers: all units of a team lie in one chain of unit nodes, and
-// every container (the team, its bases, their groups) names one run of that
-// chain, its first node and its unit count.
+// Unit containers: a team's units are kept in a tree (the team, its bases,
+// their groups) over one singly linked chain of unit nodes. Only groups hold
+// nodes; every container names one contiguous run of the chain, its first
+// node and its unit count, and a parent's run is its children's runs in
+// child-list order. A walk over a container is one walk over its run.
 #pragma once
 
 #include "platform/types.h"
@@ -9,10 +11,10 @@ class K2Object;
 class SaveLoadManager;
 
 struct UnitNode {
-    u32 serial;  // 0 for a node rebuilt from a saved game
+    u32 serial;  // 0 for a node rebuilt from a saved game; nothing reads it
     K2Object* unit;
     UnitNode* next;
-    u8 ready;
+    u8 ready;  // the unit has finished its command group's current step
 };
 
 class UnitContainer {
@@ -21,29 +23,67 @@ class UnitContainer {
     UnitContainer(const UnitContainer&) = delete;
     UnitContainer& operator=(const UnitContainer&) = delete;
 
-    virtual i32 DoSL(SaveLoadManager* s) = 0;
-    // Frees the nodes of the container's run.
+    virtual i32 DoSL(SaveLoadManager* s);
+    // Deletes the child containers.
     virtual ~UnitContainer();
-    // Told after a node joins and before one leaves the run.
-    virtual void OnAddNode(UnitNode* node) {}
-    virtual void OnRemoveNode(UnitNode* node) {}
-    virtual i32 SL(SaveLoadManager* s) = 0;
+    // Told by a child after a node joined (counted: a new unit, not a loaded
+    // one) and before one leaves the child's run.
+    virtual void OnAddNode(UnitContainer* child, UnitNode* node, i32 counted);
+    virtual void OnRemoveNode(UnitContainer* child, UnitNode* node);
+    virtual i32 SL(SaveLoadManager* s);
+    // 1 group, 2 command group, 0 any other container.
     virtual i32 GetGroupType() { return 0; }
+    virtual i32 CountInProduction(i32 type);
+    virtual i32 Poll() { return 1; }
+    // The two combat values summed apart for units without and with
+    // property flag bit 2. Outputs start at 0.
+    virtual void GetCombatValueByClass(i32* a1, i32* a2, i32* b1, i32* b2);
+    virtual void SumCombatValue(i32* first, i32* second);
+    virtual void SumCombatValueInRect(i32* first, i32* second, u32 c1, u32 c2);
 
-    // Appends the unit to the end of the run with a new serial (or 0 when
-    // rebuilt); a unit already in the run stays where it is.
-    UnitNode* AddUnit(K2Object* unit, bool rebuilt = false);
-    // 1 when the unit was in the run and left it.
-    i32 RemoveUnit(K2Object* unit);
-    UnitNode* FindNode(const K2Object* unit) const;
-    void FreeNodes();
+    // The tree. AddChild refuses (0) a child that holds units and puts the
+    // child first; RemoveChild takes only an empty child of this container.
+    i32 AddChild(UnitContainer* child);
+    i32 RemoveChild(UnitContainer* child);
+    // The chain nodes just before and after this container's run; null at
+    // the chain's ends.
+    UnitNode* NodeBefore() const;
+    UnitNode* NodeAfter() const;
+    // The run's last node; null when empty.
+    UnitNode* LastNode() const;
+
+    // Queries over the run.
+    K2Object* FindType(i32 type) const;
+    // type 0 = any; every bit of flags set.
+    K2Object* FindTypeWithFlags(i32 type, i32 flags) const;
+    i32 CountType(i32 type) const;
+    // Equal corners: no area test.
+    i32 CountInRect(i32 type, i32 flags, u32 c1, u32 c2) const;
+    // As CountInRect, storing up to max units; a null count gives 0 at once.
+    i32 CollectInRect(i32 type, i32 flags, u32 c1, u32 c2, K2Object** out, i32 max,
+                      i32* count) const;
+    // The abbots, temples and command centres, up to max.
+    i32 CollectBuildCenters(K2Object** out, i32 max, i32* count) const;
+    i32 CountKiWorkers() const;
+    i32 CountOreWorkers() const;
 
     UnitNode* firstNode = nullptr;  // meaningful only while count > 0
     i32 count = 0;
     UnitContainer* parent = nullptr;
-    UnitContainer* firstChild = nullptr;
+    UnitContainer* firstChild = nullptr;  // the newest child
     UnitContainer* nextSibling = nullptr;
 };
+
+// The units of a container that pass every given test: type (0 any),
+// allFlags (every bit), exclFlags (not every bit), priorityBelow (their
+// group's priority below it), rect (two corners) and predicate. Stored into
+// out up to max, or only counted when out is null. The number.
+i32 CollectUnitsFiltered(const UnitContainer* container, i32 type, i32 allFlags, i32 exclFlags,
+                         i32 priorityBelow, const u32* rect, K2Object** out, i32 max,
+                         i32 (*predicate)(K2Object* unit));
+
+// The containers' fatal reports, which carry only their code.
+[[noreturn]] void Container_Fatal(i32 code);
 
 // The program-wide counter new nodes take their serial from.
 extern u32 Unit_Node_Serial;

@@ -2,7 +2,7 @@
 // so that the list stays short, and the bounding box of all of them.
 #pragma once
 
-#include "control/repaint/rect.h"
+#include "engine/base/rect.h"
 
 constexpr i32 MAX_REFRESH_REGION = 300;
 

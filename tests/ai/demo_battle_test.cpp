@@ -6,6 +6,7 @@
 #include <map>
 #include <utility>
 
+#include "ai/gmai/gm_ai_manager.h"
 #include "ai/team/map_units.h"
 #include "ai/team/team.h"
 #include "ai/team/team_hooks.h"
@@ -57,6 +58,7 @@ class DemoBattle : public motion_test::MotionEnv {
         Triggers_Reset();
     }
     void TearDown() override {
+        GmAIManager_Free();
         for (i32 i = 0; i < _gMaxInstances; ++i)
             if (InstTbl[i]) delete InstTbl[i];
         PathTracer_Destroy();

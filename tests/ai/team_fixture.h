@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "ai/team/base.h"
 #include "ai/team/team.h"
 #include "ai/team/team_hooks.h"
 #include "ai/team/team_slots.h"
@@ -35,6 +36,9 @@ class TeamThing : public K2ObjChild {
     i32 IsUnit() override { return unit ? 1 : 0; }
     i32 GetTeam() override { return team; }
     i32 IsBuilt() override { return built; }
+    i32 IsStructure() override { return ID() >= 1501 && ID() <= 1999 ? 1 : 0; }
+    void* GetGroupInfo() override { return group; }
+    void SetGroupInfo(void* g) override { group = g; }
     TeamThing* At(u16 kind, i16 px, i16 py, i16 pz = 0) {
         id = kind;
         x = px;
@@ -45,6 +49,7 @@ class TeamThing : public K2ObjChild {
     i32 team;
     bool unit;
     i32 built = 1;
+    void* group = nullptr;
 };
 
 // A slot of a tribe, human or computer, in an alliance group.
@@ -94,7 +99,7 @@ class TeamEnv : public motion_test::MotionEnv {
         ASSERT_EQ(CreateTeams(), 1);
     }
 
-    std::string Save_Team(TeamRecord* t) const {
+    std::string Save_Team(UnitContainer* t) const {
         SaveLoadManager s;
         EXPECT_EQ(s.Open4Save(dir.file("TEAM").c_str()), 1);
         EXPECT_EQ(s.BeginBlock(TEAM_BLOCK), 1);
@@ -105,7 +110,7 @@ class TeamEnv : public motion_test::MotionEnv {
         const SavEntry e = Sav_Read_Entry(file, TEAM_BLOCK);
         return file.substr(e.offset + 4, e.length - 4);
     }
-    i32 Load_Team(TeamRecord* t, const std::string& block) const {
+    i32 Load_Team(UnitContainer* t, const std::string& block) const {
         EXPECT_TRUE(SavWriter().block(TEAM_BLOCK, block).save(dir.file("LOAD.SAV")));
         SaveLoadManager s;
         EXPECT_EQ(s.Open4Load(dir.file("LOAD").c_str()), 1);

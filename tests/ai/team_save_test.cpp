@@ -1,14 +1,18 @@
 // A team's part of a saved game against a record written field by field:
 // every value comes back through its accessor, masked values included, the
-// unit list is rebuilt from the loaded units, and saving again gives the
-// same bytes. A record the team cannot take is refused.
+// unit list comes back with the default base's groups, and saving again
+// gives the same bytes. A record the team cannot take is refused.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <vector>
 
+#include "ai/team/team_events.h"
 #include "tests/ai/team_fixture.h"
+#include "tests/support/fatal_stop.h"
+#include "tests/support/stand_in_machine.h"
 #include "tools/team_save_record.h"
+#include "world/events/map_events.h"
 
 using namespace team_test;
 
@@ -57,7 +61,8 @@ TEST_F(TeamSave, ARecordLoadsThroughTheAccessorsAndSavesToTheSameBytes) {
     new TeamThing(1);
     new TeamThing(2, false);
     auto* last = new TeamThing(2);
-    const TeamSaveRecord r = Full_Record();
+    TeamSaveRecord r = Full_Record();
+    r.defaultBase.groups[0].nodes = {{0, first->InstanceIndex()}, {1, last->InstanceIndex()}};
     TeamRecord* t = TeamRecord::Team_Default();
     ASSERT_EQ(Load_Team(t, r.str()), 1);
 
@@ -100,32 +105,38 @@ TEST_F(TeamSave, ARecordLoadsThroughTheAccessorsAndSavesToTheSameBytes) {
     EXPECT_EQ(t->needsDetectors, 1);
     EXPECT_EQ(t->won, 0);
     EXPECT_EQ(t->resourceDisplayDirty, 0);
-    // The team's units, in instance order, as rebuilt nodes.
+    // The team's units in their saved order, as rebuilt nodes.
     ASSERT_EQ(t->count, 2);
     EXPECT_EQ(t->firstNode->unit, first);
     EXPECT_EQ(t->firstNode->next->unit, last);
+    EXPECT_EQ(t->firstNode->next->ready, 1);
     EXPECT_EQ(t->firstNode->serial, 0u);
+    EXPECT_EQ(t->poolGroup, t->defaultBase->mainGroup);
 
     EXPECT_EQ(Save_Team(t), r.str());
     delete t;
 }
 
-TEST_F(TeamSave, TheStructuresUnderConstructionComeBackNewestFirst) {
-    auto* a = new TeamThing(2);
-    auto* b = new TeamThing(2);
+TeamThing* Structure(i32 team) {
+    return (new TeamThing(team))->At(1515, 0, 0);
+}
+
+TEST_F(TeamSave, TheStructuresUnderConstructionComeBackInTheirSavedOrder) {
+    auto* a = Structure(2);
+    auto* b = Structure(2);
+    auto* c = Structure(2);
     TeamSaveRecord r = Full_Record();
-    r.construction = {b->InstanceIndex(), 999, a->InstanceIndex()};  // 999 names nothing
+    r.construction = {b->InstanceIndex(), c->InstanceIndex(), a->InstanceIndex()};
     TeamRecord* t = TeamRecord::Team_Default();
     ASSERT_EQ(Load_Team(t, r.str()), 1);
-    ASSERT_EQ(t->constructionCount, 2);
-    EXPECT_EQ(t->constructionList->structure, a);
-    EXPECT_EQ(t->constructionList->next->structure, b);
-    // Saved as the list stands: loading it again turns it round once more.
-    r.construction = {a->InstanceIndex(), b->InstanceIndex()};
+    ASSERT_EQ(t->constructionCount, 3);
+    EXPECT_EQ(t->constructionList->structure, b);
+    EXPECT_EQ(t->constructionList->next->structure, c);
+    EXPECT_EQ(t->constructionList->next->next->structure, a);
     EXPECT_EQ(Save_Team(t), r.str());
     EXPECT_EQ(t->RemoveConstruction(a), 1);
     EXPECT_EQ(t->RemoveConstruction(a), 0);
-    EXPECT_EQ(t->constructionCount, 1);
+    EXPECT_EQ(t->constructionCount, 2);
     delete t;
 }
 
@@ -134,16 +145,38 @@ TEST_F(TeamSave, RecordsTheTeamCannotTakeAreRefused) {
         const char* what;
         std::function<void(TeamSaveRecord&)> change;
     };
+    const i32 unit = (new TeamThing(2))->InstanceIndex();
+    const i32 other = (new TeamThing(1))->At(1502, 0, 0)->InstanceIndex();
+    const i32 own = (new TeamThing(2))->At(1502, 0, 0)->InstanceIndex();
     const Case cases[] = {
-        {"a default base", [](TeamSaveRecord& r) { r.defaultBaseFlag = 1; }},
-        {"a base in the last slot", [](TeamSaveRecord& r) { r.baseFlags[7] = 1; }},
+        {"no default base", [](TeamSaveRecord& r) { r.defaultBaseFlag = 0; }},
+        {"a default base flag of 2", [](TeamSaveRecord& r) { r.defaultBaseFlag = 2; }},
+        {"a base beyond the base count", [](TeamSaveRecord& r) { r.baseFlags[7] = 1; }},
+        {"a base count beyond the bases", [](TeamSaveRecord& r) { r.baseCount = 1; }},
+        {"a construction naming nothing", [](TeamSaveRecord& r) { r.construction = {999}; }},
+        {"a construction that is no structure",
+         [=](TeamSaveRecord& r) { r.construction = {unit}; }},
+        {"a construction of another team", [=](TeamSaveRecord& r) { r.construction = {other}; }},
+        {"a construction twice",
+         [=](TeamSaveRecord& r) {
+             r.construction = {own, own};
+         }},
         {"team number 9", [](TeamSaveRecord& r) { r.teamNumber = 9; }},
         {"team number -1", [](TeamSaveRecord& r) { r.teamNumber = -1; }},
         {"a negative construction count", [](TeamSaveRecord& r) { r.constructionCount = -1; }},
         {"more structures than instances",
          [](TeamSaveRecord& r) { r.constructionCount = 1 << 30; }},
+        {"a machine in a game without one", [](TeamSaveRecord& r) { r.machine = 0; }},
+        {"machine 9", [](TeamSaveRecord& r) { r.machine = 9; }},
+        {"a name without its end", [](TeamSaveRecord& r) { r.name = std::string(41, 'x'); }},
+        {"51 steps", [](TeamSaveRecord& r) { r.stepCount = 51; }},
+        {"step -1", [](TeamSaveRecord& r) { r.stepIndex = -1; }},
+        {"51 steps in all", [](TeamSaveRecord& r) { r.stepTotal = 51; }},
+        {"production 201", [](TeamSaveRecord& r) { r.mfgIndex = 201; }},
+        {"201 productions", [](TeamSaveRecord& r) { r.mfgCount = 201; }},
+        {"expansion -1", [](TeamSaveRecord& r) { r.expansionIndex = -1; }},
+        {"201 expansions", [](TeamSaveRecord& r) { r.expansionCount = 201; }},
     };
-    new TeamThing(2);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TeamSaveRecord r = Full_Record();
@@ -152,13 +185,50 @@ TEST_F(TeamSave, RecordsTheTeamCannotTakeAreRefused) {
         EXPECT_EQ(Load_Team(t, r.str()), 0);
         delete t;
     }
+    // The edges of the ranges load.
+    TeamSaveRecord edges = Full_Record();
+    edges.stepCount = edges.stepIndex = edges.stepTotal = 50;
+    edges.mfgIndex = edges.mfgCount = edges.expansionIndex = edges.expansionCount = 200;
+    edges.construction = {own};
+    TeamRecord* edged = TeamRecord::Team_Default();
+    EXPECT_EQ(Load_Team(edged, edges.str()), 1);
+    delete edged;
     const std::string whole = Full_Record().str();
-    for (std::size_t cut : {std::size_t{3}, std::size_t{600}, whole.size() - 1}) {
+    for (std::size_t cut : {std::size_t{3}, std::size_t{600}}) {
         SCOPED_TRACE(cut);
         TeamRecord* t = TeamRecord::Team_Default();
         EXPECT_EQ(Load_Team(t, whole.substr(0, cut)), 0);
         delete t;
     }
+    // A base that breaks off is the base's own fatal report.
+    System_Error_Msg_Hook = test_support::Throw_Fatal;
+    TeamRecord* t = TeamRecord::Team_Default();
+    EXPECT_EQ(test_support::Fatal_Of([&] { Load_Team(t, whole.substr(0, whole.size() - 9 * 4)); }),
+              801427);
+    delete t;
+}
+
+// In a game with machines a team must name one of them.
+TEST_F(TeamSave, ALoadedTeamTakesTheMachineOfItsNumber) {
+    StandInMachine m0(0), m1(1);
+    GetGameInfoManager()->AddMachine(&m0);
+    GetGameInfoManager()->AddMachine(&m1);
+    const i32 numbers[] = {-1, 0, 1, 2, 8};
+    for (i32 n : numbers) {
+        SCOPED_TRACE(n);
+        TeamSaveRecord r = Full_Record();
+        r.machine = n;
+        TeamRecord* t = TeamRecord::Team_Default();
+        const bool known = n == 0 || n == 1;
+        ASSERT_EQ(Load_Team(t, r.str()), known ? 1 : 0);
+        if (known) {
+            EXPECT_EQ(t->machine, n == 0 ? &m0 : &m1);
+            EXPECT_EQ(Save_Team(t), r.str());
+        }
+        delete t;
+    }
+    GetGameInfoManager()->machines[0] = GetGameInfoManager()->machines[1] = nullptr;
+    GetGameInfoManager()->machineCount = 0;
 }
 
 TEST_F(TeamSave, AFailedLoadThroughTheTeamsSaveIsFatal) {
@@ -178,8 +248,11 @@ TEST_F(TeamSave, TheGameInformationBringsItsTeamsBack) {
     Game_Info_Hooks.createTeamForLoad = []() -> Team* { return TeamRecord::Team_Default(); };
     Teams({Slot(0, 0, 1, 1), Slot(1, 1, 1)});
     Team_At(1)->AddOre(55);
-    new TeamThing(1);
-    new TeamThing(1);
+    TeamThing* units[] = {new TeamThing(1), new TeamThing(1)};
+    for (TeamThing* u : units) {
+        const GmEvent joined{GM_EVENT_JOINED, 1, u->InstanceIndex(), 0, 0, 0, 0};
+        PostGmEvent_To_Team(&joined);
+    }
     {
         SaveLoadManager s;
         ASSERT_EQ(s.Open4Save(dir.file("GAME").c_str()), 1);
@@ -190,6 +263,8 @@ TEST_F(TeamSave, TheGameInformationBringsItsTeamsBack) {
     GameInfoManager* gim = GetGameInfoManager();
     gim->DeleteAll();
     gim->Reset();
+    // As loaded units, in no group yet.
+    for (TeamThing* u : units) u->group = nullptr;
     {
         SaveLoadManager s;
         ASSERT_EQ(s.Open4Load(dir.file("GAME").c_str()), 1);

@@ -1,7 +1,6 @@
 // Team slots and the teams built from them: numbering, the neutral team,
 // resources that never stand plain in memory, alliances by game type, the
-// team-status icons, the unit lists following the units' events and the
-// start task of a new game.
+// team-status icons and the unit lists following the units' events.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,7 +9,6 @@
 #include "ai/team/team_events.h"
 #include "ai/trigger/trigger_data.h"
 #include "core/defs/definitions.h"
-#include "core/sched/job_registry.h"
 #include "core/shell/shell_globals.h"
 #include "tests/ai/team_fixture.h"
 #include "tests/support/stand_in_machine.h"
@@ -47,6 +45,8 @@ TEST_F(TeamSlots, TeamsAreNumberedInSlotOrderWithTheNeutralTeamLast) {
     EXPECT_EQ(Team_At(2)->IsObserver(), 1);
     EXPECT_EQ(Team_At(1)->IsObserver(), 0);
     EXPECT_EQ(Team_At(3)->finished, 1);
+    EXPECT_EQ(Team_At(3)->outOfPlay, 1);
+    EXPECT_EQ(Team_At(0)->outOfPlay + Team_At(0)->finished, 0);
     EXPECT_EQ(gim->teams[3]->IsDefeated(), 1);
     EXPECT_EQ(gim->teams[0]->IsDefeated(), 0);
 
@@ -97,6 +97,59 @@ TEST_F(TeamSlots, ATenthRegistrationIsFatal) {
             for (i32 i = 0; i < 10; ++i) RegisterTeamSlot(&s);
         },
         200000, "Register Team Slot FULL");
+}
+
+// Player ids 7 and 8 are in both player tables: 7 with a name of exactly
+// 40 characters, 8 with one of 41.
+const char* Table_Entry(i32 id) {
+    static const std::string forty(40, 'f'), fortyOne(41, 'g');
+    return id == 7 ? forty.c_str() : id == 8 ? fortyOne.c_str() : nullptr;
+}
+
+MakeTeamInfo Player(i32 id, i32 computer = 0) {
+    MakeTeamInfo s = Slot(0, computer);
+    s.playerId = id;
+    return s;
+}
+
+TEST_F(TeamSlots, PlayerNamesFollowTheGameTypeAndThePlayerTables) {
+    Team_Hooks.messageText = [](i32 id) { return id == 4922 ? "CPU" : nullptr; };
+    Team_Hooks.networkPlayerName = Table_Entry;
+    Team_Hooks.localPlayerName = Table_Entry;
+    struct Case {
+        i32 type;
+        MakeTeamInfo slot;
+        std::string name;
+    };
+    const Case cases[] = {
+        {GAME_NETWORK, Player(7), std::string(40, 'f')},
+        {GAME_NETWORK, Player(3), ""},
+        {GAME_NETWORK, Player(7, 1), "[CPU 0]"},
+        {GAME_SKIRMISH, Player(7), "Player 0"},
+        {GAME_SKIRMISH, Player(3), ""},
+        {GAME_CAMPAIGN, Player(7), "Player 0"},
+        {GAME_CAMPAIGN, Player(8, 1), "[CPU 0]"},
+        {GAME_NONE, Player(7), ""},
+        {GAME_NONE, Player(7, 1), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.type << " " << +(c.slot.playerId));
+        GetGameInfoManager()->DeleteAll();
+        GetGameInfoManager()->Reset();
+        std::memset(Team_Slots, 0, sizeof Team_Slots);
+        Team_Slot_Count = 0;
+        Game(c.type, 0);
+        Teams({c.slot});
+        EXPECT_EQ(Team_At(0)->playerName, c.name);
+    }
+    for (i32 type : {GAME_NETWORK, GAME_SKIRMISH}) {
+        defs_test::Expect_Fatal(
+            [type] {
+                Game(type, 0);
+                Teams({Player(8)});
+            },
+            4563721, "TOO LONG USER NAME.......");
+    }
 }
 
 // Allies of each team, one bit per team number.
@@ -195,31 +248,19 @@ TEST_F(TeamSlots, UnitListsFollowTheUnitsThatJoinAndLeave) {
     post(GM_EVENT_TICK, 1, b);
     TeamRecord* t = Team_At(1);
     ASSERT_EQ(t->count, 2);
-    EXPECT_EQ(t->firstNode->unit, a);
-    EXPECT_EQ(t->firstNode->next->unit, b);
-    EXPECT_LT(t->firstNode->serial, t->firstNode->next->serial);
-    EXPECT_EQ(Team_At(0)->count, 0);
-    post(GM_EVENT_LEAVING, 1, a);
-    ASSERT_EQ(t->count, 1);
+    // Newest first, in the pool group.
+    EXPECT_EQ(t->poolGroup->count, 2);
     EXPECT_EQ(t->firstNode->unit, b);
-    post(GM_EVENT_DESTROYED, 1, b);
+    EXPECT_EQ(t->firstNode->next->unit, a);
+    EXPECT_GT(t->firstNode->serial, t->firstNode->next->serial);
+    EXPECT_EQ(Team_At(0)->count, 0);
+    post(GM_EVENT_LEAVING, 1, b);
+    ASSERT_EQ(t->count, 1);
+    EXPECT_EQ(t->firstNode->unit, a);
+    post(GM_EVENT_DESTROYED, 1, a);
     EXPECT_EQ(t->count, 0);
-    EXPECT_EQ(t->firstNode, nullptr);
-}
-
-TEST_F(TeamSlots, ANewGameStartsItsRingWithTheStartTaskAndALoadedOneDoesNot) {
-    GameTick = 40;
-    ResetMajorScheduler();
-    ASSERT_EQ(GmAIManager_Init(1), 1);
-    EXPECT_EQ(MajorScheduler->taskCount, 0);
-    ASSERT_EQ(GmAIManager_Init(0), 1);
-    ASSERT_EQ(MajorScheduler->taskCount, 1);
-    EXPECT_EQ(MajorScheduler->head->job, LookupByID(JOB_START_TASK));
-    EXPECT_EQ(MajorScheduler->head->due, 55u);
-    GameTick = 55;
-    ProcessAllTasks();
-    EXPECT_EQ(MajorScheduler->taskCount, 1);
-    GameTick = 0;
+    EXPECT_EQ(t->poolGroup->firstNode, nullptr);
+    EXPECT_EQ(a->group, nullptr);
 }
 
 }  // namespace

@@ -1,14 +1,19 @@
 // The runner's per-tick digest: the tick, the random generator, the task
-// ring and the path occupancy grid each reach it; nothing else changes it
-// between two looks.
+// ring, the path occupancy grid, the teams and the game-event hooks each
+// reach it; nothing else changes it between two looks.
 #include <gtest/gtest.h>
 
 #include <functional>
 
+#include "ai/gmai/ai_callbacks.h"
+#include "ai/gmai/gm_ai_manager.h"
+#include "ai/team/base.h"
+#include "ai/team/team.h"
 #include "core/instance/instance_table.h"
 #include "core/object/k2object.h"
 #include "core/sched/job_registry.h"
 #include "core/sched/scheduler.h"
+#include "core/shell/game_info.h"
 #include "core/shell/game_random.h"
 #include "core/shell/shell_globals.h"
 #include "engine/memory/heap.h"
@@ -31,8 +36,15 @@ class GameDigest : public ::testing::Test {
         AddTask(LookupByID(JOB_START_TASK), nullptr, nullptr, 15);
         ASSERT_EQ(PathMap_Create(256, 128, 16, 16), 1);
         Game_Srand(5);
+        ASSERT_EQ(CreateGameInfoManager(), 1);
+        MakeTeamInfo slot{};
+        slot.used = 1;
+        GetGameInfoManager()->AddTeam(new TeamRecord(&slot));
+        ASSERT_EQ(GmAIManager_Init(1), 1);
     }
     void TearDown() override {
+        GmAIManager_Free();
+        DeleteGameInfoManager();
         PathMap_Destroy();
         Scheduler_Shutdown();
         Free_Inst_Table();
@@ -55,6 +67,24 @@ TEST_F(GameDigest, EachPartOfTheStateReachesTheDigest) {
         {"task due", [] { MajorScheduler->head->due += 1; }},
         {"path grid", [&] { Path_Map->At(3, 2)->object = &blocker; }},
         {"path flag", [] { Path_Map->At(1, 1)->flag = 1; }},
+        {"team resources", [] { Team_At(0)->AddKi(5); }},
+        {"team planner", [] { Team_At(0)->waitUntil = 9; }},
+        {"a group's mode", [] { Team_At(0)->poolGroup->mode = GROUP_AI; }},
+        {"a base",
+         [] {
+             TeamRecord* t = Team_At(0);
+             t->bases[2] = new Base(true);
+             t->AddChild(t->bases[2]);
+             t->baseCount = 1;
+         }},
+        {"a hook",
+         [] {
+             const GmAI h(1u << 1, GM_AI_PRIORITY, AlwaysTrue, BuildAI_OnEvent, 0, GM_AI_NONZERO, 0,
+                          2, 1, 0, 0);
+             RegisterGmAI(&h);
+         }},
+        {"a hook's fires", [] { GmAI_Manager->lists[2]->hook->firesLeft = 1; }},
+        {"a hook's due tick", [] { GmAI_Manager->lists[2]->hook->nextDue = 7; }},
     };
     u64 last = first;
     for (const auto& c : cases) {

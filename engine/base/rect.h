@@ -1,8 +1,8 @@
-// Screen points packed into one 32-bit value (x in the low 16 bits, y in the
-// high 16 bits, both signed) and the box arithmetic of rectangles given as a
-// pair of such points, top-left and bottom-right, both corners inclusive.
-// Edges count as inside: rectangles that share only an edge or a corner
-// overlap. They live with the repaint, their only user so far.
+// Points packed into one 32-bit value (x in the low 16 bits, y in the high 16
+// bits, both signed; screen or map pixels) and the box arithmetic of
+// rectangles given as a pair of such points, the smaller corner first, both
+// corners inclusive. Edges count as inside: rectangles that share only an
+// edge or a corner overlap. Every library from the engine up uses them.
 #pragma once
 
 #include <algorithm>
@@ -17,6 +17,14 @@ constexpr i16 Point_X(u32 p) {
 }
 constexpr i16 Point_Y(u32 p) {
     return static_cast<i16>(static_cast<u16>(p >> 16));
+}
+
+// 1 when the point lies in the rectangle, edges included.
+constexpr i32 Rect_HasPoint(u32 c1, u32 c2, u32 p) {
+    return Point_X(c1) <= Point_X(p) && Point_X(p) <= Point_X(c2) && Point_Y(c1) <= Point_Y(p) &&
+                   Point_Y(p) <= Point_Y(c2)
+               ? 1
+               : 0;
 }
 
 // 1 when the rectangles overlap, edges and corners included.

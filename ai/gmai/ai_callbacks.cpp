@@ -1,0 +1,50 @@
+#include "ai/gmai/ai_callbacks.h"
+
+#include "ai/gmai/gm_ai_manager.h"
+
+i32 AlwaysTrue(const GmEvent*, GmAI*) {
+    return 1;
+}
+i32 AlwaysFalse(const GmEvent*, GmAI*) {
+    return 0;
+}
+void AlwaysTrue_Run(const GmEvent*, GmAI*) {}
+
+i32 AI_IsAttackEvent(const GmEvent*, GmAI*) {
+    return 0;
+}
+i32 AI_IsEvent7Open(const GmEvent*, GmAI*) {
+    return 0;
+}
+i32 BuildAI_HasSpareUnits(const GmEvent*, GmAI*) {
+    return 0;
+}
+i32 GroupAI_Condition(const GmEvent*, GmAI*) {
+    return 0;
+}
+i32 Trigger_Condition(const GmEvent*, GmAI*) {
+    return 0;
+}
+void AI_OnUnitAttacked(const GmEvent*, GmAI*) {}
+void AI_OnEvent7(const GmEvent*, GmAI*) {}
+void BuildAI_KeepUpgrades(const GmEvent*, GmAI*) {}
+void BuildAI_Reaction(const GmEvent*, GmAI*) {}
+void BuildAI_RegisterGroupAIs(const GmEvent*, GmAI*) {}
+void BuildAI_CounterAttack(const GmEvent*, GmAI*) {}
+void BuildAI_OnEvent(const GmEvent*, GmAI*) {}
+void GroupAI_OnEvent(const GmEvent*, GmAI*) {}
+void TeamAI_OnEvent(const GmEvent*, GmAI*) {}
+void Trigger_Action(const GmEvent*, GmAI*) {}
+void Countdown_Tick(const GmEvent*, GmAI*) {}
+
+i32 AI_RegisterAttackListeners() {
+    const GmAI tick(1u << 0, GM_AI_PRIORITY, AlwaysTrue, AlwaysTrue_Run, 0, GM_AI_NONZERO, 1, -1, 1,
+                    0, 0);
+    const GmAI hit(1u << 5, GM_AI_PRIORITY, AI_IsAttackEvent, AI_OnUnitAttacked, 0, GM_AI_NONZERO,
+                   1, -1, 1, 0, 0);
+    const GmAI watch(1u << 6, GM_AI_PRIORITY, AI_IsEvent7Open, AI_OnEvent7, 0, GM_AI_NONZERO, 1, -1,
+                     1, 0, 0);
+    RegisterGmAI(&tick);
+    RegisterGmAI(&hit);
+    return RegisterGmAI(&watch);
+}
