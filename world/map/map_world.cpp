@@ -8,6 +8,7 @@
 #include "world/events/map_events.h"
 #include "world/map/map.h"
 #include "world/map/map_file.h"
+#include "world/map/map_scroll.h"
 #include "world/map/terrain_tiles.h"
 #include "world/path/path_map.h"
 #include "world/path/path_tracer.h"
@@ -46,6 +47,10 @@ void Install_Map_World_Hooks() {
         FreeTileTable();
         return 1;
     };
+    Shell_Hooks.Map_ProcessScroll = [](i32) {
+        return CurrentMap ? CurrentMap->ProcessScroll() : 0;
+    };
+    Install_Map_Scroll();
     Install_Placement_Hooks();
     Install_Map_Event_Hooks();
     Install_Tile_Table();
