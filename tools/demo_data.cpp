@@ -21,9 +21,9 @@ std::string Demo_Palette_Bytes() {
     return clm.build().str();
 }
 
-std::string Demo_Unit_Bytes() {
+std::string Demo_Unit_Bytes(DemoTunic tunic) {
     HmxWriter hmx(DEMO_UNIT_WIDTH, DEMO_UNIT_HEIGHT, HMX_FLAG_ALIASES);
-    for (int pose = 0; pose < DEMO_UNIT_POSES; ++pose) hmx.frame(Demo_Unit_Pose(pose));
+    for (int pose = 0; pose < DEMO_UNIT_POSES; ++pose) hmx.frame(Demo_Unit_Pose(pose, tunic));
     // The walk goes back through the middle poses without storing them twice.
     for (int frame = DEMO_UNIT_POSES; frame < DEMO_UNIT_FRAMES; ++frame)
         hmx.alias(static_cast<std::uint8_t>(Demo_Unit_Pose_Of(frame) + 1));
