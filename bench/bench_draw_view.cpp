@@ -8,16 +8,15 @@
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "bench/demo_folder.h"
 #include "bench/ratio.h"
 #include "core/object/k2object.h"
 #include "core/shell/shell_globals.h"
 #include "sim/sim_run.h"
 #include "sim/sim_view.h"
-#include "tools/demo_data.h"
 #include "tools/demo_orders.h"
 #include "world/map/map.h"
 #include "world/map/map_draw_view.h"
@@ -37,14 +36,8 @@ struct Viewed {
 Viewed& The_Battle() {
     static Viewed* v = [] {
         auto* viewed = new Viewed;
-        static char folder[] = "/tmp/torv-bench-view-XXXXXX";
-        if (!mkdtemp(folder)) return viewed;
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(folder, ignored);
-        });
-        std::string error;
-        if (!Demo_Write_Installation(folder, &error)) return viewed;
+        const std::string folder = Demo_Bench_Folder();
+        if (folder.empty()) return viewed;
         setenv("RENDER3D", "SOFTWARE", 0);
         SimOptions options;
         options.data = folder;
