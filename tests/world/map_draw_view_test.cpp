@@ -214,6 +214,22 @@ TEST_F(ViewEnv, MarginObjectsMustReachIntoTheRedrawRectangle) {
     EXPECT_EQ(Drawn(), (std::vector<std::string>{"reaches"}));
 }
 
+TEST_F(ViewEnv, MarginObjectsGoByTheSightOfTheirOwnCell) {
+    Make_View_Map(20, 12);
+    Add("in sight", 649, 100);      // margin cell (10, 1)
+    Add("out of sight", 649, 200);  // margin cell (10, 3)
+    // The view cell looked at last before the margin cell (10, 3) is in sight.
+    World_Hooks.Fog_IsMapCellVisible = [](i32 column, i32 row) {
+        return column == 10 && row == 3 ? 0 : 1;
+    };
+    CurrentMap->DrawView(Pack_XY(0, 0), Pack_XY(639, 345));
+    EXPECT_EQ(Drawn(), (std::vector<std::string>{"in"}));
+    // A narrow redraw shows what its margin holds, as it does its own cells.
+    g_drawLog.clear();
+    CurrentMap->DrawView(Pack_XY(620, 190), Pack_XY(639, 210));
+    EXPECT_EQ(Drawn(), (std::vector<std::string>{"out"}));
+}
+
 TEST_F(ViewEnv, FogHidesObjectsAndIsDrawnOverThem) {
     Make_View_Map(20, 12);
     Add("seen", 100, 100);

@@ -127,24 +127,25 @@ void Map::ListObjects(i32 left, i32 top, i32 right, i32 bottom, bool partial) {
     const i32 c1 = Clamp(own.right + OBJECT_MARGIN_CELLS, objectColumns - 1);
     const i32 r0 = Clamp(own.top - OBJECT_MARGIN_CELLS, objectRows - 1);
     const i32 r1 = Clamp(own.bottom + OBJECT_MARGIN_CELLS, objectRows - 1);
-    // Margin objects take the sight of the view cell looked at last.
-    i32 visible = 0;
     for (i32 r = r0; r <= r1; ++r)
         for (i32 c = c0; c <= c1; ++c) {
             MapNode* cell = Cell(c, r);
             const bool inside = c >= own.left && c <= own.right && r >= own.top && r <= own.bottom;
+            if (inside && !cell->drawFlag) continue;
+            // Every object, in the view or in its margin, goes by the sight
+            // of the cell it stands in.
+            const bool seen = partial || Cell_Visible(c, r);
             if (inside) {
-                if (!cell->drawFlag) continue;
-                visible = Cell_Visible(c, r);
                 Each_Object(cell, [&](K2Object* o) {
                     if (o->IsTile()) Report_System_Error(DRAW_TILE_IN_OBJECT_CELL_CODE, "%s", "");
-                    if ((visible || partial) && Object_Visible(o)) Draw_List_Add(o);
+                    if (seen && Object_Visible(o)) Draw_List_Add(o);
                 });
                 continue;
             }
+            if (!seen) continue;
             Each_Object(cell, [&](K2Object* o) {
                 if (o->IsTile() || o->DrawMark() || !Object_Visible(o)) return;
-                if ((visible || partial) && IsObjectInRect(o, redraw)) Draw_List_Add(o);
+                if (IsObjectInRect(o, redraw)) Draw_List_Add(o);
             });
         }
 }
