@@ -20,6 +20,8 @@ struct WorldHooks {
     i32 (*CanUsePlayerControl)(i32 team) = nullptr;
     // The fog sum of a terrain cell, 0..18 (18 = fully in sight).
     i32 (*Fog_CellSum)(i32 column, i32 row) = nullptr;
+    // The fog grid of a new map (fog cells w x h); empty, the map has no fog.
+    void (*Fog_Create)(i32 w, i32 h, i32 noTask) = nullptr;
     // Replaces the selection; event 1 raises the battle panel's event.
     void (*SelectUnits)(K2Object** objects, i32 count, i32 event) = nullptr;
     // Map events: a unit entering a cell that has event entries, the end of

@@ -8,6 +8,9 @@
 class K2Object;
 class SaveLoadManager;
 class Shape;
+struct Task;
+
+constexpr i32 JOB_FOG_RECOMPUTE = 9004;
 
 // The "fog" shape, loaded at game-data start-up; null before.
 extern Shape* Fog_Shape;
@@ -25,6 +28,10 @@ i32 Fog_MarkSight(u32 xy, i32 index);
 // The recompute: everything seen falls back to explored, then every unit
 // giving sight stamps again.
 void Fog_Recompute();
+// The recompute's job: runs Fog_Recompute every 768 ticks, staying scheduled.
+i32 Fog_RecomputeTask(Task* task);
+// Puts the recompute's job under its id; 1.
+i32 Register_Fog_Job();
 
 // Sight sum of the 2 x 2 cells from a fog cell, 0..12; a cell outside the
 // grid is fatal.
