@@ -6,6 +6,7 @@
 #include "tools/clm_writer.h"
 #include "tools/demo_art.h"
 #include "tools/demo_defs.h"
+#include "tools/demo_fog.h"
 #include "tools/demo_install.h"
 #include "tools/demo_map.h"
 #include "tools/demo_model.h"
@@ -90,6 +91,7 @@ bool Demo_Write_Installation(const std::string& dir, std::string* error) {
     for (const auto& [name, bytes] : Demo_Unit_Shape_Files()) res.add(name, bytes);
     for (const auto& [name, bytes] : Demo_Tile_Pack_Files()) tiles.add(name, bytes);
     auto files = Demo_Game_Files();
+    for (auto& file : Demo_Fog_Files()) files.push_back(std::move(file));
     files.push_back({DEMO_RES_PACK, res.build().str()});
     files.push_back({DEMO_TILE_PACK, tiles.build().str()});
     // .X models are read by path, never from a pack.

@@ -26,6 +26,8 @@ struct WorldHooks {
     i32 (*Fog_IsMapCellVisible)(i32 column, i32 row) = nullptr;
     i32 (*Fog_IsObjectVisible)(K2Object* object) = nullptr;
     void (*Fog_Draw)(u32 clipTopLeft, u32 clipBottomRight, u32 origin) = nullptr;
+    // The fog grid of a new map (fog cells w x h); empty, the map has no fog.
+    void (*Fog_Create)(i32 w, i32 h, i32 noTask) = nullptr;
     // Replaces the selection; event 1 raises the battle panel's event.
     void (*SelectUnits)(K2Object** objects, i32 count, i32 event) = nullptr;
     // Map events: a unit entering a cell that has event entries, the end of

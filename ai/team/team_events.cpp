@@ -6,6 +6,7 @@
 #include "core/sched/job_registry.h"
 #include "core/sched/scheduler.h"
 #include "world/events/map_events.h"
+#include "world/fog/fog_grid.h"
 
 namespace {
 
@@ -25,6 +26,9 @@ i32 PostGmEvent_To_Team(const GmEvent* event) {
     TeamRecord* team = Team_At(event->value);
     if (!team) return 1;
     Follow_Unit_List(team, event);
+    if (Fog_Grid && (event->kind == GM_EVENT_JOINED || event->kind == GM_EVENT_DESTROYED ||
+                     event->kind == GM_EVENT_LEAVING))
+        Fog_Grid->OnUnitEvent(event);
     if (Team_Hooks.processGmEvent) Team_Hooks.processGmEvent(team, event);
     return 1;
 }

@@ -14,6 +14,7 @@
 #include "world/path/path_tracer.h"
 #include "world/place/placement.h"
 #include "world/tiles/tile.h"
+#include "world/world_hooks.h"
 
 namespace {
 
@@ -27,6 +28,9 @@ i32 Build_Map_World(const char* mapFile, i32 loading) {
                         CurrentMap->terrainRows * TERRAIN_CELL_HEIGHT, PATH_CELL, PATH_CELL))
         return 0;
     if (!PathTracer_Create(CurrentMap->terrainColumns, CurrentMap->terrainRows)) return 0;
+    // A saved game brings the fog's recompute task back with its own tasks.
+    if (World_Hooks.Fog_Create)
+        World_Hooks.Fog_Create(CurrentMap->terrainColumns * 2, CurrentMap->terrainRows, loading);
     CurrentMap->InsertTileBlocks();
     CurrentMap->ComputeRegions();
     Map_AttachObjectGrid();
