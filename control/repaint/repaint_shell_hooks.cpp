@@ -5,19 +5,10 @@
 
 #include "control/repaint/refresh_regions.h"
 #include "control/repaint/repaint.h"
-#include "control/repaint/repaint_layers.h"
 #include "core/shell/shell_hooks.h"
 #include "engine/display/display_state.h"
-#include "world/map/map.h"
-#include "world/map/map_view_hooks.h"
 
 void Install_Repaint_Shell_Hooks() {
-    Repaint_Layers.Map_DrawView = [](u32 min, u32 max) {
-        if (CurrentMap) CurrentMap->DrawView(min, max);
-    };
-    // The view moved: every frame repaints the whole view, one request
-    // makes the next frame come.
-    Map_View_Hooks.RefreshView = CountRefresh;
     Shell_Hooks.ResetRefreshRegions = [](i32) {
         ResetRefreshRegions();
         return 1;
