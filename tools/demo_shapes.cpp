@@ -10,6 +10,7 @@
 #include "tools/demo_data.h"
 #include "tools/demo_defs.h"
 #include "tools/demo_textured.h"
+#include "tools/demo_unit_looks.h"
 #include "tools/hmx_writer.h"
 
 namespace {
@@ -65,13 +66,6 @@ DemoFrame Marker() {
     return c.pixels();
 }
 
-DemoFrame Bar(int red, int green, int blue) {
-    Canvas c(32, 4);
-    c.rect(0, 0, 31, 3, Demo_Opaque(20, 20, 20));
-    c.rect(1, 1, 30, 2, Demo_Opaque(red, green, blue));
-    return c.pixels();
-}
-
 // A team-status icon: a shield with a light rim.
 DemoFrame Team_Icon() {
     Canvas c(16, 16);
@@ -123,8 +117,8 @@ const std::map<std::string, DemoSet>& Unit_Sets() {
         s["BOLT"] = {"BOLT", One_Frame_Set(8, 8, 0, Bolt()), 8, 8, 1, 4, 4};
         s["SHADOW"] = {"SHADOW", One_Frame_Set(24, 10, HMX_FLAG_SHADE, Shadow()), 24, 10, 1, 12, 5};
         s["SELMARK"] = {"SELMARK", One_Frame_Set(32, 16, 0, Marker()), 32, 16, 1, 16, 8};
-        s["SELHP"] = {"SELHP", One_Frame_Set(32, 4, 0, Bar(60, 210, 60)), 32, 4, 1, 16, 2};
-        s["SELMP"] = {"SELMP", One_Frame_Set(32, 4, 0, Bar(60, 110, 230)), 32, 4, 1, 16, 2};
+        s["SELHP"] = {"SELHP", Demo_Bar_Set(60, 210, 60), 32, 4, DEMO_BAR_FRAMES, 16, 2};
+        s["SELMP"] = {"SELMP", Demo_Bar_Set(60, 110, 230), 32, 4, DEMO_BAR_FRAMES, 16, 2};
         s["TEAMICON"] = {"TEAMICON", One_Frame_Set(16, 16, 0, Team_Icon()), 16, 16, 1, 0, 0};
         return s;
     }();

@@ -5,6 +5,7 @@
 #include "ai/trigger/trigger_data.h"
 #include "core/shell/fatal_error.h"
 #include "effects/shapes/load_shape.h"
+#include "units/draw/unit_looks_install.h"
 #include "units/idle/idle_task.h"
 #include "units/motion/motion_cache.h"
 #include "units/motion/motion_shell_hooks.h"
@@ -28,6 +29,7 @@ void Install_Game_Hooks() {
     Install_Idle_Task();
     Register_Placeholder_Jobs();
     Install_Unit_Factories();
+    Install_Unit_Looks();
     Install_Unit_Place_Hooks();
     Install_Grid_Shell_Hooks();
     Install_Map_World_Hooks();

@@ -103,7 +103,7 @@ class TeamRecord final : public UnitContainer, public Team {
     i32 IsAllyOf(i32 n) const;
     void SetAlly(i32 n, i32 on);
     // An observer takes no part: it is out of play from the start.
-    i32 IsObserver() const { return outOfPlay; }
+    i32 IsObserver() const override { return outOfPlay; }
     const MakeTeamInfo* Setup() const { return setup; }
 
     // Resources and limits, unmasked.

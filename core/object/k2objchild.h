@@ -107,6 +107,9 @@ class K2ObjChild : public K2Object {
     virtual void SetHighlight(u8 on) { highlight = on; }
 
   protected:
+    // A heading squashed for the 2:1 view of the map.
+    static float View_Heading(float h);
+
     // A key or texture shape: the shape, its frame and where it came from.
     struct ExtraShape {
         Shape* shape;
@@ -116,6 +119,9 @@ class K2ObjChild : public K2Object {
         u8 index;
     };
 
+    // Hands the render switches and colour scale to the shape, and the light
+    // colour: white while highlighted, else the tint unless it is all 255.
+    void Set_Render_State();
     // Sets the bones, rotation, scale and frame; z and the key shape when asked.
     void Pose(bool withZ, bool withKey);
     void Set_Bones();

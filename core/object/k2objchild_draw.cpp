@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "core/instance/instance_table.h"
+#include "core/object/draw_state.h"
 #include "core/object/k2objchild.h"
 #include "core/shape/shape.h"
 #include "engine/base/game_services.h"
@@ -15,13 +16,12 @@ constexpr i32 TEXTURED_ALPHA = 255;
 constexpr i32 DRAW_AT_ALPHA = 150;
 // The unit kind whose two part groups can be hidden.
 constexpr u16 PART_GROUP_KIND = 1104;
+}  // namespace
 
-// A unit's heading squashed for the 2:1 view of the map.
-float View_Heading(float h) {
+float K2ObjChild::View_Heading(float h) {
     return static_cast<float>(std::atan2(2.0 * std::sin(h + HALF_PI), std::cos(h + HALF_PI)) -
                               HALF_PI);
 }
-}  // namespace
 
 // Bones are numbered 1..3 on the shape and 0..2 in the angle table.
 void K2ObjChild::Set_Bones() {
@@ -53,10 +53,7 @@ void K2ObjChild::Ride_Point(i16* out) {
     carrier->GetRidePoint2(out);
 }
 
-i32 K2ObjChild::Draw(u32 clipUL, u32 clipLR, u32 view) {
-    if (!shape) return 0;
-    float h = IsUnit() ? View_Heading(heading) : heading;
-    shape->blendMode = drawModeB;
+void K2ObjChild::Set_Render_State() {
     shape->SetReceiveShadows(renderOption2);
     shape->SetAmbientFromColorScale(colorScaleOn);
     if (colorScaleOn)
@@ -69,6 +66,13 @@ i32 K2ObjChild::Draw(u32 clipUL, u32 clipLR, u32 view) {
         shape->SetColor(lightColor[0], lightColor[1], lightColor[2]);
     else
         shape->SetColor(tint[0], tint[1], tint[2]);
+}
+
+i32 K2ObjChild::Draw(u32 clipUL, u32 clipLR, u32 view) {
+    if (!shape) return 0;
+    float h = IsUnit() ? View_Heading(heading) : heading;
+    shape->blendMode = drawModeB;
+    Set_Render_State();
     shape->SetDrawZ(highlight ? z - HIGHLIGHT_LIFT : z);
     Set_Bones();
     shape->SetOrientation(h, pitch, roll);
@@ -88,8 +92,8 @@ i32 K2ObjChild::Draw(u32 clipUL, u32 clipLR, u32 view) {
         py = ride[1];
         shape->SetDrawZ(highlight ? ride[2] - RIDER_HIGHLIGHT_LIFT : ride[2]);
     }
-    i32 sx = px + Packed_X(view);
-    i32 sy = py + Packed_Y(view);
+    i32 sx = px + Packed_X(view) + Draw_Offset_X;
+    i32 sy = py + Packed_Y(view) + Draw_Offset_Y;
     if (drawModeA) {
         shape->DrawClippedBlended(clipUL, clipLR, sx, sy);
     } else if (texture.shape) {

@@ -85,24 +85,7 @@ i32 K2ObjChild::RemoveIfInserted() {
 // Clamped to the map (while one is loaded). Only an object listed in a cell
 // moves between cells: one never inserted just takes the position.
 i32 K2ObjChild::SetPosition(u32 xy, i32 newZ) {
-    const MapObjectGrid& grid = Map_Object_Grid;
-    i32 nx = Packed_X(xy) < 0 ? 0 : Packed_X(xy);
-    i32 ny = Packed_Y(xy) < 0 ? 0 : Packed_Y(xy);
-    if (grid.columns > 0 && nx > grid.columns * OBJECT_CELL_SIZE - 1)
-        nx = grid.columns * OBJECT_CELL_SIZE - 1;
-    if (grid.rows > 0 && ny > grid.rows * OBJECT_CELL_SIZE - 1)
-        ny = grid.rows * OBJECT_CELL_SIZE - 1;
-    if (nx == x && ny == y && newZ == z) return 1;
-    i32 oldColumn = Cell_Of(x);
-    i32 oldRow = Cell_Of(y);
-    x = static_cast<i16>(nx);
-    y = static_cast<i16>(ny);
-    z = static_cast<i16>(newZ);
-    if (!shape || !inMap) return 1;
-    if (Cell_Of(x) == oldColumn && Cell_Of(y) == oldRow) return 1;
-    grid.Remove(oldColumn, oldRow, this);
-    grid.Insert(Cell_Of(x), Cell_Of(y), this);
-    return 2;
+    return Map_Object_Grid.SetPosition(this, &x, &y, &z, xy, newZ, shape && inMap);
 }
 
 // Five 32-bit values: the reference count, x, y, z and the extra word.

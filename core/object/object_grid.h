@@ -24,5 +24,14 @@ struct MapObjectGrid {
     void Remove(i32 column, i32 row, K2Object* object) const {
         if (RemoveObject && HasCell(column, row)) RemoveObject(column, row, object);
     }
+    // Keeps a position on the grid: negative coordinates become 0, larger
+    // ones the grid's last pixel (while the grid has cells).
+    void Clamp(i32* px, i32* py) const;
+    // Stores an object's new position (its x, y and z fields); a listed
+    // object moves to the cell of it. 2 when it changed cells, else 1.
+    i32 Reposition(K2Object* object, i16* x, i16* y, i16* z, i32 nx, i32 ny, i32 nz,
+                   bool listed) const;
+    // The same for a position kept on the grid; 1 when it is unchanged.
+    i32 SetPosition(K2Object* object, i16* x, i16* y, i16* z, u32 xy, i32 nz, bool listed) const;
 };
 extern MapObjectGrid Map_Object_Grid;

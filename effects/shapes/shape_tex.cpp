@@ -15,7 +15,6 @@
 #include "render3d/models/motion.h"
 
 i32 Tex_Palette_Slot = -1;
-i32 Shadow_Draw_Flag = 0;
 
 namespace {
 

@@ -19,8 +19,6 @@
 // The driver palette slot last loaded, shared by every paletted textured
 // shape so that consecutive draws of one palette do not reload it; -1 none.
 extern i32 Tex_Palette_Slot;
-// 1 while unit shadows and image effects draw: quads then use depth state 5.
-extern i32 Shadow_Draw_Flag;
 
 class ShapeTex final : public Shape {
   public:

@@ -13,3 +13,4 @@ float ModelOriginY = 0.0f;
 u8 MultiPassFlag = 0;
 u8 SecondPassRequest = 0;
 RgbFloat OutlineColor{0.0f, 0.0f, 0.0f};
+i32 Shadow_Draw_Flag = 0;

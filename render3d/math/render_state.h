@@ -36,6 +36,9 @@ extern float ModelOriginY;
 // renderer asks a material for its second pass. 0 at start-up.
 extern u8 MultiPassFlag;
 extern u8 SecondPassRequest;
+// 1 while unit shadows and image effects draw: textured quads then use the
+// shadow depth state. 0 at start-up.
+extern i32 Shadow_Draw_Flag;
 // The flat colour, 0..255 each, of outlines drawn with lighting off.
 // Zero at start-up.
 extern RgbFloat OutlineColor;

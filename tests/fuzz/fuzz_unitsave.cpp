@@ -14,6 +14,7 @@
 #include "engine/memory/heap.h"
 #include "tests/fuzz/fuzz_fatal.h"
 #include "tests/fuzz/fuzz_save_block.h"
+#include "units/draw/unit_looks_install.h"
 #include "units/orders/order_jobs.h"
 #include "units/unit/unit.h"
 
@@ -26,6 +27,9 @@ class FuzzDef : public ObjectDef {
     i32 GetResSize() const override { return 0; }
     i32 SetRes(const void*, i32) override { return 0; }
     const char* GetName() const override { return "NULL"; }
+    // Units keep a shadow and a marker of these kinds.
+    i32 GetShadowId() const override { return 4201; }
+    i32 GetSelectorId() const override { return 4101; }
     i32 id;
 };
 
@@ -39,7 +43,7 @@ class Loaded : public Unit {
     throw fuzz::Rejected{};
 }
 
-FuzzDef g_defs[] = {FuzzDef(1001), FuzzDef(1052), FuzzDef(1501)};
+FuzzDef g_defs[] = {FuzzDef(1001), FuzzDef(1052), FuzzDef(1501), FuzzDef(4101), FuzzDef(4201)};
 std::string g_dir;
 
 bool Setup() {
@@ -49,6 +53,7 @@ bool Setup() {
     if (!Scheduler_Init(4000) || !Register_Order_Jobs()) std::abort();
     AddTask(LookupByID(JOB_START_TASK), nullptr, nullptr, 15);
     for (FuzzDef& d : g_defs) Register_Definition(d.id, &d);
+    Install_Unit_Looks();
     System_Error_Msg_Hook = Reject;
     fuzz::Reject_On_Fatal_Report();
     return true;

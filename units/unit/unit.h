@@ -314,6 +314,12 @@ class Unit : public K2ObjChild {
     Shape* GetMotionCutStep(i32 row, i32 minor, i32 motionSet);
     Shape* GetMotionShape(i32 row, i32 minor, i32 frame);
 
+    // Drawing: the normal, hidden, under-construction and changing looks.
+    i32 Draw(u32 clipUL, u32 clipLR, u32 view) override;
+    // Both always 0.
+    i32 DrawUnderConstruction(u32 clipUL, u32 clipLR, u32 view);
+    i32 DrawChanging(u32 clipUL, u32 clipLR, u32 view);
+
     // Orders, dispatch and save: declared and defined with the order code.
     i32 Process() override;
     i32 AddCmd(const Cmd* c) override;
@@ -417,6 +423,18 @@ class Unit : public K2ObjChild {
     // itself when the shape has none.
     void Ride_Point_From(bool second, i32 px, i32 py, i32 pz, i16* out);
     Shape* Weapon_Row_Shape(i32 row, i32 minor, i32 number);
+    // Drawing's helpers: the team colour the shapes get (0x00BBGGRR), the
+    // translucent draw of a hidden unit, the outline passes, one posed
+    // translucent draw of a shape in a light colour, and the pulse step.
+    u32 Draw_Colour();
+    void Draw_Hidden(u32 clipUL, u32 clipLR, u32 view, u32 colour);
+    void Draw_Outline(u32 clipUL, u32 clipLR, u32 view);
+    void Draw_Faded(Shape* s, u32 clipUL, u32 clipLR, u32 view, i32 alpha, const float* light,
+                    u32 colour);
+    void Step_Pulse(i32 step, i32 top);
+    // The missing parts of kind 1104 hidden on the shape; which were hidden.
+    u8 Hide_Missing_Parts();
+    void Show_Parts(u8 hidden);
 
     i32 savedFetchTask = -1;  // the fetch task's ring position between load and AfterLoad
 
