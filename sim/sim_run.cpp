@@ -44,6 +44,11 @@ u32 Clock_At(u32 seed, u32 tick) {
     return seed + static_cast<u32>(static_cast<u64>(tick) * 1000 / SIM_TICKS_PER_SECOND);
 }
 
+// The player colours of the menu resources, red in the low byte: a team
+// takes the entry of its set-up record's index.
+constexpr i32 TEAM_COLOURS[9] = {0x2020E0, 0xE06020, 0x20C040, 0x20D0E0, 0xD0C020,
+                                 0xC020C0, 0x2090F0, 0xE0E0E0, 0x806040};
+
 std::string Map_Path(const std::string& name) {
     return name.find('/') == std::string::npos ? "Map/" + name : name;
 }
@@ -89,6 +94,7 @@ bool New_Battle(const std::string& map, std::FILE* err) {
     for (i32 k = 0; k < players && k < TEAM_SLOTS - 1; ++k) {
         MakeTeamInfo team = Map_Team_Setup[k];
         team.local = k == 0 ? 1 : 0;
+        team.colour = TEAM_COLOURS[k];
         RegisterTeamSlot(&team);
     }
     RegisterNeutralTeamSlot();

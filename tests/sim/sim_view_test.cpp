@@ -18,7 +18,10 @@
 #include "tools/demo_data.h"
 #include "tools/demo_defs.h"
 #include "tools/demo_orders.h"
+#include "world/fog/fog.h"
+#include "world/fog/fog_grid.h"
 #include "world/map/map.h"
+#include "world/map/map_draw_view.h"
 
 namespace {
 
@@ -51,6 +54,43 @@ Point On_Screen(K2Object* o) {
     i16 p[3];
     o->GetPosition(p);
     return {p[0] - CurrentMap->viewLeft, p[1] - CurrentMap->viewTop};
+}
+
+// How the screen's fog blocks look against the sight the grid holds.
+struct Fog_Looks {
+    int inSight = 0, dithered = 0, black = 0, wrong = 0;
+};
+Fog_Looks Fog_Looks_Of(const ScreenPicture& picture) {
+    Fog_Looks looks;
+    const int left = CurrentMap->viewLeft, top = CurrentMap->viewTop;
+    for (int cy = top / FOG_CELL; (cy + 1) * FOG_CELL - top <= ViewBottom; ++cy)
+        for (int cx = left / FOG_CELL; (cx + 1) * FOG_CELL - left <= ViewRight; ++cx) {
+            const int x0 = cx * FOG_CELL - left, y0 = cy * FOG_CELL - top;
+            if (x0 < 0 || y0 < 0) continue;
+            int low = 0, core = 0;
+            for (int k = 0; k < 4; ++k) {
+                const int sight = Fog_Grid->At(cx + k % 2, cy + k / 2).sight;
+                low += sight == FOG_EXPLORED;
+                core += sight == FOG_CORE;
+            }
+            const bool never = Fog_GetCellSight(Pack_XY(cx, cy)) == 0;
+            int dark = 0;
+            for (int y = y0; y < y0 + FOG_CELL; ++y)
+                for (int x = x0; x < x0 + FOG_CELL; ++x) dark += Black(Pixel(picture, x, y));
+            const int all = FOG_CELL * FOG_CELL;
+            if (core == 4) {
+                ++looks.inSight;
+                looks.wrong += dark > all / 10;
+            } else if (low + core > 0 && !never) {
+                // At the rim of sight the fog pieces dither: some pixels
+                // black, some terrain.
+                looks.dithered += dark > all / 10 && dark < all * 9 / 10;
+            } else if (never) {
+                ++looks.black;
+                looks.wrong += dark != all;
+            }
+        }
+    return looks;
 }
 
 class SimView : public ::testing::Test {
@@ -104,6 +144,19 @@ TEST_F(SimView, PictureShowsTheLocalUnitsAndDrawingChangesNoDigest) {
         for (int x = s.x - 16; x <= s.x + 16; ++x) tunic += Near(Pixel(picture, x, y), DEMO_TUNIC);
     EXPECT_GT(tunic, 40) << "the worker's tunic at " << s.x << "," << s.y;
     EXPECT_FALSE(Black(Pixel(picture, s.x + 20, s.y + 4))) << "terrain by the worker";
+
+    // The fog over the same picture, by the sight of each 2 x 2 block of
+    // fog cells: in sight, terrain; at the rim of sight, a dither; never
+    // seen, black. Far from team 0 the map's corner has never been seen.
+    const Fog_Looks near = Fog_Looks_Of(picture);
+    EXPECT_GT(near.inSight, 10);
+    EXPECT_GT(near.dithered, 0);
+    EXPECT_EQ(near.wrong, 0);
+    Map_ScrollTo(Pack_XY(5000, 5000));
+    ASSERT_TRUE(Sim_View_Picture(&picture));
+    const Fog_Looks afar = Fog_Looks_Of(picture);
+    EXPECT_GT(afar.black, 100);
+    EXPECT_EQ(afar.wrong, 0);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <functional>
 
+#include "core/object/draw_state.h"
 #include "tests/world/view_fixture.h"
 
 namespace world_test {
@@ -188,7 +189,7 @@ TEST_F(ViewEnv, NarrowRectangleOffTheViewDrawsNothing) {
         fogged = fogged || !g_drawLog.empty();
     }
     EXPECT_FALSE(fogged);
-    EXPECT_EQ(Map_Highlight_Instance, -1);
+    EXPECT_EQ(Highlight_Instance, -1);
 }
 
 TEST_F(ViewEnv, EveryObjectIsDrawnOnceAndLeavesUnmarked) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "core/defs/data_hooks.h"
+#include "core/object/draw_state.h"
 #include "core/object/k2object.h"
 #include "core/object/object_grid.h"
 #include "core/shape/shape.h"
@@ -21,7 +22,6 @@
 
 i32 ViewRight = 639;
 i32 ViewBottom = 480 - BATTLE_PANEL_HEIGHT + VIEW_ROWS_IN_PANEL;
-i32 Map_Highlight_Instance = -1;
 i32 Map_Debug_Step = 0;
 
 namespace {
@@ -177,7 +177,7 @@ i32 Map::DrawView(u32 screenTopLeft, u32 screenBottomRight) {
     K2Object* picked = Packed_X(mouseMapPosition) == static_cast<i16>(MOUSE_OFF_MAP)
                            ? nullptr
                            : PickObjectAt(Packed_X(mouseMapPosition), Packed_Y(mouseMapPosition));
-    Map_Highlight_Instance = picked ? picked->InstanceIndex() : -1;
+    Highlight_Instance = picked ? picked->InstanceIndex() : -1;
 
     const Rect map{screen.left + viewLeft, screen.top + viewTop, screen.right + viewLeft,
                    screen.bottom + viewTop};
@@ -231,7 +231,7 @@ i32 Map::DrawView(u32 screenTopLeft, u32 screenBottomRight) {
     }
     if (d.Drv_End_Scene) d.Drv_End_Scene();
     ResetRefreshRect();
-    Map_Highlight_Instance = -1;
+    Highlight_Instance = -1;
     return 1;
 }
 

@@ -12,9 +12,6 @@ constexpr i32 VIEW_ROWS_IN_PANEL = 31;
 // (SetScreenLimits sets them for the battle's screen).
 extern i32 ViewRight;
 extern i32 ViewBottom;
-// The instance index of the object under the mouse while the view is
-// drawn, -1 otherwise.
-extern i32 Map_Highlight_Instance;
 // While set (the battle input toggles it) each drawing first waits for a key.
 extern i32 Map_Debug_Step;
 
