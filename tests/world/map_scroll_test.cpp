@@ -1,7 +1,9 @@
 #include "world/map/map_scroll.h"
 
+#include "engine/input/keyboard_api.h"
 #include "engine/input/mouse_status.h"
 #include "platform/clock.h"
+#include "platform/input_feed.h"
 #include "tests/world/view_fixture.h"
 
 namespace world_test {
@@ -24,6 +26,8 @@ class ScrollEnv : public ViewEnv {
         Platform_Clock_Drive(1000);
     }
     void TearDown() override {
+        Keyboard_Shutdown();
+        Platform_Input_Reset();
         Platform_Clock_Release();
         Map_Scroll = {};
         Screen_Width = saved.first;
@@ -97,6 +101,29 @@ TEST_F(ScrollEnv, LeavingTheEdgeStopsTheScroll) {
     Platform_Clock_Set(1500);
     EXPECT_EQ(CurrentMap->ProcessScroll(), 0);
     EXPECT_EQ(Origin(), Pack_XY(0, 0));
+}
+
+TEST_F(ScrollEnv, HeldArrowKeyScrollsOneWayAtATime) {
+    Make_View_Map(20, 12);
+    CurrentMap->ScrollBy(320, 320);
+    Platform_Input_Reset();
+    ASSERT_EQ(Keyboard_Init(nullptr, nullptr), 1);
+    // Down and left held: down comes first in the keys' order.
+    for (i32 key : {SCAN_LEFT, SCAN_DOWN}) {
+        Platform_Input_Inject_Key(static_cast<u8>(key), true);
+        ASSERT_TRUE(Platform_Input_Wait_Handled());
+    }
+    Map_Scroll.keyScroll = 1;
+    Mouse(320, 240);
+    EXPECT_EQ(CurrentMap->CheckScrollStart(), 1);
+    Platform_Clock_Set(1300);
+    EXPECT_EQ(CurrentMap->ProcessScroll(), 1);
+    EXPECT_EQ(Origin(), Pack_XY(320, 320 + 36));
+    Platform_Input_Inject_Key(SCAN_DOWN, false);
+    ASSERT_TRUE(Platform_Input_Wait_Handled());
+    Platform_Clock_Set(1310);
+    EXPECT_EQ(CurrentMap->ProcessScroll(), 1);
+    EXPECT_EQ(Origin(), Pack_XY(320 - 36, 320 + 36));
 }
 
 TEST_F(ScrollEnv, ReleasedKeysEndAKeyboardScroll) {
