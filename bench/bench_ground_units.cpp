@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/demo_folder.h"
 #include "core/instance/instance_table.h"
 #include "core/object/k2object.h"
 #include "core/shell/shell_globals.h"
@@ -86,15 +87,9 @@ struct Battle {
 Battle& The_Battle() {
     static Battle* b = [] {
         auto* battle = new Battle;
-        static char folder[] = "/tmp/torv-bench-XXXXXX";
-        if (!mkdtemp(folder)) return battle;
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(folder, ignored);
-        });
-        std::string error;
-        if (!Demo_Write_Installation(folder, &error)) return battle;
-        const std::string map = std::string(folder) + "/Map/BENCH.MAP";
+        const std::string folder = Demo_Bench_Folder();
+        if (folder.empty()) return battle;
+        const std::string map = folder + "/Map/BENCH.MAP";
         if (!mapfile::Build(Generated_Map()).save(map)) return battle;
         SimOptions options;
         options.data = folder;

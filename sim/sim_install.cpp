@@ -1,6 +1,8 @@
 #include "sim/sim_install.h"
 
 #include "ai/install/game_hooks.h"
+#include "control/repaint/map_view_layer.h"
+#include "control/repaint/repaint_shell_hooks.h"
 #include "control/select/unit_control_install.h"
 #include "core/save/save_hooks.h"
 #include "core/shell/game_info.h"
@@ -11,6 +13,9 @@ void Install_Sim_Hooks() {
     // Scripted orders take the players' path: machines, checks, spreading.
     Install_Unit_Control();
     Install_Machines();
+    // The repaint of --view (its hooks do nothing while nothing is drawn).
+    Install_Repaint_Shell_Hooks();
+    Install_Map_View_Layer();
     // The game's start-up makes this one itself.
     Save_Game_Hooks.SLGameInfoManager = SLGameInfoManager;
 }

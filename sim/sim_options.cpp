@@ -18,13 +18,17 @@ bool Parse_Sim_Options(int argc, const char* const* argv, SimOptions* out, std::
     bool haveTicks = false;
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
+        if (name == "--view") {
+            o.view = true;
+            continue;
+        }
         if (name != "--data" && name != "--map" && name != "--orders" && name != "--load" &&
-            name != "--ticks" && name != "--seed" && name != "--save-at") {
+            name != "--ticks" && name != "--seed" && name != "--save-at" && name != "--png-at") {
             *error = "unknown option " + name;
             return false;
         }
         // The number of values each option takes.
-        const int values = name == "--save-at" ? 2 : 1;
+        const int values = name == "--save-at" || name == "--png-at" ? 2 : 1;
         if (i + values >= argc) {
             *error = name + " needs " + (values == 2 ? "a tick and a file" : "a value");
             return false;
@@ -39,13 +43,17 @@ bool Parse_Sim_Options(int argc, const char* const* argv, SimOptions* out, std::
         } else if (name == "--load") {
             o.load = value;
         } else {
-            u32* target = name == "--ticks" ? &o.ticks : name == "--seed" ? &o.seed : &o.saveAt;
+            u32* target = name == "--ticks"    ? &o.ticks
+                          : name == "--seed"   ? &o.seed
+                          : name == "--png-at" ? &o.pngAt
+                                               : &o.saveAt;
             if (!Parse_U32(value, target)) {
                 *error = name + " takes a whole number, not \"" + value + "\"";
                 return false;
             }
             if (name == "--ticks") haveTicks = true;
             if (name == "--save-at") o.saveFile = argv[i + 2];
+            if (name == "--png-at") o.pngFile = argv[i + 2];
         }
         i += values;
     }
@@ -63,6 +71,10 @@ bool Parse_Sim_Options(int argc, const char* const* argv, SimOptions* out, std::
     }
     if (!o.saveFile.empty() && (o.saveAt == 0 || o.saveAt > o.ticks)) {
         *error = "--save-at takes a tick from 1 to the last tick";
+        return false;
+    }
+    if (!o.pngFile.empty() && (!o.view || o.pngAt == 0 || o.pngAt > o.ticks)) {
+        *error = "--png-at takes --view and a tick from 1 to the last tick";
         return false;
     }
     *out = o;

@@ -1,6 +1,9 @@
 // The runner's command line: torv-sim --data DIR (--map NAME | --load FILE)
-// --ticks N [--seed S] [--orders FILE] [--save-at T FILE]. A loaded game
-// saved at its own tick is saved before any tick runs.
+// --ticks N [--seed S] [--orders FILE] [--save-at T FILE] [--view [--png-at T
+// FILE]]. A loaded game saved at its own tick is saved before any tick runs.
+// --view draws the battle as the local team 0 sees it: in a window at 24
+// ticks a second, or, with --png-at, without one, writing the screen after
+// tick T as a PNG file.
 #pragma once
 
 #include <string>
@@ -16,11 +19,14 @@ struct SimOptions {
     u32 ticks = 0;  // the run ends after this tick
     u32 seed = 1;
     u32 saveAt = 0;  // 0: no save
+    bool view = false;
+    u32 pngAt = 0;  // 0: no picture
+    std::string pngFile;
 };
 
 inline constexpr const char SIM_USAGE[] =
     "usage: torv-sim --data DIR (--map NAME | --load FILE) --ticks N [--seed S]\n"
-    "                [--orders FILE] [--save-at T FILE]\n";
+    "                [--orders FILE] [--save-at T FILE] [--view [--png-at T FILE]]\n";
 
 // false with the reason in *error for a command line that is not one.
 bool Parse_Sim_Options(int argc, const char* const* argv, SimOptions* out, std::string* error);

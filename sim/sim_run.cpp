@@ -23,6 +23,7 @@
 #include "sim/sim_install.h"
 #include "sim/sim_orders.h"
 #include "sim/sim_state_hash.h"
+#include "sim/sim_view.h"
 #include "world/map/map_file.h"
 
 namespace fs = std::filesystem;
@@ -43,6 +44,11 @@ u32 Clock_At(u32 seed, u32 tick) {
     return seed + static_cast<u32>(static_cast<u64>(tick) * 1000 / SIM_TICKS_PER_SECOND);
 }
 
+// The player colours of the menu resources, red in the low byte: a team
+// takes the entry of its set-up record's index.
+constexpr i32 TEAM_COLOURS[9] = {0x2020E0, 0xE06020, 0x20C040, 0x20D0E0, 0xD0C020,
+                                 0xC020C0, 0x2090F0, 0xE0E0E0, 0x806040};
+
 std::string Map_Path(const std::string& name) {
     return name.find('/') == std::string::npos ? "Map/" + name : name;
 }
@@ -51,12 +57,13 @@ std::string Absolute(const std::string& path) {
     return path.empty() ? path : fs::absolute(path).string();
 }
 
-bool Start_Engine(std::FILE* err) {
+bool Start_Engine(const SimOptions& options, std::FILE* err) {
     u32 heapBytes = 0;
     if (!Engine_Init(&heapBytes, 63000, 63000, 60000, 2, 30, 1)) {
         std::fprintf(err, "torv-sim: the engine does not start\n");
         return false;
     }
+    if (options.view && !Sim_View_Open(options.pngFile.empty(), err)) return false;
     Set_Code_Page(static_cast<i32>(GetOEMCP()));
     CreateGameInfoManager();
     if (!InitGameData()) {
@@ -87,6 +94,7 @@ bool New_Battle(const std::string& map, std::FILE* err) {
     for (i32 k = 0; k < players && k < TEAM_SLOTS - 1; ++k) {
         MakeTeamInfo team = Map_Team_Setup[k];
         team.local = k == 0 ? 1 : 0;
+        team.colour = TEAM_COLOURS[k];
         RegisterTeamSlot(&team);
     }
     RegisterNeutralTeamSlot();
@@ -195,8 +203,9 @@ bool Sim_Battle::Begin(const SimOptions& options, std::FILE* err) {
     Install_Sim_Hooks();
     seed = options.seed;
     Platform_Clock_Drive(seed);
-    if (!Start_Engine(err)) return false;
     started = true;
+    view = options.view;
+    if (!Start_Engine(options, err)) return false;
     const i32 loading = load.empty() ? 0 : 1;
     if (loading ? !Loaded_Battle(load, &seed, err) : !New_Battle(Map_Path(options.map), err))
         return false;
@@ -226,6 +235,7 @@ Sim_Battle::~Sim_Battle() {
     if (!started) return;
     EndGame();
     FreeGameData();
+    if (view) Sim_View_Close();
     Engine_Shutdown();
 }
 
@@ -237,6 +247,7 @@ int Run_Sim(const SimOptions& options, std::FILE* out, std::FILE* err) {
         return 1;
     }
     const std::string saveFile = Absolute(options.saveFile);
+    const std::string pngFile = Absolute(options.pngFile);
     Sim_Battle battle;
     if (!battle.Begin(options, err)) return 1;
     if (options.saveAt && options.saveAt < GameTick) {
@@ -257,12 +268,16 @@ int Run_Sim(const SimOptions& options, std::FILE* out, std::FILE* err) {
     else
         while (next < orders.size() && static_cast<u32>(orders[next].executeTick) <= GameTick + 1)
             ++next;
+    const bool window = options.view && options.pngFile.empty();
+    if (options.view) Sim_View_Start();
     for (;;) {
         if (!saved()) return 1;
         if (GameTick >= options.ticks) break;
         battle.Tick(orders, &next);
         std::fprintf(out, "%u %016llx\n", GameTick,
                      static_cast<unsigned long long>(Hash_Game_State()));
+        if (GameTick == options.pngAt && !Sim_View_Write_Png(pngFile, err)) return 1;
+        if (window && !Sim_View_Frame()) break;
     }
     std::fflush(out);
     return 0;

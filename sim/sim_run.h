@@ -33,6 +33,7 @@ class Sim_Battle {
   private:
     u32 seed = 0;
     bool started = false;
+    bool view = false;
 };
 
 // The process's exit status: 0 when every tick ran, 1 when the run could

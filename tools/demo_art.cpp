@@ -67,7 +67,7 @@ int Demo_Unit_Pose_Of(int frame) {
     return kPoses[frame];
 }
 
-DemoFrame Demo_Unit_Pose(int pose) {
+DemoFrame Demo_Unit_Pose(int pose, DemoTunic tunic) {
     static constexpr int kStride[DEMO_UNIT_POSES] = {0, 2, 4, 6};
     static constexpr int kBob[DEMO_UNIT_POSES] = {1, 1, 0, 0};
     const int s = kStride[pose], b = kBob[pose];
@@ -83,12 +83,13 @@ DemoFrame Demo_Unit_Pose(int pose) {
     c.rect(24, 2 - b, 26, 5 - b, Demo_Opaque(210, 215, 225));
     c.put(25, 1 - b, Demo_Opaque(210, 215, 225));
     // Tunic with a lit edge, belt and buckle.
-    c.rect(10, 15 - b, 20, 29 - b, Demo_Opaque(45, 95, 205));
-    c.rect(11, 15 - b, 11, 29 - b, Demo_Opaque(90, 140, 235));
+    const std::int32_t cloth = Demo_Opaque(tunic.red, tunic.green, tunic.blue);
+    c.rect(10, 15 - b, 20, 29 - b, cloth);
+    c.rect(11, 15 - b, 11, 29 - b, Demo_Opaque(tunic.litRed, tunic.litGreen, tunic.litBlue));
     c.rect(10, 26 - b, 20, 27 - b, Demo_Opaque(100, 65, 30));
     c.rect(18, 26 - b, 19, 27 - b, Demo_Opaque(230, 190, 60));
     // Spear arm and hand.
-    c.rect(21, 17 - b, 24, 19 - b, Demo_Opaque(45, 95, 205));
+    c.rect(21, 17 - b, 24, 19 - b, cloth);
     c.rect(23, 20 - b, 25, 22 - b, Demo_Opaque(235, 190, 150));
     // Shield with a boss.
     c.rect(5, 16 - b, 10, 27 - b, Demo_Opaque(190, 40, 40));

@@ -29,8 +29,14 @@ constexpr int DEMO_UNIT_HEIGHT = 48;
 constexpr int DEMO_UNIT_POSES = 4;
 constexpr int DEMO_UNIT_FRAMES = 6;
 int Demo_Unit_Pose_Of(int frame);
+// The tunic's colour and its lit edge, which tell the demo's unit kinds apart.
+struct DemoTunic {
+    int red, green, blue;
+    int litRed, litGreen, litBlue;
+};
+constexpr DemoTunic DEMO_TUNIC{45, 95, 205, 90, 140, 235};
 // Pixels are Hmx_Pixel (31, 5-5-5 colour word).
-DemoFrame Demo_Unit_Pose(int pose);
+DemoFrame Demo_Unit_Pose(int pose, DemoTunic tunic = DEMO_TUNIC);
 
 // The banner: a flag on a pole in four phases of a wave; palette indexes.
 constexpr int DEMO_BANNER_WIDTH = 40;

@@ -6,6 +6,7 @@
 #include "tools/clm_writer.h"
 #include "tools/demo_art.h"
 #include "tools/demo_defs.h"
+#include "tools/demo_fog.h"
 #include "tools/demo_install.h"
 #include "tools/demo_map.h"
 #include "tools/demo_model.h"
@@ -21,9 +22,9 @@ std::string Demo_Palette_Bytes() {
     return clm.build().str();
 }
 
-std::string Demo_Unit_Bytes() {
+std::string Demo_Unit_Bytes(DemoTunic tunic) {
     HmxWriter hmx(DEMO_UNIT_WIDTH, DEMO_UNIT_HEIGHT, HMX_FLAG_ALIASES);
-    for (int pose = 0; pose < DEMO_UNIT_POSES; ++pose) hmx.frame(Demo_Unit_Pose(pose));
+    for (int pose = 0; pose < DEMO_UNIT_POSES; ++pose) hmx.frame(Demo_Unit_Pose(pose, tunic));
     // The walk goes back through the middle poses without storing them twice.
     for (int frame = DEMO_UNIT_POSES; frame < DEMO_UNIT_FRAMES; ++frame)
         hmx.alias(static_cast<std::uint8_t>(Demo_Unit_Pose_Of(frame) + 1));
@@ -90,6 +91,7 @@ bool Demo_Write_Installation(const std::string& dir, std::string* error) {
     for (const auto& [name, bytes] : Demo_Unit_Shape_Files()) res.add(name, bytes);
     for (const auto& [name, bytes] : Demo_Tile_Pack_Files()) tiles.add(name, bytes);
     auto files = Demo_Game_Files();
+    for (auto& file : Demo_Fog_Files()) files.push_back(std::move(file));
     files.push_back({DEMO_RES_PACK, res.build().str()});
     files.push_back({DEMO_TILE_PACK, tiles.build().str()});
     // .X models are read by path, never from a pack.

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "tools/demo_art.h"
+
 inline constexpr const char DEMO_PACK[] = "DEMO.PAK";
 // The files inside the pack.
 inline constexpr const char DEMO_PALETTE[] = "DEMO.CLM";   // the banner's palette
@@ -22,7 +24,7 @@ inline constexpr const char DEMO_SAVE_FOLDER[] = "SAVE";
 
 // The bytes of the palette, the soldier and the banner.
 std::string Demo_Palette_Bytes();
-std::string Demo_Unit_Bytes();
+std::string Demo_Unit_Bytes(DemoTunic tunic = DEMO_TUNIC);
 std::string Demo_Banner_Bytes();
 
 // The pack's files (name, bytes) in the order above, then the textured

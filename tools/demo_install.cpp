@@ -3,6 +3,7 @@
 #include "tools/clm_writer.h"
 #include "tools/demo_art.h"
 #include "tools/demo_data.h"
+#include "tools/demo_edge_cursors.h"
 #include "tools/demo_orders.h"
 #include "tools/hmx_writer.h"
 #include "tools/pak_writer.h"
@@ -52,8 +53,10 @@ std::vector<std::pair<std::string, std::string>> Demo_Game_Files() {
     HmxWriter cursor(DEMO_CURSOR_WIDTH, DEMO_CURSOR_HEIGHT, HMX_FLAG_RGB444 | HMX_FLAG_SHADE);
     for (int frame = 0; frame < DEMO_CURSOR_FRAMES; ++frame) cursor.frame(Demo_Cursor_Frame(frame));
 
+    std::vector<std::pair<std::string, std::string>> cursors = {{DEMO_CURSOR, cursor.str()}};
+    for (auto& file : Demo_Edge_Cursor_Files()) cursors.push_back(std::move(file));
     std::vector<std::pair<std::string, std::string>> files = {
-        {"cursor.pak", Pack_Of({{DEMO_CURSOR, cursor.str()}})},
+        {"cursor.pak", Pack_Of(cursors)},
         {"Palette2.pak", Pack_Of(palettes)},
         {"res3.pak", Placeholder_Pack("res3")},
         {"res2.pak", Placeholder_Pack("res2")},

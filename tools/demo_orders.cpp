@@ -40,7 +40,6 @@ std::vector<Cmd> Demo_Orders() {
             c.unit = unit;
             switch ((round + unit) % 7) {
                 case 0:
-                case 1:
                     c.code = MOVE;
                     points.Fill(c);
                     break;
@@ -49,6 +48,9 @@ std::vector<Cmd> Demo_Orders() {
                     c.delivery = CMD_APPEND;
                     points.Fill(c);
                     break;
+                // Patrols between two points anywhere on the map take the
+                // units in and out of each other's sight.
+                case 1:
                 case 3: {
                     c.code = PATROL;
                     points.Fill(c);

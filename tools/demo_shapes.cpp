@@ -19,7 +19,7 @@ constexpr int TEXTURE_TILE = 32;
 
 // A set of the demo's art and where its picture stands on an object.
 struct DemoSet {
-    const char* name;
+    std::string name;
     std::string bytes;
     int width, height, frames;
     int originX, originY;
@@ -74,12 +74,39 @@ DemoFrame Team_Icon() {
     return c.pixels();
 }
 
+// Each soldier kind (its letters and group digit) in a tunic of its own, so
+// that a picture tells the kinds apart.
+const std::map<std::string, DemoTunic>& Kind_Tunics() {
+    static const std::map<std::string, DemoTunic> tunics = {
+        {"WK1", DEMO_TUNIC},
+        {"FT1", {200, 40, 40, 240, 110, 110}},
+        {"WK2", {230, 200, 40, 250, 235, 120}},
+        {"FT2", {140, 50, 200, 190, 120, 240}},
+        {"WK3", {30, 190, 200, 120, 230, 235}},
+        {"FT3", {240, 130, 30, 250, 180, 110}},
+        {"MC3", {230, 80, 170, 245, 150, 210}},
+        {"PW1", {245, 245, 245, 255, 255, 255}},
+        {"MG2", {25, 25, 35, 80, 80, 100}},
+        {"HR0", {0, 120, 90, 60, 170, 140}},
+        {"FL0", {255, 0, 255, 255, 128, 255}},
+    };
+    return tunics;
+}
+
 const std::map<std::string, DemoSet>& Unit_Sets() {
     static const std::map<std::string, DemoSet> sets = [] {
         std::map<std::string, DemoSet> s;
         // Soldiers stand on their feet, the banner on its pole.
-        s["UNIT"] = {
-            "UNIT", Demo_Unit_Bytes(), DEMO_UNIT_WIDTH, DEMO_UNIT_HEIGHT, DEMO_UNIT_FRAMES, 15, 41};
+        for (const auto& [kind, tunic] : Kind_Tunics()) {
+            const std::string name = "U" + kind;
+            s[name] = {name,
+                       Demo_Unit_Bytes(tunic),
+                       DEMO_UNIT_WIDTH,
+                       DEMO_UNIT_HEIGHT,
+                       DEMO_UNIT_FRAMES,
+                       15,
+                       41};
+        }
         s["BANNER"] = {"BANNER",
                        Demo_Banner_Bytes(),
                        DEMO_BANNER_WIDTH,
@@ -105,7 +132,7 @@ const DemoSet& Set_Of(const std::string& shape) {
     const char* set = nullptr;
     if (kind == "WK" || kind == "FT" || kind == "MC" || kind == "PW" || kind == "MG" ||
         kind == "HR" || kind == "FL")
-        set = "UNIT";
+        return Unit_Sets().at("U" + shape.substr(0, 3));
     if (kind == "TI") set = "TEAMICON";
     if (kind == "CC") set = "BANNER";
     if (kind == "BL") set = "BOLT";

@@ -20,6 +20,14 @@ struct WorldHooks {
     i32 (*CanUsePlayerControl)(i32 team) = nullptr;
     // The fog sum of a terrain cell, 0..18 (18 = fully in sight).
     i32 (*Fog_CellSum)(i32 column, i32 row) = nullptr;
+    // The battle view's fog: a 64-pixel object cell in sight, an object the
+    // local player may see (empty: both visible), and the fog drawn over a
+    // clip rectangle with fog cell (0, 0) at a screen origin (empty: none).
+    i32 (*Fog_IsMapCellVisible)(i32 column, i32 row) = nullptr;
+    i32 (*Fog_IsObjectVisible)(K2Object* object) = nullptr;
+    void (*Fog_Draw)(u32 clipTopLeft, u32 clipBottomRight, u32 origin) = nullptr;
+    // The fog grid of a new map (fog cells w x h); empty, the map has no fog.
+    void (*Fog_Create)(i32 w, i32 h, i32 noTask) = nullptr;
     // Replaces the selection; event 1 raises the battle panel's event.
     void (*SelectUnits)(K2Object** objects, i32 count, i32 event) = nullptr;
     // Map events: a unit entering a cell that has event entries, the end of

@@ -1,5 +1,6 @@
 #include "ai/install/game_hooks.h"
 
+#include "ai/install/fog_hooks.h"
 #include "ai/team/team_install.h"
 #include "ai/trigger/trigger_data.h"
 #include "core/shell/fatal_error.h"
@@ -39,5 +40,6 @@ void Install_Game_Hooks() {
     Install_Registry_Hooks();
     Install_Trigger_Hooks();
     Install_Team_Hooks();
+    Install_Fog_Game_Hooks();
     Install_Movement();
 }

@@ -7,10 +7,12 @@
 #include "core/object/k2object.h"
 #include "engine/base/game_services.h"
 #include "world/events/map_events.h"
+#include "world/fog/fog_grid.h"
 
 i32 TeamRecord::ProcessGmEvent(const GmEvent* e) {
     const bool leaves = e->kind == GM_EVENT_DESTROYED || e->kind == GM_EVENT_LEAVING;
     if (e->kind != GM_EVENT_JOINED && !leaves) return 1;
+    if (Fog_Grid) Fog_Grid->OnUnitEvent(e);
     K2Object* unit = Index2Ptr(e->unit);
     if (!unit) return 1;
     auto* group = static_cast<Group*>(unit->GetGroupInfo());

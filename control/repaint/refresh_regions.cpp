@@ -12,8 +12,6 @@ RefreshList* RepaintList = &RefreshLists[0];
 u32 ScreenClipMin = 0;
 u32 ScreenClipMax = 0;
 i32 RepaintInProgress = 0;
-i32 ViewRight = 639;
-i32 ViewBottom = 480 - BATTLE_PANEL_HEIGHT + VIEW_ROWS_IN_PANEL;
 
 i32 AddRefreshRect(u32 a, u32 b) {
     const i32 x0 = std::max(std::min(Point_X(a), Point_X(b)), Point_X(ScreenClipMin));

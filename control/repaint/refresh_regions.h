@@ -8,6 +8,7 @@
 #pragma once
 
 #include "control/repaint/refresh_list.h"
+#include "world/map/map_draw_view.h"
 
 // The two lists used alternately with page flipping; without it list 0
 // serves as both.
@@ -21,13 +22,6 @@ extern u32 ScreenClipMin;
 extern u32 ScreenClipMax;
 // 1 while RepaintFrame runs.
 extern i32 RepaintInProgress;
-// The battle view is (0, 0) to (ViewRight, ViewBottom).
-extern i32 ViewRight;
-extern i32 ViewBottom;
-
-// The battle panel's height; the battle view reaches 31 rows into it.
-constexpr i32 BATTLE_PANEL_HEIGHT = 156;
-constexpr i32 VIEW_ROWS_IN_PANEL = 31;
 
 // Sorts the corners per axis, clips to the screen and adds the rest to the
 // add list with one refresh request; 0 (and nothing changed) when nothing

@@ -62,6 +62,11 @@ class K2Object {
     // Clears the definition id, the state byte and the position again.
     void ClearPosition();
 
+    // The battle view's drawing mark (the state byte): set while the object
+    // waits in a drawing's list, so that it is listed once.
+    u8 DrawMark() const { return state; }
+    void SetDrawMark(u8 mark) { state = mark; }
+
 #define K2_DECL_DTOR(ret, name, params) virtual ~K2Object();
 #define K2_DECL_OP(ret, name, params) virtual ret name params;
 #define K2_DECL_NONE K2_DECL_OP

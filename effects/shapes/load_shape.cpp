@@ -12,6 +12,7 @@
 #include "effects/shapes/shape_d3d.h"
 #include "effects/shapes/shape_hmx.h"
 #include "effects/shapes/shape_tex.h"
+#include "effects/shapes/tile_shape_draw.h"
 #include "engine/base/game_services.h"
 #include "engine/display/display_state.h"
 #include "engine/files/file_layer.h"
@@ -105,4 +106,5 @@ void Install_Shape_Hooks() {
     Shape_Class_Hooks.createModel = Make_Shape_3X;
     LoadShape_Hook = Load_Shape_Hooked;
     Install_Scene_Light_Hooks();
+    Install_Tile_Shape_Draw();
 }

@@ -74,6 +74,31 @@ TEST_F(TorvSim, RunsAgreeAcrossASaveAndLoad) {
     EXPECT_NE(Lines(other.out).back(), unbroken[49]) << "the seed reaches the state";
 }
 
+// --view --png-at draws the battle without a window and writes the screen
+// after the tick; the digests are those of the run without it.
+TEST_F(TorvSim, ViewWritesItsPictureAndKeepsTheDigests) {
+    const std::vector<std::string> battle = {"--map",  "DEMO.MAP", "--ticks",  "240",
+                                             "--seed", "7",        "--orders", orders};
+    const ChildResult bare = Run(battle);
+    ASSERT_TRUE(bare.exited && bare.status == 0) << bare.err;
+    std::vector<std::string> viewing = battle;
+    viewing.insert(viewing.end(), {"--view", "--png-at", "240", dir.file("view.png")});
+    const ChildResult viewed =
+        Run_Program(SIM,
+                    [&] {
+                        std::vector<std::string> args = viewing;
+                        args.insert(args.begin(), {"--data", dir.file("demo")});
+                        return args;
+                    }(),
+                    {{"TORV_BACKEND", "headless"}, {"RENDER3D", "SOFTWARE"}});
+    ASSERT_TRUE(viewed.exited && viewed.status == 0) << viewed.err;
+    EXPECT_EQ(Lines(viewed.out), Lines(bare.out));
+    ScreenPicture picture;
+    ASSERT_TRUE(app_test::Read_Png(dir.file("view.png"), &picture));
+    EXPECT_EQ(picture.width, 800);
+    EXPECT_EQ(picture.height, 600);
+}
+
 // Orders are queued in their team's machine one tick ahead: a save taken
 // with a list waiting for the next tick holds it, and it runs after the load.
 TEST_F(TorvSim, AListQueuedForTheNextTickRunsAfterALoad) {

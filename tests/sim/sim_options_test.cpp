@@ -29,6 +29,16 @@ TEST(SimOptions, ANewRunAndALoadedRun) {
     EXPECT_EQ(o.saveFile, "s.sav");
     EXPECT_TRUE(o.load.empty());
 
+    EXPECT_FALSE(o.view);
+
+    ASSERT_TRUE(
+        Parse({"--data", "d", "--view", "--map", "M", "--ticks", "240", "--png-at", "240", "v.png"},
+              &o, &error))
+        << error;
+    EXPECT_TRUE(o.view);
+    EXPECT_EQ(o.pngAt, 240u);
+    EXPECT_EQ(o.pngFile, "v.png");
+
     ASSERT_TRUE(Parse({"--ticks", "10", "--load", "s.sav", "--data", "d"}, &o, &error)) << error;
     EXPECT_EQ(o.load, "s.sav");
     EXPECT_TRUE(o.map.empty());
@@ -58,7 +68,13 @@ TEST(SimOptions, BadLinesAreRefusedWithTheirReason) {
          "--save-at takes a tick from 1 to the last tick"},
         {{"--data", "d", "--map", "M", "--ticks", "5", "--save-at", "0", "s"},
          "--save-at takes a tick from 1"},
-        {{"--data", "d", "--map", "M", "--ticks", "5", "--view"}, "unknown option --view"},
+        {{"--data", "d", "--map", "M", "--ticks", "5", "--vieww"}, "unknown option --vieww"},
+        {{"--data", "d", "--map", "M", "--ticks", "5", "--png-at", "3", "p.png"},
+         "--png-at takes --view"},
+        {{"--data", "d", "--map", "M", "--ticks", "5", "--view", "--png-at", "6", "p.png"},
+         "--png-at takes --view and a tick from 1 to the last tick"},
+        {{"--data", "d", "--map", "M", "--ticks", "5", "--view", "--png-at", "3"},
+         "--png-at needs a tick and a file"},
     };
     for (const Case& c : cases) {
         SimOptions o;

@@ -6,16 +6,26 @@
 #include "core/object/k2object.h"
 #include "core/object/object_grid.h"
 #include "engine/base/game_services.h"
+#include "engine/display/display_state.h"
 #include "engine/memory/heap.h"
 #include "world/events/map_events.h"
+#include "world/map/map_draw_view.h"
 #include "world/map/terrain_tiles.h"
 #include "world/world_hooks.h"
 
 Map* CurrentMap = nullptr;
 
 // The event table outlives a map: a new map starts with every record unused.
+// The view starts at (0, 0), as many cells as cover the screen above the
+// battle panel.
 Map::Map() {
     Map_Events_MarkUnused();
+    const i32 viewColumns = (Screen_Width + 63) / 64;
+    const i32 viewRows = (Screen_Height - BATTLE_PANEL_HEIGHT + 95) / 64;
+    viewSizeCells = Pack_XY(viewColumns, viewRows > 0 ? viewRows : 0);
+    viewRight = static_cast<i16>(viewColumns * 64 - 1);
+    viewBottom = static_cast<i16>(viewRows * 64 - 1);
+    viewBottomRightCell = Pack_XY(viewColumns > 0 ? viewColumns - 1 : 0, viewRows > 0 ? viewRows - 1 : 0);
 }
 
 // The objects' grid hooks lead to the current map: they go with it.

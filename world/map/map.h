@@ -92,6 +92,20 @@ class Map {
     i32 RegisterEvent(GmEvent* event, u32 topLeftCell, u32 bottomRightCell);
     i32 UnregisterEvent(i32 slot);
 
+    // The battle view: drawing a rectangle of the screen (1), moving the
+    // view (1 when it moved), and scrolling at the screen edge or by keys.
+    i32 DrawView(u32 screenTopLeft, u32 screenBottomRight);
+    i32 SetViewPixel(u32 topLeft, u32 bottomRight);
+    i32 SetViewCell(u32 topLeftCell, u32 bottomRightCell);
+    i32 ScrollBy(i32 dx, i32 dy);
+    i32 CheckScrollStart();
+    i32 ProcessScroll();
+    i32 ScrollByEdge();
+    i32 ScrollByKeys();
+    // The view's size after a change of screen mode.
+    void ResetView();
+    void ResetRefreshRect();
+
     // Saved games.
     i32 SL(SaveLoadManager* s);
 
@@ -122,8 +136,15 @@ class Map {
     i16 drawOffsetX = 0;
     i16 drawOffsetY = 0;
     char name[MAP_NAME_SIZE] = {};
+    // The map point under the mouse (packed); x is MOUSE_OFF_MAP while the
+    // mouse is not over the map.
+    u32 mouseMapPosition = 0x8000;
 
   private:
+    // The drawing lists of one redraw rectangle in map pixels.
+    void ListTerrain(i32 left, i32 top, i32 right, i32 bottom);
+    void ListObjects(i32 left, i32 top, i32 right, i32 bottom, bool partial);
+    void ListCharged(i32 left, i32 top, i32 right, i32 bottom);
     // The 3 x 3 point queries share one walk (columns outer, rows inner,
     // the point's own cell first, nodes last to first).
     template <class Test>
@@ -144,6 +165,15 @@ u32* Map_CopyViewOffset(u32* out);
 void Map_CenterViewOn(u32 position);
 void Map_ScrollTo(u32 topLeft);
 i32 Map_InvalidateView();
+void Map_OnScreenResize();
+
+// Scrolling: the scroll speed 0..255 (the options' setting), the largest
+// step in pixels and the acceleration factor it gives, the scheduler job
+// that steps a scroll, and the edge cursor under the mouse.
+i32 Map_GetScrollSpeed();
+i32 Map_SetScrollSpeed(i32 speed);
+i32 Map_ScrollTask(struct Task* task);
+i32 Map_EdgeScrollCursor();
 
 // Points the object model's grid hooks at the current map (none: no cells).
 void Map_AttachObjectGrid();

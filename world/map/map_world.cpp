@@ -8,11 +8,13 @@
 #include "world/events/map_events.h"
 #include "world/map/map.h"
 #include "world/map/map_file.h"
+#include "world/map/map_scroll.h"
 #include "world/map/terrain_tiles.h"
 #include "world/path/path_map.h"
 #include "world/path/path_tracer.h"
 #include "world/place/placement.h"
 #include "world/tiles/tile.h"
+#include "world/world_hooks.h"
 
 namespace {
 
@@ -26,6 +28,9 @@ i32 Build_Map_World(const char* mapFile, i32 loading) {
                         CurrentMap->terrainRows * TERRAIN_CELL_HEIGHT, PATH_CELL, PATH_CELL))
         return 0;
     if (!PathTracer_Create(CurrentMap->terrainColumns, CurrentMap->terrainRows)) return 0;
+    // A saved game brings the fog's recompute task back with its own tasks.
+    if (World_Hooks.Fog_Create)
+        World_Hooks.Fog_Create(CurrentMap->terrainColumns * 2, CurrentMap->terrainRows, loading);
     CurrentMap->InsertTileBlocks();
     CurrentMap->ComputeRegions();
     Map_AttachObjectGrid();
@@ -46,6 +51,10 @@ void Install_Map_World_Hooks() {
         FreeTileTable();
         return 1;
     };
+    Shell_Hooks.Map_ProcessScroll = [](i32) {
+        return CurrentMap ? CurrentMap->ProcessScroll() : 0;
+    };
+    Install_Map_Scroll();
     Install_Placement_Hooks();
     Install_Map_Event_Hooks();
     Install_Tile_Table();

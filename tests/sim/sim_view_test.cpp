@@ -1,0 +1,162 @@
+// torv-sim's view of the demo battle, in this process: drawing a frame
+// leaves the digest as it was, and the picture after tick 240 shows the
+// local team's units in their kind's colour where they stand, on terrain.
+#include "sim/sim_view.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "core/instance/instance_table.h"
+#include "core/object/k2object.h"
+#include "core/shell/shell_globals.h"
+#include "sim/sim_run.h"
+#include "sim/sim_state_hash.h"
+#include "tests/support/temp_dir.h"
+#include "tools/demo_art.h"
+#include "tools/demo_data.h"
+#include "tools/demo_defs.h"
+#include "tools/demo_orders.h"
+#include "world/fog/fog.h"
+#include "world/fog/fog_grid.h"
+#include "world/map/map.h"
+#include "world/map/map_draw_view.h"
+
+namespace {
+
+constexpr u32 PICTURE_TICK = 240;
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb Pixel(const ScreenPicture& p, int x, int y) {
+    const std::size_t at = (static_cast<std::size_t>(y) * p.width + x) * 3;
+    return {p.rgb[at], p.rgb[at + 1], p.rgb[at + 2]};
+}
+
+// Within what a 16-bit page and the renderer's rounding leave of a colour.
+bool Near(Rgb a, const DemoTunic& t) {
+    return std::abs(a.r - t.red) <= 24 && std::abs(a.g - t.green) <= 24 &&
+           std::abs(a.b - t.blue) <= 24;
+}
+
+bool Black(Rgb a) {
+    return a.r < 8 && a.g < 8 && a.b < 8;
+}
+
+// The screen point of a map point in the current view.
+struct Point {
+    int x, y;
+};
+Point On_Screen(K2Object* o) {
+    i16 p[3];
+    o->GetPosition(p);
+    return {p[0] - CurrentMap->viewLeft, p[1] - CurrentMap->viewTop};
+}
+
+// How the screen's fog blocks look against the sight the grid holds.
+struct Fog_Looks {
+    int inSight = 0, dithered = 0, black = 0, wrong = 0;
+};
+Fog_Looks Fog_Looks_Of(const ScreenPicture& picture) {
+    Fog_Looks looks;
+    const int left = CurrentMap->viewLeft, top = CurrentMap->viewTop;
+    for (int cy = top / FOG_CELL; (cy + 1) * FOG_CELL - top <= ViewBottom; ++cy)
+        for (int cx = left / FOG_CELL; (cx + 1) * FOG_CELL - left <= ViewRight; ++cx) {
+            const int x0 = cx * FOG_CELL - left, y0 = cy * FOG_CELL - top;
+            if (x0 < 0 || y0 < 0) continue;
+            int low = 0, core = 0;
+            for (int k = 0; k < 4; ++k) {
+                const int sight = Fog_Grid->At(cx + k % 2, cy + k / 2).sight;
+                low += sight == FOG_EXPLORED;
+                core += sight == FOG_CORE;
+            }
+            const bool never = Fog_GetCellSight(Pack_XY(cx, cy)) == 0;
+            int dark = 0;
+            for (int y = y0; y < y0 + FOG_CELL; ++y)
+                for (int x = x0; x < x0 + FOG_CELL; ++x) dark += Black(Pixel(picture, x, y));
+            const int all = FOG_CELL * FOG_CELL;
+            if (core == 4) {
+                ++looks.inSight;
+                looks.wrong += dark > all / 10;
+            } else if (low + core > 0 && !never) {
+                // At the rim of sight the fog pieces dither: some pixels
+                // black, some terrain.
+                looks.dithered += dark > all / 10 && dark < all * 9 / 10;
+            } else if (never) {
+                ++looks.black;
+                looks.wrong += dark != all;
+            }
+        }
+    return looks;
+}
+
+class SimView : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(Demo_Write_Installation(dir.file("demo"), &error)) << error;
+        setenv("RENDER3D", "SOFTWARE", 1);
+    }
+    void TearDown() override { unsetenv("RENDER3D"); }
+    TempDir dir;
+};
+
+TEST_F(SimView, PictureShowsTheLocalUnitsAndDrawingChangesNoDigest) {
+    SimOptions options;
+    options.data = dir.file("demo");
+    options.map = "DEMO.MAP";
+    options.ticks = PICTURE_TICK;
+    options.view = true;
+    options.pngAt = PICTURE_TICK;
+    options.pngFile = dir.file("view.png");
+    const std::vector<Cmd> orders = Demo_Orders();
+    Sim_Battle battle;
+    ASSERT_TRUE(battle.Begin(options, stderr));
+    Sim_View_Start();
+    std::size_t next = 0;
+    ScreenPicture picture;
+    while (GameTick < PICTURE_TICK) {
+        battle.Tick(orders, &next);
+        const u64 digest = Hash_Game_State();
+        ASSERT_TRUE(Sim_View_Picture(&picture));
+        ASSERT_EQ(Hash_Game_State(), digest) << "tick " << GameTick;
+    }
+    ASSERT_EQ(picture.width, 800);
+    ASSERT_EQ(picture.height, 600);
+
+    // Team 0's worker wears the first tunic: with the view centred on it,
+    // the tunic shows within its sprite above where it stands, on terrain.
+    K2Object* worker = nullptr;
+    for (i32 i = 0; i < MAX_INSTANCES && !worker; ++i)
+        if (InstTbl[i] && InstTbl[i]->ID() == Demo_Tribes()[0].worker) worker = InstTbl[i];
+    ASSERT_NE(worker, nullptr);
+    i16 at[3];
+    worker->GetPosition(at);
+    Map_CenterViewOn(Pack_XY(at[0], at[1]));
+    ASSERT_TRUE(Sim_View_Picture(&picture));
+    const Point s = On_Screen(worker);
+    ASSERT_TRUE(s.x >= 16 && s.x < 784 && s.y >= 48 && s.y < 470) << s.x << "," << s.y;
+    int tunic = 0;
+    for (int y = s.y - 48; y <= s.y; ++y)
+        for (int x = s.x - 16; x <= s.x + 16; ++x) tunic += Near(Pixel(picture, x, y), DEMO_TUNIC);
+    EXPECT_GT(tunic, 40) << "the worker's tunic at " << s.x << "," << s.y;
+    EXPECT_FALSE(Black(Pixel(picture, s.x + 20, s.y + 4))) << "terrain by the worker";
+
+    // The fog over the same picture, by the sight of each 2 x 2 block of
+    // fog cells: in sight, terrain; at the rim of sight, a dither; never
+    // seen, black. Far from team 0 the map's corner has never been seen.
+    const Fog_Looks near = Fog_Looks_Of(picture);
+    EXPECT_GT(near.inSight, 10);
+    EXPECT_GT(near.dithered, 0);
+    EXPECT_EQ(near.wrong, 0);
+    Map_ScrollTo(Pack_XY(5000, 5000));
+    ASSERT_TRUE(Sim_View_Picture(&picture));
+    const Fog_Looks afar = Fog_Looks_Of(picture);
+    EXPECT_GT(afar.black, 100);
+    EXPECT_EQ(afar.wrong, 0);
+}
+
+}  // namespace
