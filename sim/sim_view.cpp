@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "control/repaint/rect.h"
+#include "engine/base/rect.h"
 #include "control/repaint/refresh_regions.h"
 #include "control/repaint/repaint.h"
 #include "core/shell/game_fonts.h"
