@@ -127,7 +127,8 @@ TEST_F(Fog, SightRules) {
              EXPECT_EQ(Fog_GetPointSight(Pack_XY(100, 100)), 0);
              Fog_Draw(Pack_XY(0, 0), Pack_XY(511, 255), Pack_XY(0, 0));
              EXPECT_TRUE(shape.draws.empty());
-             FogRevealFlag = 0;
+             Fog_Create(TERRAIN * 2, TERRAIN, 1);  // a new battle: the fog is back
+             EXPECT_EQ(FogRevealFlag, 0);
              EXPECT_EQ(Fog_GetCellSight(Pack_XY(3, 3)), 0);
              EXPECT_EQ(Fog_IsObjectVisible(&unit), 0);
          }},
