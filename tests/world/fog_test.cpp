@@ -185,6 +185,8 @@ TEST_F(Fog, CellSightRefusesCellsOffTheGrid) {
         EXPECT_EQ(f.text, "Invalid Fog Position( " + std::to_string(cx) + ", " +
                               std::to_string(cy) + " ), size( 16, 8 )");
     }
+    EXPECT_EQ(Fog_GetPointSight(Pack_XY(4 * 32 + 31, 5 * 32)), 3);
+    EXPECT_EQ(Fatal_Of([] { Fog_GetPointSight(Pack_XY(-40, 10)); }).code, 487662);
     EXPECT_EQ(Fatal_Of([] { Fog_MarkSight(Pack_XY(50, 50), 12); }).code != 0, true);
 }
 
