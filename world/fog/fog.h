@@ -17,8 +17,9 @@ extern Shape* Fog_Shape;
 i32 Fog_LoadShape();
 void Fog_FreeShape();
 
-// The grid of w x h fog cells (plus a row and a column); unless noTask, the
-// recompute task starts 768 ticks on. Failures are fatal.
+// The grid of w x h fog cells (plus a row and a column), the fog switched
+// on; unless noTask, the recompute task starts 768 ticks on. Failures are
+// fatal.
 void Fog_Create(i32 w, i32 h, i32 noTask);
 void Fog_Free();
 

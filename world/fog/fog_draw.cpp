@@ -82,6 +82,8 @@ void Draw_Pieces(u32 a, u32 b, u32 o) {
             Fog_Shape->SetFrame(frame);
             const i32 x = Packed_X(o) + FOG_CELL * cx;
             const i32 y = Packed_Y(o) + FOG_CELL * cy;
+            // Black is drawn as it is; the other pieces through their
+            // pixels' own shade, so the ground shows between them.
             if (frame == FOG_FRAME_NEVER_SEEN)
                 Fog_Shape->DrawClipped(a, b, x, y);
             else

@@ -120,6 +120,7 @@ void Fog_Create(i32 w, i32 h, i32 noTask) {
     grid->w = w;
     grid->h = h;
     Fog_Grid = grid;
+    FogRevealFlag = 0;  // every battle starts with its fog
     if (!noTask && !AddTask(Fog_RecomputeTask, nullptr, nullptr, FOG_RECOMPUTE_TICKS))
         Report_System_Error(38650239, "Fog: the recompute task cannot be added\n");
 }

@@ -34,30 +34,24 @@ i32 Block_Sum(i32 cx, i32 cy) {
            Sight_At(cx + 1, cy + 1);
 }
 
+// A negative cell would read before the grid, as one past it reads after.
+i32 Checked_Block_Sum(i32 cx, i32 cy) {
+    if (cx < 0 || cy < 0 || cx >= Fog_Grid->w || cy >= Fog_Grid->h)
+        Report_System_Error(487662, "Invalid Fog Position( %d, %d ), size( %d, %d )", cx, cy,
+                            Fog_Grid->w, Fog_Grid->h);
+    return Block_Sum(cx, cy);
+}
+
 }  // namespace
 
 i32 Fog_GetCellSight(u32 cell) {
     if (No_Fog()) return FOG_FULL_CELL_SIGHT;
-    const i32 cx = Packed_X(cell);
-    const i32 cy = Packed_Y(cell);
-    // A negative cell would read before the grid, as one past it reads after.
-    if (cx < 0 || cy < 0 || cx >= Fog_Grid->w || cy >= Fog_Grid->h) {
-        Report_System_Error(487662, "Invalid Fog Position( %d, %d ), size( %d, %d )", cx, cy,
-                            Fog_Grid->w, Fog_Grid->h);
-    }
-    return Block_Sum(cx, cy);
+    return Checked_Block_Sum(Packed_X(cell), Packed_Y(cell));
 }
 
 i32 Fog_GetPointSight(u32 xy) {
     if (!Fog_Grid) return FOG_FULL_CELL_SIGHT;
-    const i32 x = Packed_X(xy);
-    const i32 y = Packed_Y(xy);
-    if (x < 0 || y < 0) return Fog_GetCellSight(Pack_XY(-1, -1));
-    const i32 reveal = FogRevealFlag;
-    FogRevealFlag = 0;
-    const i32 sight = Fog_GetCellSight(Pack_XY(x / FOG_CELL, y / FOG_CELL));
-    FogRevealFlag = reveal;
-    return sight;
+    return Checked_Block_Sum(Packed_X(xy) / FOG_CELL, Packed_Y(xy) / FOG_CELL);
 }
 
 i32 Fog_CellSum(i32 column, i32 row) {

@@ -1,5 +1,5 @@
 // Building a battle's map world from its file, in order: the map with its
-// tiles, the path occupancy grid and its tracer, the tiles' blocked cells,
+// tiles, the path occupancy grid and its tracer, the fog, the tiles' blocked cells,
 // the regions, and the object model's view of the grid.
 #include "world/map/map_world.h"
 
