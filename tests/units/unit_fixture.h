@@ -37,6 +37,7 @@ class OpenUnit : public Unit {
     using Unit::renderOption1;
     using Unit::renderOption2;
     using Unit::Unit;
+    using Unit::weaponFactor;
     using Unit::workOrders;
     void Set_Position(i16 px, i16 py, i16 pz) {
         x = px;

@@ -213,6 +213,8 @@ class Unit : public K2ObjChild {
     i32 StartWatch() override;
     i32 StopWatch() override;
     i32 GetSightRange() override;
+    // The definition's sight in pixels, times the range factor unless 0.
+    i32 GetWatchRadius() override;
     i32 InAttackRange(i32 xy, i32 z) override;
     i32 InAttackRangeAt(i32 xy, i32 z, i32* distance, i32* reach) override;
     i32 GetAttackReach() override;

@@ -1,9 +1,16 @@
 // The range questions the weapon set answers and the cargo room the hold
 // answers; a unit without them answers 0.
+#include "core/defs/object_def.h"
 #include "units/unit/unit.h"
 
 i32 Unit::GetSightRange() {
     return GetWatchRadius();
+}
+
+i32 Unit::GetWatchRadius() {
+    const i32 sight = definition ? definition->GetSightValue() : 0;
+    if (weaponFactor == 0.0f) return sight;
+    return static_cast<i32>(static_cast<float>(sight) * weaponFactor);
 }
 
 i32 Unit::InAttackRange(i32 xy, i32 z) {
