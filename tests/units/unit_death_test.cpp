@@ -8,6 +8,7 @@
 #include "core/shell/fatal_error.h"
 #include "platform/process.h"
 #include "tests/support/child_process.h"
+#include "tests/support/temp_dir.h"
 #include "tests/units/order_fixture.h"
 #include "units/orders/order_codes.h"
 #include "units/unit/unit_death_hooks.h"
@@ -218,6 +219,8 @@ TEST_F(UnitDeath, ThePanelRefreshStopsWhenTheFirstSelectedIndexNamesNoObject) {
     };
     const Case cases[] = {
         {-1, "Error# 02053586"}, {MAX_INSTANCES, "Error# 02053586"}, {77, "Error# 02053587"}};
+    // The stop writes its abort report in the current folder.
+    TempDir dir(true);
     for (const Case& c : cases) {
         auto* u = new DyingUnit(1002);
         u->markerShown = 1;
