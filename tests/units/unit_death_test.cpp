@@ -10,6 +10,7 @@
 #include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 #include "tests/units/order_fixture.h"
+#include "tests/units/unit_fixture.h"
 #include "units/orders/order_codes.h"
 #include "units/unit/unit_death_hooks.h"
 #include "units/unit/unit_place_hooks.h"
@@ -95,21 +96,6 @@ class Witness : public K2ObjChild {
     i32 order = 0;
 };
 
-class IdleProducer : public Producer {
-  public:
-    i32 CountQueued(i32) override { return 0; }
-    i32 CancelProduce(i32) override { return 0; }
-    i32 RemainingTime() override { return 0; }
-    i32 QueuedCost(i32*, i32*, i32*) override { return 0; }
-    i32 Make(i32) override { return 0; }
-    i32 CurrentId() override { return 0; }
-    i32 StepRemaining() override { return 0; }
-    i32 StepTotal() override { return 0; }
-    void StopTask() override {}
-    i32 SL(SaveLoadManager*) override { return 1; }
-    i32 ResolveTask() override { return 1; }
-};
-
 class NotingCargo : public StandInCargo {
   public:
     void Unload(i32 n) override { Note("hold unloads " + std::to_string(n)); }
@@ -171,7 +157,7 @@ TEST_F(UnitDeath, DestroyUndoesTheUnitInItsFixedOrder) {
     u->SetPositionRaw(Pack_XY(130, 70), 0);
     FirstSelected = (new Witness("other"))->InstanceIndex();
     u->markerShown = 1;
-    u->producer = new IdleProducer;
+    u->producer = new unit_test::StandInProducer;
     u->upgradeBits = 0x4;
     auto* shade = new Witness("shade");
     u->shadow = shade;

@@ -124,6 +124,25 @@ class StandInAttacker : public Attacker {
     std::vector<std::pair<i32, i32>> uses;
 };
 
+// A producer with nothing queued, showing the product and step it is given.
+class StandInProducer : public Producer {
+  public:
+    i32 CountQueued(i32) override { return 0; }
+    i32 CancelProduce(i32) override { return 0; }
+    i32 RemainingTime() override { return 0; }
+    i32 QueuedCost(i32*, i32*, i32*) override { return 0; }
+    i32 Make(i32) override { return 0; }
+    i32 CurrentId() override { return currentId; }
+    i32 StepRemaining() override { return stepRemaining; }
+    i32 StepTotal() override { return stepTotal; }
+    void StopTask() override {}
+    i32 SL(SaveLoadManager*) override { return 1; }
+    i32 ResolveTask() override { return 1; }
+    i32 currentId = 0;
+    i32 stepRemaining = 0;
+    i32 stepTotal = 0;
+};
+
 class StandInWork : public WorkOrder {
   public:
     StandInWork(WorkSlot s, std::vector<std::string>* l) : slot(s), log(l) {}

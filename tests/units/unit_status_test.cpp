@@ -73,24 +73,15 @@ TEST_F(UnitStatus, TheDisplayListsShowTheFirstActiveBit) {
     }
 }
 
-class StandInProducer : public Producer {
-  public:
-    i32 CountQueued(i32) override { return 0; }
-    i32 CancelProduce(i32) override { return 0; }
-    i32 RemainingTime() override { return 0; }
-    i32 QueuedCost(i32*, i32*, i32*) override { return 0; }
-    i32 Make(i32) override { return 0; }
-    i32 CurrentId() override { return 1017; }
-    i32 StepRemaining() override { return 30; }
-    i32 StepTotal() override { return 120; }
-    void StopTask() override {}
-    i32 SL(SaveLoadManager*) override { return 1; }
-    i32 ResolveTask() override { return 1; }
-};
-
 TEST_F(UnitStatus, ProgressKindsInTheirOrder) {
     Unit_Hooks.newWorkOrder = Recorded_Work;
-    Unit_Hooks.createProducer = [](i32) -> Producer* { return new StandInProducer; };
+    Unit_Hooks.createProducer = [](i32) -> Producer* {
+        auto* p = new StandInProducer;
+        p->currentId = 1017;
+        p->stepRemaining = 30;
+        p->stepTotal = 120;
+        return p;
+    };
     Define(1052);
     Define(1515);
     auto* cloner = new OpenUnit(1052);
