@@ -8,11 +8,14 @@
 #include <vector>
 
 #include "ai/team/team_events.h"
+#include "ai/team/team_install.h"
 #include "control/select/unit_control.h"
 #include "core/defs/definitions.h"
 #include "tests/ai/team_fixture.h"
 #include "tools/def_row_writer.h"
+#include "units/unit/unit_hooks.h"
 #include "world/events/map_events.h"
+#include "world/map/team_id_list.h"
 #include "world/registry/destealth_units.h"
 
 namespace {
@@ -271,6 +274,24 @@ TEST_F(TeamTech, SelectedUnitChecksLookAtTheFirstSelectedKind) {
         EXPECT_EQ(IsUpgradeOfSelectedUnit(c.id), c.upgrade) << c.selected << " " << c.id;
         EXPECT_EQ(IsResearchOfSelectedUnit(c.id), c.research) << c.selected << " " << c.id;
     }
+}
+
+TEST_F(TeamTech, TheUnitsAndTheMapSettingsReachTheTableByTeamIndex) {
+    Define(1109, 1);
+    Define(1123, 0);
+    Install_Team_Hooks();
+    Team_Id_Hooks.addTechCount(1, 21062, 1);
+    Team_Id_Hooks.addTechCount(1, 21065, 1);
+    Team_Id_Hooks.addTechCount(1, 20002, 1);
+    Team_Id_Hooks.addTechCount(7, 20002, 1);  // no such team
+    EXPECT_EQ(Unit_Hooks.hitPointUpgrade(1, 1109), 25);
+    EXPECT_EQ(Unit_Hooks.manaUpgrade(1, 1123), 10);
+    EXPECT_EQ(Unit_Hooks.checkTech(1, 20002), 1);
+    EXPECT_EQ(Unit_Hooks.hitPointUpgrade(0, 1109), 0);
+    EXPECT_EQ(Unit_Hooks.checkTech(0, 20002), 0);
+    EXPECT_EQ(Unit_Hooks.checkTech(7, 20002), 0);
+    Unit_Hooks = {};
+    Team_Id_Hooks = {};
 }
 
 }  // namespace
