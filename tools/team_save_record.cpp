@@ -27,7 +27,8 @@ void TeamSaveRecord::write(ByteWriter& w) const {
     for (std::int16_t v : heroItems) w.i16(v);
     for (int i = 0; i < static_cast<int>(techCounts.size()); ++i) {
         const int id = i < TECH_FIRST_BLOCK ? 20000 + i : 21001 + (i - TECH_FIRST_BLOCK);
-        w.i32(id).i32(techCounts[static_cast<std::size_t>(i)]).u8(0).u8(0);
+        const auto at = static_cast<std::size_t>(i);
+        w.i32(id).i32(techCounts[at]).u8(techStates[at]).u8(0);
     }
     for (int i = 0; i < 9; ++i) w.i32(i).u8(0);
     w.bytes(allies.data(), allies.size()).bytes(boundAllies.data(), boundAllies.size());

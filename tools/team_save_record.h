@@ -27,8 +27,10 @@ struct TeamSaveRecord {
     std::array<std::int32_t, 12> statistics{};
     std::array<std::int32_t, 60> heroTable{};  // 20 x {id, best level, kills}
     std::array<std::int16_t, 65> heroItems{};
-    // The technology counts; ids and states follow the table's own order.
+    // The technology counts and running marks; ids follow the table's own
+    // order.
     std::array<std::int32_t, 554> techCounts{};
+    std::array<std::uint8_t, 554> techStates{};
     std::array<std::uint8_t, 9> allies{}, boundAllies{};
     std::int32_t baseCount = 0;
     std::string name;  // 40 characters at most, zero-filled to 41

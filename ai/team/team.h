@@ -145,6 +145,20 @@ class TeamRecord final : public UnitContainer, public Team {
     // to its nearest base, a destroyed or leaving one leaves its group.
     i32 ProcessGmEvent(const GmEvent* event);
 
+    // The technology table: completion counts (an upgrade's level) and the
+    // running marks of researches 20000..20468 and upgrades 21001..21085.
+    i32 GetTechCount(i32 id) const;
+    void AddTechCount(i32 id, i32 delta);
+    i32 GetTechState(i32 id) const;
+    void SetTechState(i32 id, i32 value);
+    // Hit points and mana of the team's units of the upgraded kind follow
+    // delta levels of a hit-point or mana upgrade.
+    void ApplyUpgradeToUnits(i32 id, i32 delta);
+    // The bonus the team's upgrade levels give a unit kind; 0 without one.
+    i32 GetDamageUpgrade(i32 unitId) const;
+    i32 GetHitPointUpgrade(i32 unitId) const;
+    i32 GetManaUpgrade(i32 unitId) const;
+
     // The team's structures under construction, newest first; a structure
     // added twice is fatal.
     i32 AddConstruction(K2Object* structure);

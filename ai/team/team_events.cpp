@@ -3,6 +3,7 @@
 #include "ai/team/group.h"
 #include "ai/team/team.h"
 #include "ai/team/team_hooks.h"
+#include "ai/team/team_tech.h"
 #include "core/instance/instance_table.h"
 #include "core/object/k2object.h"
 #include "engine/base/game_services.h"
@@ -10,6 +11,8 @@
 #include "world/fog/fog_grid.h"
 
 i32 TeamRecord::ProcessGmEvent(const GmEvent* e) {
+    // Researches and upgrades move the technology table.
+    Team_ProcessTechEvent(this, e);
     const bool leaves = e->kind == GM_EVENT_DESTROYED || e->kind == GM_EVENT_LEAVING;
     if (e->kind != GM_EVENT_JOINED && !leaves) return 1;
     if (Fog_Grid) Fog_Grid->OnUnitEvent(e);

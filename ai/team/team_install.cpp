@@ -54,10 +54,28 @@ void Install_Purse_Hooks() {
     };
 }
 
+// The technology table answers the units' upgrade and research questions.
+void Install_Tech_Hooks() {
+    Team_Hooks.addTechCount = [](TeamRecord* t, i32 id, i32 n) { t->AddTechCount(id, n); };
+    Unit_Hooks.hitPointUpgrade = [](i32 team, i32 id) {
+        TeamRecord* t = Team_At(team);
+        return t ? t->GetHitPointUpgrade(id) : 0;
+    };
+    Unit_Hooks.manaUpgrade = [](i32 team, i32 id) {
+        TeamRecord* t = Team_At(team);
+        return t ? t->GetManaUpgrade(id) : 0;
+    };
+    Unit_Hooks.checkTech = [](i32 team, i32 tech) {
+        TeamRecord* t = Team_At(team);
+        return t ? t->GetTechCount(tech) : 0;
+    };
+}
+
 }  // namespace
 
 void Install_Team_Hooks() {
     Install_Purse_Hooks();
+    Install_Tech_Hooks();
     Install_GmAI_Hooks();
     Shell_Hooks.TeamSlots_Reset = [](i32) { return TeamSlots_Reset(); };
     Shell_Hooks.PlaceMapUnits = [](i32) { return PlaceMapUnits(); };

@@ -38,6 +38,7 @@ TeamSaveRecord Full_Record() {
     r.heroTable[59] = 7;
     r.heroItems[64] = -3;
     r.techCounts[553] = 4;
+    r.techStates[2] = 1;
     r.allies = {0, 1, 1, 0, 0, 0, 0, 0, 1};
     r.boundAllies[1] = 1;
     r.baseCount = 0;
@@ -85,6 +86,8 @@ TEST_F(TeamSave, ARecordLoadsThroughTheAccessorsAndSavesToTheSameBytes) {
     EXPECT_EQ(t->heroItems[12][4], -3);
     EXPECT_EQ(t->techTable[553].id, 21085);
     EXPECT_EQ(t->techTable[553].count, 4);
+    EXPECT_EQ(t->GetTechCount(21085), 4);
+    EXPECT_EQ(t->GetTechState(20002), 1);
     EXPECT_EQ(t->IsAllied(2), 1);
     EXPECT_EQ(t->IsAllied(8), 1);
     EXPECT_EQ(t->IsAllied(0), 0);
