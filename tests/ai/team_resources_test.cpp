@@ -3,11 +3,18 @@
 // giver still holds.
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "ai/team/team_install.h"
 #include "ai/team/team_tribute.h"
+#include "control/command/cmd_list.h"
+#include "control/command/net_commands.h"
 #include "core/defs/definitions.h"
 #include "core/object/cmd.h"
+#include "core/shape/shape.h"
 #include "engine/base/rect.h"
+#include "engine/display/display_state.h"
 #include "tests/ai/team_fixture.h"
 #include "tools/def_row_writer.h"
 #include "units/unit/unit_hooks.h"
@@ -291,6 +298,79 @@ TEST_F(TeamResources, TheReservationHooksReachTheTeam) {
     Unit_Hooks = {};
     Impact_Hooks = {};
     Unit_Place_Hooks = {};
+}
+
+// An icon that records where it was drawn.
+class SpotShape : public Shape {
+  public:
+    i32 DrawAt(i32 x, i32 y) override {
+        spots.push_back({x, y});
+        return 1;
+    }
+    std::vector<std::pair<i32, i32>> spots;
+};
+
+u32 Last_Colour;
+u32 Record_Colour(i32 r, i32 g, i32 b) {
+    return Last_Colour = static_cast<u32>(r | g << 8 | b << 16);
+}
+
+TEST_F(TeamResources, TheStatusBlockShowsTheTribesOwnRowsInItsColour) {
+    SpotShape icons[TEAM_STATUS_ICONS];
+    Shape* saved[TEAM_STATUS_ICONS];
+    for (i32 i = 0; i < TEAM_STATUS_ICONS; ++i) {
+        saved[i] = Team_Status_Icons[i];
+        Team_Status_Icons[i] = &icons[i];
+    }
+    const DriverTable driver = Driver_Table;
+    Driver_Table.Drv_Make_Color = Record_Colour;
+    t->colour = 0x102030;
+    struct Case {
+        i32 tribe, subType, extraIcon;
+        u32 colour;
+    } cases[] = {{0, 0, 1, 0x00FFFF}, {2, 0, 3, 0x00FFFF}, {1, 2, -1, 0x102030}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tribe);
+        for (SpotShape& s : icons) s.spots.clear();
+        t->tribe = c.tribe;
+        Game(GAME_SKIRMISH, c.subType);
+        t->DrawStatusLine(0, 5, 80, 0);
+        EXPECT_EQ(icons[4].spots, (std::vector<std::pair<i32, i32>>{{90, 15}}));
+        EXPECT_EQ(icons[2].spots, (std::vector<std::pair<i32, i32>>{{90, 31}}));
+        EXPECT_EQ(icons[0].spots, (std::vector<std::pair<i32, i32>>{{90, 47}}));
+        for (i32 i : {1, 3}) EXPECT_EQ(icons[i].spots.size(), i == c.extraIcon ? 1u : 0u) << i;
+        if (c.extraIcon >= 0) EXPECT_EQ(icons[c.extraIcon].spots[0].second, 63);
+        EXPECT_EQ(Last_Colour, c.colour);
+    }
+    Driver_Table = driver;
+    for (i32 i = 0; i < TEAM_STATUS_ICONS; ++i) Team_Status_Icons[i] = saved[i];
+}
+
+std::vector<u8> Issued_List;
+
+TEST_F(TeamResources, AnIssuedTributeIsCutToWhatTheLocalTeamHolds) {
+    GetGameInfoManager()->localTeam = t;
+    Net_Command_Hooks.queueNetCommand = [](i32, const u8* list) {
+        Issued_List.assign(list, list + CMD_LIST_ROOM);
+    };
+    Tribute_Choice = {1, 500, -3, 10};
+    EXPECT_EQ(Issue_Tribute(), 1);
+    Net_Command_Hooks = {};
+    ASSERT_FALSE(Issued_List.empty());
+    Cmd out[32] = {};
+    i32 n = 0;
+    ASSERT_EQ(CmdList2Cmd(out, Issued_List.data(), CMD_LIST_ROOM, &n), 1);
+    ASSERT_EQ(n, 1);
+    EXPECT_EQ(out[0].code, 11002);
+    EXPECT_EQ(out[0].team, 0);
+    EXPECT_EQ(out[0].unit, 1);
+    EXPECT_EQ(out[0].param1, 200);
+    EXPECT_EQ(out[0].param2, 0);
+    EXPECT_EQ(out[0].param3, 10);
+    Team_RunTribute(&out[0]);
+    EXPECT_EQ(t->GetKi(), 0);
+    EXPECT_EQ(Team_At(1)->GetKi(), 400);
+    EXPECT_EQ(Team_At(1)->GetFood(), 710);
 }
 
 }  // namespace
