@@ -110,10 +110,6 @@ TeamRecord::~TeamRecord() {
     while (constructionList) RemoveConstruction(constructionList->structure);
 }
 
-void TeamRecord::DrawStatusLine(i32 x, i32 y, i32 offset, i32 flags) {
-    if (Team_Hooks.drawStatusLine) Team_Hooks.drawStatusLine(this, x, y, offset, flags);
-}
-
 i32 TeamRecord::SL(SaveLoadManager* s) {
     if (!DoSL(s)) Report_System_Error(876172, "Team::SL ERROR1");
     return 1;

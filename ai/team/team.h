@@ -131,6 +131,24 @@ class TeamRecord final : public UnitContainer, public Team {
     i32 SubOre(i32 n);
     i32 SubFood(i32 n);
 
+    // Giving, reserving and limiting: resources added back, reservations
+    // held in the 30 slots under a caller's id, and the seven limit counters
+    // that follow every unit joining or leaving the team.
+    i32 AddResources(i32 ki, i32 ore, i32 food);
+    void MarkResourceDisplayDirty() { resourceDisplayDirty = 1; }
+    // 0, spending nothing, when the team cannot pay or every slot is held.
+    i32 ReserveResource(i32 id, i32 ki, i32 ore, i32 food);
+    // Gives back the first slot of the id; 0 when none holds it.
+    i32 ReleaseReservation(i32 id);
+    void AddLimitCount(i32 id, i32 delta);
+    // 1 when one more of the kind fits; 0 no population, -1 towers full,
+    // -2 large monsters full.
+    i32 CheckUnitLimit(i32 id) const;
+    // The limit uses the container's units report for their queued production.
+    static void SumQueuedLimitUse(const UnitContainer* container, i32* a, i32* b, i32* c);
+    void OnAddNode(UnitContainer* child, UnitNode* node, i32 counted) override;
+    void OnRemoveNode(UnitContainer* child, UnitNode* node) override;
+
     // The team's containers: the default base and its main group (the pool
     // of units in no other base), and the bases 0..7.
     void CreateDefaultBase();
@@ -251,3 +269,6 @@ class TeamRecord final : public UnitContainer, public Team {
 TeamRecord* Team_At(i32 index);
 // The team whose number is n, or null.
 TeamRecord* Team_Of_Number(i32 n);
+// Adds to the resource of a kind (1 ki, 2 ore, 3 food; any other kind is
+// fatal) of the team of the index; 0 when the index names no team.
+i32 Team_AddResourceByKind(i32 index, i32 kind, i32 amount);

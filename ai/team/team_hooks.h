@@ -12,7 +12,6 @@ class TeamRecord;
 struct GmEvent;
 
 struct TeamHooks {
-    void (*drawStatusLine)(TeamRecord* team, i32 x, i32 y, i32 offset, i32 flags) = nullptr;
     void (*addTechCount)(TeamRecord* team, i32 id, i32 n) = nullptr;
     void (*addBuildingToBase)(TeamRecord* team, K2Object* building) = nullptr;
     // The team's own handling of an event, after its unit list has followed it.

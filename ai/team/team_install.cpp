@@ -5,10 +5,12 @@
 #include "ai/team/team.h"
 #include "ai/team/team_hooks.h"
 #include "ai/team/team_slots.h"
+#include "core/object/k2object.h"
 #include "core/shell/game_info.h"
 #include "core/shell/shell_hooks.h"
 #include "units/unit/unit_hooks.h"
 #include "units/unit/unit_place_hooks.h"
+#include "world/map/impact_hooks.h"
 #include "world/map/team_id_list.h"
 #include "world/world_hooks.h"
 
@@ -71,11 +73,27 @@ void Install_Tech_Hooks() {
     };
 }
 
+// Reservations under the unit's instance index, and the half costs an area
+// impact pays for a destroyed enemy structure.
+void Install_Reserve_Hooks() {
+    Unit_Hooks.reserveResource = [](i32 team, i32 id, i32 ki, i32 ore, i32 food) {
+        TeamRecord* t = Team_At(team);
+        return t ? t->ReserveResource(id, ki, ore, food) : 0;
+    };
+    Unit_Hooks.releaseReservation = [](i32 team, K2Object* unit) {
+        if (TeamRecord* t = Team_At(team)) t->ReleaseReservation(unit->InstanceIndex());
+    };
+    Impact_Hooks.addResources = [](i32 team, i32 ki, i32 ore, i32 food) {
+        if (TeamRecord* t = Team_At(team)) t->AddResources(ki, ore, food);
+    };
+}
+
 }  // namespace
 
 void Install_Team_Hooks() {
     Install_Purse_Hooks();
     Install_Tech_Hooks();
+    Install_Reserve_Hooks();
     Install_GmAI_Hooks();
     Shell_Hooks.TeamSlots_Reset = [](i32) { return TeamSlots_Reset(); };
     Shell_Hooks.PlaceMapUnits = [](i32) { return PlaceMapUnits(); };
