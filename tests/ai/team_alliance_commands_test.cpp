@@ -11,10 +11,13 @@
 #include <vector>
 
 #include "ai/team/team_alliance.h"
+#include "ai/team/team_install.h"
 #include "core/object/cmd.h"
 #include "core/shell/game_state.h"
+#include "netgame/machine/machine_hooks.h"
 #include "tests/ai/team_fixture.h"
 #include "units/unit/unit_hooks.h"
+#include "world/world_hooks.h"
 
 using namespace team_test;
 
@@ -242,6 +245,34 @@ TEST_F(AllianceCommands, EveryMachineEndsWithTheSameAlliances) {
     EXPECT_EQ(seen[0], "10110010|10101010|10101010|00111110|10101010|");
     EXPECT_EQ(seen[1], seen[0]);
     EXPECT_EQ(state[1], state[0]);
+}
+
+std::vector<i32> Passed;
+
+TEST_F(AllianceCommands, TheExecutorRunsTheAllianceCodesAndPassesOnTheRest) {
+    Players({1, 2, 3});
+    Passed.clear();
+    Machine_Hooks = {};
+    Machine_Hooks.runGameCommand = [](i32, const Cmd* c) { Passed.push_back(c->code); };
+    Install_Team_Hooks();
+    Install_Team_Hooks();  // installing twice must not loop
+    Cmd c{};
+    c.code = 5016;
+    c.param1 = 1 << 2;
+    Machine_Hooks.runNetCommand(1, &c);
+    EXPECT_EQ(Team_At(1)->IsAllyOf(2), 1);
+    c.code = 5025;
+    c.unit = 0;
+    c.param1 = 2;
+    Machine_Hooks.runGameCommand(0, &c);
+    EXPECT_EQ(Team_At(0)->boundAllies[2], 1);
+    c.code = 2006;
+    Machine_Hooks.runGameCommand(0, &c);
+    Machine_Hooks.runNetCommand(0, &c);
+    EXPECT_EQ(Passed, std::vector<i32>{2006}) << "nothing was installed before the net hook";
+    Machine_Hooks = {};
+    Unit_Hooks = {};
+    World_Hooks = {};
 }
 
 struct HumanCase {
