@@ -6,6 +6,17 @@
 
 struct Cmd;
 
+// The alliance messages' text ids.
+enum AllianceMessage : i32 {
+    MSG_BINDING_BROKEN = 4923,
+    MSG_ALREADY_BOUND = 4924,
+    MSG_ALREADY_ALLIED = 4925,
+    MSG_NO_MERGE = 4926,
+    MSG_JOINED_YOURS = 4930,
+    MSG_YOU_JOINED = 4931,
+    MSG_YOU_JOINED_END = 4932
+};
+
 // 1 when team n is the local team.
 i32 Team_IsLocal(i32 n);
 // Shows the formatted line in the player's message lines.

@@ -4,16 +4,6 @@
 #include "ai/team/team_alliance.h"
 #include "core/shell/game_info.h"
 
-namespace {
-
-constexpr i32 MSG_BINDING_BROKEN = 4923;
-constexpr i32 MSG_ALREADY_BOUND = 4924;
-constexpr i32 MSG_JOINED_YOURS = 4930;
-constexpr i32 MSG_YOU_JOINED = 4931;
-constexpr i32 MSG_YOU_JOINED_END = 4932;
-
-}  // namespace
-
 void TeamRecord::BindAlliance(i32 x) {
     TeamRecord* other = Team_At(x);
     if (!other) return;

@@ -13,9 +13,6 @@ constexpr i32 CMD_ALLIANCE_CHANGE = 5016;
 constexpr i32 CMD_ALLIANCE_REQUEST_1 = 5023;
 constexpr i32 CMD_ALLIANCE_REQUEST_2 = 5024;
 constexpr i32 CMD_ALLIANCE_MERGE = 5025;
-constexpr i32 MSG_ALREADY_BOUND = 4924;
-constexpr i32 MSG_ALREADY_ALLIED = 4925;
-constexpr i32 MSG_NO_MERGE = 4926;
 
 bool Mutual(const TeamRecord* a, const TeamRecord* b) {
     return a->IsAllyOf(b->teamNumber) && b->IsAllyOf(a->teamNumber);
