@@ -12,6 +12,7 @@
 #include "netgame/machine/machine_hooks.h"
 #include "units/unit/unit_hooks.h"
 #include "units/unit/unit_place_hooks.h"
+#include "world/fog/fog_hooks.h"
 #include "world/map/team_id_list.h"
 #include "world/world_hooks.h"
 
@@ -72,6 +73,10 @@ void Run_Game_Command(i32 machine, const Cmd* c) {
 
 void Install_Alliance_Hooks() {
     Team_Hooks.issuePlayerCommand = IssuePlayerCommand;
+    Fog_Hooks.isHumanOrHumanAlly = [](i32 team) {
+        const TeamRecord* t = Team_At(team);
+        return t ? t->IsHumanOrHumanAlly() : 0;
+    };
     if (Machine_Hooks.runNetCommand != Run_Net_Command) {
         Next_Net_Command = Machine_Hooks.runNetCommand;
         Machine_Hooks.runNetCommand = Run_Net_Command;

@@ -17,6 +17,7 @@
 #include "netgame/machine/machine_hooks.h"
 #include "tests/ai/team_fixture.h"
 #include "units/unit/unit_hooks.h"
+#include "world/fog/fog_hooks.h"
 #include "world/world_hooks.h"
 
 using namespace team_test;
@@ -256,6 +257,8 @@ TEST_F(AllianceCommands, TheExecutorRunsTheAllianceCodesAndPassesOnTheRest) {
     Machine_Hooks.runGameCommand = [](i32, const Cmd* c) { Passed.push_back(c->code); };
     Install_Team_Hooks();
     Install_Team_Hooks();  // installing twice must not loop
+    EXPECT_EQ(Fog_Hooks.isHumanOrHumanAlly(0), 1);
+    EXPECT_EQ(Fog_Hooks.isHumanOrHumanAlly(7), 0);
     Cmd c{};
     c.code = 5016;
     c.param1 = 1 << 2;
@@ -271,6 +274,7 @@ TEST_F(AllianceCommands, TheExecutorRunsTheAllianceCodesAndPassesOnTheRest) {
     Machine_Hooks.runNetCommand(0, &c);
     EXPECT_EQ(Passed, std::vector<i32>{2006}) << "nothing was installed before the net hook";
     Machine_Hooks = {};
+    Fog_Hooks = {};
     Unit_Hooks = {};
     World_Hooks = {};
 }
