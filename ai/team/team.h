@@ -107,6 +107,19 @@ class TeamRecord final : public UnitContainer, public Team {
     void SetAlly(i32 n, i32 refresh);
     // Clears it, never the own one; sight follows.
     void ClearAlly(i32 n);
+    // Bound alliances: this team binds itself into team x's alliance,
+    // leaving the teams it had bound; team a's binding of this team ends.
+    void BindAlliance(i32 x);
+    void BreakBinding(i32 a);
+    // 1 when some team has this team bound; the teams bound into this one's.
+    i32 IsBoundByAlliance() const;
+    i32 CountBoundAllies() const;
+    // 1 for a human, non-neutral team or an ally of one.
+    i32 IsHumanOrHumanAlly() const;
+    // Reveal counters: units that make this team visible to team n while
+    // they exist; the local team's view follows the first and the last.
+    void AddRevealCount(i32 n);
+    void RemoveRevealCounts(const RevealCount* counts);
     // An observer takes no part: it is out of play from the start.
     i32 IsObserver() const override { return outOfPlay; }
     const MakeTeamInfo* Setup() const { return setup; }

@@ -9,6 +9,7 @@
 
 class K2Object;
 class TeamRecord;
+struct Cmd;
 struct GmEvent;
 
 struct TeamHooks {
@@ -29,5 +30,10 @@ struct TeamHooks {
     i32 (*isHeroGame)() = nullptr;
     i32 (*allowedSideMask)(i32 teamIndex) = nullptr;
     i32 (*requirementAlternative)(i32 researchId) = nullptr;
+
+    // Alliances: a line for the player's message lines, and the local
+    // player's commands into the command queues (1 when issued).
+    void (*showMessage)(const char* text) = nullptr;
+    i32 (*issuePlayerCommand)(Cmd* cmds, i32 n) = nullptr;
 };
 extern TeamHooks Team_Hooks;

@@ -3,13 +3,17 @@
 #include "ai/gmai/gm_ai_install.h"
 #include "ai/team/map_units.h"
 #include "ai/team/team.h"
+#include "ai/team/team_alliance.h"
 #include "ai/team/team_hooks.h"
 #include "ai/team/team_slots.h"
+#include "control/select/issue_commands.h"
 #include "core/object/k2object.h"
 #include "core/shell/game_info.h"
 #include "core/shell/shell_hooks.h"
+#include "netgame/machine/machine_hooks.h"
 #include "units/unit/unit_hooks.h"
 #include "units/unit/unit_place_hooks.h"
+#include "world/fog/fog_hooks.h"
 #include "world/map/impact_hooks.h"
 #include "world/map/team_id_list.h"
 #include "world/world_hooks.h"
@@ -88,12 +92,43 @@ void Install_Reserve_Hooks() {
     };
 }
 
+// The executor's hooks may carry other owners' codes: the alliance codes are
+// run here, the rest passed on to what was installed before.
+void (*Next_Net_Command)(i32, const Cmd*) = nullptr;
+void (*Next_Game_Command)(i32, const Cmd*) = nullptr;
+
+void Run_Net_Command(i32 machine, const Cmd* c) {
+    if (!Team_RunAllianceCommand(machine, c) && Next_Net_Command) Next_Net_Command(machine, c);
+}
+
+void Run_Game_Command(i32 machine, const Cmd* c) {
+    if (!Team_RunAllianceCommand(machine, c) && Next_Game_Command) Next_Game_Command(machine, c);
+}
+
+void Install_Alliance_Hooks() {
+    Team_Hooks.issuePlayerCommand = IssuePlayerCommand;
+    Fog_Hooks.isHumanOrHumanAlly = [](i32 team) {
+        const TeamRecord* t = Team_At(team);
+        return t ? t->IsHumanOrHumanAlly() : 0;
+    };
+    if (Machine_Hooks.runNetCommand != Run_Net_Command) {
+        Next_Net_Command = Machine_Hooks.runNetCommand;
+        Machine_Hooks.runNetCommand = Run_Net_Command;
+    }
+    if (Machine_Hooks.runGameCommand != Run_Game_Command) {
+        Next_Game_Command = Machine_Hooks.runGameCommand;
+        Machine_Hooks.runGameCommand = Run_Game_Command;
+    }
+}
+
 }  // namespace
 
 void Install_Team_Hooks() {
     Install_Purse_Hooks();
     Install_Tech_Hooks();
     Install_Reserve_Hooks();
+    // Alliance commands and requests.
+    Install_Alliance_Hooks();
     Install_GmAI_Hooks();
     Shell_Hooks.TeamSlots_Reset = [](i32) { return TeamSlots_Reset(); };
     Shell_Hooks.PlaceMapUnits = [](i32) { return PlaceMapUnits(); };

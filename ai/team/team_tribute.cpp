@@ -10,7 +10,6 @@ TributeChoice Tribute_Choice{};
 
 namespace {
 
-constexpr i32 CMD_TRIBUTE = 11002;
 constexpr i32 KIND_KI = 1;
 constexpr i32 KIND_ORE = 2;
 constexpr i32 KIND_FOOD = 3;

@@ -7,6 +7,8 @@
 
 struct Cmd;
 
+constexpr i32 CMD_TRIBUTE = 11002;
+
 // What the tribute panel has chosen: the receiving team index and amounts.
 struct TributeChoice {
     i32 team;

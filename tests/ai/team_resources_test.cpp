@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "ai/team/team_alliance.h"
 #include "ai/team/team_install.h"
 #include "ai/team/team_tribute.h"
 #include "control/command/cmd_list.h"
@@ -282,6 +283,19 @@ TEST_F(TeamResources, ATributeMovesOnlyWhatTheGiverStillHolds) {
         EXPECT_EQ(r->GetOre(), c.takerOre);
         EXPECT_EQ(r->GetFood(), c.takerFood);
     }
+}
+
+TEST_F(TeamResources, AReceivedTributeIsPaidByTheMachineWhoseListHoldsIt) {
+    TeamRecord* r = Team_At(1);  // both hold ki 200, ore 300, food 700
+    // Machine 1 names team 0 as the giver: its own team pays, or nothing.
+    const Cmd forged = Tribute(0, 1, 50, 0, 0);
+    ASSERT_EQ(Team_RunAllianceCommand(1, &forged), 1);
+    EXPECT_EQ(t->GetKi(), 200);
+    EXPECT_EQ(r->GetKi(), 200);
+    const Cmd sent = Tribute(0, 1, 50, 0, 0);
+    ASSERT_EQ(Team_RunAllianceCommand(0, &sent), 1);
+    EXPECT_EQ(t->GetKi(), 150);
+    EXPECT_EQ(r->GetKi(), 250);
 }
 
 TEST_F(TeamResources, TheReservationHooksReachTheTeam) {
