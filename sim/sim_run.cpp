@@ -11,6 +11,7 @@
 #include "core/shell/game_info.h"
 #include "core/shell/game_random.h"
 #include "core/shell/game_reset.h"
+#include "core/shell/frame_loop.h"
 #include "core/shell/game_state.h"
 #include "core/shell/shell_globals.h"
 #include "core/shell/shell_hooks.h"
@@ -277,6 +278,11 @@ int Run_Sim(const SimOptions& options, std::FILE* out, std::FILE* err) {
         std::fprintf(out, "%u %016llx\n", GameTick,
                      static_cast<unsigned long long>(Hash_Game_State()));
         if (GameTick == options.pngAt && !Sim_View_Write_Png(pngFile, err)) return 1;
+        // A decided battle ends the run, as the frame loop ends the battle.
+        if (Game_Over_Result(GameLoopState, &GameResult)) {
+            std::fprintf(out, "result %d %d\n", GameLoopState, GameResult);
+            break;
+        }
         if (window && !Sim_View_Frame()) break;
     }
     std::fflush(out);

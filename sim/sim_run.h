@@ -1,7 +1,8 @@
 // A battle without a window, started the way the game starts one: the
 // installation's definitions, the map world, the teams and the map's units,
 // then one scheduler pass per tick with the scripted orders delivered on
-// their ticks. Each tick prints "TICK DIGEST".
+// their ticks. Each tick prints "TICK DIGEST"; a battle decided on a tick
+// ends the run there with "result STATE GAMERESULT".
 #pragma once
 
 #include <cstdio>

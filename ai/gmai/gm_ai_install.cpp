@@ -12,8 +12,11 @@
 
 namespace {
 
+// An idle unit carries no position: the order it now executes comes in the
+// first place and is the event's second argument.
 void Post_Unit_Event(i32 kind, i32 team, i32 index, i32 x, i32 y, i32 z) {
-    const GmEvent e{kind, team, index, 0, x, y, z};
+    const GmEvent e = kind == GM_EVENT_UNIT_IDLE ? GmEvent{kind, team, index, x, 0, 0, 0}
+                                                 : GmEvent{kind, team, index, 0, x, y, z};
     AI_PostGmEvent(&e);
 }
 

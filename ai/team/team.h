@@ -174,6 +174,9 @@ class TeamRecord final : public UnitContainer, public Team {
     i32 AddUnitToNearestBase(K2Object* unit);
     // What the team's containers do with a game event: a joining unit goes
     // to its nearest base, a destroyed or leaving one leaves its group.
+    // A unit that leaves (kinds 3 and 18) may be the team's last producer
+    // (hero, flag 4 or M.C.C. once it has had a structure) or its last
+    // unit: the team is then defeated.
     i32 ProcessGmEvent(const GmEvent* event);
 
     // The technology table: completion counts (an upgrade's level) and the
@@ -197,6 +200,25 @@ class TeamRecord final : public UnitContainer, public Team {
     // The team's finished building centre nearest to the point, less its
     // reach; null when it has none.
     K2Object* FindNearestBuildCenter(u32 xy, i32 z) const;
+
+    // Defeat and the army outcomes of duels. A defeated team is finished,
+    // lets the teams it had bound go and lets the game decide its winners;
+    // delay is the victory's delay in ticks, silent keeps the notice back.
+    void SetDefeated(i32 delay, i32 silent);
+    // 1 when the team's machine is a remote human player's.
+    i32 HasRemoteMachine() const;
+    // The team's heroes in list order, at most capacity; the count.
+    i32 CollectHeroes(K2Object** out, i32* count, i32 capacity) const;
+    // The penalty of a refused duel: this team's heroes at 70% of their
+    // hit points or more lose 30% of them (10% when this team's heroes weigh
+    // less than team other's), never below 70%. 0 when either team has no
+    // hero or other names no team.
+    i32 DamageUnitsByArmyRatio(i32 other);
+    // The duel loser's army changes sides: its first units that are neither
+    // structures nor heroes, until 50 or until their running cost sum passes
+    // 1000, are destroyed and made again near the position for team index
+    // newTeam.
+    void SurrenderUnits(u32 position, i32 z, i32 newTeam);
 
     i32 teamNumber = 0;
     Machine* machine = nullptr;
@@ -274,6 +296,9 @@ class TeamRecord final : public UnitContainer, public Team {
     i32 SL_Construction(SaveLoadManager* s);
     i32 SL_Bases(SaveLoadManager* s);
     ConstructionNode* Find_Construction(const K2Object* structure) const;
+    void Unit_Joined(const GmEvent* e);
+    void Unit_Left(const GmEvent* e);
+    void Unit_Idle(const GmEvent* e);
 
     const MakeTeamInfo* setup = nullptr;
 };

@@ -1,6 +1,7 @@
-// Game events as far as the teams take them now: a team's containers follow
-// the units that join and leave it; the rest of an event goes to the team
-// operations' hook.
+// Game events as the teams take them: a team's containers follow the units
+// that join and leave it, its technology table the researches, its groups
+// their idle units, and a team that loses its last producer or unit is
+// defeated; the rest of an event goes to the team operations' hook.
 #pragma once
 
 #include "platform/types.h"
@@ -10,6 +11,7 @@ struct GmEvent;
 constexpr i32 GM_EVENT_TICK = 1;
 constexpr i32 GM_EVENT_JOINED = 2;
 constexpr i32 GM_EVENT_DESTROYED = 3;
+constexpr i32 GM_EVENT_UNIT_IDLE = 15;
 constexpr i32 GM_EVENT_LEAVING = 18;
 
 // Hands an event other than the periodic tick to the team of its team

@@ -8,6 +8,7 @@
 #include "platform/types.h"
 
 class K2Object;
+class Machine;
 class TeamRecord;
 struct Cmd;
 struct GmEvent;
@@ -35,5 +36,16 @@ struct TeamHooks {
     // player's commands into the command queues (1 when issued).
     void (*showMessage)(const char* text) = nullptr;
     i32 (*issuePlayerCommand)(Cmd* cmds, i32 n) = nullptr;
+
+    // Defeat and victory: a machine leaves the network game at a tick for a
+    // reason (2 its team was defeated, 3 silently, 4 the game is decided),
+    // every remote machine leaves at the local frame, and the network game
+    // settings' defeat option (a defeated team leaves the game). Empty: no
+    // machine leaves and the option is off.
+    void (*dropMachine)(Machine* machine, u32 tick, i32 reason) = nullptr;
+    void (*dropAllRemoteMachines)() = nullptr;
+    i32 (*networkDefeatOption)() = nullptr;
+    // The minimap's handling of a team's game event; empty: no minimap.
+    void (*miniMapEvent)(const GmEvent* event) = nullptr;
 };
 extern TeamHooks Team_Hooks;

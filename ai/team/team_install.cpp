@@ -5,6 +5,7 @@
 #include "ai/team/team.h"
 #include "ai/team/team_alliance.h"
 #include "ai/team/team_hooks.h"
+#include "ai/team/team_outcome.h"
 #include "ai/team/team_slots.h"
 #include "control/select/issue_commands.h"
 #include "core/object/k2object.h"
@@ -101,8 +102,12 @@ void Run_Net_Command(i32 machine, const Cmd* c) {
     if (!Team_RunAllianceCommand(machine, c) && Next_Net_Command) Next_Net_Command(machine, c);
 }
 
+// A refused duel's penalty falls on the teams here; the duel code after it
+// still answers the refusal.
 void Run_Game_Command(i32 machine, const Cmd* c) {
-    if (!Team_RunAllianceCommand(machine, c) && Next_Game_Command) Next_Game_Command(machine, c);
+    if (Team_RunAllianceCommand(machine, c)) return;
+    Team_RunArmyCommand(machine, c);
+    if (Next_Game_Command) Next_Game_Command(machine, c);
 }
 
 void Install_Alliance_Hooks() {

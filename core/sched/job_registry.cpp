@@ -132,6 +132,7 @@ const JobSpec JOB_SPECS[JOB_COUNT] = {
     {9025, NONE, NONE},
     {9026, NONE, NONE},
     {9027, VALUE, NONE},
+    {9028, NONE, NONE},
 };
 #undef COMP
 

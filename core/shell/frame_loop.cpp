@@ -49,30 +49,34 @@ u32 Run_Burst(i32 n, SecondCounters& second) {
 
 // The game-over screen opens once nothing else is open or requested.
 void Check_Game_Over() {
-    switch (GameLoopState) {
-        case LOOP_VICTORY:
-            GameResult = LostPeerWaitEnded ? -1 : 1;
-            break;
-        case LOOP_DEFEAT:
-            GameResult = 0;
-            break;
-        case LOOP_NO_ENEMY:
-            GameResult = 2;
-            break;
-        case LOOP_ENDING_9:
-            GameResult = -2;
-            break;
-        case LOOP_OBSERVER:
-            GameResult = 4;
-            break;
-        default:
-            return;
-    }
+    if (!Game_Over_Result(GameLoopState, &GameResult)) return;
     Run_Hook(Shell_Hooks.Game_Over_Request);
     NextPanelId = PANEL_GAME_OVER;
 }
 
 }  // namespace
+
+i32 Game_Over_Result(i32 state, i32* result) {
+    switch (state) {
+        case LOOP_VICTORY:
+            *result = LostPeerWaitEnded ? -1 : 1;
+            return 1;
+        case LOOP_DEFEAT:
+            *result = 0;
+            return 1;
+        case LOOP_NO_ENEMY:
+            *result = 2;
+            return 1;
+        case LOOP_ENDING_9:
+            *result = -2;
+            return 1;
+        case LOOP_OBSERVER:
+            *result = 4;
+            return 1;
+        default:
+            return 0;
+    }
+}
 
 void Step_Game_Screens() {
     if (!Panel_Open() && NextPanelId == NO_PANEL) Check_Game_Over();

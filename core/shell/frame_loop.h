@@ -11,5 +11,9 @@ constexpr u32 BURST_BUDGET_MS = 800;
 
 // Runs until a message or the state ends the battle.
 void Run_Frame_Loop(i32 ticksPerBurst);
+// 1 when the outer loop's state ends the battle, with the game result it
+// gives (1 victory, -1 one after a lost peer's wait, 0 defeat, 2 no enemy
+// left, -2, 4 the end for an observer); else 0, the result untouched.
+i32 Game_Over_Result(i32 state, i32* result);
 // One tick of the in-game screens and the game-over check.
 void Step_Game_Screens();

@@ -11,6 +11,7 @@
 #include "core/shell/game_info.h"
 #include "core/shell/net_calls.h"
 #include "core/shell/shell_globals.h"
+#include "netgame/machine/game_over.h"
 #include "netgame/machine/machine_hooks.h"
 #include "netgame/machine/net_machine.h"
 
@@ -101,6 +102,7 @@ void Machines_Tick() {
 }
 
 void Install_Machines() {
+    Register_Game_Over_Job();
     Net_Command_Hooks.queueNetCommand = Queue_Machine_Command;
     Network_Hooks.machinesProcessCommands = Machines_Tick;
     Game_Info_Hooks.createMachine = Create_Machine;
