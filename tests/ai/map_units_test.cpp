@@ -258,7 +258,10 @@ TEST_F(MapUnits, EachTribeStartsWithItsFirstUnitAndFourWorkersAroundIt) {
             EXPECT_FALSE(own[w].x == own[0].x && own[w].y == own[0].y);
         }
     }
-    EXPECT_EQ(joined, (std::vector<std::pair<i32, i32>>{{0, 1127}, {1, 1026}, {2, 1051}}));
+    // The first units of tribes 0..2 join their bases at the start; a build
+    // centre joins its base as it joins the team, whatever its start.
+    EXPECT_EQ(joined,
+              (std::vector<std::pair<i32, i32>>{{0, 1127}, {1, 1026}, {2, 1051}, {3, 1515}}));
     for (const Made& u : Units()) EXPECT_NE(u.team, 4);
 }
 

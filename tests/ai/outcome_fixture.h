@@ -45,6 +45,7 @@ constexpr i32 FIGHTER = 1010;
 constexpr i32 MCC = 1127;
 constexpr i32 HERO = 1003;
 constexpr i32 MAGIC_HERO = 1018;
+constexpr i32 FREE = 1137;  // costs nothing
 constexpr u32 TEST_RELEASE_SITE = 7;
 
 struct Kind {
@@ -53,7 +54,7 @@ struct Kind {
 constexpr Kind KINDS[] = {{CENTRE, 0, 1500, 400, 200, 0}, {TOWER, 0, 500, 100, 50, 0},
                           {WORKER, 1, 60, 50, 25, 1},     {FIGHTER, 0, 120, 100, 100, 100},
                           {MCC, 0, 400, 300, 100, 0},     {HERO, 0, 100, 200, 100, 0},
-                          {MAGIC_HERO, 0, 100, 200, 100, 0}};
+                          {MAGIC_HERO, 0, 100, 200, 100, 0}, {FREE, 0, 80, 0, 0, 0}};
 
 class OutcomeWorld : public map_test::MapWorldEnv {
   protected:
@@ -138,8 +139,8 @@ class OutcomeWorld : public map_test::MapWorldEnv {
     }
     // A unit of the kind for the team, in a row that keeps units apart.
     Unit* Make(i32 id, i32 team) {
-        const i32 x = 100 + (made % 8) * 120;
-        const i32 y = 100 + (made / 8) * 120 + team * 400;
+        const i32 x = 60 + (made % 16) * 60;
+        const i32 y = 60 + (made / 16) * 60 + team * 600;
         ++made;
         return CreateUnitAt(id, Pack_XY(x, y), 0, team, 0, 0);
     }
