@@ -144,6 +144,18 @@ TEST_F(TeamOutcome, ABoundTeamWinsOnlyWithTheTeamThatBindsIt) {
     EXPECT_EQ(MajorScheduler->head->due, GameTick + 30);
 }
 
+TEST_F(TeamOutcome, ABoundTeamAlliedWithEveryoneDoesNotWinByItself) {
+    // Team 0 is bound into team 1's alliance and allied with team 2 too;
+    // teams 1 and 2 are enemies.
+    Teams({Slot(0, 0, 0, 1), Slot(1), Slot(2)});
+    Mutual(0, 1);
+    Mutual(0, 2);
+    Team_At(1)->boundAllies[0] = 1;
+    Teams_DecideWinners(90);
+    for (i32 t = 0; t < 3; ++t) EXPECT_EQ(Team_At(t)->won, 0) << t;
+    EXPECT_EQ(Tasks(), 0);
+}
+
 TEST_F(TeamOutcome, ADefeatedTeamLetsTheTeamsItBoundGo) {
     Teams({Slot(0, 1), Slot(1, 1), Slot(2, 0, 0, 1)});
     Mutual(0, 1);
