@@ -1,7 +1,8 @@
 // torv-sim on the demo installation with its scripted orders: two runs give
 // the same digests; a run saved halfway, loaded and run on gives the
-// unbroken run's digests; save, load and save give the same file. Bad
-// command lines and orders files end with a clear error and a non-zero exit.
+// unbroken run's digests; save, load and save give the same file; a decided
+// battle ends the run with its result. Bad command lines and orders files
+// end with a clear error and a non-zero exit.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -12,6 +13,7 @@
 #include "tests/support/temp_dir.h"
 #include "tools/demo_data.h"
 #include "tools/demo_orders.h"
+#include "tools/sim_orders_writer.h"
 
 namespace {
 
@@ -129,6 +131,30 @@ TEST_F(TorvSim, AListQueuedForTheNextTickRunsAfterALoad) {
     ASSERT_TRUE(bare.exited && bare.status == 0) << bare.err;
     ASSERT_EQ(Lines(bare.out).size(), 1u);
     EXPECT_EQ(Lines(bare.out)[0], unbroken[due - 1]);
+}
+
+// The two players ally with each other: nobody is left to fight, the game
+// is decided (state 8, result 2), and the run ends on that tick.
+TEST_F(TorvSim, ADecidedBattleEndsTheRunWithItsResult) {
+    // Units 0 and 3 are the first of the demo's teams 0 and 1: their lists
+    // go into their teams' machines, which issue the alliance changes.
+    Cmd toOne{};
+    toOne.executeTick = 5;
+    toOne.code = 5016;
+    toOne.unit = 0;
+    toOne.param1 = 1 << 1;
+    Cmd toZero = toOne;
+    toZero.executeTick = 6;
+    toZero.unit = 3;
+    toZero.param1 = 1 << 0;
+    dir.write("ally.ord", Sim_Orders_File({toOne, toZero}).str());
+    const ChildResult r =
+        Run({"--map", "DEMO.MAP", "--ticks", "50", "--orders", dir.file("ally.ord")});
+    ASSERT_TRUE(r.exited && r.status == 0) << r.err;
+    const std::vector<std::string> lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[5].substr(0, 2), "6 ");
+    EXPECT_EQ(lines[6], "result 8 2");
 }
 
 TEST_F(TorvSim, BadInputEndsWithAReason) {
