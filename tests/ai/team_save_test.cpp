@@ -284,3 +284,100 @@ TEST_F(TeamSave, TheGameInformationBringsItsTeamsBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every field of a team holds a value of its own (masked values through
+// their setters), with units in the default base and in a base, and a
+// structure under construction.
+void Fill_Every_Field(TeamRecord* t) {
+    i32 v = 1;
+    auto next = [&v] { return v++; };
+    t->colour = next();
+    t->isComputer = 1;
+    t->SetOre(next());
+    t->SetKi(next());
+    t->SetFood(next());
+    t->hasHadStructure = 1;
+    t->tribe = 2;
+    t->nation = 4;
+    for (i32 i = 0; i < TEAM_LIMIT_COUNTERS; ++i)
+        t->SetLimit(static_cast<TeamLimit>(i), static_cast<u16>(next()));
+    t->outOfPlay = 1;
+    t->finished = 1;
+    for (i32& s : t->statistics) s = next();
+    for (HeroRecord& h : t->heroTable) h = {next(), next(), next()};
+    for (auto& kind : t->heroItems)
+        for (i16& item : kind) item = static_cast<i16>(next());
+    for (TechEntry& e : t->techTable) {
+        e.count = next() % 7;
+        e.state = static_cast<u8>(next() & 1);
+    }
+    for (i32 i = 0; i < MAX_TEAMS; ++i) {
+        t->revealCounts[i] = {i, static_cast<u8>(next() % 5)};
+        t->allies[i] = static_cast<u8>(i & 1);
+        t->boundAllies[i] = static_cast<u8>(i == 3);
+    }
+    std::snprintf(t->playerName, sizeof t->playerName, "Every field");
+    t->spareByte = 7;
+    t->isLocal = 1;
+    for (ReEducatedEntry& e : t->reEducated) e = {next(), static_cast<i16>(next())};
+    for (Reservation& r : t->reservations) r = {next(), next(), next(), next()};
+    for (i32* w : {&t->mapAllianceGroup, &t->kiShortfall, &t->oreShortfall, &t->pendingWaveTick,
+                   &t->pendingWaveFlags, &t->aiLibraryState, &t->buildOrderRequests,
+                   &t->waveCounter, &t->lastWorkerCheck, &t->expansionStartTick, &t->duelOutcome1,
+                   &t->duelOutcome0, &t->spareValue, &t->waitUntil, &t->plannerEnabled,
+                   &t->needsTransports, &t->needsDetectors})
+        *w = next();
+    for (i32& s : t->spareValues) s = next();
+    t->shortageFlags = 5;
+    t->stepCount = 50;
+    t->stepIndex = 3;
+    t->stepTotal = 49;
+    for (auto& step : t->steps)
+        for (u8& b : step) b = static_cast<u8>(next());
+    for (MfgEntry& e : t->mfgList) e = {next(), next(), static_cast<u8>(next())};
+    for (MfgEntry& e : t->expansionList) e = {next(), next(), static_cast<u8>(next())};
+    t->mfgIndex = 200;
+    t->mfgCount = 199;
+    t->expansionIndex = 1;
+    t->expansionCount = 2;
+    t->expansionFlags = 3;
+}
+
+TEST_F(TeamSave, EveryFieldSetSavesLoadsAndSavesTheSameBytes) {
+    Teams({Slot(0, 0, 0, 1), Slot(1, 1)});
+    TeamRecord* t = Team_At(1);
+    Fill_Every_Field(t);
+    auto* pooled = new TeamThing(1);
+    ASSERT_EQ(t->poolGroup->AddUnit(pooled), 1);
+    t->bases[5] = new Base(true);
+    ASSERT_EQ(t->AddChild(t->bases[5]), 1);
+    t->baseCount = 1;
+    auto* based = new TeamThing(1);
+    ASSERT_EQ(t->bases[5]->mainGroup->AddUnit(based), 1);
+    auto* building = Structure(1);
+    building->built = 0;
+    ASSERT_EQ(t->AddConstruction(building), 1);
+
+    const std::string first = Save_Team(t);
+    // A loaded game's units come in no group yet.
+    pooled->group = nullptr;
+    based->group = nullptr;
+    TeamRecord* back = TeamRecord::Team_Default();
+    ASSERT_EQ(Load_Team(back, first), 1);
+    EXPECT_EQ(Save_Team(back), first);
+    // Fields the record writer leaves at their defaults came back too.
+    EXPECT_EQ(back->outOfPlay, 1);
+    EXPECT_EQ(back->hasHadStructure, 1);
+    EXPECT_EQ(back->revealCounts[8].count, t->revealCounts[8].count);
+    EXPECT_EQ(back->reservations[29].food, t->reservations[29].food);
+    EXPECT_EQ(back->reEducated[14].count, t->reEducated[14].count);
+    EXPECT_EQ(back->steps[49][9], t->steps[49][9]);
+    EXPECT_EQ(back->expansionList[199].state, t->expansionList[199].state);
+    EXPECT_EQ(back->bases[5]->mainGroup->firstNode->unit, based);
+    EXPECT_EQ(back->constructionList->structure, building);
+    delete back;
+}
+
+}  // namespace
