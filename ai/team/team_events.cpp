@@ -73,9 +73,9 @@ void TeamRecord::Unit_Left(const GmEvent* e) {
     }
     // The units of a team out of play, and the neutral team's, die unheeded.
     if (outOfPlay || tribe == TEAM_KIND_NEUTRAL) return;
-    const bool producers = Count_Flagged(this, FLAG_HERO) + Count_Flagged(this, FLAG_PRODUCER) > 0 ||
-                           CountType(KIND_MCC) > 0;
-    if ((!producers && hasHadStructure) || count == 0) SetDefeated(DEFEAT_DELAY, 0);
+    const i32 producers =
+        Count_Flagged(this, FLAG_HERO) + Count_Flagged(this, FLAG_PRODUCER) + CountType(KIND_MCC);
+    if ((producers == 0 && hasHadStructure) || count == 0) SetDefeated(DEFEAT_DELAY, 0);
 }
 
 // An idle unit's group may give it work; structures stay out, but for the

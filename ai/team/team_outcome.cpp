@@ -6,9 +6,9 @@
 #include "ai/team/team.h"
 #include "ai/team/team_alliance.h"
 #include "ai/team/team_hooks.h"
-#include "core/shell/shell_globals.h"
 #include "core/shell/game_info.h"
 #include "core/shell/game_state.h"
+#include "core/shell/shell_globals.h"
 #include "netgame/machine/game_over.h"
 #include "units/unit/unit_factory.h"
 

@@ -51,9 +51,9 @@ constexpr u32 TEST_RELEASE_SITE = 7;
 struct Kind {
     i32 id, flags, hp, ki, ore, food;
 };
-constexpr Kind KINDS[] = {{CENTRE, 0, 1500, 400, 200, 0}, {TOWER, 0, 500, 100, 50, 0},
-                          {WORKER, 1, 60, 50, 25, 1},     {FIGHTER, 0, 120, 100, 100, 100},
-                          {MCC, 0, 400, 300, 100, 0},     {HERO, 0, 100, 200, 100, 0},
+constexpr Kind KINDS[] = {{CENTRE, 0, 1500, 400, 200, 0},    {TOWER, 0, 500, 100, 50, 0},
+                          {WORKER, 1, 60, 50, 25, 1},        {FIGHTER, 0, 120, 100, 100, 100},
+                          {MCC, 0, 400, 300, 100, 0},        {HERO, 0, 100, 200, 100, 0},
                           {MAGIC_HERO, 0, 100, 200, 100, 0}, {FREE, 0, 80, 0, 0, 0}};
 
 class OutcomeWorld : public map_test::MapWorldEnv {

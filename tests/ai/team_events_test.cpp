@@ -3,11 +3,12 @@
 // base, an idle unit's group is told unless the unit is a structure (the
 // watchtower excepted) or its order is 4006, and the minimap sees the kinds
 // it draws.
+#include "ai/team/team_events.h"
+
 #include <vector>
 
 #include "ai/gmai/gm_ai_install.h"
 #include "ai/team/group.h"
-#include "ai/team/team_events.h"
 #include "ai/team/team_tech.h"
 #include "tests/ai/team_fixture.h"
 #include "units/unit/unit_hooks.h"

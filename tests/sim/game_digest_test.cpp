@@ -74,7 +74,10 @@ TEST_F(GameDigest, EachPartOfTheStateReachesTheDigest) {
         {"a team out of play", [] { Team_At(0)->outOfPlay = 1; }},
         {"a defeated team", [] { Team_At(0)->finished = 1; }},
         {"a reveal count", [] { Team_At(0)->revealCounts[3].count = 2; }},
-        {"a reservation", [] { Team_At(0)->reservations[4] = {12, 1, 2, 3}; }},
+        {"a reservation",
+         [] {
+             Team_At(0)->reservations[4] = {12, 1, 2, 3};
+         }},
         {"a bound ally", [] { Team_At(0)->boundAllies[5] = 1; }},
         {"a hero record", [] { Team_At(0)->heroTable[2].kills = 3; }},
         {"a statistic", [] { Team_At(0)->statistics[7] = 4; }},
