@@ -13,22 +13,12 @@
 
 #include "ai/team/team.h"
 #include "ai/team/team_hooks.h"
-#include "ai/team/team_install.h"
 #include "ai/team/team_slots.h"
 #include "core/instance/instance_table.h"
-#include "core/sched/job_registry.h"
-#include "core/shell/fatal_error.h"
 #include "core/shell/game_info.h"
 #include "core/shell/game_random.h"
-#include "core/shell/shell_globals.h"
-#include "core/shell/shell_hooks.h"
-#include "engine/memory/node_pool.h"
-#include "tests/world/map_file_fixture.h"
-#include "tools/mot_writer.h"
-#include "units/orders/order_jobs.h"
+#include "tests/ai/team_map_fixture.h"
 #include "units/unit/unit.h"
-#include "units/unit/unit_hooks.h"
-#include "world/world_hooks.h"
 
 namespace {
 
@@ -45,50 +35,11 @@ struct Made {
     i32 flags;
 };
 
-class MapUnits : public map_test::MapWorldEnv {
+class MapUnits : public team_map_test::TeamMapEnv {
   protected:
     void SetUp() override {
-        MapWorldEnv::SetUp();
-        Install_Fatal_Report();
-        ASSERT_EQ(Dbg_Init_Node_Heap(), 1);
-        Start_Inst_Table();
-        ASSERT_EQ(Scheduler_Init(4000), 1);
-        ASSERT_EQ(Register_Order_Jobs(), 1);
-        AddTask(LookupByID(JOB_START_TASK), nullptr, nullptr, 15);
-        GameTick = 0;
-        Unit_Hooks = {};
-        Team_Hooks = {};
-        ASSERT_EQ(CreateGameInfoManager(), 1);
-        Install_Team_Hooks();
-        std::memset(Team_Slots, 0, sizeof Team_Slots);
-        Team_Slot_Count = 0;
-        for (i32 id : PLAIN_KINDS) {
-            const std::string row = Unit_Row(id, "U")
-                                        .i32_at(13, 1)
-                                        .i32_at(49, 80)
-                                        .i32_at(53, 40)
-                                        .i32_at(195, -8)
-                                        .i32_at(199, -8)
-                                        .i32_at(203, 8)
-                                        .i32_at(207, 8)
-                                        .str();
-            ASSERT_EQ(Create_Definition(id, row.data(), static_cast<i32>(row.size())), 1);
-        }
-        dir.write("U.MOT", MotWriter().action({"u"}).str());
-        Game_Srand(7);
-    }
-    void TearDown() override {
-        for (i32 i = 0; i < _gMaxInstances; ++i)
-            if (InstTbl[i]) delete InstTbl[i];
-        DeleteGameInfoManager();
-        Scheduler_Shutdown();
-        Free_Inst_Table();
-        Unit_Hooks = {};
-        Team_Hooks = {};
-        World_Hooks = {};
-        System_Error_Msg_Hook = nullptr;
-        MapWorldEnv::TearDown();
-        Dbg_End_Node_Heap();
+        TeamMapEnv::SetUp();
+        for (i32 id : PLAIN_KINDS) Define(id, Kind_Row(id, 80).i32_at(53, 40));
     }
 
     // An open map of 16 x 24 ground cells (1024 x 768 pixels).

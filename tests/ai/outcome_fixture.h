@@ -7,31 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <string>
-#include <vector>
-
-#include "ai/team/team.h"
-#include "ai/team/team_hooks.h"
-#include "ai/team/team_install.h"
-#include "ai/team/team_slots.h"
-#include "core/instance/instance_table.h"
-#include "core/sched/job_registry.h"
-#include "core/shell/fatal_error.h"
-#include "core/shell/game_info.h"
-#include "core/shell/game_random.h"
-#include "core/shell/game_state.h"
-#include "core/shell/shell_globals.h"
-#include "core/shell/shell_hooks.h"
-#include "engine/memory/node_pool.h"
 #include "netgame/machine/game_over.h"
-#include "tests/world/map_file_fixture.h"
-#include "tools/mot_writer.h"
-#include "units/orders/order_jobs.h"
+#include "tests/ai/team_map_fixture.h"
 #include "units/unit/unit.h"
 #include "units/unit/unit_factory.h"
-#include "units/unit/unit_hooks.h"
-#include "world/world_hooks.h"
 
 namespace outcome_test {
 
@@ -56,61 +35,20 @@ constexpr Kind KINDS[] = {{CENTRE, 0, 1500, 400, 200, 0},    {TOWER, 0, 500, 100
                           {MCC, 0, 400, 300, 100, 0},        {HERO, 0, 100, 200, 100, 0},
                           {MAGIC_HERO, 0, 100, 200, 100, 0}, {FREE, 0, 80, 0, 0, 0}};
 
-class OutcomeWorld : public map_test::MapWorldEnv {
+class OutcomeWorld : public team_map_test::TeamMapEnv {
   protected:
     void SetUp() override {
-        MapWorldEnv::SetUp();
-        Install_Fatal_Report();
-        ASSERT_EQ(Dbg_Init_Node_Heap(), 1);
-        Start_Inst_Table();
-        ASSERT_EQ(Scheduler_Init(4000), 1);
-        ASSERT_EQ(Register_Order_Jobs(), 1);
-        GameTick = 0;
-        GameLoopState = LOOP_NEW_GAME;
+        TeamMapEnv::SetUp();
         GameResult = 0;
         LostPeerWaitEnded = 0;
-        Unit_Hooks = {};
-        Team_Hooks = {};
-        Shell_Hooks = {};
-        ASSERT_EQ(CreateGameInfoManager(), 1);
-        Install_Team_Hooks();
         ASSERT_EQ(Register_Game_Over_Job(), 1);
-        AddTask(LookupByID(JOB_START_TASK), nullptr, nullptr, 15);
-        std::memset(Team_Slots, 0, sizeof Team_Slots);
-        Team_Slot_Count = 0;
-        for (const Kind& k : KINDS) {
-            const std::string row = Unit_Row(k.id, "U")
-                                        .i32_at(13, 1)
-                                        .i32_at(49, k.hp)
-                                        .i32_at(109, k.ki)
-                                        .i32_at(113, k.ore)
-                                        .i32_at(117, k.food)
-                                        .i32_at(153, k.flags)
-                                        .i32_at(195, -8)
-                                        .i32_at(199, -8)
-                                        .i32_at(203, 8)
-                                        .i32_at(207, 8)
-                                        .str();
-            ASSERT_EQ(Create_Definition(k.id, row.data(), static_cast<i32>(row.size())), 1);
-        }
-        dir.write("U.MOT", MotWriter().action({"u"}).str());
-        Game_Srand(7);
+        for (const Kind& k : KINDS)
+            Define(k.id, Kind_Row(k.id, k.hp)
+                             .i32_at(109, k.ki)
+                             .i32_at(113, k.ore)
+                             .i32_at(117, k.food)
+                             .i32_at(153, k.flags));
         Create(Open_Map());
-    }
-    void TearDown() override {
-        for (i32 i = 0; i < _gMaxInstances; ++i)
-            if (InstTbl[i]) delete InstTbl[i];
-        DeleteGameInfoManager();
-        Scheduler_Shutdown();
-        Free_Inst_Table();
-        Unit_Hooks = {};
-        Team_Hooks = {};
-        Shell_Hooks = {};
-        World_Hooks = {};
-        GameLoopState = LOOP_NEW_GAME;
-        System_Error_Msg_Hook = nullptr;
-        MapWorldEnv::TearDown();
-        Dbg_End_Node_Heap();
     }
 
     // An open map of 32 x 32 ground cells.

@@ -11,25 +11,11 @@
 #include "core/shell/game_state.h"
 #include "core/shell/shell_globals.h"
 #include "tests/ai/team_fixture.h"
+#include "tests/support/stand_in_machine.h"
 
 using namespace team_test;
 
 namespace {
-
-class RemoteMachine final : public Machine {
-  public:
-    explicit RemoteMachine(i32 number) : number(number) {}
-    i32 Number() const override { return number; }
-    const char* PlayerId() const override { return ""; }
-    i32 IsLocal() const override { return 0; }
-    i32 IsInactive() const override { return 0; }
-    u32 LastFrame() const override { return 0; }
-    u8 SuspectMask() const override { return 0; }
-    i32 DisplayRestoredCount() const override { return 0; }
-    void AddDisplayRestored() override {}
-    i32 SL(SaveLoadManager*) override { return 1; }
-    i32 number;
-};
 
 // A unit of a team that counts its refreshes.
 class Watched : public TeamThing {
@@ -75,7 +61,7 @@ class TeamOutcome : public TeamEnv {
         };
     }
     void TearDown() override {
-        for (RemoteMachine* m : machines) delete m;
+        for (StandInMachine* m : machines) delete m;
         machines.clear();
         GameLoopState = LOOP_NEW_GAME;
         TeamEnv::TearDown();
@@ -88,7 +74,7 @@ class TeamOutcome : public TeamEnv {
             if (!t) continue;
             std::snprintf(t->playerName, sizeof t->playerName, "P%d", i);
             if (t->isComputer || t == Team_Local() || t->tribe == TEAM_KIND_NEUTRAL) continue;
-            machines.push_back(new RemoteMachine(i));
+            machines.push_back(new StandInMachine(i, 0));
             t->machine = machines.back();
         }
     }
@@ -98,7 +84,7 @@ class TeamOutcome : public TeamEnv {
     }
     static i32 Tasks() { return MajorScheduler->taskCount; }
 
-    std::vector<RemoteMachine*> machines;
+    std::vector<StandInMachine*> machines;
 };
 
 TEST_F(TeamOutcome, TheLastTeamsStandingWinWithTheirMutualAllies) {
