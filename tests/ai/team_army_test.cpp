@@ -73,6 +73,22 @@ TEST_F(TeamArmy, TheRatioFollowsTheWeightOfTheHeroes) {
     }
 }
 
+// Each side's list holds twenty heroes at most.
+TEST_F(TeamArmy, TwentyHeroesAtMostPayThePenalty) {
+    std::vector<Unit*> heroes;
+    for (i32 i = 0; i < 21; ++i) heroes.push_back(Hero(HERO, 0, 100));
+    Hero(MAGIC_HERO, 1, 100);
+    K2Object* listed[25] = {};
+    i32 n = -1;
+    EXPECT_EQ(Team_At(0)->CollectHeroes(listed, &n, 20), 20);
+    EXPECT_EQ(n, 20);
+    EXPECT_EQ(Team_At(0)->DamageUnitsByArmyRatio(1), 1);
+    i32 hit = 0;
+    for (Unit* h : heroes) hit += h->GetHP() == 70 ? 1 : 0;
+    EXPECT_EQ(hit, 20);
+    for (i32 i = 0; i < 20; ++i) EXPECT_EQ(listed[i]->GetHP(), 70) << i;
+}
+
 TEST_F(TeamArmy, WithoutHeroesOrAnOtherTeamNothingIsDamaged) {
     Unit* fighter = Make(FIGHTER, 0);
     Unit* hero = Hero(HERO, 1, 100);

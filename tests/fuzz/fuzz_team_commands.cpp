@@ -120,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         c.unit = a;
         c.param1 = any;
         c.param2 = any >> 4;
-        c.param3 = -any;
+        c.param3 = ~any;
         TeamRecord* t = Team_At(who);
         try {
             switch (op % 10) {
