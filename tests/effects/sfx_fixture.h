@@ -1,0 +1,185 @@
+// Stand-ins for the screen effect tests: row lists built by the row writer,
+// an owner object that records what effects do to it, recording starters,
+// and a battle of the instance table, the scheduler and the effect table.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/instance/instance_table.h"
+#include "core/object/k2objchild.h"
+#include "core/sched/job_registry.h"
+#include "core/sched/scheduler.h"
+#include "core/shell/shell_globals.h"
+#include "core/tables/sfx_tables.h"
+#include "effects/sfx/sfx.h"
+#include "effects/sfx/sfx_cntrl.h"
+#include "effects/sfx/sfx_install.h"
+#include "effects/sfx/sfx_starters.h"
+#include "effects/sfx/sfx_table.h"
+#include "engine/base/game_services.h"
+#include "engine/memory/heap.h"
+#include "tests/support/fatal_stop.h"
+#include "tools/sfx_row_writer.h"
+
+namespace sfx_test {
+
+using test_support::Fatal_Of;
+
+// A list of rows as the game holds them, from the writer's bytes.
+inline std::vector<SFXDef> Rows(const std::string& bytes) {
+    std::vector<SFXDef> rows(bytes.size() / sizeof(SFXDef));
+    std::memcpy(rows.data(), bytes.data(), rows.size() * sizeof(SFXDef));
+    return rows;
+}
+
+inline std::vector<std::string> Log;
+
+inline void Note(const char* format, auto... args) {
+    char text[160];
+    std::snprintf(text, sizeof text, format, args...);
+    Log.push_back(text);
+}
+
+// A game object that effects animate: it records their calls, and the
+// tests set its life, its status masks and its shapes' cycles.
+class Owner final : public K2ObjChild {
+  public:
+    Owner(i32 px, i32 py, i32 pz) {
+        x = static_cast<i16>(px);
+        y = static_cast<i16>(py);
+        z = static_cast<i16>(pz);
+        instanceIndex = static_cast<i16>(New_Instance(this));
+    }
+    ~Owner() override {
+        if (instanceIndex != -1) RemoveFromInstTbl(instanceIndex);
+    }
+    i32 TestEffect(i32 m1, i32 m2) override { return (mask1 & m1) | (mask2 & m2); }
+    void SetDrawModeB(u8 v) override { Note("drawModeB %d", v); }
+    void SetLightColor(float r, float g, float b) override {
+        Note("light %g %g %g", r, g, b);
+        K2ObjChild::SetLightColor(r, g, b);
+    }
+    i32 SetTextureShape(i32 d, i32 r, i32 i, i32 f) override {
+        Note("texture %d %d %d %d", d, r, i, f);
+        texture.definition = static_cast<i16>(d);
+        hasTexture = true;
+        return 1;
+    }
+    i32 StepTextureShape() override { return Step("texture"); }
+    i32 ClearTextureShape() override {
+        Note("clear texture");
+        hasTexture = false;
+        return 1;
+    }
+    i32 HasTextureShape() override { return hasTexture; }
+    i32 SetKeyShape(i32 d, i32 r, i32 i, i32 f) override {
+        Note("key %d %d %d %d", d, r, i, f);
+        key.definition = static_cast<i16>(d);
+        hasKey = true;
+        return 1;
+    }
+    i32 StepKeyShape() override { return Step("key"); }
+    i32 ClearKeyShape() override {
+        Note("clear key");
+        hasKey = false;
+        return 1;
+    }
+    i32 HasKeyShape() override { return hasKey; }
+    void OnPlaced() override { ++placed; }
+    // The object as the dying code leaves it: dead, off the books.
+    void Die() { lifeState = 1; }
+
+    u32 mask1 = 0;
+    u32 mask2 = 0;
+    i32 cycle = 3;  // steps of one shape cycle
+    i32 steps = 0;
+    i32 placed = 0;
+    bool hasKey = false;
+    bool hasTexture = false;
+
+  private:
+    // A cycle completes (0) every `cycle` steps, as a shape's frames wrap.
+    i32 Step(const char* what) {
+        Note("step %s", what);
+        return ++steps % cycle == 0 ? 0 : 1;
+    }
+};
+
+// The start record of each started row, in order.
+inline std::vector<SFXStartInfo> Started;
+inline std::vector<u32> StartedAt;
+
+inline i32 Record_Start(SFXStartInfo info) {
+    Started.push_back(info);
+    StartedAt.push_back(GameTick);
+    return 1;
+}
+
+// Every kind that has a starter records its start instead.
+inline void Record_All_Starters() {
+    for (i32 kind = 0; kind < SFX_KIND_COUNT; ++kind) Register_SFX_Starter(kind, Record_Start);
+}
+
+// The game's own starters (the controllers) in place of the recorders.
+inline void Use_Real_Starters() {
+    Clear_SFX_Starters();
+    Install_SFX_Effects();
+}
+
+// Lists the tests save, reachable through the effect-code table.
+inline SFXKeyedRow Code_Table[8];
+inline void Put_In_Code_Table(std::initializer_list<const SFXDef*> lists) {
+    i32 n = 0;
+    for (const SFXDef* l : lists) Code_Table[n++] = {100 + n, {l, nullptr}};
+    Code_Table[n] = {0, {nullptr, nullptr}};
+    SFX_Tables.keyed[10] = Code_Table;
+}
+
+class SfxBattle : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        static bool started = [] {
+            if (!Init_Mem(32 << 20, 64 << 20, 20000)) std::abort();
+            Start_Inst_Table();
+            if (!Scheduler_Init(9192)) std::abort();
+            StartSFXTable();
+            return true;
+        }();
+        (void)started;
+        System_Error_Msg_Hook = test_support::Throw_Fatal;
+        Install_SFX_Effects();
+        Clear_SFX_Starters();
+        Record_All_Starters();
+        Log.clear();
+        Started.clear();
+        StartedAt.clear();
+        GameTick = 0;
+        // The ring always begins with the start task.
+        AddTask(LookupByID(JOB_START_TASK), nullptr, nullptr, 15);
+    }
+    void TearDown() override {
+        ResetMajorScheduler();
+        FlushSFXTable();
+        // The objects' destructors take them off the table.
+        for (i32 i = 0; i < _gMaxInstances; ++i) delete InstTbl[i];
+        Reset_Inst_Table();
+        SFX_Tables = {};
+        System_Error_Msg_Hook = nullptr;
+    }
+    // The tasks besides the start task.
+    static i32 Tasks() { return MajorScheduler->taskCount - 1; }
+    // Runs the scheduler for a number of ticks.
+    static void Run(i32 ticks) {
+        for (i32 i = 0; i < ticks; ++i) {
+            ProcessAllTasks();
+            ++GameTick;
+        }
+    }
+};
+
+}  // namespace sfx_test
