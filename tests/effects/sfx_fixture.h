@@ -12,6 +12,7 @@
 
 #include "core/instance/instance_table.h"
 #include "core/object/k2objchild.h"
+#include "core/save/save_load_manager.h"
 #include "core/sched/job_registry.h"
 #include "core/sched/scheduler.h"
 #include "core/shell/shell_globals.h"
@@ -49,6 +50,8 @@ inline void Note(const char* format, auto... args) {
 // tests set its life, its status masks and its shapes' cycles.
 class Owner final : public K2ObjChild {
   public:
+    // The loader's empty owner: its fields come from the stream.
+    Owner() = default;
     Owner(i32 px, i32 py, i32 pz) {
         x = static_cast<i16>(px);
         y = static_cast<i16>(py);
@@ -91,6 +94,11 @@ class Owner final : public K2ObjChild {
     }
     i32 HasKeyShape() override { return hasKey; }
     void OnPlaced() override { ++placed; }
+    // Saved as a unit, so that the loader builds it again.
+    i32 GetMajorType() override { return MAJOR_UNIT; }
+    i32 SL(SaveLoadManager* s) override {
+        return K2ObjChild::SL(s) && s->SL4(&mask1) && s->SL4(&mask2) && s->SL4(&steps);
+    }
     // The object as the dying code leaves it: dead, off the books.
     void Die() { lifeState = 1; }
 
