@@ -1,6 +1,8 @@
 // Saving and loading the live instances: the table count, then each slot's
 // presence byte and instance. Everything read is checked before use; a load
 // that names what is not there fails.
+#include <memory>
+
 #include "core/instance/instance_table.h"
 #include "core/object/k2object.h"
 #include "core/save/save_load_manager.h"
@@ -32,6 +34,13 @@ i32 SFX::SL(SaveLoadManager* s) {
 
 namespace {
 
+// An instance read but not placed, also when a fatal report unwinds the
+// load: the slot it read is not its own to free.
+void Drop_Unplaced(SFX* sfx) {
+    sfx->slot = -1;
+    delete sfx;
+}
+
 i32 Save_Table(SaveLoadManager* s) {
     if (!s->SL4(&SFX_Table_Count)) return 0;
     for (i32 i = 0; i < SFX_TABLE_CAPACITY; ++i) {
@@ -52,13 +61,9 @@ i32 Load_Table(SaveLoadManager* s) {
         u8 present = 0;
         if (!s->SL1(&present) || present > 1) return 0;
         if (!present) continue;
-        auto* sfx = new SFX();
-        if (!sfx->SL(s) || sfx->slot != i) {
-            sfx->slot = -1;  // the slot it read is not its own to free
-            delete sfx;
-            return 0;
-        }
-        SFX_Table[i] = sfx;
+        std::unique_ptr<SFX, void (*)(SFX*)> sfx(new SFX(), Drop_Unplaced);
+        if (!sfx->SL(s) || sfx->slot != i) return 0;
+        SFX_Table[i] = sfx.release();
         ++SFX_Table_Count;
     }
     return SFX_Table_Count == count;

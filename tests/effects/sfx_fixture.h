@@ -14,6 +14,7 @@
 #include "core/object/k2objchild.h"
 #include "core/save/save_load_manager.h"
 #include "core/sched/job_registry.h"
+#include "core/shell/fatal_error.h"
 #include "core/sched/scheduler.h"
 #include "core/shell/shell_globals.h"
 #include "core/tables/sfx_tables.h"
@@ -160,6 +161,10 @@ class SfxBattle : public ::testing::Test {
         }();
         (void)started;
         System_Error_Msg_Hook = test_support::Throw_Fatal;
+        // The game's own report (the effect tables use it) throws too.
+        Fatal_Report_Hooks.sendErrorReport = [](i32 code, const char*) {
+            throw test_support::Fatal{code};
+        };
         Install_SFX_Effects();
         Clear_SFX_Starters();
         Record_All_Starters();
@@ -178,6 +183,7 @@ class SfxBattle : public ::testing::Test {
         Reset_Inst_Table();
         SFX_Tables = {};
         System_Error_Msg_Hook = nullptr;
+        Fatal_Report_Hooks.sendErrorReport = nullptr;
     }
     // The tasks besides the start task.
     static i32 Tasks() { return MajorScheduler->taskCount - 1; }
