@@ -152,14 +152,10 @@ inline void Put_In_Code_Table(std::initializer_list<const SFXDef*> lists) {
 class SfxBattle : public ::testing::Test {
   protected:
     void SetUp() override {
-        static bool started = [] {
-            if (!Init_Mem(32 << 20, 64 << 20, 20000)) std::abort();
-            Start_Inst_Table();
-            if (!Scheduler_Init(9192)) std::abort();
-            StartSFXTable();
-            return true;
-        }();
-        (void)started;
+        ASSERT_NE(Init_Mem(32 << 20, 64 << 20, 20000), 0u);
+        Start_Inst_Table();
+        ASSERT_EQ(Scheduler_Init(9192), 1);
+        StartSFXTable();
         System_Error_Msg_Hook = test_support::Throw_Fatal;
         // The game's own report (the effect tables use it) throws too.
         Fatal_Report_Hooks.sendErrorReport = [](i32 code, const char*) {
@@ -181,6 +177,10 @@ class SfxBattle : public ::testing::Test {
         // The objects' destructors take them off the table.
         for (i32 i = 0; i < _gMaxInstances; ++i) delete InstTbl[i];
         Reset_Inst_Table();
+        FreeSFXTable();
+        Scheduler_Shutdown();
+        Free_Inst_Table();
+        End_Mem();
         SFX_Tables = {};
         System_Error_Msg_Hook = nullptr;
         Fatal_Report_Hooks.sendErrorReport = nullptr;
