@@ -8,6 +8,7 @@
 #include "core/sched/scheduler.h"
 #include "core/shell/game_random.h"
 #include "core/shell/shell_globals.h"
+#include "effects/sfx/sfx_hash.h"
 #include "units/unit/unit.h"
 #include "world/path/path_map.h"
 
@@ -78,6 +79,7 @@ u64 Hash_Game_State() {
     SaveLoadManager digest;
     digest.Open4Digest(&h);
     SLTaskList(&digest);
+    Hash_SFX_Effects(&digest);
     Hash_Teams_And_Hooks(digest, h);
     return h.value;
 }
