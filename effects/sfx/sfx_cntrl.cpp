@@ -27,6 +27,8 @@ i32 SFXCntrl::DoSL(SaveLoadManager* s) {
         !s->SL4(&count) || !SFXDef_DoSL(&info, s))
         return 0;
     if (!s->IsLoading()) return 1;
+    // A saved controller is registered: it must stand at its own index.
+    if (instanceIndex < 0 || Saved_Instance(instanceIndex) != this) return 0;
     owner = nullptr;
     if (ownerIndex != -1 && !(owner = Saved_Instance(ownerIndex))) return 0;
     info.owner = owner;
