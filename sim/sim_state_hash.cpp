@@ -8,6 +8,7 @@
 #include "core/sched/scheduler.h"
 #include "core/shell/game_random.h"
 #include "core/shell/shell_globals.h"
+#include "effects/light/sfx_light_effects.h"
 #include "units/unit/unit.h"
 #include "world/path/path_map.h"
 
@@ -79,5 +80,6 @@ u64 Hash_Game_State() {
     digest.Open4Digest(&h);
     SLTaskList(&digest);
     Hash_Teams_And_Hooks(digest, h);
+    Hash_Light_Effects(h);
     return h.value;
 }
