@@ -37,6 +37,8 @@ using test_support::Fatal_Of;
 
 class Owner : public K2ObjChild {
   public:
+    // The loader's empty owner.
+    Owner() = default;
     Owner(i16 px, i16 py, i16 pz) {
         id = 1001;
         SetPositionRaw(Pack_XY(px, py), pz);
@@ -48,6 +50,8 @@ class Owner : public K2ObjChild {
     }
     i32 TestEffect(i32 m1, i32 m2) override { return (effects1 & m1) || (effects2 & m2); }
     i32 IsStructure() override { return structure; }
+    // Saved and rebuilt as a unit.
+    i32 GetMajorType() override { return MAJOR_UNIT; }
     void Move(i16 px, i16 py, i16 pz) { SetPositionRaw(Pack_XY(px, py), pz); }
     void Kill() { lifeState = 1; }
     const float* Light() const { return lightColor; }
