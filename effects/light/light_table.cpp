@@ -42,8 +42,8 @@ i32 SL_Table(SaveLoadManager* s, LightTable& t) {
     if (!s->SL4(&t.usedCount)) return 0;
     for (LightEntry& e : t.entries)
         if (!SL_Entry(s, e)) return 0;
-    return s->SL4(&t.fadeOutAllowed) && s->SL4(&t.fadeOutRequests) &&
-           s->SL4(&t.fadeInsStarted) && s->SL4(&t.fadeOutsStarted);
+    return s->SL4(&t.fadeOutAllowed) && s->SL4(&t.fadeOutRequests) && s->SL4(&t.fadeInsStarted) &&
+           s->SL4(&t.fadeOutsStarted);
 }
 
 }  // namespace
@@ -106,9 +106,9 @@ void Light_Table_Add_Frame() {
         if (e.freeFlag) continue;
         ++seen;
         const float scale = e.colourScale ? 255.0f : 1.0f;
-        e.pointLight = AddPointLight(e.x + Packed_X(view), e.y + Packed_Y(view), e.z,
-                                     e.red * scale, e.green * scale, e.blue * scale, e.intensity,
-                                     e.kind, e.range, nullptr);
+        e.pointLight =
+            AddPointLight(e.x + Packed_X(view), e.y + Packed_Y(view), e.z, e.red * scale,
+                          e.green * scale, e.blue * scale, e.intensity, e.kind, e.range, nullptr);
     }
 }
 

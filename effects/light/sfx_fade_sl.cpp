@@ -25,6 +25,6 @@ i32 SFXFadeOut::SL(SaveLoadManager* s) {
 }
 
 i32 SFXFadeOut::SL_Words(SaveLoadManager* s) {
-    return s->SL4(&period) && s->SL4(&elapsed) && s->SL4(&red) && s->SL4(&green) &&
-           s->SL4(&blue) && s->SL4(&intensity);
+    return s->SL4(&period) && s->SL4(&elapsed) && s->SL4(&red) && s->SL4(&green) && s->SL4(&blue) &&
+           s->SL4(&intensity);
 }

@@ -12,8 +12,7 @@ SFXFlicker::SFXFlicker() : SFXObjectBase(SFX_FLICKER_ID, false) {
     registered = 1;
 }
 
-SFXFlicker::SFXFlicker(const SFXStartInfo& start, bool reg)
-    : SFXObjectBase(SFX_FLICKER_ID, reg) {
+SFXFlicker::SFXFlicker(const SFXStartInfo& start, bool reg) : SFXObjectBase(SFX_FLICKER_ID, reg) {
     info = start;
     owner = info.owner;
     period = Row().Intensity_S;

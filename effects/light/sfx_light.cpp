@@ -67,9 +67,8 @@ void SFXLight::Take_Shape(bool loading) {
     motion = Get_Motion(defId, name);
     if (!motion) {
         if (loading) Report_System_Error(f.motionCode, "INVALID LIGHT MOTION in SFXLight::DoSL\n");
-        Report_System_Error(f.motionCode,
-                            "INVALID LIGHT MOTION in SFXLight::Start, ID[%d] mot[%s]\n", defId,
-                            name);
+        Report_System_Error(
+            f.motionCode, "INVALID LIGHT MOTION in SFXLight::Start, ID[%d] mot[%s]\n", defId, name);
     }
     Shape* s = motion->GetShape(1, 1, 1);
     if (!s) Report_System_Error(f.shapeCode, "%s", f.shapeText);

@@ -10,10 +10,10 @@ i32 SFXLight::SL(SaveLoadManager* s) {
 }
 
 i32 SFXLight::DoSL(SaveLoadManager* s) {
-    if (!SL_Owner(s) || !s->SL4(&red) || !s->SL4(&green) || !s->SL4(&blue) ||
-        !s->SL4(&intensity) || !s->SL4(&lx) || !s->SL4(&ly) || !s->SL4(&lz) || !s->SL4(&radius) ||
-        !SL_Info(s) || !s->SL4(&state) || !s->SL4(&lightIndex) || !s->SL4(&period) ||
-        !s->SL4(&flagA) || !s->SL4(&flagB) || !s->SL4(&elapsed))
+    if (!SL_Owner(s) || !s->SL4(&red) || !s->SL4(&green) || !s->SL4(&blue) || !s->SL4(&intensity) ||
+        !s->SL4(&lx) || !s->SL4(&ly) || !s->SL4(&lz) || !s->SL4(&radius) || !SL_Info(s) ||
+        !s->SL4(&state) || !s->SL4(&lightIndex) || !s->SL4(&period) || !s->SL4(&flagA) ||
+        !s->SL4(&flagB) || !s->SL4(&elapsed))
         return 0;
     if (!s->IsLoading()) return 1;
     if (state < SFX_STATE_FINISHED || state > SFX_STATE_RUNNING) return 0;

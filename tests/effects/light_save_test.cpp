@@ -187,16 +187,11 @@ TEST_F(LightSave, EachDamagedEffectFieldFailsTheLoad) {
     // period 4, light index, state; a fade's six words, then its state; a
     // flicker's flash colour 12, phase 1, period 4, state.
     const Case bad[] = {
-        {"light state", point, 24, 3},
-        {"light index free", point, 20, freeIndex},
-        {"light index outside", point, 20, 100},
-        {"running light without an index", point, 20, -1},
-        {"light owner gone", point, 131, 4000},
-        {"fade state", fade, 28, -1},
-        {"fade owner gone", fade, 107, 4000},
-        {"flicker state", flash, 21, 9},
-        {"flicker phase", flash, 13, 2},
-        {"flicker without an owner", flash, 100, -1},
+        {"light state", point, 24, 3},           {"light index free", point, 20, freeIndex},
+        {"light index outside", point, 20, 100}, {"running light without an index", point, 20, -1},
+        {"light owner gone", point, 131, 4000},  {"fade state", fade, 28, -1},
+        {"fade owner gone", fade, 107, 4000},    {"flicker state", flash, 21, 9},
+        {"flicker phase", flash, 13, 2},         {"flicker without an owner", flash, 100, -1},
     };
     for (const Case& c : bad) {
         SCOPED_TRACE(c.name);

@@ -37,7 +37,8 @@ TEST_F(Fade, ASecondFadeOutWaitsForTheFadeInOfCode29ToEnd) {
     EXPECT_EQ(Live<SFXFadeOut>(MAJOR_SFXFADEOUT).size(), 1u);
 
     Run_Ticks(11);  // five steps of -40 at ticks 2 to 10
-    for (i32 i = 0; i < SCENE_LIGHT_COUNT; ++i) Expect_Scene(i, 55 / 255.0f, 55 / 255.0f, 55 / 255.0f, 1);
+    for (i32 i = 0; i < SCENE_LIGHT_COUNT; ++i)
+        Expect_Scene(i, 55 / 255.0f, 55 / 255.0f, 55 / 255.0f, 1);
     auto* fadeOut = Only<SFXFadeOut>(MAJOR_SFXFADEOUT);
     for (i32 step = 1; step < FADE_HOLD_STEPS; ++step) {
         Run_Ticks(2);
@@ -85,10 +86,9 @@ TEST_F(Fade, TheOwnerClassPicksAllThreeSceneLightsOrOne) {
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.ownerClass));
         ASSERT_EQ(ResetLights(0), 1);
-        const SFXDef* out =
-            List(TEST_CODE, {Fade_Row(SFX_FADE_OUT, c.ownerClass, SFX_LOOP_TIME, 10)
-                                 .color(51, 102, 153, 51, 102, 153)
-                                 .intensity(2, 2)});
+        const SFXDef* out = List(TEST_CODE, {Fade_Row(SFX_FADE_OUT, c.ownerClass, SFX_LOOP_TIME, 10)
+                                                 .color(51, 102, 153, 51, 102, 153)
+                                                 .intensity(2, 2)});
         ASSERT_EQ(StartSFXFadeOut(Info(out, nullptr)), 1);
         for (i32 i = 0; i < SCENE_LIGHT_COUNT; ++i) {
             if (c.lit[i])

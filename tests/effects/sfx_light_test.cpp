@@ -30,7 +30,7 @@ TEST_F(LightEffect, EachStepAddsTwoDeltasColourClampedIntensityNot) {
     EXPECT_EQ(e.kind, LIGHT_KIND_EFFECT);
     EXPECT_FLOAT_EQ(e.red, 240.0f / 255.0f);
 
-    Run_Ticks(1);  // the first step
+    Run_Ticks(1);                    // the first step
     EXPECT_EQ(light->Radius(), 22);  // one size delta a step: the radius is half the size
     EXPECT_FLOAT_EQ(light->Red(), 255.0f);
     EXPECT_FLOAT_EQ(light->Green(), 0.0f);
@@ -90,10 +90,9 @@ TEST_F(LightEffect, ALightEndsByTimeByItsOwnersDeathOrByLosingTheState) {
         SCOPED_TRACE(c.name);
         auto* owner = new Owner(10, 10, 0);
         owner->effects1 = 0x400;
-        const SFXDef* list = List(TEST_CODE, {SfxRow(SFX_LIGHT)
-                                                  .variety(POINT)
-                                                  .owner(SFX_OWNER_THIS)
-                                                  .loop(c.loop, c.value)});
+        const SFXDef* list =
+            List(TEST_CODE,
+                 {SfxRow(SFX_LIGHT).variety(POINT).owner(SFX_OWNER_THIS).loop(c.loop, c.value)});
         const i32 tasks = MajorScheduler->taskCount;
         ASSERT_EQ(StartSFXLight(Info(list, owner)), 1);
         auto* light = Only<SFXLight>(MAJOR_SFXLIGHT);
@@ -118,10 +117,9 @@ TEST_F(LightEffect, ALightEndsByTimeByItsOwnersDeathOrByLosingTheState) {
 
 TEST_F(LightEffect, The101stPointLightLeavesNoTaskReferenceOrObject) {
     auto* owner = new Owner(10, 10, 0);
-    const SFXDef* list = List(TEST_CODE, {SfxRow(SFX_LIGHT)
-                                              .variety(POINT)
-                                              .owner(SFX_OWNER_THIS)
-                                              .loop(SFX_LOOP_TIME, 100)});
+    const SFXDef* list =
+        List(TEST_CODE,
+             {SfxRow(SFX_LIGHT).variety(POINT).owner(SFX_OWNER_THIS).loop(SFX_LOOP_TIME, 100)});
     for (i32 k = 0; k < LIGHT_TABLE_SIZE; ++k) ASSERT_EQ(StartSFXLight(Info(list, owner)), 1);
     EXPECT_EQ(Light_Table.usedCount, 100);
     const i32 tasks = MajorScheduler->taskCount;
