@@ -15,23 +15,6 @@ constexpr i32 OWNER_DEAD = 1;
 // A first delay of this or more takes the first row's own delay.
 constexpr i32 TIMED_DELAY_LIMIT = 100;
 
-float Per_Tick(i32 from, i32 to, i64 ticks) {
-    // A zero duration changes nothing rather than dividing by zero.
-    if (ticks == 0) return 0.0f;
-    return static_cast<float>(static_cast<i64>(to) - from) / static_cast<float>(ticks);
-}
-
-void Fill_Deltas(SFXStartInfo& info, const SFXDef& row) {
-    if (row.Time_LType == SFX_LOOP_DIE) return;
-    const i64 t = row.Time_Value;
-    info.deltaSize = Per_Tick(row.Size_S, row.Size_E, t);
-    info.deltaRed = Per_Tick(row.Color_SR, row.Color_ER, t);
-    info.deltaGreen = Per_Tick(row.Color_SG, row.Color_EG, t);
-    info.deltaBlue = Per_Tick(row.Color_SB, row.Color_EB, t);
-    info.deltaIntensity = Per_Tick(row.Intensity_S, row.Intensity_E, t);
-    info.deltaSizeY = Per_Tick(row.SizeY_S, row.SizeY_E, t);
-}
-
 SFX* New_Instance(const SFXDef* list, K2Object* owner, u32 position, i32 z) {
     SFX* sfx = new (std::nothrow) SFX(list, owner, position, static_cast<u16>(z));
     if (!sfx) Report_System_Error(200002, "new sfx ERROR in Create_SFX\n");
@@ -56,7 +39,24 @@ i32 First_Delay(const SFXDef* list, i32 firstDelay) {
     return firstDelay < 0 ? 0 : firstDelay;
 }
 
+float Per_Tick(i32 from, i32 to, i64 ticks) {
+    // A zero duration changes nothing rather than dividing by zero.
+    if (ticks == 0) return 0.0f;
+    return static_cast<float>(static_cast<i64>(to) - from) / static_cast<float>(ticks);
+}
+
 }  // namespace
+
+void SFX_Fill_Deltas(SFXStartInfo& info, const SFXDef& row) {
+    if (row.Time_LType == SFX_LOOP_DIE) return;
+    const i64 t = row.Time_Value;
+    info.deltaSize = Per_Tick(row.Size_S, row.Size_E, t);
+    info.deltaRed = Per_Tick(row.Color_SR, row.Color_ER, t);
+    info.deltaGreen = Per_Tick(row.Color_SG, row.Color_EG, t);
+    info.deltaBlue = Per_Tick(row.Color_SB, row.Color_EB, t);
+    info.deltaIntensity = Per_Tick(row.Intensity_S, row.Intensity_E, t);
+    info.deltaSizeY = Per_Tick(row.SizeY_S, row.SizeY_E, t);
+}
 
 SFX::SFX(const SFXDef* rows, K2Object* owner_, u32 position_, u16 z_)
     : owner(owner_), list(rows), position(position_), z(z_) {
@@ -89,7 +89,7 @@ i32 SFX::Process() {
         info.z = static_cast<u16>(z + r.Pos_Z);
         info.rowIndex = static_cast<u8>(row);
         info.list = list;
-        Fill_Deltas(info, r);
+        SFX_Fill_Deltas(info, r);
         info.ownerClass = r.Class_Ow;
         info.loopType = r.Time_LType;
         info.timeValue = r.Time_Value;

@@ -46,5 +46,9 @@ void Create_SFX_At(const SFXDef* list, u32 position, i32 z);
 void Create_SFX_AtTimed(const SFXDef* list, u32 position, i32 z, i32 firstDelay);
 void Create_SFX_Timed(const SFXDef* list, K2Object* owner, i32 firstDelay);
 
+// The per-tick changes of a row over its Time_Value: all 0 for a
+// SFX_LOOP_DIE row, and for a zero duration rather than a division by zero.
+void SFX_Fill_Deltas(SFXStartInfo& info, const SFXDef& row);
+
 // The number of rows before a list's end row.
 i32 SFX_List_Length(const SFXDef* list);
