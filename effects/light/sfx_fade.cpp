@@ -2,29 +2,19 @@
 
 #include "core/tables/sfx_tables.h"
 #include "effects/light/light_table.h"
+#include "effects/sfx/sfx.h"
 #include "effects/shapes/scene_light.h"
 #include "engine/base/game_services.h"
 #include "render3d/math/light.h"
 
 namespace {
-constexpr float CHANNEL_MAX = 255.0f;
 constexpr i32 FADE_OWNER_CODE = 4231128;
-
-float Clamp_Channel(float v) {
-    return v < 0.0f ? 0.0f : (v > CHANNEL_MAX ? CHANNEL_MAX : v);
-}
 
 void Light_Scene(i32 index, float r, float g, float b, float intensity) {
     Light3D* l = Scene_Lights[index];
     if (!l) return;
     Light3D_SetColour(l, r, g, b);
     Light3D_SetIntensity(l, intensity);
-}
-
-// A duration of 0 changes nothing rather than dividing by it.
-float Per_Tick(i32 start, i32 end, i64 duration) {
-    if (duration == 0) return 0.0f;
-    return static_cast<float>(end - start) / static_cast<float>(duration);
 }
 }  // namespace
 
@@ -44,9 +34,9 @@ void SFXFade::Take_Start(const SFXStartInfo& start, const char* noOwnerText) {
 }
 
 void SFXFade::Apply() {
-    const float r = red / CHANNEL_MAX;
-    const float g = green / CHANNEL_MAX;
-    const float b = blue / CHANNEL_MAX;
+    const float r = red / SFX_CHANNEL_MAX;
+    const float g = green / SFX_CHANNEL_MAX;
+    const float b = blue / SFX_CHANNEL_MAX;
     switch (info.ownerClass) {
         case SFX_OWNER_THIS:
             owner->SetColorScale(r, g, b, intensity);
@@ -80,9 +70,9 @@ void SFXFade::Step_Colour() {
     if (info.deltaRed == 0.0f && info.deltaGreen == 0.0f && info.deltaBlue == 0.0f &&
         info.deltaIntensity == 0.0f)
         return;
-    red = Clamp_Channel(red + 2.0f * info.deltaRed);
-    green = Clamp_Channel(green + 2.0f * info.deltaGreen);
-    blue = Clamp_Channel(blue + 2.0f * info.deltaBlue);
+    red = SFX_Clamp_Channel(red + 2.0f * info.deltaRed);
+    green = SFX_Clamp_Channel(green + 2.0f * info.deltaGreen);
+    blue = SFX_Clamp_Channel(blue + 2.0f * info.deltaBlue);
     intensity += 2.0f * info.deltaIntensity;
     Apply();
 }
@@ -135,10 +125,7 @@ void SFXFadeOut::Start_Fade_In() {
     const SFXDef& row = list[0];
     SFXStartInfo in{};
     in.list = list;
-    in.deltaRed = Per_Tick(row.Color_SR, row.Color_ER, row.Time_Value);
-    in.deltaGreen = Per_Tick(row.Color_SG, row.Color_EG, row.Time_Value);
-    in.deltaBlue = Per_Tick(row.Color_SB, row.Color_EB, row.Time_Value);
-    in.deltaIntensity = Per_Tick(row.Intensity_S, row.Intensity_E, row.Time_Value);
+    SFX_Fill_Deltas(in, row);
     in.ownerClass = row.Class_Ow;
     in.loopType = row.Time_LType;
     in.timeValue = row.Time_Value;

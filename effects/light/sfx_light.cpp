@@ -13,11 +13,6 @@
 i32 Effect_Drawing = 0;
 
 namespace {
-constexpr float CHANNEL_MAX = 255.0f;
-
-float Clamp_Channel(float v) {
-    return v < 0.0f ? 0.0f : (v > CHANNEL_MAX ? CHANNEL_MAX : v);
-}
 
 // Fatal texts of the shape's three lookups, at the start and at a load.
 struct ShapeFailures {
@@ -82,9 +77,9 @@ void SFXLight::Rescale() {
 
 void SFXLight::Write_Entry() {
     LightEntry* e = Index2Light(lightIndex);
-    e->red = red / CHANNEL_MAX;
-    e->green = green / CHANNEL_MAX;
-    e->blue = blue / CHANNEL_MAX;
+    e->red = red / SFX_CHANNEL_MAX;
+    e->green = green / SFX_CHANNEL_MAX;
+    e->blue = blue / SFX_CHANNEL_MAX;
     e->intensity = intensity;
     e->x = lx;
     e->y = ly;
@@ -143,9 +138,9 @@ i32 SFXLight::Process() {
         if (shape && !point) Rescale();
     }
     if (info.deltaRed != 0.0f || info.deltaGreen != 0.0f || info.deltaBlue != 0.0f) {
-        red = Clamp_Channel(red + 2.0f * info.deltaRed);
-        green = Clamp_Channel(green + 2.0f * info.deltaGreen);
-        blue = Clamp_Channel(blue + 2.0f * info.deltaBlue);
+        red = SFX_Clamp_Channel(red + 2.0f * info.deltaRed);
+        green = SFX_Clamp_Channel(green + 2.0f * info.deltaGreen);
+        blue = SFX_Clamp_Channel(blue + 2.0f * info.deltaBlue);
     }
     if (info.deltaIntensity != 0.0f) intensity += 2.0f * info.deltaIntensity;
     if (info.ownerClass == SFX_OWNER_THIS && owner) {

@@ -10,6 +10,12 @@
 enum SFXObjectState : i32 { SFX_STATE_FINISHED = 0, SFX_STATE_BUILT = 1, SFX_STATE_RUNNING = 2 };
 
 constexpr i32 SFX_STEP_TICKS = 2;
+constexpr float SFX_CHANNEL_MAX = 255.0f;
+
+// Colour channels stay within 0..255 whatever the ramp; intensities do not.
+inline float SFX_Clamp_Channel(float v) {
+    return v < 0.0f ? 0.0f : (v > SFX_CHANNEL_MAX ? SFX_CHANNEL_MAX : v);
+}
 
 class SFXObjectBase : public K2ObjChild {
   public:

@@ -122,14 +122,7 @@ class LightEnv : public ::testing::Test {
         info.list = list;
         info.position = position;
         info.z = z;
-        if (row.Time_LType != SFX_LOOP_DIE && row.Time_Value != 0) {
-            const float t = static_cast<float>(row.Time_Value);
-            info.deltaSize = static_cast<float>(row.Size_E - row.Size_S) / t;
-            info.deltaRed = static_cast<float>(row.Color_ER - row.Color_SR) / t;
-            info.deltaGreen = static_cast<float>(row.Color_EG - row.Color_SG) / t;
-            info.deltaBlue = static_cast<float>(row.Color_EB - row.Color_SB) / t;
-            info.deltaIntensity = static_cast<float>(row.Intensity_E - row.Intensity_S) / t;
-        }
+        SFX_Fill_Deltas(info, row);
         info.ownerClass = row.Class_Ow;
         info.loopType = row.Time_LType;
         info.timeValue = row.Time_Value;
