@@ -46,7 +46,8 @@ class SFXObjectBase : public K2ObjChild {
     // The owner out of the row's status effects; no owner holds none.
     bool Owner_Lost_State();
 
-    // The owner as an instance index, the start record, the state.
+    // The owner as an instance index; the start record, which a load must
+    // find a list for.
     i32 SL_Owner(SaveLoadManager* s);
     i32 SL_Info(SaveLoadManager* s);
     // K2ObjChild's part, then the class's own; saving failures are fatal with
