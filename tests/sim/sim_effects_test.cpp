@@ -61,7 +61,7 @@ bool Is_Effect(K2Object* o) {
 }
 
 // The battle in a child process: its last line holds the chained digests of
-// every tick, the generator's state, and how many effects were alive.
+// every tick, the generator's state, and the effect objects alive per class.
 std::string Run_Battle(const std::string& data, bool draw) {
     ChildResult r = Run_In_Child([&] {
         SimOptions options;
@@ -79,7 +79,8 @@ std::string Run_Battle(const std::string& data, bool draw) {
         const std::vector<Cmd> orders = Demo_Orders();
         std::size_t next = 0;
         StateHash chain;
-        u64 alive = 0;
+        // Effect objects alive per tick, by class: lights to key animations.
+        unsigned long long alive[6] = {};
         while (GameTick < TICKS) {
             if (GameTick % EFFECT_EVERY == 10)
                 for (i32 i = 0; i < MAX_INSTANCES; ++i)
@@ -88,13 +89,14 @@ std::string Run_Battle(const std::string& data, bool draw) {
             for (i32 i = 0; i < MAX_INSTANCES; ++i) {
                 K2Object* o = InstTbl[i];
                 if (!o || !Is_Effect(o)) continue;
-                ++alive;
+                ++alive[o->GetMajorType() - MAJOR_SFXLIGHT];
                 if (draw) o->Draw(Pack_XY(0, 0), Pack_XY(799, 599), Pack_XY(0, 0));
             }
             chain.Add(Hash_Game_State());
         }
-        std::printf("%llu %u %llu\n", static_cast<unsigned long long>(chain.value),
-                    Game_Rand_State(), static_cast<unsigned long long>(alive));
+        std::printf("%llu %u", static_cast<unsigned long long>(chain.value), Game_Rand_State());
+        for (unsigned long long n : alive) std::printf(" %llu", n);
+        std::printf("\n");
         std::fflush(stdout);
         std::_Exit(0);
     });
@@ -114,11 +116,14 @@ TEST(SimEffects, EveryKindOnMovingUnitsRunsAlikeDrawnOrNot) {
     ASSERT_FALSE(plain.empty());
     EXPECT_EQ(again, plain);
     EXPECT_EQ(drawn, plain);
-    unsigned long long digest = 0, alive = 0;
+    unsigned long long digest = 0, alive[6] = {};
     unsigned state = 0;
-    ASSERT_EQ(std::sscanf(plain.c_str(), "%llu %u %llu", &digest, &state, &alive), 3);
-    // Effects were alive through the run, not only at its start.
-    EXPECT_GT(alive, static_cast<unsigned long long>(TICKS));
+    ASSERT_EQ(std::sscanf(plain.c_str(), "%llu %u %llu %llu %llu %llu %llu %llu", &digest, &state,
+                          &alive[0], &alive[1], &alive[2], &alive[3], &alive[4], &alive[5]),
+              8)
+        << plain;
+    // Every class ran, through the battle rather than only at its start.
+    for (int k = 0; k < 6; ++k) EXPECT_GT(alive[k], 20u * TICKS / EFFECT_EVERY) << plain;
 }
 
 }  // namespace
