@@ -16,6 +16,7 @@
 #include "core/tables/sfx_tables.h"
 #include "effects/sfx/sfx.h"
 #include "effects/sfx/sfx_rows.h"
+#include "effects/sfx/sfx_table.h"
 #include "sim/sim_run.h"
 #include "sim/sim_state_hash.h"
 #include "sim/sim_view.h"
@@ -55,6 +56,8 @@ std::vector<SFXDef> Every_Kind() {
     return rows;
 }
 
+void Start_Effects_If_Due(const std::vector<SFXDef>& rows);
+
 bool Is_Effect(K2Object* o) {
     const i32 major = o->GetMajorType();
     return major >= MAJOR_SFXLIGHT && major <= MAJOR_SFXKEYANIM;
@@ -82,9 +85,7 @@ std::string Run_Battle(const std::string& data, bool draw) {
         // Effect objects alive per tick, by class: lights to key animations.
         unsigned long long alive[6] = {};
         while (GameTick < TICKS) {
-            if (GameTick % EFFECT_EVERY == 10)
-                for (i32 i = 0; i < MAX_INSTANCES; ++i)
-                    if (InstTbl[i] && InstTbl[i]->IsUnit()) Create_SFX(rows.data(), InstTbl[i]);
+            Start_Effects_If_Due(rows);
             battle.Tick(orders, &next);
             for (i32 i = 0; i < MAX_INSTANCES; ++i) {
                 K2Object* o = InstTbl[i];
@@ -102,6 +103,75 @@ std::string Run_Battle(const std::string& data, bool draw) {
     });
     EXPECT_TRUE(r.exited && r.status == 0) << r.err;
     return r.out;
+}
+
+// Starts the list on every unit on the ticks it is due.
+void Start_Effects_If_Due(const std::vector<SFXDef>& rows) {
+    if (GameTick % EFFECT_EVERY != 10) return;
+    for (i32 i = 0; i < MAX_INSTANCES; ++i)
+        if (InstTbl[i] && InstTbl[i]->IsUnit()) Create_SFX(rows.data(), InstTbl[i]);
+}
+
+// Between two rows of the lists started on tick 260, with every class alive.
+constexpr u32 SAVE_TICK = 265;
+constexpr u32 AFTER_SAVE = 120;
+
+// A new battle saved at SAVE_TICK with every kind running, or that save
+// loaded and saved again at once; both then run on and print the chained
+// digests of the ticks after the save.
+std::string Save_Then_Run(const std::string& data, const std::string& load,
+                          const std::string& saveAs) {
+    ChildResult r = Run_In_Child([&] {
+        static const std::vector<SFXDef> rows = Every_Kind();
+        SFX_Tables.scenario[2][6][5] = rows.data();
+        SimOptions options;
+        options.data = data;
+        options.map = "DEMO.MAP";
+        options.load = load;
+        Sim_Battle battle;
+        if (!battle.Begin(options, stderr)) std::exit(2);
+        const std::vector<Cmd> orders = Demo_Orders();
+        std::size_t next = 0;
+        while (GameTick < SAVE_TICK) {
+            Start_Effects_If_Due(rows);
+            battle.Tick(orders, &next);
+        }
+        // Instances wait for their last row, and every effect class runs.
+        if (SFX_Table_Count == 0) std::exit(4);
+        for (i32 major = MAJOR_SFXLIGHT; major <= MAJOR_SFXKEYANIM; ++major) {
+            bool found = false;
+            for (i32 i = 0; i < MAX_INSTANCES && !found; ++i)
+                found = InstTbl[i] && InstTbl[i]->GetMajorType() == major;
+            if (!found) std::exit(10 + major);
+        }
+        if (!battle.Save(saveAs)) std::exit(3);
+        StateHash chain;
+        while (GameTick < SAVE_TICK + AFTER_SAVE) {
+            Start_Effects_If_Due(rows);
+            battle.Tick(orders, &next);
+            chain.Add(Hash_Game_State());
+        }
+        std::printf("%llu\n", static_cast<unsigned long long>(chain.value));
+        std::fflush(stdout);
+        std::_Exit(0);
+    });
+    EXPECT_TRUE(r.exited && r.status == 0) << r.err;
+    return r.out;
+}
+
+TEST(SimEffects, SavedWithEveryKindRunningLoadsAndSavesTheSameBytes) {
+    TempDir dir;
+    std::string error;
+    ASSERT_TRUE(Demo_Write_Installation(dir.file("demo"), &error)) << error;
+    const std::string first = Save_Then_Run(dir.file("demo"), "", dir.file("first.sav"));
+    const std::string second =
+        Save_Then_Run(dir.file("demo"), dir.file("first.sav"), dir.file("second.sav"));
+    ASSERT_FALSE(first.empty());
+    // The same bytes hold the same tasks at the same due ticks.
+    const std::string saved = dir.read("first.sav");
+    EXPECT_GT(saved.size(), 0u);
+    EXPECT_TRUE(dir.read("second.sav") == saved);
+    EXPECT_EQ(second, first) << "the loaded battle runs on as the saved one";
 }
 
 TEST(SimEffects, EveryKindOnMovingUnitsRunsAlikeDrawnOrNot) {
