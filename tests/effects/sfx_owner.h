@@ -16,9 +16,13 @@ namespace sfx_test {
 inline std::vector<std::string> Log;
 
 inline void Note(const char* format, auto... args) {
-    char text[160];
-    std::snprintf(text, sizeof text, format, args...);
-    Log.push_back(text);
+    if constexpr (sizeof...(args) == 0) {
+        Log.push_back(format);
+    } else {
+        char text[160];
+        std::snprintf(text, sizeof text, format, args...);
+        Log.push_back(text);
+    }
 }
 
 class Owner final : public K2ObjChild {

@@ -11,6 +11,7 @@
 #include "core/sched/job_registry.h"
 #include "core/sched/scheduler.h"
 #include "core/shell/shell_globals.h"
+#include "effects/sfx/sfx.h"
 #include "effects/sfx/sfx_install.h"
 #include "effects/sfx/sfx_table.h"
 #include "engine/memory/heap.h"
