@@ -122,14 +122,7 @@ i32 SFXFadeOut::Job(Task* task) {
 void SFXFadeOut::Start_Fade_In() {
     const SFXDef* list = GetSFXDefByCode(FADE_IN_EFFECT_CODE);
     if (!list) return;
-    const SFXDef& row = list[0];
-    SFXStartInfo in{};
-    in.list = list;
-    SFX_Fill_Deltas(in, row);
-    in.ownerClass = row.Class_Ow;
-    in.loopType = row.Time_LType;
-    in.timeValue = row.Time_Value;
-    StartSFXFadeIn(in);
+    StartSFXFadeIn(SFX_Row_Record(list, 0));
 }
 
 i32 SFXFadeOut::Process() {

@@ -45,9 +45,7 @@ float Per_Tick(i32 from, i32 to, i64 ticks) {
     return static_cast<float>(static_cast<i64>(to) - from) / static_cast<float>(ticks);
 }
 
-}  // namespace
-
-void SFX_Fill_Deltas(SFXStartInfo& info, const SFXDef& row) {
+void Fill_Deltas(SFXStartInfo& info, const SFXDef& row) {
     if (row.Time_LType == SFX_LOOP_DIE) return;
     const i64 t = row.Time_Value;
     info.deltaSize = Per_Tick(row.Size_S, row.Size_E, t);
@@ -56,6 +54,20 @@ void SFX_Fill_Deltas(SFXStartInfo& info, const SFXDef& row) {
     info.deltaBlue = Per_Tick(row.Color_SB, row.Color_EB, t);
     info.deltaIntensity = Per_Tick(row.Intensity_S, row.Intensity_E, t);
     info.deltaSizeY = Per_Tick(row.SizeY_S, row.SizeY_E, t);
+}
+
+}  // namespace
+
+SFXStartInfo SFX_Row_Record(const SFXDef* list, i32 row) {
+    const SFXDef& r = list[row];
+    SFXStartInfo info{};
+    info.rowIndex = static_cast<u8>(row);
+    info.list = list;
+    Fill_Deltas(info, r);
+    info.ownerClass = r.Class_Ow;
+    info.loopType = r.Time_LType;
+    info.timeValue = r.Time_Value;
+    return info;
 }
 
 SFX::SFX(const SFXDef* rows, K2Object* owner_, u32 position_, u16 z_)
@@ -71,7 +83,7 @@ i32 SFX::Process() {
     for (;;) {
         if (owner && owner->GetLifeState() == OWNER_DEAD) return 0;
         const SFXDef& r = list[row];
-        SFXStartInfo info{};
+        SFXStartInfo info = SFX_Row_Record(list, row);
         if (r.Class_Ow == SFX_OWNER_THIS) {
             if (owner) {
                 i16 p[3] = {};
@@ -87,12 +99,6 @@ i32 SFX::Process() {
         info.position = Pack_XY(static_cast<i32>(position & 0xFFFF) + r.Pos_X,
                                 static_cast<i32>(position >> 16) + r.Pos_Y);
         info.z = static_cast<u16>(z + r.Pos_Z);
-        info.rowIndex = static_cast<u8>(row);
-        info.list = list;
-        SFX_Fill_Deltas(info, r);
-        info.ownerClass = r.Class_Ow;
-        info.loopType = r.Time_LType;
-        info.timeValue = r.Time_Value;
         Run_SFX_Starter(info);
         ++row;
         if (list[row].Class_Tp == SFX_NONE) return 0;

@@ -46,9 +46,11 @@ void Create_SFX_At(const SFXDef* list, u32 position, i32 z);
 void Create_SFX_AtTimed(const SFXDef* list, u32 position, i32 z, i32 firstDelay);
 void Create_SFX_Timed(const SFXDef* list, K2Object* owner, i32 firstDelay);
 
-// The per-tick changes of a row over its Time_Value: all 0 for a
-// SFX_LOOP_DIE row, and for a zero duration rather than a division by zero.
-void SFX_Fill_Deltas(SFXStartInfo& info, const SFXDef& row);
+// The start record of a list's row with no owner at the map origin: the
+// row's place, owner class, loop type and value, and its per-tick changes
+// over Time_Value (all 0 for a SFX_LOOP_DIE row, and for a zero duration
+// rather than a division by zero).
+SFXStartInfo SFX_Row_Record(const SFXDef* list, i32 row);
 
 // The number of rows before a list's end row.
 i32 SFX_List_Length(const SFXDef* list);

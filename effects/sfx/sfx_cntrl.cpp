@@ -8,6 +8,7 @@
 
 namespace {
 constexpr u32 CNTRL_REF = 99993400;
+constexpr u32 FIRST_STEP_DELAY = 2;
 }  // namespace
 
 SFXCntrl::SFXCntrl(const SFXStartInfo& start, i32 animation, i32 stepPeriod)
@@ -19,6 +20,14 @@ SFXCntrl::~SFXCntrl() {
 
 void SFXCntrl::Register() {
     instanceIndex = static_cast<i16>(New_Instance(this));
+}
+
+// The owner is asked for first: a controller refused without one is deleted
+// by its starter and must leave no task behind.
+bool SFXCntrl::Schedule(i32 (*job)(Task*)) {
+    if (!owner || !AddTask(job, this, nullptr, FIRST_STEP_DELAY)) return false;
+    cntrlState = SFX_CNTRL_RUNNING;
+    return true;
 }
 
 i32 SFXCntrl::DoSL(SaveLoadManager* s) {

@@ -36,6 +36,10 @@ class SFXCntrl : public K2ObjChild {
     SFXCntrl(const SFXStartInfo& start, i32 animation, i32 stepPeriod);
     // Takes an instance-table index (the loader's objects come with theirs).
     void Register();
+    // Schedules the first step and runs; false, with nothing scheduled,
+    // without an owner or when the scheduler refuses.
+    bool Schedule(i32 (*job)(Task*));
+    bool Owner_Dead() { return owner->GetLifeState() == 1; }
 };
 
 class SFXTextureAnim : public SFXCntrl {

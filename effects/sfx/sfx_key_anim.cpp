@@ -1,11 +1,8 @@
-#include "core/sched/scheduler.h"
 #include "effects/sfx/sfx_cntrl.h"
 #include "engine/base/game_services.h"
 
 namespace {
-constexpr i32 OWNER_DEAD = 1;
 constexpr i32 KEY_PERIOD = 2;
-constexpr i32 FIRST_STEP_DELAY = 2;
 constexpr u32 OWNER_REF = 99993401;
 }  // namespace
 
@@ -19,9 +16,7 @@ SFXKeyAnim::SFXKeyAnim(const SFXStartInfo& start) : SFXCntrl(start, start.Row().
 }
 
 i32 SFXKeyAnim::Start() {
-    if (!owner) return 0;
-    if (!AddTask(SFXKeyAnimJob, this, nullptr, FIRST_STEP_DELAY)) return 0;
-    cntrlState = SFX_CNTRL_RUNNING;
+    if (!Schedule(SFXKeyAnimJob)) return 0;
     const SFXDef& row = info.Row();
     owner->AddRef(0, OWNER_REF);
     owner->SetKeyShape(animId, row.Tex_Mjr, row.Tex_Mnr, row.Tex_Cut);
@@ -30,7 +25,7 @@ i32 SFXKeyAnim::Start() {
 }
 
 i32 SFXKeyAnim::Process() {
-    if (owner->GetLifeState() == OWNER_DEAD) {
+    if (Owner_Dead()) {
         cntrlState = SFX_CNTRL_FINISHED;
         return 0;
     }

@@ -1,11 +1,8 @@
-#include "core/sched/scheduler.h"
 #include "effects/sfx/sfx_cntrl.h"
 #include "engine/base/game_services.h"
 
 namespace {
-constexpr i32 OWNER_DEAD = 1;
 constexpr i32 DEFAULT_PERIOD = 2;
-constexpr i32 FIRST_STEP_DELAY = 2;
 constexpr u32 OWNER_REF = 99993400;
 }  // namespace
 
@@ -21,11 +18,7 @@ SFXTextureAnim::SFXTextureAnim(const SFXStartInfo& start, i32 registerFlag)
 }
 
 i32 SFXTextureAnim::Start() {
-    // Without an owner nothing is scheduled: the caller deletes the
-    // controller, which must not leave a task behind.
-    if (!owner) return 0;
-    if (!AddTask(SFXTextureAnimJob, this, nullptr, FIRST_STEP_DELAY)) return 0;
-    cntrlState = SFX_CNTRL_RUNNING;
+    if (!Schedule(SFXTextureAnimJob)) return 0;
     const SFXDef& row = info.Row();
     if (row.Argument == SFX_LIGHT_DISABLE) {
         SetRenderOption2(0);
@@ -44,7 +37,7 @@ i32 SFXTextureAnim::Process() {
     const bool stateLost = info.loopType == SFX_LOOP_STATE &&
                            !owner->TestEffect(static_cast<i32>(SFX_State_Mask1(info.timeValue)),
                                               static_cast<i32>(SFX_State_Mask2(info.timeValue)));
-    if (owner->GetLifeState() == OWNER_DEAD || stateLost) {
+    if (Owner_Dead() || stateLost) {
         cntrlState = SFX_CNTRL_FINISHED;
         owner->SetDrawModeB(0);
         owner->ClearTextureShape();

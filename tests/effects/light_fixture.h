@@ -116,16 +116,10 @@ class LightEnv : public ::testing::Test {
     }
     // The start record the runner makes for a list's first row.
     static SFXStartInfo Info(const SFXDef* list, K2Object* owner, u32 position = 0, u16 z = 0) {
-        const SFXDef& row = list[0];
-        SFXStartInfo info{};
-        info.owner = row.Class_Ow == SFX_OWNER_THIS ? owner : nullptr;
-        info.list = list;
+        SFXStartInfo info = SFX_Row_Record(list, 0);
+        info.owner = list[0].Class_Ow == SFX_OWNER_THIS ? owner : nullptr;
         info.position = position;
         info.z = z;
-        SFX_Fill_Deltas(info, row);
-        info.ownerClass = row.Class_Ow;
-        info.loopType = row.Time_LType;
-        info.timeValue = row.Time_Value;
         return info;
     }
     // One scheduler pass per tick.

@@ -55,9 +55,12 @@ TEST_F(SfxHooks, GameRowsNameOnlyWhatTheDemoWritesAndOnlyTheirCodes) {
         EXPECT_EQ(list != nullptr, ours) << code;
         if (!list) continue;
         for (const SFXDef* r = list; r->Class_Tp != SFX_NONE; ++r) {
-            if (r->Class_Tp == SFX_LIGHT && r->Class_Vt == SFX_LIGHT_MAP)
+            if (r->Class_Tp == SFX_LIGHT && r->Class_Vt == SFX_LIGHT_MAP) {
                 EXPECT_EQ(i32{r->ID}, DEMO_GLOW) << code;
-            if (r->Class_Tp == SFX_TEXTURE_ANIM) EXPECT_EQ(i32{r->tex}, DEMO_GLOW) << code;
+            }
+            if (r->Class_Tp == SFX_TEXTURE_ANIM) {
+                EXPECT_EQ(i32{r->tex}, DEMO_GLOW) << code;
+            }
         }
     }
     EXPECT_EQ(GetSFXDefByCode(29)->Class_Tp, SFX_FADE_IN);
