@@ -135,6 +135,17 @@ TEST_F(LightSave, ABattleSavedMidwayLoadsSavesTheSameAndRunsOnTheSame) {
     EXPECT_EQ(Save_Battle("LATER2"), afterStraight);
 }
 
+// A frame drawn between two digests leaves them equal; a step does not.
+TEST_F(LightSave, TheDigestFollowsTheEffectsAndNotTheFramesDrawn) {
+    Start_Battle();
+    const u64 before = Digest();
+    Light_Table_Add_Frame();
+    Light_Table_Remove_Frame();
+    EXPECT_EQ(Digest(), before);
+    Run_Ticks(2);
+    EXPECT_NE(Digest(), before);
+}
+
 TEST_F(LightSave, TheLightTableLoadsBackAndRefusesACountItsEntriesContradict) {
     ASSERT_EQ(AllocLight(), 0);
     ASSERT_EQ(AllocLight(), 1);
