@@ -66,7 +66,7 @@ bool SFXFade::Duration_Over() {
 }
 
 void SFXFade::Step_Colour() {
-    elapsed += SFX_STEP_TICKS;
+    elapsed = SFX_Count_Up(elapsed, SFX_STEP_TICKS);
     if (info.deltaRed == 0.0f && info.deltaGreen == 0.0f && info.deltaBlue == 0.0f &&
         info.deltaIntensity == 0.0f)
         return;
@@ -135,7 +135,10 @@ void SFXFadeOut::Start_Fade_In() {
 i32 SFXFadeOut::Process() {
     if (Duration_Over()) {
         const bool ownerDied = info.loopType == SFX_LOOP_DIE && Owner_Dead();
-        if (!ownerDied && ++hold < FADE_HOLD_STEPS) return 1;
+        if (!ownerDied) {
+            hold = SFX_Count_Up(hold, 1);
+            if (hold < FADE_HOLD_STEPS) return 1;
+        }
         Start_Fade_In();
         state = SFX_STATE_FINISHED;
         return 0;

@@ -220,5 +220,25 @@ TEST_F(LightSave, EachDamagedEffectFieldFailsTheLoad) {
     EXPECT_STREQ(SystemErrorText, "MakeSFX ERROR[3][10]");
 }
 
+// Values no running light reaches, as a damaged save may hold them: the
+// step neither overflows its counter nor converts a radius out of range.
+TEST_F(LightSave, ALoadedLightAtTheTopOfItsRangesStillSteps) {
+    Start_Battle();
+    auto* point = Live<SFXLight>(MAJOR_SFXLIGHT)[0];
+    std::string block = Save_Part([&](SaveLoadManager* s) { return point->SL(s); });
+    const i64 forever = INT64_MAX;
+    const float huge = 3.0e38f;
+    // From the end: elapsed 4; the record's Time:Value 48, its size delta 80.
+    block = Patched(block, 4, INT32_MAX - 1);
+    std::memcpy(&block[block.size() - 48], &forever, 8);
+    std::memcpy(&block[block.size() - 80], &huge, 4);
+    auto* copy = static_cast<SFXLight*>(MakeSFX(0, MAJOR_SFXLIGHT));  // left to the game heap
+    ASSERT_EQ(Load_Part(block, [&](SaveLoadManager* s) { return copy->SL(s); }), 1);
+    const i32 radius = copy->Radius();
+    EXPECT_EQ(copy->Process(), 1);
+    EXPECT_EQ(copy->Process(), 1);
+    EXPECT_EQ(copy->Radius(), radius);
+}
+
 }  // namespace
 }  // namespace light_test
