@@ -1,5 +1,6 @@
 #include "effects/light/sfx_fade.h"
 
+#include "core/instance/instance_table.h"
 #include "core/tables/sfx_tables.h"
 #include "effects/light/light_table.h"
 #include "effects/sfx/sfx.h"
@@ -145,6 +146,18 @@ i32 SFXFadeOut::Process() {
     }
     Step_Colour();
     return 1;
+}
+
+void Reapply_Scene_Fades() {
+    if (!InstTbl) return;
+    for (i32 i = 0; i < _gMaxInstances; ++i) {
+        K2Object* o = InstTbl[i];
+        if (!o || (o->GetMajorType() != MAJOR_SFXFADEIN && o->GetMajorType() != MAJOR_SFXFADEOUT))
+            continue;
+        auto* fade = static_cast<SFXFade*>(o);
+        if (fade->State() == SFX_STATE_RUNNING && fade->Info().ownerClass != SFX_OWNER_THIS)
+            fade->Apply();
+    }
 }
 
 i32 StartSFXFadeIn(SFXStartInfo info) {

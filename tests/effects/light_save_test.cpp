@@ -135,6 +135,20 @@ TEST_F(LightSave, ABattleSavedMidwayLoadsSavesTheSameAndRunsOnTheSame) {
     EXPECT_EQ(Save_Battle("LATER2"), afterStraight);
 }
 
+// The battle start after a load keeps the loaded table and gives the scene
+// its running fade's colour back.
+TEST_F(LightSave, TheBattleStartAfterALoadKeepsTheLightsAndTheFadedScene) {
+    Start_Battle();
+    Save_Battle("ONE");
+    Clear_Battle();
+    Load_Battle("ONE");
+    ASSERT_NE(Shell_Hooks.ResetLights, nullptr);
+    ASSERT_EQ(Shell_Hooks.ResetLights(1), 1);
+    EXPECT_EQ(Light_Table.usedCount, 2);
+    EXPECT_FLOAT_EQ(Scene_Lights[1]->red, 0.0f);  // the unit light, faded out
+    EXPECT_FLOAT_EQ(Scene_Lights[0]->red, 1.0f);
+}
+
 // A frame drawn between two digests leaves them equal; a step does not.
 TEST_F(LightSave, TheDigestFollowsTheEffectsAndNotTheFramesDrawn) {
     Start_Battle();
