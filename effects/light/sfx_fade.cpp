@@ -1,5 +1,6 @@
 #include "effects/light/sfx_fade.h"
 
+#include "core/instance/instance_table.h"
 #include "core/tables/sfx_tables.h"
 #include "effects/light/light_table.h"
 #include "effects/sfx/sfx.h"
@@ -66,7 +67,7 @@ bool SFXFade::Duration_Over() {
 }
 
 void SFXFade::Step_Colour() {
-    elapsed += SFX_STEP_TICKS;
+    elapsed = SFX_Count_Up(elapsed, SFX_STEP_TICKS);
     if (info.deltaRed == 0.0f && info.deltaGreen == 0.0f && info.deltaBlue == 0.0f &&
         info.deltaIntensity == 0.0f)
         return;
@@ -128,13 +129,28 @@ void SFXFadeOut::Start_Fade_In() {
 i32 SFXFadeOut::Process() {
     if (Duration_Over()) {
         const bool ownerDied = info.loopType == SFX_LOOP_DIE && Owner_Dead();
-        if (!ownerDied && ++hold < FADE_HOLD_STEPS) return 1;
+        if (!ownerDied) {
+            hold = SFX_Count_Up(hold, 1);
+            if (hold < FADE_HOLD_STEPS) return 1;
+        }
         Start_Fade_In();
         state = SFX_STATE_FINISHED;
         return 0;
     }
     Step_Colour();
     return 1;
+}
+
+void Reapply_Scene_Fades() {
+    if (!InstTbl) return;
+    for (i32 i = 0; i < _gMaxInstances; ++i) {
+        K2Object* o = InstTbl[i];
+        if (!o || (o->GetMajorType() != MAJOR_SFXFADEIN && o->GetMajorType() != MAJOR_SFXFADEOUT))
+            continue;
+        auto* fade = static_cast<SFXFade*>(o);
+        if (fade->State() == SFX_STATE_RUNNING && fade->Info().ownerClass != SFX_OWNER_THIS)
+            fade->Apply();
+    }
 }
 
 i32 StartSFXFadeIn(SFXStartInfo info) {

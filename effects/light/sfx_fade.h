@@ -17,6 +17,8 @@ constexpr i32 FADE_IN_EFFECT_CODE = 29;
 class SFXFade : public SFXObjectBase {
   public:
     i32 DoSL(SaveLoadManager* s) override;
+    // The colour and intensity onto the target the owner class names.
+    void Apply();
 
     float Red() const { return red; }
     float Green() const { return green; }
@@ -30,8 +32,6 @@ class SFXFade : public SFXObjectBase {
     void Take_Start(const SFXStartInfo& start, const char* noOwnerText);
     // Schedules, applies the start colour, takes the owner.
     i32 Start_Fade(JobFn job);
-    // The colour and intensity onto the target the owner class names.
-    void Apply();
     // One step: the elapsed ticks, and any change of colour or intensity
     // applied.
     void Step_Colour();
@@ -77,6 +77,10 @@ class SFXFadeOut : public SFXFade {
     i32 SL_Words(SaveLoadManager* s) override;
     void Start_Fade_In();
 };
+
+// The scene lights a battle start makes after a load are white: every
+// running scene fade puts its colour back on them.
+void Reapply_Scene_Fades();
 
 // 1 started; 0 refused by the pairing (no object made) or not scheduled.
 i32 StartSFXFadeIn(SFXStartInfo info);

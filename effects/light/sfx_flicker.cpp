@@ -57,7 +57,7 @@ i32 SFXFlicker::Process() {
             Set_Owner_Colour(WHITE, WHITE, WHITE);
             phase = 0;
         }
-        ++count;
+        count = SFX_Count_Up(count, 1);
     }
     owner->OnPlaced();
     if (info.loopType != SFX_LOOP_STATE && static_cast<i64>(count) >= info.timeValue)

@@ -26,6 +26,13 @@ constexpr ShapeFailures START_FAILURES{5023400, 2138, 2139,
 constexpr ShapeFailures LOAD_FAILURES{5723400, 21386, 21396,
                                       "Load_Definition Error[%d] in SFXLight::DoSL\n",
                                       "LIGHT SHAPE NOT EXIST in SFXLight::DoSL\n"};
+// A radius that a damaged save's delta would push past the integers stays.
+i32 Grown(i32 radius, float delta) {
+    const float r = static_cast<float>(radius) + delta;
+    if (!(r > -2147483648.0f && r < 2147483648.0f)) return radius;
+    return static_cast<i32>(r);
+}
+
 }  // namespace
 
 SFXLight::SFXLight() : SFXObjectBase(SFX_LIGHT_ID, false) {}
@@ -131,10 +138,10 @@ i32 SFXLight::Process() {
         OnPlaced();
         return 0;
     }
-    elapsed += SFX_STEP_TICKS;
+    elapsed = SFX_Count_Up(elapsed, SFX_STEP_TICKS);
     const bool point = lightIndex != -1;
     if (info.deltaSize != 0.0f) {
-        radius = static_cast<i32>(static_cast<float>(radius) + info.deltaSize);
+        radius = Grown(radius, info.deltaSize);
         if (shape && !point) Rescale();
     }
     if (info.deltaRed != 0.0f || info.deltaGreen != 0.0f || info.deltaBlue != 0.0f) {

@@ -20,6 +20,12 @@ bool Is_Light_Effect(i32 majorType) {
 i32 Start_Row_Flicker(SFXStartInfo info) {
     return StartSFXFlicker(info, 1, 0, 1);
 }
+
+i32 Reset_Lights(i32 loading) {
+    ResetLights(loading);
+    if (loading) Reapply_Scene_Fades();
+    return 1;
+}
 }  // namespace
 
 K2Object* MakeSFX(u16 id, i32 kind) {
@@ -44,7 +50,7 @@ void Install_Light_Effects() {
     Register_Job(JOB_SFX_FLICKER, SFXFlicker::Job);
     K2Object_Factories.MakeSFX = MakeSFX;
     Save_Game_Hooks.SLLightTable = SLLightTable;
-    Shell_Hooks.ResetLights = ResetLights;
+    Shell_Hooks.ResetLights = Reset_Lights;
     Frame_Light_Hooks.add = Light_Table_Add_Frame;
     Frame_Light_Hooks.remove = Light_Table_Remove_Frame;
     Register_SFX_Starter(SFX_LIGHT, StartSFXLight);

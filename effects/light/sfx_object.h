@@ -17,6 +17,12 @@ inline float SFX_Clamp_Channel(float v) {
     return v < 0.0f ? 0.0f : (v > SFX_CHANNEL_MAX ? SFX_CHANNEL_MAX : v);
 }
 
+// Counters that a damaged save left at the top of their range wrap rather
+// than overflow.
+inline i32 SFX_Count_Up(i32 value, i32 by) {
+    return static_cast<i32>(static_cast<u32>(value) + static_cast<u32>(by));
+}
+
 class SFXObjectBase : public K2ObjChild {
   public:
     ~SFXObjectBase() override;

@@ -135,6 +135,31 @@ TEST_F(LightSave, ABattleSavedMidwayLoadsSavesTheSameAndRunsOnTheSame) {
     EXPECT_EQ(Save_Battle("LATER2"), afterStraight);
 }
 
+// The battle start after a load keeps the loaded table and gives the scene
+// its running fade's colour back.
+TEST_F(LightSave, TheBattleStartAfterALoadKeepsTheLightsAndTheFadedScene) {
+    Start_Battle();
+    Save_Battle("ONE");
+    Clear_Battle();
+    Load_Battle("ONE");
+    ASSERT_NE(Shell_Hooks.ResetLights, nullptr);
+    ASSERT_EQ(Shell_Hooks.ResetLights(1), 1);
+    EXPECT_EQ(Light_Table.usedCount, 2);
+    EXPECT_FLOAT_EQ(Scene_Lights[1]->red, 0.0f);  // the unit light, faded out
+    EXPECT_FLOAT_EQ(Scene_Lights[0]->red, 1.0f);
+}
+
+// A frame drawn between two digests leaves them equal; a step does not.
+TEST_F(LightSave, TheDigestFollowsTheEffectsAndNotTheFramesDrawn) {
+    Start_Battle();
+    const u64 before = Digest();
+    Light_Table_Add_Frame();
+    Light_Table_Remove_Frame();
+    EXPECT_EQ(Digest(), before);
+    Run_Ticks(2);
+    EXPECT_NE(Digest(), before);
+}
+
 TEST_F(LightSave, TheLightTableLoadsBackAndRefusesACountItsEntriesContradict) {
     ASSERT_EQ(AllocLight(), 0);
     ASSERT_EQ(AllocLight(), 1);
@@ -207,6 +232,26 @@ TEST_F(LightSave, EachDamagedEffectFieldFailsTheLoad) {
     }
     EXPECT_EQ(Fatal_Of([] { MakeSFX(3, MAJOR_SFXTEXTUREANIM); }), 2738493);
     EXPECT_STREQ(SystemErrorText, "MakeSFX ERROR[3][10]");
+}
+
+// Values no running light reaches, as a damaged save may hold them: the
+// step neither overflows its counter nor converts a radius out of range.
+TEST_F(LightSave, ALoadedLightAtTheTopOfItsRangesStillSteps) {
+    Start_Battle();
+    auto* point = Live<SFXLight>(MAJOR_SFXLIGHT)[0];
+    std::string block = Save_Part([&](SaveLoadManager* s) { return point->SL(s); });
+    const i64 forever = INT64_MAX;
+    const float huge = 3.0e38f;
+    // From the end: elapsed 4; the record's Time:Value 48, its size delta 80.
+    block = Patched(block, 4, INT32_MAX - 1);
+    std::memcpy(&block[block.size() - 48], &forever, 8);
+    std::memcpy(&block[block.size() - 80], &huge, 4);
+    auto* copy = static_cast<SFXLight*>(MakeSFX(0, MAJOR_SFXLIGHT));  // left to the game heap
+    ASSERT_EQ(Load_Part(block, [&](SaveLoadManager* s) { return copy->SL(s); }), 1);
+    const i32 radius = copy->Radius();
+    EXPECT_EQ(copy->Process(), 1);
+    EXPECT_EQ(copy->Process(), 1);
+    EXPECT_EQ(copy->Radius(), radius);
 }
 
 }  // namespace

@@ -86,8 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SFXObjectBase* effect = nullptr;
     try {
         i32 majorType = 0;
-        if (SLLightTable(&s) && s.SL4(&majorType) && (effect = Make(majorType)) &&
-            effect->SL(&s) && effect->State() == SFX_STATE_RUNNING) {
+        if (SLLightTable(&s) && s.SL4(&majorType) && (effect = Make(majorType)) && effect->SL(&s) &&
+            effect->State() == SFX_STATE_RUNNING) {
             for (i32 k = 0; k < 3; ++k) effect->Process();
         }
     } catch (const fuzz::Rejected&) {
