@@ -8,6 +8,8 @@
 #include "core/sched/scheduler.h"
 #include "core/shell/game_random.h"
 #include "core/shell/shell_globals.h"
+#include "effects/light/sfx_light_effects.h"
+#include "effects/sfx/sfx_hash.h"
 #include "units/unit/unit.h"
 #include "world/path/path_map.h"
 
@@ -78,6 +80,8 @@ u64 Hash_Game_State() {
     SaveLoadManager digest;
     digest.Open4Digest(&h);
     SLTaskList(&digest);
+    Hash_SFX_Effects(&digest);
     Hash_Teams_And_Hooks(digest, h);
+    Hash_Light_Effects(h);
     return h.value;
 }

@@ -110,6 +110,7 @@ std::string Demo_Database() {
         names.push_back(Text_Row(t.fighter, Texts(t.fighterName, t.fighterName)));
         names.push_back(Text_Row(t.commandCentre, Texts("Command centre", "Command centre")));
     }
+    effects.push_back(Effect_Row(DEMO_GLOW, DEMO_GLOW_NAME).str());
     const DemoTribe& first = TRIBES.front();
     units.push_back(Demo_Unit(DEMO_GOLEM, Name(DEMO_GOLEM_LETTERS, first.group), first, 200, 150)
                         .i32_at(UNIT_WEAPON_IDS_OFFSET, first.weapon)
@@ -169,6 +170,7 @@ std::vector<DemoMotion> Demo_Unit_Motions() {
     for (const DemoExtraKind& k : EXTRA_KINDS) motions.push_back(Unit_Motion(k.name));
     for (int i = 0; i < DEMO_TEAM_ICONS; ++i)
         motions.push_back({Icon_Name(i) + ".MOT", {{Icon_Name(i)}}});
+    motions.push_back({std::string(DEMO_GLOW_NAME) + ".MOT", {{DEMO_GLOW_NAME}}});
     return motions;
 }
 

@@ -43,6 +43,11 @@ constexpr std::int32_t DEMO_TEAM_ICON_FIRST = 26001;
 constexpr int DEMO_TEAM_ICONS = 5;
 inline constexpr const char DEMO_TEAM_ICON_LETTERS[] = "TI";
 
+// The light of the arrival, construction and feedback effects: a glow ring
+// named LT1, its motion's one shape at action 1, minor 1.
+constexpr std::int32_t DEMO_GLOW = 4901;
+inline constexpr const char DEMO_GLOW_NAME[] = "LT1";
+
 // The tile definitions 0..10 are named TL00..TL10, like their motions.
 constexpr int DEMO_TILE_KINDS = 11;
 std::string Demo_Tile_Name(int id);

@@ -66,6 +66,17 @@ DemoFrame Marker() {
     return c.pixels();
 }
 
+// The effects' light: a bright ring that the light's colour tints, open in
+// the middle so that the unit under it stays in sight.
+DemoFrame Glow() {
+    Canvas c(64, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x)
+            if (In_Ellipse(x, y, 64, 32) && !In_Ellipse(x - 5, y - 3, 54, 26))
+                c.put(x, y, Demo_Opaque(255, 250, 225));
+    return c.pixels();
+}
+
 // A team-status icon: a shield with a light rim.
 DemoFrame Team_Icon() {
     Canvas c(16, 16);
@@ -119,6 +130,7 @@ const std::map<std::string, DemoSet>& Unit_Sets() {
         s["SELMARK"] = {"SELMARK", One_Frame_Set(32, 16, 0, Marker()), 32, 16, 1, 16, 8};
         s["SELHP"] = {"SELHP", Demo_Bar_Set(60, 210, 60), 32, 4, DEMO_BAR_FRAMES, 16, 2};
         s["SELMP"] = {"SELMP", Demo_Bar_Set(60, 110, 230), 32, 4, DEMO_BAR_FRAMES, 16, 2};
+        s["GLOW"] = {"GLOW", One_Frame_Set(64, 32, 0, Glow()), 64, 32, 1, 32, 16};
         s["TEAMICON"] = {"TEAMICON", One_Frame_Set(16, 16, 0, Team_Icon()), 16, 16, 1, 0, 0};
         return s;
     }();
@@ -134,6 +146,7 @@ const DemoSet& Set_Of(const std::string& shape) {
         kind == "HR" || kind == "FL")
         return Unit_Sets().at("U" + shape.substr(0, 3));
     if (kind == "TI") set = "TEAMICON";
+    if (kind == "LT") set = "GLOW";
     if (kind == "CC") set = "BANNER";
     if (kind == "BL") set = "BOLT";
     if (kind == "SH") set = "SHADOW";

@@ -5,6 +5,8 @@
 #include "ai/trigger/trigger_data.h"
 #include "core/shell/fatal_error.h"
 #include "effects/shapes/load_shape.h"
+#include "effects/light/sfx_light_effects.h"
+#include "effects/sfx/sfx_install.h"
 #include "units/draw/unit_looks_install.h"
 #include "units/idle/idle_task.h"
 #include "units/motion/motion_cache.h"
@@ -42,4 +44,6 @@ void Install_Game_Hooks() {
     Install_Team_Hooks();
     Install_Fog_Game_Hooks();
     Install_Movement();
+    Install_SFX_Effects();
+    Install_Light_Effects();
 }

@@ -2,6 +2,7 @@
 
 #include "control/repaint/refresh_regions.h"
 #include "control/repaint/repaint_layers.h"
+#include "effects/shapes/scene_light.h"
 #include "world/map/map.h"
 #include "world/map/map_view_hooks.h"
 
@@ -11,4 +12,6 @@ void Install_Map_View_Layer() {
     };
     // Every frame repaints the whole view: one request makes the next come.
     Map_View_Hooks.RefreshView = CountRefresh;
+    Repaint_Layers.AddFrameLights = AddFrameLights;
+    Repaint_Layers.RemoveFrameLights = RemoveFrameLights;
 }

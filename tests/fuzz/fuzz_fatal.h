@@ -5,6 +5,8 @@
 
 #include <unistd.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -35,6 +37,14 @@ inline void Reject_On_Fatal_Report() {
 
 inline void Reject_On_System_Error() {
     System_Error_Msg_Hook = Throw_Rejected_Code;
+}
+
+// The input as the file a loader opens.
+inline void Write_Input(const std::string& path, const std::uint8_t* data, std::size_t size) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) std::abort();
+    std::fwrite(data, 1, size, f);
+    std::fclose(f);
 }
 
 inline std::string Make_Work_Dir(const char* tag) {

@@ -29,9 +29,7 @@ bool Setup() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static bool ready = Setup();
     if (!ready) std::abort();
-    FILE* f = std::fopen((g_savePath + ".SAV").c_str(), "wb");
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
+    fuzz::Write_Input(g_savePath + ".SAV", data, size);
 
     standin::Reset();
     try {

@@ -1,0 +1,108 @@
+#include "effects/sfx/sfx_rows.h"
+
+#include "core/tables/sfx_tables.h"
+#include "effects/sfx/sfx_def.h"
+
+namespace {
+
+struct Rgb {
+    i32 r, g, b;
+};
+
+// A light that follows its owner: a glow on the map (variety 1) or a point
+// light of the 3D renderer (variety 2), from start to end over `ticks`.
+constexpr SFXDef Light(u8 variety, i64 ticks, i32 sizeS, i32 sizeE, Rgb s, Rgb e) {
+    return {.Class_Tp = SFX_LIGHT,
+            .Class_Vt = variety,
+            .Class_Ow = SFX_OWNER_THIS,
+            .ID = SFX_GLOW_DEFINITION,
+            .Time_LType = SFX_LOOP_TIME,
+            .Time_Value = ticks,
+            .Size_S = sizeS,
+            .Color_SR = s.r,
+            .Color_SG = s.g,
+            .Color_SB = s.b,
+            .Intensity_S = 1,
+            .Size_E = sizeE,
+            .Color_ER = e.r,
+            .Color_EG = e.g,
+            .Color_EB = e.b,
+            .Intensity_E = 1};
+}
+
+constexpr SFXDef END{};
+
+// Arrival: a fading glow and a point light in the tribe's colour.
+constexpr Rgb TRIBE1{255, 220, 120};
+constexpr Rgb TRIBE2{140, 200, 255};
+constexpr Rgb TRIBE3{190, 255, 150};
+constexpr Rgb DARK{40, 40, 40};
+constexpr Rgb WHITE{255, 255, 255};
+constexpr Rgb DUSK{64, 64, 96};
+constexpr Rgb BUILD{255, 190, 110};
+
+constexpr SFXDef ROWS[] = {
+    // 0: arrival, tribe 1
+    Light(SFX_LIGHT_MAP, 48, 96, 16, TRIBE1, DARK),
+    Light(SFX_LIGHT_LOCAL, 48, 192, 32, TRIBE1, DARK),
+    END,
+    // 3: arrival, tribe 2
+    Light(SFX_LIGHT_MAP, 48, 96, 16, TRIBE2, DARK),
+    Light(SFX_LIGHT_LOCAL, 48, 192, 32, TRIBE2, DARK),
+    END,
+    // 6: arrival, tribe 3
+    Light(SFX_LIGHT_MAP, 48, 96, 16, TRIBE3, DARK),
+    Light(SFX_LIGHT_LOCAL, 48, 192, 32, TRIBE3, DARK),
+    END,
+    // 9: construction finishing: a point light swelling to white
+    Light(SFX_LIGHT_LOCAL, 120, 64, 160, BUILD, WHITE),
+    END,
+    // 11: the scene's fade back in after a fade-out
+    {.Class_Tp = SFX_FADE_IN,
+     .Class_Ow = SFX_OWNER_NONE,
+     .Time_LType = SFX_LOOP_TIME,
+     .Time_Value = 40,
+     .Color_SR = DUSK.r,
+     .Color_SG = DUSK.g,
+     .Color_SB = DUSK.b,
+     .Intensity_S = 1,
+     .Color_ER = WHITE.r,
+     .Color_EG = WHITE.g,
+     .Color_EB = WHITE.b,
+     .Intensity_E = 1},
+    END,
+    // 13: feedback on a unit: the glow laid over it as a texture, 24 ticks
+    {.Class_Tp = SFX_TEXTURE_ANIM,
+     .Class_Ow = SFX_OWNER_THIS,
+     .Time_LType = SFX_LOOP_TIME,
+     .Time_Value = 24,
+     .Color_SR = 255,
+     .Color_SG = 255,
+     .Color_SB = 120,
+     .tex = SFX_GLOW_DEFINITION,
+     .cutDelay = 2,
+     .lightBlendFlag = 1},
+    END,
+    // 15: feedback on a structure: six red flashes, one each 4 ticks
+    {.Class_Tp = SFX_FLICKER,
+     .Class_Ow = SFX_OWNER_THIS,
+     .Time_LType = SFX_LOOP_COUNT,
+     .Time_Value = 6,
+     .Color_SR = 255,
+     .Color_SG = 96,
+     .Color_SB = 96,
+     .Intensity_S = 4},
+    END,
+};
+
+constexpr SFXKeyedRow CODES[] = {
+    {13, {&ROWS[0], nullptr}},  {14, {&ROWS[9], nullptr}}, {17, {&ROWS[3], nullptr}},
+    {18, {&ROWS[9], nullptr}},  {21, {&ROWS[6], nullptr}}, {22, {&ROWS[9], nullptr}},
+    {29, {&ROWS[11], nullptr}}, {81, {&ROWS[13], nullptr}}, {91, {&ROWS[15], nullptr}},
+    {0, {nullptr, nullptr}}};
+
+}  // namespace
+
+void Install_SFX_Rows() {
+    SFX_Tables.keyed[10] = CODES;
+}
