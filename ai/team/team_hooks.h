@@ -35,5 +35,15 @@ struct TeamHooks {
     // player's commands into the command queues (1 when issued).
     void (*showMessage)(const char* text) = nullptr;
     i32 (*issuePlayerCommand)(Cmd* cmds, i32 n) = nullptr;
+
+    // Workers and builders: what an idle worker gathers (1 ore, 2 ki, 0
+    // nothing), and the build orders for a type in a unit's current order
+    // and queue. Empty: nobody gathers, nothing is being ordered built.
+    i32 (*gatheringKind)(K2Object* unit) = nullptr;
+    i32 (*countBuildOrders)(K2Object* unit, i32 id) = nullptr;
+    // A message line owned by a team (the hero items at a battle's start),
+    // and a unit kind's name (null when none is known).
+    void (*showMessageText)(const char* text, i32 owner) = nullptr;
+    const char* (*unitName)(i32 id) = nullptr;
 };
 extern TeamHooks Team_Hooks;
