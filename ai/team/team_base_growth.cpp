@@ -91,7 +91,8 @@ void TeamRecord::AddBuildingToBase(K2Object* structure) {
 i32 TeamRecord::CountType(i32 id) const {
     i32 n = 0;
     // Every child of a team is a base.
-    for (UnitContainer* c = firstChild; c; c = c->nextSibling) n += static_cast<Base*>(c)->CountType(id);
+    for (UnitContainer* c = firstChild; c; c = c->nextSibling)
+        n += static_cast<Base*>(c)->CountType(id);
     return n;
 }
 

@@ -81,9 +81,10 @@ i32 CollectTeamBuildCenters(K2Object* unit, K2Object** out, i32 max, i32* count)
 i32 TeamHasUnitType(i32 index, i32 id) {
     const TeamRecord* team = Team_At(index);
     if (!team) Report_System_Error(9876568, "TeamHasUnitType: no team %d\n", index);
-    return Walk_Run(team, NULL_IN_RUN, [&](UnitNode* n) {
-               return n->unit->ID() == id || n->unit->GetKindCopy() == id;
-           }) != nullptr
+    return Walk_Run(team, NULL_IN_RUN,
+                    [&](UnitNode* n) {
+                        return n->unit->ID() == id || n->unit->GetKindCopy() == id;
+                    }) != nullptr
                ? 1
                : 0;
 }

@@ -1,12 +1,13 @@
 // A team's row of the game result, as the game-over screens collect it for
-// the score screen: 843 bytes, the texts in 257-byte buffers.
+// the score screen; its packed form is 843 bytes, the texts in 257-byte
+// buffers and the counts as little-endian 32-bit values, in field order.
 #pragma once
 
 #include "platform/types.h"
 
 constexpr i32 RESULT_TEXT_SIZE = 257;
+constexpr i32 TEAM_RESULT_INFO_SIZE = 843;
 
-#pragma pack(push, 1)
 struct TeamResultInfo {
     char playerName[RESULT_TEXT_SIZE];
     i32 unitScore;
@@ -30,8 +31,9 @@ struct TeamResultInfo {
     i32 kiGathered;
     i32 oreGathered;
 };
-#pragma pack(pop)
-static_assert(sizeof(TeamResultInfo) == 843);
+
+// Writes the packed form into out (TEAM_RESULT_INFO_SIZE bytes).
+void Pack_Result_Info(const TeamResultInfo& info, u8* out);
 
 // The twelve statistics of the team record, in their order.
 enum TeamStatistic : i32 {

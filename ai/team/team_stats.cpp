@@ -6,6 +6,7 @@
 #include "ai/team/team.h"
 #include "ai/team/team_hooks.h"
 #include "ai/team/team_result.h"
+#include "core/defs/le_bytes.h"
 #include "core/defs/object_def.h"
 #include "core/object/k2object.h"
 #include "core/shell/game_info.h"
@@ -140,4 +141,26 @@ i32 TeamRecord::GetResultInfo(TeamResultInfo* info) const {
     info->kiGathered = s[STAT_KI_GATHERED];
     info->oreGathered = s[STAT_ORE_GATHERED];
     return 1;
+}
+
+void Pack_Result_Info(const TeamResultInfo& r, u8* out) {
+    u8* at = out;
+    auto text = [&](const char* s) {
+        std::memcpy(at, s, RESULT_TEXT_SIZE);
+        at += RESULT_TEXT_SIZE;
+    };
+    auto word = [&](i32 v) {
+        Poke_I32(at, v);
+        at += 4;
+    };
+    text(r.playerName);
+    for (i32 v : {r.unitScore, r.heroScore, r.structureScore, r.resourceScore, r.totalScore,
+                  r.unitsBuilt, r.unitsKilled, r.unitsLost})
+        word(v);
+    text(r.bestHeroName);
+    text(r.secondHeroName);
+    for (i32 v :
+         {r.bestHeroLevel, r.bestHeroKills, r.secondHeroLevel, r.secondHeroKills, r.structuresBuilt,
+          r.structuresKilled, r.structuresLost, r.resourcesSpent, r.kiGathered, r.oreGathered})
+        word(v);
 }

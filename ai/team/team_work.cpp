@@ -23,7 +23,8 @@ bool Is_Worker(i32 id) {
 
 void TeamRecord::LetDoWork() {
     static const i32 codes[3] = {896412321, 896412323, 896412325};
-    static const char* const texts[3] = {"Team::LetDoWork ERROR [1]\n", "Team::LetDoWork ERROR [2]\n",
+    static const char* const texts[3] = {"Team::LetDoWork ERROR [1]\n",
+                                         "Team::LetDoWork ERROR [2]\n",
                                          "Team::LetDoWork ERROR [3]\n"};
     Walk_Team_Strict(this, codes, texts, [&](K2Object* u) {
         const i32 kind = Team_Hooks.gatheringKind ? Team_Hooks.gatheringKind(u) : 0;
