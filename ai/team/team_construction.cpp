@@ -58,13 +58,14 @@ i32 TeamRecord::RemoveConstruction(K2Object* structure) {
 K2Object* TeamRecord::FindNearestBuildCenter(u32 xy, i32 z) const {
     const i16 at[3] = {Packed_X(xy), Packed_Y(xy), static_cast<i16>(z)};
     Nearest nearest;
-    Walk_Live_Units([&](K2Object* o) {
-        const i32 reach = Center_Reach(o->ID());
-        if (reach < 0 || o->GetTeam() != teamNumber || !o->IsBuilt()) return;
-        i16 p[3];
-        o->GetPosition(p);
-        nearest.Offer(o, static_cast<i64>(Distance_3D(at, p)) - reach);
-    });
+    Walk_Live_Units([](i32 id) { return Center_Reach(id) >= 0; },
+                    [&](K2Object* o) {
+                        const i32 reach = Center_Reach(o->ID());
+                        if (o->GetTeam() != teamNumber || !o->IsBuilt()) return;
+                        i16 p[3];
+                        o->GetPosition(p);
+                        nearest.Offer(o, static_cast<i64>(Distance_3D(at, p)) - reach);
+                    });
     return nearest.best;
 }
 
@@ -91,8 +92,9 @@ i32 TeamHasUnitType(i32 index, i32 id) {
 
 K2Object* FindTeamHero(i32 index) {
     K2Object* hero = nullptr;
-    Walk_Live_Units([&](K2Object* o) {
-        if (!hero && o->GetTeam() == index && o->IsHero()) hero = o;
-    });
+    Walk_Live_Units([](i32) { return true; },
+                    [&](K2Object* o) {
+                        if (!hero && o->GetTeam() == index && o->IsHero()) hero = o;
+                    });
     return hero;
 }

@@ -32,16 +32,17 @@ inline bool Is_Live_Unit(K2Object* o) {
     return o->IsUnit() && o->GetLifeState() != 1;
 }
 
-// Calls visit(object) for every live unit of the instance table, in index
-// order; the walk ends once every occupied slot has been seen.
-template <class Visit>
-void Walk_Live_Units(Visit visit) {
+// Calls visit(object) for every live unit of the instance table whose kind
+// passes isKind(id), in index order; the kind is asked first, being the
+// cheaper test. The walk ends once every occupied slot has been seen.
+template <class IsKind, class Visit>
+void Walk_Live_Units(IsKind isKind, Visit visit) {
     i32 seen = 0;
     for (i32 i = 0; i < _gMaxInstances && seen < _InstCount; ++i) {
         K2Object* o = InstTbl[i];
         if (!o) continue;
         ++seen;
-        if (Is_Live_Unit(o)) visit(o);
+        if (isKind(o->ID()) && Is_Live_Unit(o)) visit(o);
     }
 }
 

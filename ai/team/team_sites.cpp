@@ -23,6 +23,9 @@ bool Is_Ore_Site(i32 id) {
 bool Is_Village(i32 id) {
     return id == 1567 || id == 1711 || id == 1806;
 }
+bool Any(K2Object*) {
+    return true;
+}
 
 // The first codes of the five walks over the neutral team's list; each
 // walk reports a missing node, a missing unit and a dead unit apart.
@@ -66,8 +69,8 @@ i32 Count_Sites_Near(i32 walk, const i16* at, bool ki, i32 onlyWithResource) {
 K2Object* Ki_Site_Search(K2Object* except, const i16* at, bool flat, i32 onlyWithKi) {
     Nearest nearest;
     K2Object* lastMarked = nullptr;
-    Walk_Live_Units([&](K2Object* o) {
-        if (o == except || !Is_Ki_Site(o->ID()) || o->GetDockState() != 0) return;
+    Walk_Live_Units(Is_Ki_Site, [&](K2Object* o) {
+        if (o == except || o->GetDockState() != 0) return;
         if (onlyWithKi && o->GetResource2() == 0) return;
         i16 p[3];
         o->GetPosition(p);
@@ -81,12 +84,14 @@ K2Object* Ki_Site_Search(K2Object* except, const i16* at, bool flat, i32 onlyWit
     return nearest.best ? nearest.best : lastMarked;
 }
 
-// The nearest live unit of the kinds within reach, other than except.
-template <class IsKind>
-K2Object* Nearest_Of_Kind(K2Object* except, const i16* at, bool flat, IsKind isKind) {
+// The nearest live unit of the kind within reach, other than except, that
+// passes the test.
+template <class Test>
+K2Object* Nearest_Of_Kind(K2Object* except, const i16* at, bool flat, bool (*isKind)(i32),
+                          Test test) {
     Nearest nearest;
-    Walk_Live_Units([&](K2Object* o) {
-        if (o == except || !isKind(o)) return;
+    Walk_Live_Units(isKind, [&](K2Object* o) {
+        if (o == except || !test(o)) return;
         i16 p[3];
         o->GetPosition(p);
         const i32 d = flat ? Distance_2D(at, p) : Distance_3D(at, p);
@@ -117,9 +122,8 @@ K2Object* TeamRecord::FindNearestDropOff(K2Object* unit) const {
 K2Object* TeamRecord::FindNearestDropOffAt(u32 xy, i32 z) const {
     const i16 at[3] = {Point_X(xy), Point_Y(xy), static_cast<i16>(z)};
     Nearest nearest;
-    Walk_Live_Units([&](K2Object* o) {
-        if (!Is_Drop_Off(o->ID()) || o->GetTeam() != teamNumber) return;
-        if (!o->IsBuilt()) return;
+    Walk_Live_Units(Is_Drop_Off, [&](K2Object* o) {
+        if (o->GetTeam() != teamNumber || !o->IsBuilt()) return;
         i16 p[3];
         o->GetPosition(p);
         nearest.Offer(o, Distance_3D(at, p));
@@ -140,25 +144,22 @@ K2Object* TeamRecord::FindKiSiteNear(const i16* position) {
 K2Object* TeamRecord::FindNearestOreSite(K2Object* unit, i32 onlyWithOre) {
     i16 at[3];
     unit->GetPosition(at);
-    return Nearest_Of_Kind(unit, at, true, [&](K2Object* o) {
-        return Is_Ore_Site(o->ID()) && (!onlyWithOre || o->GetResource1() != 0);
-    });
+    return Nearest_Of_Kind(unit, at, true, Is_Ore_Site,
+                           [&](K2Object* o) { return !onlyWithOre || o->GetResource1() != 0; });
 }
 
 K2Object* TeamRecord::FindOreSiteNear(const i16* position) {
-    return Nearest_Of_Kind(nullptr, position, false,
-                           [](K2Object* o) { return Is_Ore_Site(o->ID()); });
+    return Nearest_Of_Kind(nullptr, position, false, Is_Ore_Site, Any);
 }
 
 K2Object* TeamRecord::FindVillageNear(const i16* position) {
-    return Nearest_Of_Kind(nullptr, position, false,
-                           [](K2Object* o) { return Is_Village(o->ID()); });
+    return Nearest_Of_Kind(nullptr, position, false, Is_Village, Any);
 }
 
 K2Object* TeamRecord::FindVillageNearUnit(K2Object* unit) {
     i16 at[3];
     unit->GetPosition(at);
-    return Nearest_Of_Kind(unit, at, false, [](K2Object* o) { return Is_Village(o->ID()); });
+    return Nearest_Of_Kind(unit, at, false, Is_Village, Any);
 }
 
 K2Object* TeamRecord::FindNeutralOreSite(K2Object* unit, i32 onlyWithOre) {
