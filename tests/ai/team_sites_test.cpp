@@ -142,6 +142,10 @@ TEST_F(TeamSites, DropOffsOfTheTeamNearestInThreeDimensions) {
     EXPECT_EQ(team->FindNearestDropOff(worker), temple);
     EXPECT_EQ(Team_At(1)->FindNearestDropOffAt(Pack_XY(0, 0), 0), theirs);
     EXPECT_EQ(neutral->FindNearestDropOffAt(Pack_XY(0, 0), 0), nullptr);
+
+    System_Error_Msg_Hook = test_support::Throw_Fatal;
+    auto* teamless = new Prop(7, 1080, 0, 0);
+    EXPECT_EQ(test_support::Fatal_Of([&] { team->FindNearestDropOff(teamless); }), 37823772);
 }
 
 TEST_F(TeamSites, IdleWorkersAreSentToTheirResource) {
