@@ -15,8 +15,9 @@ const std::vector<DemoTribe> TRIBES = {
 };
 
 const std::vector<DemoExtraKind> EXTRA_KINDS = {
-    {1127, "MC3", 2}, {1026, "PW1", 2}, {1051, "MG2", 2}, {1137, "HR0", 2}, {1131, "FL0", 3},
-    {DEMO_KI_SITE, "KI0", 0}, {DEMO_ORE_SITE, "OR0", 0}, {DEMO_VILLAGE, "VL0", 0}};
+    {1127, "MC3", 2},          {1026, "PW1", 2},        {1051, "MG2", 2},
+    {1137, "HR0", 2},          {1131, "FL0", 3},        {DEMO_KI_SITE, "KI0", 0},
+    {DEMO_ORE_SITE, "OR0", 0}, {DEMO_VILLAGE, "VL0", 0}};
 
 // The neutral sites and villages take no room in any limit.
 bool Is_Neutral_Site(std::int32_t id) {
