@@ -1,6 +1,7 @@
 #include "sim/sim_state_hash.h"
 
 #include "ai/gmai/gm_ai_manager.h"
+#include "ai/team/hero_in_production.h"
 #include "ai/team/team.h"
 #include "core/instance/instance_table.h"
 #include "core/object/k2object.h"
@@ -58,7 +59,8 @@ void Hash_Path_Map(StateHash& h) {
 }
 
 // Each team as it saves itself (resources, tables, bases, groups and their
-// units), then the hooks with their counts and due ticks.
+// units), then the hooks with their counts and due ticks, and the heroes in
+// production.
 void Hash_Teams_And_Hooks(SaveLoadManager& digest, StateHash& h) {
     for (i32 i = 0; i < MAX_TEAMS; ++i) {
         TeamRecord* t = Team_At(i);
@@ -67,6 +69,7 @@ void Hash_Teams_And_Hooks(SaveLoadManager& digest, StateHash& h) {
         t->DoSL(&digest);
     }
     if (GmAI_Manager) GmAIManager_SL(&digest);
+    HeroInProduction_SL(&digest);
 }
 
 }  // namespace

@@ -15,7 +15,14 @@ const std::vector<DemoTribe> TRIBES = {
 };
 
 const std::vector<DemoExtraKind> EXTRA_KINDS = {
-    {1127, "MC3", 2}, {1026, "PW1", 2}, {1051, "MG2", 2}, {1137, "HR0", 2}, {1131, "FL0", 3}};
+    {1127, "MC3", 2},          {1026, "PW1", 2},        {1051, "MG2", 2},
+    {1137, "HR0", 2},          {1131, "FL0", 3},        {DEMO_KI_SITE, "KI0", 0},
+    {DEMO_ORE_SITE, "OR0", 0}, {DEMO_VILLAGE, "VL0", 0}};
+
+// The neutral sites and villages take no room in any limit.
+bool Is_Neutral_Site(std::int32_t id) {
+    return id == DEMO_KI_SITE || id == DEMO_ORE_SITE || id == DEMO_VILLAGE;
+}
 
 std::string Icon_Name(int i) {
     return DEMO_TEAM_ICON_LETTERS + std::to_string(i + 1);
@@ -91,6 +98,7 @@ std::string Demo_Database() {
                             .i32_at(13, 0)
                             .i32_at(21, 0)
                             .i32_at(9, 2)
+                            .i32_at(137, DEMO_CENTRE_POPULATION)  // room it gives
                             .str());
         weapons.push_back(Weapon_Row(t.weapon, "NULL")
                               .i32_at(WEAPON_BULLET_OFFSET, t.bullet)
@@ -119,7 +127,10 @@ std::string Demo_Database() {
                         .i32_at(UNIT_WEAPON_IDS_OFFSET, first.weapon)
                         .str());
     for (const DemoExtraKind& k : EXTRA_KINDS)
-        units.push_back(Demo_Unit(k.id, k.name, first, 80, 60).i32_at(13, k.movement).str());
+        units.push_back(Demo_Unit(k.id, k.name, first, 80, 60)
+                            .i32_at(13, k.movement)
+                            .i32_at(137, Is_Neutral_Site(k.id) ? 0 : 1)
+                            .str());
     names.push_back(Text_Row(DEMO_GOLEM, Texts("Stone golem", "Stone golem")));
     names.push_back(Text_Row(DEMO_ENGINE, Texts("Siege engine", "Siege engine")));
     db.rows_table("Units", units)

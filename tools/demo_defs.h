@@ -38,6 +38,12 @@ struct DemoExtraKind {
     int movement;  // 2 walks, 3 flies
 };
 const std::vector<DemoExtraKind>& Demo_Extra_Kinds();
+// Among them the neutral KI site, ORE site and village placed by each start.
+constexpr std::int32_t DEMO_KI_SITE = 1556;
+constexpr std::int32_t DEMO_ORE_SITE = 1559;
+constexpr std::int32_t DEMO_VILLAGE = 1567;
+// The population room a command centre gives its team.
+constexpr int DEMO_CENTRE_POPULATION = 20;
 // The five team-status icons, definitions 26001..26005, named TI1..TI5.
 constexpr std::int32_t DEMO_TEAM_ICON_FIRST = 26001;
 constexpr int DEMO_TEAM_ICONS = 5;

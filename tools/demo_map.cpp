@@ -58,7 +58,14 @@ mapfile::MapFile Demo_Map_File() {
                {8, tribes[2].fighter, 520, 700, 0, 100, 100, 4000, 1},
                {0, tribes[0].commandCentre, 96, 288, 0},
                {1, tribes[1].commandCentre, 896, 640, 0},
-               {8, 1137, 600, 320, 0, 50, 100, 4000, 0}};
+               {8, 1137, 600, 320, 0, 50, 100, 4000, 0},
+               // A KI site, an ORE site and a village by each start.
+               {8, DEMO_KI_SITE, 320, 160, 0},
+               {8, DEMO_ORE_SITE, 288, 352, 0},
+               {8, DEMO_VILLAGE, 96, 448, 0},
+               {8, DEMO_KI_SITE, 1024, 512, 0},
+               {8, DEMO_ORE_SITE, 704, 704, 0},
+               {8, DEMO_VILLAGE, 1088, 768, 0}};
     m.triggers.locations = {{1, "west camp", 64, 128, 320, 320},
                             {2, "east camp", 704, 480, 960, 704}};
     m.triggers.messages = std::vector<mapfile::Message>{

@@ -100,6 +100,9 @@ const std::map<std::string, DemoTunic>& Kind_Tunics() {
         {"MG2", {25, 25, 35, 80, 80, 100}},
         {"HR0", {0, 120, 90, 60, 170, 140}},
         {"FL0", {255, 0, 255, 255, 128, 255}},
+        {"KI0", {90, 200, 255, 170, 235, 255}},
+        {"OR0", {120, 80, 40, 170, 130, 90}},
+        {"VL0", {60, 150, 50, 130, 200, 110}},
     };
     return tunics;
 }
@@ -143,7 +146,7 @@ const DemoSet& Set_Of(const std::string& shape) {
     const std::string kind = shape.substr(0, 2);
     const char* set = nullptr;
     if (kind == "WK" || kind == "FT" || kind == "MC" || kind == "PW" || kind == "MG" ||
-        kind == "HR" || kind == "FL")
+        kind == "HR" || kind == "FL" || kind == "KI" || kind == "OR" || kind == "VL")
         return Unit_Sets().at("U" + shape.substr(0, 3));
     if (kind == "TI") set = "TEAMICON";
     if (kind == "LT") set = "GLOW";

@@ -8,6 +8,7 @@
 #include "ai/team/unit_container.h"
 #include "core/shell/game_players.h"
 #include "platform/types.h"
+#include "units/unit/hero_item_inventory.h"
 #include "world/map/team_setup.h"
 
 class K2Object;
@@ -78,6 +79,7 @@ struct ConstructionNode {
 
 class Base;
 struct GmEvent;
+struct TeamResultInfo;
 class Group;
 class Machine;
 
@@ -220,6 +222,53 @@ class TeamRecord final : public UnitContainer, public Team {
     // newTeam.
     void SurrenderUnits(u32 position, i32 z, i32 newTeam);
 
+    // Bases as the team spreads: a founding structure extends the first
+    // base within reach or opens one, which takes in the pool's units.
+    i32 NewBase(u32 xy, i32 value);
+    void AddBuildingToBase(K2Object* structure);
+    // Units of the type in the bases, under construction, or both.
+    i32 CountType(i32 id) const;
+    i32 CountOwnUnitsOfType(i32 id) const;
+    i32 CountAllUnits(i32 id) const;
+    i32 CountConstructionsInRect(i32 id, u32 c1, u32 c2) const;
+    // Build orders for the type pending among the team's units.
+    i32 SumUnitValue(i32 id) const;
+    // Idle-worker orders and the worker count.
+    void LetDoWork();
+    i32 CountWorkers() const;
+
+    // Drop-off buildings and resource sites near a unit or a point; sites
+    // and villages within 640 pixels, the first of equally near kept.
+    K2Object* FindNearestDropOff(K2Object* unit) const;
+    K2Object* FindNearestDropOffAt(u32 xy, i32 z) const;
+    static K2Object* FindNearestKiSite(K2Object* unit, i32 onlyWithKi);
+    static K2Object* FindNearestOreSite(K2Object* unit, i32 onlyWithOre);
+    static K2Object* FindKiSiteNear(const i16* position);
+    static K2Object* FindOreSiteNear(const i16* position);
+    static K2Object* FindVillageNear(const i16* position);
+    static K2Object* FindVillageNearUnit(K2Object* unit);
+    static K2Object* FindNeutralOreSite(K2Object* unit, i32 onlyWithOre);
+    static i32 CountKiSitesNear(K2Object* unit, i32 onlyWithKi);
+    static i32 CountOreSitesNear(K2Object* unit, i32 onlyWithOre);
+    i32 CountKiSitesNearBases(i32 onlyWithKi) const;
+    i32 CountOreSitesNearBases(i32 onlyWithOre) const;
+
+    // Statistics and the result row of the score screen.
+    void AddBuiltStats(K2Object* unit);
+    void AddGatheredStats(i32 gatheredKi, i32 gatheredOre);
+    void AddSpentStats(i32 spentKi, i32 spentOre);
+    void RecordKill(K2Object* killer, K2Object* victim);
+    void RecordLoss(K2Object* victim);
+    i32 GetResultInfo(TeamResultInfo* info) const;
+    // Hero items kept for the team's heroes, and its re-educated kinds.
+    void SetHeroItems(const HeroItemInventory* inventory);
+    i32 AddHeroItem(i32 item, i32 heroId);
+    i32 EquipHeroItems(K2Object* unit);
+    void CollectItems(HeroItemInventory* inventory) override;
+    i32 ReapplyItemWeapons() override;
+    void AnnounceHeroItems();
+    void ReportReEducated(i32 id);
+
     i32 teamNumber = 0;
     Machine* machine = nullptr;
     i32 colour = 0;
@@ -265,7 +314,7 @@ class TeamRecord final : public UnitContainer, public Team {
     i32 resourceDisplayDirty = 1;
     i32 statistics[TEAM_STATISTICS] = {};
     HeroRecord heroTable[TEAM_HERO_RECORDS] = {};
-    i16 heroItems[TEAM_HERO_ITEM_KINDS][TEAM_HERO_ITEM_SLOTS] = {};
+    HeroItemInventory heroItems = {};
     i32 stepCount = 0;
     u8 steps[TEAM_STEPS][TEAM_STEP_SIZE] = {};
     i32 stepIndex = 0;
@@ -310,3 +359,18 @@ TeamRecord* Team_Of_Number(i32 n);
 // Adds to the resource of a kind (1 ki, 2 ore, 3 food; any other kind is
 // fatal) of the team of the index; 0 when the index names no team.
 i32 Team_AddResourceByKind(i32 index, i32 kind, i32 amount);
+
+// The killer's team counts the kill, the victim's the loss.
+void TeamStats_RecordKill(K2Object* killer, K2Object* victim);
+// 1 when a unit of the team of the index has the id or copies that kind; a
+// missing team is fatal.
+i32 TeamHasUnitType(i32 index, i32 id);
+// The abbots, temples and command centres of the unit's team, up to max.
+i32 CollectTeamBuildCenters(K2Object* unit, K2Object** out, i32 max, i32* count);
+// The first live hero of the team of the index, in instance order; null
+// when it has none.
+K2Object* FindTeamHero(i32 index);
+// What one unit of the kind uses of the population, large-monster and tower
+// limits (capacity given as negative use): 1, or 0 and all three 0 when the
+// kind has no definition.
+i32 GetUnitLimitUse(i32 id, i32* population, i32* large, i32* towers);

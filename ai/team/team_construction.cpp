@@ -1,9 +1,9 @@
-// The team's own list of structures under construction, and its building
-// centres, searched among the live objects of the instance table.
-#include <cmath>
-
+// The team's own list of structures under construction, its building
+// centres (searched among the live units of the instance table, or listed
+// from its units) and whether it has a unit of a type.
 #include "ai/team/team.h"
-#include "core/instance/instance_table.h"
+#include "ai/team/team_search.h"
+#include "ai/team/unit_run.h"
 #include "core/object/k2object.h"
 #include "engine/base/game_services.h"
 
@@ -56,23 +56,45 @@ i32 TeamRecord::RemoveConstruction(K2Object* structure) {
 }
 
 K2Object* TeamRecord::FindNearestBuildCenter(u32 xy, i32 z) const {
-    K2Object* best = nullptr;
-    double bestValue = 0;
-    for (i32 i = 0; i < _gMaxInstances; ++i) {
-        K2Object* o = InstTbl[i];
-        if (!o || !o->IsUnit() || o->GetTeam() != teamNumber) continue;
-        const i32 reach = Center_Reach(o->ID());
-        if (reach < 0 || o->GetLifeState() == 1 || !o->IsBuilt()) continue;
-        i16 p[3];
-        o->GetPosition(p);
-        const double dx = p[0] - Packed_X(xy);
-        const double dy = p[1] - Packed_Y(xy);
-        const double dz = p[2] - z;
-        const double value = std::sqrt(dx * dx + dy * dy + dz * dz) - reach;
-        if (!best || value < bestValue) {
-            best = o;
-            bestValue = value;
-        }
+    const i16 at[3] = {Packed_X(xy), Packed_Y(xy), static_cast<i16>(z)};
+    Nearest nearest;
+    Walk_Live_Units([](i32 id) { return Center_Reach(id) >= 0; },
+                    [&](K2Object* o) {
+                        const i32 reach = Center_Reach(o->ID());
+                        if (o->GetTeam() != teamNumber || !o->IsBuilt()) return;
+                        i16 p[3];
+                        o->GetPosition(p);
+                        nearest.Offer(o, static_cast<i64>(Distance_3D(at, p)) - reach);
+                    });
+    return nearest.best;
+}
+
+i32 CollectTeamBuildCenters(K2Object* unit, K2Object** out, i32 max, i32* count) {
+    const i32 index = unit->GetTeam();
+    const TeamRecord* team = index >= 0 && index < MAX_TEAMS ? Team_At(index) : nullptr;
+    if (!team) {
+        if (count) *count = 0;
+        return 0;
     }
-    return best;
+    return team->CollectBuildCenters(out, max, count);
+}
+
+i32 TeamHasUnitType(i32 index, i32 id) {
+    const TeamRecord* team = Team_At(index);
+    if (!team) Report_System_Error(9876568, "TeamHasUnitType: no team %d\n", index);
+    return Walk_Run(team, NULL_IN_RUN,
+                    [&](UnitNode* n) {
+                        return n->unit->ID() == id || n->unit->GetKindCopy() == id;
+                    }) != nullptr
+               ? 1
+               : 0;
+}
+
+K2Object* FindTeamHero(i32 index) {
+    K2Object* hero = nullptr;
+    Walk_Live_Units([](i32) { return true; },
+                    [&](K2Object* o) {
+                        if (!hero && o->GetTeam() == index && o->IsHero()) hero = o;
+                    });
+    return hero;
 }

@@ -47,5 +47,15 @@ struct TeamHooks {
     i32 (*networkDefeatOption)() = nullptr;
     // The minimap's handling of a team's game event; empty: no minimap.
     void (*miniMapEvent)(const GmEvent* event) = nullptr;
+
+    // Workers and builders: what an idle worker gathers (1 ore, 2 ki, 0
+    // nothing), and the build orders for a type in a unit's current order
+    // and queue. Empty: nobody gathers, nothing is being ordered built.
+    i32 (*gatheringKind)(K2Object* unit) = nullptr;
+    i32 (*countBuildOrders)(K2Object* unit, i32 id) = nullptr;
+    // A message line owned by a team (the hero items at a battle's start),
+    // and a unit kind's name (null when none is known).
+    void (*showMessageText)(const char* text, i32 owner) = nullptr;
+    const char* (*unitName)(i32 id) = nullptr;
 };
 extern TeamHooks Team_Hooks;

@@ -2,3 +2,6 @@
 #pragma once
 
 void Install_Team_Hooks();
+// The statistics, hero items, heroes in production, bases and drop-off
+// searches that the units, the shell and the saved game reach.
+void Install_Team_Economy_Hooks();

@@ -133,3 +133,26 @@ void TeamRecord::OnRemoveNode(UnitContainer* child, UnitNode* node) {
     if (copy == DOPPELGANGER || (id == EAGLE && copy > 0 && copy != EAGLE)) id = copy;
     AddLimitCount(id, -Population_Of(id));
 }
+
+i32 GetUnitLimitUse(i32 id, i32* population, i32* large, i32* towers) {
+    *population = *large = *towers = 0;
+    const ObjectDef* d = Find_Definition(id);
+    if (!d) return 0;
+    const i32 v = d->GetPopulation();
+    if (Is_Large_Monster(id))
+        *large = v;
+    else if (Is_Tower(id))
+        *towers = v;
+    else if (id == LAIR || id == PORTAL)
+        *large = -v;
+    else if (id == SAT_LINK)
+        *towers = -v;
+    else if (id == TEMPLE) {
+        *population = -v;
+        *large = -(6 * v) / 10;
+    } else if (id == MCC || Is_Structure(id))
+        *population = -v;
+    else
+        *population = v;
+    return 1;
+}

@@ -3,8 +3,6 @@
 
 namespace {
 
-constexpr i32 STAT_RESOURCES_SPENT = 9;
-
 i32 Sub_Floor(i32 have, i32 n) {
     const i64 left = static_cast<i64>(have) - n;
     return left < 0 ? 0 : left > INT32_MAX ? INT32_MAX : static_cast<i32>(left);
@@ -33,8 +31,6 @@ i32 TeamRecord::SpendResources(i32 spendKi, i32 spendOre, i32 spendFood) {
     SubKi(spendKi);
     SubOre(spendOre);
     SubFood(spendFood);
-    i32& spent = statistics[STAT_RESOURCES_SPENT];
-    spent = static_cast<i32>(static_cast<u32>(spent) + static_cast<u32>(spendKi) +
-                             static_cast<u32>(spendOre));
+    AddSpentStats(spendKi, spendOre);
     return 1;
 }

@@ -84,7 +84,7 @@ i32 TeamRecord::SL_Tables(SaveLoadManager* s) {
         if (!s->SL4(&v)) return 0;
     for (HeroRecord& h : heroTable)
         if (!s->SL4(&h.id) || !s->SL4(&h.bestLevel) || !s->SL4(&h.kills)) return 0;
-    for (auto& kind : heroItems)
+    for (auto& kind : heroItems.items)
         for (i16& v : kind)
             if (!s->SL2(&v)) return 0;
     for (TechEntry& t : techTable)

@@ -9,6 +9,7 @@
 
 class K2Object;
 class SaveLoadManager;
+struct HeroItemInventory;
 
 struct UnitNode {
     u32 serial;  // 0 for a node rebuilt from a saved game; nothing reads it
@@ -40,6 +41,10 @@ class UnitContainer {
     virtual void GetCombatValueByClass(i32* a1, i32* a2, i32* b1, i32* b2);
     virtual void SumCombatValue(i32* first, i32* second);
     virtual void SumCombatValueInRect(i32* first, i32* second, u32 c1, u32 c2);
+    // Each unit adds its weapons' special items to the inventory (none is
+    // fatal); each armed unit applies its charged weapons again. 1.
+    virtual void CollectItems(HeroItemInventory* inventory);
+    virtual i32 ReapplyItemWeapons();
 
     // The tree. AddChild refuses (0) a child that holds units and puts the
     // child first; RemoveChild takes only an empty child of this container.

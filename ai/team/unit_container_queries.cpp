@@ -1,7 +1,8 @@
 // Counting, finding and collecting a container's units, and summing their
-// combat values: one walk over the run each.
+// combat values, and gathering their hero items: one walk over the run each.
 #include "ai/team/group.h"
 #include "ai/team/unit_run.h"
+#include "units/unit/hero_item_inventory.h"
 
 namespace {
 
@@ -145,4 +146,22 @@ i32 CollectUnitsFiltered(const UnitContainer* container, i32 type, i32 allFlags,
         return false;
     });
     return n;
+}
+
+void UnitContainer::CollectItems(HeroItemInventory* inventory) {
+    if (!inventory) Container_Fatal(88276265);
+    if (!Hero_Item_Hooks.collectUnitItems) return;
+    Walk_Run(this, NULL_IN_RUN, [&](UnitNode* node) {
+        Hero_Item_Hooks.collectUnitItems(node->unit, inventory);
+        return false;
+    });
+}
+
+i32 UnitContainer::ReapplyItemWeapons() {
+    if (!Hero_Item_Hooks.reapplyItemWeapons) return 1;
+    Walk_Run(this, NULL_IN_RUN, [&](UnitNode* node) {
+        if (node->unit->GetWeaponCount() > 0) Hero_Item_Hooks.reapplyItemWeapons(node->unit);
+        return false;
+    });
+    return 1;
 }

@@ -126,10 +126,28 @@ TEST_F(DemoBattle, TheDemoMapsUnitsArePlacedForItsTeams) {
                                                      {{2, tribes[2].worker}, 1},
                                                      {{2, tribes[2].fighter}, 1},
                                                      {{2, 1137}, 2},
-                                                     {{2, 1131}, 5}};
+                                                     {{2, 1131}, 5},
+                                                     {{2, DEMO_KI_SITE}, 2},
+                                                     {{2, DEMO_ORE_SITE}, 2},
+                                                     {{2, DEMO_VILLAGE}, 2}};
     EXPECT_EQ(counts, want);
     EXPECT_EQ(Team_At(0)->count, 3);
-    EXPECT_EQ(Team_At(2)->count, 9);
+    EXPECT_EQ(Team_At(2)->count, 15);
+
+    // Each start has its own sites and village within reach, and its
+    // command centre gives room for the team to grow.
+    for (const mapfile::PlayerStart& start : Demo_Map_File().starts) {
+        const i16 at[3] = {start.x, start.y, 0};
+        SCOPED_TRACE(testing::Message() << "start " << at[0] << "," << at[1]);
+        K2Object* ki = TeamRecord::FindKiSiteNear(at);
+        K2Object* ore = TeamRecord::FindOreSiteNear(at);
+        K2Object* village = TeamRecord::FindVillageNear(at);
+        ASSERT_TRUE(ki && ore && village);
+        EXPECT_EQ(ki->GetTeam(), 2);
+        EXPECT_EQ(ore->GetTeam(), 2);
+        EXPECT_EQ(village->GetTeam(), 2);
+    }
+    EXPECT_EQ(Team_At(0)->GetLimit(LIMIT_POPULATION_CAPACITY), DEMO_CENTRE_POPULATION);
 }
 
 }  // namespace

@@ -83,7 +83,7 @@ TEST_F(TeamSave, ARecordLoadsThroughTheAccessorsAndSavesToTheSameBytes) {
     EXPECT_EQ(t->finished, 1);
     EXPECT_EQ(t->statistics[11], 99);
     EXPECT_EQ(t->heroTable[19].kills, 7);
-    EXPECT_EQ(t->heroItems[12][4], -3);
+    EXPECT_EQ(t->heroItems.items[12][4], -3);
     EXPECT_EQ(t->techTable[553].id, 21085);
     EXPECT_EQ(t->techTable[553].count, 4);
     EXPECT_EQ(t->GetTechCount(21085), 4);
