@@ -307,7 +307,7 @@ void Fill_Every_Field(TeamRecord* t) {
     t->finished = 1;
     for (i32& s : t->statistics) s = next();
     for (HeroRecord& h : t->heroTable) h = {next(), next(), next()};
-    for (auto& kind : t->heroItems)
+    for (auto& kind : t->heroItems.items)
         for (i16& item : kind) item = static_cast<i16>(next());
     for (TechEntry& e : t->techTable) {
         e.count = next() % 7;
