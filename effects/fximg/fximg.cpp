@@ -89,6 +89,8 @@ i32 FXImg::Start(u32 xy, i32 atZ, i32 actionRow, u8 mode, u8 minorRow, u8 play, 
     drawMode = mode;
     running = FXIMG_RUNNING;
     SetMotionCut(actionRow, minorRow);
+    // A fading loop counted 0 would divide by zero and never end: it plays once.
+    if (play == FXIMG_PLAY_LOOP_FADE && param < 1) param = 1;
     counter = parameter = param;
     playMode = play;
     if (owner) owner->AddRef(0, REF_START);
