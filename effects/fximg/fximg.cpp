@@ -52,7 +52,7 @@ u32 Owner_Place(K2Object* o, i16* at) {
 
 FXImg::FXImg(u16 definitionId, i32 registerFlag) {
     id = definitionId;
-    definition = Load_Definition(definitionId);
+    definition = Find_Definition(definitionId);
     if (!definition)
         Report_System_Error(13000, "Load_Definition Error in FXImg::FXImg(%d)\n", definitionId);
     Take_Motion();

@@ -51,7 +51,7 @@ i32 FXImg::DoSL(SaveLoadManager* s) {
     owner = hasOwner ? Saved_Instance(ownerIndex) : nullptr;
     if (hasOwner && !owner) return 0;
     info.owner = owner;
-    definition = Load_Definition(id);
+    definition = Find_Definition(id);
     if (!definition) Report_System_Error(63057, "Load_Definition Error in FXImg::DoSL(%d)\n", id);
     if (!hasMotion) return 1;
     Take_Motion();

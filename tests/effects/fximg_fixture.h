@@ -15,6 +15,7 @@
 #include "core/defs/definitions.h"
 #include "core/instance/instance_table.h"
 #include "core/object/k2objchild.h"
+#include "core/save/save_load_manager.h"
 #include "core/sched/job_registry.h"
 #include "core/sched/scheduler.h"
 #include "core/shell/shell_globals.h"
@@ -98,8 +99,11 @@ class Owner : public K2ObjChild {
         Log.push_back(Text("owner %u", code));
         return K2ObjChild::Release(u, code);
     }
-    // Saved and rebuilt as a unit.
+    // Saved and rebuilt as a unit, with what the tests set.
     i32 GetMajorType() override { return MAJOR_UNIT; }
+    i32 SL(SaveLoadManager* s) override {
+        return K2ObjChild::SL(s) && s->SL4(&effects) && s->SL4(&ore);
+    }
     void Kill() { lifeState = 1; }
     using K2ObjChild::lightColor;
     using K2ObjChild::tint;
@@ -140,7 +144,8 @@ class Effect : public FXImg {
 };
 
 // Definitions: ONE (action 1 and 2 of one frame), FOUR (four frames),
-// EIGHT (eight frames), with a step interval of 1 tick.
+// EIGHT (eight frames), with a step interval of 1 tick. Names fill at
+// most four bytes: the fifth ends them, the interval follows.
 constexpr u16 ONE = 4101;
 constexpr u16 FOUR = 4104;
 constexpr u16 EIGHT = 4108;
@@ -162,7 +167,7 @@ class FXImgEnv : public ::testing::Test {
         LoadShape_Hook = Load_Rec_Shape;
         Define(ONE, "ONE", {"F1"});
         Define(FOUR, "FOUR", {"F4"});
-        Define(EIGHT, "EIGHT", {"F8"});
+        Define(EIGHT, "OCT", {"F8"});
         Log.clear();
     }
     void TearDown() override {
