@@ -141,8 +141,8 @@ i32 FXImg::StartStructOverlay(K2Object* o, u8 index) {
         if (motion && motion->GetMinorCount(1) >= 2 && id != 0) {
             auto* second = new FXImg(id, 1);
             if (!second)
-                Report_System_Error(786024, "new FXImg(%d) ERROR in FXImg::StartStructOverlay(%d)\n",
-                                    id, ownerId);
+                Report_System_Error(
+                    786024, "new FXImg(%d) ERROR in FXImg::StartStructOverlay(%d)\n", id, ownerId);
             if (!second->StartStructOverlay(o, 1)) delete second;
         }
     } else {

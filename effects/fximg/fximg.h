@@ -98,13 +98,21 @@ class FXImg : public K2ObjChild {
     void Take_Motion();
     bool Owner_Dead() const;
     void Ore_Shimmer();
+    // The owner's and the effect's release codes of a job, and which goes
+    // first.
+    struct JobEnd {
+        i32 ownerCode;
+        i32 selfCode;
+        bool selfFirst;
+    };
+    // A job's run with its step; interval 0 is the effect's own.
+    static i32 Run_Job(Task* task, void (*step)(FXImg&), JobEnd end, i32 interval = 0);
     // The end of every job: off the map, both references given back in the
     // job's order; 0 leaves the schedule.
     i32 Finish(i32 ownerCode, i32 selfCode, bool selfFirst);
     // A successor of the same kind at this effect's place; fatal when it
     // cannot be made, destroyed when it cannot start.
-    void Start_Successor(u16 successorId, u8 minorRow, i32 interval, i32 code,
-                         const char* text);
+    void Start_Successor(u16 successorId, u8 minorRow, i32 interval, i32 code, const char* text);
     // An attached effect takes its owner's tint unless it is white, else the
     // owner's light colour; a free one its own light colour.
     void Set_Draw_Colour();

@@ -187,54 +187,49 @@ i32 FXImg::Finish(i32 ownerCode, i32 selfCode, bool selfFirst) {
     return 0;
 }
 
-i32 FXImg::Job(Task* task) {
+// The frame every job shares: the next run one interval on, the step, and
+// at running 0 the end.
+i32 FXImg::Run_Job(Task* task, void (*step)(FXImg&), JobEnd end, i32 interval) {
     FXImg* e = Effect_Of(task);
-    task->due += static_cast<u32>(e->stepInterval);
-    e->Process();
-    K2Object* o = e->owner;
-    if (e->triggerFrame != 0 && e->frame == e->triggerFrame && o && o->GetLifeState() != DEAD)
-        o->Process();
-    return e->running ? 1 : e->Finish(99991100, 99991101, false);
+    task->due += static_cast<u32>(interval ? interval : e->stepInterval);
+    step(*e);
+    return e->running ? 1 : e->Finish(end.ownerCode, end.selfCode, end.selfFirst);
+}
+
+// After its step the effect runs its owner's step at the trigger frame.
+i32 FXImg::Job(Task* task) {
+    return Run_Job(
+        task,
+        [](FXImg& e) {
+            e.Process();
+            K2Object* o = e.owner;
+            if (e.triggerFrame != 0 && e.frame == e.triggerFrame && o && o->GetLifeState() != DEAD)
+                o->Process();
+        },
+        {99991100, 99991101, false});
 }
 
 i32 FXImg::Attached_Job(Task* task) {
-    FXImg* e = Effect_Of(task);
-    task->due += static_cast<u32>(e->stepInterval);
-    e->Attached_Step();
-    return e->running ? 1 : e->Finish(99991107, 99991106, true);
+    return Run_Job(task, [](FXImg& e) { e.Attached_Step(); }, {99991107, 99991106, true});
 }
 
 i32 FXImg::Overlay_Job(Task* task) {
-    FXImg* e = Effect_Of(task);
-    task->due += static_cast<u32>(e->stepInterval);
-    e->Overlay_Step();
-    return e->running ? 1 : e->Finish(99991109, 99991108, true);
+    return Run_Job(task, [](FXImg& e) { e.Overlay_Step(); }, {99991109, 99991108, true});
 }
 
 i32 FXImg::Countdown_Job(Task* task) {
-    FXImg* e = Effect_Of(task);
-    task->due += static_cast<u32>(e->stepInterval);
-    e->Countdown_Step();
-    return e->running ? 1 : e->Finish(99991102, 99991103, false);
+    return Run_Job(task, [](FXImg& e) { e.Countdown_Step(); }, {99991102, 99991103, false});
 }
 
 i32 FXImg::Loop_Job(Task* task) {
-    FXImg* e = Effect_Of(task);
-    task->due += static_cast<u32>(e->stepInterval);
-    e->StandardLoop();
-    return e->running ? 1 : e->Finish(99991105, 99991104, true);
+    return Run_Job(task, [](FXImg& e) { e.StandardLoop(); }, {99991105, 99991104, true});
 }
 
 i32 FXImg::Drift_Job(Task* task) {
-    FXImg* e = Effect_Of(task);
-    task->due += DRIFT_INTERVAL;
-    e->Drift_Step();
-    return e->running ? 1 : e->Finish(99991110, 99991111, false);
+    return Run_Job(
+        task, [](FXImg& e) { e.Drift_Step(); }, {99991110, 99991111, false}, DRIFT_INTERVAL);
 }
 
 i32 FXImg::SFX_Job(Task* task) {
-    FXImg* e = Effect_Of(task);
-    task->due += static_cast<u32>(e->stepInterval);
-    e->StepFromSFX();
-    return e->running ? 1 : e->Finish(99991112, 99991113, false);
+    return Run_Job(task, [](FXImg& e) { e.StepFromSFX(); }, {99991112, 99991113, false});
 }

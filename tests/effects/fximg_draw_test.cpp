@@ -12,7 +12,8 @@ class FXImgDraw : public FXImgEnv {
   protected:
     Effect* Started(u8 drawMode, i32 parameter = 1) {
         Effect* e = Make(FOUR);
-        EXPECT_EQ(e->Start(Pack_XY(100, 60), 0, 1, drawMode, 1, FXIMG_PLAY_LOOP_FADE, parameter), 1);
+        EXPECT_EQ(e->Start(Pack_XY(100, 60), 0, 1, drawMode, 1, FXIMG_PLAY_LOOP_FADE, parameter),
+                  1);
         return e;
     }
     static i32 Draw(Effect* e) { return e->Draw(0, Pack_XY(799, 599), Pack_XY(-40, -20)); }

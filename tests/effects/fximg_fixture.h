@@ -187,8 +187,7 @@ class FXImgEnv : public ::testing::Test {
     // Actions 1 and 2 show the same minors.
     void Define(u16 kind, const char* name, const std::vector<std::string>& minors) {
         const DefRow row = Effect_Row(kind, name).i32_at(9, 1);
-        ASSERT_EQ(Create_Definition(kind, row.str().data(), static_cast<i32>(row.str().size())),
-                  1);
+        ASSERT_EQ(Create_Definition(kind, row.str().data(), static_cast<i32>(row.str().size())), 1);
         dir.write(std::string(name) + ".MOT", MotWriter().action(minors).action(minors).str());
     }
     // The test keeps one reference, so the effect outlives its job's end.

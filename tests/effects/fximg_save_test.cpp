@@ -32,7 +32,8 @@ class FXImgSave : public FXImgEnv {
         site->ore = 70;
         auto* fade = new FXImg(FOUR, 1);
         fade->SetOwnerObject(unit);
-        ASSERT_EQ(fade->Start(Pack_XY(90, 90), 1, 1, FXIMG_DRAW_ALPHA, 1, FXIMG_PLAY_LOOP_FADE, 30), 1);
+        ASSERT_EQ(fade->Start(Pack_XY(90, 90), 1, 1, FXIMG_DRAW_ALPHA, 1, FXIMG_PLAY_LOOP_FADE, 30),
+                  1);
         ASSERT_GT((new FXImg(FOUR, 1))->StartAttached(unit, 0x8000), 0);
         ASSERT_GT((new FXImg(EIGHT, 1))->StartStructOverlay(site, 0), 0);
         ASSERT_EQ((new FXImg(EIGHT, 1))->Start(Pack_XY(5, 6), 0, 1, 1, 1, FXIMG_PLAY_ONCE, 1), 1);
@@ -175,8 +176,8 @@ TEST_F(FXImgSave, TheLoaderMakesOnlyThePlainMemberAndRefusesOtherTypes) {
     EXPECT_EQ(plain->GetDefinition(), nullptr);
     EXPECT_EQ(plain->InstanceIndex(), -1);
     delete plain;
-    for (i32 later : {MAJOR_SMOKEIMG, MAJOR_MOTIONBLUR, MAJOR_MARKERFXIMG, MAJOR_SHADOWFXIMG,
-                      MAJOR_BATCHFXIMG})
+    for (i32 later :
+         {MAJOR_SMOKEIMG, MAJOR_MOTIONBLUR, MAJOR_MARKERFXIMG, MAJOR_SHADOWFXIMG, MAJOR_BATCHFXIMG})
         EXPECT_EQ(MakeFXImg(3, later), nullptr);
     EXPECT_EQ(Fatal_Of([] { MakeFXImg(3, MAJOR_UNIT); }), 89123);
     EXPECT_STREQ(SystemErrorText, "MakeFXImg ERROR[3][2]");

@@ -34,12 +34,18 @@ TEST_F(FXImgSteps, PlayModesStepTheirFramesAndFadesThenEnd) {
         // A loop count of 0 would divide by zero and never end: it is 1.
         {"loop and fade over 0", FOUR, FXIMG_PLAY_LOOP_FADE, 0, {1, 2, 3, 0}, {255, 255, 255, 0}},
         // One pass, then the last frame for two more steps.
-        {"hold for 3", FOUR, FXIMG_PLAY_HOLD, 3, {1, 2, 3, 3, 3, 3}, {255, 255, 255, 255, 255, 255}},
+        {"hold for 3",
+         FOUR,
+         FXIMG_PLAY_HOLD,
+         3,
+         {1, 2, 3, 3, 3, 3},
+         {255, 255, 255, 255, 255, 255}},
     };
     for (const PlayCase& c : cases) {
         SCOPED_TRACE(c.name);
         Effect* e = Make(c.kind);
-        ASSERT_EQ(e->Start(Pack_XY(100, 100), 0, 1, FXIMG_DRAW_ALPHA, 1, c.playMode, c.parameter), 1);
+        ASSERT_EQ(e->Start(Pack_XY(100, 100), 0, 1, FXIMG_DRAW_ALPHA, 1, c.playMode, c.parameter),
+                  1);
         for (size_t step = 0; step < c.frames.size(); ++step) {
             EXPECT_EQ(e->running, FXIMG_RUNNING) << "before step " << step + 1;
             e->Process();
@@ -97,7 +103,9 @@ TEST_F(FXImgSteps, AnOreShimmerSwingsWithTheOreLeft) {
     const std::vector<OreCase> cases = {
         {600, {1, 2, 3, 4, 5, 6, 7, 7, 6, 5, 4, 5, 6, 7}, std::vector<i32>(14, 0)},
         // Low 0: one hidden step at the bottom of each swing.
-        {50, {1, 2, 2, 1, 0, 0, 1, 2, 2, 1, 0, 0, 1, 2}, {0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0}},
+        {50,
+         {1, 2, 2, 1, 0, 0, 1, 2, 2, 1, 0, 0, 1, 2},
+         {0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0}},
         // No ore: hidden throughout; the bottom turns without a pause.
         {0, {1, 2, 2, 1, 0, 1, 2, 2, 1, 0, 1, 2, 2, 1}, std::vector<i32>(14, 1)},
     };
@@ -186,7 +194,8 @@ TEST_F(FXImgSteps, EachJobGivesBackTheOwnerAndItselfInItsOrder) {
              e->Start(Pack_XY(100, 100), 0, 1, 1, 1, FXIMG_PLAY_ONCE, 1);
          },
          {"owner 99991100", "self 99991101"}},
-        {JOB_FXIMG_ATTACHED, [](Effect* e, Owner* o) { e->StartAttached(o, 0x10); },
+        {JOB_FXIMG_ATTACHED,
+         [](Effect* e, Owner* o) { e->StartAttached(o, 0x10); },
          {"self 99991106", "owner 99991107"}},
         {JOB_FXIMG_OVERLAY,
          [](Effect* e, Owner* o) {
