@@ -10,7 +10,7 @@
 #include "effects/sfx/sfx_def.h"
 
 class ObjectDef;
-class StateHash;
+struct StateHash;
 
 enum FXImgJobId : i32 {
     JOB_FXIMG = 1200,

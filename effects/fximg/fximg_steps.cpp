@@ -150,7 +150,10 @@ void FXImg::Drift_Step() {
     std::memcpy(&factor, &driftFactor, sizeof factor);
     const float dx = std::nearbyint(static_cast<float>(driftStep) * factor * 0.5f);
     const i32 shift = dx > -32768.0f && dx < 32768.0f ? static_cast<i32>(dx) : 0;
-    SetPosition(Pack_XY(x + shift, y - driftStep), z);
+    // Coordinates are 16 bits: a damaged save's step wraps them.
+    const u32 nx = static_cast<u32>(x) + static_cast<u32>(shift);
+    const u32 ny = static_cast<u32>(y) - static_cast<u32>(driftStep);
+    SetPosition((nx & 0xFFFF) | (ny & 0xFFFF) << 16, z);
 }
 
 i32 FXImg::StandardLoop() {
