@@ -24,6 +24,7 @@
 #include "engine/memory/heap.h"
 #include "render3d/math/render_state.h"
 #include "render3d/math/vertex_transform.h"
+#include "tests/effects/effect_world.h"
 #include "tests/support/fatal_stop.h"
 #include "tests/support/temp_dir.h"
 #include "tools/def_row_writer.h"
@@ -153,12 +154,7 @@ constexpr u16 EIGHT = 4108;
 class FXImgEnv : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_NE(Init_Mem(32 << 20, 64 << 20, 20000), 0u);
-        Start_Inst_Table();
-        ASSERT_EQ(Scheduler_Init(4096), 1);
-        GameTick = 0;
-        AddTask(LookupByID(JOB_START_TASK), nullptr, nullptr, 0);
-        System_Error_Msg_Hook = test_support::Throw_Fatal;
+        effect_world::Open();
         Install_FXImg();
         Clear_Definitions();
         Clear_Motion_Tables();
@@ -171,9 +167,7 @@ class FXImgEnv : public ::testing::Test {
         Log.clear();
     }
     void TearDown() override {
-        for (i32 i = 0; i < _gMaxInstances; ++i) delete InstTbl[i];
-        Scheduler_Shutdown();
-        Free_Inst_Table();
+        effect_world::Close();
         Free_All_Motions();
         Clear_Motion_Tables();
         Clear_Definitions();
@@ -196,12 +190,7 @@ class FXImgEnv : public ::testing::Test {
         e->AddRef(0, 0);
         return e;
     }
-    static void Run_Ticks(i32 n) {
-        for (i32 k = 0; k < n; ++k) {
-            ProcessAllTasks();
-            ++GameTick;
-        }
-    }
+    static void Run_Ticks(i32 n) { effect_world::Run_Ticks(n); }
 
     TempDir dir{true};
 };

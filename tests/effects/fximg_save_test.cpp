@@ -4,15 +4,13 @@
 #include <cstring>
 #include <string>
 
-#include "core/save/game_save.h"
 #include "core/save/state_hash.h"
+#include "tests/effects/effect_save.h"
 #include "tests/effects/fximg_fixture.h"
-#include "tools/sav_writer.h"
 
 namespace fximg_test {
 namespace {
 
-constexpr u32 BLOCK = 1000;
 // An effect's own part with an owner, counted from its start.
 constexpr i32 OWN_PART_SIZE = 123;
 
@@ -40,50 +38,27 @@ class FXImgSave : public FXImgEnv {
         ASSERT_EQ((new FXImg(4120, 1))->Start(Pack_XY(7, 8), 0, 1, 1, 1, FXIMG_PLAY_HOLD, 90), 1);
         Run_Ticks(5);
     }
-    std::string Save_Battle(const char* name) const {
-        SaveLoadManager s;
-        EXPECT_EQ(s.Open4Save(dir.file(name).c_str()), 1);
-        EXPECT_EQ(GameSaveInstanceTable(&s), 1);
-        EXPECT_EQ(GameSaveTaskList(&s), 1);
-        s.Close();
-        return dir.read(std::string(name) + ".SAV");
-    }
+    std::string Save_Battle(const char* name) const { return effect_save::Save_Battle(dir, name); }
     void Clear_Battle() {
         for (i32 i = 0; i < _gMaxInstances; ++i) delete InstTbl[i];
         Reset_Inst_Table();
         ResetMajorScheduler();
     }
-    void Load_Battle(const char* name) const {
-        SaveLoadManager s;
-        ASSERT_EQ(s.Open4Load(dir.file(name).c_str()), 1);
-        ASSERT_EQ(GameLoadInstanceTable(&s), 1);
-        ASSERT_EQ(GameLoadTaskList(&s), 1);
-    }
+    void Load_Battle(const char* name) const { effect_save::Load_Battle(dir, name); }
     static u64 Digest() {
         StateHash h;
         Hash_FXImg(h);
         return h.value;
     }
     std::string Save_One(FXImg& e) const {
-        SaveLoadManager s;
-        EXPECT_EQ(s.Open4Save(dir.file("ONE").c_str()), 1);
-        EXPECT_EQ(s.BeginBlock(BLOCK), 1);
-        EXPECT_EQ(e.SL(&s), 1);
-        EXPECT_EQ(s.EndBlock(), 1);
-        s.Close();
-        const std::string file = dir.read("ONE.SAV");
-        const SavEntry entry = Sav_Read_Entry(file, BLOCK);
-        return file.substr(entry.offset + 4, entry.length - 4);
+        return effect_save::Save_Part(dir, [&](SaveLoadManager* s) { return e.SL(s); });
     }
     // Into a loader's empty object, left to the game heap (it holds the
     // saved instance index).
     i32 Load_One(const std::string& block) const {
-        EXPECT_TRUE(SavWriter().block(BLOCK, block).save(dir.file("BACK.SAV")));
-        SaveLoadManager s;
-        EXPECT_EQ(s.Open4Load(dir.file("BACK").c_str()), 1);
-        EXPECT_EQ(s.GotoBlock(BLOCK), 1);
         loaded = MakeFXImg(0, MAJOR_FXIMG);
-        return loaded->SL(&s);
+        return effect_save::Load_Part(dir, block,
+                                      [&](SaveLoadManager* s) { return loaded->SL(s); });
     }
     static std::string Patched(std::string block, i32 fromEnd, const void* value, size_t size) {
         std::memcpy(&block[block.size() - static_cast<size_t>(fromEnd)], value, size);
