@@ -9,6 +9,7 @@
 #include "core/sched/scheduler.h"
 #include "core/shell/game_random.h"
 #include "core/shell/shell_globals.h"
+#include "effects/fximg/fximg.h"
 #include "effects/light/sfx_light_effects.h"
 #include "effects/sfx/sfx_hash.h"
 #include "units/unit/unit.h"
@@ -86,5 +87,6 @@ u64 Hash_Game_State() {
     Hash_SFX_Effects(&digest);
     Hash_Teams_And_Hooks(digest, h);
     Hash_Light_Effects(h);
+    Hash_FXImg(h);
     return h.value;
 }

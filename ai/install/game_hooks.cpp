@@ -4,6 +4,7 @@
 #include "ai/team/team_install.h"
 #include "ai/trigger/trigger_data.h"
 #include "core/shell/fatal_error.h"
+#include "effects/fximg/fximg.h"
 #include "effects/shapes/load_shape.h"
 #include "effects/light/sfx_light_effects.h"
 #include "effects/sfx/sfx_install.h"
@@ -46,4 +47,5 @@ void Install_Game_Hooks() {
     Install_Movement();
     Install_SFX_Effects();
     Install_Light_Effects();
+    Install_FXImg();
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+i32 ModelEffectMode = MODEL_EFFECT_NONE;
 i32 ModelEffectKind = 0;
 i32 ModelEffectTime = 0;
 float ModelEffectAngle = 0.0f;

@@ -11,6 +11,8 @@
 #include "render3d/math/view.h"
 
 // Written by the game before it draws a model in an effect.
+enum ModelEffectModes : i32 { MODEL_EFFECT_NONE = 0, MODEL_EFFECT_SHATTER = 1, MODEL_EFFECT_FLING = 2 };
+extern i32 ModelEffectMode;     // one of ModelEffectModes; none outside such a draw
 extern i32 ModelEffectKind;     // 0, 1 or 3
 extern i32 ModelEffectTime;     // game ticks since the effect began
 extern float ModelEffectAngle;  // the object's heading, radians

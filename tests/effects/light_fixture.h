@@ -28,6 +28,7 @@
 #include "engine/base/game_services.h"
 #include "engine/memory/heap.h"
 #include "render3d/math/light.h"
+#include "tests/effects/effect_world.h"
 #include "tests/support/fatal_stop.h"
 #include "tools/sfx_row_writer.h"
 
@@ -69,13 +70,7 @@ constexpr i32 TEST_CODE = 5;  // the effect code the tests' own list goes under
 class LightEnv : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_NE(Init_Mem(32 << 20, 64 << 20, 20000), 0u);
-        Start_Inst_Table();
-        ASSERT_EQ(Scheduler_Init(4096), 1);
-        GameTick = 0;
-        // The ring's start task: every pass begins with it.
-        AddTask(LookupByID(JOB_START_TASK), nullptr, nullptr, 0);
-        System_Error_Msg_Hook = test_support::Throw_Fatal;
+        effect_world::Open();
         Clear_SFX_Starters();
         Install_Light_Effects();
         StartSFXTable();
@@ -88,9 +83,7 @@ class LightEnv : public ::testing::Test {
     }
     void TearDown() override {
         FlushSFXTable();
-        for (i32 i = 0; i < _gMaxInstances; ++i) delete InstTbl[i];
-        Scheduler_Shutdown();
-        Free_Inst_Table();
+        effect_world::Close();
         FreeSFXTable();
         DeleteSceneLights();
         Clear_SFX_Starters();
@@ -123,12 +116,7 @@ class LightEnv : public ::testing::Test {
         return info;
     }
     // One scheduler pass per tick.
-    static void Run_Ticks(i32 n) {
-        for (i32 k = 0; k < n; ++k) {
-            ProcessAllTasks();
-            ++GameTick;
-        }
-    }
+    static void Run_Ticks(i32 n) { effect_world::Run_Ticks(n); }
     // The running effect objects of a major type, in instance order.
     template <class T>
     static std::vector<T*> Live(i32 majorType) {

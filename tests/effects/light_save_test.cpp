@@ -8,14 +8,13 @@
 #include "core/save/game_save.h"
 #include "core/save/save_load_manager.h"
 #include "core/save/state_hash.h"
+#include "tests/effects/effect_save.h"
 #include "tests/effects/light_fixture.h"
 #include "tests/support/temp_dir.h"
 #include "tools/sav_writer.h"
 
 namespace light_test {
 namespace {
-
-constexpr u32 PART_BLOCK = 1000;
 
 class LightSave : public LightEnv {
   protected:
@@ -57,26 +56,14 @@ class LightSave : public LightEnv {
         ASSERT_EQ(StartSFXLight(shortOne), 1);
         Run_Ticks(6);
     }
-    std::string Save_Battle(const char* name) const {
-        SaveLoadManager s;
-        EXPECT_EQ(s.Open4Save(dir.file(name).c_str()), 1);
-        EXPECT_EQ(GameSaveInstanceTable(&s), 1);
-        EXPECT_EQ(GameSaveTaskList(&s), 1);
-        s.Close();
-        return dir.read(std::string(name) + ".SAV");
-    }
+    std::string Save_Battle(const char* name) const { return effect_save::Save_Battle(dir, name); }
     void Clear_Battle() {
         for (i32 i = 0; i < _gMaxInstances; ++i) delete InstTbl[i];
         Reset_Inst_Table();
         ResetMajorScheduler();
         ResetLights(0);
     }
-    void Load_Battle(const char* name) const {
-        SaveLoadManager s;
-        ASSERT_EQ(s.Open4Load(dir.file(name).c_str()), 1);
-        ASSERT_EQ(GameLoadInstanceTable(&s), 1);
-        ASSERT_EQ(GameLoadTaskList(&s), 1);
-    }
+    void Load_Battle(const char* name) const { effect_save::Load_Battle(dir, name); }
     static u64 Digest() {
         StateHash h;
         Hash_Light_Effects(h);
@@ -86,23 +73,11 @@ class LightSave : public LightEnv {
 
     // One save part alone in a block, and the block loaded back.
     std::string Save_Part(const std::function<i32(SaveLoadManager*)>& part) const {
-        SaveLoadManager s;
-        EXPECT_EQ(s.Open4Save(dir.file("PART").c_str()), 1);
-        EXPECT_EQ(s.BeginBlock(PART_BLOCK), 1);
-        EXPECT_EQ(part(&s), 1);
-        EXPECT_EQ(s.EndBlock(), 1);
-        s.Close();
-        const std::string file = dir.read("PART.SAV");
-        const SavEntry e = Sav_Read_Entry(file, PART_BLOCK);
-        return file.substr(e.offset + 4, e.length - 4);
+        return effect_save::Save_Part(dir, part);
     }
     i32 Load_Part(const std::string& block,
                   const std::function<i32(SaveLoadManager*)>& part) const {
-        EXPECT_TRUE(SavWriter().block(PART_BLOCK, block).save(dir.file("BACK.SAV")));
-        SaveLoadManager s;
-        EXPECT_EQ(s.Open4Load(dir.file("BACK").c_str()), 1);
-        EXPECT_EQ(s.GotoBlock(PART_BLOCK), 1);
-        return part(&s);
+        return effect_save::Load_Part(dir, block, part);
     }
     // A 32-bit value written over the block, counted back from its end.
     static std::string Patched(std::string block, i32 fromEnd, i32 value) {

@@ -1,0 +1,48 @@
+// The image effects' place in the job table, the loader's factory and the
+// state hash.
+#include "core/instance/instance_table.h"
+#include "core/save/save_load_manager.h"
+#include "core/save/state_hash.h"
+#include "core/sched/job_registry.h"
+#include "effects/fximg/fximg.h"
+#include "engine/base/game_services.h"
+
+// The other members of the family are built with their own effects; until
+// then a saved one of them cannot be loaded.
+K2Object* MakeFXImg(u16 id, i32 majorType) {
+    switch (majorType) {
+        case MAJOR_FXIMG:
+            return new FXImg();
+        case MAJOR_SMOKEIMG:
+        case MAJOR_MOTIONBLUR:
+        case MAJOR_MARKERFXIMG:
+        case MAJOR_SHADOWFXIMG:
+        case MAJOR_BATCHFXIMG:
+            return nullptr;
+        default:
+            Report_System_Error(89123, "MakeFXImg ERROR[%d][%d]", id, majorType);
+    }
+}
+
+void Install_FXImg() {
+    Register_Job(JOB_FXIMG, FXImg::Job);
+    Register_Job(JOB_FXIMG_ATTACHED, FXImg::Attached_Job);
+    Register_Job(JOB_FXIMG_OVERLAY, FXImg::Overlay_Job);
+    Register_Job(JOB_FXIMG_COUNTDOWN, FXImg::Countdown_Job);
+    Register_Job(JOB_FXIMG_LOOP, FXImg::Loop_Job);
+    Register_Job(JOB_FXIMG_DRIFT, FXImg::Drift_Job);
+    Register_Job(JOB_FXIMG_SFX, FXImg::SFX_Job);
+    K2Object_Factories.MakeFXImg = MakeFXImg;
+}
+
+void Hash_FXImg(StateHash& h) {
+    if (!InstTbl) return;
+    SaveLoadManager digest;
+    digest.Open4Digest(&h);
+    for (i32 i = 0; i < _gMaxInstances; ++i) {
+        K2Object* o = InstTbl[i];
+        if (!o || o->GetMajorType() != MAJOR_FXIMG) continue;
+        h.Add(i);
+        o->DoSL(&digest);
+    }
+}

@@ -1,0 +1,109 @@
+// Loads arbitrary bytes as one saved image effect (its drawable part and its
+// own fields), then, when it loaded running, runs each of the jobs' steps on
+// it a few times and draws it. Each input loads, is refused (0), or stops
+// with a fatal report, which the harness turns into a rejection.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "core/defs/definitions.h"
+#include "core/instance/instance_table.h"
+#include "core/object/k2objchild.h"
+#include "core/save/save_load_manager.h"
+#include "core/sched/job_registry.h"
+#include "core/sched/scheduler.h"
+#include "effects/fximg/fximg.h"
+#include "engine/base/game_services.h"
+#include "engine/memory/heap.h"
+#include "tests/fuzz/fuzz_fatal.h"
+#include "tests/fuzz/fuzz_save_block.h"
+#include "tools/def_row_writer.h"
+#include "tools/mot_writer.h"
+#include "units/motion/motion_cache.h"
+
+namespace {
+
+constexpr u16 EFFECT_ID = 4104;
+
+// The owner a saved effect may name: instance 0.
+class Owner : public K2ObjChild {
+  public:
+    Owner() {
+        id = 1557;
+        instanceIndex = static_cast<i16>(New_Instance(this));
+    }
+    i32 TestEffect(i32 m1, i32) override { return m1 & 0x8000; }
+    i32 GetResource2() override { return 70; }
+};
+
+// A loaded effect holds the index it was saved with: it leaves the table
+// alone when it goes.
+class Loaded : public FXImg {
+  public:
+    ~Loaded() override { instanceIndex = -1; }
+    void Steps() {
+        Process();
+        Attached_Step();
+        Overlay_Step();
+        Countdown_Step();
+        Drift_Step();
+        StandardLoop();
+        StepFromSFX();
+        Draw(0, Pack_XY(639, 479), 0);
+    }
+};
+
+class FourFrames : public Shape {
+  public:
+    FourFrames() { frameCount = 4; }
+};
+
+// Successors a step started go, the owner stays.
+void Clear_Started() {
+    for (i32 i = 1; i < _gMaxInstances; ++i) delete InstTbl[i];
+}
+
+std::string g_dir;
+
+bool Setup() {
+    g_dir = fuzz::Make_Work_Dir("fximg");
+    fuzz::InDir in(g_dir);
+    if (!Init_Mem(16 << 20, 32 << 20, 4000)) std::abort();
+    Start_Inst_Table();
+    if (!Scheduler_Init(4000)) std::abort();
+    AddTask(LookupByID(JOB_START_TASK), nullptr, nullptr, 15);
+    Install_FXImg();
+    Install_Motion_Hooks();
+    LoadShape_Hook = [](const char*, i32) -> Shape* { return new FourFrames; };
+    const DefRow row = Effect_Row(EFFECT_ID, "FOUR").i32_at(9, 1);
+    if (!Create_Definition(EFFECT_ID, row.str().data(), static_cast<i32>(row.str().size())))
+        std::abort();
+    if (!MotWriter().action({"F4"}).action({"F4"}).build().save("FOUR.MOT")) std::abort();
+    new Owner;
+    fuzz::Reject_On_System_Error();
+    fuzz::Reject_On_Fatal_Report();
+    return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static bool ready = Setup();
+    if (!ready) std::abort();
+    fuzz::InDir in(g_dir);
+    SaveLoadManager s;
+    fuzz::Open_As_Block(&s, "FXIMG", 5000, data, size);
+    auto* effect = new Loaded;
+    try {
+        if (effect->SL(&s) && effect->Running() != FXIMG_FINISHED) {
+            for (i32 k = 0; k < 3; ++k) effect->Steps();
+        }
+    } catch (const fuzz::Rejected&) {
+    }
+    if (effect->IsInserted()) effect->RemoveFromMap();
+    delete effect;
+    Clear_Started();
+    ResetMajorScheduler();
+    AddTask(LookupByID(JOB_START_TASK), nullptr, nullptr, 15);
+    return 0;
+}
