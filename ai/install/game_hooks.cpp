@@ -2,6 +2,7 @@
 
 #include "ai/install/fog_hooks.h"
 #include "ai/team/team_install.h"
+#include "ai/team/unit_next_cut_pass.h"
 #include "ai/trigger/trigger_data.h"
 #include "core/shell/fatal_error.h"
 #include "effects/shapes/load_shape.h"
@@ -42,4 +43,5 @@ void Install_Game_Hooks() {
     Install_Team_Hooks();
     Install_Fog_Game_Hooks();
     Install_Movement();
+    Install_Unit_Next_Cut();
 }

@@ -188,6 +188,13 @@ class Unit : public K2ObjChild {
     void SetHeading(float a) override;
     i32 IsHero() override;
     i32 GetSightRadiusIndex() override;
+    // Animation: one step of the playing action (0 when it wrapped or
+    // stopped), whether it can step without leaving the action, and the
+    // ticks to its end and to the current shape's next key frame.
+    i32 StepAnimation() override;
+    i32 CanStepAnimation() override;
+    i32 GetAnimationTicksLeft() override;
+    i32 GetTicksToKeyFrame() override;
 
     // Kills, experience and levels, and the maximum HP and MP they and the
     // team's upgrades give.
@@ -485,6 +492,8 @@ class Unit : public K2ObjChild {
     void Mark_Sight_If_Cell_Changed(i32 nx, i32 ny, i32 radiusIndex);
     void Renew_Watch(i32 moved);
     void Play_Attack_Sound(i32 action);
+    // The footstep of a walking unit entering its next minor.
+    void Play_Footstep(i32 action, i32 minor);
     bool Attach_Weapon_Shape();
     void Detach_Weapon_Shape();
     // The ride point over (px, py, pz) of the shape posed there: the point
