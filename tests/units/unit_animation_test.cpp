@@ -12,15 +12,17 @@ using namespace place_test;
 
 namespace {
 
-// Shapes of three frames: those of action 3 have their key frames at 1
-// and 2, those of action 4 none at all, the rest none left to come.
+// Shapes of three frames, asked for the next key frame after a frame: those
+// of action 3 have theirs at 1 and 2, those of action 4 none at all, those
+// of action 2 (broken) answer the frame asked about, the rest -1.
 class FramedShape final : public Shape {
   public:
     explicit FramedShape(std::string n) : name(std::move(n)) { frameCount = 3; }
     i32 NextNodeFrame(i32 f) override {
         if (name[1] == '4') return -2;
+        if (name[1] == '2') return f;
         if (name[1] != '3') return -1;
-        return f <= 2 ? (f < 1 ? 1 : f) : -1;
+        return f < 1 ? 1 : f < 2 ? 2 : -1;
     }
     std::string name;
 };
@@ -131,7 +133,11 @@ TEST_F(UnitAnimation, TicksToTheNextKeyFrame) {
     ASSERT_EQ(u->SetMotionCut(3, 1), 1);
     EXPECT_EQ(u->GetTicksToKeyFrame(), 1);
     u->StepAnimation();
-    // The key frame the unit stands on is no tick away: a broken shape.
+    EXPECT_EQ(u->GetTicksToKeyFrame(), 1);  // on a key frame: the next one
+    u->StepAnimation();
+    EXPECT_EQ(u->GetTicksToKeyFrame(), 0);  // the last is passed
+    // A key frame no tick away is a broken shape.
+    ASSERT_EQ(u->SetMotionCut(2, 1), 1);
     EXPECT_EQ(Fatal_Of([&] { u->GetTicksToKeyFrame(); }), 2053603);
     ASSERT_EQ(u->SetMotionCut(4, 1), 1);
     EXPECT_EQ(u->GetTicksToKeyFrame(), -2);  // none will come
