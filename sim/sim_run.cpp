@@ -23,6 +23,7 @@
 #include "sim/sim_install.h"
 #include "sim/sim_orders.h"
 #include "sim/sim_state_hash.h"
+#include "sim/sim_teams.h"
 #include "sim/sim_view.h"
 #include "world/map/map_file.h"
 
@@ -279,6 +280,7 @@ int Run_Sim(const SimOptions& options, std::FILE* out, std::FILE* err) {
         if (GameTick == options.pngAt && !Sim_View_Write_Png(pngFile, err)) return 1;
         if (window && !Sim_View_Frame()) break;
     }
+    Print_Live_Units(out);
     std::fflush(out);
     return 0;
 }
