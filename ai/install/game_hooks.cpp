@@ -4,6 +4,7 @@
 #include "ai/team/team_install.h"
 #include "ai/trigger/trigger_data.h"
 #include "core/shell/fatal_error.h"
+#include "effects/bullet/bullet_factory.h"
 #include "effects/shapes/load_shape.h"
 #include "units/draw/unit_looks_install.h"
 #include "units/idle/idle_task.h"
@@ -17,6 +18,7 @@
 #include "units/unit/unit_death_hooks.h"
 #include "units/unit/unit_factory.h"
 #include "units/unit/unit_place_hooks.h"
+#include "units/weapon/bullet_launch.h"
 #include "world/map/map_world.h"
 #include "world/path/grid_shell_hooks.h"
 #include "world/registry/registry_install.h"
@@ -42,4 +44,6 @@ void Install_Game_Hooks() {
     Install_Team_Hooks();
     Install_Fog_Game_Hooks();
     Install_Movement();
+    Install_Bullets();
+    Install_Bullet_Launch();
 }
