@@ -39,14 +39,12 @@ i32 Bullet::InstantDelay() {
 // The instant hit is waited for once: the state moves on so that a second
 // run of the step cannot schedule a second hit.
 void Bullet::Launch_Instant() {
+    K2Object* target = aimedAtObject ? Saved_Instance(order.unit) : nullptr;
+    if (aimedAtObject && (!target || target->GetLifeState() == 1))
+        Report_System_Error(2053054, "Bullet::Process ERROR1[%d]", ID());
     if (!AddTask(ArriveInstant, this, nullptr, static_cast<u32>(InstantDelay())))
         Report_System_Error(2053053, "Bullet::Process ERROR0[%d]", ID());
-    if (aimedAtObject) {
-        K2Object* target = Saved_Instance(order.unit);
-        if (!target || target->GetLifeState() == 1)
-            Report_System_Error(2053054, "Bullet::Process ERROR1[%d]", ID());
-        target->AddRef(id, REF_INSTANT_TARGET);
-    }
+    if (target) target->AddRef(id, REF_INSTANT_TARGET);
     orderState = BULLET_FLYING;
 }
 
