@@ -40,10 +40,10 @@ Bullet::Bullet() = default;
 
 Bullet::Bullet(u16 definitionId) {
     id = definitionId;
-    instanceIndex = static_cast<i16>(New_Instance(this));
     definition = Find_Definition(definitionId);
     if (!definition)
         Report_System_Error(12000, "Load_Definition ERROR in Bullet::Bullet(%d)\n", definitionId);
+    instanceIndex = static_cast<i16>(New_Instance(this));
     if (IsMovementlessBullet(definitionId)) {
         noMovement = 1;
     } else {
