@@ -172,6 +172,11 @@ class BulletEnv : public world_test::WorldEnv {
             if (line.rfind("hit ", 0) == 0) out.push_back(line);
         return out;
     }
+    static K2Object* First_Bullet() {
+        for (i32 i = 0; i < _gMaxInstances; ++i)
+            if (InstTbl[i] && InstTbl[i]->IsBullet()) return InstTbl[i];
+        return nullptr;
+    }
     static i32 Live_Bullets() {
         i32 n = 0;
         for (i32 i = 0; i < _gMaxInstances; ++i)

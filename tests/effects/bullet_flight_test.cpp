@@ -176,5 +176,43 @@ TEST_F(Flight, InstantShotAtADeadTargetIsFatal) {
     Run_Ticks(3);
 }
 
+
+// A shot sent back carries the sent-back mark, flies from the reflecting
+// unit to the shooter's position and hits the shooter there.
+TEST_F(Flight, SentBackShotIsMarkedAndHitsTheShooter) {
+    Target reflector(FOOT, 100, 100, 2);
+    Target shooter(HOUND, 300, 100, 1);
+    ASSERT_EQ(PlaceWeaponAtTarget(&reflector, ARROW, BOW, &shooter), 1);
+    K2Object* b = First_Bullet();
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->IsReflected(), 1);
+    EXPECT_EQ(b->GetOwner(), &reflector);
+    EXPECT_EQ(b->GetTeam(), 2);
+    Run_Ticks(25);
+    ASSERT_EQ(Hits().size(), 1u);
+    EXPECT_EQ(Hits()[0].rfind(
+                  "hit " + std::to_string(shooter.InstanceIndex()) + " by 3010 at 300,100", 0),
+              0u)
+        << Hits()[0];
+}
+
+// The family's jobs run under their ids: the plain bullet's step ends its
+// task at once, and the process job's one call finds an idle bullet with
+// nothing to do.
+TEST_F(Flight, JobsAreRegisteredUnderTheirIds) {
+    EXPECT_EQ(LookupByID(JOB_BULLET_ARRIVE_INSTANT), &Bullet::ArriveInstant);
+    EXPECT_EQ(LookupByID(JOB_BULLET_STEP), &Bullet_Step_Job);
+    EXPECT_EQ(LookupByID(JOB_CALL_PROCESS), &Call_Process_Job);
+    Target owner(FOOT, 100, 100, 0);
+    Bullet* b = Make(BLAST, &owner, 100, 100);
+    const i32 before = MajorScheduler->taskCount;
+    AddTask(LookupByID(JOB_BULLET_STEP), b, nullptr, 1);
+    AddTask(LookupByID(JOB_CALL_PROCESS), b, nullptr, 1);
+    Run_Ticks(1);
+    EXPECT_EQ(MajorScheduler->taskCount, before);
+    EXPECT_EQ(b->GetLifeState(), 0);
+    EXPECT_TRUE(Hits().empty());
+}
+
 }  // namespace
 }  // namespace bullet_test
