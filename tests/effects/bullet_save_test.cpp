@@ -1,9 +1,11 @@
 // A bullet's saved block: what a load restores (and the one mark it drops),
 // and the damaged blocks a load refuses.
-#include <cstring>
+#include <functional>
 
 #include "core/save/save_load_manager.h"
 #include "tests/effects/bullet_fixture.h"
+#include "tools/bullet_save_record.h"
+#include "tools/byte_writer.h"
 #include "tools/sav_writer.h"
 
 namespace bullet_test {
@@ -39,21 +41,22 @@ class BulletSave : public BulletEnv {
         EXPECT_EQ(s.Open4Load(dir.file("L").c_str()), 1);
         EXPECT_EQ(s.GotoBlock(BLOCK), 1);
         const i32 slot = saved->InstanceIndex();
+        Drop_Loaded();
         loaded = new OpenBullet;
         InstTbl[slot] = loaded;
         const i32 code = Fatal_Of([&] { loaded->SL(&s); }).code;
         InstTbl[slot] = saved;
         return code;
     }
-    void TearDown() override {
-        if (loaded) {
-            loaded->Forget_Index();
-            delete loaded;
-        }
-        BulletEnv::TearDown();
+    void Drop_Loaded() {
+        if (!loaded) return;
+        loaded->Forget_Index();
+        delete loaded;
+        loaded = nullptr;
     }
-    static void Put_I32(std::string& block, std::size_t at, i32 v) {
-        std::memcpy(&block[at], &v, 4);
+    void TearDown() override {
+        Drop_Loaded();
+        BulletEnv::TearDown();
     }
 
     OpenBullet* loaded = nullptr;
@@ -113,56 +116,88 @@ TEST_F(BulletSave, FlyingBulletLoadsItsOrderAndJourney) {
     Run_Ticks(40);
 }
 
-// Offsets from the end of a movement-less bullet's block (no mover block).
-constexpr std::size_t ORDER_STATE_FROM_END = 77;
-constexpr std::size_t ACTOR_FROM_END = 62;
-constexpr std::size_t TEAM_FROM_END = 34;
-constexpr std::size_t AIMED_FROM_END = 26;
-constexpr std::size_t NO_MOVEMENT_FROM_END = 16;
-constexpr std::size_t OWNER_FROM_END = 8;
-constexpr std::size_t CHECK_FROM_END = 4;
+// A movement-less bullet on its way to an object, as the writer lays it out.
+BulletSaveRecord Stab_Record(i32 slot, i32 owner, i32 target) {
+    BulletSaveRecord r;
+    r.base.id = STAB;
+    r.base.instanceIndex = static_cast<std::int16_t>(slot);
+    r.sourceWeaponId = SWORD;
+    r.orderState = BULLET_FLYING;
+    r.order.code = BULLET_ORDER_CODE;
+    r.order.actor = target;
+    r.aimedAtObject = 1;
+    r.noMovement = 1;
+    r.owner = owner;
+    return r;
+}
+
+// A flying bullet's mover block: at rest at (10, 10), no target, no task.
+std::string Mover_Block(i32 owner) {
+    ByteWriter w;
+    w.i32(0).f32(10).f32(10).f32(0).i16(10).i16(10).i16(0).i16(0).i16(0).i16(0);
+    w.f32(10).i32(1).i32(owner).i32(0).i32(-1);
+    return w.str();
+}
 
 TEST_F(BulletSave, DamagedBlocksAreRefused) {
-    const struct {
-        const char* what;
-        std::size_t fromEnd;
-        i32 value;
-        i32 code;
-    } cases[] = {
-        {"check value", CHECK_FROM_END, 588589, 510014},
-        {"owner in an empty slot", OWNER_FROM_END, 9000, 543656},
-        {"owner outside the table", OWNER_FROM_END, 1 << 20, 543656},
-        {"order state", ORDER_STATE_FROM_END, 7, 543656},
-        {"team", TEAM_FROM_END, 9, 543656},
-        {"movement flag of a movement-less id", NO_MOVEMENT_FROM_END, 0, 543656},
-        {"target of an aimed bullet in an empty slot", ACTOR_FROM_END, 9000, 543656},
-    };
     Target owner(FOOT, 100, 100, 0);
     Target prey(HOUND, 140, 100);
     Bullet* b = Make(STAB, &owner, 100, 100, SWORD);
-    Set_Bullet_Aimed(b, 1);
-    Cmd go = Order(140, 100, prey.InstanceIndex());
-    ASSERT_EQ(b->AddCmd(&go), 1);
-    const std::string block = Save(b);
-    ASSERT_EQ(Load(block, b), 0);
+    const i32 slot = b->InstanceIndex();
+    const i32 o = owner.InstanceIndex();
+    const i32 p = prey.InstanceIndex();
+    const struct {
+        const char* what;
+        std::function<void(BulletSaveRecord&)> damage;
+        i32 code;
+    } cases[] = {
+        {"nothing", [](BulletSaveRecord&) {}, 0},
+        {"check value", [](BulletSaveRecord& r) { r.check = 588589; }, 510014},
+        {"definition",
+         [](BulletSaveRecord& r) {
+             r.base.id = 3099;
+             r.noMovement = 0;
+         },
+         8965621},
+        {"owner in an empty slot", [](BulletSaveRecord& r) { r.owner = 9000; }, 543656},
+        {"owner outside the table", [](BulletSaveRecord& r) { r.owner = 1 << 20; }, 543656},
+        {"order state", [](BulletSaveRecord& r) { r.orderState = 7; }, 543656},
+        {"negative order state", [](BulletSaveRecord& r) { r.orderState = -1; }, 543656},
+        {"team", [](BulletSaveRecord& r) { r.team = 9; }, 543656},
+        {"aim flag", [](BulletSaveRecord& r) { r.aimedAtObject = 2; }, 543656},
+        {"movement flag of a movement-less id", [](BulletSaveRecord& r) { r.noMovement = 0; },
+         543656},
+        {"target in an empty slot", [](BulletSaveRecord& r) { r.order.actor = 9000; }, 543656},
+        {"target outside the table", [](BulletSaveRecord& r) { r.order.actor = -5; }, 543656},
+        {"a flying kind's mover naming another owner",
+         [o](BulletSaveRecord& r) {
+             r.base.id = ARROW;
+             r.noMovement = 0;
+             r.moverBlock = Mover_Block(o);
+         },
+         51714},
+        {"a flying kind's mover",
+         [slot](BulletSaveRecord& r) {
+             r.base.id = ARROW;
+             r.noMovement = 0;
+             r.moverBlock = Mover_Block(slot);
+         },
+         0},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        std::string bad = block;
-        Put_I32(bad, bad.size() - c.fromEnd, c.value);
-        loaded->Forget_Index();
-        delete loaded;
-        EXPECT_EQ(Load(bad, b), c.code);
+        BulletSaveRecord r = Stab_Record(slot, o, p);
+        c.damage(r);
+        EXPECT_EQ(Load(r.str(), b), c.code);
+        Drop_Loaded();
     }
-    // A block cut short fails too.
-    loaded->Forget_Index();
-    delete loaded;
-    EXPECT_EQ(Load(block.substr(0, block.size() - 6), b), 543656);
-    std::string unaimed = block;
-    unaimed[unaimed.size() - AIMED_FROM_END] = 2;
-    loaded->Forget_Index();
-    delete loaded;
-    EXPECT_EQ(Load(unaimed, b), 543656);
-    Run_Ticks(3);
+    // An idle bullet may name no target, and a block cut short fails.
+    BulletSaveRecord idle = Stab_Record(slot, o, 9000);
+    idle.orderState = BULLET_IDLE;
+    EXPECT_EQ(Load(idle.str(), b), 0);
+    Drop_Loaded();
+    const std::string whole = Stab_Record(slot, o, p).str();
+    EXPECT_EQ(Load(whole.substr(0, whole.size() - 6), b), 543656);
 }
 
 }  // namespace
