@@ -8,6 +8,7 @@
 #include "core/sched/scheduler.h"
 #include "core/shell/game_random.h"
 #include "core/shell/shell_globals.h"
+#include "effects/bullet/bullet.h"
 #include "units/unit/unit.h"
 #include "world/path/path_map.h"
 
@@ -32,6 +33,7 @@ void Hash_Instances(StateHash& h) {
             static_cast<Unit*>(o)->Hash_State(h);
             continue;
         }
+        if (o->IsBullet()) static_cast<Bullet*>(o)->Hash_State(h);
         i16 p[3] = {};
         o->GetPosition(p);
         h.Add(p[0]);

@@ -5,6 +5,7 @@
 #include "ai/team/unit_next_cut_pass.h"
 #include "ai/trigger/trigger_data.h"
 #include "core/shell/fatal_error.h"
+#include "effects/bullet/bullet_factory.h"
 #include "effects/shapes/load_shape.h"
 #include "units/draw/unit_looks_install.h"
 #include "units/idle/idle_task.h"
@@ -18,6 +19,7 @@
 #include "units/unit/unit_death_hooks.h"
 #include "units/unit/unit_factory.h"
 #include "units/unit/unit_place_hooks.h"
+#include "units/weapon/bullet_launch.h"
 #include "world/map/map_world.h"
 #include "world/path/grid_shell_hooks.h"
 #include "world/registry/registry_install.h"
@@ -44,4 +46,6 @@ void Install_Game_Hooks() {
     Install_Fog_Game_Hooks();
     Install_Movement();
     Install_Unit_Next_Cut();
+    Install_Bullets();
+    Install_Bullet_Launch();
 }
