@@ -450,7 +450,7 @@ inline constexpr OperationRow OPERATION_TABLE[] = {
     {"ExtEL", R"(takes one argument, does nothing)"},
     {"GetAirDamage", R"(returns 0)"},
     {"GetGroundDamage", R"(returns 0)"},
-    {"ExtEO", R"(takes one argument, does nothing)"},
+    {"SetDamageScale", R"(takes one argument, does nothing)"},
     {"ExtEP", R"(takes one argument, does nothing)"},
     {"SetMovementLink", R"(takes one argument, does nothing)"},
     {"ExtER", R"(returns 0)"},
