@@ -20,6 +20,7 @@
 #include "units/unit/unit_factory.h"
 #include "units/unit/unit_place_hooks.h"
 #include "units/weapon/bullet_launch.h"
+#include "units/weapon/attacker.h"
 #include "world/map/map_world.h"
 #include "world/path/grid_shell_hooks.h"
 #include "world/registry/registry_install.h"
@@ -48,4 +49,5 @@ void Install_Game_Hooks() {
     Install_Unit_Next_Cut();
     Install_Bullets();
     Install_Bullet_Launch();
+    Install_Weapon_Set();
 }

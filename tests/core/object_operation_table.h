@@ -472,7 +472,7 @@ inline constexpr OperationRow OPERATION_TABLE[] = {
     {"SetChargeFlags", R"(takes one argument, does nothing)"},
     {"ClearChargeFlags", R"(takes one argument, does nothing)"},
     {"TestChargeFlags", R"(takes one argument, returns 0)"},
-    {"ExtFD", R"(takes one argument, returns 0)"},
+    {"ApplyWeaponCharge", R"(takes one argument, returns 0)"},
     {"UndoItemEffects", R"(takes one argument, returns 0)"},
     {"ExtFF", R"(returns 0)"},
     {"HasUsableWeapon", R"(returns 0)"},

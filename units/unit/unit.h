@@ -71,7 +71,7 @@ class Unit : public K2ObjChild {
     // The owned objects: each setter stores the object and links it back to
     // the unit; 0 for a null object, else 1.
     i32 SetMover(Movement* m);
-    i32 SetAttacker(Attacker* a);
+    i32 SetAttacker(WeaponSet* a);
     i32 SetProducer(Producer* p);
     i32 SetIdleTask(IdleTask* t);
     i32 SetCargo(Cargo* c);
@@ -576,7 +576,7 @@ class Unit : public K2ObjChild {
     Motion* motionTable = nullptr;
     UnitMotionState motionState{1, 0, {{1, 1, 1}, {0, 0, 0}, {0, 0, 0}}, 0, 0};
     Movement* mover = nullptr;
-    Attacker* attacker = nullptr;
+    WeaponSet* attacker = nullptr;
     Producer* producer = nullptr;
     IdleTask* idleTask = nullptr;
     Cargo* cargo = nullptr;

@@ -1,0 +1,3 @@
+#include "units/weapon/weapon_hooks.h"
+
+WeaponHooks Weapon_Hooks;
