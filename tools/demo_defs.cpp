@@ -11,6 +11,7 @@ constexpr int DIRECTIONS = 8;
 // The class bit of every demo kind, which the fighters' weapons aim at.
 constexpr int GROUND_CLASS = 0x1;
 constexpr int GROUND_TARGETS = 0x39;
+constexpr int ENEMIES = 1;
 
 // Each tribe's fighter weapon and its bullet: tribe 1 strikes at arm's
 // length, tribe 2 shoots from afar and both hit at once; tribe 3's bolt
@@ -110,6 +111,7 @@ std::string Demo_Database() {
                               .i32_at(WEAPON_BULLET_OFFSET, t.bullet)
                               .i32_at(33, w.range)
                               .i32_at(41, w.reload)
+                              .i32_at(73, ENEMIES)  // whom its hits count on
                               .i32_at(77, GROUND_TARGETS)
                               .u8_at(WEAPON_LEVELS_OFFSET, 1)
                               .str());
@@ -143,12 +145,14 @@ std::string Demo_Database() {
         .rows_table("Effects", effects)
         .rows_table("UnitName", names);
 
+    // The steps are also the damage types' percentages against the three
+    // size classes: the fighters' type 0 deals full damage to every class.
     std::vector<std::string> steps;
     for (int i = 0; i < 7; ++i)
         steps.push_back(ResourceStep_Row(22000 + i)
-                            .i32_at(4, 10 * (i + 1))
-                            .i32_at(8, 5 * (i + 1))
-                            .i32_at(12, i)
+                            .i32_at(4, i == 0 ? 100 : 10 * (i + 1))
+                            .i32_at(8, i == 0 ? 100 : 5 * (i + 1))
+                            .i32_at(12, i == 0 ? 100 : i)
                             .str());
     db.rows_table("ResourceSteps", steps)
         .rows_table("GlobalResource", {GlobalResource_Row(23000)

@@ -32,21 +32,26 @@ Cmd Attack(int tick, u8 delivery, int unit, int target) {
 
 }  // namespace
 
-// A map's preset units take the instance indexes in their order. Each
+// A map's preset units of the playing teams take the instance indexes in
+// their order; the neutral ones are placed after them. Each
 // fighter starts on another enemy, so that between them every enemy is a
 // target even where one fighter's queue cannot hold them all.
 std::vector<Cmd> Demo_Fight_Orders() {
     const auto units = Demo_Map_File().units;
     std::vector<int> teamUnits[2];
-    for (int i = 0; i < static_cast<int>(units.size()); ++i)
-        if (units[i].team == 0 || units[i].team == 1) teamUnits[units[i].team].push_back(i);
+    std::vector<std::int32_t> kinds;
+    for (const mapfile::PresetUnit& u : units)
+        if (u.team == 0 || u.team == 1) {
+            teamUnits[u.team].push_back(static_cast<int>(kinds.size()));
+            kinds.push_back(u.id);
+        }
     std::vector<Cmd> first, queued;
     int turn = 0;
     for (int team = 0; team < 2; ++team) {
         const std::vector<int>& enemies = teamUnits[1 - team];
         const int n = static_cast<int>(enemies.size());
         for (int unit : teamUnits[team]) {
-            if (!Is_Fighter(units[unit].id)) continue;
+            if (!Is_Fighter(kinds[static_cast<std::size_t>(unit)])) continue;
             const int start = turn++ % n;
             first.push_back(Attack(FIRST_TICK, CMD_REPLACE, unit, enemies[start]));
             for (int k = 1; k <= QUEUED_TARGETS && k < n; ++k)

@@ -5,6 +5,8 @@
 #include "ai/team/unit_next_cut_pass.h"
 #include "ai/trigger/trigger_data.h"
 #include "core/shell/fatal_error.h"
+#include "core/shell/shell_hooks.h"
+#include "core/tables/game_tables.h"
 #include "effects/bullet/bullet_factory.h"
 #include "effects/shapes/load_shape.h"
 #include "units/draw/unit_looks_install.h"
@@ -19,8 +21,9 @@
 #include "units/unit/unit_death_hooks.h"
 #include "units/unit/unit_factory.h"
 #include "units/unit/unit_place_hooks.h"
-#include "units/weapon/bullet_launch.h"
 #include "units/weapon/attacker.h"
+#include "units/weapon/bullet_launch.h"
+#include "units/weapon/weapon.h"
 #include "world/map/map_world.h"
 #include "world/path/grid_shell_hooks.h"
 #include "world/registry/registry_install.h"
@@ -50,4 +53,10 @@ void Install_Game_Hooks() {
     Install_Bullets();
     Install_Bullet_Launch();
     Install_Weapon_Set();
+    Install_Weapon();
+    // The resource steps are also the damage table the hits read.
+    Shell_Hooks.SetGlobalResourceData = [](i32) {
+        SetGlobalResourceData();
+        return 1;
+    };
 }
