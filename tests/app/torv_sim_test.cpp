@@ -174,6 +174,15 @@ TEST_F(TorvSim, TheDemoFightRunsToItsEndAcrossASaveAndLoad) {
     EXPECT_EQ(Lines(second.out), unbroken);
     EXPECT_EQ(Report(second.out), report);
 
+    // At the save the fight is on: bullets are in the air.
+    std::vector<std::string> toSave = battle;
+    toSave[3] = middle;
+    const ChildResult atSave = Run(toSave);
+    ASSERT_TRUE(atSave.exited && atSave.status == 0) << atSave.err;
+    ASSERT_EQ(Report(atSave.out).size(), 4u);
+    EXPECT_EQ(Report(atSave.out)[3].find(", 0 bullets"), std::string::npos)
+        << Report(atSave.out)[3];
+
     const ChildResult loaded = Run({"--load", dir.file("fight.sav"), "--ticks", ticks, "--orders",
                                     fight, "--save-at", middle, dir.file("fight2.sav")});
     ASSERT_TRUE(loaded.exited && loaded.status == 0) << loaded.err;
