@@ -2,9 +2,10 @@
 
 #include <cmath>
 
+#include "core/defs/object_def.h"
 #include "core/object/k2object.h"
-
-NextCutHooks Next_Cut_Hooks;
+#include "core/shell/shell_globals.h"
+#include "units/weapon/weapon.h"
 
 namespace {
 
@@ -20,14 +21,20 @@ float Wrap_Angle(float a) {
     return a;
 }
 
+bool Idle_And_Ready(Weapon* w) {
+    const i32 state = w->GetState();
+    const bool idle =
+        state == WEAPON_STOPPED || state == WEAPON_OUT_OF_RANGE || state == WEAPON_FLYING_IN_RANGE;
+    return idle && w->GetReadyTick() <= GameTick;
+}
+
 // An idle, ready turret weapon brings the head (bone 0) back to 0.
 void Turn_Head_Home(K2Object* unit) {
-    K2Object* weapon = unit->GetCurrentWeapon();
-    if (!weapon || !Next_Cut_Hooks.turretIdleAndReady || !Next_Cut_Hooks.turretTurnStep) return;
-    if (!Next_Cut_Hooks.turretIdleAndReady(weapon)) return;
+    auto* weapon = dynamic_cast<Weapon*>(unit->GetCurrentWeapon());
+    if (!weapon || !weapon->GetDefinition() || !Idle_And_Ready(weapon)) return;
     const float angle = Wrap_Angle(unit->GetBoneAngle(0));
     if (angle == 0.0f) return;
-    const float step = static_cast<float>(Next_Cut_Hooks.turretTurnStep(weapon)) * TURN_UNIT;
+    const float step = static_cast<float>(weapon->GetDefinition()->GetParamC()) * TURN_UNIT;
     if (std::fabs(angle) <= step)
         unit->SetBoneAngle(0, 0.0f);
     else
