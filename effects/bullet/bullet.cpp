@@ -73,8 +73,10 @@ i32 Bullet::SetAction(i32 row) {
     return K2ObjChild::SetMotion(s);
 }
 
+// A bullet that has hit stays in the table until it is deleted: an order
+// reaching it there (a command names any instance) would make it hit twice.
 i32 Bullet::AddCmd(const Cmd* c) {
-    if (c->code != BULLET_ORDER_CODE || orderState != BULLET_IDLE) return 0;
+    if (c->code != BULLET_ORDER_CODE || orderState != BULLET_IDLE || lifeState == 1) return 0;
     order = *c;
     currentOrder = &order;
     orderState = BULLET_ORDERED;

@@ -27,6 +27,9 @@ TEST_F(Flight, TakesOneOrderOfCode3000Only) {
     EXPECT_EQ(p[0], 400);
     EXPECT_EQ(p[1], 100);
     EXPECT_EQ(b->GetLifeState(), 1);
+    // Ended, it waits for its deletion and takes no order.
+    Cmd late = Order(100, 400);
+    EXPECT_EQ(b->AddCmd(&late), 0);
 }
 
 // 300 pixels at 10 a tick: the 30th step reaches the point, the next
@@ -175,7 +178,6 @@ TEST_F(Flight, InstantShotAtADeadTargetIsFatal) {
     EXPECT_EQ(Fatal_Of([&] { b->AddCmd(&go); }).code, 2053054);
     Run_Ticks(3);
 }
-
 
 // A shot sent back carries the sent-back mark, flies from the reflecting
 // unit to the shooter's position and hits the shooter there.
