@@ -17,6 +17,7 @@
 #include "units/unit/unit_death_hooks.h"
 #include "units/unit/unit_factory.h"
 #include "units/unit/unit_place_hooks.h"
+#include "units/weapon/weapon.h"
 #include "world/map/map_world.h"
 #include "world/path/grid_shell_hooks.h"
 #include "world/registry/registry_install.h"
@@ -42,4 +43,5 @@ void Install_Game_Hooks() {
     Install_Team_Hooks();
     Install_Fog_Game_Hooks();
     Install_Movement();
+    Install_Weapon();
 }
