@@ -193,6 +193,9 @@ class Shooter : public Body {
     i32 GetWeaponIdAt(i32 slot) override { return slot == 0 && weapon ? weapon->ID() : 0; }
     K2Object* GetWeaponById(i32 slot) override { return slot == 0 ? slot0 : nullptr; }
     K2Object* GetCurrentWeapon() override { return weapon; }
+    K2Object* FindWeaponById(i32 wid) override {
+        return weapon && weapon->ID() == wid ? weapon : nullptr;
+    }
     void ResetWeaponIndex() override { ++handBacks; }
     void AddItemCount(i32 item, i32 delta) override { items.push_back({item, delta}); }
     i32 GetLevel() override { return level; }
