@@ -78,6 +78,7 @@ class Body : public K2ObjChild {
     i32 IsDormant() override { return dormant; }
     i32 IsLoaded() override { return loaded; }
     i32 IsRiding() override { return riding; }
+    i32 GetCarrierIndex() override { return carrierIndex; }
     i32 GetOccupyRect(u32* ul, u32* lr) override {
         *ul = Pack_XY(x - halfWidth, y - halfWidth);
         *lr = Pack_XY(x + halfWidth, y + halfWidth);
@@ -93,6 +94,7 @@ class Body : public K2ObjChild {
     i32 dormant = 0;
     i32 loaded = 0;
     i32 riding = 0;
+    i32 carrierIndex = -1;
     i32 halfWidth = 0;
 };
 
