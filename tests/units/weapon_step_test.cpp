@@ -239,3 +239,85 @@ TEST_F(StepRows, FireFlags256NameTheOwner) {
 
 }  // namespace
 }  // namespace weapon_test
+
+namespace weapon_test {
+namespace {
+
+// Each reason the step gives up on a target before any motion starts:
+// whether the task ends (stop) or the owner only rests, and that no shot
+// and no attack motion came.
+TEST_F(StepRows, ReasonsNotToFightAreCheckedBeforeTheMotion) {
+    struct Case {
+        const char* what;
+        u16 ownerKind;
+        i32 weapon;
+        void (*set)(Shooter* s, Body* t);
+    } cases[] = {
+        {"dead target", 1001, 2001, [](Shooter*, Body* t) { t->lifeState = 1; }},
+        {"1076 with 2076 at a flyer", 1076, 2076, [](Shooter*, Body* t) { t->layer = 1; }},
+        {"1076 with 2276 at a structure", 1076, 2276,
+         [](Shooter*, Body* t) { t->SetLifeState(0), t->team = 2, t->halfWidth = 0; }},
+        {"2104 without both parts at a flyer", 1001, 2104, [](Shooter*, Body* t) { t->layer = 1; }},
+        {"1103 at a possessing target", 1103, 2001, [](Shooter*, Body* t) { t->effects2 = 0x80; }},
+        {"single shot under 0x10", 1001, 2050, [](Shooter* s, Body*) { s->effects1 = 0x10; }},
+        {"held owner", 1001, 2001, [](Shooter* s, Body*) { s->effects2 = 0x1000; }},
+        {"cloaked target", 1001, 2001, [](Shooter*, Body* t) { t->cloaked = 1; }},
+        {"dormant target", 1001, 2001, [](Shooter*, Body* t) { t->dormant = 1; }},
+        {"loaded target", 1001, 2001, [](Shooter*, Body* t) { t->loaded = 1; }},
+        {"ally of an enemies-only weapon", 1001, 2060, [](Shooter*, Body*) {}},
+        {"ground weapon at a flyer", 1001, 2061, [](Shooter*, Body* t) { t->layer = 1; }},
+        {"new order", 1001, 2001, [](Shooter* s, Body*) { s->newOrder = 1; }},
+    };
+    World_Hooks.AllianceFlag = [](i32, i32) { return 1; };
+    for (const Case& c : cases) {
+        Shots.clear();
+        auto* s = new Shooter(c.ownerKind, 100, 100);
+        auto* t = new Body(c.ownerKind == 1076 && c.weapon == 2276 ? 1501 : 1002, 160, 100, 0, 2);
+        DefRow row = Weapon_Def(c.weapon, 200);
+        if (c.weapon == 2050) row.i32_at(57, 1);
+        if (c.weapon == 2060) row.i32_at(73, 1);
+        if (c.weapon == 2061) row.i32_at(77, 0x01);
+        Weapon* w = Arm(s, row);
+        s->Aim_At(t);
+        c.set(s, t);
+        ASSERT_EQ(w->Start(), 1) << c.what;
+        Run_Ticks(4, {s});
+        EXPECT_EQ(w->GetState(), WEAPON_STOPPED) << c.what;
+        EXPECT_EQ(w->GetTask(), nullptr) << c.what;
+        EXPECT_TRUE(Shots.empty()) << c.what;
+        EXPECT_EQ(std::count(s->actions.begin(), s->actions.end(), 3), 0) << c.what;
+        EXPECT_EQ(s->holds, 0) << c.what;
+    }
+}
+
+// Unit 1105's shot costs an item 21105 rather than a use of its weapon,
+// and bullet 3402 starts at its live target.
+TEST_F(StepRows, TheRammersItemAndTheBulletAtTheTarget) {
+    Define(Bullet_Row(3402, "B"), BULLET_ROW_SIZE);
+    delete shooter;
+    shooter = new Shooter(1105, 100, 100);
+    shooter->SetHeading(-1.5707964f);  // facing the target
+    Weapon_Hooks.flightState = [](K2Object*) { return 1; };
+    Weapon* w = Arm(shooter, Weapon_Def(2070, 200).i32_at(9, 3402));
+    enemy->Move(160, 100, 9);
+    shooter->Aim_At(enemy);
+    ASSERT_EQ(w->Start(), 1);
+    while (Shots.empty() && GameTick < 40) Run_Ticks(1, {shooter});
+    ASSERT_EQ(Shots.size(), 1u);
+    EXPECT_EQ(Shots[0]->Pos(0), 160);
+    EXPECT_EQ(Shots[0]->Pos(1), 100);
+    EXPECT_EQ(Shots[0]->Pos(2), 10);
+    EXPECT_EQ(Shots[0]->aimed, -1);  // bullet 3402 never chases
+    EXPECT_EQ(w->GetUsesLeft(), WEAPON_UNLIMITED_USES);
+    EXPECT_EQ(shooter->items, (std::vector<std::pair<i32, i32>>{{21105, -1}}));
+    w->Stop();
+    // Out of flight it does not shoot.
+    Shots.clear();
+    Weapon_Hooks.flightState = nullptr;
+    ASSERT_EQ(w->Start(), 1);
+    Run_Ticks(30, {shooter});
+    EXPECT_TRUE(Shots.empty());
+}
+
+}  // namespace
+}  // namespace weapon_test

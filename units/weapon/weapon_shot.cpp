@@ -180,11 +180,12 @@ i32 Weapon::Release_Shot(i32 muzzleX, i32 muzzleY) {
     }
     Set_Up_Bullet(bullet, false);
     fired = 1;
-    if (owner->ID() == UNIT_1105) {
-        ++usesLeft;
+    // Unit 1105's shot costs an item, not a use; raising then lowering the
+    // count would overflow an unlimited weapon's.
+    if (owner->ID() == UNIT_1105)
         owner->AddItemCount(ITEM_1105, -1);
-    }
-    --usesLeft;
+    else
+        --usesLeft;
     return After_Shot();
 }
 
