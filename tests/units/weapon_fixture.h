@@ -175,7 +175,8 @@ class Shooter : public Body {
     i32 GetMP() override { return mp; }
     void ChangeMP(i32 d, i32) override { mp += d; }
     i32 IsHero() override { return hero; }
-    i32 IsCarrier() override { return 0; }
+    i32 IsCarrier() override { return carrier; }
+    K2Object* GetFirstPassenger() override { return cargo; }
     void* GetMover() override { return hasMover ? this : nullptr; }
     i32 GetMotionFlag() override { return motionFlag; }
     i32 IsMoving() override { return moving; }
@@ -221,6 +222,8 @@ class Shooter : public Body {
     i32 mp = 100;
     i32 hero = 0;
     i32 hasMover = 1;
+    i32 carrier = 0;
+    K2Object* cargo = nullptr;
     i32 motionFlag = 0;
     i32 moving = 0;
     i32 newOrder = 0;

@@ -4,6 +4,8 @@
 #include "core/save/save_load_manager.h"
 #include "tests/support/temp_dir.h"
 #include "tests/units/weapon_fixture.h"
+#include "tools/sav_writer.h"
+#include "tools/weapon_save_record.h"
 
 namespace weapon_test {
 namespace {
@@ -186,8 +188,8 @@ TEST_F(WeaponLife, ASavedSwingGoesOnAfterLoading) {
 }
 
 // What a load reads is checked: an unknown state, an owner index that
-// names nothing or no unit, and a task index below -1 or without an owner
-// fail it; a task index of -1 gives no task.
+// names nothing or no unit, a missing definition, and a task index below
+// -1 or without an owner fail it; a task index of -1 gives no task.
 TEST_F(WeaponLife, ADamagedWeaponRecordFailsTheLoad) {
     TempDir dir(true);
     Weapon* w = Arm(shooter, Weapon_Def(2001, 200));
@@ -196,44 +198,39 @@ TEST_F(WeaponLife, ADamagedWeaponRecordFailsTheLoad) {
         ASSERT_EQ(s.Open4Save("W"), 1);
         ASSERT_EQ(w->SL(&s), 1);
     }
-    const std::string good = dir.read("W.SAV");
-    const u32 at = SAV_HEADER_SIZE;
-    auto patch = [&](u32 offset, i32 value) {
-        std::string bad = good;
-        std::memcpy(&bad[at + offset], &value, 4);
-        return bad;
-    };
+    WeaponSaveRecord good;
+    good.owner = shooter->InstanceIndex();
+    ASSERT_EQ(dir.read("W.SAV").substr(SAV_HEADER_SIZE), good.str());
+
     auto* stone = new K2ObjChild;
     const i32 stoneIndex = New_Instance(stone);
     struct Case {
         const char* what;
-        u32 offset;
-        i32 value;
+        void (*change)(WeaponSaveRecord& r, i32 stone);
         i32 loads;
     } cases[] = {
-        {"state 5", 2, 5, 0},          {"owner 9999", 30, 9999, 0},
-        {"owner not a unit", 30, stoneIndex, 0}, {"task -2", 34, -2, 0},
-        {"no task", 34, -1, 1},
+        {"state 5", [](WeaponSaveRecord& r, i32) { r.state = 5; }, 0},
+        {"owner 9999", [](WeaponSaveRecord& r, i32) { r.owner = 9999; }, 0},
+        {"owner not a unit", [](WeaponSaveRecord& r, i32 st) { r.owner = st; }, 0},
+        {"no definition", [](WeaponSaveRecord& r, i32) { r.id = 2998; }, 0},
+        {"task -2", [](WeaponSaveRecord& r, i32) { r.task = -2; }, 0},
+        {"task without owner", [](WeaponSaveRecord& r, i32) { r.owner = -1, r.task = 1; }, 0},
+        {"no task", [](WeaponSaveRecord&, i32) {}, 1},
+        {"no owner", [](WeaponSaveRecord& r, i32) { r.owner = -1; }, 1},
     };
     for (const Case& c : cases) {
-        dir.write("BAD.SAV", patch(c.offset, c.value));
+        WeaponSaveRecord r = good;
+        c.change(r, stoneIndex);
+        ASSERT_TRUE(SavWriter().block(1000, r.str()).save("BAD.SAV"));
         SaveLoadManager s;
         ASSERT_EQ(s.Open4Load("BAD"), 1);
+        ASSERT_TRUE(s.GotoBlock(1000));
         Weapon loaded(2001);
         EXPECT_EQ(loaded.SL(&s), c.loads) << c.what;
-        if (c.loads) {
-            EXPECT_EQ(loaded.RelinkTask(), 1);
-            EXPECT_EQ(loaded.GetTask(), nullptr);
-        }
+        if (!c.loads) continue;
+        EXPECT_EQ(loaded.RelinkTask(), 1) << c.what;
+        EXPECT_EQ(loaded.GetTask(), nullptr) << c.what;
     }
-    // A running task needs its owner.
-    std::string ownerless = patch(30, -1);
-    std::memcpy(&ownerless[at + 34], "\x01\x00\x00\x00", 4);
-    dir.write("BAD.SAV", ownerless);
-    SaveLoadManager s;
-    ASSERT_EQ(s.Open4Load("BAD"), 1);
-    Weapon loaded(2001);
-    EXPECT_EQ(loaded.SL(&s), 0);
 }
 
 }  // namespace

@@ -321,3 +321,36 @@ TEST_F(StepRows, TheRammersItemAndTheBulletAtTheTarget) {
 
 }  // namespace
 }  // namespace weapon_test
+
+namespace weapon_test {
+namespace {
+
+// A carrier whose weapon cannot hit a flyer lets its cargo fight: it closes
+// in while the cargo is out of reach and holds state 3 once in reach,
+// launching nothing itself.
+TEST_F(StepRows, ACarriersCargoFightsWhatItsWeaponCannotHit) {
+    shooter->carrier = 1;
+    auto* cargo = new Body(1003, 100, 100, 0, 1);
+    shooter->cargo = cargo;
+    enemy->layer = 1;
+    enemy->Move(700, 100);
+    Weapon* w = Arm(shooter, Weapon_Def(2001, 200).i32_at(77, 0x01));
+    shooter->Aim_At(enemy);
+    ASSERT_EQ(w->Start(), 1);
+    Run_Ticks(2, {shooter});
+    EXPECT_EQ(w->GetState(), WEAPON_OUT_OF_RANGE);
+    EXPECT_EQ(w->GetStepInterval(), 12);
+    enemy->Move(250, 100);
+    Run_Ticks(12, {shooter});
+    EXPECT_EQ(w->GetState(), WEAPON_IN_RANGE);
+    EXPECT_EQ(shooter->modesSeen, (std::vector<i32>{WEAPON_OUT_OF_RANGE, WEAPON_IN_RANGE}));
+    Run_Ticks(20, {shooter});
+    EXPECT_NE(w->GetTask(), nullptr);
+    EXPECT_TRUE(Shots.empty());
+    shooter->cargo = nullptr;
+    Run_Ticks(2, {shooter});
+    EXPECT_EQ(w->GetTask(), nullptr);  // without cargo the carrier rests
+}
+
+}  // namespace
+}  // namespace weapon_test

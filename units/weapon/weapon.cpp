@@ -64,6 +64,7 @@ void Weapon::Show_Local_Message(i32 message) {
 // A second start while the task runs would leave the first task stepping
 // a weapon that no longer knows it: the running task is stopped first.
 i32 Weapon::Start() {
+    if (!owner) return 0;
     if (task) Stop();
     state = WEAPON_STOPPED;
     if (usesLeft == 0) {
