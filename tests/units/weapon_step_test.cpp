@@ -354,3 +354,53 @@ TEST_F(StepRows, ACarriersCargoFightsWhatItsWeaponCannotHit) {
 
 }  // namespace
 }  // namespace weapon_test
+
+namespace weapon_test {
+namespace {
+
+// Facing +y with the target at +x, the owner turns one turn step (20/128
+// of pi) a tick while playing its move action, and starts its attack only
+// once it faces the target.
+TEST_F(StepRows, AimingTurnsByTheTurnStepBeforeTheShot) {
+    const float turn = 20 * 3.14159265f / 128;
+    shooter->SetHeading(0.0f);
+    Weapon* w = Arm(shooter, Weapon_Def(2001, 200).i32_at(37, 20));
+    shooter->Aim_At(enemy);
+    ASSERT_EQ(w->Start(), 1);
+    Run_Ticks(2, {shooter});
+    EXPECT_NEAR(shooter->GetHeading(), -turn, 1e-5);
+    EXPECT_EQ(shooter->actions, std::vector<i32>{2});
+    EXPECT_EQ(w->GetStepInterval(), 1);
+    Run_Ticks(2, {shooter});
+    EXPECT_NEAR(shooter->GetHeading(), -3 * turn, 1e-5);
+    EXPECT_EQ(std::count(shooter->actions.begin(), shooter->actions.end(), 3), 0);
+    Run_Ticks(1, {shooter});  // within one step: faces the target exactly
+    EXPECT_NEAR(shooter->GetHeading(), -1.5707964f, 1e-5);
+    EXPECT_EQ(shooter->actions.back(), 3);
+    while (Shots.empty() && GameTick < 40) Run_Ticks(1, {shooter});
+    EXPECT_EQ(Shots.size(), 1u);
+}
+
+// A flying owner still moving when the target comes in range reports 6 and
+// waits by distance; stopped, it aims (3).
+TEST_F(StepRows, AMovingFlyerInRangeReportsSix) {
+    delete shooter;
+    shooter = new Shooter(1040, 100, 100);
+    shooter->layer = 1;
+    shooter->moving = 1;
+    Weapon* w = Arm(shooter, Weapon_Def(2001, 200));
+    shooter->Aim_At(enemy);
+    ASSERT_EQ(w->Start(), 1);
+    w->SetState(WEAPON_OUT_OF_RANGE);
+    Run_Ticks(2, {shooter});
+    EXPECT_EQ(w->GetState(), WEAPON_FLYING_IN_RANGE);
+    EXPECT_EQ(w->GetStepInterval(), 2);
+    EXPECT_TRUE(Shots.empty());
+    shooter->moving = 0;
+    Run_Ticks(2, {shooter});
+    EXPECT_EQ(w->GetState(), WEAPON_IN_RANGE);
+    EXPECT_EQ(shooter->modesSeen, (std::vector<i32>{WEAPON_FLYING_IN_RANGE, WEAPON_IN_RANGE}));
+}
+
+}  // namespace
+}  // namespace weapon_test
