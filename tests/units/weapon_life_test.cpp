@@ -71,7 +71,9 @@ TEST_F(WeaponLife, TheTaskGivesBackWhatTheStartTook) {
 // id, the shot period, the order aimed 30 pixels above a live target,
 // chasing it; the owner pays the mana and the weapon a use.
 TEST_F(WeaponLife, TheShotIsSetUpFromTheWeaponAndItsOwner) {
-    Weapon_Hooks.damageUpgrade = [](i32 team, i32 unit) { return team == 1 && unit == 1001 ? 3 : 0; };
+    Weapon_Hooks.damageUpgrade = [](i32 team, i32 unit) {
+        return team == 1 && unit == 1001 ? 3 : 0;
+    };
     shooter->level = 2;
     shooter->statModifier = 5;
     Weapon* w = Arm(shooter, Weapon_Def(2001, 200).i32_at(41, 6).i32_at(61, 7).i32_at(85, 321));

@@ -40,8 +40,9 @@ TEST_F(WeaponReach, SizesCountForShortReachesOnly) {
         Weapon* w = Arm(shooter, Weapon_Def(c.weapon, c.range));
         i32 distance = 0;
         i32 reach = 0;
-        EXPECT_EQ(w->InAttackRangeAt(static_cast<i32>(Pack_XY(c.standX, 100)), 0, &distance, &reach),
-                  c.inRange)
+        EXPECT_EQ(
+            w->InAttackRangeAt(static_cast<i32>(Pack_XY(c.standX, 100)), 0, &distance, &reach),
+            c.inRange)
             << c.weapon;
         EXPECT_EQ(distance, c.distance) << c.weapon;
         EXPECT_EQ(reach, c.reach) << c.weapon;
@@ -114,7 +115,8 @@ TEST_F(WeaponReach, TheAttackQuestionsGetTheWeaponsAnswers) {
         i32 mask;
         i32 ground;
         i32 air;
-    } cases[] = {{2010, 0x01, 40, 0}, {2011, 0x04, 0, 20}, {2012, 0x3F, 40, 20}, {2013, 0x40, 0, 0}};
+    } cases[] = {
+        {2010, 0x01, 40, 0}, {2011, 0x04, 0, 20}, {2012, 0x3F, 40, 20}, {2013, 0x40, 0, 0}};
     for (const Case& c : cases) {
         Weapon* w = Arm(shooter, Weapon_Def(c.weapon, 10).i32_at(77, c.mask));
         i32 ground = -1;

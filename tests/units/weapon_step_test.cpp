@@ -68,8 +68,10 @@ TEST_F(StepRows, StartRefusesNoUsesAndRangedShotsUnderRaisedTiles) {
         i32 started;
         i32 message;
     } cases[] = {
-        {2105, 300, 200, 0, MSG_NO_USES},           {2001, 51, 10, 0, MSG_UNDER_RAISED_TILE},
-        {2002, 50, 10, 1, 0},                       {2003, 51, 200, 1, 0},
+        {2105, 300, 200, 0, MSG_NO_USES},
+        {2001, 51, 10, 0, MSG_UNDER_RAISED_TILE},
+        {2002, 50, 10, 1, 0},
+        {2003, 51, 200, 1, 0},
     };
     for (const Case& c : cases) {
         Messages.clear();
@@ -179,7 +181,9 @@ TEST_F(StepRows, RepeatWeaponsFireAtEveryFireFrameOthersOnceAMotion) {
         shooter->Aim_At(enemy);
         ASSERT_EQ(w->Start(), 1);
         // Until the third attack motion starts: two whole motions.
-        auto motions = [&] { return std::count(shooter->actions.begin(), shooter->actions.end(), 3); };
+        auto motions = [&] {
+            return std::count(shooter->actions.begin(), shooter->actions.end(), 3);
+        };
         while (motions() < 3 && GameTick < 200) Run_Ticks(1, {shooter});
         EXPECT_EQ(Shots.size(), 2 * c.perMotion) << c.weapon;
         w->Stop();

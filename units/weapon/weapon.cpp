@@ -173,7 +173,7 @@ i32 Weapon::Distance_Interval() {
     const i64 dy = p[1] - o[1];
     const i64 dz = p[2] - o[2];
     return dx * dx + dy * dy + dz * dz < NEAR_DISTANCE * NEAR_DISTANCE ? NEAR_INTERVAL
-                                                                        : FAR_INTERVAL;
+                                                                       : FAR_INTERVAL;
 }
 
 i32 Weapon::WeaponStepJob(Task* t) {

@@ -79,7 +79,8 @@ i32 Weapon::Next_Fire_Interval() {
 i32 Weapon::Swing_Step() {
     const bool twin = Is_Twin(owner);
     if (twin) {
-        if (owner->GetSubKind() != ACTION_ATTACK) owner->SetMotionCut(ACTION_ATTACK, Pick_Variant());
+        if (owner->GetSubKind() != ACTION_ATTACK)
+            owner->SetMotionCut(ACTION_ATTACK, Pick_Variant());
     } else if (owner->GetSubKind() != ACTION_ATTACK) {
         if (!owner->IsMotionQueued(ACTION_ATTACK)) {
             swinging = 0;
@@ -223,10 +224,10 @@ void Weapon::Set_Up_Bullet(K2Object* bullet, bool immediate) {
     UnitTarget* holder = Target();
     const i16* p = holder->GetPosition();
     if (!immediate && id == WEAPON_SCATTER) {
-        const i32 spread = Unit_Hooks.checkTech &&
-                                   Unit_Hooks.checkTech(owner->GetTeam(), TECH_TIGHT_SCATTER) != 0
-                               ? SCATTER_TIGHT
-                               : SCATTER_WIDE;
+        const i32 spread =
+            Unit_Hooks.checkTech && Unit_Hooks.checkTech(owner->GetTeam(), TECH_TIGHT_SCATTER) != 0
+                ? SCATTER_TIGHT
+                : SCATTER_WIDE;
         shotPosition[0] = Scatter(p[0], spread);
         shotPosition[1] = Scatter(p[1], spread);
         shotPosition[2] = p[2];
@@ -246,7 +247,8 @@ void Weapon::Set_Up_Bullet(K2Object* bullet, bool immediate) {
     order.y = shotPosition[1];
     order.z = static_cast<i16>(shotPosition[2] + 1);
     const bool live = t && t->GetLifeState() != 1;
-    if (live && (immediate || (definition->GetBulletId() != BULLET_AT_TARGET && id != WEAPON_SCATTER)))
+    if (live &&
+        (immediate || (definition->GetBulletId() != BULLET_AT_TARGET && id != WEAPON_SCATTER)))
         Set_Bullet_Aimed(bullet, 1);
     if (definition->GetParamR() == 0)
         bullet->SetDamageScale(owner->GetFrameCount() + GetReloadTime());
