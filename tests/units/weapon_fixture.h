@@ -221,6 +221,7 @@ class Shooter : public Body {
     i32 muzzleY = -7;
     i32 mp = 100;
     i32 hero = 0;
+    i32 minor = 1;
     i32 hasMover = 1;
     i32 carrier = 0;
     K2Object* cargo = nullptr;
@@ -283,6 +284,7 @@ class WeaponEnv : public ::testing::Test {
         Clear_Definitions();
         Reset_Hooks();
         ASSERT_EQ(Install_Weapon(), 1);
+        Weapon_Hooks.currentMinor = [](K2Object* o) { return static_cast<Shooter*>(o)->minor; };
         Bullet_Makers.create = [](i32 bulletId, u32 xy, i32 pz, u32 charge) -> K2Object* {
             if (RefuseBullets) return nullptr;
             Shots.push_back(std::make_unique<Shot>(bulletId, xy, pz, charge));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "core/tables/game_tables.h"
 #include "tests/units/weapon_fixture.h"
 #include "world/map/map_terrain.h"
 #include "world/map/terrain_tiles.h"
@@ -404,6 +405,27 @@ TEST_F(StepRows, AMovingFlyerInRangeReportsSix) {
     Run_Ticks(2, {shooter});
     EXPECT_EQ(w->GetState(), WEAPON_IN_RANGE);
     EXPECT_EQ(shooter->modesSeen, (std::vector<i32>{WEAPON_FLYING_IN_RANGE, WEAPON_IN_RANGE}));
+}
+
+}  // namespace
+}  // namespace weapon_test
+
+namespace weapon_test {
+namespace {
+
+// A sound weapon starts its motion with its owner's tribe sound and holds
+// its shot while the owner's motion shows minor 1.
+TEST_F(StepRows, ASoundWeaponPlaysTheTribeSoundAndWaitsForMinorTwo) {
+    static std::vector<i32> Sounds;
+    Sounds.clear();
+    Unit_Place_Hooks.playUnitSound = [](i32 sound, K2Object*) { Sounds.push_back(sound); };
+    shooter->fireFrames = {3, 7};
+    Weapon* w = Arm(shooter, Weapon_Def(2273, 200));
+    shooter->Aim_At(enemy);
+    ASSERT_EQ(w->Start(), 1);
+    Run_Ticks(2 + ATTACK_FRAMES - 1, {shooter});  // one whole motion
+    EXPECT_EQ(Sounds, std::vector<i32>{446 + GetTribeById(1001)});
+    EXPECT_TRUE(Shots.empty());
 }
 
 }  // namespace

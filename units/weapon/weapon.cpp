@@ -9,8 +9,10 @@
 #include "core/sched/scheduler.h"
 #include "engine/base/game_services.h"
 #include "units/unit/attack_hooks.h"
+#include "units/unit/unit.h"
 #include "units/unit/unit_hooks.h"
 #include "units/unit/unit_target.h"
+#include "units/weapon/weapon_hooks.h"
 #include "units/weapon/weapon_internal.h"
 #include "world/map/map.h"
 #include "world/registry/sdi_registry.h"
@@ -201,5 +203,8 @@ i32 Install_Weapon() {
     Attack_Hooks.weaponUsable = [](K2Object* w) { return As_Weapon(w)->IsUsable() ? 1 : 0; };
     Attack_Hooks.weaponHasUses = [](K2Object* w) { return As_Weapon(w)->HasUses() ? 1 : 0; };
     Attack_Hooks.weaponRange = [](K2Object* w) { return As_Weapon(w)->GetRange(); };
+    Weapon_Hooks.currentMinor = [](K2Object* o) {
+        return o->IsUnit() ? static_cast<Unit*>(o)->GetCurrentMinor() : 0;
+    };
     return Register_Job(JOB_WEAPON_STEP, Weapon::WeaponStepJob);
 }

@@ -99,8 +99,7 @@ i32 Weapon::Swing_Step() {
     i32 my = 0;
     i32 mz = 0;
     if (!owner->ShapeTest(0, &mx, &my, &mz) && !twin) {
-        if (Is_Sound_Weapon(id) && shotFlag == SOUND_ARMED && owner->GetVariant() == 2)
-            shotFlag = 0;
+        if (Is_Sound_Weapon(id) && shotFlag == SOUND_ARMED && Owner_Minor(owner) == 2) shotFlag = 0;
         stepInterval = Next_Fire_Interval();
         return 1;
     }
@@ -197,7 +196,7 @@ i32 Weapon::After_Shot() {
         stepInterval = std::min(GetReloadTime(), QUICK_RELOAD);
         return 1;
     }
-    if (!(Is_Sound_Weapon(id) && owner->GetVariant() == 2)) {
+    if (!(Is_Sound_Weapon(id) && Owner_Minor(owner) == 2)) {
         Show_Firing_Effect();
         if (Fires_Every_Frame(id)) shotFlag = 0;
     }
