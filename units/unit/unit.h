@@ -341,6 +341,8 @@ class Unit : public K2ObjChild {
     void GetRidePoint2(i16* out) override;
     // Action rows from the layer, the riding state and the row playing.
     i32 UpdateMotionState();
+    // The minor of the motion now playing.
+    i32 GetCurrentMinor() const { return motionState.currentMinor; }
     // Motion lookups; rows 3 and 9 of a skeleton table follow the current
     // weapon's skeleton. 0 without a motion table.
     i32 GetMotionFrameCount(i32 row, i32 minor);

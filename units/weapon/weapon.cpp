@@ -9,8 +9,10 @@
 #include "core/sched/scheduler.h"
 #include "engine/base/game_services.h"
 #include "units/unit/attack_hooks.h"
+#include "units/unit/unit.h"
 #include "units/unit/unit_hooks.h"
 #include "units/unit/unit_target.h"
+#include "units/weapon/weapon_hooks.h"
 #include "units/weapon/weapon_internal.h"
 #include "world/map/map.h"
 #include "world/registry/sdi_registry.h"
@@ -43,7 +45,7 @@ Weapon* As_Weapon(K2Object* o) {
 
 Weapon::Weapon(i32 definitionId) {
     id = static_cast<u16>(definitionId);
-    definition = Load_Definition(id);
+    definition = Find_Definition(id);
     if (!definition)
         Report_System_Error(87521856, "Load_Definition ERROR(%d) in Weapon::Weapon", definitionId);
     if (definitionId == WEAPON_2105) usesLeft = 0;
@@ -64,6 +66,7 @@ void Weapon::Show_Local_Message(i32 message) {
 // A second start while the task runs would leave the first task stepping
 // a weapon that no longer knows it: the running task is stopped first.
 i32 Weapon::Start() {
+    if (!owner) return 0;
     if (task) Stop();
     state = WEAPON_STOPPED;
     if (usesLeft == 0) {
@@ -131,7 +134,7 @@ i32 Weapon::GetReloadTime() {
 
 void Weapon::GetDamages(i32* ground, i32* air) {
     const i32 mask = definition->GetTargetMask();
-    ObjectDef* bullet = Load_Definition(static_cast<u16>(definition->GetBulletId()));
+    ObjectDef* bullet = Find_Definition(definition->GetBulletId());
     *ground = bullet && (mask & TARGET_GROUND) ? bullet->GetDamage() : 0;
     *air = bullet && (mask & TARGET_AIR) ? bullet->GetParamT() : 0;
 }
@@ -172,7 +175,7 @@ i32 Weapon::Distance_Interval() {
     const i64 dy = p[1] - o[1];
     const i64 dz = p[2] - o[2];
     return dx * dx + dy * dy + dz * dz < NEAR_DISTANCE * NEAR_DISTANCE ? NEAR_INTERVAL
-                                                                        : FAR_INTERVAL;
+                                                                       : FAR_INTERVAL;
 }
 
 i32 Weapon::WeaponStepJob(Task* t) {
@@ -200,5 +203,8 @@ i32 Install_Weapon() {
     Attack_Hooks.weaponUsable = [](K2Object* w) { return As_Weapon(w)->IsUsable() ? 1 : 0; };
     Attack_Hooks.weaponHasUses = [](K2Object* w) { return As_Weapon(w)->HasUses() ? 1 : 0; };
     Attack_Hooks.weaponRange = [](K2Object* w) { return As_Weapon(w)->GetRange(); };
+    Weapon_Hooks.currentMinor = [](K2Object* o) {
+        return o->IsUnit() ? static_cast<Unit*>(o)->GetCurrentMinor() : 0;
+    };
     return Register_Job(JOB_WEAPON_STEP, Weapon::WeaponStepJob);
 }

@@ -31,6 +31,9 @@ constexpr i32 WEAPON_SDI_LOCK = 2277;
 // The weapons whose motion starts with the tribe's sound.
 bool Is_Sound_Weapon(i32 id);
 
+// The minor of the owner's motion, 0 when unknown.
+i32 Owner_Minor(K2Object* owner);
+
 // The live object of an instance index, null for none or out of the table.
 inline K2Object* Instance_At(i32 index) {
     return index >= 0 && index < _gMaxInstances ? Index2Ptr(index) : nullptr;

@@ -79,7 +79,8 @@ i32 Weapon::Next_Fire_Interval() {
 i32 Weapon::Swing_Step() {
     const bool twin = Is_Twin(owner);
     if (twin) {
-        if (owner->GetSubKind() != ACTION_ATTACK) owner->SetMotionCut(ACTION_ATTACK, Pick_Variant());
+        if (owner->GetSubKind() != ACTION_ATTACK)
+            owner->SetMotionCut(ACTION_ATTACK, Pick_Variant());
     } else if (owner->GetSubKind() != ACTION_ATTACK) {
         if (!owner->IsMotionQueued(ACTION_ATTACK)) {
             swinging = 0;
@@ -98,8 +99,7 @@ i32 Weapon::Swing_Step() {
     i32 my = 0;
     i32 mz = 0;
     if (!owner->ShapeTest(0, &mx, &my, &mz) && !twin) {
-        if (Is_Sound_Weapon(id) && shotFlag == SOUND_ARMED && owner->GetVariant() == 2)
-            shotFlag = 0;
+        if (Is_Sound_Weapon(id) && shotFlag == SOUND_ARMED && Owner_Minor(owner) == 2) shotFlag = 0;
         stepInterval = Next_Fire_Interval();
         return 1;
     }
@@ -180,11 +180,12 @@ i32 Weapon::Release_Shot(i32 muzzleX, i32 muzzleY) {
     }
     Set_Up_Bullet(bullet, false);
     fired = 1;
-    if (owner->ID() == UNIT_1105) {
-        ++usesLeft;
+    // Unit 1105's shot costs an item, not a use; raising then lowering the
+    // count would overflow an unlimited weapon's.
+    if (owner->ID() == UNIT_1105)
         owner->AddItemCount(ITEM_1105, -1);
-    }
-    --usesLeft;
+    else
+        --usesLeft;
     return After_Shot();
 }
 
@@ -195,7 +196,7 @@ i32 Weapon::After_Shot() {
         stepInterval = std::min(GetReloadTime(), QUICK_RELOAD);
         return 1;
     }
-    if (!(Is_Sound_Weapon(id) && owner->GetVariant() == 2)) {
+    if (!(Is_Sound_Weapon(id) && Owner_Minor(owner) == 2)) {
         Show_Firing_Effect();
         if (Fires_Every_Frame(id)) shotFlag = 0;
     }
@@ -204,7 +205,7 @@ i32 Weapon::After_Shot() {
 }
 
 void Weapon::Set_Up_Bullet(K2Object* bullet, bool immediate) {
-    ObjectDef* bulletDef = Load_Definition(static_cast<u16>(definition->GetBulletId()));
+    ObjectDef* bulletDef = Find_Definition(definition->GetBulletId());
     i32 bonus = 0;
     if (owner->GetWeaponById(0) == this && Weapon_Hooks.damageUpgrade)
         bonus = Weapon_Hooks.damageUpgrade(owner->GetTeam(), owner->ID());
@@ -222,10 +223,10 @@ void Weapon::Set_Up_Bullet(K2Object* bullet, bool immediate) {
     UnitTarget* holder = Target();
     const i16* p = holder->GetPosition();
     if (!immediate && id == WEAPON_SCATTER) {
-        const i32 spread = Unit_Hooks.checkTech &&
-                                   Unit_Hooks.checkTech(owner->GetTeam(), TECH_TIGHT_SCATTER) == 1
-                               ? SCATTER_TIGHT
-                               : SCATTER_WIDE;
+        const i32 spread =
+            Unit_Hooks.checkTech && Unit_Hooks.checkTech(owner->GetTeam(), TECH_TIGHT_SCATTER) != 0
+                ? SCATTER_TIGHT
+                : SCATTER_WIDE;
         shotPosition[0] = Scatter(p[0], spread);
         shotPosition[1] = Scatter(p[1], spread);
         shotPosition[2] = p[2];
@@ -245,7 +246,8 @@ void Weapon::Set_Up_Bullet(K2Object* bullet, bool immediate) {
     order.y = shotPosition[1];
     order.z = static_cast<i16>(shotPosition[2] + 1);
     const bool live = t && t->GetLifeState() != 1;
-    if (live && (immediate || (definition->GetBulletId() != BULLET_AT_TARGET && id != WEAPON_SCATTER)))
+    if (live &&
+        (immediate || (definition->GetBulletId() != BULLET_AT_TARGET && id != WEAPON_SCATTER)))
         Set_Bullet_Aimed(bullet, 1);
     if (definition->GetParamR() == 0)
         bullet->SetDamageScale(owner->GetFrameCount() + GetReloadTime());

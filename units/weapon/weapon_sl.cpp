@@ -19,9 +19,8 @@ bool Known_State(i32 s) {
 
 i32 Weapon::DoSL(SaveLoadManager* s) {
     u16 definitionId = id;
-    if (!s->SL2(&definitionId) || !s->SL4(&state) || !s->SL4(&stepInterval) ||
-        !s->SL1(&swinging) || !s->SL4(&readyTick) || !s->SL6(shotPosition) ||
-        !s->SL4(&usesLeft))
+    if (!s->SL2(&definitionId) || !s->SL4(&state) || !s->SL4(&stepInterval) || !s->SL1(&swinging) ||
+        !s->SL4(&readyTick) || !s->SL6(shotPosition) || !s->SL4(&usesLeft))
         return 0;
     u8* flags[] = {&fired, &spare1, &spare2, &shotFlag, &fireAtHalf};
     for (u8* f : flags)
@@ -37,7 +36,7 @@ i32 Weapon::DoSL(SaveLoadManager* s) {
         }
         id = definitionId;
     }
-    definition = Load_Definition(id);
+    definition = Find_Definition(id);
     if (!definition) {
         if (s->IsLoading()) return 0;
         Report_System_Error(9712233, "Weapon::DoSL ERROR1 [%d]", id);

@@ -180,7 +180,8 @@ i32 Weapon::Aim() {
     const i16* p = Target()->GetPosition();
     i16 o[3] = {};
     owner->GetPosition(o);
-    const float bearing = std::atan2(static_cast<float>(p[1] - o[1]), static_cast<float>(p[0] - o[0]));
+    const float bearing =
+        std::atan2(static_cast<float>(p[1] - o[1]), static_cast<float>(p[0] - o[0]));
     const float heading = owner->GetHeading();
     const float diff = static_cast<float>(Normalize_Angle(bearing - (heading + HALF_PI)));
     if (owner->ID() == UNIT_1105) {
