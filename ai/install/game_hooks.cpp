@@ -18,6 +18,7 @@
 #include "units/unit/unit_factory.h"
 #include "units/unit/unit_place_hooks.h"
 #include "units/weapon/attacker.h"
+#include "units/weapon/weapon.h"
 #include "world/map/map_world.h"
 #include "world/path/grid_shell_hooks.h"
 #include "world/registry/registry_install.h"
@@ -44,4 +45,5 @@ void Install_Game_Hooks() {
     Install_Fog_Game_Hooks();
     Install_Movement();
     Install_Weapon_Set();
+    Install_Weapon();
 }

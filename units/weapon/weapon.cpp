@@ -43,7 +43,7 @@ Weapon* As_Weapon(K2Object* o) {
 
 Weapon::Weapon(i32 definitionId) {
     id = static_cast<u16>(definitionId);
-    definition = Load_Definition(id);
+    definition = Find_Definition(id);
     if (!definition)
         Report_System_Error(87521856, "Load_Definition ERROR(%d) in Weapon::Weapon", definitionId);
     if (definitionId == WEAPON_2105) usesLeft = 0;
@@ -131,7 +131,7 @@ i32 Weapon::GetReloadTime() {
 
 void Weapon::GetDamages(i32* ground, i32* air) {
     const i32 mask = definition->GetTargetMask();
-    ObjectDef* bullet = Load_Definition(static_cast<u16>(definition->GetBulletId()));
+    ObjectDef* bullet = Find_Definition(definition->GetBulletId());
     *ground = bullet && (mask & TARGET_GROUND) ? bullet->GetDamage() : 0;
     *air = bullet && (mask & TARGET_AIR) ? bullet->GetParamT() : 0;
 }

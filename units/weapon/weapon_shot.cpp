@@ -180,11 +180,12 @@ i32 Weapon::Release_Shot(i32 muzzleX, i32 muzzleY) {
     }
     Set_Up_Bullet(bullet, false);
     fired = 1;
-    if (owner->ID() == UNIT_1105) {
-        ++usesLeft;
+    // Unit 1105's shot costs an item, not a use; raising then lowering the
+    // count would overflow an unlimited weapon's.
+    if (owner->ID() == UNIT_1105)
         owner->AddItemCount(ITEM_1105, -1);
-    }
-    --usesLeft;
+    else
+        --usesLeft;
     return After_Shot();
 }
 
@@ -204,7 +205,7 @@ i32 Weapon::After_Shot() {
 }
 
 void Weapon::Set_Up_Bullet(K2Object* bullet, bool immediate) {
-    ObjectDef* bulletDef = Load_Definition(static_cast<u16>(definition->GetBulletId()));
+    ObjectDef* bulletDef = Find_Definition(definition->GetBulletId());
     i32 bonus = 0;
     if (owner->GetWeaponById(0) == this && Weapon_Hooks.damageUpgrade)
         bonus = Weapon_Hooks.damageUpgrade(owner->GetTeam(), owner->ID());
@@ -223,7 +224,7 @@ void Weapon::Set_Up_Bullet(K2Object* bullet, bool immediate) {
     const i16* p = holder->GetPosition();
     if (!immediate && id == WEAPON_SCATTER) {
         const i32 spread = Unit_Hooks.checkTech &&
-                                   Unit_Hooks.checkTech(owner->GetTeam(), TECH_TIGHT_SCATTER) == 1
+                                   Unit_Hooks.checkTech(owner->GetTeam(), TECH_TIGHT_SCATTER) != 0
                                ? SCATTER_TIGHT
                                : SCATTER_WIDE;
         shotPosition[0] = Scatter(p[0], spread);

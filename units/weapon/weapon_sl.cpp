@@ -37,7 +37,7 @@ i32 Weapon::DoSL(SaveLoadManager* s) {
         }
         id = definitionId;
     }
-    definition = Load_Definition(id);
+    definition = Find_Definition(id);
     if (!definition) {
         if (s->IsLoading()) return 0;
         Report_System_Error(9712233, "Weapon::DoSL ERROR1 [%d]", id);
