@@ -8,7 +8,7 @@
 #include "units/weapon/create_weapon.h"
 #include "world/registry/sdi_registry.h"
 
-namespace weapon_test {
+namespace weapon_set_test {
 namespace {
 
 constexpr float HALF_PI = 1.57079632679489661923f;
@@ -297,4 +297,4 @@ TEST_F(SDILock, KindsKeepTheirFieldsThroughASave) {
 }
 
 }  // namespace
-}  // namespace weapon_test
+}  // namespace weapon_set_test

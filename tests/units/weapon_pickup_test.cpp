@@ -1,7 +1,7 @@
 #include "core/shell/game_random.h"
 #include "tests/units/weapon_set_fixture.h"
 
-namespace weapon_test {
+namespace weapon_set_test {
 namespace {
 
 // A weapon lying on the map, as the map weapons will be.
@@ -128,4 +128,4 @@ TEST_F(WeaponPickup, TheCarriersDeathLeavesOnlyMapWeaponsBehind) {
 }
 
 }  // namespace
-}  // namespace weapon_test
+}  // namespace weapon_set_test

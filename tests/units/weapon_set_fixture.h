@@ -20,7 +20,7 @@
 #include "units/weapon/weapon.h"
 #include "units/weapon/weapon_kinds.h"
 
-namespace weapon_test {
+namespace weapon_set_test {
 
 using unit_test::OpenUnit;
 
@@ -199,4 +199,4 @@ class WeaponSetEnv : public unit_test::UnitEnv {
     TempDir dir{true};
 };
 
-}  // namespace weapon_test
+}  // namespace weapon_set_test

@@ -1,7 +1,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/units/weapon_set_fixture.h"
 
-namespace weapon_test {
+namespace weapon_set_test {
 namespace {
 
 class WeaponSetTest : public WeaponSetEnv {
@@ -209,4 +209,4 @@ TEST_F(WeaponSetTest, LoadsCheckTheSetTheyRead) {
 }
 
 }  // namespace
-}  // namespace weapon_test
+}  // namespace weapon_set_test
