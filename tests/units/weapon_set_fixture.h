@@ -11,6 +11,7 @@
 #include "core/object/cmd.h"
 #include "core/save/save_load_manager.h"
 #include "tests/core/defs_fixture.h"
+#include "tests/support/temp_dir.h"
 #include "tests/units/unit_fixture.h"
 #include "tools/def_row_writer.h"
 #include "units/unit/unit_target.h"
@@ -19,7 +20,7 @@
 #include "units/weapon/weapon.h"
 #include "units/weapon/weapon_kinds.h"
 
-namespace weapon_test {
+namespace weapon_set_test {
 
 using unit_test::OpenUnit;
 
@@ -69,10 +70,8 @@ class Gunner : public K2ObjChild {
         z = pz;
         instanceIndex = static_cast<i16>(New_Instance(this));
     }
-    ~Gunner() override {
-        target1.Release();
-        RemoveFromInstTbl(instanceIndex);
-    }
+    // The held target is left alone: the tests' objects die in any order.
+    ~Gunner() override { RemoveFromInstTbl(instanceIndex); }
     void Move_To(i16 px, i16 py) {
         x = px;
         y = py;
@@ -113,6 +112,7 @@ class Gunner : public K2ObjChild {
     }
     i32 SetMotionCut(i32 a, i32) override { return SetAction(a); }
     i32 GetSubKind() override { return action; }
+    i32 SetFrame(i32) override { return 1; }
     i32 GetBoneCount() override { return bones; }
     float GetBoneAngle(i32) override { return bone; }
     i32 SetBoneAngle(i32, float a) override {
@@ -180,7 +180,23 @@ class WeaponSetEnv : public unit_test::UnitEnv {
         Bullet_Makers = {};
         UnitEnv::TearDown();
     }
+    // Saves through body into a block of a file, and loads a set from it.
+    template <class F>
+    i32 Save(F body) {
+        SaveLoadManager s;
+        if (s.Open4Save(dir.file("SET").c_str()) != 1 || !s.BeginBlock(1000)) return 0;
+        const i32 r = body(&s);
+        s.EndBlock();
+        s.Close();
+        return r;
+    }
+    i32 Load(Attacker* into) {
+        SaveLoadManager s;
+        if (s.Open4Load(dir.file("SET").c_str()) != 1 || !s.GotoBlock(1000)) return 0;
+        return into->SL(&s);
+    }
     static inline std::vector<Shot*> Shots;
+    TempDir dir{true};
 };
 
-}  // namespace weapon_test
+}  // namespace weapon_set_test

@@ -1,7 +1,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/units/weapon_set_fixture.h"
 
-namespace weapon_test {
+namespace weapon_set_test {
 namespace {
 
 class WeaponSetTest : public WeaponSetEnv {
@@ -18,23 +18,8 @@ class WeaponSetTest : public WeaponSetEnv {
     void Fill() {
         for (i32 id = 2013; id <= 2017; ++id) ASSERT_EQ(set->AddWeapon(new Weapon(id)), 1);
     }
-    template <class F>
-    i32 Save(F body) {
-        SaveLoadManager s;
-        if (s.Open4Save(dir.file("SET").c_str()) != 1 || !s.BeginBlock(1000)) return 0;
-        const i32 r = body(&s);
-        s.EndBlock();
-        s.Close();
-        return r;
-    }
-    i32 Load(Attacker* into) {
-        SaveLoadManager s;
-        if (s.Open4Load(dir.file("SET").c_str()) != 1 || !s.GotoBlock(1000)) return 0;
-        return into->SL(&s);
-    }
     OpenUnit* unit = nullptr;
     Attacker* set = nullptr;
-    TempDir dir{true};
 };
 
 TEST_F(WeaponSetTest, TheDefinitionsWeaponsKeepTheirPositions) {
@@ -224,4 +209,4 @@ TEST_F(WeaponSetTest, LoadsCheckTheSetTheyRead) {
 }
 
 }  // namespace
-}  // namespace weapon_test
+}  // namespace weapon_set_test

@@ -103,6 +103,8 @@ class Unit : public K2ObjChild {
     i32 GetBoostedStat() override;
     void SetStatBonus(i32 v) override { statBonus = static_cast<u8>(v); }
     float GetSpeed() override;
+    // A charged weapon in hand speeds its carrier up (and back down).
+    void ScaleSpeedFactor(float f) { speedFactor *= f; }
     i32 IsSelected() override { return commandReady; }
     void Select() override { commandReady = 1; }
     void Deselect() override { commandReady = 0; }

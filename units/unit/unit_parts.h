@@ -60,6 +60,8 @@ class WeaponSet {
     virtual void SetCurrentWeaponMode(i32) {}
     // Back to slot 0 as the current weapon.
     virtual void ResetCurrent() {}
+    // The carrier died: the weapons that lie on the map go back there.
+    virtual void DropVisualWeapons() {}
 };
 
 class Producer {

@@ -1,6 +1,8 @@
 // The weapon set's creation, slots, lookups and the current weapon.
 #include "units/weapon/attacker.h"
 
+#include <new>
+
 #include "core/defs/def_rows.h"
 #include "core/defs/object_def.h"
 #include "core/shell/fatal_error.h"
@@ -21,11 +23,13 @@ bool In_Slots(i32 slot) {
 }  // namespace
 
 Attacker* CreateAttacker(ObjectDef* definition, i32 empty) {
-    auto* set = new Attacker;
-    if (empty || !definition) return set;
+    auto* set = new (std::nothrow) Attacker;
+    if (!set || empty || !definition) return set;
     for (i32 i = 0; i < UNIT_WEAPON_SLOTS; ++i) {
         const i32 id = definition->GetWeaponId(i);
-        if (id != 0) set->SetWeapon(Create_Weapon(id), i, 0);
+        if (id == 0) continue;
+        Weapon* weapon = Create_Weapon(id);
+        if (set->SetWeapon(weapon, i, 0)) weapon->MarkDefault();
     }
     return set;
 }

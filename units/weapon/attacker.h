@@ -67,6 +67,20 @@ class Attacker final : public WeaponSet {
     i32 RemoveWeapon(i32 id);
     void RemoveWeaponById(i32 id) override { RemoveWeapon(id); }
 
+    // Weapons that lie on the map (pick-up and drop).
+    i32 FindDefaultSlot() const;
+    bool CanPickup(bool intoFreeSlot) const;
+    bool CanDrop(bool fromSlot) const;
+    i32 Pickup(K2Object* owner, Weapon* weapon, bool intoFreeSlot);
+    i32 Drop(bool fromSlot);
+    void SwapPickup();
+    // The picked-up weapon leaves the set for the caller to place.
+    Weapon* DropOnDeath();
+    i32 SetSpecialWeapon(K2Object* owner, Weapon* weapon);
+    void UpdateVisualWeapons();
+    i32 PutWeaponOnMap(Weapon* weapon);
+    void DropVisualWeapons() override;
+
     i32 SL(SaveLoadManager* s) override;
     i32 RelinkTasks() override;
 

@@ -101,16 +101,7 @@ i32 SDILockWeapon::Aim_Step() {
         return 1;
     }
     stepInterval = 1;
-    if (state != WEAPON_IN_RANGE) {
-        if (Flies(owner) && !owner->IsRiding() && owner->IsMoving()) {
-            state = WEAPON_FLYING_IN_RANGE;
-            stepInterval = Distance_Interval();
-            owner->Process();
-            return 1;
-        }
-        state = WEAPON_IN_RANGE;
-        owner->Process();
-    }
+    if (Waits_In_Range(this, owner, Distance_Interval())) return 1;
     UnitTarget* holder = Target();
     const i16* p = holder->GetPosition();
     i16 o[3] = {};

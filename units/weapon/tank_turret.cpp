@@ -51,16 +51,7 @@ i32 TankTurret::Process() {
         return 1;
     }
     stepInterval = 2;
-    if (state != WEAPON_IN_RANGE) {
-        if (Flies(owner) && !owner->IsRiding() && owner->IsMoving()) {
-            state = WEAPON_FLYING_IN_RANGE;
-            stepInterval = Distance_Interval();
-            owner->Process();
-            return 1;
-        }
-        state = WEAPON_IN_RANGE;
-        owner->Process();
-    }
+    if (Waits_In_Range(this, owner, Distance_Interval())) return 1;
     if (owner->GetBoneCount() < 1) return Halt(this, 0);
     if (swinging) return Swing_Step();
 

@@ -44,7 +44,8 @@ i32 Gun_Height(i32 id) {
 i32 TurretWeapon::Retarget(u32 trace) {
     UnitTarget* holder = Target();
     auto find = Unit_Death_Hooks.findTargetInRange;
-    K2Object* found = find ? find(static_cast<Unit*>(owner), owner->GetSightRange(),
+    // Structures are units; the search asks nothing of any other owner.
+    K2Object* found = find ? find(dynamic_cast<Unit*>(owner), owner->GetSightRange(),
                                   GetRange() + TARGET_SEARCH_SLACK)
                            : nullptr;
     if (!found) {

@@ -61,6 +61,15 @@ bool Spares_Ally(K2Object* owner, ObjectDef* weapon, K2Object* target) {
            Team_IsAllied(owner->GetTeam(), target->GetTeam());
 }
 
+bool Waits_In_Range(Weapon* weapon, K2Object* owner, i32 farInterval) {
+    if (weapon->GetState() == WEAPON_IN_RANGE) return false;
+    const bool onItsWay = Flies(owner) && !owner->IsRiding() && owner->IsMoving();
+    weapon->SetState(onItsWay ? WEAPON_FLYING_IN_RANGE : WEAPON_IN_RANGE);
+    if (onItsWay) weapon->SetStepInterval(farInterval);
+    owner->Process();
+    return onItsWay;
+}
+
 float Turret_Turn(K2Object* owner, const i16* p, float turretAngle) {
     i16 o[3] = {};
     owner->GetPosition(o);

@@ -44,6 +44,11 @@ bool Misses_Kind(K2Object* owner, ObjectDef* weapon, K2Object* target);
 bool Spares_Ally(K2Object* owner, ObjectDef* weapon, K2Object* target);
 bool Is_Single_Shot(ObjectDef* weapon);
 
+// In range: the state becomes 3, or 6 for a flying owner still on its way,
+// which then waits the far interval; the owner's step runs on a change.
+// True when the step ends here (returning 1).
+bool Waits_In_Range(Weapon* weapon, K2Object* owner, i32 farInterval);
+
 // The turn of a turret bone towards point p: the difference, normalised,
 // between the bearing and the owner's heading plus the bone's angle.
 float Turret_Turn(K2Object* owner, const i16* p, float turretAngle);

@@ -1,6 +1,7 @@
 // The units' weapon sets and the orders' calls into them.
 #include "units/orders/move_orders.h"
 #include "units/unit/unit.h"
+#include "units/unit/unit_death_hooks.h"
 #include "units/unit/unit_hooks.h"
 #include "units/weapon/attacker.h"
 
@@ -15,6 +16,9 @@ void Install_Weapon_Set() {
     Move_Order_Hooks.selectWeapon = [](Unit* unit, i32 slot) {
         WeaponSet* set = Set_Of(unit);
         return set ? set->SelectWeapon(slot) : 0;
+    };
+    Unit_Death_Hooks.dropVisualWeapons = [](Unit* unit) {
+        if (WeaponSet* set = Set_Of(unit)) set->DropVisualWeapons();
     };
     Move_Order_Hooks.setWeaponMode = [](Unit* unit, i32 mode) {
         if (WeaponSet* set = Set_Of(unit)) set->SetCurrentWeaponMode(mode);
