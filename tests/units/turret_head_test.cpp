@@ -6,7 +6,7 @@
 #include "tests/units/weapon_set_fixture.h"
 #include "units/unit/unit_next_cut.h"
 
-namespace weapon_test {
+namespace weapon_set_test {
 namespace {
 
 class HeadUnit : public OpenUnit {
@@ -69,4 +69,4 @@ TEST_F(TurretHead, AnAimingWeaponOrAnotherKindKeepsTheHead) {
 }
 
 }  // namespace
-}  // namespace weapon_test
+}  // namespace weapon_set_test
