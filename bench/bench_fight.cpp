@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_field.h"
 #include "bench/demo_folder.h"
 #include "core/instance/instance_table.h"
 #include "core/object/k2object.h"
@@ -32,17 +33,9 @@ constexpr i32 kAttack = 2000;
 constexpr int kGroundLevel = 3;
 
 mapfile::MapFile Field() {
-    const mapfile::MapFile demo = Demo_Map_File();
-    mapfile::MapFile m;
-    m.columns = kColumns;
-    m.rows = kRows;
-    m.title = demo.title;
-    m.triggers = demo.triggers;
-    m.starts = {{0, 1, 128, 128, 0}, {1, 1, kColumns * 64 - 128, kRows * 32 - 128, 0}};
-    for (int row = 0; row < kRows; ++row)
-        for (int column = 0; column < kColumns; ++column)
-            m.cell(column, row).tiles = {
-                mapfile::Tile{true, 0, (column / 4 + row / 8) % 4, kGroundLevel}};
+    mapfile::MapFile m = Bench_Field(kColumns, kRows, [](int column, int row) {
+        return mapfile::Tile{true, 0, (column / 4 + row / 8) % 4, kGroundLevel};
+    });
     const auto& tribes = Demo_Tribes();
     const int ranks = kPerSide / kFiles;
     for (int team = 0; team < 2; ++team)
