@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_field.h"
 #include "bench/demo_folder.h"
 #include "core/instance/instance_table.h"
 #include "core/object/k2object.h"
@@ -51,19 +52,11 @@ bool Boulder(int column, int row) {
 // The demo map's set-up and teams on a larger field, with the units in a
 // grid of free cells, the two teams' kinds in turn.
 mapfile::MapFile Generated_Map() {
-    const mapfile::MapFile demo = Demo_Map_File();
-    mapfile::MapFile m;
-    m.columns = kColumns;
-    m.rows = kRows;
-    m.title = demo.title;
-    m.triggers = demo.triggers;
-    m.starts = {{0, 1, 128, 128, 0}, {1, 1, kColumns * 64 - 128, kRows * 32 - 128, 0}};
-    for (int row = 0; row < kRows; ++row)
-        for (int column = 0; column < kColumns; ++column)
-            m.cell(column, row).tiles = {
-                Boulder(column, row)
-                    ? mapfile::Tile{true, kBoulderCode, kBoulderTile, kGroundLevel}
-                    : mapfile::Tile{true, 0, (column / 4 + row / 8) % 4, kGroundLevel}};
+    mapfile::MapFile m = Bench_Field(kColumns, kRows, [](int column, int row) {
+        return Boulder(column, row)
+                   ? mapfile::Tile{true, kBoulderCode, kBoulderTile, kGroundLevel}
+                   : mapfile::Tile{true, 0, (column / 4 + row / 8) % 4, kGroundLevel};
+    });
     const auto& tribes = Demo_Tribes();
     for (int y = 64; y < kRows * 32 - 64 && static_cast<int>(m.units.size()) < kUnits;
          y += kSpacing)

@@ -24,6 +24,7 @@
 #include "sim/sim_install.h"
 #include "sim/sim_orders.h"
 #include "sim/sim_state_hash.h"
+#include "sim/sim_teams.h"
 #include "sim/sim_view.h"
 #include "world/map/map_file.h"
 
@@ -285,6 +286,7 @@ int Run_Sim(const SimOptions& options, std::FILE* out, std::FILE* err) {
         }
         if (window && !Sim_View_Frame()) break;
     }
+    Print_Live_Units(out);
     std::fflush(out);
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "effects/fximg/fximg.h"
 #include "effects/light/sfx_light_effects.h"
 #include "effects/sfx/sfx_hash.h"
+#include "effects/bullet/bullet.h"
 #include "units/unit/unit.h"
 #include "world/path/path_map.h"
 
@@ -36,6 +37,7 @@ void Hash_Instances(StateHash& h) {
             static_cast<Unit*>(o)->Hash_State(h);
             continue;
         }
+        if (o->IsBullet()) static_cast<Bullet*>(o)->Hash_State(h);
         i16 p[3] = {};
         o->GetPosition(p);
         h.Add(p[0]);

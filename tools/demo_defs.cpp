@@ -2,11 +2,24 @@
 
 #include "tools/dbx_writer.h"
 #include "tools/def_row_writer.h"
+#include "tools/demo_textured.h"
 #include "tools/mot_writer.h"
 
 namespace {
 
 constexpr int DIRECTIONS = 8;
+// The class bit of every demo kind, which the fighters' weapons aim at.
+constexpr int GROUND_CLASS = 0x1;
+constexpr int GROUND_TARGETS = 0x39;
+constexpr int ENEMIES = 1;
+
+// Each tribe's fighter weapon and its bullet: tribe 1 strikes at arm's
+// length, tribe 2 shoots from afar and both hit at once; tribe 3's bolt
+// flies and bursts over its target.
+struct FighterWeapon {
+    int range, reload, damage, radius;
+};
+constexpr FighterWeapon FIGHTER_WEAPONS[] = {{40, 20, 15, 0}, {160, 30, 10, 0}, {200, 40, 12, 40}};
 
 const std::vector<DemoTribe> TRIBES = {
     {1, 1080, 1027, 1515, 2001, 3001, 15001, 14001, "Gatherer", "Spearman"},
@@ -43,9 +56,10 @@ DefRow Demo_Unit(std::int32_t id, const std::string& name, const DemoTribe& t, i
         .i32_at(117, 1)                        // food
         .i32_at(UNIT_SHADOW_OFFSET, t.shadow)  // shadow kind
         .i32_at(UNIT_SELECTOR_OFFSET, t.selector)
-        .i32_at(137, 1)   // population
-        .i32_at(141, 20)  // build time, seconds
-        .i32_at(149, 7);  // sight
+        .i32_at(137, 1)              // population
+        .i32_at(141, 20)             // build time, seconds
+        .i32_at(149, 7)              // sight
+        .i32_at(153, GROUND_CLASS);  // what weapons may aim at
     return row;
 }
 
@@ -94,6 +108,7 @@ std::string Demo_Database() {
         units.push_back(Demo_Unit(t.worker, Name("WK", g), t, 60, 50).str());
         units.push_back(Demo_Unit(t.fighter, Name("FT", g), t, 120, 100)
                             .i32_at(UNIT_WEAPON_IDS_OFFSET, t.weapon));
+        const FighterWeapon& w = FIGHTER_WEAPONS[g - 1];
         units.push_back(Demo_Unit(t.commandCentre, Name("CC", g), t, 1500, 400)
                             .i32_at(13, 0)
                             .i32_at(21, 0)
@@ -102,14 +117,17 @@ std::string Demo_Database() {
                             .str());
         weapons.push_back(Weapon_Row(t.weapon, "NULL")
                               .i32_at(WEAPON_BULLET_OFFSET, t.bullet)
-                              .i32_at(33, 96)  // range
-                              .i32_at(41, 30)  // reload
+                              .i32_at(33, w.range)
+                              .i32_at(41, w.reload)
+                              .i32_at(73, ENEMIES)  // whom its hits count on
+                              .i32_at(77, GROUND_TARGETS)
                               .u8_at(WEAPON_LEVELS_OFFSET, 1)
                               .str());
         bullets.push_back(Bullet_Row(t.bullet, Name("BL", g))
-                              .i32_at(13, 12)
-                              .i32_at(17, 6)
-                              .i32_at(29, 16)
+                              .i32_at(13, w.damage)
+                              .i32_at(17, w.damage / 2)
+                              .i32_at(29, 16)  // speed
+                              .i32_at(53, w.radius)
                               .i32_at(65, 100)  // shape scale, percent
                               .str());
         effects.push_back(Effect_Row(t.shadow, Name("SH", g)).i32_at(13, 100).str());
@@ -139,12 +157,14 @@ std::string Demo_Database() {
         .rows_table("Effects", effects)
         .rows_table("UnitName", names);
 
+    // The steps are also the damage types' percentages against the three
+    // size classes: the fighters' type 0 deals full damage to every class.
     std::vector<std::string> steps;
     for (int i = 0; i < 7; ++i)
         steps.push_back(ResourceStep_Row(22000 + i)
-                            .i32_at(4, 10 * (i + 1))
-                            .i32_at(8, 5 * (i + 1))
-                            .i32_at(12, i)
+                            .i32_at(4, i == 0 ? 100 : 10 * (i + 1))
+                            .i32_at(8, i == 0 ? 100 : 5 * (i + 1))
+                            .i32_at(12, i == 0 ? 100 : i)
                             .str());
     db.rows_table("ResourceSteps", steps)
         .rows_table("GlobalResource", {GlobalResource_Row(23000)
@@ -165,11 +185,14 @@ std::vector<DemoMotion> Demo_Unit_Motions() {
     for (const DemoTribe& t : TRIBES) {
         const int g = t.group;
         motions.push_back(Unit_Motion(Name("WK", g)));
-        motions.push_back(Unit_Motion(Name("FT", g)));
+        DemoMotion fighter = Unit_Motion(Name("FT", g));
+        fighter.actions[2] = {Name(DEMO_FIGHTER_ATTACK_LETTERS, g)};
+        motions.push_back(fighter);
         motions.push_back({Name("CC", g) + ".MOT", {{Name("CC", g)}}});
         std::vector<std::string> flight;
         for (int d = 0; d < DIRECTIONS; ++d) flight.push_back(Name("BL", g) + std::to_string(d));
-        motions.push_back({Name("BL", g) + ".MOT", {flight}});
+        // A flying bullet plays action 2.
+        motions.push_back({Name("BL", g) + ".MOT", {flight, flight}});
         motions.push_back({Name("SH", g) + ".MOT", {{Name("SH", g)}}});
         // The marker, the hit-point bar and the magic-point bar.
         const std::string sl = Name("SL", g);

@@ -4,6 +4,7 @@
 #include "tools/demo_art.h"
 #include "tools/demo_data.h"
 #include "tools/demo_edge_cursors.h"
+#include "tools/demo_fight.h"
 #include "tools/demo_orders.h"
 #include "tools/hmx_writer.h"
 #include "tools/pak_writer.h"
@@ -64,6 +65,7 @@ std::vector<std::pair<std::string, std::string>> Demo_Game_Files() {
         {"menu3.pak", Placeholder_Pack("menu3")},
         {"menu4.pak", Placeholder_Pack("menu4")},
         {DEMO_ORDERS, Sim_Orders_File(Demo_Orders()).str()},
+        {DEMO_FIGHT_ORDERS, Sim_Orders_File(Demo_Fight_Orders()).str()},
     };
     const int menuCells[5] = {12, 24, 20, 16, 12};
     for (int i = 0; i < 5; ++i)

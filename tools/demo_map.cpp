@@ -22,6 +22,29 @@ constexpr int SLOPE_LAYOUT[8][5] = {{-1, -1, -1, -1, -1}, {-1, -1, 0, 1, -1},  {
 constexpr int SLOPE_COLUMN = 2;
 constexpr int SLOPE_ROW = 12;
 
+// Each group: two files of four, facing the other group across the open
+// ground south of the boulders; three fighters of tribe 1, three of tribe 2
+// and two of tribe 3 in each.
+constexpr int GROUP_X[2] = {320, 544};
+constexpr int GROUP_TOP = 880;
+constexpr int FILE_GAP = 48;
+constexpr int RANK_GAP = 64;  // keeps every fighter off a cell's top edge
+constexpr int GROUP_TRIBES[DEMO_GROUP_SIZE] = {0, 1, 2, 0, 1, 0, 1, 2};
+
+void Place_Groups(mapfile::MapFile& m) {
+    const auto& tribes = Demo_Tribes();
+    for (int team = 0; team < 2; ++team)
+        for (int k = 0; k < DEMO_GROUP_SIZE; ++k) {
+            const int file = team == 0 ? 1 - k % 2 : k % 2;  // the front file faces the enemy
+            mapfile::PresetUnit u;
+            u.team = team;
+            u.id = tribes[GROUP_TRIBES[k]].fighter;
+            u.x = static_cast<std::int16_t>(GROUP_X[team] + file * FILE_GAP);
+            u.y = static_cast<std::int16_t>(GROUP_TOP + (k / 2) * RANK_GAP);
+            m.units.push_back(u);
+        }
+}
+
 }  // namespace
 
 mapfile::MapFile Demo_Map_File() {
@@ -66,6 +89,7 @@ mapfile::MapFile Demo_Map_File() {
                {8, DEMO_KI_SITE, 1024, 512, 0},
                {8, DEMO_ORE_SITE, 704, 704, 0},
                {8, DEMO_VILLAGE, 1088, 768, 0}};
+    Place_Groups(m);
     m.triggers.locations = {{1, "west camp", 64, 128, 320, 320},
                             {2, "east camp", 704, 480, 960, 704}};
     m.triggers.messages = std::vector<mapfile::Message>{

@@ -4,7 +4,14 @@
 
 namespace {
 
-constexpr int UNITS = 8;    // instance indexes 0..7: the first units placed
+constexpr int UNITS = 8;
+// The units ordered: the two camps' six units, then the neutral worker and
+// fighter, which are placed after the playing teams' units.
+constexpr int CAMP_UNITS = 6;
+constexpr int FIRST_NEUTRAL = CAMP_UNITS + 2 * DEMO_GROUP_SIZE;
+constexpr int Instance_Of(int unit) {
+    return unit < CAMP_UNITS ? unit : FIRST_NEUTRAL + unit - CAMP_UNITS;
+}
 constexpr int PERIOD = 60;  // ticks between two rounds of orders
 constexpr int MARGIN = 48;  // points keep this far from the map's edges
 constexpr i32 MOVE = 3000;
@@ -37,7 +44,7 @@ std::vector<Cmd> Demo_Orders() {
             Cmd c{};
             c.delivery = CMD_REPLACE;
             c.executeTick = tick;
-            c.unit = unit;
+            c.unit = Instance_Of(unit);
             switch ((round + unit) % 7) {
                 case 0:
                     c.code = MOVE;

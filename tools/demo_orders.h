@@ -1,6 +1,6 @@
 // The demo's scripted orders for torv-sim: 3,000 ticks of moves, patrols,
-// stands, waits and an attack order, for the first units the demo map
-// places, in the order file torv-mkdemo writes beside the packs.
+// stands, waits and an attack order, for the camps' units and two neutral
+// ones of the demo map, in the order file torv-mkdemo writes beside the packs.
 #pragma once
 
 #include <vector>

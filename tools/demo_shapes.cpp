@@ -204,6 +204,11 @@ std::vector<std::pair<std::string, std::string>> Demo_Unit_Shape_Files() {
             engine = true;
             continue;
         }
+        if (shape.starts_with(DEMO_FIGHTER_ATTACK_LETTERS)) {
+            files.push_back({shape + ".SHP", Demo_Fighter_Attack_Shape_Bytes()});
+            engine = true;
+            continue;
+        }
         const DemoSet& s = Set_Of(shape);
         files.push_back({shape + ".SHP",
                          Demo_Shape_Of(s.name, s.width, s.height, s.frames, s.originX, s.originY)

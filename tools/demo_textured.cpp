@@ -80,11 +80,13 @@ std::string Demo_Golem_Points_Bytes() {
     return wrf.build().str();
 }
 
-std::string Demo_Engine_Shape_Bytes() {
+namespace {
+
+// A shape over the engine's model and motion with its box and nodes: the
+// model and the motion, kept once by name, are shared by every such shape.
+Shape3xFile Engine_Model_Shape(int frames) {
     Shape3xFile f;
-    f.reportedFrames = 2 * DEMO_ENGINE_MOTION_FRAMES;
-    // Every engine shape shares the model and names the motion, which is
-    // kept once by name: a model holds only a few motions of its own.
+    f.reportedFrames = static_cast<std::uint32_t>(frames);
     f.model = f.key = f.motion = DEMO_ENGINE_MODEL;
     f.frames = DEMO_ENGINE_MOTION_FRAMES;
     const int reach = DEMO_ENGINE_HALF * 2;
@@ -95,6 +97,20 @@ std::string Demo_Engine_Shape_Bytes() {
     f.nodes.assign(std::begin(DEMO_ENGINE_NODES), std::end(DEMO_ENGINE_NODES));
     f.originHeight = DEMO_ENGINE_HALF;
     f.hooks = {DEMO_ENGINE_HOOK};
+    return f;
+}
+
+}  // namespace
+
+std::string Demo_Fighter_Attack_Shape_Bytes() {
+    Shape3xFile f = Engine_Model_Shape(DEMO_FIGHTER_ATTACK_FRAMES);
+    // Node 0 is the fire point.
+    f.pointLists = {{DEMO_FIGHTER_FIRE_FRAME, {0}}};
+    return f.build().str();
+}
+
+std::string Demo_Engine_Shape_Bytes() {
+    Shape3xFile f = Engine_Model_Shape(2 * DEMO_ENGINE_MOTION_FRAMES);
     for (int frame = 0; frame < 2 * DEMO_ENGINE_MOTION_FRAMES; ++frame)
         f.frameMap.push_back(static_cast<std::uint8_t>(frame / 2));
     return f.build().str();

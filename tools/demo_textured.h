@@ -30,6 +30,14 @@ std::string Demo_Golem_Shape_Bytes();
 // box, standing on the origin's row.
 std::string Demo_Golem_Points_Bytes();
 
+// The fighters' attack: one model shape per fighter kind, named by these
+// letters and the tribe group, over the engine's model, whose fire point
+// shows on one frame of the swing.
+inline constexpr const char DEMO_FIGHTER_ATTACK_LETTERS[] = "FA";
+constexpr int DEMO_FIGHTER_ATTACK_FRAMES = 8;
+constexpr int DEMO_FIGHTER_FIRE_FRAME = 4;
+std::string Demo_Fighter_Attack_Shape_Bytes();
+
 // A siege engine shape: SHAPE3X naming the engine model and its own motion.
 std::string Demo_Engine_Shape_Bytes();
 // The engine's model and motion files (name, bytes).

@@ -2,9 +2,13 @@
 
 #include "ai/install/fog_hooks.h"
 #include "ai/team/team_install.h"
+#include "ai/team/unit_next_cut_pass.h"
 #include "ai/trigger/trigger_data.h"
 #include "core/shell/fatal_error.h"
 #include "effects/fximg/fximg.h"
+#include "core/shell/shell_hooks.h"
+#include "core/tables/game_tables.h"
+#include "effects/bullet/bullet_factory.h"
 #include "effects/shapes/load_shape.h"
 #include "effects/light/sfx_light_effects.h"
 #include "effects/sfx/sfx_install.h"
@@ -20,6 +24,9 @@
 #include "units/unit/unit_death_hooks.h"
 #include "units/unit/unit_factory.h"
 #include "units/unit/unit_place_hooks.h"
+#include "units/weapon/attacker.h"
+#include "units/weapon/bullet_launch.h"
+#include "units/weapon/weapon.h"
 #include "world/map/map_world.h"
 #include "world/path/grid_shell_hooks.h"
 #include "world/registry/registry_install.h"
@@ -48,4 +55,14 @@ void Install_Game_Hooks() {
     Install_SFX_Effects();
     Install_Light_Effects();
     Install_FXImg();
+    Install_Unit_Next_Cut();
+    Install_Bullets();
+    Install_Bullet_Launch();
+    Install_Weapon_Set();
+    Install_Weapon();
+    // The resource steps are also the damage table the hits read.
+    Shell_Hooks.SetGlobalResourceData = [](i32) {
+        SetGlobalResourceData();
+        return 1;
+    };
 }

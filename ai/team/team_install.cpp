@@ -14,6 +14,7 @@
 #include "netgame/machine/machine_hooks.h"
 #include "units/unit/unit_hooks.h"
 #include "units/unit/unit_place_hooks.h"
+#include "units/weapon/weapon_hooks.h"
 #include "world/fog/fog_hooks.h"
 #include "world/map/impact_hooks.h"
 #include "world/map/team_id_list.h"
@@ -75,6 +76,10 @@ void Install_Tech_Hooks() {
     Unit_Hooks.checkTech = [](i32 team, i32 tech) {
         TeamRecord* t = Team_At(team);
         return t ? t->GetTechCount(tech) : 0;
+    };
+    Weapon_Hooks.damageUpgrade = [](i32 team, i32 id) {
+        TeamRecord* t = Team_At(team);
+        return t ? t->GetDamageUpgrade(id) : 0;
     };
 }
 

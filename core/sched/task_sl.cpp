@@ -78,12 +78,14 @@ i32 Load_Arg(SaveLoadManager* s, const ArgSerializer& ser, void** arg) {
                 *arg = Live_Object(value);
                 return 1;
             }
+            // A carried weapon is found through its owner: an owner or id
+            // that finds none is a damaged save, refused.
             i32 owner = 0;
             i32 id = 0;
             if (!s->SL4(&owner) || !s->SL4(&id)) return 0;
-            *arg = Live_Object(owner)->FindWeaponById(id);
-            if (!*arg) Report_System_Error(88216, "Task::SL ERROR3[%d][%d]", owner, id);
-            return 1;
+            K2Object* o = owner >= 0 && owner < _gMaxInstances ? Index2Ptr(owner) : nullptr;
+            *arg = o ? o->FindWeaponById(id) : nullptr;
+            return *arg ? 1 : 0;
         }
         case ARG_SFX_INSTANCE:
             *arg = Screen_Effect_Refs.At ? Screen_Effect_Refs.At(value) : nullptr;

@@ -1,10 +1,12 @@
 // torv-sim on the demo installation with its scripted orders: two runs give
 // the same digests; a run saved halfway, loaded and run on gives the
 // unbroken run's digests; save, load and save give the same file; a decided
-// battle ends the run with its result. Bad command lines and orders files
+// battle ends the run with its result. The demo fight runs to one team's end,
+// saved and loaded in the middle of it. Bad command lines and orders files
 // end with a clear error and a non-zero exit.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "tests/app/app_support.h"
 #include "tests/support/temp_dir.h"
 #include "tools/demo_data.h"
+#include "tools/demo_fight.h"
 #include "tools/demo_orders.h"
 #include "tools/sim_orders_writer.h"
 
@@ -23,10 +26,23 @@ constexpr const char SIM[] = "torv-sim";
 const std::string TICKS = std::to_string(DEMO_ORDER_TICKS);
 const std::string HALF = std::to_string(DEMO_ORDER_TICKS / 2);
 
+// The digest lines "tick hash"; the run's end report follows them.
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty() && std::isdigit(static_cast<unsigned char>(line[0])))
+            lines.push_back(line);
+    return lines;
+}
+
+// The end report's lines.
+std::vector<std::string> Report(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty() && !std::isdigit(static_cast<unsigned char>(line[0])))
+            lines.push_back(line);
     return lines;
 }
 
@@ -155,6 +171,51 @@ TEST_F(TorvSim, ADecidedBattleEndsTheRunWithItsResult) {
     ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(lines[5].substr(0, 2), "6 ");
     EXPECT_EQ(lines[6], "result 8 2");
+}
+
+// Two teams fight until one has nothing left: the runs agree, a save taken
+// while bullets fly and swings run loads into the same fight, and by the end
+// nothing dead is left behind.
+TEST_F(TorvSim, TheDemoFightRunsToItsEndAcrossASaveAndLoad) {
+    const std::string fight = dir.file("demo/") + DEMO_FIGHT_ORDERS;
+    const std::string ticks = std::to_string(DEMO_FIGHT_TICKS);
+    const std::string middle = std::to_string(DEMO_FIGHT_TICKS / 8);
+    const std::vector<std::string> battle = {"--map",  "DEMO.MAP", "--ticks",  ticks,
+                                             "--seed", "3",        "--orders", fight};
+    std::vector<std::string> saving = battle;
+    saving.insert(saving.end(), {"--save-at", middle, dir.file("fight.sav")});
+    const ChildResult first = Run(saving);
+    ASSERT_TRUE(first.exited && first.status == 0) << first.status << first.err;
+    const std::vector<std::string> unbroken = Lines(first.out);
+    ASSERT_EQ(unbroken.size(), static_cast<std::size_t>(DEMO_FIGHT_TICKS));
+    const std::vector<std::string> report = Report(first.out);
+    ASSERT_EQ(report.size(), 4u) << first.out.substr(first.out.size() - 200);
+    const bool westLeft = report[0] != "team 0: 0 live units";
+    const bool eastLeft = report[1] != "team 1: 0 live units";
+    EXPECT_NE(westLeft, eastLeft) << report[0] << " / " << report[1];
+    EXPECT_EQ(report[3], "left: 0 dead units, 0 bullets");
+
+    const ChildResult second = Run(battle);
+    ASSERT_TRUE(second.exited && second.status == 0) << second.err;
+    EXPECT_EQ(Lines(second.out), unbroken);
+    EXPECT_EQ(Report(second.out), report);
+
+    // At the save the fight is on: bullets are in the air.
+    std::vector<std::string> toSave = battle;
+    toSave[3] = middle;
+    const ChildResult atSave = Run(toSave);
+    ASSERT_TRUE(atSave.exited && atSave.status == 0) << atSave.err;
+    ASSERT_EQ(Report(atSave.out).size(), 4u);
+    EXPECT_EQ(Report(atSave.out)[3].find(", 0 bullets"), std::string::npos)
+        << Report(atSave.out)[3];
+
+    const ChildResult loaded = Run({"--load", dir.file("fight.sav"), "--ticks", ticks, "--orders",
+                                    fight, "--save-at", middle, dir.file("fight2.sav")});
+    ASSERT_TRUE(loaded.exited && loaded.status == 0) << loaded.err;
+    EXPECT_EQ(Lines(loaded.out),
+              std::vector<std::string>(unbroken.begin() + DEMO_FIGHT_TICKS / 8, unbroken.end()));
+    EXPECT_EQ(Report(loaded.out), report);
+    EXPECT_TRUE(dir.read("fight.sav") == dir.read("fight2.sav")) << "save, load, save";
 }
 
 TEST_F(TorvSim, BadInputEndsWithAReason) {

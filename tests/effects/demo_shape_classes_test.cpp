@@ -68,6 +68,15 @@ void Expect_Demo_Shape_Classes(bool direct3D) {
             EXPECT_EQ(model->GetBoneCount(), 2);  // the root and the turret
             return;
         }
+        if (name.starts_with(DEMO_FIGHTER_ATTACK_LETTERS)) {
+            // A fighter's swing: a model shape whose one fire frame comes.
+            auto* model = dynamic_cast<Shape3X*>(shape);
+            ASSERT_NE(model, nullptr);
+            EXPECT_EQ(model->GetFrameCount(), DEMO_FIGHTER_ATTACK_FRAMES);
+            EXPECT_EQ(model->NextNodeFrame(0), DEMO_FIGHTER_FIRE_FRAME);
+            EXPECT_EQ(model->NextNodeFrame(DEMO_FIGHTER_FIRE_FRAME), -1);
+            return;
+        }
         const bool golem = name.starts_with(DEMO_GOLEM_LETTERS);
         if (golem || direct3D) {
             auto* tex = dynamic_cast<ShapeTex*>(shape);

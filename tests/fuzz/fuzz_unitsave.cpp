@@ -17,6 +17,8 @@
 #include "units/draw/unit_looks_install.h"
 #include "units/orders/order_jobs.h"
 #include "units/unit/unit.h"
+#include "units/weapon/attacker.h"
+#include "units/weapon/weapon.h"
 
 namespace {
 
@@ -43,7 +45,10 @@ class Loaded : public Unit {
     throw fuzz::Rejected{};
 }
 
-FuzzDef g_defs[] = {FuzzDef(1001), FuzzDef(1052), FuzzDef(1501), FuzzDef(4101), FuzzDef(4201)};
+// Units, their shadow and marker, and weapons of the plain and turret kinds,
+// the mine layer and the lock (by id).
+FuzzDef g_defs[] = {FuzzDef(1001), FuzzDef(1052), FuzzDef(1501), FuzzDef(4101), FuzzDef(4201),
+                    FuzzDef(2010), FuzzDef(2080), FuzzDef(2277), FuzzDef(2917)};
 std::string g_dir;
 
 bool Setup() {
@@ -54,6 +59,8 @@ bool Setup() {
     AddTask(LookupByID(JOB_START_TASK), nullptr, nullptr, 15);
     for (FuzzDef& d : g_defs) Register_Definition(d.id, &d);
     Install_Unit_Looks();
+    Install_Weapon_Set();
+    if (!Install_Weapon()) std::abort();
     System_Error_Msg_Hook = Reject;
     fuzz::Reject_On_Fatal_Report();
     return true;

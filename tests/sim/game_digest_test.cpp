@@ -9,6 +9,7 @@
 #include "ai/gmai/gm_ai_manager.h"
 #include "ai/team/base.h"
 #include "ai/team/team.h"
+#include "core/defs/definitions.h"
 #include "core/instance/instance_table.h"
 #include "core/object/k2object.h"
 #include "core/sched/job_registry.h"
@@ -16,8 +17,10 @@
 #include "core/shell/game_info.h"
 #include "core/shell/game_random.h"
 #include "core/shell/shell_globals.h"
+#include "effects/bullet/bullet.h"
 #include "engine/memory/heap.h"
 #include "sim/sim_state_hash.h"
+#include "tools/def_row_writer.h"
 #include "world/path/path_map.h"
 
 namespace {
@@ -105,6 +108,31 @@ TEST_F(GameDigest, EachPartOfTheStateReachesTheDigest) {
         last = now;
     }
     Path_Map->At(3, 2)->object = nullptr;
+}
+
+// A bullet's saved fields reach the digest.
+TEST_F(GameDigest, BulletsReachTheDigest) {
+    const DefRow row = Bullet_Row(3001, "NONE").i32_at(13, 20).i32_at(17, 10);
+    ASSERT_EQ(Create_Definition(3001, row.str().data(), BULLET_ROW_SIZE), 1);
+    Bullet b(3001);
+    u64 last = Hash_Game_State();
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"weapon", [&] { b.SetTargetObject(2001); }},
+        {"stat modifier", [&] { b.SetStatModifier(3); }},
+        {"damage scale", [&] { b.SetDamageScale(12); }},
+        {"charge flags", [&] { b.SetChargeFlags(0x8000); }},
+        {"aim", [&] { b.SetAimedAtObject(1); }},
+    };
+    for (const auto& c : cases) {
+        c.change();
+        const u64 now = Hash_Game_State();
+        EXPECT_NE(now, last) << c.what;
+        last = now;
+    }
+    Clear_Definitions();
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ class StandInWeapon : public K2Object {
     i32 range = 0;
 };
 
-class StandInWeapons : public Attacker {
+class StandInWeapons : public WeaponSet {
   public:
     ~StandInWeapons() override {
         for (StandInWeapon* w : slots) delete w;

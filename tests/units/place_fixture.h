@@ -39,6 +39,7 @@ class PlaceUnit : public unit_test::OpenUnit {
     using Unit::carrierIndex;
     using Unit::commandReady;
     using Unit::constructionCounter;
+    using Unit::frame;
     using Unit::frameStep;
     using Unit::hp;
     using Unit::lifeState;

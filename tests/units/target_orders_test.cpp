@@ -9,7 +9,7 @@ namespace order_test {
 namespace {
 
 // A weapon set whose current weapon is in the mode the test chooses.
-class ModeWeapons : public Attacker {
+class ModeWeapons : public WeaponSet {
   public:
     void SetOwner(Unit*) override {}
     void ReleaseAll() override {}

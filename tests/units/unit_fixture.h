@@ -81,7 +81,7 @@ struct NeutralTeam : Team {
 };
 
 // A weapon set whose positions hold the given weapons.
-class StandInAttacker : public Attacker {
+class StandInAttacker : public WeaponSet {
   public:
     std::vector<K2Object*> weapons;
     std::vector<std::string>* log = nullptr;
@@ -210,7 +210,7 @@ class UnitEnv : public motion_test::MotionEnv {
     }
 
     // Hero weapon sets: positions 1 and 2 hold weapons 2031 and 2032.
-    static Attacker* Hero_Weapons(ObjectDef*, i32) {
+    static WeaponSet* Hero_Weapons(ObjectDef*, i32) {
         auto* a = new StandInAttacker;
         a->log = &Log;
         a->weapons = {nullptr, new Thing(2031), new Thing(2032)};

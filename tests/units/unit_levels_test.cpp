@@ -260,7 +260,7 @@ TEST_F(UnitLevels, TheChargerCollectsDamageOnlyWithItsChargeWeaponWhileNotChargi
     for (const Case& c : cases) {
         static i32 weaponId;
         weaponId = c.weapon;
-        Unit_Hooks.createAttacker = [](ObjectDef*, i32) -> Attacker* {
+        Unit_Hooks.createAttacker = [](ObjectDef*, i32) -> WeaponSet* {
             auto* a = new StandInAttacker;
             auto* w = new Thing(static_cast<u16>(weaponId));
             w->definition = Load_Definition(weaponId);

@@ -194,7 +194,7 @@ TEST_F(UnitMotion, AttackRowsOfASkeletonTableFollowTheWeaponHeld) {
     auto* weapon = new unit_test::Thing(2001);
     weapon->definition = Load_Definition(2001);
     static unit_test::StandInAttacker* Set;
-    Unit_Hooks.createAttacker = [](ObjectDef*, i32) -> Attacker* {
+    Unit_Hooks.createAttacker = [](ObjectDef*, i32) -> WeaponSet* {
         Set = new unit_test::StandInAttacker;
         return Set;
     };

@@ -61,7 +61,7 @@ class MarkedMover : public Movement, public Marked {
     MarkedMover() : Marked{T_MOVER} {}
     i32 SL(SaveLoadManager* s) override { return SL_Mark(s); }
 };
-class MarkedWeapons : public Attacker, public Marked {
+class MarkedWeapons : public WeaponSet, public Marked {
   public:
     MarkedWeapons() : Marked{T_WEAPONS} {}
     void SetOwner(Unit*) override {}
@@ -165,7 +165,7 @@ void Install_Creators() {
         g_madeWith.push_back(kind);
         return new MarkedMover;
     };
-    h.createAttacker = [](ObjectDef*, i32 flag) -> Attacker* {
+    h.createAttacker = [](ObjectDef*, i32 flag) -> WeaponSet* {
         g_madeWith.push_back(flag);
         return new MarkedWeapons;
     };

@@ -70,7 +70,7 @@ class UnitShapeQuery : public PlaceEnv {
   protected:
     void SetUp() override {
         PlaceEnv::SetUp();
-        Unit_Hooks.createAttacker = [](ObjectDef*, i32) -> Attacker* {
+        Unit_Hooks.createAttacker = [](ObjectDef*, i32) -> WeaponSet* {
             Set = new unit_test::StandInAttacker;
             return Set;
         };

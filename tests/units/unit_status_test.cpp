@@ -158,7 +158,7 @@ TEST_F(UnitStatus, ItemCountsAndSlots) {
 
 TEST_F(UnitStatus, AnEmptySlotHasNoWeapon) {
     ASSERT_EQ(u->InstanceIndex(), 0);
-    Unit_Hooks.createAttacker = [](ObjectDef*, i32) -> Attacker* {
+    Unit_Hooks.createAttacker = [](ObjectDef*, i32) -> WeaponSet* {
         auto* a = new StandInAttacker;
         a->weapons = {Index2Ptr(0)};
         return a;
@@ -200,7 +200,7 @@ TEST_F(UnitStatus, ChargedWeaponsGoToTheList) {
     };
     i32 list = 0;
     EXPECT_EQ(u->CollectChargedWeapons(&list), 0);  // no weapon set
-    Unit_Hooks.createAttacker = [](ObjectDef*, i32) -> Attacker* {
+    Unit_Hooks.createAttacker = [](ObjectDef*, i32) -> WeaponSet* {
         auto* a = new StandInAttacker;
         a->weapons = {new Charged(2001, 0x20), new Charged(2002, 0), nullptr,
                       new Charged(2004, 0x4)};

@@ -11,7 +11,7 @@ namespace {
 
 // A weapon set that answers the use tests as told and swaps a chosen slot
 // into slot 0.
-class WeaponSet : public StandInAttacker {
+class QuerySet : public StandInAttacker {
   public:
     i32 HasUsesById(i32 id) override { return id == usable ? 1 : 0; }
     i32 CanUseById(i32 id) override { return id == usable ? 1 : 0; }
@@ -32,15 +32,15 @@ class UnitWeaponQuery : public UnitEnv {
   protected:
     void SetUp() override {
         UnitEnv::SetUp();
-        Unit_Hooks.createAttacker = [](ObjectDef*, i32) -> Attacker* {
-            Set = new WeaponSet;
+        Unit_Hooks.createAttacker = [](ObjectDef*, i32) -> ::WeaponSet* {
+            Set = new QuerySet;
             return Set;
         };
         ASSERT_EQ(Create_Definition(2050, Weapon_Row(2050, "W").i32_at(61, 10).str().data(),
                                     WEAPON_ROW_SIZE),
                   1);
     }
-    static inline WeaponSet* Set = nullptr;
+    static inline QuerySet* Set = nullptr;
 };
 
 class MpUnit : public OpenUnit {
@@ -76,8 +76,8 @@ TEST_F(UnitWeaponQuery, UseTestsAskTheSetAndCompareManaUnsigned) {
 
 TEST_F(UnitWeaponQuery, AHeroTakesAWeaponInHandAndStoresTheOldOne) {
     Define(1003);
-    Unit_Hooks.createAttacker = [](ObjectDef*, i32) -> Attacker* {
-        Set = new WeaponSet;
+    Unit_Hooks.createAttacker = [](ObjectDef*, i32) -> ::WeaponSet* {
+        Set = new QuerySet;
         Set->weapons = {new Thing(2040), new Thing(2031), new Thing(2032)};
         return Set;
     };

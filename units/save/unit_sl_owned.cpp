@@ -153,8 +153,8 @@ i32 Unit::SL_Owned(SaveLoadManager* s) {
         }))
         return 0;
     if (!SL_Object(s, attacker, WEAPONS, kind,
-                   [&]() -> Attacker* {
-                       Attacker* a = h.createAttacker ? h.createAttacker(definition, 1) : nullptr;
+                   [&]() -> WeaponSet* {
+                       WeaponSet* a = h.createAttacker ? h.createAttacker(definition, 1) : nullptr;
                        if (a) a->SetOwner(this);
                        return a;
                    }) ||

@@ -130,7 +130,7 @@ i32 Unit::SetMover(Movement* m) {
     return 1;
 }
 
-i32 Unit::SetAttacker(Attacker* a) {
+i32 Unit::SetAttacker(WeaponSet* a) {
     attacker = a;
     if (!attacker) return 0;
     attacker->SetOwner(this);

@@ -71,7 +71,7 @@ class Unit : public K2ObjChild {
     // The owned objects: each setter stores the object and links it back to
     // the unit; 0 for a null object, else 1.
     i32 SetMover(Movement* m);
-    i32 SetAttacker(Attacker* a);
+    i32 SetAttacker(WeaponSet* a);
     i32 SetProducer(Producer* p);
     i32 SetIdleTask(IdleTask* t);
     i32 SetCargo(Cargo* c);
@@ -103,6 +103,8 @@ class Unit : public K2ObjChild {
     i32 GetBoostedStat() override;
     void SetStatBonus(i32 v) override { statBonus = static_cast<u8>(v); }
     float GetSpeed() override;
+    // A charged weapon in hand speeds its carrier up (and back down).
+    void ScaleSpeedFactor(float f) { speedFactor *= f; }
     i32 IsSelected() override { return commandReady; }
     void Select() override { commandReady = 1; }
     void Deselect() override { commandReady = 0; }
@@ -188,6 +190,13 @@ class Unit : public K2ObjChild {
     void SetHeading(float a) override;
     i32 IsHero() override;
     i32 GetSightRadiusIndex() override;
+    // Animation: one step of the playing action (0 when it wrapped or
+    // stopped), whether it can step without leaving the action, and the
+    // ticks to its end and to the current shape's next key frame.
+    i32 StepAnimation() override;
+    i32 CanStepAnimation() override;
+    i32 GetAnimationTicksLeft() override;
+    i32 GetTicksToKeyFrame() override;
 
     // Kills, experience and levels, and the maximum HP and MP they and the
     // team's upgrades give.
@@ -334,6 +343,8 @@ class Unit : public K2ObjChild {
     void GetRidePoint2(i16* out) override;
     // Action rows from the layer, the riding state and the row playing.
     i32 UpdateMotionState();
+    // The minor of the motion now playing.
+    i32 GetCurrentMinor() const { return motionState.currentMinor; }
     // Motion lookups; rows 3 and 9 of a skeleton table follow the current
     // weapon's skeleton. 0 without a motion table.
     i32 GetMotionFrameCount(i32 row, i32 minor);
@@ -485,6 +496,8 @@ class Unit : public K2ObjChild {
     void Mark_Sight_If_Cell_Changed(i32 nx, i32 ny, i32 radiusIndex);
     void Renew_Watch(i32 moved);
     void Play_Attack_Sound(i32 action);
+    // The footstep of a walking unit entering its next minor.
+    void Play_Footstep(i32 action, i32 minor);
     bool Attach_Weapon_Shape();
     void Detach_Weapon_Shape();
     // The ride point over (px, py, pz) of the shape posed there: the point
@@ -567,7 +580,7 @@ class Unit : public K2ObjChild {
     Motion* motionTable = nullptr;
     UnitMotionState motionState{1, 0, {{1, 1, 1}, {0, 0, 0}, {0, 0, 0}}, 0, 0};
     Movement* mover = nullptr;
-    Attacker* attacker = nullptr;
+    WeaponSet* attacker = nullptr;
     Producer* producer = nullptr;
     IdleTask* idleTask = nullptr;
     Cargo* cargo = nullptr;

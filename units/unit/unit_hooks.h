@@ -20,7 +20,7 @@ constexpr i32 PANEL_UNIT_KILLS = 6;
 struct UnitHooks {
     // Owned objects.
     Movement* (*createMovement)(i32 movementKind) = nullptr;
-    Attacker* (*createAttacker)(ObjectDef* definition, i32 flag) = nullptr;
+    WeaponSet* (*createAttacker)(ObjectDef* definition, i32 flag) = nullptr;
     Producer* (*createProducer)(i32 id) = nullptr;
     IdleTask* (*newIdleTask)(i32 id) = nullptr;
     Cargo* (*newCargo)(i32 id) = nullptr;

@@ -21,6 +21,9 @@ constexpr i32 ACTION_SPECIAL = 9;
 constexpr i32 ACTION_RIDE = 12;
 constexpr i32 PLAY_REVERSED = INT_MAX;
 constexpr i32 UNIT_SOUND_BASE = 900;
+constexpr i32 ACTION_FOOTSTEPS = 3;
+// No unit operation sets a footstep row yet: every unit walks on row 0.
+constexpr i32 FOOTSTEP_ROW = 0;
 
 bool Is_Weapon_Row(i32 row) {
     return row == ACTION_ATTACK || row == ACTION_SPECIAL;
@@ -114,6 +117,15 @@ void Unit::Play_Attack_Sound(i32 action) {
     i32 slot = -1;
     if (!FindSkeletonIndex(ID(), &slot)) return;
     const i32 element = 220 + motionState.currentMinor * 4 + motionState.motionSet;
+    Unit_Place_Hooks.playUnitSound(Skeleton_Value(*SkeletonTable[slot], element) + UNIT_SOUND_BASE,
+                                   this);
+}
+
+void Unit::Play_Footstep(i32 action, i32 minor) {
+    if (action != ACTION_FOOTSTEPS || !Unit_Place_Hooks.playUnitSound) return;
+    i32 slot = -1;
+    if (!FindSkeletonIndex(ID(), &slot)) return;
+    const i32 element = 100 + minor + 4 * (FOOTSTEP_ROW + 10 * action);
     Unit_Place_Hooks.playUnitSound(Skeleton_Value(*SkeletonTable[slot], element) + UNIT_SOUND_BASE,
                                    this);
 }

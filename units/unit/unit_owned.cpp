@@ -15,7 +15,7 @@ i32 Unit::GetCurrentWeaponIndex() {
 }
 
 void Unit::ResetWeaponIndex() {
-    if (attacker) attacker->SetCurrentSlot(0);
+    if (attacker) attacker->ResetCurrent();
 }
 
 i32 Unit::GetWeaponIdAt(i32 i) {

@@ -15,15 +15,17 @@ class Unit;
 // a load, turns its saved task positions back into tasks (1 when it can).
 // The movement controller is a class family of its own (units/move).
 
-class Attacker {
+// The unit's view of its weapon set (units/weapon/attacker.h builds it).
+class WeaponSet {
   public:
-    virtual ~Attacker() = default;
+    virtual ~WeaponSet() = default;
     // Tells every weapon its owner.
     virtual void SetOwner(Unit* unit) = 0;
     virtual void ReleaseAll() = 0;
     virtual i32 GetCount() = 0;
     virtual K2Object* GetCurrentWeapon() = 0;
     virtual i32 GetCurrentSlot() = 0;
+    // Swaps the weapon of that slot into slot 0.
     virtual i32 SetCurrentSlot(i32 slot) = 0;
     virtual i32 GetWeaponId(i32 slot) = 0;
     virtual i32 SelectById(i32 id) = 0;
@@ -53,6 +55,13 @@ class Attacker {
     virtual i32 IsTargetInRange() { return 0; }
     // Takes the weapon of that definition id out of the set.
     virtual void RemoveWeaponById(i32) {}
+    // Makes the slot current and starts its weapon: 0 when it cannot.
+    virtual i32 SelectWeapon(i32) { return 0; }
+    virtual void SetCurrentWeaponMode(i32) {}
+    // Back to slot 0 as the current weapon.
+    virtual void ResetCurrent() {}
+    // The carrier died: the weapons that lie on the map go back there.
+    virtual void DropVisualWeapons() {}
 };
 
 class Producer {

@@ -91,4 +91,8 @@ void Unit::Hash_State(StateHash& h) {
     if (mover) mover->SL(&digest);
     h.Add<u8>(idleTask ? 1 : 0);
     if (idleTask) idleTask->SL(&digest);
+    // The weapon set carries every weapon's body: state, swing, ready tick,
+    // aim point, uses and task.
+    h.Add<u8>(attacker ? 1 : 0);
+    if (attacker) attacker->SL(&digest);
 }

@@ -154,6 +154,10 @@ class Map {
 // The map of the battle; null while there is none.
 extern Map* CurrentMap;
 
+// Unit kinds whose body is drawn at their position: shots aim there, at any
+// other unit 30 pixels higher.
+bool Is_Low_Unit(i32 id);
+
 i32 Map_GroundHeight(i32 x, i32 y);
 i32 Map_GroundHeightBelow(i32 x, i32 y, i32 z);
 i32 Map_GetRegionAt(i32 x, i32 y, i32 z);

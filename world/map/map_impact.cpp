@@ -25,12 +25,6 @@ constexpr i32 REPORT_OVER = 99;
 constexpr i32 REPORT_CODE = 3736525;
 constexpr u32 HOLD_SITE = 12004;
 
-bool Is_Low_Unit(i32 id) {
-    static constexpr i32 LOW[] = {1101, 1102, 1103, 1104, 1105, 1106, 1108, 1109,
-                                  1110, 1113, 1115, 1119, 1123, 1129, 1135};
-    return std::find(std::begin(LOW), std::end(LOW), id) != std::end(LOW);
-}
-
 struct ImpactRules {
     bool alwaysSingle = false;
     bool sparesOwnTeam = false;
@@ -96,6 +90,12 @@ i32 Apply_Impact(Map& map, K2Object* bullet, ImpactRules& rules) {
 }
 
 }  // namespace
+
+bool Is_Low_Unit(i32 id) {
+    static constexpr i32 LOW[] = {1101, 1102, 1103, 1104, 1105, 1106, 1108, 1109,
+                                  1110, 1113, 1115, 1119, 1123, 1129, 1135};
+    return std::find(std::begin(LOW), std::end(LOW), id) != std::end(LOW);
+}
 
 i32 Map::Impact(K2Object* bullet) {
     ImpactRules rules;
