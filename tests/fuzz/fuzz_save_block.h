@@ -6,7 +6,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/instance/instance_table.h"
 #include "core/save/save_load_manager.h"
+#include "core/sched/job_registry.h"
+#include "core/sched/scheduler.h"
+#include "engine/memory/heap.h"
 #include "tools/sav_writer.h"
 
 namespace fuzz {
@@ -26,6 +30,15 @@ inline void Open_As_Block(SaveLoadManager* s, const std::string& name, i32 id,
     const std::string block(reinterpret_cast<const char*>(data), size);
     if (!SavWriter().block(id, block).save(name + ".SAV")) std::abort();
     if (s->Open4Load(name.c_str()) != 1 || !s->GotoBlock(id)) std::abort();
+}
+
+// The heap, the instance table and the scheduler with its start task, as a
+// loaded battle has them; aborts when one cannot be made.
+inline void Start_Battle_Tables() {
+    if (!Init_Mem(16 << 20, 32 << 20, 4000)) std::abort();
+    Start_Inst_Table();
+    if (!Scheduler_Init(4000)) std::abort();
+    AddTask(LookupByID(JOB_START_TASK), nullptr, nullptr, 15);
 }
 
 }  // namespace fuzz

@@ -8,11 +8,7 @@
 
 #include "core/defs/def_rows.h"
 #include "core/defs/definitions.h"
-#include "core/instance/instance_table.h"
 #include "core/save/save_load_manager.h"
-#include "core/sched/job_registry.h"
-#include "core/sched/scheduler.h"
-#include "engine/memory/heap.h"
 #include "tests/fuzz/fuzz_fatal.h"
 #include "tests/fuzz/fuzz_save_block.h"
 #include "tools/def_row_writer.h"
@@ -29,14 +25,11 @@ class Owner : public Unit {
     }
 };
 
-std::string g_dir;
-
-bool Setup() {
-    g_dir = fuzz::Make_Work_Dir("weapon");
-    if (!Init_Mem(16 << 20, 32 << 20, 4000)) std::abort();
-    Start_Inst_Table();
-    if (!Scheduler_Init(4000) || !Install_Weapon()) std::abort();
-    AddTask(LookupByID(JOB_START_TASK), nullptr, nullptr, 15);
+// The work folder, once the tables, definitions and the owner exist.
+std::string Setup() {
+    std::string dir = fuzz::Make_Work_Dir("weapon");
+    fuzz::Start_Battle_Tables();
+    if (!Install_Weapon()) std::abort();
     for (i32 id : {2001, 2105, 2277}) {
         const DefRow row = Weapon_Row(id, "W").i32_at(33, 100);
         if (!Create_Definition(id, row.str().data(), WEAPON_ROW_SIZE)) std::abort();
@@ -44,19 +37,18 @@ bool Setup() {
     fuzz::Reject_On_System_Error();
     fuzz::Reject_On_Fatal_Report();
     new Owner;
-    return true;
+    return dir;
 }
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static bool ready = Setup();
-    if (!ready) std::abort();
-    fuzz::InDir in(g_dir);
-    SaveLoadManager s;
-    fuzz::Open_As_Block(&s, "WEAPON", 1000, data, size);
+    static const std::string dir = Setup();
+    fuzz::InDir in(dir);
+    SaveLoadManager loader;
+    fuzz::Open_As_Block(&loader, "WEAPON", 1000, data, size);
     Weapon w(2001);
     try {
-        if (w.SL(&s)) w.RelinkTask();
+        if (w.SL(&loader)) w.RelinkTask();
     } catch (const fuzz::Rejected&) {
     }
     return 0;

@@ -352,4 +352,18 @@ class WeaponEnv : public ::testing::Test {
     static inline bool RefuseBullets = false;
 };
 
+// A shooter of team 1 at (100, 100) aiming at an enemy of team 2 60 pixels
+// to its right.
+class Duel : public WeaponEnv {
+  protected:
+    void SetUp() override {
+        WeaponEnv::SetUp();
+        shooter = new Shooter(1001, 100, 100);
+        enemy = new Body(1002, 160, 100, 0, 2);
+        shooter->Aim_At(enemy);
+    }
+    Shooter* shooter = nullptr;
+    Body* enemy = nullptr;
+};
+
 }  // namespace weapon_test

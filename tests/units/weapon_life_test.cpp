@@ -10,17 +10,7 @@
 namespace weapon_test {
 namespace {
 
-class WeaponLife : public WeaponEnv {
-  protected:
-    void SetUp() override {
-        WeaponEnv::SetUp();
-        shooter = new Shooter(1001, 100, 100);
-        enemy = new Body(1002, 160, 100, 0, 2);
-        shooter->Aim_At(enemy);
-    }
-    Shooter* shooter = nullptr;
-    Body* enemy = nullptr;
-};
+using WeaponLife = Duel;
 
 // A started weapon holds its owner's order and a reference; however it
 // ends, both are given back, and the owner's handler sees the stopped state

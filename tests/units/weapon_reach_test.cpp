@@ -5,16 +5,13 @@
 namespace weapon_test {
 namespace {
 
-class WeaponReach : public WeaponEnv {
+// The enemy stands 200 pixels away.
+class WeaponReach : public Duel {
   protected:
     void SetUp() override {
-        WeaponEnv::SetUp();
-        shooter = new Shooter(1001, 100, 100);
-        enemy = new Body(1002, 300, 100, 0, 2);
-        shooter->Aim_At(enemy);
+        Duel::SetUp();
+        enemy->Move(300, 100);
     }
-    Shooter* shooter = nullptr;
-    Body* enemy = nullptr;
 };
 
 // Within 200 pixels of reach the sizes of target and owner count; beyond
