@@ -168,9 +168,10 @@ TEST_F(TorvSim, ADecidedBattleEndsTheRunWithItsResult) {
         Run({"--map", "DEMO.MAP", "--ticks", "50", "--orders", dir.file("ally.ord")});
     ASSERT_TRUE(r.exited && r.status == 0) << r.err;
     const std::vector<std::string> lines = Lines(r.out);
-    ASSERT_EQ(lines.size(), 7u);
+    ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[5].substr(0, 2), "6 ");
-    EXPECT_EQ(lines[6], "result 8 2");
+    ASSERT_FALSE(Report(r.out).empty());
+    EXPECT_EQ(Report(r.out)[0], "result 8 2");
 }
 
 // Two teams fight until one has nothing left: the runs agree, a save taken
@@ -186,14 +187,18 @@ TEST_F(TorvSim, TheDemoFightRunsToItsEndAcrossASaveAndLoad) {
     saving.insert(saving.end(), {"--save-at", middle, dir.file("fight.sav")});
     const ChildResult first = Run(saving);
     ASSERT_TRUE(first.exited && first.status == 0) << first.status << first.err;
+    // The computer's fall decides the battle: the run ends 90 ticks later
+    // with a victory, before its last tick.
     const std::vector<std::string> unbroken = Lines(first.out);
-    ASSERT_EQ(unbroken.size(), static_cast<std::size_t>(DEMO_FIGHT_TICKS));
+    ASSERT_GT(unbroken.size(), static_cast<std::size_t>(DEMO_FIGHT_TICKS / 8));
+    ASSERT_LT(unbroken.size(), static_cast<std::size_t>(DEMO_FIGHT_TICKS));
     const std::vector<std::string> report = Report(first.out);
-    ASSERT_EQ(report.size(), 4u) << first.out.substr(first.out.size() - 200);
-    const bool westLeft = report[0] != "team 0: 0 live units";
-    const bool eastLeft = report[1] != "team 1: 0 live units";
-    EXPECT_NE(westLeft, eastLeft) << report[0] << " / " << report[1];
-    EXPECT_EQ(report[3], "left: 0 dead units, 0 bullets");
+    ASSERT_EQ(report.size(), 5u) << first.out.substr(first.out.size() - 200);
+    EXPECT_EQ(report[0], "result 6 1");
+    const bool westLeft = report[1] != "team 0: 0 live units";
+    const bool eastLeft = report[2] != "team 1: 0 live units";
+    EXPECT_NE(westLeft, eastLeft) << report[1] << " / " << report[2];
+    EXPECT_EQ(report[4], "left: 0 dead units, 0 bullets");
 
     const ChildResult second = Run(battle);
     ASSERT_TRUE(second.exited && second.status == 0) << second.err;
