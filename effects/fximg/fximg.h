@@ -147,6 +147,8 @@ class FXImg : public K2ObjChild {
 // The empty object of the family member of a major type, for the loader;
 // fatal 89123 for any other.
 K2Object* MakeFXImg(u16 id, i32 majorType);
-// The jobs, the loader's factory and the hash of every live image effect.
+// The jobs, the loader's factory, the unit code's structure pictures, and
+// the hash of every live image effect.
 void Install_FXImg();
+void Install_FXImg_Unit_Hooks();
 void Hash_FXImg(StateHash& h);

@@ -33,6 +33,7 @@ void Install_FXImg() {
     Register_Job(JOB_FXIMG_DRIFT, FXImg::Drift_Job);
     Register_Job(JOB_FXIMG_SFX, FXImg::SFX_Job);
     K2Object_Factories.MakeFXImg = MakeFXImg;
+    Install_FXImg_Unit_Hooks();
 }
 
 void Hash_FXImg(StateHash& h) {

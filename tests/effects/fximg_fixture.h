@@ -30,6 +30,8 @@
 #include "tools/def_row_writer.h"
 #include "tools/mot_writer.h"
 #include "units/motion/motion_cache.h"
+#include "units/unit/unit_hooks.h"
+#include "units/unit/unit_place_hooks.h"
 
 namespace fximg_test {
 
@@ -173,6 +175,8 @@ class FXImgEnv : public ::testing::Test {
         Clear_Definitions();
         LoadShape_Hook = nullptr;
         K2Object_Factories = {};
+        Unit_Place_Hooks.startStructOverlay = nullptr;
+        Unit_Hooks.attachProductionImage = nullptr;
         System_Error_Msg_Hook = nullptr;
         Shadow_Draw_Flag = 0;
         ModelEffectMode = MODEL_EFFECT_NONE;

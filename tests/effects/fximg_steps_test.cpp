@@ -139,6 +139,30 @@ TEST_F(FXImgSteps, AnAttachedOverlayOnAUnitWithoutItsStateEndsAtItsFirstStep) {
     EXPECT_EQ(lost->IsInserted(), 0);
 }
 
+// The unit code's pictures: a structure's overlay lasts, a building
+// structure's image ends with its building state.
+TEST_F(FXImgSteps, TheUnitCodesStructurePicturesStartOnTheirStructure) {
+    ASSERT_TRUE(Unit_Place_Hooks.startStructOverlay && Unit_Hooks.attachProductionImage);
+    auto* hall = new Owner(1501, 200, 200, 0);
+    hall->effects = 0x20000;
+    ASSERT_EQ(Unit_Place_Hooks.startStructOverlay(hall, FOUR), 1);
+    ASSERT_EQ(Unit_Hooks.attachProductionImage(hall, FOUR), 1);
+    auto pictures = [hall] {
+        std::vector<FXImg*> found;
+        for (i32 i = 0; i < _gMaxInstances; ++i)
+            if (auto* fx = dynamic_cast<FXImg*>(InstTbl[i]))
+                if (fx->GetAttachedTarget() == hall && fx->Running() == FXIMG_RUNNING)
+                    found.push_back(fx);
+        return found;
+    };
+    Run_Ticks(3);
+    EXPECT_EQ(pictures().size(), 2u);
+    hall->effects = 0;
+    Run_Ticks(3);
+    ASSERT_EQ(pictures().size(), 1u);
+    EXPECT_EQ(pictures()[0]->GetAction(), 1);  // the overlay's action
+}
+
 TEST_F(FXImgSteps, APlayOnceEffectStartsItsFollowUpWhereItEnds) {
     Effect* e = Make(ONE);
     e->followUpId = FOUR;

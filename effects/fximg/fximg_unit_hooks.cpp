@@ -1,0 +1,32 @@
+// The pictures the unit code shows on structures: the overlay a structure
+// wears from its placement, and the image of a structure that is building
+// another. Each is created and started; one that cannot start is deleted.
+// Creation itself fails only by running out of memory, which stops the game.
+#include "effects/fximg/fximg.h"
+#include "units/unit/unit_hooks.h"
+#include "units/unit/unit_place_hooks.h"
+
+namespace {
+
+// The builder's image lasts while the structure is building (status bit
+// 0x20000 of its first status word).
+constexpr i32 BUILDING_STATE = 0x20000;
+
+i32 Start_Struct_Overlay(K2Object* structure, i32 image) {
+    auto* fx = new FXImg(static_cast<u16>(image), 1);
+    if (!fx->StartStructOverlay(structure, 0)) delete fx;
+    return 1;
+}
+
+i32 Attach_Production_Image(K2Object* producer, i32 image) {
+    auto* fx = new FXImg(static_cast<u16>(image), 1);
+    if (!fx->StartAttached(producer, BUILDING_STATE)) delete fx;
+    return 1;
+}
+
+}  // namespace
+
+void Install_FXImg_Unit_Hooks() {
+    Unit_Place_Hooks.startStructOverlay = Start_Struct_Overlay;
+    Unit_Hooks.attachProductionImage = Attach_Production_Image;
+}
