@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/instance/instance_table.h"
+#include "core/object/k2object.h"
 #include "platform/types.h"
 
 class K2Object;
@@ -28,6 +29,25 @@ constexpr i64 NEAR_DISTANCE = 500;
 
 constexpr i32 WEAPON_SDI_LOCK = 2277;
 
+// Angles of the aim.
+constexpr float HALF_PI = 1.57079632679489661923f;
+constexpr float PI_F = 3.14159265358979323846f;
+
+// Status bits of the owner: mask 1, mask 2.
+constexpr i32 M1_SINGLE_SHOT_BLOCK = 0x10;
+constexpr i32 M1_HELD = 0x800000 | 0x20;
+constexpr i32 M2_HELD = 0x80 | 0x1000;
+constexpr i32 M2_POSSESSED = 0x80;
+constexpr i32 M2_AIR_STRIKE = 0x2;
+constexpr i32 M2_AIRBORNE = 0x10000;
+
+// The relation mask that spares allies; fire flags of a weapon centred on
+// its owner; the order a bullet flies by; the owner's reference per bullet.
+constexpr i32 ONLY_ENEMIES = 1;
+constexpr i32 SELF_CENTRED = 256;
+constexpr i32 ORDER_MOVE = 3000;
+constexpr u32 REF_BULLET = 99990004;
+
 // The weapons whose motion starts with the tribe's sound.
 bool Is_Sound_Weapon(i32 id);
 
@@ -44,6 +64,11 @@ inline i32 Flat_Distance(i32 ax, i32 ay, i32 bx, i32 by) {
     const double dx = ax - bx;
     const double dy = ay - by;
     return static_cast<i32>(std::sqrt(dx * dx + dy * dy));
+}
+
+// Flying is the air layer.
+inline bool Flies(K2Object* o) {
+    return o->GetLayer() == 1;
 }
 
 }  // namespace weapon_detail

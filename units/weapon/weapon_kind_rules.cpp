@@ -13,18 +13,11 @@
 #include "units/weapon/weapon_internal.h"
 #include "world/world_hooks.h"
 
-using weapon_detail::TARGET_AIR;
-using weapon_detail::TARGET_GROUND;
-
 namespace weapon_kind {
 
 i32 Halt(Weapon* weapon, i32 result) {
     weapon->SetState(WEAPON_STOPPED);
     return result;
-}
-
-bool Flies(K2Object* o) {
-    return o->GetLayer() == 1;
 }
 
 i32 Next_Fire_Interval(K2Object* owner) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/types.h"
+#include "units/weapon/weapon_internal.h"
 
 class K2Object;
 class ObjectDef;
@@ -10,26 +11,10 @@ class Weapon;
 
 namespace weapon_kind {
 
-constexpr float HALF_PI = 1.57079632679489661923f;
-constexpr float PI_F = 3.14159265358979323846f;
-
-// Status bits of the owner: mask 1, mask 2.
-constexpr i32 M1_SINGLE_SHOT_BLOCK = 0x10;
-constexpr i32 M1_HELD = 0x800000 | 0x20;
-constexpr i32 M2_HELD = 0x80 | 0x1000;
-constexpr i32 M2_AIR_STRIKE = 0x2;
-constexpr i32 M2_AIRBORNE = 0x10000;
-
-// The relation mask that spares allies; fire flags of a weapon centred on
-// its owner; the order a bullet flies by; the owner's reference per bullet.
-constexpr i32 ONLY_ENEMIES = 1;
-constexpr i32 SELF_CENTRED = 256;
-constexpr i32 ORDER_MOVE = 3000;
-constexpr u32 REF_BULLET = 99990004;
+using namespace weapon_detail;
 
 // Stops the weapon (state 0) with the step's result.
 i32 Halt(Weapon* weapon, i32 result);
-bool Flies(K2Object* o);
 // The ticks to the owner's next fire frame, else to its motion's end, else 2.
 i32 Next_Fire_Interval(K2Object* owner);
 // The weapon's firing effect on its owner.

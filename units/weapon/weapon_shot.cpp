@@ -20,7 +20,6 @@
 using namespace weapon_detail;
 
 namespace {
-constexpr float HALF_PI = 1.57079632679489661923f;
 constexpr i32 UNIT_1105 = 1105;
 constexpr i32 TWIN_1123 = 1123;
 constexpr i32 TWIN_1127 = 1127;
@@ -31,11 +30,8 @@ constexpr i32 SCATTER_WIDE = 50;
 constexpr i32 SCATTER_TIGHT = 40;
 constexpr i32 ITEM_1105 = 21105;
 constexpr i32 MSG_NO_MP = 28015;
-constexpr i32 SELF_CENTRED = 256;
-constexpr i32 ORDER_MOVE = 3000;
 constexpr i32 QUICK_RELOAD = 4;
 constexpr i32 SFX_WEAPON_COLUMN = 2;
-constexpr u32 REF_BULLET = 99990004;
 constexpr u8 SOUND_ARMED = 255;
 
 bool Is_Twin(K2Object* o) {

@@ -20,8 +20,6 @@
 using namespace weapon_detail;
 
 namespace {
-constexpr float HALF_PI = 1.57079632679489661923f;
-constexpr float PI_F = 3.14159265358979323846f;
 constexpr i32 UNIT_1076 = 1076;
 constexpr i32 UNIT_1103 = 1103;
 constexpr i32 UNIT_1105 = 1105;
@@ -30,25 +28,11 @@ constexpr i32 WEAPON_2076 = 2076;
 constexpr i32 WEAPON_2104 = 2104;
 constexpr i32 WEAPON_2276 = 2276;
 constexpr i32 MSG_NO_MP = 28015;
-constexpr i32 SELF_CENTRED = 256;  // fire flags of a weapon centred on its owner
 constexpr i32 RIDING_PLACE_SHOT = 0x40 | 0x80 | 0x100;
-constexpr i32 ONLY_ENEMIES = 1;
 constexpr i32 SHOT_LIFT = 30;
 constexpr i32 RAM_DISTANCE = 80;
 constexpr u8 SOUND_ARMED = 255;
 constexpr i32 FIRST_TRIBE_SOUND = 446;
-
-// Status bits: mask 1 and mask 2.
-constexpr i32 M1_SINGLE_SHOT_BLOCK = 0x10;
-constexpr i32 M1_HELD = 0x800000 | 0x20;
-constexpr i32 M2_HELD = 0x80 | 0x1000;
-constexpr i32 M2_POSSESSED = 0x80;
-constexpr i32 M2_AIR_STRIKE = 0x2;
-constexpr i32 M2_AIRBORNE = 0x10000;
-
-bool Flies(K2Object* o) {
-    return o->GetLayer() == 1;
-}
 }  // namespace
 
 namespace weapon_detail {
