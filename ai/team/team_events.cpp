@@ -73,9 +73,8 @@ void TeamRecord::Unit_Left(const GmEvent* e) {
     }
     // The units of a team out of play, and the neutral team's, die unheeded.
     if (outOfPlay || tribe == TEAM_KIND_NEUTRAL) return;
-    const i32 producers =
-        Count_Flagged(this, FLAG_HERO) + Count_Flagged(this, FLAG_PRODUCER) +
-        UnitContainer::CountType(KIND_MCC);
+    const i32 producers = Count_Flagged(this, FLAG_HERO) + Count_Flagged(this, FLAG_PRODUCER) +
+                          UnitContainer::CountType(KIND_MCC);
     if ((producers == 0 && hasHadStructure) || count == 0) SetDefeated(DEFEAT_DELAY, 0);
 }
 
