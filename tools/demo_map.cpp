@@ -82,6 +82,8 @@ mapfile::MapFile Demo_Map_File() {
                {0, tribes[0].commandCentre, 96, 288, 0},
                {1, tribes[1].commandCentre, 896, 640, 0},
                {8, 1137, 600, 320, 0, 50, 100, 4000, 0},
+               // A wild flyer, in the air: with the horse, the creatures that wander.
+               {8, 1131, 700, 200, 120},
                // A KI site, an ORE site and a village by each start.
                {8, DEMO_KI_SITE, 320, 160, 0},
                {8, DEMO_ORE_SITE, 288, 352, 0},

@@ -18,7 +18,7 @@ constexpr int DEMO_MAP_ROWS = 48;
 // The fighting groups: DEMO_GROUP_SIZE fighters of each of teams 0 and 1,
 // placed after the map's other units, the first team's group first.
 constexpr int DEMO_GROUP_SIZE = 8;
-constexpr int DEMO_MAP_OTHER_UNITS = 15;
+constexpr int DEMO_MAP_OTHER_UNITS = 16;
 
 mapfile::MapFile Demo_Map_File();
 std::string Demo_Map();

@@ -2,6 +2,7 @@
 
 #include "ai/install/fog_hooks.h"
 #include "ai/team/team_install.h"
+#include "ai/team/team_scan.h"
 #include "ai/team/unit_next_cut_pass.h"
 #include "ai/trigger/trigger_data.h"
 #include "core/shell/fatal_error.h"
@@ -20,6 +21,7 @@
 #include "units/orders/attack_orders.h"
 #include "units/orders/move_orders.h"
 #include "units/orders/order_jobs.h"
+#include "units/status/strike.h"
 #include "units/unit/placeholder_jobs.h"
 #include "units/unit/unit_death_hooks.h"
 #include "units/unit/unit_factory.h"
@@ -41,6 +43,7 @@ void Install_Game_Hooks() {
     Register_Attack_Orders();
     Install_Idle_Task();
     Register_Placeholder_Jobs();
+    Register_Delayed_Strike_Job();
     Install_Unit_Factories();
     Install_Unit_Looks();
     Install_Unit_Place_Hooks();
@@ -56,6 +59,7 @@ void Install_Game_Hooks() {
     Install_Light_Effects();
     Install_FXImg();
     Install_Unit_Next_Cut();
+    Install_Team_Scan();
     Install_Bullets();
     Install_Bullet_Launch();
     Install_Weapon_Set();

@@ -56,6 +56,7 @@ void Install_SFX_Effects() {
     Install_SFX_Rows();
     Unit_Place_Hooks.createSFX = Create_SFX;
     Unit_Place_Hooks.createSFXTimed = Create_SFX_Timed;
+    Unit_Place_Hooks.createSFXAt = Create_SFX_At;
     Impact_Hooks.createSFXAt = Create_At;
     SDI_Hooks.createSFXAt = Create_At;
 }

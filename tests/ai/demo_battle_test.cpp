@@ -132,13 +132,13 @@ TEST_F(DemoBattle, TheDemoMapsUnitsArePlacedForItsTeams) {
                                                      {{2, tribes[2].worker}, 1},
                                                      {{2, tribes[2].fighter}, 1},
                                                      {{2, 1137}, 2},
-                                                     {{2, 1131}, 5},
+                                                     {{2, 1131}, 5 + 1},
                                                      {{2, DEMO_KI_SITE}, 2},
                                                      {{2, DEMO_ORE_SITE}, 2},
                                                      {{2, DEMO_VILLAGE}, 2}};
     EXPECT_EQ(counts, want);
     EXPECT_EQ(Team_At(0)->count, 3 + DEMO_GROUP_SIZE);
-    EXPECT_EQ(Team_At(2)->count, 15);
+    EXPECT_EQ(Team_At(2)->count, 16);
 
     // Each start has its own sites and village within reach, and its
     // command centre gives room for the team to grow.

@@ -285,11 +285,7 @@ class HitEnv : public unit_test::UnitEnv {
         h.startWeakness = [](Unit* u) { return Note("weakness", u), Result; };
         h.startHaste = [](Unit* u) { return Note("haste", u), Result; };
         h.startGroundRoot = [](Unit* u) { return Note("ground root", u), Result; };
-        h.recallToOwner = [](Unit* u, K2Object* o) { return Note("recall", u, Id_Of(o)), Result; };
         h.startConfusion = [](Unit* u, i32 n) { return Note("confusion", u, n), Result; };
-        h.startDelayedStrike = [](Unit* u, K2Object* o, i32 n) {
-            return Note("delayed strike", u, Id_Of(o) * 1000 + n), Result;
-        };
         h.dispel = [](Unit* u) { return Note("dispel", u), Result; };
         h.startSilence = [](Unit* u) { return Note("silence", u), Result; };
         h.startRoot = [](Unit* u) { return Note("root", u), Result; };

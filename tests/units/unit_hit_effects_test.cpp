@@ -81,12 +81,12 @@ TEST_F(UnitHitEffects, EachBulletKindStartsItsEffectOrReportsItsDamage) {
         {3202, OTHER, "haste 1005", 0, 1},
         {3206, OTHER, "ground root 1005", 0, 1},
         {3314, OTHER, "ground root 1005", 0, 1},
-        {3213, OTHER, "recall 1005 1004", 0, 1},
+        {3213, OTHER, "", 0, 0},
         {3218, OTHER, "", 10, 10},
         {3219, OTHER, "confusion 1005 20", 0, 1},
         {3219, SELF, "", 0, 0},
         {3651, OTHER, "confusion 1005 20", 0, 1},
-        {3222, OTHER, "delayed strike 1005 1004010", 0, 0},
+        {3222, OTHER, "", 0, 0},
         {3242, SELF, "", 0, 0},
         {3224, OTHER, "dispel 1005", 0, 1},
         {3227, OTHER, "", 0, 0},
@@ -138,10 +138,11 @@ TEST_F(UnitHitEffects, EachBulletKindStartsItsEffectOrReportsItsDamage) {
     }
 }
 
-// A refused start reports 0, shows nothing and deals nothing.
+// A refused start reports 0, shows nothing and deals nothing (the strike's
+// own refusals are shown with the strike).
 TEST_F(UnitHitEffects, ARefusedStartShowsNothing) {
     Result = 0;
-    for (u16 bullet : {3222, 3040, 3256}) {
+    for (u16 bullet : {3040, 3256}) {
         Calls.clear();
         const Shot s = Shoot(bullet, OTHER);
         EXPECT_EQ(s.outcome.result, 0) << bullet;
@@ -149,10 +150,6 @@ TEST_F(UnitHitEffects, ARefusedStartShowsNothing) {
         EXPECT_FALSE(Called("sfx 1005 code 28")) << bullet;
         EXPECT_EQ(s.unit->hp, 80) << bullet;
     }
-    Result = 1;
-    Calls.clear();
-    Shoot(3222, OTHER);
-    EXPECT_TRUE(Called("sfx 1005 code 28"));
 }
 
 TEST_F(UnitHitEffects, VitalEffectsMoveHPAndMPBetweenTheUnits) {

@@ -442,6 +442,12 @@ class Unit : public K2ObjChild {
     i32 GetApproachPoint(i16* out) override;
     i16* GetScatterPoint(i16* out) override;
 
+    // Delayed strike and recall: the strike falls 92 ticks after its start
+    // (job 9020); the recall moves the unit next to its owner at once.
+    i32 StartDelayedStrike(K2Object* attacker, i32 amount);
+    static i32 DelayedStrikeJob(Task* task);
+    i32 RecallToOwner(K2Object* owner);
+
   private:
     using Delivery = i32 (K2Object::*)(const Cmd*);
     bool Takes_No_Orders();

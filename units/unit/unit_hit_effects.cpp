@@ -45,7 +45,7 @@ const EffectRow EFFECT_ROWS[] = {
     {3202, Caster::ANY, [](Unit* u, K2Object*) { return Call(H().startHaste, u); }},
     {3206, Caster::ANY, [](Unit* u, K2Object*) { return Call(H().startGroundRoot, u); }},
     {3314, Caster::ANY, [](Unit* u, K2Object*) { return Call(H().startGroundRoot, u); }},
-    {3213, Caster::ANY, [](Unit* u, K2Object* o) { return o ? Call(H().recallToOwner, u, o) : 0; }},
+    {3213, Caster::ANY, [](Unit* u, K2Object* o) { return u->RecallToOwner(o); }},
     {3219, Caster::OTHER, [](Unit* u, K2Object*) { return Call(H().startConfusion, u, 20); }},
     {3651, Caster::OTHER, [](Unit* u, K2Object*) { return Call(H().startConfusion, u, 20); }},
     {3224, Caster::ANY, [](Unit* u, K2Object*) { return Call(H().dispel, u); }},
@@ -125,7 +125,7 @@ i32 Unit::Bullet_Effect(const HitContext& c, i32* d, i32* result) {
             return 0;
         case 3222:
         case 3242:
-            if (!bySelf && Call(H().startDelayedStrike, this, c.owner, *d))
+            if (!bySelf && StartDelayedStrike(c.owner, *d))
                 Show_Effect_Code(this, SHOW_STRIKE);
             return 1;
         case 3227:

@@ -22,9 +22,7 @@ struct UnitHitHooks {
     i32 (*startWeakness)(Unit* unit) = nullptr;
     i32 (*startHaste)(Unit* unit) = nullptr;
     i32 (*startGroundRoot)(Unit* unit) = nullptr;
-    i32 (*recallToOwner)(Unit* unit, K2Object* owner) = nullptr;
     i32 (*startConfusion)(Unit* unit, i32 count) = nullptr;
-    i32 (*startDelayedStrike)(Unit* unit, K2Object* striker, i32 amount) = nullptr;
     i32 (*dispel)(Unit* unit) = nullptr;
     i32 (*startSilence)(Unit* unit) = nullptr;
     i32 (*startRoot)(Unit* unit) = nullptr;

@@ -28,6 +28,8 @@ struct UnitPlaceHooks {
     // Effects and sounds on a unit.
     void (*createSFX)(const SFXDef* effect, K2Object* owner) = nullptr;
     void (*createSFXTimed)(const SFXDef* effect, K2Object* owner, i32 delay) = nullptr;
+    // An effect at a map point (packed x, y) and height, owned by no unit.
+    void (*createSFXAt)(const SFXDef* effect, u32 xy, i32 z) = nullptr;
     // A finished structure's overlay picture: 0 when the image cannot be
     // made (one that cannot start is dropped by the effect code).
     i32 (*startStructOverlay)(K2Object* structure, i32 image) = nullptr;

@@ -83,6 +83,8 @@ void Unit::Hash_State(StateHash& h) {
     h.Add(approachCounter);
     h.Add(formationCounter);
     h.Add(changeFlag);
+    // The striker a delayed strike credits.
+    h.Add(damageSource);
     // The mover's saved fields are its whole journey: exact position, goal,
     // steps, route and task; the idle object's its state, counters and task.
     SaveLoadManager digest;
