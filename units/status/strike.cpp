@@ -16,6 +16,11 @@ constexpr i32 STRIKE_REF = 9020;
 constexpr u32 STRIKE_UNIT_REF_SITE = 99995202;
 constexpr u32 STRIKE_ATTACKER_REF_SITE = 99995203;
 
+// The striker index names an object, or none (-1).
+K2Object* Striker_At(i32 index) {
+    return index >= 0 ? Index2Ptr(index) : nullptr;
+}
+
 }  // namespace
 
 // The start lock refuses as well as the bit: a strike whose bit someone else
@@ -31,7 +36,7 @@ i32 Unit::StartDelayedStrike(K2Object* attacker, i32 amount) {
     SetEffect(0, STRIKE_BIT);
     SetEffectLock(0, STRIKE_BIT);
     UpdateMotionState();
-    if (K2Object* striker = Index2Ptr(damageSource))
+    if (K2Object* striker = Striker_At(damageSource))
         striker->AddRef(STRIKE_REF, STRIKE_ATTACKER_REF_SITE);
     AddRef(STRIKE_REF, STRIKE_UNIT_REF_SITE);
     return 1;
@@ -41,7 +46,7 @@ i32 Unit::StartDelayedStrike(K2Object* attacker, i32 amount) {
 // took, the unit's last: it may be the unit's final reference.
 i32 Unit::DelayedStrikeJob(Task* task) {
     auto* unit = static_cast<Unit*>(task->firstArg);
-    K2Object* striker = Index2Ptr(unit->damageSource);
+    K2Object* striker = Striker_At(unit->damageSource);
     const auto end = [&] {
         unit->ClearEffectLock(0, STRIKE_BIT);
         if (striker) striker->Release(STRIKE_REF, STRIKE_ATTACKER_REF_SITE);
