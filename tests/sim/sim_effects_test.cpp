@@ -20,6 +20,7 @@
 #include "sim/sim_run.h"
 #include "sim/sim_state_hash.h"
 #include "sim/sim_view.h"
+#include "tests/sim/save_round_trip.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 #include "tools/demo_data.h"
@@ -161,17 +162,12 @@ std::string Save_Then_Run(const std::string& data, const std::string& load,
 
 TEST(SimEffects, SavedWithEveryKindRunningLoadsAndSavesTheSameBytes) {
     TempDir dir;
-    std::string error;
-    ASSERT_TRUE(Demo_Write_Installation(dir.file("demo"), &error)) << error;
-    const std::string first = Save_Then_Run(dir.file("demo"), "", dir.file("first.sav"));
-    const std::string second =
-        Save_Then_Run(dir.file("demo"), dir.file("first.sav"), dir.file("second.sav"));
-    ASSERT_FALSE(first.empty());
+    const sim_test::SaveRoundTrip trip = sim_test::Run_Save_Round_Trip(dir, Save_Then_Run);
+    ASSERT_FALSE(trip.first.empty());
     // The same bytes hold the same tasks at the same due ticks.
-    const std::string saved = dir.read("first.sav");
-    EXPECT_GT(saved.size(), 0u);
-    EXPECT_TRUE(dir.read("second.sav") == saved);
-    EXPECT_EQ(second, first) << "the loaded battle runs on as the saved one";
+    EXPECT_GT(trip.saved.size(), 0u);
+    EXPECT_TRUE(trip.sameBytes);
+    EXPECT_EQ(trip.second, trip.first) << "the loaded battle runs on as the saved one";
 }
 
 TEST(SimEffects, EveryKindOnMovingUnitsRunsAlikeDrawnOrNot) {

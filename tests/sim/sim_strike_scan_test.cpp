@@ -19,9 +19,8 @@
 #include "core/shell/shell_globals.h"
 #include "sim/sim_run.h"
 #include "sim/sim_state_hash.h"
+#include "tests/sim/save_round_trip.h"
 #include "tests/support/child_process.h"
-#include "tests/support/temp_dir.h"
-#include "tools/demo_data.h"
 #include "tools/demo_orders.h"
 #include "units/status/strike.h"
 #include "units/unit/unit.h"
@@ -129,14 +128,11 @@ std::string Save_Then_Run(const std::string& data, const std::string& load,
 
 TEST(SimStrikeScan, SavedWithStrikesAndTheScanRunningLoadsAndRunsOn) {
     TempDir dir;
-    std::string error;
-    ASSERT_TRUE(Demo_Write_Installation(dir.file("demo"), &error)) << error;
-    const std::string first = Save_Then_Run(dir.file("demo"), "", dir.file("first.sav"));
-    const std::string second =
-        Save_Then_Run(dir.file("demo"), dir.file("first.sav"), dir.file("second.sav"));
+    const sim_test::SaveRoundTrip trip = sim_test::Run_Save_Round_Trip(dir, Save_Then_Run);
+    const std::string& first = trip.first;
     ASSERT_FALSE(first.empty());
-    EXPECT_TRUE(dir.read("second.sav") == dir.read("first.sav"));
-    EXPECT_EQ(second, first) << "the loaded battle runs on as the saved one";
+    EXPECT_TRUE(trip.sameBytes);
+    EXPECT_EQ(trip.second, first) << "the loaded battle runs on as the saved one";
 
     unsigned long long digest = 0;
     int scans = 0, strikes = 0, alive = 0, moved = 0;
