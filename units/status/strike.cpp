@@ -11,7 +11,6 @@ namespace {
 
 constexpr i32 LIFE_ALIVE = 0;
 constexpr i32 LIFE_DEAD = 1;
-// The task's word 0 counts the runs left, word 1 holds the damage.
 constexpr i32 STRIKE_REF = 9020;
 constexpr u32 STRIKE_UNIT_REF_SITE = 99995202;
 constexpr u32 STRIKE_ATTACKER_REF_SITE = 99995203;
@@ -42,8 +41,9 @@ i32 Unit::StartDelayedStrike(K2Object* attacker, i32 amount) {
     return 1;
 }
 
-// Every end gives back the start lock and the two references the start
-// took, the unit's last: it may be the unit's final reference.
+// The task's word 0 counts the runs left, word 1 holds the damage. Every
+// end gives back the start lock and the two references the start took, the
+// unit's last: it may be the unit's final reference.
 i32 Unit::DelayedStrikeJob(Task* task) {
     auto* unit = static_cast<Unit*>(task->firstArg);
     K2Object* striker = Striker_At(unit->damageSource);
