@@ -1,5 +1,4 @@
 #include "units/autoorder/auto_order.h"
-
 #include "units/unit/unit_hit_hooks.h"
 
 AutoOrderHooks Auto_Order_Hooks;
