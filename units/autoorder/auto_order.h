@@ -11,14 +11,6 @@ class Unit;
 // The weapon slots 1..MAX_UNIT_WEAPON are weighed; slot 0 is the fallback.
 constexpr i32 MAX_UNIT_WEAPON = 7;
 
-// Order codes the choice fills.
-constexpr i32 AUTO_ORDER_ATTACK = 2000;  // attack with the weapon of slot p2
-constexpr i32 AUTO_ORDER_CHOSEN = 2008;  // attack with the weapon of the unit's choice
-constexpr i32 AUTO_ORDER_2316 = 2001;    // the special orders of four weapons
-constexpr i32 AUTO_ORDER_2122 = 5012;
-constexpr i32 AUTO_ORDER_2321 = 5013;
-constexpr i32 AUTO_ORDER_2121 = 6008;
-
 // The weapons with orders of their own, given only at a target on the
 // ground of a kind they aim at.
 constexpr i32 WEAPON_2121 = 2121;
@@ -31,9 +23,8 @@ constexpr i32 AUTO_USE = 0x1;
 constexpr i32 AUTO_SUPPORT = 0x2;        // acts on the unit itself or a friend
 constexpr i32 AUTO_SKIP_EFFECTED = 0x4;  // not at a target that shows an effect
 
-// Fire flags of a weapon definition.
-constexpr i32 FIRE_AREA = 0x40;  // may be aimed at a place
-constexpr i32 FIRE_SELF_CENTRED = 0x100;
+// The fire flag of a weapon that may be aimed at a place.
+constexpr i32 FIRE_AREA = 0x40;
 
 struct AutoOrderHooks {
     // The friend of the unit within range below half health with the lowest

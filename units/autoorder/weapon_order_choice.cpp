@@ -7,6 +7,7 @@
 #include "core/shell/game_random.h"
 #include "engine/base/game_services.h"
 #include "units/autoorder/auto_order.h"
+#include "units/orders/order_codes.h"
 #include "units/unit/unit.h"
 #include "units/weapon/weapon_internal.h"
 #include "world/map/map.h"
@@ -40,7 +41,7 @@ i32 Candidates(Unit* unit, i32* slots) {
 i32 Unit::ChooseWeaponOrder(Cmd* order) {
     i32 slots[MAX_UNIT_WEAPON];
     const i32 count = Candidates(this, slots);
-    order->code = AUTO_ORDER_CHOSEN;
+    order->code = ORDER_ATTACK_B;
     const i32 start = count > 0 ? GameRandom() % count : 0;
     for (i32 i = 0; i < count; ++i) {
         const i32 slot = slots[(start + i) % count];

@@ -4,6 +4,7 @@
 // ground of a kind they aim at).
 #include "core/defs/object_def.h"
 #include "units/autoorder/auto_order.h"
+#include "units/orders/order_codes.h"
 #include "units/unit/attack_hooks.h"
 #include "units/unit/unit.h"
 #include "units/unit/unit_hooks.h"
@@ -35,7 +36,7 @@ i32 Unit::BuildSupportOrder(Cmd* order, i32 slot) {
     ObjectDef* d = w ? w->GetDefinition() : nullptr;
     if (!d) return 0;
     K2Object* target = nullptr;
-    if (d->GetWeaponFlags() & FIRE_SELF_CENTRED) {
+    if (d->GetWeaponFlags() & weapon_detail::SELF_CENTRED) {
         target = this;
     } else if (w->ID() == WEAPON_HEAL) {
         if (mp >= GetMaxMP() / 4) target = AI_FindHealTarget(this, HEAL_RANGE);
@@ -45,7 +46,7 @@ i32 Unit::BuildSupportOrder(Cmd* order, i32 slot) {
     if (!target) return 0;
     if ((Auto_Flags(w) & AUTO_SKIP_EFFECTED) && target->GetEffectDisplay1() != 0) return 0;
     if (!CanWeaponAttack(target->InstanceIndex(), slot)) return 0;
-    Fill(this, order, AUTO_ORDER_ATTACK);
+    Fill(this, order, ORDER_ATTACK);
     order->param1 = target->InstanceIndex();
     order->param2 = slot;
     return 1;
@@ -63,23 +64,23 @@ i32 Unit::BuildTargetOrder(Cmd* order, i32 slot, i32 targetIndex) {
     if (special && (t->GetLayer() != 0 || (Weapon_Target_Mask(w) & Class_Bits(t)) == 0)) return 0;
     switch (id) {
         case WEAPON_2121:
-            Fill(this, order, AUTO_ORDER_2121);
+            Fill(this, order, ORDER_SUMMON);
             break;
         case WEAPON_2122:
-            Fill(this, order, AUTO_ORDER_2122);
+            Fill(this, order, ORDER_SPECIAL_2122);
             order->param1 = WEAPON_2122;
             break;
         case WEAPON_2316:
-            Fill(this, order, AUTO_ORDER_2316);
+            Fill(this, order, ORDER_ATTACK_WEAPON);
             order->param1 = targetIndex;
             order->param2 = FindWeaponSlotById(WEAPON_2316);
             break;
         case WEAPON_2321:
-            Fill(this, order, AUTO_ORDER_2321);
+            Fill(this, order, ORDER_FIRE_HERE);
             order->param1 = FindWeaponSlotById(WEAPON_2321);
             break;
         default:
-            Fill(this, order, AUTO_ORDER_ATTACK);
+            Fill(this, order, ORDER_ATTACK);
             order->param1 = targetIndex;
             order->param2 = slot;
             break;

@@ -10,8 +10,6 @@
 namespace {
 
 constexpr i32 WEAPON_2080 = 2080;  // fires while it has uses left
-constexpr u32 EFFECT2_AIR_ATTACK = 0x2;
-constexpr u32 EFFECT2_AIRBORNE = 0x10000;
 constexpr i32 GROUP_REACH = 600;
 
 i32 Fire_Flags(K2Object* weapon) {
@@ -44,7 +42,7 @@ i32 Unit::CanWeaponAttack(i32 targetIndex, i32 slot) {
     if (kinds & fire) return 1;
     if (fire & FIRE_AREA) return (kinds & Weapon_Target_Mask(w)) != 0 ? 1 : 0;
     const bool inAir = t->GetLayer() != 0;
-    if ((effects2 & (EFFECT2_AIR_ATTACK | EFFECT2_AIRBORNE)) && inAir) return 1;
+    if ((effects2 & (weapon_detail::M2_AIR_STRIKE | weapon_detail::M2_AIRBORNE)) && inAir) return 1;
     if (w->ID() == WEAPON_2121 || w->ID() == WEAPON_2321) return inAir ? 0 : 1;
     return 0;
 }
