@@ -1,8 +1,6 @@
 // The computer's choice of a weapon or spell for an attack of the unit's
 // own: a usable auto-use weapon from a random start, a hero's area weapon
 // only into a crowd, else the default weapon when it can hit the target.
-#include <cstddef>
-
 #include "core/defs/object_def.h"
 #include "core/shell/game_random.h"
 #include "engine/base/game_services.h"
