@@ -273,14 +273,19 @@ TEST_F(AutoOrders, TheSpecialWeaponsOrdersOnlyOnTheGround) {
         EXPECT_EQ(unit->BuildTargetOrder(&none, c.slot, odd->InstanceIndex()), special ? 0 : 1)
             << c.slot;
     }
-    // Chosen at a flyer, an auto-usable special weapon gives no order, and
-    // the default weapon cannot reach it.
-    Fighter* caster = Armed(1007, {BLADE, 2122});
-    Cmd order = Attack_On(flyer);
-    EXPECT_EQ(caster->ChooseWeaponOrder(&order), 0);
-    order = Attack_On(walker);
-    EXPECT_EQ(caster->ChooseWeaponOrder(&order), 1);
-    EXPECT_EQ(order.code, 5012);
+    // Chosen at a flyer, whichever special weapon comes first gives no order,
+    // and the default weapon cannot reach it; on the ground one of them does.
+    Fighter* caster = Armed(1007, {BLADE, 2121, 2122, 2316, 2321});
+    for (u32 seed = 1; seed <= 8; ++seed) {
+        Game_Srand(seed);
+        Cmd order = Attack_On(flyer);
+        EXPECT_EQ(caster->ChooseWeaponOrder(&order), 0) << seed;
+        order = Attack_On(walker);
+        EXPECT_EQ(caster->ChooseWeaponOrder(&order), 1) << seed;
+        EXPECT_TRUE(order.code == 6008 || order.code == 5012 || order.code == 2001 ||
+                    order.code == 5013)
+            << order.code;
+    }
 }
 
 // Without an auto-usable weapon the default weapon is used when it can hit
