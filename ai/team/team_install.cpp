@@ -1,6 +1,7 @@
 #include "ai/team/team_install.h"
 
 #include "ai/gmai/gm_ai_install.h"
+#include "ai/team/group.h"
 #include "ai/team/map_units.h"
 #include "ai/team/team.h"
 #include "ai/team/team_alliance.h"
@@ -12,6 +13,7 @@
 #include "core/shell/game_info.h"
 #include "core/shell/shell_hooks.h"
 #include "netgame/machine/machine_hooks.h"
+#include "units/autoorder/auto_order.h"
 #include "units/unit/unit_hooks.h"
 #include "units/unit/unit_place_hooks.h"
 #include "units/weapon/weapon_hooks.h"
@@ -156,6 +158,10 @@ void Install_Team_Hooks() {
         return gim ? gim->teamCount : 0;
     };
     Team_Id_Hooks.hasTeam = [](i32 team) { return Team_At(team) ? 1 : 0; };
+    Auto_Order_Hooks.findGroupMember = [](void* group, bool (*accept)(K2Object*, const void*),
+                                          const void* context) {
+        return static_cast<Group*>(group)->FindFirst(accept, context);
+    };
     Team_Id_Hooks.addTechCount = [](i32 team, i32 id, i32 n) {
         TeamRecord* t = Team_At(team);
         if (t && Team_Hooks.addTechCount) Team_Hooks.addTechCount(t, id, n);

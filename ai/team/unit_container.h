@@ -62,6 +62,9 @@ class UnitContainer {
     // type 0 = any; every bit of flags set.
     K2Object* FindTypeWithFlags(i32 type, i32 flags) const;
     i32 CountType(i32 type) const;
+    // The first unit of the run for which accept holds; null when none.
+    K2Object* FindFirst(bool (*accept)(K2Object* unit, const void* context),
+                        const void* context) const;
     // Equal corners: no area test.
     i32 CountInRect(i32 type, i32 flags, u32 c1, u32 c2) const;
     // As CountInRect, storing up to max units; a null count gives 0 at once.

@@ -60,6 +60,13 @@ K2Object* UnitContainer::FindTypeWithFlags(i32 type, i32 flags) const {
     return n ? n->unit : nullptr;
 }
 
+K2Object* UnitContainer::FindFirst(bool (*accept)(K2Object*, const void*),
+                                   const void* context) const {
+    UnitNode* n =
+        Walk_Run(this, NULL_IN_RUN, [&](UnitNode* node) { return accept(node->unit, context); });
+    return n ? n->unit : nullptr;
+}
+
 i32 UnitContainer::CountType(i32 type) const {
     i32 n = 0;
     Walk_Run(this, NULL_IN_RUN, [&](UnitNode* node) {

@@ -7,9 +7,11 @@
 #include <memory>
 
 #include "ai/team/team_events.h"
+#include "ai/team/team_install.h"
 #include "engine/base/rect.h"
 #include "tests/ai/container_fixture.h"
 #include "tests/support/fatal_stop.h"
+#include "units/autoorder/auto_order.h"
 #include "world/events/map_events.h"
 #include "world/map/map.h"
 #include "world/map/terrain_tiles.h"
@@ -262,6 +264,28 @@ TEST_F(Containers, GroupsAreMadeOfTypesAndReleasedIntoTheMainGroup) {
     EXPECT_EQ(c->firstNode->ready, 1);
     EXPECT_EQ(c->GetTeam(), team);
     EXPECT_EQ(b->mainGroup->firstNode->ready, 0);
+}
+
+// A unit's support spell looks through the unit's group in run order for
+// the first member it may act on.
+TEST_F(Containers, AUnitsGroupIsSearchedInRunOrderForAFriend) {
+    Group* g = team->bases[0]->mainGroup;
+    Soldier* far = Unit(1001, 0, 900, 0);
+    Soldier* nearA = Unit(1001, 0, 10, 0);
+    Soldier* nearB = Unit(1001, 0, 20, 0);
+    for (Soldier* s : {nearB, nearA, far}) g->AddUnit(s);  // each goes first
+    Install_Team_Hooks();
+    ASSERT_NE(Auto_Order_Hooks.findGroupMember, nullptr);
+    const i32 reach = 100;
+    auto within = [](K2Object* u, const void* r) {
+        i16 p[3];
+        u->GetPosition(p);
+        return p[0] <= *static_cast<const i32*>(r);
+    };
+    EXPECT_EQ(Auto_Order_Hooks.findGroupMember(g, within, &reach), nearA);
+    const i32 none = 5;
+    EXPECT_EQ(Auto_Order_Hooks.findGroupMember(g, within, &none), nullptr);
+    Auto_Order_Hooks = {};
 }
 
 TEST_F(Containers, CombatValuesAreKeptPerClassAndQueriesFilterTheRun) {

@@ -33,6 +33,9 @@ struct WeaponRow {
     i32 singleShot = 0;
     i32 bullet = 3001;
     i32 targets = 0x3F;
+    i32 fire = 0;     // fire flags
+    i32 autoUse = 0;  // auto-use flags
+    i32 mana = 0;
 };
 
 inline void Define_Weapon(const WeaponRow& w) {
@@ -43,7 +46,10 @@ inline void Define_Weapon(const WeaponRow& w) {
                            .i32_at(37, w.turnStep)
                            .i32_at(41, w.reload)
                            .i32_at(57, w.singleShot)
-                           .i32_at(77, w.targets);
+                           .i32_at(77, w.targets)
+                           .i32_at(69, w.fire)
+                           .i32_at(117, w.autoUse)
+                           .i32_at(61, w.mana);
     ASSERT_EQ(Create_Definition(w.id, row.str().data(), WEAPON_ROW_SIZE), 1);
 }
 

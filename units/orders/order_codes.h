@@ -34,6 +34,7 @@ enum OrderCode : i32 {
     ORDER_SWITCH_WEAPON = 5005,
     ORDER_CHANGE_MODE = 5006,
     ORDER_CLOAK = 5010,
+    ORDER_SPECIAL_2122 = 5012,  // weapon 2122's own order
     ORDER_BUY_ITEM = 5019,
     ORDER_SELL_ITEM = 5020,
     ORDER_WAIT = 5022,

@@ -448,6 +448,16 @@ class Unit : public K2ObjChild {
     static i32 DelayedStrikeJob(Task* task);
     i32 RecallToOwner(K2Object* owner);
 
+    // Automatic weapon orders: the computer's choice of a weapon or spell for
+    // an attack of the unit's own, filling the order (1) or refusing (0);
+    // whether the weapon of a slot can hit a target; a friend of the group.
+    i32 ChooseWeaponOrder(Cmd* order) override;
+    i32 BuildSupportOrder(Cmd* order, i32 slot) override;
+    i32 BuildTargetOrder(Cmd* order, i32 slot, i32 targetIndex) override;
+    i32 CanWeaponAttack(i32 targetIndex, i32 slot);
+    // The slot is not used: every support spell looks for the same friend.
+    K2Object* FindGroupMemberNear(i32 slot);
+
   private:
     using Delivery = i32 (K2Object::*)(const Cmd*);
     bool Takes_No_Orders();

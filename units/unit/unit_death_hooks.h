@@ -37,10 +37,10 @@ struct UnitDeathHooks {
     void (*reportReEducated)(i32 team, i32 kind) = nullptr;
 
     // The enemy watch: the computer's target searches (null when none) and
-    // its choices of a weapon order and a special order (0 when none).
+    // its choice of a special order for a unit without a target (0 when
+    // none); the weapon order is the unit's own ChooseWeaponOrder.
     K2Object* (*findTargetFor)(Unit* unit, i32 radius) = nullptr;
     K2Object* (*findTargetInRange)(Unit* unit, i32 radius, i32 weaponRange) = nullptr;
-    i32 (*chooseWeaponOrder)(Unit* unit, Cmd* order) = nullptr;
     i32 (*chooseSpecialOrder)(Unit* unit, Cmd* order) = nullptr;
 };
 extern UnitDeathHooks Unit_Death_Hooks;

@@ -85,8 +85,7 @@ void Unit::Pick_Watch_Target(bool turret, i32 r) {
     order.param1 = target->InstanceIndex();
     order.param3 = 0;
     if (orderPhase != 0 && currentOrder.code != ORDER_ATTACK_B) PushCmd(&currentOrder);
-    if (!Is_Computer(team) || (h.chooseWeaponOrder && h.chooseWeaponOrder(this, &order)))
-        PushCmd(&order);
+    if (!Is_Computer(team) || ChooseWeaponOrder(&order)) PushCmd(&order);
 }
 
 i32 Unit::StopWatch() {
