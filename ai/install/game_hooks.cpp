@@ -20,6 +20,7 @@
 #include "units/orders/attack_orders.h"
 #include "units/orders/move_orders.h"
 #include "units/orders/order_jobs.h"
+#include "units/status/status_effect.h"
 #include "units/unit/placeholder_jobs.h"
 #include "units/unit/unit_death_hooks.h"
 #include "units/unit/unit_factory.h"
@@ -41,6 +42,7 @@ void Install_Game_Hooks() {
     Register_Attack_Orders();
     Install_Idle_Task();
     Register_Placeholder_Jobs();
+    Register_Status_Jobs();
     Install_Unit_Factories();
     Install_Unit_Looks();
     Install_Unit_Place_Hooks();
