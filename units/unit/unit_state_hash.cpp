@@ -83,6 +83,11 @@ void Unit::Hash_State(StateHash& h) {
     h.Add(approachCounter);
     h.Add(formationCounter);
     h.Add(changeFlag);
+    // What the timed status effects change: the shot bonus, the speed and
+    // whether the player may command the unit.
+    h.Add(statModifier);
+    h.Add(speedMultiplier);
+    h.Add(commandReady);
     // The mover's saved fields are its whole journey: exact position, goal,
     // steps, route and task; the idle object's its state, counters and task.
     SaveLoadManager digest;
