@@ -1,0 +1,115 @@
+// The demo battle saved while every timed status effect and a haste run on
+// its units: the loaded battle saves the same bytes and runs on with the
+// unbroken battle's digests until every effect has ended.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core/instance/instance_table.h"
+#include "core/save/state_hash.h"
+#include "core/sched/job_registry.h"
+#include "core/sched/scheduler.h"
+#include "core/shell/shell_globals.h"
+#include "sim/sim_run.h"
+#include "sim/sim_state_hash.h"
+#include "tests/support/child_process.h"
+#include "tests/support/temp_dir.h"
+#include "tools/demo_data.h"
+#include "tools/demo_orders.h"
+#include "units/status/status_effect.h"
+#include "units/unit/unit.h"
+
+namespace {
+
+constexpr u32 START_TICK = 250;
+constexpr u32 SAVE_TICK = 300;
+// The longest effect, the haste, ends 1772 ticks after its start.
+constexpr u32 END_TICK = START_TICK + 1800;
+
+using Start = i32 (*)(Unit*);
+const Start STARTS[] = {
+    [](Unit* u) { return u->StartWeakness(); },   [](Unit* u) { return u->StartStrength(); },
+    [](Unit* u) { return u->StartAbsorption(); }, [](Unit* u) { return u->StartManaBurn(); },
+    [](Unit* u) { return u->StartSilence(); },    [](Unit* u) { return u->StartRoot(); },
+    [](Unit* u) { return u->StartStun(30); },     [](Unit* u) { return u->StartGiant(); },
+    [](Unit* u) { return u->StartShrink(); },     [](Unit* u) { return u->StartSlow(); },
+    [](Unit* u) { return u->StartReflection(); }, [](Unit* u) { return u->StartDamageShield(); },
+    [](Unit* u) { return u->StartHaste(); },      [](Unit* u) { return u->StartProtection(); },
+};
+constexpr i32 JOBS_STARTED = sizeof STARTS / sizeof STARTS[0];
+
+// Each start on the first live unit, in instance order, that takes it.
+bool Start_Every_Effect() {
+    for (Start start : STARTS) {
+        bool started = false;
+        for (i32 i = 0; i < MAX_INSTANCES && !started; ++i) {
+            auto* u = dynamic_cast<Unit*>(InstTbl[i]);
+            started = u && u->GetLifeState() != 1 && !u->IsStructure() && start(u);
+        }
+        if (!started) return false;
+    }
+    return true;
+}
+
+// The status effect tasks in the ring.
+i32 Running_Effects() {
+    i32 n = 0;
+    Task* t = MajorScheduler->head;
+    for (i32 i = 0; t && i < MajorScheduler->taskCount; ++i, t = t->next)
+        if (Find_Status_Effect(Job_Id_Of(t->job))) ++n;
+    return n;
+}
+
+// A new battle whose effects start at START_TICK and that is saved at
+// SAVE_TICK, or that save loaded and saved again at once; both run on and
+// print the chained digests of the ticks after the save and the effect
+// tasks left at the end.
+std::string Save_Then_Run(const std::string& data, const std::string& load,
+                          const std::string& saveAs) {
+    ChildResult r = Run_In_Child([&] {
+        SimOptions options;
+        options.data = data;
+        options.map = "DEMO.MAP";
+        options.load = load;
+        Sim_Battle battle;
+        if (!battle.Begin(options, stderr)) std::exit(2);
+        const std::vector<Cmd> orders = Demo_Orders();
+        std::size_t next = 0;
+        while (GameTick < SAVE_TICK) {
+            if (GameTick == START_TICK && !Start_Every_Effect()) std::exit(5);
+            battle.Tick(orders, &next);
+        }
+        if (Running_Effects() != JOBS_STARTED) std::exit(6);
+        if (!battle.Save(saveAs)) std::exit(3);
+        StateHash chain;
+        while (GameTick < END_TICK) {
+            battle.Tick(orders, &next);
+            chain.Add(Hash_Game_State());
+        }
+        std::printf("%llu %d\n", static_cast<unsigned long long>(chain.value), Running_Effects());
+        std::fflush(stdout);
+        std::_Exit(0);
+    });
+    EXPECT_TRUE(r.exited && r.status == 0) << r.status << r.err;
+    return r.out;
+}
+
+TEST(StatusSave, ABattleSavedWithEveryEffectRunningGoesOnAsTheUnbrokenOne) {
+    TempDir dir;
+    std::string error;
+    ASSERT_TRUE(Demo_Write_Installation(dir.file("demo"), &error)) << error;
+    const std::string first = Save_Then_Run(dir.file("demo"), "", dir.file("first.sav"));
+    const std::string second =
+        Save_Then_Run(dir.file("demo"), dir.file("first.sav"), dir.file("second.sav"));
+    ASSERT_FALSE(first.empty());
+    const std::string saved = dir.read("first.sav");
+    EXPECT_GT(saved.size(), 0u);
+    EXPECT_TRUE(dir.read("second.sav") == saved);
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(first.substr(first.find(' ')), " 0\n") << "every effect has ended";
+}
+
+}  // namespace
