@@ -162,12 +162,15 @@ TEST_F(StatusEffects, EachEffectRunsFromItsStartToItsLastStep) {
     }
 }
 
-// Haste takes neither the immune kinds nor protection into account.
+// Haste takes neither the immune kinds nor protection into account, and a
+// second one leaves the speed doubled once.
 TEST_F(StatusEffects, HasteKeepsItsOwnRefusals) {
     for (u16 kind : {IMMUNE_1120, IMMUNE_1117, TOWER}) {
         StatusUnit* u = Unit_Of(kind);
         u->effects2 |= 0x20000;
         EXPECT_EQ(u->StartHaste(), 1) << kind;
+        EXPECT_FLOAT_EQ(u->speedMultiplier, 2.0f) << kind;
+        EXPECT_EQ(u->StartHaste(), 0) << kind << ": a second haste";
         EXPECT_FLOAT_EQ(u->speedMultiplier, 2.0f) << kind;
     }
 }
