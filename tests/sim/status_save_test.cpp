@@ -1,6 +1,6 @@
 // The demo battle saved while every timed status effect and a haste run on
-// its units: the loaded battle saves the same bytes and runs on with the
-// unbroken battle's digests until every effect has ended.
+// its units, with the tasks only a saved game brings: the loaded battle saves the same bytes and
+// runs on with the unbroken battle's digests until every effect has ended.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -37,9 +37,26 @@ const Start STARTS[] = {
     [](Unit* u) { return u->StartStun(30); },     [](Unit* u) { return u->StartGiant(); },
     [](Unit* u) { return u->StartShrink(); },     [](Unit* u) { return u->StartSlow(); },
     [](Unit* u) { return u->StartReflection(); }, [](Unit* u) { return u->StartDamageShield(); },
-    [](Unit* u) { return u->StartHaste(); },      [](Unit* u) { return u->StartProtection(); },
+    [](Unit* u) { return u->StartHaste(); },      [](Unit* u) { return u->StartGroundRoot(); },
+    [](Unit* u) { return u->StartProtection(); },
 };
-constexpr i32 JOBS_STARTED = sizeof STARTS / sizeof STARTS[0];
+// The tasks no start schedules, as a saved game brings them: job, bits, the
+// count or expiry tick.
+struct SavedOnly {
+    i32 job;
+    u32 m1, m2;
+    i32 word;
+};
+constexpr SavedOnly SAVED_ONLY[] = {
+    {JOB_TIMED_BIT_4, 0x4, 0, 12},
+    {JOB_DAMAGE_HEALS, 0x4000000, 0, START_TICK + 400},
+    {JOB_STUN_EXPIRY, 0x20, 0, START_TICK + 300},
+    {JOB_POSSESSING_WATCH, 0, 0x80, 5},
+};
+// The possessing watch runs until other code clears its bit.
+constexpr u32 WATCH_CLEARED = 700;
+constexpr i32 JOBS_STARTED =
+    sizeof STARTS / sizeof STARTS[0] + sizeof SAVED_ONLY / sizeof SAVED_ONLY[0];
 
 // Each start on the first live unit, in instance order, that takes it.
 bool Start_Every_Effect() {
@@ -51,7 +68,28 @@ bool Start_Every_Effect() {
         }
         if (!started) return false;
     }
+    for (const SavedOnly& e : SAVED_ONLY) {
+        Unit* unit = nullptr;
+        for (i32 i = 0; i < MAX_INSTANCES && !unit; ++i) {
+            auto* u = dynamic_cast<Unit*>(InstTbl[i]);
+            if (u && u->GetLifeState() != 1 && !u->IsStructure() &&
+                !u->TestEffect(static_cast<i32>(e.m1), static_cast<i32>(e.m2)))
+                unit = u;
+        }
+        Task* t =
+            unit ? AddTask(LookupByID(e.job), static_cast<K2Object*>(unit), nullptr, 2) : nullptr;
+        if (!t) return false;
+        t->word0 = e.word;
+        unit->SetEffect(static_cast<i32>(e.m1), static_cast<i32>(e.m2));
+        unit->SetEffectLock(e.m1, e.m2);
+        unit->AddRef(0, 0);
+    }
     return true;
+}
+
+void Clear_Watch_Bits() {
+    for (i32 i = 0; i < MAX_INSTANCES; ++i)
+        if (auto* u = dynamic_cast<Unit*>(InstTbl[i])) u->ClearEffect(0, 0x80);
 }
 
 // The status effect tasks in the ring.
@@ -86,6 +124,7 @@ std::string Save_Then_Run(const std::string& data, const std::string& load,
         if (!battle.Save(saveAs)) std::exit(3);
         StateHash chain;
         while (GameTick < END_TICK) {
+            if (GameTick == WATCH_CLEARED) Clear_Watch_Bits();
             battle.Tick(orders, &next);
             chain.Add(Hash_Game_State());
         }
