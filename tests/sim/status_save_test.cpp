@@ -3,21 +3,13 @@
 // runs on with the unbroken battle's digests until every effect has ended.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <vector>
 
 #include "core/instance/instance_table.h"
-#include "core/save/state_hash.h"
 #include "core/sched/job_registry.h"
 #include "core/sched/scheduler.h"
 #include "core/shell/shell_globals.h"
-#include "sim/sim_run.h"
-#include "sim/sim_state_hash.h"
-#include "tests/support/child_process.h"
-#include "tests/support/temp_dir.h"
-#include "tools/demo_data.h"
+#include "tests/sim/save_run.h"
 #include "tools/demo_orders.h"
 #include "units/status/status_effect.h"
 #include "units/unit/unit.h"
@@ -101,53 +93,20 @@ i32 Running_Effects() {
     return n;
 }
 
-// A new battle whose effects start at START_TICK and that is saved at
-// SAVE_TICK, or that save loaded and saved again at once; both run on and
-// print the chained digests of the ticks after the save and the effect
-// tasks left at the end.
-std::string Save_Then_Run(const std::string& data, const std::string& load,
-                          const std::string& saveAs) {
-    ChildResult r = Run_In_Child([&] {
-        SimOptions options;
-        options.data = data;
-        options.map = "DEMO.MAP";
-        options.load = load;
-        Sim_Battle battle;
-        if (!battle.Begin(options, stderr)) std::exit(2);
-        const std::vector<Cmd> orders = Demo_Orders();
-        std::size_t next = 0;
-        while (GameTick < SAVE_TICK) {
-            if (GameTick == START_TICK && !Start_Every_Effect()) std::exit(5);
-            battle.Tick(orders, &next);
-        }
-        if (Running_Effects() != JOBS_STARTED) std::exit(6);
-        if (!battle.Save(saveAs)) std::exit(3);
-        StateHash chain;
-        while (GameTick < END_TICK) {
-            if (GameTick == WATCH_CLEARED) Clear_Watch_Bits();
-            battle.Tick(orders, &next);
-            chain.Add(Hash_Game_State());
-        }
-        std::printf("%llu %d\n", static_cast<unsigned long long>(chain.value), Running_Effects());
-        std::fflush(stdout);
-        std::_Exit(0);
-    });
-    EXPECT_TRUE(r.exited && r.status == 0) << r.status << r.err;
-    return r.out;
-}
-
 TEST(StatusSave, ABattleSavedWithEveryEffectRunningGoesOnAsTheUnbrokenOne) {
-    TempDir dir;
-    std::string error;
-    ASSERT_TRUE(Demo_Write_Installation(dir.file("demo"), &error)) << error;
-    const std::string first = Save_Then_Run(dir.file("demo"), "", dir.file("first.sav"));
-    const std::string second =
-        Save_Then_Run(dir.file("demo"), dir.file("first.sav"), dir.file("second.sav"));
+    save_run::SaveRun run;
+    run.saveTick = SAVE_TICK;
+    run.endTick = END_TICK;
+    run.orders = Demo_Orders();
+    run.beforeTick = [] {
+        if (GameTick == START_TICK && !Start_Every_Effect()) return 5;
+        if (GameTick == WATCH_CLEARED) Clear_Watch_Bits();
+        return 0;
+    };
+    run.atSave = [] { return Running_Effects() == JOBS_STARTED ? 0 : 6; };
+    run.report = [] { return " " + std::to_string(Running_Effects()); };
+    const std::string first = save_run::Expect_Loaded_Battle_Goes_On(run);
     ASSERT_FALSE(first.empty());
-    const std::string saved = dir.read("first.sav");
-    EXPECT_GT(saved.size(), 0u);
-    EXPECT_TRUE(dir.read("second.sav") == saved);
-    EXPECT_EQ(second, first);
     EXPECT_EQ(first.substr(first.find(' ')), " 0\n") << "every effect has ended";
 }
 
