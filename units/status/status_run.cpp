@@ -21,6 +21,12 @@ i32 As_Mask(u32 bits) {
     return static_cast<i32>(bits);
 }
 
+// A count from a damaged save may stand at the bottom of the range: it
+// wraps instead of overflowing.
+void Count_Down(i32* count) {
+    *count = static_cast<i32>(static_cast<u32>(*count) - 1u);
+}
+
 // The tick of an expiry-form task's end has come.
 bool Expired(i32 expiry) {
     return static_cast<i64>(GameTick) >= static_cast<i64>(expiry);
@@ -58,7 +64,7 @@ i32 Unit::Start_Status(const StatusEffect& e, i32 count) {
 
 i32 Unit::Run_Status_Task(const StatusEffect& e, Task* task) {
     if (GetLifeState() != 1) {
-        if (!e.expiry) --task->word0;
+        if (!e.expiry) Count_Down(&task->word0);
         if (Step_Status(e, task->word0)) {
             task->due += STATUS_PERIOD;
             return 1;
