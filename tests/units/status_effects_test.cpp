@@ -245,6 +245,9 @@ TEST_F(StatusEffects, AnEffectClearedByOthersUndoesItsChangeAtItsNextStep) {
     const Case cases[] = {
         {"dispelled weakness", EFFECTS[0].start, [](StatusUnit* u) { u->Dispel(); }, -5, 1.0f},
         {"dispelled shrink", EFFECTS[12].start, [](StatusUnit* u) { u->Dispel(); }, -5, 1.0f},
+        {"weakness dispelled by a hit", EFFECTS[0].start,
+         [](StatusUnit* u) { EXPECT_EQ(Hit(u, Bullet(3224, Make(hit_test::HEAVY, 1))).result, 1); },
+         -5, 1.0f},
         {"haste cleared by others", EFFECTS[16].start,
          [](StatusUnit* u) { u->ClearEffect(0x100000, 0); }, 0, 2.0f},
         {"slow cleared by others", EFFECTS[13].start,
