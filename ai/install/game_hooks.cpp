@@ -21,6 +21,7 @@
 #include "units/orders/attack_orders.h"
 #include "units/orders/move_orders.h"
 #include "units/orders/order_jobs.h"
+#include "units/status/status_effect.h"
 #include "units/status/strike.h"
 #include "units/unit/placeholder_jobs.h"
 #include "units/unit/unit_death_hooks.h"
@@ -44,6 +45,7 @@ void Install_Game_Hooks() {
     Install_Idle_Task();
     Register_Placeholder_Jobs();
     Register_Delayed_Strike_Job();
+    Register_Status_Jobs();
     Install_Unit_Factories();
     Install_Unit_Looks();
     Install_Unit_Place_Hooks();

@@ -20,7 +20,7 @@
 #include "sim/sim_run.h"
 #include "sim/sim_state_hash.h"
 #include "sim/sim_view.h"
-#include "tests/sim/save_round_trip.h"
+#include "tests/sim/save_run.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 #include "tools/demo_data.h"
@@ -117,57 +117,37 @@ void Start_Effects_If_Due(const std::vector<SFXDef>& rows) {
 constexpr u32 SAVE_TICK = 265;
 constexpr u32 AFTER_SAVE = 120;
 
-// A new battle saved at SAVE_TICK with every kind running, or that save
-// loaded and saved again at once; both then run on and print the chained
-// digests of the ticks after the save.
-std::string Save_Then_Run(const std::string& data, const std::string& load,
-                          const std::string& saveAs) {
-    ChildResult r = Run_In_Child([&] {
-        static const std::vector<SFXDef> rows = Every_Kind();
-        SFX_Tables.scenario[2][6][5] = rows.data();
-        SimOptions options;
-        options.data = data;
-        options.map = "DEMO.MAP";
-        options.load = load;
-        Sim_Battle battle;
-        if (!battle.Begin(options, stderr)) std::exit(2);
-        const std::vector<Cmd> orders = Demo_Orders();
-        std::size_t next = 0;
-        while (GameTick < SAVE_TICK) {
-            Start_Effects_If_Due(rows);
-            battle.Tick(orders, &next);
-        }
-        // Instances wait for their last row, and every effect class runs.
-        if (SFX_Table_Count == 0) std::exit(4);
-        for (i32 major = MAJOR_SFXLIGHT; major <= MAJOR_SFXKEYANIM; ++major) {
-            bool found = false;
-            for (i32 i = 0; i < MAX_INSTANCES && !found; ++i)
-                found = InstTbl[i] && InstTbl[i]->GetMajorType() == major;
-            if (!found) std::exit(10 + major);
-        }
-        if (!battle.Save(saveAs)) std::exit(3);
-        StateHash chain;
-        while (GameTick < SAVE_TICK + AFTER_SAVE) {
-            Start_Effects_If_Due(rows);
-            battle.Tick(orders, &next);
-            chain.Add(Hash_Game_State());
-        }
-        std::printf("%llu\n", static_cast<unsigned long long>(chain.value));
-        std::fflush(stdout);
-        std::_Exit(0);
-    });
-    EXPECT_TRUE(r.exited && r.status == 0) << r.err;
-    return r.out;
+// Every effect class running at the save: non-zero ends the run.
+int Every_Class_Runs() {
+    // Instances wait for their last row, and every effect class runs.
+    if (SFX_Table_Count == 0) return 4;
+    for (i32 major = MAJOR_SFXLIGHT; major <= MAJOR_SFXKEYANIM; ++major) {
+        bool found = false;
+        for (i32 i = 0; i < MAX_INSTANCES && !found; ++i)
+            found = InstTbl[i] && InstTbl[i]->GetMajorType() == major;
+        if (!found) return 10 + major;
+    }
+    return 0;
 }
 
+// A new battle saved at SAVE_TICK with every kind running, and that save
+// loaded and saved again at once, run on alike.
 TEST(SimEffects, SavedWithEveryKindRunningLoadsAndSavesTheSameBytes) {
-    TempDir dir;
-    const sim_test::SaveRoundTrip trip = sim_test::Run_Save_Round_Trip(dir, Save_Then_Run);
-    ASSERT_FALSE(trip.first.empty());
-    // The same bytes hold the same tasks at the same due ticks.
-    EXPECT_GT(trip.saved.size(), 0u);
-    EXPECT_TRUE(trip.sameBytes);
-    EXPECT_EQ(trip.second, trip.first) << "the loaded battle runs on as the saved one";
+    static const std::vector<SFXDef> rows = Every_Kind();
+    save_run::SaveRun run;
+    run.saveTick = SAVE_TICK;
+    run.endTick = SAVE_TICK + AFTER_SAVE;
+    run.orders = Demo_Orders();
+    run.beforeBegin = [] {
+        SFX_Tables.scenario[2][6][5] = rows.data();
+        return 0;
+    };
+    run.beforeTick = [] {
+        Start_Effects_If_Due(rows);
+        return 0;
+    };
+    run.atSave = Every_Class_Runs;
+    EXPECT_FALSE(save_run::Expect_Loaded_Battle_Goes_On(run).empty());
 }
 
 TEST(SimEffects, EveryKindOnMovingUnitsRunsAlikeDrawnOrNot) {

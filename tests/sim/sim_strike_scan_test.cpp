@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -13,14 +12,10 @@
 #include "ai/team/team_scan.h"
 #include "core/instance/instance_table.h"
 #include "core/object/k2object.h"
-#include "core/save/state_hash.h"
 #include "core/sched/job_registry.h"
 #include "core/sched/scheduler.h"
 #include "core/shell/shell_globals.h"
-#include "sim/sim_run.h"
-#include "sim/sim_state_hash.h"
-#include "tests/sim/save_round_trip.h"
-#include "tests/support/child_process.h"
+#include "tests/sim/save_run.h"
 #include "tools/demo_orders.h"
 #include "units/status/strike.h"
 #include "units/unit/unit.h"
@@ -73,66 +68,54 @@ std::vector<std::string> Creature_Positions() {
     return at;
 }
 
-// A new battle (load empty) strikes at STRIKE_TICK and saves at SAVE_TICK;
-// a loaded one saves at once. Both run AFTER_SAVE ticks on and print the
-// chained digests, then what the save held and what became of it: scan
-// tasks, strikes running, struck units left alive, creatures that moved.
-std::string Save_Then_Run(const std::string& data, const std::string& load,
-                          const std::string& saveAs) {
-    ChildResult r = Run_In_Child([&] {
-        SimOptions options;
-        options.data = data;
-        options.map = "DEMO.MAP";
-        options.load = load;
-        options.seed = 7;
-        Sim_Battle battle;
-        if (!battle.Begin(options, stderr)) std::exit(2);
-        const std::vector<Cmd> orders = Demo_Orders();
-        std::size_t next = 0;
-        while (GameTick < SAVE_TICK) {
-            if (GameTick == STRIKE_TICK) {
-                Unit* striker = First_Unit(1);
-                Unit* doomed = First_Unit(0);
-                Unit* grazed = First_Unit(0, 1);
-                if (!striker || !doomed || !grazed) std::exit(3);
-                if (!doomed->StartDelayedStrike(striker, 5000)) std::exit(4);
-                if (!grazed->StartDelayedStrike(nullptr, 5)) std::exit(5);
-            }
-            battle.Tick(orders, &next);
-        }
-        if (!battle.Save(saveAs)) std::exit(6);
-        const i32 scans = Tasks_Of(JOB_TEAM_SCAN);
-        const i32 strikes = Tasks_Of(JOB_DELAYED_STRIKE);
-        const std::vector<i32> struck = Struck_Units();
-        const std::vector<std::string> before = Creature_Positions();
-        StateHash chain;
-        while (GameTick < SAVE_TICK + AFTER_SAVE) {
-            battle.Tick(orders, &next);
-            chain.Add(Hash_Game_State());
-        }
+// What the save held, taken just before it: scan tasks, strikes running,
+// the struck units and where the creatures stood.
+struct AtSave {
+    i32 scans = 0;
+    i32 strikes = 0;
+    std::vector<i32> struck;
+    std::vector<std::string> creatures;
+};
+
+// A new battle strikes at STRIKE_TICK and saves at SAVE_TICK; a loaded one
+// saves at once. Both run AFTER_SAVE ticks on and report what the save held
+// and what became of it: struck units left alive, creatures that moved.
+TEST(SimStrikeScan, SavedWithStrikesAndTheScanRunningLoadsAndRunsOn) {
+    static AtSave held;
+    save_run::SaveRun run;
+    run.saveTick = SAVE_TICK;
+    run.endTick = SAVE_TICK + AFTER_SAVE;
+    run.orders = Demo_Orders();
+    run.beforeTick = [] {
+        if (GameTick != STRIKE_TICK) return 0;
+        Unit* striker = First_Unit(1);
+        Unit* doomed = First_Unit(0);
+        Unit* grazed = First_Unit(0, 1);
+        if (!striker || !doomed || !grazed) return 3;
+        if (!doomed->StartDelayedStrike(striker, 5000)) return 4;
+        if (!grazed->StartDelayedStrike(nullptr, 5)) return 5;
+        return 0;
+    };
+    run.atSave = [] {
+        held = {Tasks_Of(JOB_TEAM_SCAN), Tasks_Of(JOB_DELAYED_STRIKE), Struck_Units(),
+                Creature_Positions()};
+        return 0;
+    };
+    run.report = [] {
         i32 alive = 0;
-        for (i32 i : struck) alive += InstTbl[i] && InstTbl[i]->GetLifeState() == 0;
+        for (i32 i : held.struck) alive += InstTbl[i] && InstTbl[i]->GetLifeState() == 0;
         const std::vector<std::string> after = Creature_Positions();
         i32 moved = 0;
-        for (std::size_t k = 0; k < before.size() && k < after.size(); ++k)
-            moved += before[k] != after[k];
-        std::printf("%llu scans %d strikes %d struck %zu alive %d creatures %zu moved %d\n",
-                    static_cast<unsigned long long>(chain.value), scans, strikes, struck.size(),
-                    alive, before.size(), moved);
-        std::fflush(stdout);
-        std::_Exit(0);
-    });
-    EXPECT_TRUE(r.exited && r.status == 0) << r.status << r.err;
-    return r.out;
-}
-
-TEST(SimStrikeScan, SavedWithStrikesAndTheScanRunningLoadsAndRunsOn) {
-    TempDir dir;
-    const sim_test::SaveRoundTrip trip = sim_test::Run_Save_Round_Trip(dir, Save_Then_Run);
-    const std::string& first = trip.first;
+        for (std::size_t k = 0; k < held.creatures.size() && k < after.size(); ++k)
+            moved += held.creatures[k] != after[k];
+        char line[160];
+        std::snprintf(line, sizeof line,
+                      " scans %d strikes %d struck %zu alive %d creatures %zu moved %d", held.scans,
+                      held.strikes, held.struck.size(), alive, held.creatures.size(), moved);
+        return std::string(line);
+    };
+    const std::string first = save_run::Expect_Loaded_Battle_Goes_On(run);
     ASSERT_FALSE(first.empty());
-    EXPECT_TRUE(trip.sameBytes);
-    EXPECT_EQ(trip.second, first) << "the loaded battle runs on as the saved one";
 
     unsigned long long digest = 0;
     int scans = 0, strikes = 0, alive = 0, moved = 0;

@@ -280,31 +280,15 @@ class HitEnv : public unit_test::UnitEnv {
         };
         UnitHitHooks& h = Unit_Hit_Hooks;
         h.startCharm = [](Unit* u, i32 t) { return Note("charm", u, t), Result; };
-        h.startManaBurn = [](Unit* u) { return Note("mana burn", u), Result; };
-        h.startProtection = [](Unit* u) { return Note("protection", u), Result; };
-        h.startWeakness = [](Unit* u) { return Note("weakness", u), Result; };
-        h.startHaste = [](Unit* u) { return Note("haste", u), Result; };
-        h.startGroundRoot = [](Unit* u) { return Note("ground root", u), Result; };
         h.startConfusion = [](Unit* u, i32 n) { return Note("confusion", u, n), Result; };
-        h.dispel = [](Unit* u) { return Note("dispel", u), Result; };
-        h.startSilence = [](Unit* u) { return Note("silence", u), Result; };
-        h.startRoot = [](Unit* u) { return Note("root", u), Result; };
         h.startTransformation = [](Unit* u) { return Note("transformation", u), Result; };
         h.startDoom = [](Unit* u, K2Object* o) { return Note("doom", u, Id_Of(o)), Result; };
         h.startPossession = [](Unit* u, K2Object* o) {
             return Note("possession", u, Id_Of(o)), Result;
         };
-        h.startGiant = [](Unit* u) { return Note("giant", u), Result; };
         h.startMindLink = [](Unit* u, K2Object* o) {
             return Note("mind link", u, Id_Of(o)), Result;
         };
-        h.startStun = [](Unit* u, i32 n) { return Note("stun", u, n), Result; };
-        h.startReflection = [](Unit* u) { return Note("reflection", u), Result; };
-        h.startAbsorption = [](Unit* u) { return Note("absorption", u), Result; };
-        h.startSlow = [](Unit* u) { return Note("slow", u), Result; };
-        h.startDamageShield = [](Unit* u) { return Note("damage shield", u), Result; };
-        h.startShrink = [](Unit* u) { return Note("shrink", u), Result; };
-        h.startStrength = [](Unit* u) { return Note("strength", u), Result; };
         h.endCenterEffect = [](K2Object* u) { return Note("end centre effect", u), Result; };
     }
     static const SFXDef* Row_Of(i32 code) {

@@ -2,7 +2,9 @@
 // one asks for, who may cause it, and the damage it reports.
 #include <gtest/gtest.h>
 
+#include "core/sched/job_registry.h"
 #include "tests/units/hit_fixture.h"
+#include "units/status/status_effect.h"
 
 using namespace hit_test;
 
@@ -18,6 +20,7 @@ class UnitHitEffects : public HitEnv {
   protected:
     void SetUp() override {
         HitEnv::SetUp();
+        ASSERT_EQ(Register_Status_Jobs(), 1);
         for (auto [kind, classes] :
              {std::pair{BLADE, 0x9}, {BRUISER, 0x21}, {WAGON, 1}, {STRONG_HERO, 0x21}}) {
             const DefRow row =
@@ -46,8 +49,9 @@ class UnitHitEffects : public HitEnv {
         return {u, owner, o};
     }
 
-    // The first effect start the hit asked for, "" when none.
-    static std::string Started() {
+    // The first effect start the hit asked of a hook, else the timed effect
+    // whose task now runs on the unit (the stun with its count); "" when none.
+    static std::string Started(Unit* u) {
         static const char* const names[] = {
             "charm",      "mana burn",  "protection", "weakness",      "haste",     "ground root",
             "recall",     "confusion",  "delayed",    "dispel",        "silence",   "root",
@@ -57,6 +61,26 @@ class UnitHitEffects : public HitEnv {
         for (const std::string& c : Calls)
             for (const char* n : names)
                 if (c.rfind(n, 0) == 0) return c;
+        return Running_Effect(u);
+    }
+    static std::string Running_Effect(Unit* u) {
+        static const std::pair<i32, const char*> jobs[] = {
+            {1706, "weakness"},   {1722, "strength"},      {9023, "protection"},
+            {1729, "absorption"}, {1709, "mana burn"},     {1708, "silence"},
+            {1710, "root"},       {1714, "ground root"},   {1702, "stun"},
+            {1723, "giant"},      {1727, "shrink"},        {1728, "slow"},
+            {1717, "reflection"}, {1721, "damage shield"}, {1731, "haste"}};
+        Task* head = MajorScheduler->head;
+        Task* t = head;
+        do {
+            for (auto [job, name] : jobs) {
+                if (!t || t->firstArg != static_cast<K2Object*>(u) || Job_Id_Of(t->job) != job)
+                    continue;
+                const std::string running = std::string(name) + " " + std::to_string(u->ID());
+                return job == 1702 ? running + " " + std::to_string(t->word0) : running;
+            }
+            t = t ? t->next : nullptr;
+        } while (t && t != head);
         return "";
     }
 };
@@ -88,7 +112,7 @@ TEST_F(UnitHitEffects, EachBulletKindStartsItsEffectOrReportsItsDamage) {
         {3651, OTHER, "confusion 1005 20", 0, 1},
         {3222, OTHER, "", 0, 0},
         {3242, SELF, "", 0, 0},
-        {3224, OTHER, "dispel 1005", 0, 1},
+        {3224, OTHER, "", 0, 1},
         {3227, OTHER, "", 0, 0},
         {3231, OTHER, "", -40, -40},
         {3234, OTHER, "silence 1005", 0, 1},
@@ -132,23 +156,28 @@ TEST_F(UnitHitEffects, EachBulletKindStartsItsEffectOrReportsItsDamage) {
         Calls.clear();
         const Shot s = Shoot(c.bullet, c.by);
         const std::string what = std::to_string(c.bullet) + (c.by == SELF ? " by itself" : "");
-        EXPECT_EQ(Started(), c.started) << what;
+        EXPECT_EQ(Started(s.unit), c.started) << what;
         EXPECT_EQ(s.outcome.damage, c.damage) << what;
         EXPECT_EQ(s.outcome.result, c.result) << what;
     }
 }
 
-// A refused start reports 0, shows nothing and deals nothing (the strike's
-// own refusals are shown with the strike).
+// A refused start reports 0, shows nothing and deals nothing: a hook that
+// refuses, and the timed effects that protection keeps off (the strike's own
+// refusals are shown with the strike).
 TEST_F(UnitHitEffects, ARefusedStartShowsNothing) {
     Result = 0;
     for (u16 bullet : {3040, 3256}) {
         Calls.clear();
-        const Shot s = Shoot(bullet, OTHER);
-        EXPECT_EQ(s.outcome.result, 0) << bullet;
-        EXPECT_EQ(s.outcome.damage, 0) << bullet;
+        HitUnit* u = Make(FOOT, 0, 80, 40);
+        u->effects2 |= 0x20000;
+        const Outcome o = Hit(u, Bullet(bullet, Make(HEAVY, 1, 100, 30)));
+        EXPECT_EQ(o.result, 0) << bullet;
+        EXPECT_EQ(o.damage, 0) << bullet;
         EXPECT_FALSE(Called("sfx 1005 code 28")) << bullet;
-        EXPECT_EQ(s.unit->hp, 80) << bullet;
+        EXPECT_FALSE(Called("sfx 1005 code 45")) << bullet;
+        EXPECT_EQ(u->hp, 80) << bullet;
+        EXPECT_EQ(Running_Effect(u), "") << bullet;
     }
 }
 
@@ -236,11 +265,13 @@ TEST_F(UnitHitEffects, StrengthReachesACarrierOfItsCaster) {
     carrier->SetCarrier(1);
     carrier->passenger = rider;
     Hit(carrier, Bullet(3601, rider, 0));
-    EXPECT_EQ(Started(), "strength 1005");
+    EXPECT_EQ(Started(carrier), "strength 1005");
     Calls.clear();
-    carrier->passenger = Make(HEAVY, 0);
-    Hit(carrier, Bullet(3601, rider, 0));
-    EXPECT_EQ(Started(), "");
+    HitUnit* another = Make(FOOT, 0, 80, 40);
+    another->SetCarrier(1);
+    another->passenger = Make(HEAVY, 0);
+    Hit(another, Bullet(3601, rider, 0));
+    EXPECT_EQ(Started(another), "");
 }
 
 TEST_F(UnitHitEffects, ARiderDoesNotTransformItsOwnVehicle) {
@@ -248,10 +279,11 @@ TEST_F(UnitHitEffects, ARiderDoesNotTransformItsOwnVehicle) {
     HitUnit* rider = Make(HEAVY, 1);
     rider->SetCarrierIndex(wagon->InstanceIndex());
     Hit(wagon, Bullet(3243, rider));
-    EXPECT_EQ(Started(), "");
+    EXPECT_EQ(Started(wagon), "");
     Calls.clear();
-    Hit(Make(FOOT, 0, 80, 40), Bullet(3243, rider));
-    EXPECT_EQ(Started(), "transformation 1005");
+    HitUnit* foot = Make(FOOT, 0, 80, 40);
+    Hit(foot, Bullet(3243, rider));
+    EXPECT_EQ(Started(foot), "transformation 1005");
     rider->ClearCarrierIndex();
 }
 
@@ -280,7 +312,7 @@ TEST_F(UnitHitEffects, ChargesStunAndConfuseBesidesTheDamage) {
         b->charges = c.charges;
         b->weapon = c.kind == FLYER ? EVERY_CLASS : WEAPON;
         EXPECT_EQ(Hit(u, b).damage, c.by == SELF ? 0 : c.kind == FLYER ? 7 : 10) << c.what;
-        EXPECT_EQ(Started(), c.started) << c.what;
+        EXPECT_EQ(Started(u), c.started) << c.what;
     }
 }
 

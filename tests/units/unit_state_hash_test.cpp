@@ -77,6 +77,9 @@ TEST_F(UnitStateHash, EveryGameFieldChangesTheDigest) {
              u.GetScatterPoint(p);
          }},
         {"change requests", [](HashUnit& u) { u.changeFlag = 1; }},
+        {"stat modifier", [](HashUnit& u) { u.SetStatModifier(-5); }},
+        {"speed multiplier", [](HashUnit& u) { u.SetStatMultiplier(0.2f); }},
+        {"commands taken", [](HashUnit& u) { u.Select(); }},
     };
     for (const Case& c : cases) {
         HashUnit plain;

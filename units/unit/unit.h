@@ -14,7 +14,9 @@ class Motion;
 class ObjectDef;
 struct HitContext;
 struct StateHash;
+struct StatusEffect;
 struct Task;
+enum class StatusChange : u8;
 
 constexpr i32 MAX_UNIT_ORDERS = 9;
 constexpr i32 MAX_ASSIGNMENTS = 8;
@@ -458,6 +460,29 @@ class Unit : public K2ObjChild {
     // The slot is not used: every support spell looks for the same friend.
     K2Object* FindGroupMemberNear(i32 slot);
 
+    // Timed status effects: each start returns 1 when the effect started, 0
+    // when it was refused or no task could be had, and changes nothing then.
+    i32 StartWeakness();
+    i32 StartStrength();
+    i32 StartProtection();
+    i32 StartAbsorption();
+    i32 StartManaBurn();
+    i32 StartSilence();
+    i32 StartRoot();
+    i32 StartGroundRoot();
+    i32 StartStun(i32 count);
+    i32 StartGiant();
+    i32 StartShrink();
+    i32 StartSlow();
+    i32 StartReflection();
+    i32 StartDamageShield();
+    i32 StartHaste();
+    // Clears the dispellable effects at once; their tasks undo their changes
+    // at their next step. Always 1.
+    i32 Dispel();
+    // One run of an effect's task: non-zero keeps the task.
+    i32 Run_Status_Task(const StatusEffect& e, Task* task);
+
   private:
     using Delivery = i32 (K2Object::*)(const Cmd*);
     bool Takes_No_Orders();
@@ -539,6 +564,14 @@ class Unit : public K2ObjChild {
     void Leave_Carrier();
     void Free_Passenger();
     void Pick_Watch_Target(bool turret, i32 radius);
+
+    // The timed status effects' shared steps.
+    i32 Start_Status(const StatusEffect& e, i32 count);
+    i32 Refuses_Status(const StatusEffect& e);
+    i32 Step_Status(const StatusEffect& e, i32 count);
+    void Change_Status(StatusChange change, bool undo);
+    void Scale_With_Shadow(float factor);
+    void Resume_Interrupted_Work();
 
     i32 savedFetchTask = -1;  // the fetch task's ring position between load and AfterLoad
 

@@ -235,9 +235,8 @@ i32 Unit::Shield_Absorbs(i32* d) {
 i32 Unit::Apply_Charges(const HitContext& c, i32 d) {
     const i32 charges = c.bullet->GetChargeFlags();
     const bool structure = IsStructure() != 0;
-    if ((charges & CHARGE_STUN) && IsGroundUnit() && c.owner != this && !structure &&
-        Unit_Hit_Hooks.startStun)
-        Unit_Hit_Hooks.startStun(this, STUN_FOR_EVER);
+    if ((charges & CHARGE_STUN) && IsGroundUnit() && c.owner != this && !structure)
+        StartStun(STUN_FOR_EVER);
     if ((charges & CHARGE_TRIPLE_UNIT) && !structure) d *= 3;
     if ((charges & CHARGE_TRIPLE_STRUCTURE) && structure) d *= 3;
     if ((charges & CHARGE_KILL) && !structure) d = KILLING_DAMAGE;

@@ -39,32 +39,32 @@ i32 Cloak(Unit* u, K2Object*) {
 }
 
 const EffectRow EFFECT_ROWS[] = {
-    {3040, Caster::ANY, [](Unit* u, K2Object*) { return Call(H().startManaBurn, u); }},
-    {3077, Caster::ANY, [](Unit* u, K2Object*) { return Call(H().startProtection, u); }},
-    {3201, Caster::ANY, [](Unit* u, K2Object*) { return Call(H().startWeakness, u); }},
-    {3202, Caster::ANY, [](Unit* u, K2Object*) { return Call(H().startHaste, u); }},
-    {3206, Caster::ANY, [](Unit* u, K2Object*) { return Call(H().startGroundRoot, u); }},
-    {3314, Caster::ANY, [](Unit* u, K2Object*) { return Call(H().startGroundRoot, u); }},
+    {3040, Caster::ANY, [](Unit* u, K2Object*) { return u->StartManaBurn(); }},
+    {3077, Caster::ANY, [](Unit* u, K2Object*) { return u->StartProtection(); }},
+    {3201, Caster::ANY, [](Unit* u, K2Object*) { return u->StartWeakness(); }},
+    {3202, Caster::ANY, [](Unit* u, K2Object*) { return u->StartHaste(); }},
+    {3206, Caster::ANY, [](Unit* u, K2Object*) { return u->StartGroundRoot(); }},
+    {3314, Caster::ANY, [](Unit* u, K2Object*) { return u->StartGroundRoot(); }},
     {3213, Caster::ANY, [](Unit* u, K2Object* o) { return u->RecallToOwner(o); }},
     {3219, Caster::OTHER, [](Unit* u, K2Object*) { return Call(H().startConfusion, u, 20); }},
     {3651, Caster::OTHER, [](Unit* u, K2Object*) { return Call(H().startConfusion, u, 20); }},
-    {3224, Caster::ANY, [](Unit* u, K2Object*) { return Call(H().dispel, u); }},
-    {3234, Caster::ANY, [](Unit* u, K2Object*) { return Call(H().startSilence, u); }},
-    {3240, Caster::OTHER, [](Unit* u, K2Object*) { return Call(H().startRoot, u); }},
+    {3224, Caster::ANY, [](Unit* u, K2Object*) { return u->Dispel(); }},
+    {3234, Caster::ANY, [](Unit* u, K2Object*) { return u->StartSilence(); }},
+    {3240, Caster::OTHER, [](Unit* u, K2Object*) { return u->StartRoot(); }},
     {3245, Caster::OTHER, [](Unit* u, K2Object* o) { return Call(H().startDoom, u, o); }},
     {3246, Caster::ANY, [](Unit* u, K2Object* o) { return Call(H().startPossession, u, o); }},
-    {3251, Caster::OTHER, [](Unit* u, K2Object*) { return Call(H().startGiant, u); }},
+    {3251, Caster::OTHER, [](Unit* u, K2Object*) { return u->StartGiant(); }},
     {3254, Caster::ANY, [](Unit* u, K2Object* o) { return Call(H().startMindLink, u, o); }},
     {3321, Caster::ANY, [](Unit* u, K2Object* o) { return Call(H().startMindLink, u, o); }},
-    {3256, Caster::ANY, [](Unit* u, K2Object*) { return Call(H().startStun, u, 20); }},
-    {3312, Caster::ANY, [](Unit* u, K2Object*) { return Call(H().startStun, u, 10); }},
-    {3258, Caster::SELF, [](Unit* u, K2Object*) { return Call(H().startReflection, u); }},
-    {3273, Caster::SELF, [](Unit* u, K2Object*) { return Call(H().startAbsorption, u); }},
-    {3278, Caster::OTHER, [](Unit* u, K2Object*) { return Call(H().startSlow, u); }},
-    {3279, Caster::SELF, [](Unit* u, K2Object*) { return Call(H().startDamageShield, u); }},
-    {3313, Caster::ANY, [](Unit* u, K2Object*) { return Call(H().startDamageShield, u); }},
+    {3256, Caster::ANY, [](Unit* u, K2Object*) { return u->StartStun(20); }},
+    {3312, Caster::ANY, [](Unit* u, K2Object*) { return u->StartStun(10); }},
+    {3258, Caster::SELF, [](Unit* u, K2Object*) { return u->StartReflection(); }},
+    {3273, Caster::SELF, [](Unit* u, K2Object*) { return u->StartAbsorption(); }},
+    {3278, Caster::OTHER, [](Unit* u, K2Object*) { return u->StartSlow(); }},
+    {3279, Caster::SELF, [](Unit* u, K2Object*) { return u->StartDamageShield(); }},
+    {3313, Caster::ANY, [](Unit* u, K2Object*) { return u->StartDamageShield(); }},
     {3308, Caster::OTHER, Cloak, 1},
-    {3423, Caster::ANY, [](Unit* u, K2Object*) { return Call(H().startShrink, u); }},
+    {3423, Caster::ANY, [](Unit* u, K2Object*) { return u->StartShrink(); }},
     {3324, Caster::ANY, [](Unit* u, K2Object*) { return Call(H().endCenterEffect, u); }},
     {3401, Caster::ANY, [](Unit* u, K2Object*) { return Call(H().endCenterEffect, u); }},
 };
@@ -175,7 +175,7 @@ i32 Unit::Bullet_Effect(const HitContext& c, i32* d, i32* result) {
             return 1;
         case 3601:
             if (bySelf || (IsCarrier() && c.owner && GetFirstPassenger() == c.owner))
-                *result = Call(H().startStrength, this);
+                *result = StartStrength();
             return 1;
         case 3995:
         case 3996: {

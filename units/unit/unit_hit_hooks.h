@@ -17,27 +17,11 @@ constexpr i32 NO_HIT_SOUND = 9999;
 struct UnitHitHooks {
     // Timed effects: 1 started, 0 refused.
     i32 (*startCharm)(Unit* unit, i32 team) = nullptr;
-    i32 (*startManaBurn)(Unit* unit) = nullptr;
-    i32 (*startProtection)(Unit* unit) = nullptr;
-    i32 (*startWeakness)(Unit* unit) = nullptr;
-    i32 (*startHaste)(Unit* unit) = nullptr;
-    i32 (*startGroundRoot)(Unit* unit) = nullptr;
     i32 (*startConfusion)(Unit* unit, i32 count) = nullptr;
-    i32 (*dispel)(Unit* unit) = nullptr;
-    i32 (*startSilence)(Unit* unit) = nullptr;
-    i32 (*startRoot)(Unit* unit) = nullptr;
     i32 (*startTransformation)(Unit* unit) = nullptr;
     i32 (*startDoom)(Unit* unit, K2Object* source) = nullptr;
     i32 (*startPossession)(Unit* unit, K2Object* possessor) = nullptr;
-    i32 (*startGiant)(Unit* unit) = nullptr;
     i32 (*startMindLink)(Unit* unit, K2Object* source) = nullptr;
-    i32 (*startStun)(Unit* unit, i32 count) = nullptr;
-    i32 (*startReflection)(Unit* unit) = nullptr;
-    i32 (*startAbsorption)(Unit* unit) = nullptr;
-    i32 (*startSlow)(Unit* unit) = nullptr;
-    i32 (*startDamageShield)(Unit* unit) = nullptr;
-    i32 (*startShrink)(Unit* unit) = nullptr;
-    i32 (*startStrength)(Unit* unit) = nullptr;
     // A command centre ends its centre effect; other units do nothing.
     i32 (*endCenterEffect)(K2Object* unit) = nullptr;
 

@@ -85,6 +85,11 @@ void Unit::Hash_State(StateHash& h) {
     h.Add(changeFlag);
     // The striker a delayed strike credits.
     h.Add(damageSource);
+    // What the timed status effects change: the shot bonus, the speed and
+    // whether the player may command the unit.
+    h.Add(statModifier);
+    h.Add(speedMultiplier);
+    h.Add(commandReady);
     // The mover's saved fields are its whole journey: exact position, goal,
     // steps, route and task; the idle object's its state, counters and task.
     SaveLoadManager digest;
