@@ -27,6 +27,20 @@ i32 Unit::ChangeTeam(i32 t) {
     return 1;
 }
 
+// Unlike ChangeTeam, a plain change of owner: no reservation is released
+// and no re-education is reported.
+i32 Unit::SetOwnerTeam(i32 t) {
+    if (t == team) return 0;
+    Post_Unit_Event(GM_EVENT_LEFT, team);
+    team2 = team;
+    team = static_cast<u8>(t);
+    Post_Unit_Event(GM_EVENT_JOINED, team);
+    Select();
+    RefreshFromTeam();
+    OnPlaced();
+    return 1;
+}
+
 void Unit::RefreshFromTeam() {
     UpdateShareSight();
     if (sharesSight && Unit_Place_Hooks.fogMarkSight)
