@@ -61,6 +61,20 @@ OpsUnit* Make_Ops(i32 id, const Def& d = {}, u8 team = 1) {
     return u;
 }
 
+// The one order a unit gave itself: code, tick, team, actor, first
+// parameter and target.
+void Expect_Own_Order(OpsUnit& u, i32 code, i32 tick, i32 team, i32 param1, std::vector<i32> at) {
+    ASSERT_EQ(u.orders.size(), 1u);
+    const Cmd& c = u.orders[0];
+    EXPECT_EQ(c.delivery, CMD_REPLACE);
+    EXPECT_EQ(c.code, code);
+    EXPECT_EQ(c.executeTick, tick);
+    EXPECT_EQ(c.team, team);
+    EXPECT_EQ(c.unit, u.InstanceIndex());
+    EXPECT_EQ(c.param1, param1);
+    EXPECT_EQ(std::vector<i32>({c.x, c.y, c.z}), at);
+}
+
 Cmd Build_Order(i32 code, i32 structure) {
     Cmd c{};
     c.code = code;
@@ -111,6 +125,14 @@ TEST_F(UnitOps, QueriesAnswerFromTheRecordAndTheDefinition) {
         u.queue[4] = Build_Order(9000, 1550);
         u.queuedCount = 5;
     };
+    const auto queuedOnly = [](OpsUnit& u) {
+        u.queue[0] = Build_Order(9000, 1550);
+        u.queuedCount = 1;
+    };
+    const auto constructing = [](OpsUnit& u) {
+        u.currentOrder = Build_Order(9000, 1550);
+        u.effects1 = 0x20000;
+    };
     const auto none = [](OpsUnit&) {};
     const Case cases[] = {
         {"1 of 3 hit points", 1001, {.hp = 3}, hp(1), hpPercent, 33},
@@ -131,24 +153,8 @@ TEST_F(UnitOps, QueriesAnswerFromTheRecordAndTheDefinition) {
         {"building 1550", 1026, {}, current(9000, 1550), building1550, 1},
         {"moving to change into 1550", 1026, {}, current(9001, 1550), building1550, 1},
         {"building another", 1026, {}, current(9000, 1515), building1550, 0},
-        {"building queued only",
-         1026,
-         {},
-         [](OpsUnit& u) {
-             u.queue[0] = Build_Order(9000, 1550);
-             u.queuedCount = 1;
-         },
-         building1550,
-         0},
-        {"already constructing",
-         1026,
-         {},
-         [](OpsUnit& u) {
-             u.currentOrder = Build_Order(9000, 1550);
-             u.effects1 = 0x20000;
-         },
-         building1550,
-         0},
+        {"building queued only", 1026, {}, queuedOnly, building1550, 0},
+        {"already constructing", 1026, {}, constructing, building1550, 0},
         {"range", 1001, {.range = 200}, none, range, 200},
         {"range tripled", 1001, {.range = 200}, factor(3.0f), range, 600},
         {"range factor 0", 1001, {.range = 200}, factor(0.0f), range, 200},
@@ -176,14 +182,7 @@ TEST_F(UnitOps, WakingUpStandsTheUnitWhereItIsAndShowsItsSight) {
         u->sharesSight = static_cast<u8>(shares);
         EXPECT_EQ(u->WakeUp(), 1);
         EXPECT_EQ(u->IsDormant(), 0);
-        ASSERT_EQ(u->orders.size(), 1u);
-        const Cmd& c = u->orders[0];
-        EXPECT_EQ(c.code, 3002);
-        EXPECT_EQ(c.executeTick, 77);
-        EXPECT_EQ(c.team, 3);
-        EXPECT_EQ(c.unit, u->InstanceIndex());
-        EXPECT_EQ(c.delivery, CMD_REPLACE);
-        EXPECT_EQ(std::vector<i32>({c.x, c.y, c.z}), std::vector<i32>({120, 80, 5}));
+        Expect_Own_Order(*u, 3002, 77, 3, 0, {120, 80, 5});
         const std::vector<std::string> marked = {"sight 120,80,0 r" +
                                                  std::to_string(u->GetSightRadiusIndex())};
         EXPECT_EQ(Calls, shares ? marked : std::vector<std::string>{});
@@ -301,14 +300,7 @@ TEST_F(UnitOps, FoundingTheMainBuildingOrdersABuildAtTheSiteFound) {
             EXPECT_TRUE(u->orders.empty());
         } else {
             EXPECT_EQ(Searches::asked[0], "expand team 4 from 64,96,0");
-            ASSERT_EQ(u->orders.size(), 1u);
-            const Cmd& o = u->orders[0];
-            EXPECT_EQ(o.code, c.code);
-            EXPECT_EQ(o.param1, c.structure);
-            EXPECT_EQ(o.executeTick, 70);
-            EXPECT_EQ(o.team, 4);
-            EXPECT_EQ(o.unit, u->InstanceIndex());
-            EXPECT_EQ(std::vector<i32>({o.x, o.y, o.z}), std::vector<i32>({300, 200, 4}));
+            Expect_Own_Order(*u, c.code, 70, 4, c.structure, {300, 200, 4});
         }
         delete u;
     }

@@ -549,6 +549,8 @@ class Unit : public K2ObjChild {
 
     // Death's and the change of team's helpers.
     void Post_Unit_Event(i32 kind, i32 forTeam);
+    // The events, the two team bytes and the refresh both changes of team share.
+    void Switch_Team(i32 t);
     void Release_Reservation();
     void Leave_Carrier();
     void Free_Passenger();
