@@ -112,6 +112,12 @@ TEST_F(Construction, ALoadNamingNoObjectFails) {
     ByteWriter shortFile;
     shortFile.i32(-1);
     EXPECT_EQ(Load_List(shortFile.str()), 0);
+    // A list cut short after a good entry leaves nothing half read.
+    PlaceUnit* site = Make(1502);
+    ByteWriter cut;
+    cut.i32(site->InstanceIndex());
+    EXPECT_EQ(Load_List(cut.str()), 0);
+    EXPECT_EQ(ConstructionList[0], nullptr);
 }
 
 // Entries of a loaded list are searched by pointer ever after: a dead or

@@ -52,23 +52,26 @@ bool Listable(K2Object* o, i32 filled) {
     return std::find(ConstructionList, ConstructionList + filled, o) == ConstructionList + filled;
 }
 
+// A failed load leaves no half-read list behind; a failed save keeps it.
+i32 Load_Failed(SaveLoadManager* s) {
+    if (s->IsLoading()) ClearConstructionList();
+    return 0;
+}
+
 }  // namespace
 
 i32 ConstructionList_SL(SaveLoadManager* s) {
     for (i32 i = 0; i < CONSTRUCTION_LIST_SIZE; ++i) {
         K2Object*& entry = ConstructionList[i];
         i32 index = entry ? entry->InstanceIndex() : -1;
-        if (!s->SL4(&index)) return 0;
+        if (!s->SL4(&index)) return Load_Failed(s);
         if (!s->IsLoading()) continue;
         if (index == -1) {
             entry = nullptr;
             continue;
         }
         K2Object* o = index >= 0 && index < _gMaxInstances ? Index2Ptr(index) : nullptr;
-        if (!Listable(o, i)) {
-            ClearConstructionList();
-            return 0;
-        }
+        if (!Listable(o, i)) return Load_Failed(s);
         entry = o;
     }
     return 1;
