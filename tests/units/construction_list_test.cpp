@@ -112,6 +112,45 @@ TEST_F(Construction, ALoadNamingNoObjectFails) {
     ByteWriter shortFile;
     shortFile.i32(-1);
     EXPECT_EQ(Load_List(shortFile.str()), 0);
+    // A list cut short after a good entry leaves nothing half read.
+    PlaceUnit* site = Make(1502);
+    ByteWriter cut;
+    cut.i32(site->InstanceIndex());
+    EXPECT_EQ(Load_List(cut.str()), 0);
+    EXPECT_EQ(ConstructionList[0], nullptr);
+}
+
+// Entries of a loaded list are searched by pointer ever after: a dead or
+// foreign object, or one named twice, would outlive its entry.
+TEST_F(Construction, ALoadNamingNoLiveStructureOrOneTwiceFailsAndLeavesTheListEmpty) {
+    PlaceUnit* site = Make(1502);
+    PlaceUnit* other = Make(1503);
+    PlaceUnit* unit = Make(1001);
+    PlaceUnit* dead = Make(1504);
+    dead->lifeState = 1;
+    struct Case {
+        const char* what;
+        std::vector<PlaceUnit*> entries;
+        i32 loaded;
+    };
+    const Case cases[] = {
+        {"two structures", {site, other}, 1},
+        {"a unit", {site, unit}, 0},
+        {"a dead structure", {dead}, 0},
+        {"one structure twice", {site, other, site}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ByteWriter file;
+        for (i32 i = 0; i < CONSTRUCTION_LIST_SIZE; ++i)
+            file.i32(i < static_cast<i32>(c.entries.size()) ? c.entries[i]->InstanceIndex() : -1);
+        ASSERT_EQ(Load_List(file.str()), c.loaded);
+        for (i32 i = 0; i < CONSTRUCTION_LIST_SIZE; ++i) {
+            K2Object* want =
+                c.loaded && i < static_cast<i32>(c.entries.size()) ? c.entries[i] : nullptr;
+            EXPECT_EQ(ConstructionList[i], want) << i;
+        }
+    }
 }
 
 }  // namespace

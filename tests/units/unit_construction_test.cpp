@@ -216,23 +216,25 @@ TEST_F(UnitConstruction, CarrierAndLinkReferencesAreGivenBack) {
 }
 
 TEST_F(UnitConstruction, ALeftVehicleGoesToTheNeutralTeam) {
-    static std::vector<std::pair<i32, i32>> handed;
-    handed.clear();
-    Unit_Hooks.setOwnerTeam = [](K2Object* o, i32 t) { handed.push_back({o->ID(), t}); };
     ASSERT_EQ(CreateGameInfoManager(), 1);
     NeutralTeam neutral;
     Define(1005);
     auto* rider = new OpenUnit(1005);
-    for (i32 kind : {1137, 1142, 1136}) {
-        auto* vehicle = new Thing(static_cast<u16>(kind));
+    struct Case {
+        i32 kind;
+        bool neutralExists;
+        i32 teamAfter;
+    };
+    for (const Case& c : {Case{1137, false, 2}, Case{1142, true, 8}, Case{1136, true, 2}}) {
+        Define(c.kind);
+        auto* vehicle = new OpenUnit(static_cast<u16>(c.kind));
+        vehicle->SetTeamIndex(2);
         rider->SetCarrierIndex(vehicle->InstanceIndex());
-        GetGameInfoManager()->teams[8] = nullptr;
-        if (kind == 1142) GetGameInfoManager()->teams[8] = &neutral;
-        if (kind == 1136) GetGameInfoManager()->teams[8] = &neutral;
+        GetGameInfoManager()->teams[8] = c.neutralExists ? &neutral : nullptr;
         rider->ClearCarrierIndex();
-        EXPECT_EQ(vehicle->GetRefCount(), 1) << kind;
+        EXPECT_EQ(vehicle->GetRefCount(), 1) << c.kind;
+        EXPECT_EQ(vehicle->GetTeam(), c.teamAfter) << c.kind;
     }
-    EXPECT_EQ(handed, (std::vector<std::pair<i32, i32>>{{1142, 8}}));
     GetGameInfoManager()->teams[8] = nullptr;
     DeleteGameInfoManager();
 }

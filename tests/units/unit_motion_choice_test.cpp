@@ -186,7 +186,7 @@ TEST_F(UnitMotion, AttackRowsOfASkeletonTableFollowTheWeaponHeld) {
     // The unit's skeleton 1005 has attack shapes 1..37; the weapon's
     // skeleton 1007 says which of them its minors and motion sets show.
     SkeletonSlot own(0, 1005, {{{1}}, {{1}, {1}}});
-    SkeletonSlot held(1, 1007, {{{1}}, {{1}}, {{4, 5, 6}, {7}, {8}}});
+    SkeletonSlot held(1, 1007, {{{1}}, {{1}}, {{4, 5, 6}, {7}, {8}}, {}, {}, {}, {}, {}, {{2}}});
     Motion* table = Create_Skeleton_Motion(1005, &own.record);
     ASSERT_EQ(Create_Definition(2001, Weapon_Row(2001, "W").i32_at(109, 1007).str().data(),
                                 WEAPON_ROW_SIZE),
@@ -215,6 +215,12 @@ TEST_F(UnitMotion, AttackRowsOfASkeletonTableFollowTheWeaponHeld) {
     ASSERT_EQ(u->SetAction(3), 1);
     const i32 code[] = {4, 7, 8};
     EXPECT_EQ(u->GetShape(), table->GetDirectShape(3, code[drawn - 1]));
+    // Row 9 follows the weapon's skeleton the same way (one frame a minor).
+    EXPECT_EQ(u->GetMotionMinorCount(9), 1);
+    EXPECT_EQ(u->GetMotionFrameCount(9, 1), 1);
+    EXPECT_EQ(u->GetMotionCutStep(9, 1, 1), table->GetDirectShape(9, 2));
+    EXPECT_EQ(u->GetMotionShape(9, 1, 1), table->GetDirectShape(9, 2));
+    EXPECT_NE(table->GetDirectShape(9, 2), nullptr);
     // Other rows come from the table itself.
     EXPECT_EQ(u->GetMotionMinorCount(2), 2);
     EXPECT_EQ(u->GetMotionCut(2, 2), table->GetShape(2, 2, 1));
@@ -225,6 +231,8 @@ TEST_F(UnitMotion, AttackRowsOfASkeletonTableFollowTheWeaponHeld) {
     weapon->definition = Load_Definition(2002);
     defs_test::Expect_Fatal([&] { u->GetMotionMinorCount(3); }, 5845684, "");
     defs_test::Expect_Fatal([&] { u->GetMotionCut(3, 1); }, 326243, "");
+    defs_test::Expect_Fatal([&] { u->GetMotionFrameCount(9, 1); }, 5845684, "");
+    defs_test::Expect_Fatal([&] { u->GetMotionShape(9, 1, 1); }, 326243, "");
     Set->weapons.clear();
 }
 

@@ -4,34 +4,6 @@
 namespace weapon_set_test {
 namespace {
 
-// A weapon lying on the map, as the map weapons will be.
-class MapWeapon : public Weapon {
-  public:
-    using Weapon::Weapon;
-    i32 IsWeapon() override { return 1; }
-    i32 IsInserted() override { return onMap; }
-    i32 RemoveFromMap() override {
-        onMap = 0;
-        return 1;
-    }
-    i32 Insert2Map() override {
-        onMap = 1;
-        return 1;
-    }
-    i32 Place(u32 xy, i32) override {
-        onMap = 1;
-        at[0] = Packed_X(xy);
-        at[1] = Packed_Y(xy);
-        return 1;
-    }
-    void MarkDefault() override { isDefault = 1; }
-    void ClearDefault() override { isDefault = 0; }
-    i32 IsDefault() override { return isDefault; }
-    i32 onMap = 1;
-    i32 isDefault = 0;
-    i32 at[2] = {-1, -1};
-};
-
 class WeaponPickup : public WeaponSetEnv {
   protected:
     void SetUp() override {

@@ -43,8 +43,8 @@ i32 Unit::CmdMount() {
         On_Ride_Point(this, carrier)) {
         // A carrier this unit already rides goes over to its team.
         K2Object* old = carrierIndex >= 0 ? Index2Ptr(carrierIndex) : nullptr;
-        if (old && Checks_Height(old->ID()) && Unit_Hooks.setOwnerTeam)
-            Unit_Hooks.setOwnerTeam(old, team);
+        if (auto* vehicle = old && Checks_Height(old->ID()) ? dynamic_cast<Unit*>(old) : nullptr)
+            vehicle->SetOwnerTeam(team);
         if (Move_Order_Hooks.startLink) Move_Order_Hooks.startLink(this, carrier);
         End_Unless_Held();
         return 1;

@@ -67,6 +67,6 @@ i32 Unit::CmdDismountAt() {
 
 i32 Unit::CmdSettle() {
     orderPhase = 0;
-    Settle();
+    FoundMainBuilding();
     return 1;
 }

@@ -1,5 +1,7 @@
 #include "units/unit/construction_list.h"
 
+#include <algorithm>
+
 #include "core/instance/instance_table.h"
 #include "core/object/k2object.h"
 #include "core/save/save_load_manager.h"
@@ -40,17 +42,37 @@ i32 RemoveFromConstructionList(K2Object* structure) {
     return 0;
 }
 
+namespace {
+
+// A loaded entry must name a live structure, once: the list is only ever
+// searched by pointer, so a dead, foreign or repeated entry would outlive
+// its object.
+bool Listable(K2Object* o, i32 filled) {
+    if (!o || !o->IsUnit() || !o->IsStructure() || o->GetLifeState() == 1) return false;
+    return std::find(ConstructionList, ConstructionList + filled, o) == ConstructionList + filled;
+}
+
+// A failed load leaves no half-read list behind; a failed save keeps it.
+i32 Load_Failed(SaveLoadManager* s) {
+    if (s->IsLoading()) ClearConstructionList();
+    return 0;
+}
+
+}  // namespace
+
 i32 ConstructionList_SL(SaveLoadManager* s) {
-    for (K2Object*& entry : ConstructionList) {
+    for (i32 i = 0; i < CONSTRUCTION_LIST_SIZE; ++i) {
+        K2Object*& entry = ConstructionList[i];
         i32 index = entry ? entry->InstanceIndex() : -1;
-        if (!s->SL4(&index)) return 0;
+        if (!s->SL4(&index)) return Load_Failed(s);
         if (!s->IsLoading()) continue;
         if (index == -1) {
             entry = nullptr;
             continue;
         }
-        if (index < 0 || index >= _gMaxInstances || !Index2Ptr(index)) return 0;
-        entry = Index2Ptr(index);
+        K2Object* o = index >= 0 && index < _gMaxInstances ? Index2Ptr(index) : nullptr;
+        if (!Listable(o, i)) return Load_Failed(s);
+        entry = o;
     }
     return 1;
 }

@@ -20,5 +20,6 @@ i32 AddToConstructionList(K2Object* structure);
 // 1 when found and removed, else 0.
 i32 RemoveFromConstructionList(K2Object* structure);
 // One i32 an entry: the structure's instance index, -1 for none. A loaded
-// index that names no object fails the load.
+// index that names no live structure, or one listed before, fails the load
+// and leaves the list empty.
 i32 ConstructionList_SL(SaveLoadManager* s);

@@ -12,6 +12,7 @@
 
 class Motion;
 class ObjectDef;
+class Weapon;
 struct HitContext;
 struct StateHash;
 struct StatusEffect;
@@ -404,6 +405,35 @@ class Unit : public K2ObjChild {
     virtual void SetKiOreAmount(i32 amount) {}
     virtual void SetOrePlaceAmount(i32 amount) {}
 
+    // The upper operations of the object interface and their companions:
+    // hit-point ratio, levels, cargo room, waking up, detectors, founding
+    // the main building, build-order queries, hero weapon charges, weapon
+    // pick-up and drop, and the attack range.
+    i32 GetHPPercent() override;
+    i32 GetLevelUpExperience() override;
+    i32 GetCargoSize() override;
+    i32 WakeUp() override;
+    i32 IsDetectorKind() override;
+    i32 FoundMainBuilding() override;
+    i32 CountBuildOrders(i32 structureId) override;
+    i32 IsBuilding(i32 structureId) override;
+    i32 ApplyWeaponCharge(i32 flags) override;
+    i32 RemoveWeaponCharge(i32 flags) override;
+    i32 CanPickupWeapon() override;
+    i32 HasUsableWeapon() override;
+    // The definition's range value, times the range factor unless 0.
+    i32 GetAttackRange() override;
+    // 0 when t is already the unit's team, else 1 after the change.
+    i32 SetOwnerTeam(i32 t);
+    // Row 12 while riding, else 2, set only when another row plays.
+    i32 UpdateCarrierMotion();
+    // A refused weapon is deleted again: 1 added, 0 not.
+    i32 AddWeaponById(i32 weaponId, i32 chargeFlags);
+    i32 AddWeaponObject(Weapon* weapon);
+    i32 PickupWeapon(Weapon* weapon);
+    i32 DropWeapon();
+    i32 HasFreeItemSlot() const;
+
     // Movement, follow, target, move-then-change, stand, patrol and wait
     // orders: the handlers of their codes and the wait order's job.
     i32 CmdMove();
@@ -560,6 +590,8 @@ class Unit : public K2ObjChild {
 
     // Death's and the change of team's helpers.
     void Post_Unit_Event(i32 kind, i32 forTeam);
+    // The events, the two team bytes and the refresh both changes of team share.
+    void Switch_Team(i32 t);
     void Release_Reservation();
     void Leave_Carrier();
     void Free_Passenger();

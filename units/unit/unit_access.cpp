@@ -93,10 +93,9 @@ void Unit::ClearCarrierIndex() {
     if (!c) return;
     GameInfoManager* info = GetGameInfoManager();
     Team* neutral = info ? info->FindNeutralTeam() : nullptr;
-    if (c->GetLifeState() != 1 && (c->ID() == 1137 || c->ID() == 1142) && neutral &&
-        Unit_Hooks.setOwnerTeam) {
-        Unit_Hooks.setOwnerTeam(c, neutral->Number());
-    }
+    auto* vehicle = dynamic_cast<Unit*>(c);
+    if (vehicle && c->GetLifeState() != 1 && (c->ID() == 1137 || c->ID() == 1142) && neutral)
+        vehicle->SetOwnerTeam(neutral->Number());
     c->Release(CARRIER_REF, CARRIER_RELEASE_SITE);
 }
 

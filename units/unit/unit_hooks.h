@@ -41,7 +41,6 @@ struct UnitHooks {
     void (*releaseReservation)(i32 team, K2Object* unit) = nullptr;
     void (*equipHeroItems)(i32 team, K2Object* unit) = nullptr;
     i32 (*checkTech)(i32 team, i32 tech) = nullptr;
-    void (*setOwnerTeam)(K2Object* unit, i32 team) = nullptr;
     // The team's colour as red, green, blue: 1, or 0 for no team.
     i32 (*teamColour)(i32 team, u8* rgb) = nullptr;
 

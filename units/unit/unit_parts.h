@@ -10,6 +10,7 @@
 class K2Object;
 class SaveLoadManager;
 class Unit;
+class Weapon;
 
 // Every owned object saves and loads its own block (0 on failure) and, after
 // a load, turns its saved task positions back into tasks (1 when it can).
@@ -62,6 +63,13 @@ class WeaponSet {
     virtual void ResetCurrent() {}
     // The carrier died: the weapons that lie on the map go back there.
     virtual void DropVisualWeapons() {}
+    // A weapon joining the set (a refused one stays the caller's), and the
+    // pick-up and drop of map weapons; a set without them refuses.
+    virtual i32 AddWeapon(Weapon*) { return 0; }
+    virtual bool CanPickup(bool) const { return false; }
+    virtual bool CanDrop(bool) const { return false; }
+    virtual i32 Pickup(K2Object*, Weapon*, bool) { return 0; }
+    virtual i32 Drop(bool) { return 0; }
 };
 
 class Producer {

@@ -207,7 +207,7 @@ i32 Attacker::SetCurrentSlot(i32 slot) {
     Weapon* old = slots[0];
     slots[0] = slots[slot];
     slots[slot] = old;
-    if (old && old->GetOwner()) old->GetOwner()->UndoItemEffects(old->GetChargeFlags());
+    if (old && old->GetOwner()) old->GetOwner()->RemoveWeaponCharge(old->GetChargeFlags());
     if (Weapon* now = slots[0]; now && now->GetOwner())
         now->GetOwner()->ApplyWeaponCharge(now->GetChargeFlags());
     return 1;

@@ -60,7 +60,7 @@ class Attacker final : public WeaponSet {
     i32 SetCurrentSlot(i32 slot) override;
 
     // Additions never take slot 0; a refused weapon stays the caller's.
-    i32 AddWeapon(Weapon* weapon);
+    i32 AddWeapon(Weapon* weapon) override;
     i32 CanAddWeaponId(i32 id);
     i32 AddOneUseWeapon(i32 id);
     void AddUses(i32 weaponId, i32 delta) override;
@@ -69,10 +69,10 @@ class Attacker final : public WeaponSet {
 
     // Weapons that lie on the map (pick-up and drop).
     i32 FindDefaultSlot() const;
-    bool CanPickup(bool intoFreeSlot) const;
-    bool CanDrop(bool fromSlot) const;
-    i32 Pickup(K2Object* owner, Weapon* weapon, bool intoFreeSlot);
-    i32 Drop(bool fromSlot);
+    bool CanPickup(bool intoFreeSlot) const override;
+    bool CanDrop(bool fromSlot) const override;
+    i32 Pickup(K2Object* owner, Weapon* weapon, bool intoFreeSlot) override;
+    i32 Drop(bool fromSlot) override;
     void SwapPickup();
     // The picked-up weapon leaves the set for the caller to place.
     Weapon* DropOnDeath();

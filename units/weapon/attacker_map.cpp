@@ -79,7 +79,7 @@ i32 Attacker::Pickup(K2Object* owner, Weapon* weapon, bool intoFreeSlot) {
         weapon->Insert2Map();
         return 0;
     }
-    if (old && old->GetOwner()) old->GetOwner()->UndoItemEffects(old->GetChargeFlags());
+    if (old && old->GetOwner()) old->GetOwner()->RemoveWeaponCharge(old->GetChargeFlags());
     if (intoFreeSlot) {
         slots[free] = old;
         ++count;
@@ -99,7 +99,7 @@ i32 Attacker::Drop(bool fromSlot) {
     if (!CanDrop(fromSlot) || !Is_Map_Weapon(dropped)) return 0;
     K2Object* owner = dropped->GetOwner();
     PutWeaponOnMap(dropped);
-    if (owner) owner->UndoItemEffects(dropped->GetChargeFlags());
+    if (owner) owner->RemoveWeaponCharge(dropped->GetChargeFlags());
     if (fromSlot) {
         const i32 slot = FindDefaultSlot();
         if (slot <= 0) Report_System_Error(FATAL_NO_DEFAULT, "Can't Find Default Weapon\n");
@@ -149,7 +149,7 @@ void Attacker::UpdateVisualWeapons() {
     for (i32 i = 0; i < ATTACKER_SLOTS; ++i) {
         Weapon* w = slots[i];
         if (!Is_Map_Weapon(w) || w->GetChargeFlags() == 0) continue;
-        if (i == 0 && w->GetOwner()) w->GetOwner()->UndoItemEffects(w->GetChargeFlags());
+        if (i == 0 && w->GetOwner()) w->GetOwner()->RemoveWeaponCharge(w->GetChargeFlags());
         w->ClearChargeFlags(w->GetChargeFlags());
     }
 }

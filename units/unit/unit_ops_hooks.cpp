@@ -1,0 +1,3 @@
+#include "units/unit/unit_ops_hooks.h"
+
+UnitOpsHooks Unit_Ops_Hooks;
