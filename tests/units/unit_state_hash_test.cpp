@@ -19,8 +19,8 @@ class HashUnit : public TestUnit {
         queuedCount = 1;
     }
     using Unit::built;
-    using Unit::hitFlag;
     using Unit::changeFlag;
+    using Unit::hitFlag;
     using Unit::hp;
     using Unit::shieldAbsorbed;
 };

@@ -125,8 +125,7 @@ i32 Unit::Bullet_Effect(const HitContext& c, i32* d, i32* result) {
             return 0;
         case 3222:
         case 3242:
-            if (!bySelf && StartDelayedStrike(c.owner, *d))
-                Show_Effect_Code(this, SHOW_STRIKE);
+            if (!bySelf && StartDelayedStrike(c.owner, *d)) Show_Effect_Code(this, SHOW_STRIKE);
             return 1;
         case 3227:
         case 3451: {
