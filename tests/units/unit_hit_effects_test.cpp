@@ -151,6 +151,20 @@ TEST_F(UnitHitEffects, EachBulletKindStartsItsEffectOrReportsItsDamage) {
         {3601, OTHER, "", 0, 0},
         {3995, SELF, "", 0, 1},
         {3996, SELF, "", 0, 1},
+        // The effects anyone may cause take the unit's own bullet too.
+        {3040, SELF, "mana burn 1005", 0, 1},
+        {3077, SELF, "protection 1005", 0, 1},
+        {3201, SELF, "weakness 1005", 0, 1},
+        {3202, SELF, "haste 1005", 0, 1},
+        {3206, SELF, "ground root 1005", 0, 1},
+        {3224, SELF, "", 0, 1},
+        {3234, SELF, "silence 1005", 0, 1},
+        {3246, SELF, "possession 1005 1005", 0, 1},
+        {3254, SELF, "mind link 1005 1005", 0, 1},
+        {3312, SELF, "stun 1005 10", 0, 1},
+        {3313, SELF, "damage shield 1005", 0, 1},
+        {3324, SELF, "end centre effect 1005", 0, 1},
+        {3423, SELF, "shrink 1005", 0, 1},
     };
     for (const Case& c : cases) {
         Calls.clear();
