@@ -3,6 +3,8 @@
 // live striker with a kill; every end gives back the lock and the two
 // references, and a strike ends early without damage when its bit is gone
 // or its unit has died.
+#include <cstdint>
+
 #include "core/sched/job_registry.h"
 #include "tests/units/hit_fixture.h"
 #include "units/status/strike.h"
@@ -117,6 +119,34 @@ TEST_F(DelayedStrike, AStrikeWhoseBitIsGoneOrWhoseUnitDiedEndsWithoutDamage) {
         EXPECT_EQ(by->GetRefCount(), strikerRefs) << dies;
         EXPECT_EQ(by->GetKills(), 0) << dies;
     }
+}
+
+// What a damaged save may bring: a task without its unit, or naming an
+// object that is no unit, ends without touching anything; a count at the
+// bottom of the range wraps instead of overflowing.
+TEST_F(DelayedStrike, ALoadedTaskOfAnotherShapeEndsOrRunsSafely) {
+    const JobFn job = LookupByID(JOB_DELAYED_STRIKE);
+    auto* thing = new unit_test::Thing(2001);
+    thing->AddRef(0, 0);
+    const i32 thingRefs = thing->GetRefCount();
+    for (void* arg : {static_cast<void*>(nullptr), static_cast<void*>(thing)}) {
+        ASSERT_NE(AddTask(job, arg, nullptr, 2), nullptr);
+        const i32 tasks = MajorScheduler->taskCount;
+        Run_Ticks(2);
+        EXPECT_EQ(MajorScheduler->taskCount, tasks - 1) << (arg ? "no unit" : "no argument");
+    }
+    EXPECT_EQ(thing->GetRefCount(), thingRefs);
+
+    HitUnit* u = Make(FOOT, 0, 80);
+    u->AddRef(0, 0);
+    ASSERT_EQ(u->StartDelayedStrike(nullptr, 50), 1);
+    Task* t = Strike_Task(u);
+    ASSERT_NE(t, nullptr);
+    t->word0 = INT32_MIN;
+    Run_Ticks(2);
+    EXPECT_EQ(t->word0, INT32_MAX);
+    EXPECT_EQ(Strike_Task(u), t);
+    EXPECT_EQ(u->hp, 80);
 }
 
 TEST_F(DelayedStrike, AHitStartsItWithTheHitsDamageAndShowsItsEffect) {

@@ -66,6 +66,10 @@ constexpr i32 JOB_PROTECTION = 9023;
 constexpr u32 STATUS_FIRST_DELAY = 2;
 constexpr u32 STATUS_PERIOD = 30;
 
+// Counts a task's count down by one. A count from a damaged save may stand
+// at the bottom of the range: it wraps instead of overflowing.
+void Count_Down(i32* count);
+
 // The row of a job id; null for a job that is not a status effect.
 const StatusEffect* Find_Status_Effect(i32 job);
 

@@ -21,18 +21,16 @@ i32 As_Mask(u32 bits) {
     return static_cast<i32>(bits);
 }
 
-// A count from a damaged save may stand at the bottom of the range: it
-// wraps instead of overflowing.
-void Count_Down(i32* count) {
-    *count = static_cast<i32>(static_cast<u32>(*count) - 1u);
-}
-
 // The tick of an expiry-form task's end has come.
 bool Expired(i32 expiry) {
     return static_cast<i64>(GameTick) >= static_cast<i64>(expiry);
 }
 
 }  // namespace
+
+void Count_Down(i32* count) {
+    *count = static_cast<i32>(static_cast<u32>(*count) - 1u);
+}
 
 i32 Unit::Refuses_Status(const StatusEffect& e) {
     const i32 kind = ID();

@@ -5,6 +5,7 @@
 #include "core/instance/instance_table.h"
 #include "core/sched/job_registry.h"
 #include "core/sched/scheduler.h"
+#include "units/status/status_effect.h"
 #include "units/unit/unit.h"
 
 namespace {
@@ -43,9 +44,11 @@ i32 Unit::StartDelayedStrike(K2Object* attacker, i32 amount) {
 
 // The task's word 0 counts the runs left, word 1 holds the damage. Every
 // end gives back the start lock and the two references the start took, the
-// unit's last: it may be the unit's final reference.
+// unit's last: it may be the unit's final reference. A loaded task whose
+// argument is no unit ends without touching anything.
 i32 Unit::DelayedStrikeJob(Task* task) {
-    auto* unit = static_cast<Unit*>(task->firstArg);
+    auto* unit = dynamic_cast<Unit*>(static_cast<K2Object*>(task->firstArg));
+    if (!unit) return 0;
     K2Object* striker = Striker_At(unit->damageSource);
     const auto end = [&] {
         unit->ClearEffectLock(0, STRIKE_BIT);
@@ -54,7 +57,7 @@ i32 Unit::DelayedStrikeJob(Task* task) {
         return 0;
     };
     if (unit->GetLifeState() == LIFE_DEAD) return end();
-    --task->word0;
+    Count_Down(&task->word0);
     if (!unit->TestEffect(0, STRIKE_BIT)) return end();
     if (task->word0 != 0) {
         task->due += STRIKE_PERIOD;
