@@ -23,7 +23,7 @@ constexpr i32 CMD_MOVE = 3000;
 
 Task* Team_Scan_Task;
 
-i32 Team_Scan_Job(Task* task) {
+i32 TeamScanJob(Task* task) {
     if (!WanderNeutralCreatures()) Report_System_Error(2053614, "WanderNeutralCreatures failed\n");
     task->due += TEAM_SCAN_PERIOD;
     return 1;
@@ -89,7 +89,7 @@ i32 WanderNeutralCreatures() {
 i32 StartTeamScanTask(i32 loading) {
     if (loading) return 1;
     if (Team_Scan_Task) Report_System_Error(2053615, "StartTeamScanTask: already running\n");
-    Team_Scan_Task = AddTask(Team_Scan_Job, nullptr, nullptr, TEAM_SCAN_PERIOD);
+    Team_Scan_Task = AddTask(TeamScanJob, nullptr, nullptr, TEAM_SCAN_PERIOD);
     if (!Team_Scan_Task) Report_System_Error(2053616, "StartTeamScanTask: no task\n");
     return 1;
 }
@@ -102,7 +102,7 @@ i32 StopTeamScanTask() {
 }
 
 void Install_Team_Scan() {
-    Register_Job(JOB_TEAM_SCAN, Team_Scan_Job);
+    Register_Job(JOB_TEAM_SCAN, TeamScanJob);
     Global_Task_Refs[GLOBAL_TASK_TEAM_SCAN] = &Team_Scan_Task;
     Shell_Hooks.StartTeamScanTask = StartTeamScanTask;
     Shell_Hooks.StopTeamScanTask = [](i32) { return StopTeamScanTask(); };

@@ -6,6 +6,8 @@
 
 #include "platform/types.h"
 
+struct Task;
+
 // The change an effect makes at its start; its end undoes it.
 enum class StatusChange : u8 {
     NONE,
@@ -75,3 +77,5 @@ const StatusEffect* Find_Status_Effect(i32 job);
 
 // Puts every effect's job under its id: 0 when one cannot be registered.
 i32 Register_Status_Jobs();
+// The haste task's job (one run every 30 ticks).
+i32 HasteJob(Task* task);

@@ -23,10 +23,14 @@ i32 Register_All() {
 
 }  // namespace
 
+i32 HasteJob(Task* task) {
+    return Status_Job<JOB_HASTE>(task);
+}
+
 i32 Register_Status_Jobs() {
     return Register_All<JOB_STUN, JOB_WEAKNESS, JOB_SILENCE, JOB_MANA_BURN, JOB_ROOT,
                         JOB_TIMED_BIT_4, JOB_GROUND_ROOT, JOB_DAMAGE_HEALS, JOB_REFLECTION,
                         JOB_STUN_EXPIRY, JOB_DAMAGE_SHIELD, JOB_STRENGTH, JOB_GIANT, JOB_SHRINK,
-                        JOB_SLOW, JOB_ABSORPTION, JOB_HASTE, JOB_POSSESSING_WATCH,
-                        JOB_PROTECTION>();
+                        JOB_SLOW, JOB_ABSORPTION, JOB_POSSESSING_WATCH, JOB_PROTECTION>() &&
+           Find_Status_Effect(JOB_HASTE) && Register_Job(JOB_HASTE, HasteJob);
 }
