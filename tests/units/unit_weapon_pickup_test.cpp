@@ -7,6 +7,7 @@
 #include "tests/units/weapon_set_fixture.h"
 #include "units/unit/hero_item_inventory.h"
 #include "units/unit/unit_ops_hooks.h"
+#include "world/map/msg_table.h"
 #include "world/world_hooks.h"
 
 namespace weapon_set_test {
@@ -26,10 +27,10 @@ class UnitWeapons : public WeaponSetEnv {
         Unit_Ops_Hooks = {};
         World_Hooks.LocalTeam = [] { return LOCAL_TEAM; };
         Shown.clear();
-        Unit_Ops_Hooks.showMessageText = [](const char* text, i32 owner) {
+        Map_Message_Hooks.showMessageText = [](const char* text, i32 owner) {
             Shown.push_back(std::to_string(owner) + ": " + text);
         };
-        Unit_Ops_Hooks.getSpecialWeaponName = [](i32 id) {
+        Hero_Item_Hooks.specialWeaponName = [](i32 id) {
             return id == 2011 ? "Flame Blade" : "Unknown Weapon";
         };
         Unit_Ops_Hooks.getErrorMsg = [](i32 id) { return id == 28227 ? Text : nullptr; };
@@ -38,6 +39,7 @@ class UnitWeapons : public WeaponSetEnv {
     void TearDown() override {
         Unit_Ops_Hooks = {};
         Hero_Item_Hooks = {};
+        Map_Message_Hooks = {};
         World_Hooks.LocalTeam = nullptr;
         WeaponSetEnv::TearDown();
     }
