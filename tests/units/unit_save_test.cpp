@@ -4,6 +4,7 @@
 // after loading, and counts and indexes a unit cannot hold.
 #include <unistd.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -317,6 +318,10 @@ TEST_F(UnitSave, ValuesAUnitCannotHoldFailTheLoad) {
          }},
         {"attached object past the table", [](UnitSaveRecord& r) { r.attached = 16384; }},
         {"fetch task before the ring", [](UnitSaveRecord& r) { r.fetchTask = -2; }},
+        {"speed multiplier not a number", [](UnitSaveRecord& r) { r.speedMultiplier = NAN; }},
+        {"speed factor infinite", [](UnitSaveRecord& r) { r.speedFactor = INFINITY; }},
+        {"maximum-HP factor 1e30", [](UnitSaveRecord& r) { r.maxHpFactor = 1e30f; }},
+        {"range factor negative", [](UnitSaveRecord& r) { r.weaponFactor = -3.0f; }},
         {"a short block", nullptr},
     };
     g_aUnit = (new TestUnit(SOLDIER))->InstanceIndex();

@@ -22,7 +22,10 @@ class HashUnit : public TestUnit {
     using Unit::changeFlag;
     using Unit::hitFlag;
     using Unit::hp;
+    using Unit::maxHPFactor;
     using Unit::shieldAbsorbed;
+    using Unit::speedFactor;
+    using Unit::weaponFactor;
 };
 
 u64 Digest(Unit& u) {
@@ -80,6 +83,14 @@ TEST_F(UnitStateHash, EveryGameFieldChangesTheDigest) {
         {"stat modifier", [](HashUnit& u) { u.SetStatModifier(-5); }},
         {"speed multiplier", [](HashUnit& u) { u.SetStatMultiplier(0.2f); }},
         {"commands taken", [](HashUnit& u) { u.Select(); }},
+        {"speed factor", [](HashUnit& u) { u.speedFactor = 3.0f; }},
+        {"maximum-HP factor", [](HashUnit& u) { u.maxHPFactor = 4.0f; }},
+        {"range factor", [](HashUnit& u) { u.weaponFactor = 3.0f; }},
+        {"item slot's weapon",
+         [](HashUnit& u) {
+             u.heroItems[6] = {2011, 1, 12};
+         }},
+        {"item slot's count", [](HashUnit& u) { u.heroItems[0].count = 2; }},
     };
     for (const Case& c : cases) {
         HashUnit plain;

@@ -5,7 +5,9 @@
 
 #include "engine/memory/heap.h"
 #include "tests/units/weapon_set_fixture.h"
+#include "units/unit/hero_item_inventory.h"
 #include "units/unit/unit_ops_hooks.h"
+#include "world/map/msg_table.h"
 #include "world/world_hooks.h"
 
 namespace weapon_set_test {
@@ -25,10 +27,10 @@ class UnitWeapons : public WeaponSetEnv {
         Unit_Ops_Hooks = {};
         World_Hooks.LocalTeam = [] { return LOCAL_TEAM; };
         Shown.clear();
-        Unit_Ops_Hooks.showMessageText = [](const char* text, i32 owner) {
+        Map_Message_Hooks.showMessageText = [](const char* text, i32 owner) {
             Shown.push_back(std::to_string(owner) + ": " + text);
         };
-        Unit_Ops_Hooks.getSpecialWeaponName = [](i32 id) {
+        Hero_Item_Hooks.specialWeaponName = [](i32 id) {
             return id == 2011 ? "Flame Blade" : "Unknown Weapon";
         };
         Unit_Ops_Hooks.getErrorMsg = [](i32 id) { return id == 28227 ? Text : nullptr; };
@@ -36,6 +38,8 @@ class UnitWeapons : public WeaponSetEnv {
     }
     void TearDown() override {
         Unit_Ops_Hooks = {};
+        Hero_Item_Hooks = {};
+        Map_Message_Hooks = {};
         World_Hooks.LocalTeam = nullptr;
         WeaponSetEnv::TearDown();
     }
@@ -58,6 +62,19 @@ TEST_F(UnitWeapons, AWeaponAddedByIdTakesAFreeSlotAndCountsAsAnItem) {
     EXPECT_EQ(Set_Of(u)->WeaponAt(1)->ID(), 2011);
     EXPECT_EQ(Set_Of(u)->WeaponAt(1)->GetOwner(), u);
     EXPECT_EQ(u->GetItemCount(2011), 1);
+}
+
+// The team equips a new hero with its items' weapons through the seam the
+// weapon set fills.
+TEST_F(UnitWeapons, TheTeamsHeroItemsAddTheirWeaponsById) {
+    OpenUnit* hero = Make(1003);
+    ASSERT_NE(Hero_Item_Hooks.addWeaponById, nullptr);
+    EXPECT_EQ(Hero_Item_Hooks.addWeaponById(hero, 2011, 0x20), 1);
+    ASSERT_NE(Set_Of(hero)->WeaponAt(1), nullptr);
+    EXPECT_EQ(Set_Of(hero)->WeaponAt(1)->ID(), 2011);
+    EXPECT_EQ(hero->GetItemCount(2011), 1);
+    for (i32 i = 2; i < ATTACKER_SLOTS; ++i) ASSERT_EQ(hero->AddWeaponById(2011, 0), 1);
+    EXPECT_EQ(Hero_Item_Hooks.addWeaponById(hero, 2011, 0), 0);
 }
 
 // Game objects live on the game's heap: a refused weapon that is not

@@ -4,7 +4,9 @@
 // through the table without new references (the counts are saved with each
 // object). Every count and index read is checked before it is used: a value
 // a unit cannot hold fails the load.
+#include <cmath>
 #include <cstdio>
+#include <initializer_list>
 
 #include "core/defs/definitions.h"
 #include "core/defs/object_def.h"
@@ -25,6 +27,14 @@ constexpr u8 GUARD_CHILD = '#';
 constexpr u8 GUARD_UNIT = 'e';
 constexpr u8 GUARD_CLOSE = 'X';
 constexpr u8 UNIT_CHECK = '5';
+// Far above what effects and weapon charges make of a multiplier.
+constexpr float MAX_SAVED_FACTOR = 1000.0f;
+
+// The multipliers scale hit points, ranges and speeds that become integers
+// again: a saved one must be a number a unit can reach.
+bool Factor_Valid(float f) {
+    return std::isfinite(f) && f >= 0.0f && f <= MAX_SAVED_FACTOR;
+}
 
 // A guard byte: written, or read and compared (a wrong one is fatal).
 i32 SL_Guard(SaveLoadManager* s, u8 value, i32 code) {
@@ -118,6 +128,8 @@ i32 Unit::SL_Fixed(SaveLoadManager* s) {
 i32 Unit::SL_Counts_Valid() const {
     if (queuedCount > MAX_UNIT_ORDERS || assignmentCount > MAX_ASSIGNMENTS) return 0;
     if (motionState.queueCount < 1 || motionState.queueCount > MOTION_QUEUE_SIZE) return 0;
+    for (float f : {speedMultiplier, speedFactor, maxHPFactor, weaponFactor})
+        if (!Factor_Valid(f)) return 0;
     if (!Saved_Index_Valid(carrierIndex) || !Saved_Index_Valid(linkedUnit) ||
         !Saved_Index_Valid(builder) || !Saved_Index_Valid(damageSource))
         return 0;

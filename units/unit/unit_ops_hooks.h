@@ -1,6 +1,6 @@
 // What the unit operations call of the code above the units: the computer
-// players' site searches, the message texts and the message lines. Empty,
-// no site is found and no text is shown.
+// players' site searches and the message texts. Empty, no site is found
+// and no text is shown.
 #pragma once
 
 #include "platform/types.h"
@@ -16,11 +16,9 @@ struct UnitOpsHooks {
     i32 (*placeBuilding)(i32 team, i32 mode, u32 corner1, u32 corner2, i16* site, i32 structureId,
                          K2Object* unit, i32 region) = nullptr;
 
-    // Texts by number and a special weapon's name by its definition id;
-    // null when there is none.
+    // Texts by number; null when there is none. A special weapon's name and
+    // the message lines have their seams already (Hero_Item_Hooks,
+    // Map_Message_Hooks).
     const char* (*getErrorMsg)(i32 id) = nullptr;
-    const char* (*getSpecialWeaponName)(i32 weaponId) = nullptr;
-    // A literal line for the message lines, in the colour of the owner.
-    void (*showMessageText)(const char* text, i32 owner) = nullptr;
 };
 extern UnitOpsHooks Unit_Ops_Hooks;

@@ -90,6 +90,15 @@ void Unit::Hash_State(StateHash& h) {
     h.Add(statModifier);
     h.Add(speedMultiplier);
     h.Add(commandReady);
+    // What a hero's weapon charges scale, and the item slots its weapons take.
+    h.Add(speedFactor);
+    h.Add(maxHPFactor);
+    h.Add(weaponFactor);
+    for (const HeroItem& item : heroItems) {
+        h.Add(item.id);
+        h.Add(item.count);
+        h.Add(item.index);
+    }
     // The mover's saved fields are its whole journey: exact position, goal,
     // steps, route and task; the idle object's its state, counters and task.
     SaveLoadManager digest;

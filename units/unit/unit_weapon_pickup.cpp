@@ -2,10 +2,12 @@
 // weapons lying on the map, and the hero item slots they take.
 #include <string>
 
+#include "units/unit/hero_item_inventory.h"
 #include "units/unit/unit.h"
 #include "units/unit/unit_ops_hooks.h"
 #include "units/weapon/create_weapon.h"
 #include "units/weapon/weapon.h"
+#include "world/map/msg_table.h"
 #include "world/world_hooks.h"
 
 namespace {
@@ -18,13 +20,14 @@ constexpr std::size_t MESSAGE_LINE_MAX = 256;
 void Show_Charged_Weapon(i32 team, i32 weaponId) {
     const UnitOpsHooks& h = Unit_Ops_Hooks;
     const char* text = h.getErrorMsg ? h.getErrorMsg(TEXT_CHARGED_WEAPON) : nullptr;
-    if (!text || !h.showMessageText) return;
-    const char* name = h.getSpecialWeaponName ? h.getSpecialWeaponName(weaponId) : nullptr;
+    if (!text || !Map_Message_Hooks.showMessageText) return;
+    const char* name =
+        Hero_Item_Hooks.specialWeaponName ? Hero_Item_Hooks.specialWeaponName(weaponId) : nullptr;
     std::string line = text;
     if (const std::size_t at = line.find("%s"); at != std::string::npos)
         line.replace(at, 2, name ? name : "");
     if (line.size() > MESSAGE_LINE_MAX) line.resize(MESSAGE_LINE_MAX);
-    h.showMessageText(line.c_str(), team);
+    Map_Message_Hooks.showMessageText(line.c_str(), team);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The units' weapon sets and the orders' calls into them.
 #include "units/orders/move_orders.h"
+#include "units/unit/hero_item_inventory.h"
 #include "units/unit/unit.h"
 #include "units/unit/unit_death_hooks.h"
 #include "units/unit/unit_hooks.h"
@@ -22,5 +23,9 @@ void Install_Weapon_Set() {
     };
     Move_Order_Hooks.setWeaponMode = [](Unit* unit, i32 mode) {
         if (WeaponSet* set = Set_Of(unit)) set->SetCurrentWeaponMode(mode);
+    };
+    // The team's hero items hand their special weapons to a new hero.
+    Hero_Item_Hooks.addWeaponById = [](K2Object* unit, i32 weaponId, i32 chargeFlags) {
+        return static_cast<Unit*>(unit)->AddWeaponById(weaponId, chargeFlags);
     };
 }
