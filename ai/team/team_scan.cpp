@@ -1,6 +1,7 @@
 #include "ai/team/team_scan.h"
 
 #include "ai/team/team.h"
+#include "ai/team/team_search.h"
 #include "core/object/cmd.h"
 #include "core/object/k2object.h"
 #include "core/sched/job_registry.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr i32 LIFE_DEAD = 1;
 constexpr i32 STAYS_PUT = 0x80;  // of mask 2: the scan leaves the unit alone
 constexpr i32 HORSE = 1137;
 constexpr i32 FLYER = 1131;
@@ -60,20 +60,14 @@ void Send_Somewhere(K2Object* unit) {
     unit->SetCmd(&c);
 }
 
-void Scan_Team(const TeamRecord& team, i32 t) {
-    UnitNode* node = team.firstNode;
-    for (i32 i = 0; i < team.count; ++i, node = node->next) {
-        if (!node)
-            Report_System_Error(2053611, "WanderNeutralCreatures: team %d, no node %d\n", t, i);
-        K2Object* unit = node->unit;
-        if (!unit)
-            Report_System_Error(2053612, "WanderNeutralCreatures: team %d, node %d empty\n", t, i);
-        if (unit->GetLifeState() == LIFE_DEAD)
-            Report_System_Error(2053613, "WanderNeutralCreatures: team %d, unit %d (%d) dead\n", t,
-                                i, unit->ID());
-        if (unit->TestEffect(0, STAYS_PUT)) continue;
-        if (Wanders(unit)) Send_Somewhere(unit);
-    }
+void Scan_Team(const TeamRecord& team) {
+    static const i32 codes[3] = {2053611, 2053612, 2053613};
+    static const char* const texts[3] = {"WanderNeutralCreatures: a node is missing\n",
+                                         "WanderNeutralCreatures: a node holds no unit\n",
+                                         "WanderNeutralCreatures: a listed unit is dead\n"};
+    Walk_Team_Strict(&team, codes, texts, [](K2Object* unit) {
+        if (!unit->TestEffect(0, STAYS_PUT) && Wanders(unit)) Send_Somewhere(unit);
+    });
 }
 
 }  // namespace
@@ -81,7 +75,7 @@ void Scan_Team(const TeamRecord& team, i32 t) {
 i32 WanderNeutralCreatures() {
     for (i32 t = 0; t < MAX_TEAMS; ++t) {
         const TeamRecord* team = Team_At(t);
-        if (team && team->Kind() == TEAM_KIND_NEUTRAL) Scan_Team(*team, t);
+        if (team && team->Kind() == TEAM_KIND_NEUTRAL) Scan_Team(*team);
     }
     return 1;
 }
