@@ -61,13 +61,7 @@ struct Battle {
 Battle& The_Battle() {
     static Battle* b = [] {
         auto* battle = new Battle;
-        const std::string folder = Demo_Bench_Folder();
-        if (folder.empty()) return battle;
-        if (!mapfile::Build(Field()).save(folder + "/Map/FIGHT.MAP")) return battle;
-        SimOptions options;
-        options.data = folder;
-        options.map = "FIGHT.MAP";
-        if (!battle->sim.Begin(options, stderr)) return battle;
+        if (!Begin_Demo_Battle(battle->sim, Field(), "FIGHT.MAP")) return battle;
         for (i32 i = 0; i < _gMaxInstances; ++i)
             if (K2Object* o = Index2Ptr(i); o && o->IsUnit() && o->GetCurrentWeapon()) {
                 const i32 team = o->GetTeam();

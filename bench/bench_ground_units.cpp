@@ -80,14 +80,7 @@ struct Battle {
 Battle& The_Battle() {
     static Battle* b = [] {
         auto* battle = new Battle;
-        const std::string folder = Demo_Bench_Folder();
-        if (folder.empty()) return battle;
-        const std::string map = folder + "/Map/BENCH.MAP";
-        if (!mapfile::Build(Generated_Map()).save(map)) return battle;
-        SimOptions options;
-        options.data = folder;
-        options.map = "BENCH.MAP";
-        if (!battle->sim.Begin(options, stderr)) return battle;
+        if (!Begin_Demo_Battle(battle->sim, Generated_Map(), "BENCH.MAP")) return battle;
         for (i32 i = 0; i < _gMaxInstances; ++i)
             if (K2Object* o = Index2Ptr(i); o && o->IsUnit() && o->IsGroundUnit())
                 battle->units.push_back(i);

@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <string>
 
+#include "sim/sim_run.h"
 #include "tools/demo_data.h"
+#include "tools/map_writer.h"
 
 // The folder with the demo installation in it; empty when either cannot be
 // made.
@@ -21,4 +23,17 @@ inline std::string Demo_Bench_Folder() {
     });
     std::string error;
     return Demo_Write_Installation(folder, &error) ? std::string(folder) : std::string();
+}
+
+// A battle begun on the demo installation with the map written as
+// Map/<name>: false when any step fails.
+inline bool Begin_Demo_Battle(Sim_Battle& sim, const mapfile::MapFile& map,
+                              const std::string& name) {
+    const std::string folder = Demo_Bench_Folder();
+    if (folder.empty()) return false;
+    if (!mapfile::Build(map).save(folder + "/Map/" + name)) return false;
+    SimOptions options;
+    options.data = folder;
+    options.map = name;
+    return sim.Begin(options, stderr);
 }
