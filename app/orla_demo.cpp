@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "tools/demo_run.h"
+#include "tools/demo/demo_run.h"
 
 int main(int argc, char** argv) {
     DemoOptions options;

@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <string>
 
-#include "tools/demo_data.h"
+#include "tools/demo/demo_data.h"
 
 int main(int argc, char** argv) {
     if (argc != 2 || argv[1][0] == '\0' || argv[1][0] == '-') {

@@ -14,7 +14,7 @@
 #include "engine/display/pixel_format.h"
 #include "engine/sprites/blit_rle.h"
 #include "engine/sprites/hmx.h"
-#include "tools/hmx_writer.h"
+#include "tools/formats/hmx_writer.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "core/shell/shell_globals.h"
 #include "sim/sim_run.h"
 #include "sim/sim_view.h"
-#include "tools/demo_orders.h"
+#include "tools/demo/demo_orders.h"
 #include "world/map/map.h"
 #include "world/map/map_draw_view.h"
 

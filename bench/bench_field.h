@@ -3,7 +3,7 @@
 // opposite corners, each cell given its tile by the caller.
 #pragma once
 
-#include "tools/demo_map.h"
+#include "tools/demo/demo_map.h"
 
 template <class TileAt>
 mapfile::MapFile Bench_Field(int columns, int rows, TileAt tileAt) {

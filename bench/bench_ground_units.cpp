@@ -20,9 +20,9 @@
 #include "core/object/k2object.h"
 #include "core/shell/shell_globals.h"
 #include "sim/sim_run.h"
-#include "tools/demo_data.h"
-#include "tools/demo_defs.h"
-#include "tools/demo_map.h"
+#include "tools/demo/demo_data.h"
+#include "tools/demo/demo_defs.h"
+#include "tools/demo/demo_map.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "engine/files/file_layer.h"
 #include "engine/files/pack.h"
 #include "engine/memory/heap.h"
-#include "tools/pak_writer.h"
+#include "tools/formats/pak_writer.h"
 
 namespace {
 

@@ -24,8 +24,8 @@
 #include "engine/memory/heap.h"
 #include "engine/sprites/hmx_draw.h"
 #include "platform/message.h"
-#include "tools/demo_art.h"
-#include "tools/demo_data.h"
+#include "tools/demo/demo_art.h"
+#include "tools/demo/demo_data.h"
 
 namespace {
 std::atomic<long> allocations{0};

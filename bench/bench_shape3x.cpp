@@ -17,9 +17,9 @@
 #include "engine/memory/heap.h"
 #include "platform/message.h"
 #include "render3d/models/model_draw.h"
-#include "tools/mdl_writer.h"
-#include "tools/mdm_writer.h"
-#include "tools/shp_writer.h"
+#include "tools/formats/mdl_writer.h"
+#include "tools/formats/mdm_writer.h"
+#include "tools/formats/shp_writer.h"
 
 namespace {
 

@@ -18,9 +18,9 @@
 #include "engine/files/pack.h"
 #include "engine/memory/heap.h"
 #include "engine/sprites/hmx_draw.h"
-#include "tools/demo_data.h"
-#include "tools/demo_shapes.h"
-#include "tools/pak_writer.h"
+#include "tools/demo/demo_data.h"
+#include "tools/demo/demo_shapes.h"
+#include "tools/formats/pak_writer.h"
 
 namespace {
 

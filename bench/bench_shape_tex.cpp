@@ -19,9 +19,9 @@
 #include "engine/memory/heap.h"
 #include "platform/message.h"
 #include "render3d/soft/soft3d_driver.h"
-#include "tools/demo_data.h"
-#include "tools/demo_shapes.h"
-#include "tools/pak_writer.h"
+#include "tools/demo/demo_data.h"
+#include "tools/demo/demo_shapes.h"
+#include "tools/formats/pak_writer.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "engine/text/text.h"
 #include "platform/backend.h"
 #include "platform/ddraw.h"
-#include "tools/syf_writer.h"
+#include "tools/formats/syf_writer.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "sim/sim_run.h"
-#include "tools/demo_data.h"
-#include "tools/map_writer.h"
+#include "tools/demo/demo_data.h"
+#include "tools/formats/map_writer.h"
 
 // The folder with the demo installation in it; empty when either cannot be
 // made.

@@ -12,8 +12,8 @@
 #include "ai/gmai/ai_tables.h"
 #include "ai/team/base.h"
 #include "tests/ai/gm_ai_fixture.h"
-#include "tools/gm_ai_save_record.h"
-#include "tools/team_save_record.h"
+#include "tools/records/gm_ai_save_record.h"
+#include "tools/records/team_save_record.h"
 
 using namespace gm_ai_test;
 using namespace team_test;

@@ -10,8 +10,8 @@
 
 #include "tests/ai/container_fixture.h"
 #include "tests/support/fatal_stop.h"
-#include "tools/base_save_record.h"
-#include "tools/team_save_record.h"
+#include "tools/records/base_save_record.h"
+#include "tools/records/team_save_record.h"
 
 using namespace team_test;
 

@@ -9,8 +9,8 @@
 #include "ai/gmai/ai_tables.h"
 #include "ai/teamai/ai_values.h"
 #include "tests/ai/gm_ai_fixture.h"
-#include "tools/byte_writer.h"
-#include "tools/gm_ai_save_record.h"
+#include "tools/formats/byte_writer.h"
+#include "tools/records/gm_ai_save_record.h"
 
 using namespace gm_ai_test;
 using namespace team_test;

@@ -11,7 +11,7 @@
 #include "core/shell/game_random.h"
 #include "tests/ai/container_fixture.h"
 #include "tests/support/fatal_stop.h"
-#include "tools/def_row_writer.h"
+#include "tools/formats/def_row_writer.h"
 #include "world/events/map_events.h"
 #include "world/map/map.h"
 #include "world/map/terrain_tiles.h"

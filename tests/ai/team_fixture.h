@@ -20,7 +20,7 @@
 #include "core/shell/game_info.h"
 #include "engine/base/game_services.h"
 #include "tests/units/motion_fixture.h"
-#include "tools/sav_writer.h"
+#include "tools/formats/sav_writer.h"
 
 namespace team_test {
 

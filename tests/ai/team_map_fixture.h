@@ -23,7 +23,7 @@
 #include "core/shell/shell_hooks.h"
 #include "engine/memory/node_pool.h"
 #include "tests/world/map_file_fixture.h"
-#include "tools/mot_writer.h"
+#include "tools/formats/mot_writer.h"
 #include "units/orders/order_jobs.h"
 #include "units/unit/unit_hooks.h"
 #include "world/world_hooks.h"

@@ -17,7 +17,7 @@
 #include "engine/base/rect.h"
 #include "engine/display/display_state.h"
 #include "tests/ai/team_fixture.h"
-#include "tools/def_row_writer.h"
+#include "tools/formats/def_row_writer.h"
 #include "units/unit/unit_hooks.h"
 #include "units/unit/unit_place_hooks.h"
 #include "world/map/impact_hooks.h"

@@ -11,7 +11,7 @@
 #include "tests/ai/team_fixture.h"
 #include "tests/support/fatal_stop.h"
 #include "tests/support/stand_in_machine.h"
-#include "tools/team_save_record.h"
+#include "tools/records/team_save_record.h"
 #include "world/events/map_events.h"
 
 using namespace team_test;

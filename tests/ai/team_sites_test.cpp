@@ -12,7 +12,7 @@
 #include "core/shell/shell_globals.h"
 #include "tests/ai/team_sites_fixture.h"
 #include "tests/support/fatal_stop.h"
-#include "tools/def_row_writer.h"
+#include "tools/formats/def_row_writer.h"
 #include "units/unit/unit_hooks.h"
 
 using namespace team_test;

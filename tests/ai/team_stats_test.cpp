@@ -15,7 +15,7 @@
 #include "core/save/save_hooks.h"
 #include "tests/ai/team_sites_fixture.h"
 #include "tests/support/fatal_stop.h"
-#include "tools/def_row_writer.h"
+#include "tools/formats/def_row_writer.h"
 #include "units/unit/hero_item_inventory.h"
 #include "units/unit/unit_hooks.h"
 

@@ -12,7 +12,7 @@
 #include "control/select/unit_control.h"
 #include "core/defs/definitions.h"
 #include "tests/ai/team_fixture.h"
-#include "tools/def_row_writer.h"
+#include "tools/formats/def_row_writer.h"
 #include "units/unit/unit_hooks.h"
 #include "world/events/map_events.h"
 #include "world/map/team_id_list.h"

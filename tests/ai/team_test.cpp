@@ -12,8 +12,8 @@
 #include "core/shell/shell_globals.h"
 #include "tests/ai/team_fixture.h"
 #include "tests/support/stand_in_machine.h"
-#include "tools/def_row_writer.h"
-#include "tools/mot_writer.h"
+#include "tools/formats/def_row_writer.h"
+#include "tools/formats/mot_writer.h"
 #include "world/events/map_events.h"
 
 using namespace team_test;

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "tools/demo_scene.h"
+#include "tools/demo/demo_scene.h"
 
 namespace app_test {
 

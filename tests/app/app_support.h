@@ -11,7 +11,7 @@
 #include "platform/screen_capture.h"
 #include "platform/types.h"
 #include "tests/support/child_process.h"
-#include "tools/demo_scene.h"
+#include "tools/demo/demo_scene.h"
 
 namespace app_test {
 

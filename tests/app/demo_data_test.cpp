@@ -1,6 +1,6 @@
 // torv-mkdemo: its installation is the same every run and every file in it
 // loads with the engine's own loaders into what the demo's art drew.
-#include "tools/demo_data.h"
+#include "tools/demo/demo_data.h"
 
 #include <gtest/gtest.h>
 
@@ -20,9 +20,9 @@
 #include "render3d/models/motion.h"
 #include "tests/app/app_support.h"
 #include "tests/support/temp_dir.h"
-#include "tools/demo_art.h"
-#include "tools/demo_model.h"
-#include "tools/hmx_writer.h"
+#include "tools/demo/demo_art.h"
+#include "tools/demo/demo_model.h"
+#include "tools/formats/hmx_writer.h"
 
 using namespace app_test;
 

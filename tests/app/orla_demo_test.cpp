@@ -4,11 +4,11 @@
 
 #include "tests/app/app_support.h"
 #include "tests/support/temp_dir.h"
-#include "tools/demo_art.h"
-#include "tools/demo_data.h"
-#include "tools/demo_scene.h"
-#include "tools/hmx_writer.h"
-#include "tools/pak_writer.h"
+#include "tools/demo/demo_art.h"
+#include "tools/demo/demo_data.h"
+#include "tools/demo/demo_scene.h"
+#include "tools/formats/hmx_writer.h"
+#include "tools/formats/pak_writer.h"
 
 using namespace app_test;
 

@@ -20,9 +20,9 @@
 #include "tests/app/app_support.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/xvfb.h"
-#include "tools/demo_art.h"
-#include "tools/demo_model.h"
-#include "tools/demo_scene.h"
+#include "tools/demo/demo_art.h"
+#include "tools/demo/demo_model.h"
+#include "tools/demo/demo_scene.h"
 
 using namespace app_test;
 

@@ -13,10 +13,10 @@
 
 #include "tests/app/app_support.h"
 #include "tests/support/temp_dir.h"
-#include "tools/demo_data.h"
-#include "tools/demo_fight.h"
-#include "tools/demo_orders.h"
-#include "tools/sim_orders_writer.h"
+#include "tools/demo/demo_data.h"
+#include "tools/demo/demo_fight.h"
+#include "tools/demo/demo_orders.h"
+#include "tools/formats/sim_orders_writer.h"
 
 namespace {
 

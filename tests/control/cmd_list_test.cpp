@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tests/control/cmd_world.h"
-#include "tools/command_records.h"
+#include "tools/records/command_records.h"
 
 namespace cmd_test {
 namespace {

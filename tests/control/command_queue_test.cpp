@@ -13,8 +13,8 @@
 #include "core/save/save_load_manager.h"
 #include "engine/input/mouse_status.h"
 #include "tests/support/temp_dir.h"
-#include "tools/command_records.h"
-#include "tools/sav_writer.h"
+#include "tools/records/command_records.h"
+#include "tools/formats/sav_writer.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "tests/control/refresh_fixture.h"
 #include "tests/engine/display_fixture.h"
 #include "tests/support/temp_dir.h"
-#include "tools/syf_writer.h"
+#include "tools/formats/syf_writer.h"
 
 using namespace refresh_test;
 

@@ -7,8 +7,8 @@
 #include "core/save/save_load_manager.h"
 #include "tests/control/select_fixture.h"
 #include "tests/support/temp_dir.h"
-#include "tools/sav_writer.h"
-#include "tools/unit_control_record.h"
+#include "tools/formats/sav_writer.h"
+#include "tools/records/unit_control_record.h"
 #include "units/unit/construction_list.h"
 
 namespace select_test {

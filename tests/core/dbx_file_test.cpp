@@ -10,7 +10,7 @@
 
 #include "core/defs/le_bytes.h"
 #include "tests/core/defs_fixture.h"
-#include "tools/dbx_writer.h"
+#include "tools/formats/dbx_writer.h"
 
 using namespace defs_test;
 

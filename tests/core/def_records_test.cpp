@@ -8,7 +8,7 @@
 #include "core/defs/def_classes.h"
 #include "core/defs/definitions.h"
 #include "tests/core/defs_fixture.h"
-#include "tools/def_row_writer.h"
+#include "tools/formats/def_row_writer.h"
 
 using namespace defs_test;
 

@@ -20,7 +20,7 @@
 #include "platform/process.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
-#include "tools/dbx_writer.h"
+#include "tools/formats/dbx_writer.h"
 
 namespace defs_test {
 

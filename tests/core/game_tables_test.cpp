@@ -10,7 +10,7 @@
 #include "core/tables/angles.h"
 #include "core/tables/sfx_tables.h"
 #include "tests/core/defs_fixture.h"
-#include "tools/def_row_writer.h"
+#include "tools/formats/def_row_writer.h"
 
 using namespace defs_test;
 

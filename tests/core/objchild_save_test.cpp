@@ -9,9 +9,9 @@
 #include "core/save/game_save.h"
 #include "tests/core/objchild_fixture.h"
 #include "tests/support/temp_dir.h"
-#include "tools/byte_writer.h"
-#include "tools/objchild_record.h"
-#include "tools/sav_writer.h"
+#include "tools/formats/byte_writer.h"
+#include "tools/records/objchild_record.h"
+#include "tools/formats/sav_writer.h"
 
 namespace objchild_test {
 namespace {

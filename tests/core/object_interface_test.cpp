@@ -16,7 +16,7 @@
 #include "engine/files/file_layer.h"
 #include "tests/core/object_operation_table.h"
 #include "tests/support/temp_dir.h"
-#include "tools/byte_writer.h"
+#include "tools/formats/byte_writer.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "core/save/save_load_manager.h"
 #include "tests/core/standin_world.h"
 #include "tests/support/temp_dir.h"
-#include "tools/byte_writer.h"
-#include "tools/sav_writer.h"
+#include "tools/formats/byte_writer.h"
+#include "tools/formats/sav_writer.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "tests/render3d/d3d_fixture.h"
 #include "tests/render3d/soft3d_fixture.h"
 #include "tests/support/temp_dir.h"
-#include "tools/demo_data.h"
-#include "tools/demo_defs.h"
+#include "tools/demo/demo_data.h"
+#include "tools/demo/demo_defs.h"
 
 namespace {
 

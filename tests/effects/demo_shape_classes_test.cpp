@@ -17,11 +17,11 @@
 #include "tests/render3d/d3d_fixture.h"
 #include "tests/render3d/soft3d_fixture.h"
 #include "tests/support/temp_dir.h"
-#include "tools/demo_data.h"
-#include "tools/demo_defs.h"
-#include "tools/demo_shapes.h"
-#include "tools/demo_textured.h"
-#include "tools/demo_tiles.h"
+#include "tools/demo/demo_data.h"
+#include "tools/demo/demo_defs.h"
+#include "tools/demo/demo_shapes.h"
+#include "tools/demo/demo_textured.h"
+#include "tools/demo/demo_tiles.h"
 
 namespace {
 

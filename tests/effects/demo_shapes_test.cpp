@@ -17,11 +17,11 @@
 #include "engine/sprites/palette.h"
 #include "tests/effects/shape_loading.h"
 #include "tests/units/motion_fixture.h"
-#include "tools/demo_art.h"
-#include "tools/demo_data.h"
-#include "tools/demo_defs.h"
-#include "tools/demo_textured.h"
-#include "tools/demo_tiles.h"
+#include "tools/demo/demo_art.h"
+#include "tools/demo/demo_data.h"
+#include "tools/demo/demo_defs.h"
+#include "tools/demo/demo_textured.h"
+#include "tools/demo/demo_tiles.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "core/save/game_save.h"
 #include "core/save/save_load_manager.h"
 #include "tests/support/temp_dir.h"
-#include "tools/sav_writer.h"
+#include "tools/formats/sav_writer.h"
 
 namespace effect_save {
 

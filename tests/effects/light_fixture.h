@@ -30,7 +30,7 @@
 #include "render3d/math/light.h"
 #include "tests/effects/effect_world.h"
 #include "tests/support/fatal_stop.h"
-#include "tools/sfx_row_writer.h"
+#include "tools/formats/sfx_row_writer.h"
 
 namespace light_test {
 

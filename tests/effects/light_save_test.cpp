@@ -11,7 +11,7 @@
 #include "tests/effects/effect_save.h"
 #include "tests/effects/light_fixture.h"
 #include "tests/support/temp_dir.h"
-#include "tools/sav_writer.h"
+#include "tools/formats/sav_writer.h"
 
 namespace light_test {
 namespace {

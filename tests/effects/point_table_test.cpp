@@ -16,7 +16,7 @@
 #include "render3d/images/tiled_image.h"
 #include "tests/core/defs_fixture.h"
 #include "tests/support/temp_dir.h"
-#include "tools/wrf_writer.h"
+#include "tools/formats/wrf_writer.h"
 
 namespace {
 

@@ -27,7 +27,7 @@
 #include "engine/memory/heap.h"
 #include "tests/support/fatal_stop.h"
 #include "tests/effects/sfx_owner.h"
-#include "tools/sfx_row_writer.h"
+#include "tools/formats/sfx_row_writer.h"
 
 namespace sfx_test {
 

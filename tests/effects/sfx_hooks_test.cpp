@@ -5,7 +5,7 @@
 #include "effects/sfx/sfx_hash.h"
 #include "effects/sfx/sfx_rows.h"
 #include "tests/effects/sfx_fixture.h"
-#include "tools/demo_defs.h"
+#include "tools/demo/demo_defs.h"
 #include "units/unit/can_show_sfx.h"
 #include "units/unit/unit_place_hooks.h"
 #include "world/map/impact_hooks.h"

@@ -12,8 +12,8 @@
 #include "tests/effects/light_fixture.h"
 #include "tests/support/shape_box.h"
 #include "tests/support/temp_dir.h"
-#include "tools/def_row_writer.h"
-#include "tools/mot_writer.h"
+#include "tools/formats/def_row_writer.h"
+#include "tools/formats/mot_writer.h"
 #include "units/motion/motion_cache.h"
 
 namespace light_test {

@@ -13,9 +13,9 @@
 #include "engine/memory/heap.h"
 #include "render3d/models/motion.h"
 #include "tests/support/temp_dir.h"
-#include "tools/mdl_writer.h"
-#include "tools/mdm_writer.h"
-#include "tools/shp_writer.h"
+#include "tools/formats/mdl_writer.h"
+#include "tools/formats/mdm_writer.h"
+#include "tools/formats/shp_writer.h"
 
 namespace shape3x_test {
 

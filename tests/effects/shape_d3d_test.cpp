@@ -17,10 +17,10 @@
 #include "render3d/math/render_state.h"
 #include "tests/render3d/d3d_fixture.h"
 #include "tests/support/temp_dir.h"
-#include "tools/clm_writer.h"
-#include "tools/hmx_writer.h"
-#include "tools/shp_writer.h"
-#include "tools/wrf_writer.h"
+#include "tools/formats/clm_writer.h"
+#include "tools/formats/hmx_writer.h"
+#include "tools/formats/shp_writer.h"
+#include "tools/formats/wrf_writer.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "engine/display/display_state.h"
 #include "render3d/math/render_state.h"
 #include "tests/core/defs_fixture.h"
-#include "tools/shp_writer.h"
+#include "tools/formats/shp_writer.h"
 
 using defs_test::Expect_Fatal;
 

@@ -12,8 +12,8 @@
 #include "effects/shapes/shape_tex.h"
 #include "tests/render3d/soft3d_fixture.h"
 #include "tests/support/temp_dir.h"
-#include "tools/hmx_writer.h"
-#include "tools/shp_writer.h"
+#include "tools/formats/hmx_writer.h"
+#include "tools/formats/shp_writer.h"
 
 namespace {
 

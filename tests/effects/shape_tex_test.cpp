@@ -24,9 +24,9 @@
 #include "tests/engine/sprite_env.h"
 #include "tests/engine/sprite_fixtures.h"
 #include "tests/render3d/recording_driver.h"
-#include "tools/clm_writer.h"
-#include "tools/hmx_writer.h"
-#include "tools/shp_writer.h"
+#include "tools/formats/clm_writer.h"
+#include "tools/formats/hmx_writer.h"
+#include "tools/formats/shp_writer.h"
 
 using namespace sprite_test;
 using defs_test::Expect_Fatal;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/gdi_font.h"
-#include "tools/syf_writer.h"
+#include "tools/formats/syf_writer.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "engine/text/text.h"
 #include "engine/textures/texture.h"
 #include "tests/engine/font_test_support.h"
-#include "tools/wnf_writer.h"
+#include "tools/formats/wnf_writer.h"
 
 using namespace font_test;
 

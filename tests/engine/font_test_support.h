@@ -14,7 +14,7 @@
 #include "engine/text/string_cache.h"
 #include "engine/textures/texture.h"
 #include "tests/support/temp_dir.h"
-#include "tools/syf_writer.h"
+#include "tools/formats/syf_writer.h"
 
 namespace font_test {
 

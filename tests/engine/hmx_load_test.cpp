@@ -8,9 +8,9 @@
 #include "engine/sprites/hmx.h"
 #include "tests/engine/sprite_env.h"
 #include "tests/engine/sprite_fixtures.h"
-#include "tools/clm_writer.h"
-#include "tools/hmx_writer.h"
-#include "tools/pak_writer.h"
+#include "tools/formats/clm_writer.h"
+#include "tools/formats/hmx_writer.h"
+#include "tools/formats/pak_writer.h"
 
 using namespace sprite_test;
 

@@ -25,10 +25,10 @@
 #include "tests/render3d/state_reset.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
-#include "tools/hmx_writer.h"
-#include "tools/mdl_writer.h"
-#include "tools/syf_writer.h"
-#include "tools/wnf_writer.h"
+#include "tools/formats/hmx_writer.h"
+#include "tools/formats/mdl_writer.h"
+#include "tools/formats/syf_writer.h"
+#include "tools/formats/wnf_writer.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "engine/files/file_layer.h"
 #include "engine/memory/heap.h"
 #include "tests/support/temp_dir.h"
-#include "tools/byte_writer.h"
-#include "tools/pak_writer.h"
+#include "tools/formats/byte_writer.h"
+#include "tools/formats/pak_writer.h"
 
 namespace {
 

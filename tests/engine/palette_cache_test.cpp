@@ -8,7 +8,7 @@
 #include "engine/display/pixel_format.h"
 #include "engine/sprites/palette.h"
 #include "tests/engine/sprite_env.h"
-#include "tools/clm_writer.h"
+#include "tools/formats/clm_writer.h"
 
 using namespace sprite_test;
 

@@ -12,8 +12,8 @@
 #include "tests/engine/sprite_env.h"
 #include "tests/engine/sprite_fixtures.h"
 #include "tests/engine/sprite_test_page.h"
-#include "tools/clm_writer.h"
-#include "tools/hmx_writer.h"
+#include "tools/formats/clm_writer.h"
+#include "tools/formats/hmx_writer.h"
 
 using namespace sprite_test;
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/hmx_writer.h"
+#include "tools/formats/hmx_writer.h"
 
 namespace sprite_test {
 

@@ -9,8 +9,8 @@
 #include "engine/textures/texture.h"
 #include "engine/textures/texture_memory.h"
 #include "tests/support/temp_dir.h"
-#include "tools/clm_writer.h"
-#include "tools/hmx_writer.h"
+#include "tools/formats/clm_writer.h"
+#include "tools/formats/hmx_writer.h"
 // The recording driver table is shared with the 3D renderer's tests; this
 // program builds it here.
 #include "tests/render3d/recording_driver.cpp"

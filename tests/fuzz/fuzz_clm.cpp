@@ -16,8 +16,8 @@
 #include "engine/sprites/hmx_draw.h"
 #include "engine/sprites/palette.h"
 #include "tests/engine/sprite_test_page.h"
-#include "tools/hmx_writer.h"
-#include "tools/pak_writer.h"
+#include "tools/formats/hmx_writer.h"
+#include "tools/formats/pak_writer.h"
 
 namespace {
 // The palette reaches the engine inside a pack named by absolute path, so

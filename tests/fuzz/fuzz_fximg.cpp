@@ -17,8 +17,8 @@
 #include "engine/memory/heap.h"
 #include "tests/fuzz/fuzz_fatal.h"
 #include "tests/fuzz/fuzz_save_block.h"
-#include "tools/def_row_writer.h"
-#include "tools/mot_writer.h"
+#include "tools/formats/def_row_writer.h"
+#include "tools/formats/mot_writer.h"
 #include "units/motion/motion_cache.h"
 
 namespace {

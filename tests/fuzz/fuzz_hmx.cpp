@@ -18,8 +18,8 @@
 #include "engine/sprites/hmx_draw.h"
 #include "engine/sprites/palette.h"
 #include "tests/engine/sprite_test_page.h"
-#include "tools/clm_writer.h"
-#include "tools/pak_writer.h"
+#include "tools/formats/clm_writer.h"
+#include "tools/formats/pak_writer.h"
 
 namespace {
 // Files go to a folder of their own, named by absolute path: libFuzzer reads

@@ -11,7 +11,7 @@
 #include "core/sched/job_registry.h"
 #include "core/sched/scheduler.h"
 #include "engine/memory/heap.h"
-#include "tools/sav_writer.h"
+#include "tools/formats/sav_writer.h"
 
 namespace fuzz {
 

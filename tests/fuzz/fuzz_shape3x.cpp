@@ -10,8 +10,8 @@
 #include "engine/files/file_layer.h"
 #include "engine/memory/heap.h"
 #include "tests/fuzz/fuzz_fatal.h"
-#include "tools/mdl_writer.h"
-#include "tools/mdm_writer.h"
+#include "tools/formats/mdl_writer.h"
+#include "tools/formats/mdm_writer.h"
 
 namespace {
 std::string g_dir;

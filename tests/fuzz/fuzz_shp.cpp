@@ -15,7 +15,7 @@
 #include "engine/display/pixel_format.h"
 #include "engine/memory/heap.h"
 #include "tests/fuzz/fuzz_fatal.h"
-#include "tools/hmx_writer.h"
+#include "tools/formats/hmx_writer.h"
 
 namespace {
 std::string g_dir;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "sim/sim_orders.h"
-#include "tools/sim_orders_writer.h"
+#include "tools/formats/sim_orders_writer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::vector<Cmd> orders;

@@ -11,7 +11,7 @@
 #include "core/save/save_load_manager.h"
 #include "tests/fuzz/fuzz_fatal.h"
 #include "tests/fuzz/fuzz_save_block.h"
-#include "tools/def_row_writer.h"
+#include "tools/formats/def_row_writer.h"
 #include "units/unit/unit.h"
 #include "units/weapon/weapon.h"
 

@@ -10,9 +10,9 @@
 #include "render3d/math/view.h"
 #include "render3d/models/model.h"
 #include "tests/support/temp_dir.h"
-#include "tools/hmx_writer.h"
-#include "tools/mdl_writer.h"
-#include "tools/x_cube.h"
+#include "tools/formats/hmx_writer.h"
+#include "tools/formats/mdl_writer.h"
+#include "tools/formats/x_cube.h"
 
 namespace {
 

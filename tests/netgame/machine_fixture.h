@@ -14,7 +14,7 @@
 #include "netgame/machine/machine_hooks.h"
 #include "netgame/machine/net_machine.h"
 #include "tests/control/cmd_world.h"
-#include "tools/command_records.h"
+#include "tools/records/command_records.h"
 #include "world/map/team_setup.h"
 
 namespace machine_test {

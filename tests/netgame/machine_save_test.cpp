@@ -3,7 +3,7 @@
 #include "core/shell/game_info.h"
 #include "tests/netgame/machine_fixture.h"
 #include "tests/support/temp_dir.h"
-#include "tools/sav_writer.h"
+#include "tools/formats/sav_writer.h"
 
 namespace machine_test {
 namespace {

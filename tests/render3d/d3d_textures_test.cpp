@@ -11,7 +11,7 @@
 #include "platform/screen_capture.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
-#include "tools/clm_writer.h"
+#include "tools/formats/clm_writer.h"
 
 namespace {
 

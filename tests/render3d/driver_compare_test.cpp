@@ -15,10 +15,10 @@
 #include "render3d/models/model.h"
 #include "soft3d_fixture.h"
 #include "tests/support/temp_dir.h"
-#include "tools/hmx_writer.h"
-#include "tools/mdl_writer.h"
-#include "tools/x_cube.h"
-#include "tools/x_writer.h"
+#include "tools/formats/hmx_writer.h"
+#include "tools/formats/mdl_writer.h"
+#include "tools/formats/x_cube.h"
+#include "tools/formats/x_writer.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "platform/dxfile.h"
 #include "tests/support/temp_dir.h"
-#include "tools/x_writer.h"
+#include "tools/formats/x_writer.h"
 
 namespace {
 

@@ -20,8 +20,8 @@
 #include "tests/render3d/state_reset.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
-#include "tools/hmx_writer.h"
-#include "tools/mdl_writer.h"
+#include "tools/formats/hmx_writer.h"
+#include "tools/formats/mdl_writer.h"
 
 namespace {
 

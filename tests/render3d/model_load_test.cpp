@@ -14,9 +14,9 @@
 #include "render3d/models/model.h"
 #include "tests/render3d/model_fixture.h"
 #include "tests/support/temp_dir.h"
-#include "tools/clm_writer.h"
-#include "tools/hmx_writer.h"
-#include "tools/mdl_writer.h"
+#include "tools/formats/clm_writer.h"
+#include "tools/formats/hmx_writer.h"
+#include "tools/formats/mdl_writer.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "render3d/models/motion.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
-#include "tools/mdm_writer.h"
+#include "tools/formats/mdm_writer.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "tests/render3d/model_fixture.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
-#include "tools/mdm_writer.h"
+#include "tools/formats/mdm_writer.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include "render3d/models/model.h"
 #include "tests/render3d/model_fixture.h"
 #include "tests/support/temp_dir.h"
-#include "tools/hmx_writer.h"
-#include "tools/x_cube.h"
-#include "tools/x_writer.h"
+#include "tools/formats/hmx_writer.h"
+#include "tools/formats/x_cube.h"
+#include "tools/formats/x_writer.h"
 
 namespace {
 

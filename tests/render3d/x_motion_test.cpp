@@ -12,8 +12,8 @@
 #include "render3d/models/x_load.h"
 #include "tests/render3d/model_fixture.h"
 #include "tests/support/temp_dir.h"
-#include "tools/mdm_writer.h"
-#include "tools/x_writer.h"
+#include "tools/formats/mdm_writer.h"
+#include "tools/formats/x_writer.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "tests/shell/standin_players.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
-#include "tools/byte_writer.h"
-#include "tools/sav_writer.h"
+#include "tools/formats/byte_writer.h"
+#include "tools/formats/sav_writer.h"
 
 using standin::TestMachine;
 using standin::TestTeam;

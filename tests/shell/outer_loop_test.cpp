@@ -15,7 +15,7 @@
 #include "tests/shell/shell_support.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
-#include "tools/demo_data.h"
+#include "tools/demo/demo_data.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "sim/sim_run.h"
 #include "tests/support/fatal_stop.h"
 #include "tests/support/temp_dir.h"
-#include "tools/demo_data.h"
-#include "tools/demo_fight.h"
+#include "tools/demo/demo_data.h"
+#include "tools/demo/demo_fight.h"
 
 namespace {
 

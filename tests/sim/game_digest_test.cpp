@@ -20,7 +20,7 @@
 #include "effects/bullet/bullet.h"
 #include "engine/memory/heap.h"
 #include "sim/sim_state_hash.h"
-#include "tools/def_row_writer.h"
+#include "tools/formats/def_row_writer.h"
 #include "world/path/path_map.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "sim/sim_state_hash.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
-#include "tools/demo_data.h"
+#include "tools/demo/demo_data.h"
 
 namespace save_run {
 

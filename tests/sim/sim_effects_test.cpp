@@ -23,9 +23,9 @@
 #include "tests/sim/save_run.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
-#include "tools/demo_data.h"
-#include "tools/demo_orders.h"
-#include "tools/sfx_row_writer.h"
+#include "tools/demo/demo_data.h"
+#include "tools/demo/demo_orders.h"
+#include "tools/formats/sfx_row_writer.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tests/support/temp_dir.h"
-#include "tools/sim_orders_writer.h"
+#include "tools/formats/sim_orders_writer.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "core/sched/scheduler.h"
 #include "core/shell/shell_globals.h"
 #include "tests/sim/save_run.h"
-#include "tools/demo_orders.h"
+#include "tools/demo/demo_orders.h"
 #include "units/status/strike.h"
 #include "units/unit/unit.h"
 

@@ -10,7 +10,7 @@
 #include "core/sched/scheduler.h"
 #include "core/shell/shell_globals.h"
 #include "tests/sim/save_run.h"
-#include "tools/demo_orders.h"
+#include "tools/demo/demo_orders.h"
 #include "units/status/status_effect.h"
 #include "units/unit/unit.h"
 

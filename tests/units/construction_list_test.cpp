@@ -4,8 +4,8 @@
 
 #include "core/save/save_load_manager.h"
 #include "tests/units/place_fixture.h"
-#include "tools/byte_writer.h"
-#include "tools/sav_writer.h"
+#include "tools/formats/byte_writer.h"
+#include "tools/formats/sav_writer.h"
 
 using namespace place_test;
 

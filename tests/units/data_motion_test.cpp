@@ -5,9 +5,9 @@
 
 #include "core/defs/data_file.h"
 #include "tests/units/motion_fixture.h"
-#include "tools/dbx_writer.h"
-#include "tools/def_row_writer.h"
-#include "tools/mot_writer.h"
+#include "tools/formats/dbx_writer.h"
+#include "tools/formats/def_row_writer.h"
+#include "tools/formats/mot_writer.h"
 
 using namespace motion_test;
 

@@ -1,6 +1,6 @@
 // The demo installation's database loads, every demo kind's definition is
 // found, and the named kinds' motions come from res.pak.
-#include "tools/demo_defs.h"
+#include "tools/demo/demo_defs.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include "core/tables/game_tables.h"
 #include "engine/files/pack.h"
 #include "tests/units/motion_fixture.h"
-#include "tools/demo_data.h"
+#include "tools/demo/demo_data.h"
 
 using namespace motion_test;
 

@@ -1,10 +1,10 @@
 // The demo's marker bars show the share of points left: full in the first
 // frame, empty in the last, shorter with each frame between.
-#include "tools/demo_unit_looks.h"
+#include "tools/demo/demo_unit_looks.h"
 
 #include <gtest/gtest.h>
 
-#include "tools/demo_canvas.h"
+#include "tools/demo/demo_canvas.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "render3d/math/render_state.h"
 #include "tests/support/fatal_stop.h"
 #include "tests/units/unit_fixture.h"
-#include "tools/sav_writer.h"
+#include "tools/formats/sav_writer.h"
 #include "units/draw/unit_draw_hooks.h"
 #include "world/world_hooks.h"
 

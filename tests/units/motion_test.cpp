@@ -9,8 +9,8 @@
 #include "engine/base/game_services.h"
 #include "engine/memory/game_alloc.h"
 #include "tests/units/motion_fixture.h"
-#include "tools/def_row_writer.h"
-#include "tools/mot_writer.h"
+#include "tools/formats/def_row_writer.h"
+#include "tools/formats/mot_writer.h"
 #include "units/motion/motion_cache.h"
 
 using namespace defs_test;

@@ -7,7 +7,7 @@
 
 #include "core/save/save_load_manager.h"
 #include "tests/units/move_fixture.h"
-#include "tools/sav_writer.h"
+#include "tools/formats/sav_writer.h"
 
 using namespace move_test;
 

@@ -13,7 +13,7 @@
 #include "engine/memory/node_pool.h"
 #include "tests/support/fatal_stop.h"
 #include "tests/units/unit_fixture.h"
-#include "tools/mot_writer.h"
+#include "tools/formats/mot_writer.h"
 #include "units/unit/construction_list.h"
 #include "units/unit/unit_place_hooks.h"
 #include "world/map/map.h"

@@ -6,8 +6,8 @@
 
 #include "tests/support/shape_box.h"
 #include "tests/units/draw_fixture.h"
-#include "tools/mot_writer.h"
-#include "tools/unit_looks_record.h"
+#include "tools/formats/mot_writer.h"
+#include "tools/records/unit_looks_record.h"
 #include "units/motion/motion_cache.h"
 
 using namespace draw_test;

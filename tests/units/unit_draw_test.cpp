@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/units/draw_fixture.h"
-#include "tools/mot_writer.h"
+#include "tools/formats/mot_writer.h"
 
 using namespace draw_test;
 

@@ -15,7 +15,7 @@
 #include "core/shell/game_players.h"
 #include "core/shell/shell_globals.h"
 #include "tests/units/motion_fixture.h"
-#include "tools/def_row_writer.h"
+#include "tools/formats/def_row_writer.h"
 #include "units/unit/unit.h"
 #include "units/unit/unit_factory.h"
 #include "units/unit/unit_hooks.h"

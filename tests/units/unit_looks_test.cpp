@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/units/place_fixture.h"
-#include "tools/mot_writer.h"
+#include "tools/formats/mot_writer.h"
 #include "units/draw/unit_looks_install.h"
 
 using namespace place_test;

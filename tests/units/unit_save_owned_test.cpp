@@ -7,9 +7,9 @@
 #include "core/save/save_load_manager.h"
 #include "tests/support/temp_dir.h"
 #include "tests/units/order_fixture.h"
-#include "tools/byte_writer.h"
-#include "tools/sav_writer.h"
-#include "tools/unit_save_record.h"
+#include "tools/formats/byte_writer.h"
+#include "tools/formats/sav_writer.h"
+#include "tools/records/unit_save_record.h"
 
 namespace order_test {
 namespace {

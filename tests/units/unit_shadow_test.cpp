@@ -7,8 +7,8 @@
 
 #include "tests/units/draw_fixture.h"
 #include "tests/world/world_fixture.h"
-#include "tools/mot_writer.h"
-#include "tools/unit_looks_record.h"
+#include "tools/formats/mot_writer.h"
+#include "tools/records/unit_looks_record.h"
 #include "world/map/terrain_tiles.h"
 #include "world/tiles/tile.h"
 

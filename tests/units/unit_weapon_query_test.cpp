@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/units/unit_fixture.h"
-#include "tools/def_row_writer.h"
+#include "tools/formats/def_row_writer.h"
 
 using namespace unit_test;
 

@@ -24,7 +24,7 @@
 #include "engine/base/game_services.h"
 #include "engine/memory/heap.h"
 #include "tests/support/fatal_stop.h"
-#include "tools/def_row_writer.h"
+#include "tools/formats/def_row_writer.h"
 #include "units/unit/attack_hooks.h"
 #include "units/unit/unit_hooks.h"
 #include "units/unit/unit_place_hooks.h"

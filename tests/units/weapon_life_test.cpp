@@ -4,8 +4,8 @@
 #include "core/save/save_load_manager.h"
 #include "tests/support/temp_dir.h"
 #include "tests/units/weapon_fixture.h"
-#include "tools/sav_writer.h"
-#include "tools/weapon_save_record.h"
+#include "tools/formats/sav_writer.h"
+#include "tools/records/weapon_save_record.h"
 
 namespace weapon_test {
 namespace {

@@ -13,7 +13,7 @@
 #include "tests/core/defs_fixture.h"
 #include "tests/support/temp_dir.h"
 #include "tests/units/unit_fixture.h"
-#include "tools/def_row_writer.h"
+#include "tools/formats/def_row_writer.h"
 #include "units/unit/unit_target.h"
 #include "units/weapon/attacker.h"
 #include "units/weapon/create_bullet.h"

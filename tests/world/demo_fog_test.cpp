@@ -11,8 +11,8 @@
 #include "engine/files/pack.h"
 #include "engine/sprites/palette.h"
 #include "tests/units/motion_fixture.h"
-#include "tools/demo_data.h"
-#include "tools/demo_defs.h"
+#include "tools/demo/demo_data.h"
+#include "tools/demo/demo_defs.h"
 #include "world/fog/fog.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The demo installation's map: offered by the validator against the demo's
 // own database and built into a map world.
-#include "tools/demo_map.h"
+#include "tools/demo/demo_map.h"
 
 #include <filesystem>
 #include <string>
@@ -9,8 +9,8 @@
 #include "engine/files/pack.h"
 #include "engine/memory/node_pool.h"
 #include "tests/world/map_file_fixture.h"
-#include "tools/demo_data.h"
-#include "tools/demo_defs.h"
+#include "tools/demo/demo_data.h"
+#include "tools/demo/demo_defs.h"
 #include "world/map/map_world.h"
 #include "world/map/terrain_tiles.h"
 #include "world/path/path_map.h"

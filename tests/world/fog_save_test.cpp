@@ -4,8 +4,8 @@
 #include "core/save/save_load_manager.h"
 #include "tests/support/temp_dir.h"
 #include "tests/world/fog_fixture.h"
-#include "tools/byte_writer.h"
-#include "tools/fog_save_record.h"
+#include "tools/formats/byte_writer.h"
+#include "tools/records/fog_save_record.h"
 
 namespace world_test {
 namespace {

@@ -13,8 +13,8 @@
 #include "core/save/save_load_manager.h"
 #include "tests/support/temp_dir.h"
 #include "tests/world/world_fixture.h"
-#include "tools/map_events_writer.h"
-#include "tools/sav_writer.h"
+#include "tools/formats/map_events_writer.h"
+#include "tools/formats/sav_writer.h"
 
 namespace world_test {
 namespace {

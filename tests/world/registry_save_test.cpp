@@ -8,7 +8,7 @@
 #include "core/save/save_load_manager.h"
 #include "tests/support/temp_dir.h"
 #include "tests/world/registry_fixture.h"
-#include "tools/registry_save_record.h"
+#include "tools/records/registry_save_record.h"
 
 namespace world_test {
 namespace {

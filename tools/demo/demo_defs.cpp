@@ -1,0 +1,221 @@
+#include "tools/demo/demo_defs.h"
+
+#include "tools/formats/dbx_writer.h"
+#include "tools/formats/def_row_writer.h"
+#include "tools/demo/demo_textured.h"
+#include "tools/formats/mot_writer.h"
+
+namespace {
+
+constexpr int DIRECTIONS = 8;
+// The class bit of every demo kind, which the fighters' weapons aim at.
+constexpr int GROUND_CLASS = 0x1;
+constexpr int GROUND_TARGETS = 0x39;
+constexpr int ENEMIES = 1;
+
+// Each tribe's fighter weapon and its bullet: tribe 1 strikes at arm's
+// length, tribe 2 shoots from afar and both hit at once; tribe 3's bolt
+// flies and bursts over its target.
+struct FighterWeapon {
+    int range, reload, damage, radius;
+};
+constexpr FighterWeapon FIGHTER_WEAPONS[] = {{40, 20, 15, 0}, {160, 30, 10, 0}, {200, 40, 12, 40}};
+
+const std::vector<DemoTribe> TRIBES = {
+    {1, 1080, 1027, 1515, 2001, 3001, 15001, 14001, "Gatherer", "Spearman"},
+    {2, 1024, 1003, 1550, 2002, 3002, 15002, 14002, "Mason", "Crossbowman"},
+    {3, 1124, 1046, 1548, 2003, 3003, 15003, 14003, "Monk", "Blade dancer"},
+};
+
+const std::vector<DemoExtraKind> EXTRA_KINDS = {
+    {1127, "MC3", 2},          {1026, "PW1", 2},        {1051, "MG2", 2},
+    {1137, "HR0", 2},          {1131, "FL0", 3},        {DEMO_KI_SITE, "KI0", 0},
+    {DEMO_ORE_SITE, "OR0", 0}, {DEMO_VILLAGE, "VL0", 0}};
+
+// The neutral sites and villages take no room in any limit.
+bool Is_Neutral_Site(std::int32_t id) {
+    return id == DEMO_KI_SITE || id == DEMO_ORE_SITE || id == DEMO_VILLAGE;
+}
+
+std::string Icon_Name(int i) {
+    return DEMO_TEAM_ICON_LETTERS + std::to_string(i + 1);
+}
+
+// Motion base names: kind letters and the tribe group.
+std::string Name(const char* kind, int group) {
+    return kind + std::to_string(group);
+}
+
+DefRow Demo_Unit(std::int32_t id, const std::string& name, const DemoTribe& t, int hp, int cost) {
+    DefRow row = Unit_Row(id, name);
+    row.i32_at(13, 2)                          // walks on the ground
+        .i32_at(21, 60)                        // speed
+        .i32_at(49, hp)                        // max HP
+        .i32_at(109, cost)                     // Ki
+        .i32_at(113, cost / 2)                 // Ore
+        .i32_at(117, 1)                        // food
+        .i32_at(UNIT_SHADOW_OFFSET, t.shadow)  // shadow kind
+        .i32_at(UNIT_SELECTOR_OFFSET, t.selector)
+        .i32_at(137, 1)              // population
+        .i32_at(141, 20)             // build time, seconds
+        .i32_at(149, 7)              // sight
+        .i32_at(153, GROUND_CLASS);  // what weapons may aim at
+    return row;
+}
+
+CodePageTexts Texts(const std::string& english, const std::string& korean) {
+    return {english, korean, english, english, english, english};
+}
+
+// Stand, move, attack with one shape per direction, and a fall.
+DemoMotion Unit_Motion(const std::string& name) {
+    DemoMotion motion{name + ".MOT", {}};
+    for (const char* action : {"s", "m", "a"}) {
+        std::vector<std::string> shapes;
+        for (int d = 0; d < DIRECTIONS; ++d) shapes.push_back(name + action + std::to_string(d));
+        motion.actions.push_back(shapes);
+    }
+    motion.actions.push_back({name + "d0"});
+    return motion;
+}
+
+}  // namespace
+
+const std::vector<DemoExtraKind>& Demo_Extra_Kinds() {
+    return EXTRA_KINDS;
+}
+
+std::string Demo_Tile_Name(int id) {
+    return "TL" + std::string(id < 10 ? "0" : "") + std::to_string(id);
+}
+
+const std::vector<DemoTribe>& Demo_Tribes() {
+    return TRIBES;
+}
+
+std::string Demo_Database() {
+    DbxWriter db;
+    std::vector<std::string> tiles;
+    for (int id = 0; id < DEMO_TILE_KINDS; ++id) {
+        DefRow tile = Tile_Row(id, Demo_Tile_Name(id));
+        tiles.push_back(tile.i32_at(13, id % 4).i32_at(33, id == 10 ? 1 : 0).str());
+    }
+    db.rows_table("TileList", tiles);
+
+    std::vector<std::string> units, weapons, bullets, effects, names;
+    for (const DemoTribe& t : TRIBES) {
+        const int g = t.group;
+        units.push_back(Demo_Unit(t.worker, Name("WK", g), t, 60, 50).str());
+        units.push_back(Demo_Unit(t.fighter, Name("FT", g), t, 120, 100)
+                            .i32_at(UNIT_WEAPON_IDS_OFFSET, t.weapon));
+        const FighterWeapon& w = FIGHTER_WEAPONS[g - 1];
+        units.push_back(Demo_Unit(t.commandCentre, Name("CC", g), t, 1500, 400)
+                            .i32_at(13, 0)
+                            .i32_at(21, 0)
+                            .i32_at(9, 2)
+                            .i32_at(137, DEMO_CENTRE_POPULATION)  // room it gives
+                            .str());
+        weapons.push_back(Weapon_Row(t.weapon, "NULL")
+                              .i32_at(WEAPON_BULLET_OFFSET, t.bullet)
+                              .i32_at(33, w.range)
+                              .i32_at(41, w.reload)
+                              .i32_at(73, ENEMIES)  // whom its hits count on
+                              .i32_at(77, GROUND_TARGETS)
+                              .u8_at(WEAPON_LEVELS_OFFSET, 1)
+                              .str());
+        bullets.push_back(Bullet_Row(t.bullet, Name("BL", g))
+                              .i32_at(13, w.damage)
+                              .i32_at(17, w.damage / 2)
+                              .i32_at(29, 16)  // speed
+                              .i32_at(53, w.radius)
+                              .i32_at(65, 100)  // shape scale, percent
+                              .str());
+        effects.push_back(Effect_Row(t.shadow, Name("SH", g)).i32_at(13, 100).str());
+        effects.push_back(Effect_Row(t.selector, Name("SL", g)).i32_at(13, 100).str());
+        names.push_back(Text_Row(t.worker, Texts(t.workerName, t.workerName)));
+        names.push_back(Text_Row(t.fighter, Texts(t.fighterName, t.fighterName)));
+        names.push_back(Text_Row(t.commandCentre, Texts("Command centre", "Command centre")));
+    }
+    effects.push_back(Effect_Row(DEMO_GLOW, DEMO_GLOW_NAME).str());
+    const DemoTribe& first = TRIBES.front();
+    units.push_back(Demo_Unit(DEMO_GOLEM, Name(DEMO_GOLEM_LETTERS, first.group), first, 200, 150)
+                        .i32_at(UNIT_WEAPON_IDS_OFFSET, first.weapon)
+                        .str());
+    units.push_back(Demo_Unit(DEMO_ENGINE, Name(DEMO_ENGINE_LETTERS, first.group), first, 250, 200)
+                        .i32_at(UNIT_WEAPON_IDS_OFFSET, first.weapon)
+                        .str());
+    for (const DemoExtraKind& k : EXTRA_KINDS)
+        units.push_back(Demo_Unit(k.id, k.name, first, 80, 60)
+                            .i32_at(13, k.movement)
+                            .i32_at(137, Is_Neutral_Site(k.id) ? 0 : 1)
+                            .str());
+    names.push_back(Text_Row(DEMO_GOLEM, Texts("Stone golem", "Stone golem")));
+    names.push_back(Text_Row(DEMO_ENGINE, Texts("Siege engine", "Siege engine")));
+    db.rows_table("Units", units)
+        .rows_table("Weapons", weapons)
+        .rows_table("Bullets", bullets)
+        .rows_table("Effects", effects)
+        .rows_table("UnitName", names);
+
+    // The steps are also the damage types' percentages against the three
+    // size classes: the fighters' type 0 deals full damage to every class.
+    std::vector<std::string> steps;
+    for (int i = 0; i < 7; ++i)
+        steps.push_back(ResourceStep_Row(22000 + i)
+                            .i32_at(4, i == 0 ? 100 : 10 * (i + 1))
+                            .i32_at(8, i == 0 ? 100 : 5 * (i + 1))
+                            .i32_at(12, i == 0 ? 100 : i)
+                            .str());
+    db.rows_table("ResourceSteps", steps)
+        .rows_table("GlobalResource", {GlobalResource_Row(23000)
+                                           .i32_at(4, 8)   // Ki load
+                                           .i32_at(8, 8)   // ore load
+                                           .i32_at(12, 5)  // village Ki payment
+                                           .i32_at(16, 5)  // village ore payment
+                                           .str()});
+    std::vector<std::string> tags;
+    for (int i = 0; i < DEMO_TEAM_ICONS; ++i)
+        tags.push_back(Tag_Row(DEMO_TEAM_ICON_FIRST + i, Icon_Name(i)).str());
+    db.rows_table("Tags", tags);
+    return db.build().str();
+}
+
+std::vector<DemoMotion> Demo_Unit_Motions() {
+    std::vector<DemoMotion> motions;
+    for (const DemoTribe& t : TRIBES) {
+        const int g = t.group;
+        motions.push_back(Unit_Motion(Name("WK", g)));
+        DemoMotion fighter = Unit_Motion(Name("FT", g));
+        fighter.actions[2] = {Name(DEMO_FIGHTER_ATTACK_LETTERS, g)};
+        motions.push_back(fighter);
+        motions.push_back({Name("CC", g) + ".MOT", {{Name("CC", g)}}});
+        std::vector<std::string> flight;
+        for (int d = 0; d < DIRECTIONS; ++d) flight.push_back(Name("BL", g) + std::to_string(d));
+        // A flying bullet plays action 2.
+        motions.push_back({Name("BL", g) + ".MOT", {flight, flight}});
+        motions.push_back({Name("SH", g) + ".MOT", {{Name("SH", g)}}});
+        // The marker, the hit-point bar and the magic-point bar.
+        const std::string sl = Name("SL", g);
+        motions.push_back({sl + ".MOT", {{sl + "m"}, {sl + "h"}, {sl + "p"}}});
+    }
+    const int first = TRIBES.front().group;
+    motions.push_back(Unit_Motion(Name(DEMO_GOLEM_LETTERS, first)));
+    motions.push_back(Unit_Motion(Name(DEMO_ENGINE_LETTERS, first)));
+    for (const DemoExtraKind& k : EXTRA_KINDS) motions.push_back(Unit_Motion(k.name));
+    for (int i = 0; i < DEMO_TEAM_ICONS; ++i)
+        motions.push_back({Icon_Name(i) + ".MOT", {{Icon_Name(i)}}});
+    motions.push_back({std::string(DEMO_GLOW_NAME) + ".MOT", {{DEMO_GLOW_NAME}}});
+    return motions;
+}
+
+std::string Demo_Motion_Bytes(const DemoMotion& motion) {
+    MotWriter mot;
+    for (const auto& names : motion.actions) mot.action(names);
+    return mot.str();
+}
+
+std::vector<std::pair<std::string, std::string>> Demo_Motion_Files() {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const DemoMotion& m : Demo_Unit_Motions()) files.push_back({m.file, Demo_Motion_Bytes(m)});
+    return files;
+}

@@ -1,0 +1,89 @@
+#include "tools/demo/demo_orders.h"
+
+#include "tools/demo/demo_map.h"
+
+namespace {
+
+constexpr int UNITS = 8;
+// The units ordered: the two camps' six units, then the neutral worker and
+// fighter, which are placed after the playing teams' units.
+constexpr int CAMP_UNITS = 6;
+constexpr int FIRST_NEUTRAL = CAMP_UNITS + 2 * DEMO_GROUP_SIZE;
+constexpr int Instance_Of(int unit) {
+    return unit < CAMP_UNITS ? unit : FIRST_NEUTRAL + unit - CAMP_UNITS;
+}
+constexpr int PERIOD = 60;  // ticks between two rounds of orders
+constexpr int MARGIN = 48;  // points keep this far from the map's edges
+constexpr i32 MOVE = 3000;
+constexpr i32 MOVE_B = 3004;
+constexpr i32 STAND = 3002;
+constexpr i32 PATROL = 3003;
+constexpr i32 ATTACK_WITH_WEAPON = 2001;
+constexpr i32 WAIT = 5022;
+
+// The script's own generator, so the orders never depend on the game's.
+struct Points {
+    u32 state = 2718;
+    i16 Next(int span) {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<i16>(MARGIN + static_cast<int>((state >> 8) % static_cast<u32>(span)));
+    }
+    void Fill(Cmd& c) {
+        c.x = Next(DEMO_MAP_COLUMNS * 64 - 2 * MARGIN);
+        c.y = Next(DEMO_MAP_ROWS * 32 - 2 * MARGIN);
+    }
+};
+
+}  // namespace
+
+std::vector<Cmd> Demo_Orders() {
+    std::vector<Cmd> orders;
+    Points points;
+    for (int tick = 10, round = 0; tick < DEMO_ORDER_TICKS - PERIOD; tick += PERIOD, ++round) {
+        for (int unit = 0; unit < UNITS; ++unit) {
+            Cmd c{};
+            c.delivery = CMD_REPLACE;
+            c.executeTick = tick;
+            c.unit = Instance_Of(unit);
+            switch ((round + unit) % 7) {
+                case 0:
+                    c.code = MOVE;
+                    points.Fill(c);
+                    break;
+                case 2:
+                    c.code = MOVE_B;
+                    c.delivery = CMD_APPEND;
+                    points.Fill(c);
+                    break;
+                // Patrols between two points anywhere on the map take the
+                // units in and out of each other's sight.
+                case 1:
+                case 3: {
+                    c.code = PATROL;
+                    points.Fill(c);
+                    Cmd back{};
+                    points.Fill(back);
+                    c.param1 = back.x;
+                    c.param2 = back.y;
+                    break;
+                }
+                case 4:
+                    c.code = WAIT;
+                    c.param1 = 2;
+                    c.delivery = CMD_PUSH;
+                    break;
+                case 5:
+                    c.code = STAND;
+                    break;
+                default:
+                    // Unit 0 is there whenever any unit is: the order ends unfired.
+                    c.code = unit == 0 ? MOVE : ATTACK_WITH_WEAPON;
+                    c.param1 = 0;
+                    points.Fill(c);
+                    break;
+            }
+            orders.push_back(c);
+        }
+    }
+    return orders;
+}

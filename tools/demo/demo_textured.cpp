@@ -1,0 +1,128 @@
+#include "tools/demo/demo_textured.h"
+
+#include "tools/demo/demo_art.h"
+#include "tools/demo/demo_canvas.h"
+#include "tools/demo/demo_data.h"
+#include "tools/demo/demo_model.h"
+#include "tools/demo/demo_shapes.h"
+#include "tools/formats/hmx_writer.h"
+#include "tools/formats/mdl_writer.h"
+#include "tools/formats/mdm_writer.h"
+#include "tools/formats/shp_writer.h"
+#include "tools/formats/wrf_writer.h"
+
+namespace {
+
+// A stone figure: a broad body on two legs, a round head with gold eyes.
+DemoFrame Golem() {
+    Canvas c(DEMO_GOLEM_WIDTH, DEMO_GOLEM_HEIGHT);
+    c.rect(9, 30, 13, 38, RAMP_BROWN + 6);
+    c.rect(18, 30, 22, 38, RAMP_BROWN + 6);
+    c.rect(6, 14, 25, 30, RAMP_BROWN + 9);
+    c.rect(3, 15, 5, 27, RAMP_BROWN + 7);
+    c.rect(26, 15, 28, 27, RAMP_BROWN + 7);
+    c.disc(16, 8, 6, RAMP_BROWN + 11);
+    c.put(14, 7, RAMP_GOLD + 15);
+    c.put(18, 7, RAMP_GOLD + 15);
+    c.outline(RAMP_BROWN, false);
+    return c.pixels();
+}
+
+MdlFrame Leaf(const char* name, float x, float y, float z) {
+    MdlFrame f;
+    f.name = name;
+    f.matrix = {1, 0, 0, 0, 1, 0, 0, 0, 1, x, y, z};
+    return f;
+}
+
+// The engine: a hull cube, a turret on top of it carrying the fire point and
+// the blur point, a held point at the front and a part at the back.
+MdlFrame Engine() {
+    MdlMaterial wood;
+    wood.red = 168;
+    wood.green = 112;
+    wood.blue = 56;
+    const float h = DEMO_ENGINE_HALF;
+    MdlFrame turret = Leaf(DEMO_ENGINE_HOOK, 0, h, 0);
+    turret.children = {Leaf(DEMO_ENGINE_NODES[0], 0, 4, h), Leaf(DEMO_ENGINE_NODES[1], 0, 4, -h)};
+    MdlFrame root = Leaf(DEMO_ENGINE_MODEL, 0, 0, 0);
+    root.children = {Demo_Cube_Frame("HULL", h, wood), turret,
+                     Leaf(DEMO_ENGINE_NODES[2], 0, 0, h + 2),
+                     Leaf(DEMO_ENGINE_NODES[3], 0, 0, -h - 2)};
+    return root;
+}
+
+}  // namespace
+
+std::string Demo_Golem_Set_Bytes() {
+    // The palette by its name without extension, as paletted sets name it.
+    const std::string palette(DEMO_PALETTE);
+    return HmxWriter(DEMO_GOLEM_WIDTH, DEMO_GOLEM_HEIGHT, HMX_FLAGS_PALETTED,
+                     palette.substr(0, palette.find('.')))
+        .frame(Golem())
+        .str();
+}
+
+std::string Demo_Golem_Shape_Bytes() {
+    ShpFile f = Demo_Shape_Of(DEMO_GOLEM_SET, DEMO_GOLEM_WIDTH, DEMO_GOLEM_HEIGHT, 1,
+                              DEMO_GOLEM_ORIGIN_X, DEMO_GOLEM_ORIGIN_Y);
+    f.flag = 1;
+    return f.build().str();
+}
+
+std::string Demo_Golem_Points_Bytes() {
+    const int left = -DEMO_GOLEM_ORIGIN_X, top = -DEMO_GOLEM_ORIGIN_Y;
+    const int right = left + DEMO_GOLEM_WIDTH, bottom = top + DEMO_GOLEM_HEIGHT;
+    auto at = [](int x, int y) { return WrfVertex{x, y, 0, 0}; };
+    WrfFile wrf;
+    wrf.triangles = {{at(left, top), at(right, top), at(right, bottom)},
+                     {at(left, top), at(right, bottom), at(left, bottom)}};
+    return wrf.build().str();
+}
+
+namespace {
+
+// A shape over the engine's model and motion with its box and nodes: the
+// model and the motion, kept once by name, are shared by every such shape.
+Shape3xFile Engine_Model_Shape(int frames) {
+    Shape3xFile f;
+    f.reportedFrames = static_cast<std::uint32_t>(frames);
+    f.model = f.key = f.motion = DEMO_ENGINE_MODEL;
+    f.frames = DEMO_ENGINE_MOTION_FRAMES;
+    const int reach = DEMO_ENGINE_HALF * 2;
+    f.left = -reach;
+    f.bottom = -reach;
+    f.right = reach;
+    f.top = reach + DEMO_ENGINE_HALF;
+    f.nodes.assign(std::begin(DEMO_ENGINE_NODES), std::end(DEMO_ENGINE_NODES));
+    f.originHeight = DEMO_ENGINE_HALF;
+    f.hooks = {DEMO_ENGINE_HOOK};
+    return f;
+}
+
+}  // namespace
+
+std::string Demo_Fighter_Attack_Shape_Bytes() {
+    Shape3xFile f = Engine_Model_Shape(DEMO_FIGHTER_ATTACK_FRAMES);
+    // Node 0 is the fire point.
+    f.pointLists = {{DEMO_FIGHTER_FIRE_FRAME, {0}}};
+    return f.build().str();
+}
+
+std::string Demo_Engine_Shape_Bytes() {
+    Shape3xFile f = Engine_Model_Shape(2 * DEMO_ENGINE_MOTION_FRAMES);
+    for (int frame = 0; frame < 2 * DEMO_ENGINE_MOTION_FRAMES; ++frame)
+        f.frameMap.push_back(static_cast<std::uint8_t>(frame / 2));
+    return f.build().str();
+}
+
+std::vector<std::pair<std::string, std::string>> Demo_Engine_Model_Files() {
+    // The hull rocks up and down once over the motion.
+    MdmWriter motion;
+    motion.frame_count(DEMO_ENGINE_MOTION_FRAMES).track("HULL");
+    for (int k = 0; k < DEMO_ENGINE_MOTION_FRAMES; ++k)
+        motion.key(std::nullopt,
+                   MdmTranslation{0, k < DEMO_ENGINE_MOTION_FRAMES / 2 ? 1.0f : 0, 0});
+    const std::string name(DEMO_ENGINE_MODEL);
+    return {{name + ".MDL", MdlWriter(Engine()).str()}, {name + ".MDM", motion.str()}};
+}
