@@ -34,6 +34,7 @@
 #include "platform/message.h"
 #include "platform/msgbox.h"
 #include "platform/winsock.h"
+#include "render3d/math/view.h"
 
 i32 engineStarted = 0;
 i32 displayCreated = 0;
@@ -53,6 +54,8 @@ namespace {
 
 constexpr u32 GAME_ARENA_BYTES = 17825792;
 constexpr u32 SCHEDULER_NODES = 9192;
+// Models are seen from 30 degrees above the ground.
+constexpr float VIEW_PITCH = 0.5235987f;
 u32 programStartTime = 0;
 
 const char* const MENU_PALETTES[] = {
@@ -184,6 +187,7 @@ i32 Init_Game_Resources(HINSTANCE instance, HWND window) {
 
 i32 InitGameData() {
     if (!Run_Hook(Shell_Hooks.CreateSceneLights)) return 0;
+    SetViewAngles(0, VIEW_PITCH, 0);
     Start_Inst_Table();
     Run_Hook(Shell_Hooks.StartSFXTable);
     if (!Load_Palettes()) return 0;

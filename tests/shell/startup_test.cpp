@@ -21,6 +21,8 @@
 #include "platform/message.h"
 #include "platform/process.h"
 #include "platform/registry.h"
+#include "render3d/math/matrix.h"
+#include "render3d/math/view.h"
 #include "tests/shell/shell_support.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
@@ -196,6 +198,33 @@ TEST_F(Startup, MissingPacks) {
         else
             EXPECT_EQ(r.err.find("MessageBox"), std::string::npos) << r.err;
     }
+}
+
+// The game's data sets the view that models are drawn with: 30 degrees
+// above the ground, about the screen's x axis.
+TEST_F(Startup, GameDataTiltsTheViewThirtyDegrees) {
+    ChildResult r = Run_In_Child([&] {
+        if (chdir(install.path().c_str()) != 0) std::_Exit(90);
+        shelltest::Fresh_Child();
+        SetViewAngles(0, 0, 0);
+        if (!Init_System(nullptr, &Game_Window) || !InitGameData()) std::_Exit(91);
+        Matrix34 view;
+        GetViewMatrix(&view);
+        for (float v : view.m) std::printf("%.6f\n", v);
+        std::fflush(stdout);
+        std::_Exit(0);
+    });
+    ASSERT_TRUE(r.exited && r.status == 0) << r.out << r.err;
+    Matrix34 tilt;
+    Matrix_From_Rotate_X(&tilt, -0.5235987f);
+    std::string expected;
+    for (float v : tilt.m) {
+        char line[32];
+        std::snprintf(line, sizeof line, "%.6f\n", v);
+        expected += line;
+    }
+    EXPECT_EQ(r.out, expected);
+    EXPECT_NE(expected.find("0.866025"), std::string::npos);
 }
 
 // Without screens the front end chooses no map: one pass through the data
