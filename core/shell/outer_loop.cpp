@@ -129,8 +129,14 @@ void MenuEntry() {
     CmdLineStart& c = Cmd_Line_Start;
     if (c.netStart) {
         if (c.hostGame) {
+            SystemErrorText[0] = 0;
             if (!Front_End_Hooks.hostTcpipGame ||
                 !Front_End_Hooks.hostTcpipGame(c.mapFile, c.playerId)) {
+                // The player learns why the program ends, even from a
+                // failure that left no reason.
+                if (!SystemErrorText[0])
+                    std::snprintf(SystemErrorText, sizeof SystemErrorText,
+                                  "Error in Menu( TCPIP Game )");
                 GameLoopState = LOOP_QUIT;
                 c.quitMessage = 1;
             }

@@ -317,5 +317,8 @@ int WinMain(HINSTANCE instance, HINSTANCE, int argc, char** argv, int) {
         MessageBoxA(nullptr, SystemErrorText, "TORV", MB_OK | MB_ICONWARNING);
     Run_Hook(Shell_Hooks.LoadScreen_Destroy);
     ReleaseMutex(mutex);
+    // A network game the command line asked for and that could not start
+    // is a failed run for whoever started the program.
+    if (Cmd_Line_Start.quitMessage) return START_FAILED;
     return static_cast<int>(Quit_Message_WParam);
 }

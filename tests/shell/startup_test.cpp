@@ -11,9 +11,11 @@
 #include <filesystem>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/shell/fatal_error.h"
 #include "core/shell/game_state.h"
+#include "core/shell/outer_loop.h"
 #include "core/shell/shell_hooks.h"
 #include "engine/display/display_state.h"
 #include "platform/gdi_font.h"
@@ -68,7 +70,7 @@ class Startup : public ::testing::Test {
     }
     // Runs the program in the installation folder with every hook traced; the
     // front end closes the window as soon as it is asked for a screen.
-    ChildResult Run(const std::string& before = "") {
+    ChildResult Run() {
         return Run_In_Child([&] {
             if (chdir(install.path().c_str()) != 0) std::_Exit(90);
             shelltest::Fresh_Child();
@@ -85,7 +87,8 @@ class Startup : public ::testing::Test {
                 _mainPanel = nullptr;
                 return 1;
             };
-            const int code = WinMain(nullptr, nullptr, 1, argv, SW_SHOWNORMAL);
+            const int code = WinMain(nullptr, nullptr, static_cast<int>(args.size()), args.data(),
+                                     SW_SHOWNORMAL);
             // The lock is free again.
             HANDLE again = CreateMutexA(nullptr, 0, GAME_MUTEX_NAME);
             std::printf("exit %d, lock %s\n", code, again && GetLastError() == 0 ? "free" : "held");
@@ -95,7 +98,7 @@ class Startup : public ::testing::Test {
     }
     static constexpr int kHookCount = sizeof(ShellHooks) / sizeof(ShellHookFn);
     char name[5] = "torv";
-    char* argv[2] = {name, nullptr};
+    std::vector<char*> args{name};
     TempDir install;
     TempDir runtime;
 };
@@ -200,6 +203,35 @@ TEST_F(Startup, MissingPacks) {
     }
 }
 
+// A command-line host that cannot start its game ends the program with a
+// failure status and says why: the hosting's own reason, or a reason of
+// ours when it gave none.
+TEST_F(Startup, AHostingThatFailsEndsWithItsMessageAndAFailureStatus) {
+    char host[] = "-tcpiphost", id[] = "Player", map[] = "DEMO.MAP";
+    args = {name, host, id, map};
+    const struct {
+        i32 (*hosting)(const char*, const char*);
+        const char* box;
+    } cases[] = {
+        {nullptr, "MessageBox [TORV]: Error in Menu( TCPIP Game )\n"},
+        {[](const char*, const char*) {
+             std::snprintf(SystemErrorText, sizeof SystemErrorText, "no network here");
+             return 0;
+         },
+         "MessageBox [TORV]: no network here\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        Front_End_Hooks.hostTcpipGame = c.hosting;
+        ChildResult r = Run();
+        ASSERT_TRUE(r.exited) << r.err;
+        EXPECT_EQ(r.status, START_FAILED) << r.out << r.err;
+        EXPECT_NE(r.err.find(c.box), std::string::npos) << r.err;
+        EXPECT_NE(r.out.find("lock free\n"), std::string::npos) << r.out;
+    }
+    Front_End_Hooks.hostTcpipGame = nullptr;
+}
+
 // The game's data sets the view that models are drawn with: 30 degrees
 // above the ground, about the screen's x axis.
 TEST_F(Startup, GameDataTiltsTheViewThirtyDegrees) {
@@ -233,7 +265,7 @@ TEST_F(Startup, WithoutAChosenMapTheRunEndsThroughTheDataFailureExit) {
     ChildResult r = Run_In_Child([&] {
         if (chdir(install.path().c_str()) != 0) std::_Exit(90);
         shelltest::Fresh_Child();
-        std::_Exit(WinMain(nullptr, nullptr, 1, argv, SW_SHOWNORMAL));
+        std::_Exit(WinMain(nullptr, nullptr, 1, args.data(), SW_SHOWNORMAL));
     });
     ASSERT_TRUE(r.exited);
     EXPECT_EQ(r.status, START_FAILED) << r.err;
