@@ -2,11 +2,13 @@
 // control word.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/fpu.h"
 #include "platform/gdi_font.h"
@@ -124,6 +126,57 @@ TEST(InstanceMutex, ASecondHolderSeesItAndAKilledHolderLeavesItFree) {
     unsetenv("TORV_RUNTIME_DIR");
     close(ready[0]);
     close(ready[1]);
+}
+
+// Without a runtime folder the lock lies in a folder of the user's own,
+// made private when missing, never under a fixed name in a shared folder.
+TEST(InstanceMutex, WithoutARuntimeFolderTheLockIsTheUsersOwn) {
+    TempDir home, cache;
+    const char* saved = std::getenv("XDG_RUNTIME_DIR");
+    const std::string runtime = saved ? saved : "";
+    unsetenv("XDG_RUNTIME_DIR");
+    unsetenv("TORV_RUNTIME_DIR");
+    const char* savedHome = std::getenv("HOME");
+    const std::string oldHome = savedHome ? savedHome : "";
+    setenv("HOME", home.path().c_str(), 1);
+    const char* savedCache = std::getenv("XDG_CACHE_HOME");
+    const std::string oldCache = savedCache ? savedCache : "";
+    const struct {
+        const char* cacheHome;
+        std::string folder;
+    } cases[] = {
+        {nullptr, home.file(".cache/torv")},
+        {"relative/cache", home.file(".cache/torv")},  // not a folder name the user set
+        {cache.path().c_str(), cache.file("torv")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        if (c.cacheHome)
+            setenv("XDG_CACHE_HOME", c.cacheHome, 1);
+        else
+            unsetenv("XDG_CACHE_HOME");
+        EXPECT_EQ(Mutex_Lock_Path("torv ashfall"), c.folder + "/torv-torv_ashfall.lock");
+        HANDLE m = CreateMutexA(nullptr, 0, "torv ashfall");
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(GetLastError(), 0u);
+        struct stat st {};
+        ASSERT_EQ(stat(c.folder.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+        EXPECT_EQ(st.st_uid, getuid());
+        ReleaseMutex(m);
+    }
+    // A link put where the lock file goes is not followed.
+    unsetenv("XDG_CACHE_HOME");
+    const std::string lock = Mutex_Lock_Path("linked");
+    ASSERT_EQ(symlink(cache.file("elsewhere").c_str(), lock.c_str()), 0);
+    EXPECT_EQ(CreateMutexA(nullptr, 0, "linked"), nullptr);
+    EXPECT_FALSE(cache.exists("elsewhere"));
+    if (oldHome.empty())
+        unsetenv("HOME");
+    else
+        setenv("HOME", oldHome.c_str(), 1);
+    if (!runtime.empty()) setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    if (!oldCache.empty()) setenv("XDG_CACHE_HOME", oldCache.c_str(), 1);
 }
 
 TEST(Winsock, StartsCountAndOldVersionsAreRefused) {
