@@ -36,8 +36,12 @@ i32 Float_To_Int(float value) {
     return static_cast<i32>(value);
 }
 
+i32 Colour_Level(float value) {
+    return std::clamp(Float_To_Int(value), 0, 255);
+}
+
 u32 Alpha_Bits(float alpha) {
-    return static_cast<u32>(std::clamp(Float_To_Int(alpha), 0, 255)) << 24;
+    return static_cast<u32>(Colour_Level(alpha)) << 24;
 }
 
 ShatterFace Shatter_Face(const Matrix34& m, i32 index, i32 seed, const MeshVertex& a,

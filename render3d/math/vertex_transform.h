@@ -11,7 +11,11 @@
 #include "render3d/math/view.h"
 
 // Written by the game before it draws a model in an effect.
-enum ModelEffectModes : i32 { MODEL_EFFECT_NONE = 0, MODEL_EFFECT_SHATTER = 1, MODEL_EFFECT_FLING = 2 };
+enum ModelEffectModes : i32 {
+    MODEL_EFFECT_NONE = 0,
+    MODEL_EFFECT_SHATTER = 1,
+    MODEL_EFFECT_FLING = 2
+};
 extern i32 ModelEffectMode;     // one of ModelEffectModes; none outside such a draw
 extern i32 ModelEffectKind;     // 0, 1 or 3
 extern i32 ModelEffectTime;     // game ticks since the effect began
@@ -28,6 +32,8 @@ struct ScreenPoint {
 
 // A float truncated towards zero, limited to the i32 range; NaN gives 0.
 i32 Float_To_Int(float value);
+// A colour component truncated and limited to 0..255; NaN gives 0.
+i32 Colour_Level(float value);
 // The alpha as the top byte of a colour: truncated and limited to 0..255.
 u32 Alpha_Bits(float alpha);
 

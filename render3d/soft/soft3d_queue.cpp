@@ -54,9 +54,9 @@ void Soft3D_Draw_Mesh(MeshVertex*, i32, const Vec3* normals, i32, const MeshFace
     PolygonList& list = Soft3D_Polygons;
     const Soft3DState& s = Soft3D_State;
     if (list.count >= SOFT3D_POLYGONS) return;
-    const i32 r = static_cast<i32>(s.red);
-    const i32 g = static_cast<i32>(s.green);
-    const i32 b = static_cast<i32>(s.blue);
+    const i32 r = Colour_Level(s.red);
+    const i32 g = Colour_Level(s.green);
+    const i32 b = Colour_Level(s.blue);
     const bool cull = ModelDrawMode == 0;
     const bool indexed = IndexedVertices == 1;
     for (i32 k = 0; k < faceCount && list.count < SOFT3D_POLYGONS; ++k) {

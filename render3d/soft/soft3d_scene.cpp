@@ -122,10 +122,11 @@ i32 Soft3D_Draw_Triangle(MeshVertex* a, MeshVertex* b, MeshVertex* c) {
 void Soft3D_Draw_Fade_Quad(MeshVertex* p1, MeshVertex* p2, MeshVertex* p3, MeshVertex* p4,
                            float red, float green, float blue, float alpha1, float alpha2) {
     const u16 colour = static_cast<u16>(
-        Driver_Table.Drv_Make_Color(Float_To_Int(red), Float_To_Int(green), Float_To_Int(blue)));
+        Driver_Table.Drv_Make_Color(Colour_Level(red), Colour_Level(green), Colour_Level(blue)));
     i32 pitch = 0;
     if (!Lock_Scratch(&pitch)) return;
-    Raster_Set_Translucency((Float_To_Int(alpha1) + Float_To_Int(alpha2)) / 2);
+    const i64 sum = i64{Float_To_Int(alpha1)} + Float_To_Int(alpha2);
+    Raster_Set_Translucency(static_cast<i32>(std::clamp<i64>(sum / 2, 0, 255)));
     const MeshVertex* in[4] = {p1, p2, p3, p4};
     RasterCorner q[4];
     for (int i = 0; i < 4; ++i) q[i] = {Float_To_Int(in[i]->screenX), Float_To_Int(in[i]->screenY)};

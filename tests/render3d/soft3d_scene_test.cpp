@@ -103,6 +103,39 @@ TEST_F(SoftScene, GreyLightShadesAndColouredLightTints) {
     }
 }
 
+// A current colour past 0..255, or not a number, is limited to 0..255
+// before it makes a face's colour.
+TEST_F(SoftScene, CurrentColoursOutOfRangeAreLimited) {
+    ASSERT_TRUE(Open());
+    TextureSwitch = 0;
+    const float nan = std::nanf("");
+    const struct {
+        float r, g, b;
+        u16 flat;
+    } cases[] = {
+        {3e9f, nan, -5.0f, Pixel(255, 0, 0)},
+        {-3e9f, 1e30f, 128.9f, Pixel(0, 255, 128)},
+        {nan, nan, nan, Pixel(0, 0, 0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.r);
+        Soft3D_Begin_Scene();
+        Soft3D_Set_Color(c.r, c.g, c.b, 0);
+        Queue_Flat({{10, 10, 1}, {20, 10, 1}, {10, 20, 1}});
+        ASSERT_EQ(Soft3D_Polygons.count, 1);
+        EXPECT_EQ(Soft3D_Polygons.records[0].flatColour, c.flat);
+    }
+    // Textured, the limited levels light the face.
+    Soft3D_Bind_Texture(Make_Texture(16, 16, 0xFFFF));
+    Soft3D_Begin_Scene();
+    Soft3D_Set_Color(3e9f, 3e9f, 3e9f, 1);
+    Queue_Flat({{10, 10, 1}, {20, 10, 1}, {10, 20, 1}});
+    const Vec3 n{0, 0, -1};
+    Light_Point_Color(&n, 255, 255, 255);
+    EXPECT_EQ(Soft3D_Polygons.records[0].kind, SOFT3D_KIND_GREY);
+    EXPECT_EQ(Soft3D_Polygons.records[0].shade, LitColor.red);
+}
+
 // Far faces are drawn first whatever order they were queued in.
 TEST_F(SoftScene, FarFacesAreDrawnFirst) {
     ASSERT_TRUE(Open());
@@ -271,6 +304,23 @@ TEST_F(SoftScene, FadeQuadAddsOneColourAtTheAveragedLevel) {
     EXPECT_NE(At(page, 190, 110), back);
     EXPECT_EQ(At(page, 110, 190), At(page, 190, 110));
     EXPECT_EQ(At(page, 250, 150), back);
+    // Levels and colours past their range, or not numbers, stay in range.
+    const float nan = std::nanf("");
+    const struct {
+        float red, alpha1, alpha2;
+        i32 level;
+    } cases[] = {
+        {255, 3e9f, 3e9f, 255},
+        {255, -3e9f, -3e9f, 0},
+        {1e30f, 2147483520.0f, 2147483520.0f, 255},
+        {nan, nan, 100, 50},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.alpha1);
+        Paint(1, back);
+        Soft3D_Draw_Fade_Quad(&p[0], &p[1], &p[2], &p[3], c.red, 0, 0, c.alpha1, c.alpha2);
+        EXPECT_EQ(Span_Params.translucency, c.level);
+    }
 }
 
 // The tiled images through this driver: tiles are drawn, the sprite
