@@ -45,11 +45,13 @@ i32 D3D_Clear_Z() {
 i32 D3D_Set_Viewport(i32 x0, i32 y0, i32 x1, i32 y1) {
     D3DDriverState& s = D3D_State;
     s.clearRect = D3DRECT{x0, y0, x1 + 1, y1 + 1};
-    // A rectangle reaching left of or above the page starts at its edge.
-    s.viewport.dwX = static_cast<DWORD>(std::max(x0, 0));
-    s.viewport.dwY = static_cast<DWORD>(std::max(y0, 0));
-    s.viewport.dwWidth = static_cast<DWORD>(std::max(x1 - x0 + 1, 0));
-    s.viewport.dwHeight = static_cast<DWORD>(std::max(y1 - y0 + 1, 0));
+    // A rectangle reaching left of or above the page starts at its edge and
+    // still ends where it ends.
+    const i32 left = std::max(x0, 0), top = std::max(y0, 0);
+    s.viewport.dwX = static_cast<DWORD>(left);
+    s.viewport.dwY = static_cast<DWORD>(top);
+    s.viewport.dwWidth = static_cast<DWORD>(std::max(x1 - left + 1, 0));
+    s.viewport.dwHeight = static_cast<DWORD>(std::max(y1 - top + 1, 0));
     s.viewportDirty = true;
     return x1 - x0 + 1;
 }

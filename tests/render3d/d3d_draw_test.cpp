@@ -243,3 +243,36 @@ TEST_F(D3DDraw, TrianglesAndQuadsOpenASceneOnlyWhenNoneIsOpen) {
     EXPECT_EQ(D3D_Draw_Triangle(&a, &b, &c), 0);
     Platform_D3D_Fail_None();
 }
+
+namespace {
+
+// A viewport that starts left of or above the page is cut at the page's
+// edge and still ends at its own right and bottom edges.
+TEST_F(D3DDraw, AViewportReachingOffThePageKeepsItsRightAndBottomEdges) {
+    const struct {
+        i32 x0, y0, x1, y1;
+    } cases[] = {{-50, -30, 99, 59}, {-50, 20, 99, 59}, {20, -30, 99, 59}, {20, 20, 99, 59}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x0 << " " << c.y0);
+        Black();
+        MeshVertex corner[4] = {At_Pixel(0, 0), At_Pixel(300, 0), At_Pixel(300, 300),
+                                At_Pixel(0, 300)};
+        for (MeshVertex& v : corner) {
+            v.screenX = v.x;
+            v.screenY = -v.y;
+        }
+        D3D_Set_Viewport(c.x0, c.y0, c.x1, c.y1);
+        ASSERT_EQ(D3D_Draw_Quad(&corner[0], &corner[1], &corner[2], &corner[3]), 1);
+        const std::vector<u16> page = Page(1);
+        const int left = std::max(c.x0, 0), top = std::max(c.y0, 0);
+        EXPECT_EQ(At(page, left, top), 0xffff);
+        EXPECT_EQ(At(page, c.x1, c.y1), 0xffff);
+        EXPECT_EQ(At(page, c.x1 + 1, c.y1), 0);
+        EXPECT_EQ(At(page, c.x1, c.y1 + 1), 0);
+        if (left > 0) EXPECT_EQ(At(page, left - 1, top), 0);
+        if (top > 0) EXPECT_EQ(At(page, left, top - 1), 0);
+    }
+    D3D_Set_Viewport(0, 0, 639, 479);
+}
+
+}  // namespace
