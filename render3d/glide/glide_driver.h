@@ -87,7 +87,9 @@ struct GlideTexture {
     i32 height;
 };
 
-constexpr i32 GLIDE_VERTEX_BUFFER_SIZE = 1500;
+// As under Direct3D: a shattered material of the largest model the loader
+// accepts, three entries a face.
+constexpr i32 GLIDE_VERTEX_BUFFER_SIZE = 3 * MODEL_MAX_TRIANGLES;
 // Stored vertices of the mesh passes: 682 whole faces.
 constexpr i32 GLIDE_SIDE_BUFFER_SIZE = 2048;
 constexpr i32 GLIDE_SIDE_FACES = GLIDE_SIDE_BUFFER_SIZE / 3;

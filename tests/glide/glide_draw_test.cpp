@@ -284,4 +284,24 @@ TEST_F(GlideMeshes, AddedFacesAreDrawnAtOnceFromTheirIndices) {
     EXPECT_TRUE(board->triangles.empty());
 }
 
+// A shattered frame draws every face of the largest model the loader
+// takes, as under Direct3D: the buffer holds three vertices a face.
+TEST_F(GlideMeshes, AShatteredFrameOfTheLargestModelDrawsWhole) {
+    ModelDrawMode = 1;
+    ModelEffectKind = 1;
+    ModelEffectTime = 0;
+    for (const i32 count : {600, MODEL_MAX_TRIANGLES}) {
+        SCOPED_TRACE(count);
+        std::vector<MeshFace> many(static_cast<std::size_t>(count), faces[0]);
+        void* out = nullptr;
+        Glide_Transform_Vertices_Shatter(&CombinedMatrix, vertices.data(), &out, many.data(), count,
+                                         1);
+        board->triangles.clear();
+        Glide_Draw_Mesh(vertices.data(), 5, normals.data(), 3, many.data(), count, nullptr);
+        EXPECT_EQ(board->triangles.size(), static_cast<std::size_t>(count));
+    }
+    ModelDrawMode = 0;
+    ModelEffectKind = 0;
+}
+
 }  // namespace
