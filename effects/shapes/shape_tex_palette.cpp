@@ -87,7 +87,7 @@ void ShapeTex::Prepare_Palette() {
     } else if (paletteEffect) {
         palette->Tint(tintR, tintG, tintB);
         Tex_Load_Driver_Tint_Range(palette);
-        if (Tex_Reuploads_Paletted()) Restamp(tint);
+        if (Tex_Reuploads_Paletted()) Restamp(SPRITE_STAMP_TINT | (tint & 0xFFFFFF));
         Tex_Load_Driver_Tint_Range(palette);
     } else if (Tex_Reuploads_Paletted()) {
         Restamp(0);

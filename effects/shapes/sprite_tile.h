@@ -16,7 +16,8 @@ constexpr float SPRITE_TILE_WHOLE = 0.99999988f;
 
 struct SpriteFrameImage {
     // The tiles; the image's spare word records what paletted tiles were
-    // last uploaded with (0 plain, SPRITE_STAMP_GREY, else the packed tint).
+    // last uploaded with (0 plain, SPRITE_STAMP_GREY, or a stamp with the
+    // packed tint or highlight colour).
     TiledImage image;
     i32 tintR, tintG, tintB;
     i32 frameIndex;
@@ -24,6 +25,8 @@ struct SpriteFrameImage {
 };
 
 constexpr u32 SPRITE_STAMP_GREY = 0x80000000u;
+// With the packed tint: a black tint (0) differs from the plain colours.
+constexpr u32 SPRITE_STAMP_TINT = 0x20000000u;
 // With the packed highlight colour: uploaded colorized (software driver).
 constexpr u32 SPRITE_STAMP_HIGHLIGHT = 0x40000000u;
 

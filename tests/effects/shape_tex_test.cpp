@@ -386,6 +386,28 @@ TEST_F(ShapeTexTest, SoftwarePalettedTilesCarryThePalettesActiveColours) {
     EXPECT_EQ(driver->Count("Set_Palette"), 0);
 }
 
+// Black is a tint like any other: the tiles are uploaded in it, and in
+// their own colours again after.
+TEST_F(ShapeTexTest, ABlackTintIsUploadedAndUndoneLikeAnyOther) {
+    Use(DRIVER_SOFTWARE);
+    Write_Shp("PALS", "PALSET", 1, 2);
+    ShapeTex* s = Load("PALS");
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->DrawClipped(CLIP_UL, CLIP_LR, 200, 200), 1);
+    RecordedTexture* t = Copy_Of(s);
+    ASSERT_NE(t, nullptr);
+    Palette* p = s->GetPalette();
+    const u16 own = static_cast<const u16*>(p->base)[252];
+    ASSERT_NE(Tinted(p, 0x000000, 252), own);
+    s->SetTint(0x000000);
+    ASSERT_EQ(s->DrawClipped(CLIP_UL, CLIP_LR, 200, 200), 1);
+    EXPECT_EQ(t->uploads, 2);
+    EXPECT_EQ(Shade_Colour(t, 1), Tinted(p, 0x000000, 252));
+    s->DrawClipped(CLIP_UL, CLIP_LR, 200, 200);
+    EXPECT_EQ(t->uploads, 3);
+    EXPECT_EQ(Shade_Colour(t, 1), own);
+}
+
 u16 Derived(Palette* p, bool grey, int index) {
     return Colour_With(
         p, [&](Palette* q) { grey ? q->Grey() : q->Colorize(0, 160, 0); }, index);
@@ -443,8 +465,8 @@ TEST_F(ShapeTexTest, TwoTintsOfOneSetEachShowTheirOwnWithOneUploadPerChange) {
         // change nothing.
         EXPECT_EQ(ta->uploads, 1);
         EXPECT_EQ(tb->uploads, 1);
-        EXPECT_EQ(u32(a->Current()->image.ownerWord), tints[0]);
-        EXPECT_EQ(u32(b->Current()->image.ownerWord), tints[1]);
+        EXPECT_EQ(u32(a->Current()->image.ownerWord), SPRITE_STAMP_TINT | tints[0]);
+        EXPECT_EQ(u32(b->Current()->image.ownerWord), SPRITE_STAMP_TINT | tints[1]);
         if (type == DRIVER_SOFTWARE) {
             EXPECT_EQ(Shade_Colour(ta, 1), Tinted(a->GetPalette(), tints[0], 252));
             EXPECT_EQ(Shade_Colour(tb, 1), Tinted(b->GetPalette(), tints[1], 252));
