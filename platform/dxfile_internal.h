@@ -2,7 +2,9 @@
 // the registered templates and the document read from one file.
 #pragma once
 
+#include <array>
 #include <deque>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -79,6 +81,11 @@ struct Document {
     std::shared_ptr<const Registry> registry;    // the templates the nodes use
     std::vector<std::unique_ptr<Node>> objects;  // top-level data objects
     HRESULT end = DXFILEERR_NOMOREOBJECTS;       // what follows the last object
+    // The first data object in file order of each name and of each
+    // identifier, made once the objects are read: a file of many references
+    // resolves each at once rather than searching the whole file.
+    std::map<std::string, const Node*> byName;
+    std::map<std::array<u8, sizeof(GUID)>, const Node*> byId;
     // The first data object in file order with the reference's name, or its
     // identifier when it has no name.
     const Node* Resolve(const Node& reference) const;

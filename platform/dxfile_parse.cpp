@@ -175,22 +175,33 @@ class Parser {
     const Registry& registry_;
 };
 
-const Node* Find(const std::vector<std::unique_ptr<Node>>& nodes, const Node& reference) {
+std::array<u8, sizeof(GUID)> Id_Key(const GUID& id) {
+    std::array<u8, sizeof(GUID)> key{};
+    std::memcpy(key.data(), &id, sizeof id);
+    return key;
+}
+
+// Data objects in file order, each before its children; the first of a
+// name or identifier stays.
+void Index(const std::vector<std::unique_ptr<Node>>& nodes, Document* doc) {
     for (const auto& n : nodes) {
         if (n->type) {
-            bool match = reference.name.empty() ? n->hasId && n->id == reference.id
-                                                : n->name == reference.name;
-            if (match) return n.get();
+            if (!n->name.empty()) doc->byName.emplace(n->name, n.get());
+            if (n->hasId) doc->byId.emplace(Id_Key(n->id), n.get());
         }
-        if (const Node* found = Find(n->children, reference)) return found;
+        Index(n->children, doc);
     }
-    return nullptr;
 }
 
 }  // namespace
 
 const Node* Document::Resolve(const Node& reference) const {
-    return Find(objects, reference);
+    if (!reference.name.empty()) {
+        auto it = byName.find(reference.name);
+        return it == byName.end() ? nullptr : it->second;
+    }
+    auto it = byId.find(Id_Key(reference.id));
+    return it == byId.end() ? nullptr : it->second;
 }
 
 HRESULT Parse_Document(std::string_view text, std::shared_ptr<const Registry> registry,
@@ -201,6 +212,7 @@ HRESULT Parse_Document(std::string_view text, std::shared_ptr<const Registry> re
     doc->registry = std::move(registry);
     Parser parser(text.substr(HEADER_SIZE), *doc->registry);
     doc->end = parser.Top_Level(doc.get());
+    Index(doc->objects, doc.get());
     *out = std::move(doc);
     return DXFILE_OK;
 }

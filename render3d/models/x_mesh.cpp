@@ -1,6 +1,7 @@
 // The mesh side of the .X loader: a Mesh object's positions and faces, its
 // texture coordinates and its material list, with the faces of each material
 // cut into triangles.
+#include <algorithm>
 #include <cstring>
 
 #include "render3d/models/x_file.h"
@@ -82,7 +83,9 @@ void Add_Triangles(const XFaceRecord& face, XMaterial* m) {
 enum class ListResult { Read, Failed, Refused };
 
 // Reads the list's materials in order; a material without a child object,
-// or whose child is no material, is left out with its faces.
+// or whose child is no material, is left out with its faces. The faces are
+// grouped by material once, so that a long list of materials does not walk
+// every face again for each.
 ListResult Read_Materials(IDirectXFileData* object, XMesh* mesh,
                           const std::vector<XFaceRecord>& faces) {
     XData data(object);
@@ -94,18 +97,25 @@ ListResult Read_Materials(IDirectXFileData* object, XMesh* mesh,
     std::vector<u32> faceMaterial(entries);
     for (u32& m : faceMaterial)
         if (!data.U32(&m)) return ListResult::Failed;
+    // The faces of listed materials, by material, each material's in file order.
+    std::vector<u32> grouped;
+    for (u32 f = 0; f < entries; ++f)
+        if (faceMaterial[f] < materials) grouped.push_back(f);
+    std::stable_sort(grouped.begin(), grouped.end(),
+                     [&](u32 a, u32 b) { return faceMaterial[a] < faceMaterial[b]; });
+    std::size_t next = 0;
     for (u32 m = 0; m < materials; ++m) {
         XRef<IDirectXFileObject> child;
         if (FAILED(object->GetNextObject(child.out()))) break;
+        while (next < grouped.size() && faceMaterial[grouped[next]] < m) ++next;
         XRef<IDirectXFileData> source(Material_Object(child.get()));
         if (!source) continue;
         XMaterial material{};
         if (!Read_Material(source.get(), &material)) return ListResult::Failed;
         u32 taken = 0;
-        for (u32 f = 0; f < entries; ++f) {
-            if (faceMaterial[f] != m) continue;
+        for (; next < grouped.size() && faceMaterial[grouped[next]] == m; ++next) {
             if (++taken == X_MATERIAL_FACES) return ListResult::Read;
-            Add_Triangles(faces[f], &material);
+            Add_Triangles(faces[grouped[next]], &material);
         }
         mesh->materials.push_back(std::move(material));
     }

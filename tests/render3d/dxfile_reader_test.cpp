@@ -153,6 +153,43 @@ TEST_F(DxFileTest, MembersArePackedInTemplateOrderWithArraysInline) {
     EXPECT_STREQ(text, "wood \"old\".bmp");
 }
 
+// Of two objects with one name, a reference finds the first in the file,
+// a child before a later top-level object.
+TEST_F(DxFileTest, AReferenceFindsTheFirstObjectOfItsName) {
+    XFrame inside;
+    inside.name = "inside";
+    XFrame first;
+    first.name = "twin";
+    first.children = {inside};
+    XFrame outer;
+    outer.name = "outer";
+    outer.children = {first};
+    XFrame second;
+    second.name = "twin";
+    XAnimationSet set;
+    set.animations.push_back(XAnimation{"twin", "", {}});
+    ASSERT_EQ(Open(XWriter().frame(outer).frame(second).animation_set(set).str()), DXFILE_OK);
+    HRESULT end;
+    std::vector<IDirectXFileData*> top = All(&end);
+    ASSERT_EQ(top.size(), 3u);
+    std::vector<IDirectXFileObject*> animations = Children(top[2]);
+    ASSERT_EQ(animations.size(), 1u);
+    void* p = nullptr;
+    ASSERT_EQ(animations[0]->QueryInterface(IID_IDirectXFileData, &p), DXFILE_OK);
+    auto* animation = static_cast<IDirectXFileData*>(p);
+    held.push_back(animation);
+    std::vector<IDirectXFileObject*> refs = Children(animation);
+    ASSERT_EQ(refs.size(), 1u);
+    ASSERT_EQ(refs[0]->QueryInterface(IID_IDirectXFileDataReference, &p), DXFILE_OK);
+    auto* ref = static_cast<IDirectXFileDataReference*>(p);
+    IDirectXFileData* resolved = nullptr;
+    ASSERT_EQ(ref->Resolve(&resolved), DXFILE_OK);
+    ref->Release();
+    held.push_back(resolved);
+    EXPECT_EQ(Name(resolved), "twin");
+    EXPECT_EQ(Children(resolved).size(), 1u);
+}
+
 TEST_F(DxFileTest, ReferencesResolveByNameOrIdentifier) {
     XFrame target;
     target.name = "arm";
