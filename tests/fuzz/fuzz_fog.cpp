@@ -1,7 +1,9 @@
 // Loads arbitrary bytes as the fog grid's part of a saved game over a small
 // map, then asks every query of every cell and draws the whole grid. Each
-// input loads or is refused; a loaded grid never reads past the frame table.
+// input loads or is refused; a loaded grid never reads past the frame table
+// and never stops the program while it is drawn.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -54,13 +56,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Save_As_Block(g_savePath, 1000, data, size);
     Fog_Create(W, H, 1);
     SaveLoadManager s;
+    bool loaded = false;
     if (s.Open4Load(g_savePath.c_str()) == 1 && s.GotoBlock(1000)) {
         try {
-            if (Fog_SL(&s)) Query_All();
+            loaded = Fog_SL(&s) != 0;
         } catch (const fuzz::Rejected&) {
         }
     }
     s.Close();
+    // A grid the load accepted must be drawable: a fatal stop while it is
+    // drawn is a finding, not a rejection.
+    if (loaded) {
+        try {
+            Query_All();
+        } catch (const fuzz::Rejected&) {
+            std::fprintf(stderr, "fuzz_fog: a fatal stop while the loaded grid was drawn\n");
+            std::abort();
+        }
+    }
     Fog_Free();
     return 0;
 }

@@ -1,6 +1,8 @@
 // The fog grid's part of a saved game: a round trip keeps every cell, the
 // bytes follow the record writer, and a cell whose sight is past core sight
-// fails the load.
+// or whose remembered structure has no definition fails the load.
+#include "core/defs/definitions.h"
+#include "core/defs/object_def.h"
 #include "core/save/save_load_manager.h"
 #include "tests/support/temp_dir.h"
 #include "tests/world/fog_fixture.h"
@@ -9,6 +11,14 @@
 
 namespace world_test {
 namespace {
+
+class FortDefinition final : public ObjectDef {
+  public:
+    i32 GetID() const override { return 1501; }
+    i32 GetResSize() const override { return 0; }
+    i32 SetRes(const void*, i32) override { return 0; }
+    const char* GetName() const override { return "FORT"; }
+};
 
 class FogSave : public FogEnv {
   protected:
@@ -46,6 +56,8 @@ class FogSave : public FogEnv {
 };
 
 TEST_F(FogSave, RoundTripKeepsEveryCellInTheWritersLayout) {
+    FortDefinition fort;
+    ASSERT_EQ(Register_Definition(1501, &fort), 1);
     Fog_MarkSight(Pack_XY(100, 100), 3);
     Fog_Recompute();
     Fog_MarkSight(Pack_XY(300, 60), 1);
@@ -66,6 +78,31 @@ TEST_F(FogSave, RoundTripKeepsEveryCellInTheWritersLayout) {
     EXPECT_EQ(Sight_Rows(), before);
     EXPECT_EQ(static_cast<i32>(Cell(9, 1).structure), 1501 | 5 << 12);
     EXPECT_EQ(Cell(9, 1).quadrant, 3);
+    Clear_Definitions();
+}
+
+// A remembered structure is drawn through its definition: a saved game
+// naming one the installation does not have fails the load.
+TEST_F(FogSave, ARememberedStructureWithoutADefinitionFailsTheLoad) {
+    FortDefinition fort;
+    ASSERT_EQ(Register_Definition(1501, &fort), 1);
+    const struct {
+        u16 structure;
+        i32 loads;
+    } cases[] = {
+        {1501 | 5 << 12, 1}, {1567, 0}, {1001 | 2 << 12, 0},
+        {1999, 0},           {1000, 1},  // no picture: nothing is drawn
+        {2000, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.structure);
+        FogSaveRecord r = FogSaveRecord::Blank(16, 8);
+        r.cells[40].structure = c.structure;
+        Write(r.str());
+        Fog_Create(16, 8, 1);
+        EXPECT_EQ(Load(), c.loads);
+    }
+    Clear_Definitions();
 }
 
 TEST_F(FogSave, ASightPastCoreFailsTheLoad) {

@@ -50,6 +50,12 @@ i32 IsPointInMap(u32 xy);
 // Draws remembered structures, then the fog pieces, clipped to the screen
 // rectangle clipUL..clipLR with fog cell (0, 0) at screen point origin.
 void Fog_Draw(u32 clipUL, u32 clipLR, u32 origin);
+// A remembered structure: its definition id in the low bits; only ids of
+// FOG_STRUCTURE_FIRST..FOG_STRUCTURE_LAST have a picture.
+constexpr i32 FOG_STRUCTURE_ID_MASK = 0xFFF;
+constexpr i32 FOG_STRUCTURE_FIRST = 1001;
+constexpr i32 FOG_STRUCTURE_LAST = 1999;
+
 // The picture of a structure remembered in the fog, or null for ids
 // outside 1001..1999.
 Shape* GetStructureFogShape(i32 id);

@@ -101,7 +101,7 @@ void Fog_Draw(u32 clipUL, u32 clipLR, u32 origin) {
 }
 
 Shape* GetStructureFogShape(i32 id) {
-    if (id < 1001 || id > 1999) return nullptr;
+    if (id < FOG_STRUCTURE_FIRST || id > FOG_STRUCTURE_LAST) return nullptr;
     ObjectDef* def = Find_Definition(id);
     if (!def) Report_System_Error(38884, "Load_Definition Error in GetDefaultEffectArea(%d)\n", id);
     char name[64];
