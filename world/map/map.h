@@ -49,6 +49,8 @@ class Map {
     i32 IsUnderRaisedTile(K2Object* object);
     i32 CellHasRaisedTile(i32 column, i32 row);
     i32 GetSlopeKindInRect(u32 topLeft, u32 bottomRight);
+    // 0xRRGGBB: the colour of the cell's first tile, lighter or darker by its
+    // height; 0 for a cell without tiles.
     u32 GetMinimapColor(i32 column, i32 row);
     void ComputeRegions();
     void InsertTileBlocks();

@@ -139,7 +139,7 @@ i32 Check_Open_File(FileHandle file) {
     Map_WorldType = h.worldType;
     i32 kinds[WORLD_TILE_DEFINITIONS];
     if (!World_Tile_Kinds(h.worldType, kinds)) return 0;
-    if (h.version >= 2) MsgTable_Replace(file);
+    if (h.version >= 2 && !MsgTable_Replace(file)) return 0;
     if (!Read_I32(file, &h.objectCount) || !Read_I32(file, &h.tileCount)) return 0;
     Map_ObjectCount = h.objectCount;
     Map_TileCount = h.tileCount;

@@ -93,9 +93,13 @@ extern i32 TileTableSize;
 // The ground tiles' animation frame, 0..4, one step every 6 ticks.
 extern i32 Tile_Anim_Frame;
 
+// A map holds at most this many tiles.
+constexpr i32 TILE_TABLE_MAX = 65535;
+
 // Builds count tiles and starts the animation task unless a loaded game
-// brought it; fatal when memory runs out.
-void AllocTileTable(i32 count);
+// brought it: 1. A count outside 0 .. TILE_TABLE_MAX is refused with 0 and
+// leaves no table. Fatal when memory runs out.
+i32 AllocTileTable(i32 count);
 // Registers the animation job and its saved task slot (start-up; a game can
 // be loaded before any map was built).
 void Install_Tile_Table();
