@@ -75,7 +75,7 @@ struct TileDrawing {
     i32 x;  // the tile's place plus the view offset
     i32 y;
     i32 z;         // the height plus the shape's own offset
-    i32 animated;  // raised ground: blended, at the animation frame
+    i32 animated;  // raised ground: see-through (alpha 70), at the animation frame
     i32 frame;
     i32 layered;
     u32 clipUpperLeft;
