@@ -23,7 +23,8 @@ bool Parse_Sim_Options(int argc, const char* const* argv, SimOptions* out, std::
             continue;
         }
         if (name != "--data" && name != "--map" && name != "--orders" && name != "--load" &&
-            name != "--ticks" && name != "--seed" && name != "--save-at" && name != "--png-at") {
+            name != "--ticks" && name != "--seed" && name != "--local" && name != "--save-at" &&
+            name != "--png-at") {
             *error = "unknown option " + name;
             return false;
         }
@@ -45,6 +46,7 @@ bool Parse_Sim_Options(int argc, const char* const* argv, SimOptions* out, std::
         } else {
             u32* target = name == "--ticks"    ? &o.ticks
                           : name == "--seed"   ? &o.seed
+                          : name == "--local"  ? &o.localTeam
                           : name == "--png-at" ? &o.pngAt
                                                : &o.saveAt;
             if (!Parse_U32(value, target)) {
@@ -63,6 +65,10 @@ bool Parse_Sim_Options(int argc, const char* const* argv, SimOptions* out, std::
     }
     if (o.map.empty() == o.load.empty()) {
         *error = "give either --map or --load";
+        return false;
+    }
+    if (o.localTeam != 0 && !o.load.empty()) {
+        *error = "--local is for a new battle: a saved game keeps its own local team";
         return false;
     }
     if (!haveTicks) {

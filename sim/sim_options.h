@@ -1,9 +1,11 @@
 // The runner's command line: torv-sim --data DIR (--map NAME | --load FILE)
-// --ticks N [--seed S] [--orders FILE] [--save-at T FILE] [--view [--png-at T
-// FILE]]. A loaded game saved at its own tick is saved before any tick runs.
-// --view draws the battle as the local team 0 sees it: in a window at 24
-// ticks a second, or, with --png-at, without one, writing the screen after
-// tick T as a PNG file.
+// --ticks N [--seed S] [--local T] [--orders FILE] [--save-at T FILE] [--view
+// [--png-at T FILE]]. A loaded game saved at its own tick is saved before any
+// tick runs. --local makes the map's player T (0 by default) the local team
+// of a new battle, as on that player's machine of a network game. --view
+// draws the battle as the local team sees it: in a window at 24 ticks a
+// second, or, with --png-at, without one, writing the screen after tick T as
+// a PNG file.
 #pragma once
 
 #include <string>
@@ -18,7 +20,8 @@ struct SimOptions {
     std::string saveFile;
     u32 ticks = 0;  // the run ends after this tick
     u32 seed = 1;
-    u32 saveAt = 0;  // 0: no save
+    u32 localTeam = 0;  // the map's player whose machine this is
+    u32 saveAt = 0;     // 0: no save
     bool view = false;
     u32 pngAt = 0;  // 0: no picture
     std::string pngFile;
@@ -26,7 +29,8 @@ struct SimOptions {
 
 inline constexpr const char SIM_USAGE[] =
     "usage: torv-sim --data DIR (--map NAME | --load FILE) --ticks N [--seed S]\n"
-    "                [--orders FILE] [--save-at T FILE] [--view [--png-at T FILE]]\n";
+    "                [--local T] [--orders FILE] [--save-at T FILE]\n"
+    "                [--view [--png-at T FILE]]\n";
 
 // false with the reason in *error for a command line that is not one.
 bool Parse_Sim_Options(int argc, const char* const* argv, SimOptions* out, std::string* error);

@@ -76,7 +76,7 @@ bool Start_Engine(const SimOptions& options, std::FILE* err) {
 }
 
 // The steps of a new game between the front end and the first tick.
-bool New_Battle(const std::string& map, std::FILE* err) {
+bool New_Battle(const std::string& map, u32 localTeam, std::FILE* err) {
     // A file that is no playable map is refused before the battle is built.
     if (!Check_Map_File(map.c_str())) {
         std::fprintf(err, "torv-sim: %s is not a map this installation can play\n", map.c_str());
@@ -91,11 +91,15 @@ bool New_Battle(const std::string& map, std::FILE* err) {
         return false;
     }
     // One team for each of the map's players, as the map's own set-up
-    // describes it, the first the local one: the skirmish screen's choice.
+    // describes it, the chosen one local: the skirmish screen's choice.
     const i32 players = Map_Start_Section ? Map_Start_Section->playerCount : 0;
+    if (localTeam >= static_cast<u32>(players) || localTeam >= TEAM_SLOTS - 1) {
+        std::fprintf(err, "torv-sim: the map %s has no player %u\n", map.c_str(), localTeam);
+        return false;
+    }
     for (i32 k = 0; k < players && k < TEAM_SLOTS - 1; ++k) {
         MakeTeamInfo team = Map_Team_Setup[k];
-        team.local = k == 0 ? 1 : 0;
+        team.local = static_cast<u32>(k) == localTeam ? 1 : 0;
         team.colour = TEAM_COLOURS[k];
         RegisterTeamSlot(&team);
     }
@@ -209,7 +213,8 @@ bool Sim_Battle::Begin(const SimOptions& options, std::FILE* err) {
     view = options.view;
     if (!Start_Engine(options, err)) return false;
     const i32 loading = load.empty() ? 0 : 1;
-    if (loading ? !Loaded_Battle(load, &seed, err) : !New_Battle(Map_Path(options.map), err))
+    if (loading ? !Loaded_Battle(load, &seed, err)
+                : !New_Battle(Map_Path(options.map), options.localTeam, err))
         return false;
     Platform_Clock_Set(Clock_At(seed, GameTick));
     Start_Battle(loading);

@@ -9,10 +9,10 @@
 #include "core/sched/scheduler.h"
 #include "core/shell/game_random.h"
 #include "core/shell/shell_globals.h"
+#include "effects/bullet/bullet.h"
 #include "effects/fximg/fximg.h"
 #include "effects/light/sfx_light_effects.h"
 #include "effects/sfx/sfx_hash.h"
-#include "effects/bullet/bullet.h"
 #include "units/unit/unit.h"
 #include "world/path/path_map.h"
 
@@ -63,13 +63,17 @@ void Hash_Path_Map(StateHash& h) {
 
 // Each team as it saves itself (resources, tables, bases, groups and their
 // units), then the hooks with their counts and due ticks, and the heroes in
-// production.
+// production. Which team is this machine's own is not shared state: every
+// machine of a battle hashes the teams as if none were.
 void Hash_Teams_And_Hooks(SaveLoadManager& digest, StateHash& h) {
     for (i32 i = 0; i < MAX_TEAMS; ++i) {
         TeamRecord* t = Team_At(i);
         if (!t) continue;
         h.Add(i);
+        const auto local = t->isLocal;
+        t->isLocal = 0;
         t->DoSL(&digest);
+        t->isLocal = local;
     }
     if (GmAI_Manager) GmAIManager_SL(&digest);
     HeroInProduction_SL(&digest);

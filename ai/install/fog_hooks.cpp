@@ -22,6 +22,7 @@ void For_Each_Team_Unit(i32 team, FogVisitFn visit) {
 void Install_Fog_Game_Hooks() {
     Install_Fog_Hooks();
     Unit_Place_Hooks.fogMarkSight = [](u32 xy, i32 index) { Fog_MarkSight(xy, index); };
+    Unit_Place_Hooks.wakeInSight = Fog_WakeInSight;
     Unit_Place_Hooks.fogIsVisible = Fog_IsVisible;
     Unit_Hooks.localTeamCanSeeUnit = LocalTeam_CanSeeUnit;
     Fog_Hooks.forEachTeamUnit = For_Each_Team_Unit;

@@ -128,24 +128,29 @@ void DbxFile::Close() {
     directory = nullptr;
 }
 
+// A table's name is its 32-byte field up to the first NUL: one that fills
+// the field ends there, not in the offset after it.
+std::size_t DbxFile::Name_Length(u32 n) const {
+    return strnlen(Entry_Name(n), DBX_TABLE_NAME);
+}
+
+const char* DbxFile::Entry_Name(u32 n) const {
+    return reinterpret_cast<const char*>(directory + u64(n) * DBX_DIRECTORY_ENTRY);
+}
+
 i32 DbxFile::GetTableName(i32 n, char* destination) const {
     if (n < 0 || static_cast<u32>(n) >= tableCount || !destination) return 0;
-    const char* name = reinterpret_cast<const char*>(directory + u64(n) * DBX_DIRECTORY_ENTRY);
-    std::size_t length = strnlen(name, DBX_TABLE_NAME + 1);
-    // The name field is 32 bytes; one that fills it runs into the offset.
-    if (length > DBX_TABLE_NAME) return 0;
-    std::memcpy(destination, name, length);
+    const std::size_t length = Name_Length(static_cast<u32>(n));
+    std::memcpy(destination, Entry_Name(static_cast<u32>(n)), length);
     destination[length] = '\0';
     return 1;
 }
 
 u32 DbxFile::FindTable(const char* name) const {
     if (!name) return defaultTable;
-    std::size_t length = std::strlen(name);
-    for (u32 i = 0; i < tableCount; ++i) {
-        const char* entry = reinterpret_cast<const char*>(directory + u64(i) * DBX_DIRECTORY_ENTRY);
-        if (length < DBX_TABLE_NAME && std::memcmp(entry, name, length + 1) == 0) return i;
-    }
+    const std::size_t length = std::strlen(name);
+    for (u32 i = 0; i < tableCount; ++i)
+        if (Name_Length(i) == length && std::memcmp(Entry_Name(i), name, length) == 0) return i;
     return tableCount;
 }
 

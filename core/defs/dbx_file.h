@@ -2,6 +2,8 @@
 // one block and used in place.
 #pragma once
 
+#include <cstddef>
+
 #include "platform/types.h"
 
 constexpr u32 DBX_DIRECTORY_ENTRY = 36;
@@ -62,6 +64,8 @@ class DbxFile {
 
   private:
     const DbxTable* Named(const char* name) const;
+    const char* Entry_Name(u32 n) const;
+    std::size_t Name_Length(u32 n) const;
 };
 
 // Whether the image's directory, tables, descriptors, index and rows all lie

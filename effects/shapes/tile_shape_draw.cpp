@@ -6,9 +6,12 @@
 namespace {
 
 constexpr float FULL_LIGHT = 255.0f;
+// Raised ground is drawn see-through with the draw a structure's shadow
+// takes (at 125): the shape's alpha draw.
+constexpr i32 RAISED_TILE_SHADOW_VALUE = 70;
 
-// Animated (raised) ground is unlit and blended at the global animation
-// frame; other ground is lit and receives shadows.
+// Animated (raised) ground is unlit and drawn see-through at the global
+// animation frame; other ground is lit and receives shadows.
 i32 Draw_Tile_Shape(Tile*, const TileDrawing& d) {
     Shape* s = d.shape;
     const u8 lit = d.animated ? 0 : 1;
@@ -21,7 +24,8 @@ i32 Draw_Tile_Shape(Tile*, const TileDrawing& d) {
     if (d.layered) s->SetAcceptAllShadows(1);
     if (d.animated) {
         s->SetFrame(d.frame);
-        return s->DrawClippedBlended(d.clipUpperLeft, d.clipLowerRight, d.x, d.y);
+        return s->DrawClippedAlpha(d.clipUpperLeft, d.clipLowerRight, RAISED_TILE_SHADOW_VALUE, d.x,
+                                   d.y);
     }
     return s->DrawClipped(d.clipUpperLeft, d.clipLowerRight, d.x, d.y);
 }

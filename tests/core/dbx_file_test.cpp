@@ -98,17 +98,28 @@ TEST_F(DbxFileTest, WriterRoundTrip) {
     file.Close();
 }
 
-TEST_F(DbxFileTest, EmptyTableAndLongName) {
+TEST_F(DbxFileTest, EmptyTableAndANameThatFillsItsField) {
+    const std::string full(DBX_TABLE_NAME, 'n');
     DbxWriter db;
-    db.table("Empty", {4, 4}).table(std::string(32, 'n'), {1}).row(0, "x");
+    db.table("Empty", {4, 4}).table(full, {1, 2}).row(0, "xyz").row(1, "abc");
     db.save(dir.file("t.dbx"));
     file.Open("t.dbx");
     ASSERT_EQ(file.tableCount, 2u);
     EXPECT_EQ(file.Table(0)->FieldAt(0, 0), nullptr);
+    // The name has no terminator in the file: the field's end ends it, and
+    // the table offset right after it is not part of it.
     char name[DBX_TABLE_NAME + 1];
-    // A name that fills its 32 bytes has no terminator in the file.
-    EXPECT_EQ(file.GetTableName(1, name), 0);
-    EXPECT_EQ(file.FindTable(std::string(32, 'n').c_str()), 2u);
+    ASSERT_EQ(file.GetTableName(1, name), 1);
+    EXPECT_EQ(std::string(name), full);
+    EXPECT_EQ(file.FindTable(full.c_str()), 1u);
+    EXPECT_EQ(file.GetRowCount(full.c_str()), 2u);
+    EXPECT_EQ(file.GetRowSize(full.c_str()), 3u);
+    char row[4] = {};
+    EXPECT_EQ(file.ReadRow(row, full.c_str(), 1, DBX_BY_ROW), 3u);
+    EXPECT_EQ(std::string(row, 3), "abc");
+    // Neither a longer name nor the name cut short finds it.
+    EXPECT_EQ(file.FindTable((full + "n").c_str()), 2u);
+    EXPECT_EQ(file.FindTable(full.substr(1).c_str()), 2u);
 }
 
 // Writes the sample with a change and expects the file to be refused whole.

@@ -17,7 +17,7 @@ TEST(SimOptions, ANewRunAndALoadedRun) {
     SimOptions o;
     std::string error;
     ASSERT_TRUE(Parse({"--data", "d", "--map", "DEMO.MAP", "--ticks", "3000", "--seed", "7",
-                       "--orders", "o.bin", "--save-at", "1500", "s.sav"},
+                       "--orders", "o.bin", "--save-at", "1500", "s.sav", "--local", "1"},
                       &o, &error))
         << error;
     EXPECT_EQ(o.data, "d");
@@ -27,6 +27,7 @@ TEST(SimOptions, ANewRunAndALoadedRun) {
     EXPECT_EQ(o.orders, "o.bin");
     EXPECT_EQ(o.saveAt, 1500u);
     EXPECT_EQ(o.saveFile, "s.sav");
+    EXPECT_EQ(o.localTeam, 1u);
     EXPECT_TRUE(o.load.empty());
 
     EXPECT_FALSE(o.view);
@@ -44,6 +45,7 @@ TEST(SimOptions, ANewRunAndALoadedRun) {
     EXPECT_TRUE(o.map.empty());
     EXPECT_EQ(o.seed, 1u);
     EXPECT_EQ(o.saveAt, 0u);
+    EXPECT_EQ(o.localTeam, 0u);
 }
 
 TEST(SimOptions, BadLinesAreRefusedWithTheirReason) {
@@ -69,6 +71,9 @@ TEST(SimOptions, BadLinesAreRefusedWithTheirReason) {
         {{"--data", "d", "--map", "M", "--ticks", "5", "--save-at", "0", "s"},
          "--save-at takes a tick from 1"},
         {{"--data", "d", "--map", "M", "--ticks", "5", "--vieww"}, "unknown option --vieww"},
+        {{"--data", "d", "--map", "M", "--ticks", "5", "--local", "x"}, "--local takes"},
+        {{"--data", "d", "--load", "s", "--ticks", "5", "--local", "1"},
+         "--local is for a new battle"},
         {{"--data", "d", "--map", "M", "--ticks", "5", "--png-at", "3", "p.png"},
          "--png-at takes --view"},
         {{"--data", "d", "--map", "M", "--ticks", "5", "--view", "--png-at", "6", "p.png"},

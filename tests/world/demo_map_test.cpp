@@ -2,50 +2,19 @@
 // own database and built into a map world.
 #include "tools/demo/demo_map.h"
 
-#include <filesystem>
-#include <string>
-
-#include "core/defs/data_file.h"
-#include "engine/files/pack.h"
-#include "engine/memory/node_pool.h"
-#include "tests/world/map_file_fixture.h"
+#include "effects/shapes/load_shape.h"
+#include "engine/display/display_state.h"
+#include "engine/display/pixel_format.h"
+#include "tests/world/demo_map_fixture.h"
 #include "tools/demo/demo_data.h"
 #include "tools/demo/demo_defs.h"
 #include "world/map/map_world.h"
 #include "world/map/terrain_tiles.h"
 #include "world/path/path_map.h"
-#include "world/path/path_tracer.h"
 
 namespace {
 
-class DemoMap : public map_test::MapEnv {
-  protected:
-    void SetUp() override {
-        MapEnv::SetUp();
-        Free_All_Motions();
-        Clear_Definitions();
-        std::string error;
-        ASSERT_TRUE(Demo_Write_Installation(".", &error)) << error;
-        ASSERT_NE(Open_Pack("res"), 0);
-        ASSERT_EQ(LoadDataFile(), 1);
-        Close_Pack("res");
-        // Until the demo brings its own tile pack, one of stand-in motions
-        // of the same tile names.
-        if (!std::filesystem::exists("mapmir00.pak")) {
-            TilePackWriter pack;
-            for (int id = 0; id <= 10; ++id)
-                pack.tile(id, "TL" + std::string(id < 10 ? "0" : "") + std::to_string(id), 61, 25);
-            ASSERT_TRUE(pack.save("mapmir00.pak"));
-        }
-    }
-    void TearDown() override {
-        PathTracer_Destroy();
-        PathMap_Destroy();
-        Map_Free();
-        Dbg_End_Node_Heap();
-        MapEnv::TearDown();
-    }
-};
+using map_test::DemoMap;
 
 TEST_F(DemoMap, TheDemoMapIsOfferedAndBuilds) {
     ASSERT_EQ(Check_Map_File(DEMO_MAP), 1);
@@ -73,6 +42,30 @@ TEST_F(DemoMap, TheDemoMapIsOfferedAndBuilds) {
     slope->GetSectionOrigin(&origin);
     EXPECT_EQ(Packed_X(origin), 2);
     EXPECT_EQ(Packed_Y(origin), 12);
+}
+
+// The minimap colour of a cell is its first tile's picture colour, stored as
+// RGB565, widened to 0xRRGGBB and lighter by the tile's height.
+TEST_F(DemoMap, MinimapColoursAreTheDemoTilesOwn) {
+    Driver_Type = DRIVER_NONE;
+    Screen_Format = PIXEL_RGB565;
+    Build_Pixel_Tables();
+    Install_Shape_Hooks();  // the tile pack's own sprite shapes
+    Install_Map_World_Hooks();
+    ASSERT_EQ(Dbg_Init_Node_Heap(), 1);
+    ASSERT_EQ(Build_Map_World(DEMO_MAP, 0), 1);
+    struct Case {
+        i32 column, row;
+        u32 colour;
+        const char* what;
+    } cases[] = {
+        {0, 0, 0x407C30, "ground (70, 125, 50) at level 0"},
+        {4, 0, 0x785C38, "ground (125, 95, 60) at level 0"},
+        {11, 3, 0x5C943C, "the plateau (90, 145, 60), one level up: +4"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CurrentMap->GetMinimapColor(c.column, c.row), c.colour) << c.what;
+    Shape_Class_Hooks = {};
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "core/save/save_load_manager.h"
@@ -147,6 +148,68 @@ TEST_F(MapEvents, EnteringACoveredCellPostsItsEvents) {
     EXPECT_EQ(m->Cell(2, 1)->eventCount, 1);
     EXPECT_EQ(Map_UnregisterEvent(first), 1);
     EXPECT_EQ(m->Cell(2, 1)->events, nullptr);
+}
+
+// Listeners that end or add areas on the cell being posted: each area still
+// covering the cell when its turn comes is posted once, an ended one never,
+// and one added during the post waits for the next entry.
+TEST_F(MapEvents, ListenersMayEndAndAddAreasOfTheCellDuringThePost) {
+    static i32 g_slots[3];
+    static i32 g_added;
+    using Self = std::remove_pointer_t<decltype(this)>;
+    static Self* g_test;
+    g_test = this;
+    struct Case {
+        const char* what;
+        void (*onPost)(const GmEvent& e);
+        std::vector<i32> posted, next;
+    };
+    const Case cases[] = {
+        {"the first ends the next",
+         [](const GmEvent& e) {
+             if (e.value == 30) Map_UnregisterEvent(g_slots[1]);
+         },
+         {30, 10},
+         {30, 10}},
+        {"the first ends itself and the next",
+         [](const GmEvent& e) {
+             if (e.value != 30) return;
+             Map_UnregisterEvent(g_slots[2]);
+             Map_UnregisterEvent(g_slots[1]);
+         },
+         {30, 10},
+         {10}},
+        {"the middle one ends the last",
+         [](const GmEvent& e) {
+             if (e.value == 20) Map_UnregisterEvent(g_slots[0]);
+         },
+         {30, 20},
+         {30, 20}},
+        {"the first ends all and adds one",
+         [](const GmEvent& e) {
+             if (e.value != 30) return;
+             for (i32 slot : g_slots) Map_UnregisterEvent(slot);
+             g_added = g_test->Area(g_test->owner(), 2, 1, 2, 1, 40);
+         },
+         {30},
+         {40}},
+    };
+    for (const Case& c : cases) {
+        for (i32 k = 0; k < 3; ++k) g_slots[k] = Area(owner(), 1, 1, 2 + k, 1, 10 * (k + 1));
+        g_added = -1;
+        static void (*onPost)(const GmEvent&);
+        onPost = c.onPost;
+        World_Hooks.PostGmEvent = [](const GmEvent* e) {
+            g_posted.push_back(*e);
+            onPost(*e);
+        };
+        EXPECT_EQ(Values(Enter(visitor(), 2, 1)), c.posted) << c.what;
+        World_Hooks.PostGmEvent = [](const GmEvent* e) { g_posted.push_back(*e); };
+        EXPECT_EQ(Values(Enter(visitor(), 2, 1)), c.next) << c.what;
+        for (i32 slot : g_slots) Map_UnregisterEvent(slot);
+        Map_UnregisterEvent(g_added);
+        EXPECT_EQ(m->Cell(2, 1)->events, nullptr) << c.what;
+    }
 }
 
 class MapEventSave : public MapEvents {

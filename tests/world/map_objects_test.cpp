@@ -165,7 +165,7 @@ TEST_F(Objects, StandingUnitsNear) {
     f.RemoveFromMap();
 }
 
-TEST_F(Objects, FogRemembersTheFirstStructureAndWakesSleepers) {
+TEST_F(Objects, FogRemembersTheFirstStructureAndTheSightWakesSleepers) {
     class Sleeper : public TestUnit {
       public:
         using TestUnit::TestUnit;
@@ -183,7 +183,13 @@ TEST_F(Objects, FogRemembersTheFirstStructureAndWakesSleepers) {
     map->RememberFogStructure(2, 2, &memo);  // fog cell x 64..95, y 64..95
     EXPECT_EQ(memo.structure, &last);
     EXPECT_EQ(memo.quadrant, 3);
+    // Remembering is the local fog's; waking is every machine's, apart.
+    EXPECT_EQ(s.dormant, 1);
+    EXPECT_EQ(map->WakeDormantUnits(0, 1), 0);
+    EXPECT_EQ(map->WakeDormantUnits(1, 1), 1);
     EXPECT_EQ(s.dormant, 0);
+    EXPECT_EQ(map->WakeDormantUnits(1, 1), 0);
+    EXPECT_EQ(map->WakeDormantUnits(-1, 40), 0);
     last.RemoveFromMap();
     map->RememberFogStructure(2, 2, &memo);
     EXPECT_EQ(memo.structure, &first);

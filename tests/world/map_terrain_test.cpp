@@ -13,12 +13,12 @@ class Terrain : public WorldEnv {
     void SetUp() override {
         WorldEnv::SetUp();
         Build_Terrain(5, 2,
-                      {{{64, &g_ground, 0, 0, 0, 0x102030}},
+                      {{{64, &g_ground, 0, 0, 0, 0x1106}},  // RGB565 (16, 32, 48)
                        {{128, &g_raised, 0xFF, 7}},
-                       {{128, &g_raised, 0, 0, 0, 0x0000F8}, {-64, &g_ground}},
+                       {{128, &g_raised, 0, 0, 0, 0x001F}, {-64, &g_ground}},  // (0, 0, 248)
                        {},
-                       {{-192, &g_ground, 0, 0, 0, 0x050A00}},
-                       {{192, &g_ground, 0, 0, 0, 0xF0F0F0}},
+                       {{-192, &g_ground, 0, 0, 0, 0x0040}},  // (0, 8, 0)
+                       {{192, &g_ground, 0, 0, 0, 0xF79E}},   // (240, 240, 240)
                        {{0, &g_higher, 0, 0, 1}},
                        {{0, &g_ground, 0xFF, 3}},
                        {{0, &g_ground}},
@@ -73,7 +73,7 @@ TEST_F(Terrain, RaisedTilesSlopesAndColours) {
     } colours[] = {{0, 0, 0x142434},  // level 1: +4
                    {2, 0, 0x0909FF},  // level 2: +9, clamped at 255
                    {0, 1, 0xFFFFFF},  // level 3: +16, clamped
-                   {4, 0, 0x000300},  // level -3: -7, clamped at 0
+                   {4, 0, 0x000100},  // level -3: -7, clamped at 0
                    {4, 1, 0x000000},  // level -2: -5
                    {3, 0, 0}};        // no tiles
     for (const Case& c : colours)

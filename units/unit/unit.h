@@ -564,6 +564,9 @@ class Unit : public K2ObjChild {
     i32 Start_Construction(u32 xy, i32 z);
     void Place_Shadow(u32 xy, i32 z);
     void Start_Item_Refill(u32 delay);
+    // The unit's sight at a point: it wakes dormant units there on every
+    // machine, and marks the local fog when it shares its sight.
+    void Stamp_Sight(u32 xy, i32 radiusIndex);
     void Mark_Sight_If_Cell_Changed(i32 nx, i32 ny, i32 radiusIndex);
     void Renew_Watch(i32 moved);
     void Play_Attack_Sound(i32 action);

@@ -127,10 +127,13 @@ i32 Unit::Hit(K2Object* bullet, i32* damage) {
         owner->GetLifeState() == 0 && GetLifeState() == 0)
         Post_Hit_Event(this, owner);
     if (ID() == WORKER_KIND && Is_Alive(owner) && owner->GetLayer() == 0) Ask_Worker_Change();
-    if ((bullet->GetChargeFlags() & CHARGE_SIGHT) && owner && Unit_Place_Hooks.fogMarkSight) {
+    if ((bullet->GetChargeFlags() & CHARGE_SIGHT) && owner) {
         i16 p[3];
         GetPosition(p);
-        Unit_Place_Hooks.fogMarkSight(Pack_XY(p[0], p[1]), owner->GetSightRadiusIndex());
+        const u32 at = Pack_XY(p[0], p[1]);
+        const UnitPlaceHooks& h = Unit_Place_Hooks;
+        if (h.wakeInSight) h.wakeInSight(owner, at, owner->GetSightRadiusIndex());
+        if (h.fogMarkSight) h.fogMarkSight(at, owner->GetSightRadiusIndex());
     }
 
     *damage = 0;

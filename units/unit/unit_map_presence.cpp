@@ -79,10 +79,15 @@ void Unit::SetLifeState(i32 state) {
     UpdatePathBlock();
 }
 
+void Unit::Stamp_Sight(u32 xy, i32 radiusIndex) {
+    const UnitPlaceHooks& h = Unit_Place_Hooks;
+    if (h.wakeInSight) h.wakeInSight(this, xy, radiusIndex);
+    if (sharesSight && h.fogMarkSight) h.fogMarkSight(xy, radiusIndex);
+}
+
 void Unit::Mark_Sight_If_Cell_Changed(i32 nx, i32 ny, i32 radiusIndex) {
-    if (!sharesSight || !Unit_Place_Hooks.fogMarkSight) return;
     if (Fog_Cell(nx) == Fog_Cell(x) && Fog_Cell(ny) == Fog_Cell(y)) return;
-    Unit_Place_Hooks.fogMarkSight(Pack_XY(nx, ny), radiusIndex);
+    Stamp_Sight(Pack_XY(nx, ny), radiusIndex);
 }
 
 // A move into another draw tile renews the enemy watch.

@@ -38,8 +38,7 @@ i32 Unit::GetCargoSize() {
 
 i32 Unit::WakeUp() {
     SetDormant(0);
-    if (sharesSight && Unit_Place_Hooks.fogMarkSight)
-        Unit_Place_Hooks.fogMarkSight(Pack_XY(x, y), GetSightRadiusIndex());
+    Stamp_Sight(Pack_XY(x, y), GetSightRadiusIndex());
     Cmd c{};
     c.delivery = CMD_REPLACE;
     c.executeTick = Net_Get_Execute_Frame();

@@ -67,10 +67,6 @@ bool Position_Fits(K2Object* unit, u32 xy, i32 z, i32 strict, K2Object* exceptio
     return CurrentMap->TestObjectPosition(unit, &position, strict, exception) != 0;
 }
 
-void Mark_Sight(u32 xy, i32 radiusIndex) {
-    if (Unit_Place_Hooks.fogMarkSight) Unit_Place_Hooks.fogMarkSight(xy, radiusIndex);
-}
-
 }  // namespace
 
 void Unit::Place_Shadow(u32 xy, i32 atZ) {
@@ -149,7 +145,7 @@ i32 Unit::Place(u32 xy, i32 atZ) {
     } else if (!Start_Construction(xy, atZ)) {
         return 0;
     }
-    if (sharesSight) Mark_Sight(xy, GetSightRadiusIndex());
+    Stamp_Sight(xy, GetSightRadiusIndex());
 
     const i32 r = K2ObjChild::Place(xy, atZ);
     Place_Shadow(xy, atZ);
@@ -165,7 +161,7 @@ i32 Unit::Place(u32 xy, i32 atZ) {
 
 i32 Unit::PlaceEx(u32 xy, i32 atZ) {
     if (GetLayer() != 1 || !SetAction(2)) SetAction(1);
-    if (sharesSight) Mark_Sight(xy, GetSightRadiusIndex());
+    Stamp_Sight(xy, GetSightRadiusIndex());
     const i32 r = K2ObjChild::Place(xy, atZ);
     Place_Shadow(xy, atZ);
     OnPlaced();
@@ -192,7 +188,7 @@ i32 Unit::ProcessBuild(u32 xy, i32 atZ, i32 strict, i32 flag) {
     if (site) SetNoBlock(1);
     SetAction(1);
     Select();
-    if (sharesSight && !IsDormant()) Mark_Sight(xy, GetSightRadiusIndex());
+    if (!IsDormant()) Stamp_Sight(xy, GetSightRadiusIndex());
 
     const i32 r = K2ObjChild::Place(xy, atZ);
     const UnitPlaceHooks& h = Unit_Place_Hooks;

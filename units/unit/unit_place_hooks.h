@@ -21,8 +21,11 @@ struct UnitPlaceHooks {
     void (*addConstruction)(i32 team, K2Object* structure) = nullptr;
     void (*removeConstruction)(i32 team, K2Object* structure) = nullptr;
 
-    // Fog: stamps a unit's sight at a point; whether a point is in sight.
+    // Fog: stamps a unit's sight at a point into the local fog; wakes the
+    // dormant units in a unit's sight alike on every machine; whether a
+    // point is in sight.
     void (*fogMarkSight)(u32 xy, i32 radiusIndex) = nullptr;
+    void (*wakeInSight)(K2Object* unit, u32 xy, i32 radiusIndex) = nullptr;
     i32 (*fogIsVisible)(u32 xy) = nullptr;
 
     // Effects and sounds on a unit.

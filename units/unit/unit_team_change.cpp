@@ -42,6 +42,5 @@ void Unit::Switch_Team(i32 t) {
 
 void Unit::RefreshFromTeam() {
     UpdateShareSight();
-    if (sharesSight && Unit_Place_Hooks.fogMarkSight)
-        Unit_Place_Hooks.fogMarkSight(Pack_XY(x, y), GetSightRadiusIndex());
+    Stamp_Sight(Pack_XY(x, y), GetSightRadiusIndex());
 }

@@ -8,6 +8,7 @@
 class K2Object;
 class SaveLoadManager;
 class Shape;
+class Team;
 struct Task;
 
 constexpr i32 JOB_FOG_RECOMPUTE = 9004;
@@ -23,8 +24,8 @@ void Fog_FreeShape();
 void Fog_Create(i32 w, i32 h, i32 noTask);
 void Fog_Free();
 
-// Stamps sight template `index` (0..11) at a point, posting first-sight
-// events and remembering structures in core sight; 1.
+// Stamps sight template `index` (0..11) into the local fog at a point,
+// posting first-sight events and remembering structures in core sight; 1.
 i32 Fog_MarkSight(u32 xy, i32 index);
 // The recompute: everything seen falls back to explored, then every unit
 // giving sight stamps again.
@@ -63,8 +64,20 @@ Shape* GetStructureFogShape(i32 id);
 // The grid's cells with the saved game.
 i32 Fog_SL(SaveLoadManager* s);
 
+// Wakes the dormant units in the core of sight template `index` at a point
+// when the unit's sight is stamped by its own team (OwnTeam_CanSeeUnit).
+// Every machine wakes them alike, whatever its local team: it reads the map's
+// object grid, never the local fog.
+void Fog_WakeInSight(K2Object* unit, u32 xy, i32 index);
+
+// 1 when the unit shares its sight with the team (with its own team too);
+// 0 for no team.
+i32 Team_CanSeeUnit(Team* viewer, K2Object* unit);
 // 1 when the unit shares its sight with the local player.
 i32 LocalTeam_CanSeeUnit(K2Object* unit);
+// 1 when the unit shares its sight with its own team's player: its sight
+// is stamped on that player's machine.
+i32 OwnTeam_CanSeeUnit(K2Object* unit);
 
 // Points the world's, the units' and the shell's fog hooks here.
 void Install_Fog_Hooks();

@@ -1,5 +1,6 @@
-// Stamping sight templates into the grid, and the recompute that fades the
-// sight units have left behind.
+// Stamping sight templates into the grid, the recompute that fades the
+// sight units have left behind, and the wake of dormant units in any team's
+// sight.
 #include "core/object/k2object.h"
 #include "core/shell/game_info.h"
 #include "engine/base/game_services.h"
@@ -25,7 +26,8 @@ struct Stamp {
     i32 dx, dy;
 };
 
-Stamp Clip_Template(u32 xy, i32 index) {
+// Clipped to fog cells 0..w, 0..h.
+Stamp Clip_Template(u32 xy, i32 index, i32 w, i32 h) {
     if (index < 0 || index >= FOG_TEMPLATES)
         Report_System_Error(2053097, "Fog: sight index %d out of range\n", index);
     const FogTemplate* t = &Fog_Templates[index];
@@ -36,9 +38,13 @@ Stamp Clip_Template(u32 xy, i32 index) {
     s.dy = s.y0;
     if (s.x0 < 0) s.x0 = 0;
     if (s.y0 < 0) s.y0 = 0;
-    if (s.x1 > Fog_Grid->w) s.x1 = Fog_Grid->w;
-    if (s.y1 > Fog_Grid->h) s.y1 = Fog_Grid->h;
+    if (s.x1 > w) s.x1 = w;
+    if (s.y1 > h) s.y1 = h;
     return s;
+}
+
+Stamp Clip_Template(u32 xy, i32 index) {
+    return Clip_Template(xy, index, Fog_Grid->w, Fog_Grid->h);
 }
 
 u8 Template_Value(const Stamp& s, i32 x, i32 y) {
@@ -105,6 +111,16 @@ void Stamp_Constructions() {
     }
 }
 
+// Object-grid cell (ox, oy) holds fog cells 2ox..2ox + 1, 2oy..2oy + 1.
+bool Core_Covers_Object_Cell(const Stamp& s, i32 ox, i32 oy) {
+    for (i32 y = 2 * oy; y <= 2 * oy + 1; ++y)
+        for (i32 x = 2 * ox; x <= 2 * ox + 1; ++x)
+            if (x >= s.x0 && x <= s.x1 && y >= s.y0 && y <= s.y1 &&
+                Template_Value(s, x, y) == FOG_CORE)
+                return true;
+    return false;
+}
+
 }  // namespace
 
 i32 Fog_MarkSight(u32 xy, i32 index) {
@@ -121,6 +137,16 @@ i32 Fog_MarkSight(u32 xy, i32 index) {
         }
     }
     return 1;
+}
+
+void Fog_WakeInSight(K2Object* unit, u32 xy, i32 index) {
+    if (!CurrentMap || !unit || !OwnTeam_CanSeeUnit(unit)) return;
+    // The fog grid's size, from the map: the grid itself is the local view.
+    const Stamp s =
+        Clip_Template(xy, index, CurrentMap->terrainColumns * 2, CurrentMap->terrainRows);
+    for (i32 oy = s.y0 / 2; oy <= s.y1 / 2; ++oy)
+        for (i32 ox = s.x0 / 2; ox <= s.x1 / 2; ++ox)
+            if (Core_Covers_Object_Cell(s, ox, oy)) CurrentMap->WakeDormantUnits(ox, oy);
 }
 
 void Fog_Recompute() {

@@ -1,4 +1,6 @@
-// Which units share their sight with the local player.
+// Which units share their sight with a team: with the local player, for
+// the fog it draws, and with their own team, for the sight that wakes
+// dormant units alike on every machine.
 #include "core/object/k2object.h"
 #include "core/shell/game_info.h"
 #include "world/fog/fog.h"
@@ -19,17 +21,16 @@ bool Withholds(i32 t, i32 from) {
 
 }  // namespace
 
-i32 LocalTeam_CanSeeUnit(K2Object* unit) {
+i32 Team_CanSeeUnit(Team* viewer, K2Object* unit) {
     GameInfoManager* gim = GetGameInfoManager();
     if (!gim) return 0;
     const i32 t = unit->GetTeam();
     Team* team = Team_Index(gim, t);
-    Team* local = gim->localTeam;
-    if (!team || !local) return 0;
+    if (!team || !viewer) return 0;
     if (team->Kind() == TEAM_KIND_NEUTRAL || unit->ID() == NEVER_SHARES_ID) return 0;
-    const i32 l = local->Number();
-    if (!local->IsDefeated()) {
-        if ((team == local || team->IsAllied(l)) && !Withholds(t, l)) return 1;
+    const i32 l = viewer->Number();
+    if (!viewer->IsDefeated()) {
+        if ((team == viewer || team->IsAllied(l)) && !Withholds(t, l)) return 1;
     } else if (gim->subType != 1 ||
                (Fog_Hooks.isHumanOrHumanAlly && Fog_Hooks.isHumanOrHumanAlly(t))) {
         return 1;
@@ -38,6 +39,16 @@ i32 LocalTeam_CanSeeUnit(K2Object* unit) {
     K2Object* linked = unit->GetLinkedObject();
     if (!linked) return 0;
     Team* linkedTeam = Team_Index(gim, linked->GetTeam());
-    return linkedTeam && (linkedTeam == local || linkedTeam->IsAllied(l)) && !Withholds(t, l) ? 1
-                                                                                              : 0;
+    return linkedTeam && (linkedTeam == viewer || linkedTeam->IsAllied(l)) && !Withholds(t, l) ? 1
+                                                                                               : 0;
+}
+
+i32 LocalTeam_CanSeeUnit(K2Object* unit) {
+    GameInfoManager* gim = GetGameInfoManager();
+    return gim ? Team_CanSeeUnit(gim->localTeam, unit) : 0;
+}
+
+i32 OwnTeam_CanSeeUnit(K2Object* unit) {
+    GameInfoManager* gim = GetGameInfoManager();
+    return gim ? Team_CanSeeUnit(Team_Index(gim, unit->GetTeam()), unit) : 0;
 }

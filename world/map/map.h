@@ -49,6 +49,8 @@ class Map {
     i32 IsUnderRaisedTile(K2Object* object);
     i32 CellHasRaisedTile(i32 column, i32 row);
     i32 GetSlopeKindInRect(u32 topLeft, u32 bottomRight);
+    // 0xRRGGBB: the colour of the cell's first tile, lighter or darker by its
+    // height; 0 for a cell without tiles.
     u32 GetMinimapColor(i32 column, i32 row);
     void ComputeRegions();
     void InsertTileBlocks();
@@ -68,6 +70,9 @@ class Map {
     i32 FootprintNearKiOre(i32 id, u32 position);
     i32 IsNearKiOreSite(u32 centre, i32 r);
     void RememberFogStructure(i32 c, i32 r, FogStructureMemo* out);
+    // Wakes every dormant unit of an object-grid cell, from the last node to
+    // the first; the number woken (0 off the grid).
+    i32 WakeDormantUnits(i32 column, i32 row);
 
     // A bullet's arrival: the units it reaches take its hit, the shooter is
     // credited with kills and bounties, the killed get their death effects.

@@ -2,9 +2,12 @@
 // whole file against its exact length and refuses, with 0, everything the
 // loader would stop on; every count is checked against the bytes left before
 // it is used.
+#include <string>
 #include <vector>
 
 #include "core/defs/definitions.h"
+#include "engine/base/game_services.h"
+#include "engine/files/pack.h"
 #include "world/map/map_file.h"
 #include "world/map/map_read.h"
 #include "world/map/msg_table.h"
@@ -139,7 +142,7 @@ i32 Check_Open_File(FileHandle file) {
     Map_WorldType = h.worldType;
     i32 kinds[WORLD_TILE_DEFINITIONS];
     if (!World_Tile_Kinds(h.worldType, kinds)) return 0;
-    if (h.version >= 2) MsgTable_Replace(file);
+    if (h.version >= 2 && !MsgTable_Replace(file)) return 0;
     if (!Read_I32(file, &h.objectCount) || !Read_I32(file, &h.tileCount)) return 0;
     Map_ObjectCount = h.objectCount;
     Map_TileCount = h.tileCount;
@@ -155,12 +158,31 @@ i32 Check_Open_File(FileHandle file) {
     return Check_Ending(file);
 }
 
+// Files up to this size are checked from memory, as the loader reads them:
+// the many small reads then never touch the disk. A bigger file is read
+// from the disk, so its size can never exhaust the heap.
+constexpr i32 CHECK_IN_MEMORY_BYTES = 4 << 20;
+
+i32 Memory_Pack_Of(const char* name) {
+    const FileHandle file = Open_File(name, "MAP");
+    if (file == -1) return 0;
+    const i32 length = File_Length(file);
+    Close_File(file);
+    if (length <= 0 || length > CHECK_IN_MEMORY_BYTES) return 0;
+    const char* normalized = Normalize_File_Name(name, "MAP");
+    return normalized ? Open_File_As_Pack(std::string(normalized).c_str()) : 0;
+}
+
 }  // namespace
 
 i32 Check_Map_File(const char* name) {
+    const i32 slot = Memory_Pack_Of(name);
     const FileHandle file = Open_File(name, "MAP");
-    if (file == -1) return 0;
-    const i32 valid = Check_Open_File(file);
-    Close_File(file);
+    i32 valid = 0;
+    if (file != -1) {
+        valid = Check_Open_File(file);
+        Close_File(file);
+    }
+    if (slot) Close_Pack_Slot(slot);
     return valid;
 }

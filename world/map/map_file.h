@@ -13,6 +13,9 @@ constexpr i32 MAP_SECTION_MARKER = 9999;
 constexpr i32 MAP_MAX_TILES = 65535;
 constexpr i32 MAP_MAX_CELL_TILES = 24;
 constexpr i32 MAX_PLAYER_STARTS = 9;
+// Far more units than a map places; a start section of more is refused, so
+// a file cannot fill the heap's handles with its records.
+constexpr i32 MAX_PRESET_UNITS = 2000;
 
 #pragma pack(push, 1)
 struct MapPlayerStart {
@@ -87,7 +90,8 @@ void Map_Free();
 // start section is loaded or count is null.
 MakeTeamInfo* Map_GetPlayerSetup(i32* count);
 
-// The start section readers; 0 on a short read.
+// The start section readers; 0 on a short read or more than
+// MAX_PRESET_UNITS preset units.
 i32 Read_Start_Section(FileHandle file, i32 version);
 void Free_Start_Section();
 

@@ -135,7 +135,7 @@ i32 Map::Load(const char* fileName) {
     if (!Read_I32(file, &players) || !Read_I32(file, &Map_WorldType)) return 0;
     if (Map_Version >= 2) MsgTable_Replace(file);
     if (!Read_I32(file, &Map_ObjectCount) || !Read_I32(file, &Map_TileCount)) return 0;
-    AllocTileTable(Map_TileCount);
+    if (!AllocTileTable(Map_TileCount)) return 0;
     if (!AllocGrid(columns, rows) || !Terrain_Create(columns, rows)) return 0;
 
     if (!(Map_Version >= 1 ? LoadTiles(file) : Load_Object_List(this, file))) return 0;

@@ -221,7 +221,6 @@ void Map::RememberFogStructure(i32 c, i32 r, FogStructureMemo* out) {
     K2Object* structure = nullptr;
     i32 quadrant = 0;
     Last_First(cell, [&](K2Object* o) {
-        if (o->IsUnit() && o->IsDormant()) o->WakeUp();
         if (structure || !o->IsStructure()) return false;
         const Point p = Position_Of(o);
         const i32 fx = p.x - c * 32;
@@ -233,4 +232,16 @@ void Map::RememberFogStructure(i32 c, i32 r, FogStructureMemo* out) {
     });
     out->structure = structure;
     out->quadrant = structure ? quadrant : 0;
+}
+
+i32 Map::WakeDormantUnits(i32 column, i32 row) {
+    i32 woken = 0;
+    Last_First(Cell(column, row), [&](K2Object* o) {
+        if (o->IsUnit() && o->IsDormant()) {
+            o->WakeUp();
+            ++woken;
+        }
+        return false;
+    });
+    return woken;
 }

@@ -46,6 +46,11 @@ K2Object* First_Tile(i32 x, i32 y, Test test) {
 }
 
 // Each of the three low bytes plus its increment, clamped to 0..255.
+// A tile's minimap colour is RGB565; the minimap's is 0xRRGGBB.
+u32 Rgb565_To_Rgb(u32 c) {
+    return ((c >> 11) & 31) << 19 | ((c >> 5) & 63) << 10 | (c & 31) << 3;
+}
+
 u32 Add_Color_Saturate(u32 colour, i32 amount) {
     u32 out = 0;
     for (i32 shift = 0; shift < 24; shift += 8) {
@@ -139,5 +144,6 @@ u32 Map::GetMinimapColor(i32 column, i32 row) {
     static constexpr i32 kUp[4] = {0, 4, 9, 16};
     static constexpr i32 kDown[3] = {-3, -5, -7};
     const i32 amount = level >= 0 ? kUp[level > 3 ? 3 : level] : kDown[level < -3 ? 2 : -level - 1];
-    return Add_Color_Saturate(static_cast<u32>(tile->GetTileMinimapColour()), amount);
+    return Add_Color_Saturate(Rgb565_To_Rgb(static_cast<u32>(tile->GetTileMinimapColour())),
+                              amount);
 }

@@ -23,6 +23,9 @@ constexpr i32 PATH_CELL = 16;
 }  // namespace
 
 i32 Build_Map_World(const char* mapFile, i32 loading) {
+    // A saved game names its map: a file the validator refuses (changed or
+    // damaged since the save) fails the load instead of stopping the program.
+    if (loading && !Check_Map_File(mapFile)) return 0;
     if (!Map_Create(mapFile)) return 0;
     if (!PathMap_Create(CurrentMap->terrainColumns * TERRAIN_CELL_WIDTH,
                         CurrentMap->terrainRows * TERRAIN_CELL_HEIGHT, PATH_CELL, PATH_CELL))

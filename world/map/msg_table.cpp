@@ -26,7 +26,7 @@ void Free_Record(MsgRecord* r) {
 // so a text stored without its own terminator still ends.
 i32 Read_Text(FileHandle file, i32* length, char** text) {
     if (!Read_I32(file, length)) return 0;
-    if (*length < 0 || *length > Bytes_Left(file)) return 0;
+    if (*length < 0 || *length > MAX_MESSAGE_TEXT || *length > Bytes_Left(file)) return 0;
     if (*length == 0) return 1;
     *text = static_cast<char*>(Game_New(static_cast<u32>(*length) + 1));
     if (!*text) return 0;
@@ -66,13 +66,19 @@ void Show_Line(const char* start, i32 length) {
 
 }  // namespace
 
-MsgTable* MsgTable_Load(FileHandle file) {
+MsgTable* MsgTable_Load(FileHandle file, i32* whole) {
     MsgTable* t = New_Table();
-    if (!t) return nullptr;
-    i32 id = 0;
-    if (!Read_I32(file, &id) || id == -1) return t;
-    t->first = Read_Record_Body(file, id);
-    t->count = t->first ? 1 : 0;
+    i32 read = 0;
+    if (t) {
+        i32 id = 0;
+        read = Read_I32(file, &id);
+        if (read && id != -1) {
+            t->first = Read_Record_Body(file, id);
+            t->count = t->first ? 1 : 0;
+            read = t->count;
+        }
+    }
+    if (whole) *whole = read;
     return t;
 }
 
@@ -83,13 +89,14 @@ i32 MsgTable_ReadRecords(MsgTable* table, FileHandle file, i32 checking) {
         if (checking) return 0;
         System_Error(2053050);
     }
+    if (count > MAX_MAP_MESSAGES) return 0;
     MsgRecord** tail = &table->first;
     while (*tail) tail = &(*tail)->next;
     for (i32 i = 0; i < count; ++i) {
         i32 id = 0;
-        if (!Read_I32(file, &id)) return 1;
+        if (!Read_I32(file, &id)) return 0;
         MsgRecord* r = Read_Record_Body(file, id);
-        if (!r) return 1;
+        if (!r) return 0;
         *tail = r;
         tail = &r->next;
     }
@@ -125,9 +132,11 @@ i32 MsgTable_Free() {
     return 1;
 }
 
-void MsgTable_Replace(FileHandle file) {
+i32 MsgTable_Replace(FileHandle file) {
     MsgTable_Release();
-    Map_Msg_Table = MsgTable_Load(file);
+    i32 whole = 0;
+    Map_Msg_Table = MsgTable_Load(file, &whole);
+    return whole;
 }
 
 i32 Show_Map_Message(i32 id) {

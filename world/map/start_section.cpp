@@ -83,7 +83,7 @@ i32 Read_Records(FileHandle file, i32 version, MapStartSection* s) {
     const i64 playerSize = wide ? OLD_PLAYER_SIZE : sizeof(MapPlayerStart);
     const i64 unitSize =
         (wide ? OLD_UNIT_SIZE : sizeof(MapPresetUnit)) + (version >= 3 ? sizeof(MapUnitExtra) : 0);
-    if (s->playerCount < 0 || s->unitCount < 0 ||
+    if (s->playerCount < 0 || s->unitCount < 0 || s->unitCount > MAX_PRESET_UNITS ||
         s->playerCount * playerSize + s->unitCount * unitSize > Bytes_Left(file))
         return 0;
     if (s->playerCount > 0) {

@@ -75,7 +75,7 @@ struct TileDrawing {
     i32 x;  // the tile's place plus the view offset
     i32 y;
     i32 z;         // the height plus the shape's own offset
-    i32 animated;  // raised ground: blended, at the animation frame
+    i32 animated;  // raised ground: see-through (alpha 70), at the animation frame
     i32 frame;
     i32 layered;
     u32 clipUpperLeft;
@@ -93,9 +93,13 @@ extern i32 TileTableSize;
 // The ground tiles' animation frame, 0..4, one step every 6 ticks.
 extern i32 Tile_Anim_Frame;
 
+// A map holds at most this many tiles.
+constexpr i32 TILE_TABLE_MAX = 65535;
+
 // Builds count tiles and starts the animation task unless a loaded game
-// brought it; fatal when memory runs out.
-void AllocTileTable(i32 count);
+// brought it: 1. A count outside 0 .. TILE_TABLE_MAX is refused with 0 and
+// leaves no table. Fatal when memory runs out.
+i32 AllocTileTable(i32 count);
 // Registers the animation job and its saved task slot (start-up; a game can
 // be loaded before any map was built).
 void Install_Tile_Table();

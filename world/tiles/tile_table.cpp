@@ -48,15 +48,17 @@ void Install_Tile_Table() {
     Global_Task_Refs[GLOBAL_TASK_TILE_ANIM] = &Anim_Task;
 }
 
-void AllocTileTable(i32 count) {
+i32 AllocTileTable(i32 count) {
     Free_Tiles();
+    // The count comes from a file: a wild one must not wrap the byte size.
+    if (count < 0 || count > TILE_TABLE_MAX) return 0;
     if (count > 0) {
         void* block = Game_New(static_cast<u32>(count) * sizeof(Tile));
         if (!block) Report_System_Error(2053540, "Can't Alloc tileTbl\n");
         TileTbl = static_cast<Tile*>(block);
         for (i32 i = 0; i < count; ++i) ::new (&TileTbl[i]) Tile();
     }
-    TileTableSize = count > 0 ? count : 0;
+    TileTableSize = count;
     Terrain_Tiles.tileCount = TileTableSize;
     Terrain_Tiles.TileAt = Tile_At;
     Install_Tile_Table();
@@ -65,6 +67,7 @@ void AllocTileTable(i32 count) {
     // is loaded after it): a second one would run the animation twice as
     // fast and leave the ring unlike the saved game's.
     if (!Anim_Task) Anim_Task = AddTask(Animate_Tiles, nullptr, nullptr, ANIM_FIRST_DELAY);
+    return 1;
 }
 
 Tile* NewTile(i32 index, u16 definitionId) {
