@@ -364,8 +364,8 @@ TEST_F(HostileLists, AListArrivingAfterItsFrameRanIsDroppedAndReported) {
 // A unit held at speed 0 cannot chase the target of its weapon order: the
 // order ends instead of stopping the game.
 struct UnitAccess : Unit {
-    static constexpr float Unit::*speedMultiplier = &UnitAccess::speedMultiplier;
-    static constexpr Cmd Unit::*currentOrder = &UnitAccess::currentOrder;
+    static constexpr float Unit::*speed = &UnitAccess::speedMultiplier;
+    static constexpr Cmd Unit::*order = &UnitAccess::currentOrder;
 };
 
 TEST_F(HostileLists, AUnitThatCannotMoveGivesUpTheChase) {
@@ -376,7 +376,7 @@ TEST_F(HostileLists, AUnitThatCannotMoveGivesUpTheChase) {
             chaser = w.fighter;
             auto* u = static_cast<Unit*>(Index2Ptr(w.fighter));
             if (!u->GetAttacker()) return Sent{};
-            u->*UnitAccess::speedMultiplier = 0.0f;
+            u->*UnitAccess::speed = 0.0f;
             Cmd c{};
             c.code = 2001;
             c.unit = w.fighter;
@@ -389,7 +389,7 @@ TEST_F(HostileLists, AUnitThatCannotMoveGivesUpTheChase) {
         [] {
             auto* u = static_cast<Unit*>(Index2Ptr(chaser));
             return "armed " + std::to_string(u->GetAttacker() != nullptr) + " order " +
-                   std::to_string((u->*UnitAccess::currentOrder).code) + "\n";
+                   std::to_string((u->*UnitAccess::order).code) + "\n";
         },
         CHASE_TICKS);
     EXPECT_EQ(out.find("fatal"), std::string::npos) << out;
