@@ -14,18 +14,22 @@
 #include "effects/light/sfx_light_effects.h"
 #include "effects/sfx/sfx_hash.h"
 #include "units/unit/unit.h"
+#include "world/events/map_events.h"
+#include "world/map/map.h"
 #include "world/path/path_map.h"
+#include "world/registry/deattack_regions.h"
+#include "world/registry/destealth_units.h"
+#include "world/registry/sdi_registry.h"
 
 namespace {
 
-// The next indexes to be handed out: a new object's index depends on them.
-constexpr i32 FREE_INDEXES_HASHED = 32;
-
-void Hash_Instances(StateHash& h) {
+// The instance table with the whole free-index stack (a new object's index
+// depends on it), then each object as its save writes it, less what only
+// drawing reads.
+void Hash_Instances(SaveLoadManager& digest, StateHash& h) {
     h.Add(_InstCount);
     h.Add(InstFreeTop);
-    for (i32 k = 0; k < FREE_INDEXES_HASHED && InstFreeTop - k >= 0; ++k)
-        h.Add(InstFreeStack[InstFreeTop - k]);
+    if (InstFreeTop >= 0) h.Bytes(InstFreeStack, static_cast<std::size_t>(InstFreeTop + 1) * 2);
     for (i32 i = 0; i < _gMaxInstances; ++i) {
         K2Object* o = Index2Ptr(i);
         if (!o) continue;
@@ -33,16 +37,10 @@ void Hash_Instances(StateHash& h) {
         h.Add(o->ID());
         h.Add(o->GetMajorType());
         h.Add(o->GetRefCount());
-        if (o->IsUnit()) {
+        if (o->IsUnit())
             static_cast<Unit*>(o)->Hash_State(h);
-            continue;
-        }
-        if (o->IsBullet()) static_cast<Bullet*>(o)->Hash_State(h);
-        i16 p[3] = {};
-        o->GetPosition(p);
-        h.Add(p[0]);
-        h.Add(p[1]);
-        h.Add(p[2]);
+        else
+            o->SL(&digest);
     }
 }
 
@@ -79,16 +77,27 @@ void Hash_Teams_And_Hooks(SaveLoadManager& digest, StateHash& h) {
     HeroInProduction_SL(&digest);
 }
 
+// The map's object grid and event table, and the registries of no-attack
+// regions, detectors and SDI structures.
+void Hash_Map_And_Registries(SaveLoadManager& digest) {
+    if (CurrentMap) CurrentMap->SL(&digest);
+    SLGameMapVar(&digest);
+    SLDeAttackRegions(&digest);
+    SLDeStealthUnits(&digest);
+    SDI_DoSL(&digest);
+}
+
 }  // namespace
 
 u64 Hash_Game_State() {
     StateHash h;
     h.Add(GameTick);
     h.Add(Game_Rand_State());
-    Hash_Instances(h);
-    Hash_Path_Map(h);
     SaveLoadManager digest;
     digest.Open4Digest(&h);
+    Hash_Instances(digest, h);
+    Hash_Path_Map(h);
+    Hash_Map_And_Registries(digest);
     SLTaskList(&digest);
     Hash_SFX_Effects(&digest);
     Hash_Teams_And_Hooks(digest, h);

@@ -47,9 +47,10 @@ void CmdList_SetVoid(u8* list);
 // adding the commands of the exchange codes. 1 with the count, or 0 with
 // count 0 when the list is refused: it runs past size, n is above 32, the
 // category or delivery kind is unknown, an instance index is outside the
-// table, an actor is missing or no unit, a team or machine number is not in
-// the game, a definition id names nothing, a target whose position is taken
-// is missing, or a spread destination is off the map. Nothing is spread
+// table, an actor is missing, no unit or named twice, a team or machine
+// number is not in the game, a definition id to make a unit of names no unit
+// or structure kind, a target whose position is taken is missing, or a
+// spread destination is off the map. Nothing is spread
 // or changed for a refused list.
 i32 CmdList2Cmd(Cmd* out, const u8* list, i32 size, i32* count);
 

@@ -45,14 +45,15 @@ bool On_Map(i32 x, i32 y) {
 }
 
 // The numbers the always-valid codes carry in place of objects: teams,
-// machines and definition ids must name something of this game.
+// machines and definition ids must name something of this game, and what
+// makes a unit must name a unit or structure kind.
 bool Numbers_Known(const Cmd& c) {
     switch (c.code) {
         case 1001:
         case 1002:
-            return Find_Definition(c.param1) != nullptr;
+            return Is_Unit_Definition(c.param1);
         case 9002:  // the actor builds it and gives its team
-            return Find_Definition(c.param1) != nullptr && Object_At(c.unit) != nullptr;
+            return Is_Unit_Definition(c.param1) && Object_At(c.unit) != nullptr;
         case 2005:
         case 2006:
         case 11001:
@@ -86,6 +87,10 @@ bool Objects_Known(const Cmd* cmds, i32 n) {
         for (i32 i = 0; i < n; ++i) {
             K2Object* actor = Object_At(cmds[i].unit);
             if (!actor || !actor->IsUnit()) return false;
+            // A selection holds each unit once; spreading a unit twice would
+            // insert it into the map twice.
+            for (i32 j = 0; j < i; ++j)
+                if (cmds[j].unit == cmds[i].unit) return false;
         }
     }
     // The tail is common: checking the first command checks them all.

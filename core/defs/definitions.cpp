@@ -11,6 +11,8 @@
 namespace {
 
 constexpr i32 CATEGORY_SIZE = 1000;
+// Units and structures share one category.
+constexpr i32 UNIT_CATEGORY = 1;
 constexpr i32 CODE_NONE = 0;
 
 struct Category {
@@ -118,6 +120,10 @@ ObjectDef* Find_Definition(i32 id) {
     const Category* category = Category_Of(id);
     if (!category || id % CATEGORY_SIZE >= category->capacity) return nullptr;
     return Slots[id / CATEGORY_SIZE][id % CATEGORY_SIZE];
+}
+
+i32 Is_Unit_Definition(i32 id) {
+    return id / CATEGORY_SIZE == UNIT_CATEGORY && Find_Definition(id) != nullptr;
 }
 
 void Clear_Definitions() {

@@ -20,5 +20,8 @@ i32 Register_Definition(i32 id, ObjectDef* definition);
 ObjectDef* Load_Definition(u16 id);
 // The registered definition of the id, or null; never a fatal report.
 ObjectDef* Find_Definition(i32 id);
+// 1 when the id names a registered unit or structure definition: the only
+// kinds a unit may be made of.
+i32 Is_Unit_Definition(i32 id);
 // Empties every slot; the objects are not freed.
 void Clear_Definitions();

@@ -136,6 +136,7 @@ class K2ObjChild : public K2Object {
     static i32 Step_Extra_Shape(ExtraShape& e);
     i32 Compute_Box(u32* ul, u32* lr);
     i32 SL_Fields(SaveLoadManager* s);
+    i32 Digest_Fields(SaveLoadManager* s);
 
     float heading = 0.0f;
     float pitch = 0.0f;

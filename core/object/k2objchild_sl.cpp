@@ -31,7 +31,17 @@ i32 K2ObjChild::SL_Fields(SaveLoadManager* s) {
            s->SL1(&highlight);
 }
 
+// What of the drawable object the game itself reads: the facing, the map
+// presence, the references and the life state. Angles, frames, shapes and
+// colours are drawn only; the instance index is the table slot the digest
+// already holds.
+i32 K2ObjChild::Digest_Fields(SaveLoadManager* s) {
+    return s->SL4(&heading) && s->SL1(&inMap) && s->SL4(&refCount) && s->SL4(&extraWord) &&
+           s->SL4(&lifeState);
+}
+
 i32 K2ObjChild::DoSL(SaveLoadManager* s) {
+    if (s->IsDigest()) return Digest_Fields(s);
     u8 check = K2OBJCHILD_CHECK_FIRST;
     if (!s->SL1(&check)) return 0;
     if (check != K2OBJCHILD_CHECK_FIRST)

@@ -58,6 +58,9 @@ class SaveLoadManager {
     i32 SL6(void* p) { return Transfer(p, 6); }
     i32 SL12(void* p) { return Transfer(p, 12); }
     i32 SLBytes(void* p, u32 n) { return Transfer(p, n); }
+    // A field that only drawing or the local player's interface reads: saved
+    // and loaded like any other, left out of a digest.
+    i32 SLLook(void* p, u32 n) { return digest ? 1 : Transfer(p, n); }
     // Saving writes the text; loading reads into a buffer of capacity bytes
     // (terminator included), and a longer text is a read failure.
     i32 SLString(char* text, u32 capacity);
@@ -78,6 +81,7 @@ class SaveLoadManager {
     i32 Mode() const { return mode; }
     i32 Error() const { return error; }
     bool IsLoading() const { return mode == SL_MODE_LOAD; }
+    bool IsDigest() const { return digest != nullptr; }
     u32 BlockOffset(int k) const { return blockOffsets[k]; }
     u32 BlockLength(int k) const { return blockLengths[k]; }
 

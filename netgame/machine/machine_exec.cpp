@@ -6,6 +6,7 @@
 
 #include "control/command/cmd_list.h"
 #include "control/command/command_queue.h"
+#include "core/defs/definitions.h"
 #include "core/instance/instance_table.h"
 #include "core/object/cmd.h"
 #include "core/object/cmd_refs.h"
@@ -71,12 +72,17 @@ bool Is_Game_Command(i32 code) {
 
 // Into the actor's order queue by its delivery kind, when the sender's team
 // may still command it (the unit may have changed team since).
+// The actor when it is a unit the sender's team may command, else null.
+// Categories 1 and 11 carry no checked actor: theirs may name anything.
+K2Object* Commanded_Unit(i32 machine, const Cmd& c) {
+    K2Object* actor = c.unit >= 0 && c.unit < _gMaxInstances ? Index2Ptr(c.unit) : nullptr;
+    if (!actor || !actor->IsUnit() || !Team_MayCommand(machine, actor->GetTeam())) return nullptr;
+    return actor;
+}
+
 void Deliver(i32 machine, const Cmd& c, bool checkMachine) {
     if (checkMachine && c.team != machine) return;
-    // Categories 1 and 11 carry no checked actor: theirs may name anything.
-    if (c.unit < 0 || c.unit >= _gMaxInstances) return;
-    K2Object* actor = Index2Ptr(c.unit);
-    if (!actor || !actor->IsUnit() || !Team_MayCommand(machine, actor->GetTeam())) return;
+    if (!Commanded_Unit(machine, c)) return;
     switch (c.delivery) {
         case CMD_REPLACE:
             SetCmd2Instance(&c);
@@ -96,8 +102,11 @@ void Create_Near(const Cmd& c, i32 team) {
     CreateUnitAt(c.param1, Pack_XY(c.x, c.y), c.z, team, 0, 0);
 }
 
-void Create_By(const Cmd& c) {
-    K2Object* actor = Index2Ptr(c.unit);
+// A unit made by the actor for its team: only by a unit the sender may
+// command, and only of a unit or structure kind.
+void Create_By(i32 machine, const Cmd& c) {
+    K2Object* actor = Commanded_Unit(machine, c);
+    if (!actor || !Is_Unit_Definition(c.param1)) return;
     CreateUnit(c.unit, c.param1, Pack_XY(c.x, c.y), c.z, actor->GetTeam());
 }
 
@@ -123,10 +132,10 @@ void Run(i32 machine, const Cmd& c) {
         case 5004:
             return;
         case 5008:
-            Index2Ptr(c.unit)->ProducerMake(c.param1);
+            if (K2Object* actor = Commanded_Unit(machine, c)) actor->ProducerMake(c.param1);
             return;
         case 5009:
-            Index2Ptr(c.unit)->ProducerCancel(c.param1);
+            if (K2Object* actor = Commanded_Unit(machine, c)) actor->ProducerCancel(c.param1);
             return;
         case 9000: {
             K2Object* actor = Index2Ptr(c.unit);
@@ -134,12 +143,12 @@ void Run(i32 machine, const Cmd& c) {
                 Deliver(machine, c, false);
             } else if (!actor->TestEffect(FLAG_KEEPS_STRUCTURE, 0) ||
                        actor->ID() == DEF_KEPT_STRUCTURE_EXCEPTION) {
-                Create_By(c);
+                Create_By(machine, c);
             }
             return;
         }
         case 9002:
-            Create_By(c);
+            Create_By(machine, c);
             return;
         case 11001:
             if (c.unit == Local_Machine_Number()) {
@@ -195,11 +204,15 @@ void NetMachine::ProcessCommands() {
         const i32 tick = CmdList_Tick(entry);
         const i32 frame = static_cast<i32>(FrameCount());
         if (tick > frame) return;
-        if (tick < frame)
-            Report_System_Error(891429, "THIS UUUUUUUUUUUUUUUUUUUUUUUUUUUUUUUUUUUUUUUUU");
         // A copy: what the list runs may queue new lists behind it.
         u8 list[CMD_LIST_ROOM];
         std::memcpy(list, queue->Pop(), CMD_LIST_ROOM);
+        // A list that came after its frame ran can no longer run in step
+        // with the other machines: it is dropped and its sender reported.
+        if (tick < frame) {
+            Inform_Cheater(static_cast<i32>(number), CmdList_Code(list));
+            continue;
+        }
         ExecuteCommandList(list);
     }
 }

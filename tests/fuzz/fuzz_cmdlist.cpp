@@ -1,135 +1,152 @@
-// Bytes as the lists of one command block from machine 1 (a count byte, then
-// the lists) on a small two-team world: machine 0 the local player's team 0,
-// machine 1 a computer team 1. The lists are queued and run over four
-// frames. Nothing may crash or stop the game, and no unit of team 0 may
-// receive an order from machine 1.
+// Bytes as command blocks from machine 1 (the computer team's) received
+// during the demo battle of torv-sim, with its real units and structures:
+// team 0 is the local player's, team 1 the sender's, team 2 neutral. The
+// first byte tells how many lists arrive before the input's first frame
+// runs; the rest of the block arrives after it, so its lists due at that
+// frame come late. A list's tick counts from the input's first frame. The
+// battle runs four frames; nothing may stop the game, no unit of team 0 may
+// take an order from machine 1, and team 0 may gain no unit. One battle
+// serves the whole run (the engine starts once per process), so each input
+// meets the world the inputs before it left.
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
-#include "control/command/command_queue.h"
+#include "control/command/cmd_list.h"
+#include "core/defs/le_bytes.h"
 #include "core/instance/instance_table.h"
-#include "core/object/cmd.h"
-#include "core/object/k2objchild.h"
+#include "core/object/k2object.h"
+#include "core/shell/fatal_error.h"
 #include "core/shell/game_info.h"
+#include "core/shell/shell_globals.h"
 #include "engine/base/game_services.h"
-#include "engine/memory/heap.h"
 #include "netgame/machine/machine_commands.h"
+#include "netgame/machine/machine_hooks.h"
 #include "netgame/machine/net_machine.h"
-#include "world/map/map.h"
-#include "world/map/team_setup.h"
-#include "world/map/terrain_tiles.h"
+#include "sim/sim_run.h"
+#include "tests/fuzz/fuzz_fatal.h"
+#include "tools/demo/demo_data.h"
+#include "units/unit/unit.h"
 
 namespace {
 
-constexpr i32 COLUMNS = 8;
-constexpr i32 ROWS = 8;
-constexpr u32 FIRST_FRAME = 100;
+constexpr i32 SENDER = 1;
+constexpr i32 VICTIM = 0;
+constexpr u32 FRAMES = 4;
 
-class Ground : public K2Object {};
-
-class Soldier : public K2ObjChild {
-  public:
-    Soldier(i32 team, i32 px, i32 py) : team(team) {
-        id = 1001;
-        SetPositionRaw(Pack_XY(px, py), 0);
-        instanceIndex = static_cast<i16>(New_Instance(this));
-    }
-    i32 IsUnit() override { return 1; }
-    i32 GetTeam() override { return team; }
-    i32 GetRefCount() override { return 1; }
-    i32 SetCmd(const Cmd*) override { return ++orders; }
-    i32 AddCmd(const Cmd*) override { return ++orders; }
-    i32 PushCmd(const Cmd*) override { return ++orders; }
-    i32 team;
-    i32 orders = 0;
+struct UnitAccess : Unit {
+    static constexpr Cmd Unit::*order = &UnitAccess::currentOrder;
+    static constexpr Cmd (Unit::*orders)[MAX_UNIT_ORDERS] = &UnitAccess::queue;
+    static constexpr u8 Unit::*orderCount = &UnitAccess::queuedCount;
 };
 
-class Rock : public K2ObjChild {
-  public:
-    Rock() {
-        id = 1500;
-        instanceIndex = static_cast<i16>(New_Instance(this));
-    }
-};
-
-class FuzzTeam : public Team {
-  public:
-    FuzzTeam(i32 n, i32 computer) : number(n), computer(computer) {}
-    i32 Number() const override { return number; }
-    i32 Kind() const override { return 0; }
-    i32 IsComputer() const override { return computer; }
-    i32 IsAllied(i32) const override { return 0; }
-    void DrawStatusLine(i32, i32, i32, i32) override {}
-    i32 SL(SaveLoadManager*) override { return 1; }
-    i32 number;
-    i32 computer;
-};
-
-std::vector<std::unique_ptr<Ground>> g_tiles;
-std::vector<Soldier*> g_soldiers;
-
-K2Object* Tile_At(i32 i) {
-    return g_tiles[static_cast<size_t>(i)].get();
-}
+std::string g_data;
+std::unique_ptr<Sim_Battle> g_battle;
 
 [[noreturn]] void Stop(i32) {
     std::abort();
 }
 
-bool Setup() {
+void Begin_Battle() {
+    fuzz::InDir here(g_data);
+    SimOptions options;
+    options.data = g_data;
+    options.map = "DEMO.MAP";
+    g_battle = std::make_unique<Sim_Battle>();
+    if (!g_battle->Begin(options, stderr)) std::abort();
     System_Error_Msg_Hook = Stop;
-    if (!Init_Mem(16 << 20, 32 << 20, 4000)) std::abort();
-    Start_Inst_Table();
-    if (!Terrain_Create(COLUMNS, ROWS)) std::abort();
-    for (i32 k = 0; k < COLUMNS * ROWS; ++k) {
-        g_tiles.push_back(std::make_unique<Ground>());
-        Terrain_IndexTile(k % COLUMNS, k / COLUMNS, k);
-    }
-    Terrain_Tiles.TileAt = Tile_At;
-    Terrain_Tiles.tileCount = COLUMNS * ROWS;
-    CurrentMap = new Map;
+    Fatal_Report_Hooks.sendErrorReport = [](i32, const char*) { std::abort(); };
+    Machine_Hooks.informCheater = [](i32, i32) {};
+}
 
-    CreateGameInfoManager();
-    GameInfoManager* g = GetGameInfoManager();
-    g->gameType = GAME_SKIRMISH;
-    g->AddTeam(new FuzzTeam(0, 0));
-    g->AddTeam(new FuzzTeam(1, 1));
-    MakeTeamInfo slot{};
-    slot.local = 1;
-    new NetMachine(slot);
-    slot.local = 0;
-    slot.computer = 1;
-    slot.teamNumber = 1;
-    new NetMachine(slot);
-    Install_Machines();
-
-    for (i32 i = 0; i < 3; ++i) {
-        g_soldiers.push_back(new Soldier(0, 40 + 30 * i, 40));
-        g_soldiers.push_back(new Soldier(1, 40 + 30 * i, 120));
-    }
-    new Rock;
+bool Setup() {
+    g_data = fuzz::Make_Work_Dir("cmdlist") + "/demo";
+    std::string error;
+    if (!Demo_Write_Installation(g_data, &error)) std::abort();
+    Begin_Battle();
     return true;
+}
+
+i32 Victim_Units() {
+    i32 n = 0;
+    for (i32 i = 0; i < _gMaxInstances; ++i) {
+        K2Object* o = Index2Ptr(i);
+        if (o && o->IsUnit() && o->GetTeam() == VICTIM) ++n;
+    }
+    return n;
+}
+
+// No order of the victim's units came from the sender's lists.
+void Check_Victim_Orders() {
+    for (i32 i = 0; i < _gMaxInstances; ++i) {
+        K2Object* o = Index2Ptr(i);
+        if (!o || !o->IsUnit() || o->GetTeam() != VICTIM) continue;
+        auto* u = static_cast<Unit*>(o);
+        if ((u->*UnitAccess::order).team == SENDER) std::abort();
+        const u8 queued = u->*UnitAccess::orderCount;
+        for (i32 k = 0; k < queued && k < MAX_UNIT_ORDERS; ++k)
+            if ((u->*UnitAccess::orders)[k].team == SENDER) std::abort();
+    }
+}
+
+// The lists of a block, each with its tick moved from the input's first
+// frame to the battle's; a list that runs past the bytes ends the walk.
+std::vector<std::string> Lists_Of(const std::uint8_t* data, std::size_t size, u32 base) {
+    std::vector<std::string> lists;
+    if (size < 1) return lists;
+    std::size_t at = 1;
+    for (i32 k = 0; k < data[0]; ++k) {
+        const std::size_t left = size - at;
+        if (left < static_cast<std::size_t>(CMD_LIST_HEADER_SIZE)) {
+            // The torn rest still reaches the machine, to be refused there.
+            if (left) lists.emplace_back(reinterpret_cast<const char*>(data + at), left);
+            break;
+        }
+        std::size_t n = static_cast<std::size_t>(Cmd_PacketSize(data + at));
+        if (n > left) n = left;
+        std::string list(reinterpret_cast<const char*>(data + at), n);
+        const u32 tick = Peek_U32(data + at + CMD_LIST_TICK) + base;
+        Poke_I32(list.data() + CMD_LIST_TICK, static_cast<i32>(tick));
+        lists.push_back(list);
+        at += n;
+    }
+    return lists;
+}
+
+void Receive(const std::vector<std::string>& lists, std::size_t from, std::size_t to) {
+    if (from >= to) return;
+    std::string payload(1, static_cast<char>(to - from));
+    for (std::size_t k = from; k < to; ++k) payload += lists[k];
+    Queue_Net_Command_Batch(SENDER, reinterpret_cast<const u8*>(payload.data()),
+                            static_cast<i32>(payload.size()));
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static bool ready = Setup();
-    if (!ready) std::abort();
-    for (i32 n = 0; n < 2; ++n) {
-        NetMachine* m = Machine_Of(n);
-        *m->Queue() = MachineCmdQueue();
+    if (!ready || size < 1) return 0;
+    fuzz::InDir here(g_data);
+    GameInfoManager* g = GetGameInfoManager();
+    for (i32 n = 0; n < g->machineCount; ++n)
+        if (NetMachine* m = Machine_Of(n)) *m->Queue() = MachineCmdQueue();
+
+    const u32 base = GameTick + 1;
+    const std::vector<std::string> lists = Lists_Of(data + 1, size - 1, base);
+    const std::size_t early = data[0] < lists.size() ? data[0] : lists.size();
+    const i32 victims = Victim_Units();
+    const std::vector<Cmd> none;
+    std::size_t next = 0;
+    Receive(lists, 0, early);
+    g_battle->Tick(none, &next);
+    Check_Victim_Orders();
+    Receive(lists, early, lists.size());
+    for (u32 frame = 1; frame < FRAMES; ++frame) {
+        g_battle->Tick(none, &next);
+        Check_Victim_Orders();
     }
-    for (Soldier* s : g_soldiers) s->orders = 0;
-    Machines_SetClosedFrames(FIRST_FRAME);
-    Queue_Net_Command_Batch(1, data, static_cast<i32>(size));
-    for (u32 frame = FIRST_FRAME; frame < FIRST_FRAME + 4; ++frame) {
-        Machines_SetClosedFrames(frame);
-        Machines_ProcessCommands();
-    }
-    for (Soldier* s : g_soldiers)
-        if (s->team == 0 && s->orders != 0) std::abort();
+    if (Victim_Units() > victims) std::abort();
     return 0;
 }

@@ -167,6 +167,39 @@ TEST_F(Execute, SharedControlLetsAnAlliedHumanTeamCommand) {
     EXPECT_EQ(foreign->orders.size(), 1u);
 }
 
+// No producing unit exists in the game yet, so a recording one stands in:
+// only the sender's own structure takes the production orders.
+TEST_F(Execute, ProductionOrdersReachOnlyTheSendersOwnUnits) {
+    struct Producing : OrderedUnit {
+        using OrderedUnit::OrderedUnit;
+        i32 ProducerMake(i32 kind) override { return Keep('M', kind); }
+        i32 ProducerCancel(i32 kind) override { return Keep('C', kind); }
+        i32 Keep(char how, i32 kind) {
+            Cmd c{};
+            c.param1 = kind;
+            return OrderedUnit::Keep(how, &c);
+        }
+    };
+    units.push_back(std::make_unique<Producing>(1001, 120, 160, 1));
+    auto* mine = static_cast<Producing*>(units.back().get());
+    units.push_back(std::make_unique<Producing>(1001, 320, 160, 0));
+    auto* theirs = static_cast<Producing*>(units.back().get());
+    i32 frame = 5;
+    for (i32 code : {5008, 5009})
+        for (Producing* u : {mine, theirs}) {
+            const u16 at = static_cast<u16>(Index_Of(u));
+            Receive_And_Run(1, List(1, code, {at}, frame, Le32(1042)).str(),
+                            static_cast<u32>(frame));
+            ++frame;
+        }
+    ASSERT_EQ(mine->orders.size(), 2u);
+    EXPECT_EQ(mine->orders[0].how, 'M');
+    EXPECT_EQ(mine->orders[1].how, 'C');
+    EXPECT_EQ(mine->orders[1].cmd.param1, 1042);
+    EXPECT_TRUE(theirs->orders.empty());
+    EXPECT_TRUE(g_reports.empty());
+}
+
 TEST_F(Execute, ADuelRequestForTheLocalMachineReachesTheRing) {
     gCommandQueue.Reset(1);
     gCommandQueue.Open();

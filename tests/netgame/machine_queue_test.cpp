@@ -48,10 +48,19 @@ TEST_F(Queue, DueListsRunInOrderVoidOnesAreSkippedLaterOnesWait) {
     EXPECT_EQ(u->orders[2].cmd.code, 6005);
 }
 
-TEST_F(Queue, AListWhoseTickHasPassedStopsTheGame) {
-    m1->Enqueue(U8(Bytes(List(1, 6001, {}, 3))));
+// It came after its frame ran: it is dropped and its sender reported, and
+// the list behind it still runs.
+TEST_F(Queue, AListWhoseTickHasPassedIsDroppedAndReported) {
+    OrderedUnit* u = Add_Unit(1, 100, 100);
+    const u16 a = static_cast<u16>(Index_Of(u));
+    m1->Enqueue(U8(Bytes(List(1, 6001, {a}, 3))));
+    m1->Enqueue(U8(Bytes(List(1, 6002, {a}, 4))));
     Machines_SetClosedFrames(4);
-    EXPECT_EQ(world_test::Fatal_Of([] { Machines_ProcessCommands(); }).code, 891429);
+    EXPECT_EQ(world_test::Fatal_Of([] { Machines_ProcessCommands(); }).code, 0);
+    ASSERT_EQ(u->orders.size(), 1u);
+    EXPECT_EQ(u->orders[0].cmd.code, 6002);
+    ASSERT_EQ(g_reports.size(), 1u);
+    EXPECT_EQ(g_reports[0], std::make_pair(1, 6001));
 }
 
 TEST_F(Queue, VoidAfterVoidsOnlyLaterTicks) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 #include "ai/gmai/ai_callbacks.h"
 #include "ai/gmai/gm_ai_manager.h"
@@ -65,6 +66,8 @@ TEST_F(GameDigest, EachPartOfTheStateReachesTheDigest) {
         std::function<void()> change;
     } cases[] = {
         {"tick", [] { ++GameTick; }},
+        {"the bottom of the free-index stack",
+         [] { std::swap(InstFreeStack[0], InstFreeStack[1]); }},
         {"generator", [] { GameRandom(); }},
         {"task ring", [] { AddTask(LookupByID(JOB_START_TASK), nullptr, nullptr, 40); }},
         {"task due", [] { MajorScheduler->head->due += 1; }},

@@ -54,7 +54,13 @@ i32 Unit::CmdAttackWithWeapon() {
         if (mover) mover->SetTargetNoBlock(0);
         End_Unless_Held();
     } else if (mode == WEAPON_OUT_OF_RANGE && mover && Mover_State() == 0) {
-        if (!mover->MoveToObject(target1.unit, 0, MOVE_MODE)) System_Error(3223285);
+        // A unit that cannot move now (its speed held at 0) cannot close in:
+        // the chase ends like a stopped weapon.
+        if (!mover->MoveToObject(target1.unit, 0, MOVE_MODE)) {
+            target1.Release();
+            mover->SetTargetNoBlock(0);
+            End_Unless_Held();
+        }
     } else if (mode == WEAPON_FIRING && mover && Mover_State() != 0) {
         mover->SetState(4);
     }

@@ -88,21 +88,22 @@ i32 Unit::SL_Fixed(SaveLoadManager* s) {
         !s->SL1(&commandReady) || !s->SL4(&pendingEffects) || !s->SL4(&effects1) ||
         !s->SL4(&effects2) || !s->SL4(&effectTasks1) || !s->SL4(&effectTasks2) ||
         !s->SL2(&constructionCounter) || !s->SL4(&buildProgress) || !s->SL1(&built) ||
-        !s->SL1(&approachCounter) || !s->SL2(&panelCounter) || !s->SL4(&chargeProgress) ||
+        !s->SL1(&approachCounter) || !s->SLLook(&panelCounter, 2) || !s->SL4(&chargeProgress) ||
         !s->SL4(&actionProgress) || !s->SL2(&shieldAbsorbed) || !s->SL1(&watchFlag) ||
         !s->SL2(&watchRegion) || !s->SL1(&controlTeam) || !s->SL1(&convertTeam) ||
         !s->SL1(&teamFlag) || !s->SL1(&carrierFlag) || !s->SL1(&ridingFlag) ||
         !s->SL2(&carrierIndex) || !s->SL2(&linkedUnit) || !s->SL1(&queuedCount))
         return 0;
-    for (Cmd& q : queue)
-        if (!SL_Cmd(s, &q)) return 0;
+    // Slots past the queued count are stale: saved, but no state.
+    for (i32 k = 0; k < MAX_UNIT_ORDERS; ++k)
+        if ((!s->IsDigest() || k < queuedCount) && !SL_Cmd(s, &queue[k])) return 0;
     // The first motion byte stands twice; the second copy is the one kept.
     UnitMotionState& m = motionState;
     if (!s->SL1(&m.queueCount) || !s->SL1(&m.motionFlag)) return 0;
     for (MotionEntry& e : m.queue)
         if (!s->SL1(&e.action) || !s->SL1(&e.step) || !s->SL1(&e.minor)) return 0;
     if (!s->SL1(&m.queueCount) || !s->SL1(&m.currentMinor) || !s->SL1(&m.motionSet)) return 0;
-    if (!s->SL1(&team) || !s->SL1(&team2) || !s->SL2(&kindCopy) || !s->SL1(&markerShown) ||
+    if (!s->SL1(&team) || !s->SL1(&team2) || !s->SL2(&kindCopy) || !s->SLLook(&markerShown, 1) ||
         !s->SL1(&assignmentCount))
         return 0;
     for (u16& a : assignments)
@@ -115,8 +116,8 @@ i32 Unit::SL_Fixed(SaveLoadManager* s) {
     if (!s->SL2(&heroCounter) || !s->SL1(&heroMode) || !s->SL1(&heroStance) || !s->SL1(&maxLevel) ||
         !s->SL1(&formationCounter) || !s->SL1(&hitFlag) || !s->SL1(&cloakLevel) ||
         !s->SL1(&cloakSelf) || !s->SL4(&propertyFlags) || !s->SL1(&detector) || !s->SL2(&kills) ||
-        !s->SL2(&experience) || !s->SL1(&level) || !s->SL1(&pulseValue) ||
-        !s->SL1(&pulseDirection) || !s->SL2(&pulseCounter) || !s->SL1(&orderOption) ||
+        !s->SL2(&experience) || !s->SL1(&level) || !s->SLLook(&pulseValue, 1) ||
+        !s->SLLook(&pulseDirection, 1) || !s->SLLook(&pulseCounter, 2) || !s->SL1(&orderOption) ||
         !s->SL2(&upgradeBits) || !s->SL4(&timedProgress) || !s->SL4(&progressRate) ||
         !s->SL2(&partValue) || !s->SL4(&animationHold) || !s->SL1(&changeFlag) ||
         !s->SL1(&loaded) || !s->SL4(&damageSource) || !s->SL1(&dormant) || !s->SL4(&movementLink) ||

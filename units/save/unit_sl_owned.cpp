@@ -132,10 +132,12 @@ i32 Unit::SL_Owned(SaveLoadManager* s) {
         }
     }
     UnitHooks& h = Unit_Hooks;
-    if (!SL_Object(s, shadow, SHADOW, kind,
-                   [&] { return h.newShadow ? h.newShadow(this) : nullptr; }) ||
-        !SL_Object(s, selector, SELECTOR, kind,
-                   [&] { return h.newSelector ? h.newSelector(this, 1) : nullptr; }))
+    // The shadow and the selection marker are drawn only.
+    if (!s->IsDigest() && (!SL_Object(s, shadow, SHADOW, kind, [&] {
+            return h.newShadow ? h.newShadow(this) : nullptr;
+        }) || !SL_Object(s, selector, SELECTOR, kind, [&] {
+            return h.newSelector ? h.newSelector(this, 1) : nullptr;
+        })))
         return 0;
     i32 attached = attachedObject ? attachedObject->InstanceIndex() : -1;
     if (!s->SL4(&attached)) return 0;

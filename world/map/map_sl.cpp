@@ -77,7 +77,7 @@ i32 Node::SL(SaveLoadManager* s) {
 }
 
 i32 MapNode::SL(SaveLoadManager* s) {
-    if (!s->SL1(&drawFlag)) return 0;
+    if (!s->SLLook(&drawFlag, 1)) return 0;
     if (!s->IsLoading()) {
         for (u32 n = first; n; n = Node_At(n)->next) {
             Node* node = Node_At(n);
@@ -115,10 +115,12 @@ i32 Map::SL(SaveLoadManager* s) {
     if (savedColumns != objectColumns || savedRows != objectRows) return 0;
     i32 cells[3] = {viewTopLeftCell, static_cast<i32>(viewBottomRightCell),
                     static_cast<i32>(viewSizeCells)};
-    if (!s->SL4(&scrolling) || !s->SL2(&viewLeft) || !s->SL2(&viewTop) || !s->SL2(&viewRight) ||
-        !s->SL2(&viewBottom) || !s->SL4(&cells[0]) || !s->SL4(&cells[1]) || !s->SL4(&cells[2]) ||
-        !s->SL4(&reservedWords[0]) || !s->SL4(&reservedWords[1]) || !s->SL2(&drawOffsetX) ||
-        !s->SL2(&drawOffsetY) || !s->SLString(name, MAP_NAME_SIZE))
+    // The view is the local player's.
+    if (!s->SLLook(&scrolling, 4) || !s->SLLook(&viewLeft, 2) || !s->SLLook(&viewTop, 2) ||
+        !s->SLLook(&viewRight, 2) || !s->SLLook(&viewBottom, 2) || !s->SLLook(&cells[0], 4) ||
+        !s->SLLook(&cells[1], 4) || !s->SLLook(&cells[2], 4) || !s->SL4(&reservedWords[0]) ||
+        !s->SL4(&reservedWords[1]) || !s->SLLook(&drawOffsetX, 2) || !s->SLLook(&drawOffsetY, 2) ||
+        !s->SLString(name, MAP_NAME_SIZE))
         return 0;
     if (s->IsLoading()) {
         viewTopLeftCell = cells[0];
