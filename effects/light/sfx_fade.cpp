@@ -87,7 +87,7 @@ i32 SFXFadeIn::Start() {
 }
 
 i32 SFXFadeIn::Job(Task* task) {
-    return Run_Job(task);
+    return Job_Of<SFXFadeIn>(task);
 }
 
 i32 SFXFadeIn::Process() {
@@ -115,7 +115,7 @@ i32 SFXFadeOut::Start() {
 }
 
 i32 SFXFadeOut::Job(Task* task) {
-    return Run_Job(task);
+    return Job_Of<SFXFadeOut>(task);
 }
 
 // The fade-in of code 29 with no owner at the map origin, its deltas from
