@@ -106,6 +106,7 @@ TEST(SimEffects, SavedWithEveryKindRunningLoadsAndSavesTheSameBytes) {
     static const std::vector<SFXDef> rows = Every_Kind();
     save_run::SaveRun run;
     run.saveTick = SAVE_TICK;
+    run.seedName = "effects_mid.sav";
     run.endTick = SAVE_TICK + AFTER_SAVE;
     run.orders = Demo_Orders();
     run.beforeBegin = [] {
