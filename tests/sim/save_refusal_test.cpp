@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "control/select/unit_control.h"
 #include "core/instance/instance_table.h"
 #include "core/object/k2objchild.h"
 #include "core/sched/job_registry.h"
@@ -250,6 +251,43 @@ TEST_F(SaveRefusal, RunningEffectWithoutItsTaskIsRefused) {
         };
         EXPECT_EQ(Outcome(EFFECTS_SAVED_AT, dropped, Start_Effects, Place_Rows), "refused") << id;
     }
+}
+
+// A group of the unit control holding a unit in the slot past its 32, or
+// holding an effect: no selection makes either, and either load is refused.
+TEST_F(SaveRefusal, UnitControlGroupsHoldUnitsInTheirSlots) {
+    const auto past_the_slots = [] {
+        const std::vector<i32> u = Units(1);
+        if (u.empty()) return 4;
+        UnitGroup& g = Unit_Control.groups[0];
+        g = UnitGroup{};
+        g.members[MAX_SELECTED] = InstTbl[u[0]];
+        g.count = 1;
+        return 0;
+    };
+    const auto an_effect = [] {
+        for (i32 i = 0; i < MAX_INSTANCES; ++i) {
+            if (!InstTbl[i] || InstTbl[i]->IsUnit()) continue;
+            UnitGroup& g = Unit_Control.groups[1];
+            g = UnitGroup{};
+            g.members[0] = InstTbl[i];
+            g.count = 1;
+            return 0;
+        }
+        return 4;
+    };
+    const auto a_unit = [] {
+        const std::vector<i32> u = Units(1);
+        if (u.empty()) return 4;
+        UnitGroup& g = Unit_Control.groups[1];
+        g = UnitGroup{};
+        g.members[0] = InstTbl[u[0]];
+        g.count = 1;
+        return 0;
+    };
+    EXPECT_EQ(Outcome(EFFECTS_SAVED_AT, a_unit, Start_Effects, Place_Rows), "ran");
+    EXPECT_EQ(Outcome(EFFECTS_SAVED_AT, past_the_slots, Start_Effects, Place_Rows), "refused");
+    EXPECT_EQ(Outcome(EFFECTS_SAVED_AT, an_effect, Start_Effects, Place_Rows), "refused");
 }
 
 }  // namespace
