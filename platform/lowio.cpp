@@ -148,3 +148,22 @@ i32 Low_Length(int fd) {
 int Low_Close(int fd) {
     return ::close(fd) == 0 ? 0 : -1;
 }
+
+int Low_Commit(const char* name) {
+    const int fd = ::open(Platform_Resolve_Path(name).c_str(), O_RDONLY);
+    if (fd < 0) return -1;
+    const bool synced = ::fsync(fd) == 0;
+    return ::close(fd) == 0 && synced ? 0 : -1;
+}
+
+int Low_Commit_Folder(const char* name) {
+    const std::string path = Platform_Resolve_Path(name);
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : path.substr(0, slash);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return -1;
+    const bool synced = ::fsync(fd) == 0;
+    return ::close(fd) == 0 && synced ? 0 : -1;
+}

@@ -31,6 +31,10 @@ i32 Low_Tell(int fd);
 i32 Low_Length(int fd);
 // 0 on success, -1 on failure.
 int Low_Close(int fd);
+// Puts a named file's written bytes on the disk, then the entries of the
+// folder that holds a name (so that a rename into it lasts); 0 or -1.
+int Low_Commit(const char* name);
+int Low_Commit_Folder(const char* name);
 
 // The host path that a game name resolves to. A component that matches no
 // entry is kept as given, so a file can be created under that name.

@@ -112,21 +112,29 @@ bool New_Battle(const std::string& map, u32 localTeam, std::FILE* err) {
     return true;
 }
 
+// The save copied into the installation folder and loaded from there: 1,
+// -1 not a saved game, 0 refused, -2 the file cannot be read.
+i32 Load_Save_File(const std::string& save) {
+    std::error_code ec;
+    fs::copy_file(save, SIM_LOAD_NAME, fs::copy_options::overwrite_existing, ec);
+    if (ec) return -2;
+    ResetGame(1);
+    const i32 r = GameLoadFile(SIM_LOAD_NAME);
+    fs::remove(SIM_LOAD_NAME, ec);
+    return r;
+}
+
 bool Loaded_Battle(const std::string& save, u32* seed, std::FILE* err) {
     u32 state = 0;
     if (!Read_Sim_Rng(save, &state, seed)) {
         std::fprintf(err, "torv-sim: %s is missing or damaged\n", Sim_Rng_Path(save).c_str());
         return false;
     }
-    std::error_code ec;
-    fs::copy_file(save, SIM_LOAD_NAME, fs::copy_options::overwrite_existing, ec);
-    if (ec) {
-        std::fprintf(err, "torv-sim: cannot read %s: %s\n", save.c_str(), ec.message().c_str());
+    const i32 r = Load_Save_File(save);
+    if (r == -2) {
+        std::fprintf(err, "torv-sim: cannot read %s\n", save.c_str());
         return false;
     }
-    ResetGame(1);
-    const i32 r = GameLoadFile(SIM_LOAD_NAME);
-    fs::remove(SIM_LOAD_NAME, ec);
     if (r != 1) {
         std::fprintf(err, "torv-sim: %s %s\n", save.c_str(),
                      r == -1 ? "is not a saved game" : "cannot be loaded");
@@ -232,6 +240,19 @@ void Sim_Battle::Tick(const std::vector<Cmd>& orders, std::size_t* next) {
 
 bool Sim_Battle::Save(const std::string& path) const {
     return Save_Battle(path, seed);
+}
+
+i32 Sim_Battle::Load(const std::string& save) {
+    if (battleRunning) {
+        Battle_Stop();
+        battleRunning = 0;
+    }
+    EndGame();
+    const i32 r = Load_Save_File(save);
+    if (r != 1) return r == -1 ? -1 : 0;
+    Platform_Clock_Set(Clock_At(seed, GameTick));
+    Start_Battle(1);
+    return 1;
 }
 
 Sim_Battle::~Sim_Battle() {

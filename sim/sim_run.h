@@ -30,6 +30,10 @@ class Sim_Battle {
     void Tick(const std::vector<Cmd>& orders, std::size_t* next);
     // The game and the generator's state beside it.
     bool Save(const std::string& path) const;
+    // Ends the battle that runs and goes on from a saved game instead, the
+    // generator as a new load leaves it: 1 loaded and started, -1 not a
+    // saved game, 0 refused. Only after a successful Begin.
+    i32 Load(const std::string& save);
 
   private:
     u32 seed = 0;

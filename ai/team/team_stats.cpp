@@ -74,7 +74,7 @@ void TeamRecord::RecordKill(K2Object* killer, K2Object* victim) {
         if (row.id == 0) row.id = kind;
         if (row.id != kind) continue;
         Add_To(statistics[STAT_HERO_SCORE], value);
-        ++row.kills;
+        Add_To(row.kills, 1);
         row.bestLevel = std::max(row.bestLevel, killer->GetLevel());
         return;
     }

@@ -30,11 +30,16 @@ i32 SL_Object(SaveLoadManager* s, K2Object** object) {
     return *object != nullptr;
 }
 
+// Selected and grouped objects are units, held in the first limit slots:
+// the orders given to them reach units only, and the cycles that walk them
+// stop at the limit.
 i32 SL_Objects(SaveLoadManager* s, K2Object** objects, i32 n, i32 limit) {
     i32 occupied = 0;
     for (i32 i = 0; i < n; ++i) {
         if (!SL_Object(s, &objects[i])) return 0;
-        if (objects[i]) ++occupied;
+        if (!objects[i]) continue;
+        if (s->IsLoading() && (i >= limit || !objects[i]->IsUnit())) return 0;
+        ++occupied;
     }
     return occupied <= limit ? occupied + 1 : 0;
 }

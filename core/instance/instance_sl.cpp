@@ -72,6 +72,11 @@ i32 Load_Table(SaveLoadManager* s) {
         if (!InstTbl[i]) continue;
         dbgInstTbl[i] = 1;
         if (!InstTbl[i]->SL(s)) Report_System_Error(7391456, "LoadInstanceTable Error[3]");
+        // The object keeps its own index: one that names another slot (or
+        // none) would unregister the wrong entry when the object goes.
+        if (InstTbl[i]->InstanceIndex() != i)
+            Report_System_Error(7391459, "LoadInstanceTable Error[6][%d][%d]", i,
+                                InstTbl[i]->InstanceIndex());
     }
     std::memcpy(InstTblMirror, InstTbl, static_cast<u32>(_gMaxInstances + 1) * sizeof(K2Object*));
     return 1;

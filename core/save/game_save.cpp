@@ -21,9 +21,14 @@ void Remove_File(const std::string& name) {
     std::remove(Platform_Resolve_Path(name.c_str()).c_str());
 }
 
+// The new file replaces the old only once its bytes are on the disk, and the
+// rename is put on the disk too: a crash or power loss then leaves the old
+// save or the new one, never a file cut short under the old name.
 bool Replace_File(const std::string& from, const std::string& to) {
+    if (Low_Commit(from.c_str()) != 0) return false;
     std::string source = Platform_Resolve_Path(from.c_str());
-    return std::rename(source.c_str(), Platform_Resolve_Path(to.c_str()).c_str()) == 0;
+    if (std::rename(source.c_str(), Platform_Resolve_Path(to.c_str()).c_str()) != 0) return false;
+    return Low_Commit_Folder(to.c_str()) == 0;
 }
 }  // namespace
 

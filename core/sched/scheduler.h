@@ -56,6 +56,14 @@ class Scheduler {
 
 extern Scheduler* MajorScheduler;
 
+// A job's first argument as the object kind the job steps: null when the
+// argument is absent or another kind (a damaged save's task), and the job
+// then ends.
+template <class T, class Base>
+T* Task_Arg_As(const Task* task) {
+    return task->firstArg ? dynamic_cast<T*>(static_cast<Base*>(task->firstArg)) : nullptr;
+}
+
 i32 Scheduler_Init(u32 nodeCount);
 void Scheduler_Shutdown();
 Task* AddTask(JobFn job, void* firstArg, void* secondArg, u32 delay);
@@ -65,6 +73,14 @@ void ResetMajorScheduler();
 Task* Index2Task(i32 index);
 i32 Task2Index(Task* task);
 i32 SLTaskList(SaveLoadManager* s);
+
+// Checks of a loaded ring against the objects it names, run before the
+// objects' AfterLoad: a check that returns 0 refuses the load. The libraries
+// that own the jobs add theirs at start-up; adding one twice keeps one.
+using RingLoadCheck = i32 (*)();
+void Add_Ring_Load_Check(RingLoadCheck check);
+// The ring's tasks whose job is one of jobs, as their first arguments.
+i32 Count_Tasks_Naming(const void* firstArg, const JobFn* jobs, i32 jobCount);
 i32 SLGlobalTasks(SaveLoadManager* s);
 
 // The six global task references saved with the game, in their saved order;

@@ -3,6 +3,7 @@
 // before use; a save that names what is not there is refused as damaged.
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "core/instance/instance_table.h"
 #include "core/object/k2object.h"
@@ -14,6 +15,8 @@
 
 namespace {
 constexpr u8 TASK_CHECK = 'X';
+
+std::vector<RingLoadCheck> g_ringChecks;
 
 // The live object a saved instance index names; a free or impossible index
 // is a damaged save.
@@ -163,8 +166,28 @@ i32 Scheduler::SL(SaveLoadManager* s) {
 i32 SLTaskList(SaveLoadManager* s) {
     if (!MajorScheduler) return 0;
     if (!MajorScheduler->SL(s)) return 0;
-    if (s->IsLoading()) InstTbl_AfterLoad();
+    if (!s->IsLoading()) return 1;
+    for (RingLoadCheck check : g_ringChecks)
+        if (!check()) return 0;
+    InstTbl_AfterLoad();
     return 1;
+}
+
+void Add_Ring_Load_Check(RingLoadCheck check) {
+    for (RingLoadCheck c : g_ringChecks)
+        if (c == check) return;
+    g_ringChecks.push_back(check);
+}
+
+i32 Count_Tasks_Naming(const void* firstArg, const JobFn* jobs, i32 jobCount) {
+    if (!MajorScheduler) return 0;
+    i32 n = 0;
+    Task* t = MajorScheduler->head;
+    for (i32 i = 0; i < MajorScheduler->taskCount; ++i, t = t->next) {
+        if (t->firstArg != firstArg) continue;
+        for (i32 k = 0; k < jobCount; ++k) n += t->job == jobs[k];
+    }
+    return n;
 }
 
 i32 SLGlobalTasks(SaveLoadManager* s) {

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/sched/scheduler.h"
 #include "effects/fximg/fximg.h"
 #include "effects/fximg/fximg_hooks.h"
 #include "engine/base/game_services.h"
@@ -19,7 +20,7 @@ constexpr u32 ORE_PLENTY = 500;
 constexpr u32 ORE_SOME = 100;
 
 FXImg* Effect_Of(Task* task) {
-    return static_cast<FXImg*>(static_cast<K2Object*>(task->firstArg));
+    return Task_Arg_As<FXImg, K2Object>(task);
 }
 }  // namespace
 
@@ -194,6 +195,7 @@ i32 FXImg::Finish(i32 ownerCode, i32 selfCode, bool selfFirst) {
 // at running 0 the end.
 i32 FXImg::Run_Job(Task* task, void (*step)(FXImg&), JobEnd end, i32 interval) {
     FXImg* e = Effect_Of(task);
+    if (!e) return 0;
     task->due += static_cast<u32>(interval ? interval : e->stepInterval);
     step(*e);
     return e->running ? 1 : e->Finish(end.ownerCode, end.selfCode, end.selfFirst);

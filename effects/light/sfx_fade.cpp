@@ -87,7 +87,7 @@ i32 SFXFadeIn::Start() {
 }
 
 i32 SFXFadeIn::Job(Task* task) {
-    return Run_Job(task);
+    return Job_Of<SFXFadeIn>(task);
 }
 
 i32 SFXFadeIn::Process() {
@@ -115,7 +115,7 @@ i32 SFXFadeOut::Start() {
 }
 
 i32 SFXFadeOut::Job(Task* task) {
-    return Run_Job(task);
+    return Job_Of<SFXFadeOut>(task);
 }
 
 // The fade-in of code 29 with no owner at the map origin, its deltas from
@@ -155,20 +155,21 @@ void Reapply_Scene_Fades() {
 
 i32 StartSFXFadeIn(SFXStartInfo info) {
     LightTable& t = Light_Table;
-    if (t.fadeInsStarted + 1 != t.fadeOutsStarted) return 0;
+    // The counters come from a saved game as they stand: they wrap.
+    if (SFX_Count_Up(t.fadeInsStarted, 1) != t.fadeOutsStarted) return 0;
     auto* fade = new SFXFadeIn(info);
     if (!fade) Report_System_Error(124535, "new SFXFadeIn ERROR in StartSFXFadeIn\n");
     if (!fade->Start()) {
         delete fade;
         return 0;
     }
-    ++t.fadeInsStarted;
+    t.fadeInsStarted = SFX_Count_Up(t.fadeInsStarted, 1);
     return 1;
 }
 
 i32 StartSFXFadeOut(SFXStartInfo info) {
     LightTable& t = Light_Table;
-    ++t.fadeOutRequests;
+    t.fadeOutRequests = SFX_Count_Up(t.fadeOutRequests, 1);
     if (t.fadeOutAllowed != 1) return 0;
     auto* fade = new SFXFadeOut(info);
     if (!fade) Report_System_Error(124535, "new SFXFadeIn ERROR in StartSFXFadeOut\n");
@@ -176,7 +177,7 @@ i32 StartSFXFadeOut(SFXStartInfo info) {
         delete fade;
         return 0;
     }
-    ++t.fadeOutsStarted;
+    t.fadeOutsStarted = SFX_Count_Up(t.fadeOutsStarted, 1);
     t.fadeOutAllowed = 0;
     return 1;
 }

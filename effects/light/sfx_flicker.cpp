@@ -36,7 +36,7 @@ i32 SFXFlicker::Start() {
 }
 
 i32 SFXFlicker::Job(Task* task) {
-    return Run_Job(task);
+    return Job_Of<SFXFlicker>(task);
 }
 
 i32 SFXFlicker::Process() {

@@ -123,7 +123,7 @@ i32 SFXLight::Start() {
 }
 
 i32 SFXLight::Job(Task* task) {
-    return Run_Job(task);
+    return Job_Of<SFXLight>(task);
 }
 
 i32 SFXLight::Process() {

@@ -24,8 +24,7 @@ void SFXObjectBase::Hold_Owner() {
     ownerHeld = 1;
 }
 
-i32 SFXObjectBase::Run_Job(Task* task) {
-    auto* self = static_cast<SFXObjectBase*>(static_cast<K2Object*>(task->firstArg));
+i32 SFXObjectBase::Run_Job(Task* task, SFXObjectBase* self) {
     task->due += static_cast<u32>(self->period);
     self->Process();
     if (self->state != SFX_STATE_FINISHED) return 1;

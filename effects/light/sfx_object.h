@@ -41,7 +41,13 @@ class SFXObjectBase : public K2ObjChild {
     void Hold_Owner();
     // The body of every job of the family: the next run one period on,
     // Process, and at state 0 the end.
-    static i32 Run_Job(Task* task);
+    static i32 Run_Job(Task* task, SFXObjectBase* self);
+    // The job of class T: ends at once on an argument that is not a T.
+    template <class T>
+    static i32 Job_Of(Task* task) {
+        T* self = Task_Arg_As<T, K2Object>(task);
+        return self ? Run_Job(task, self) : 0;
+    }
     // Gives back the owner reference (if it took one), ends the class's
     // part, gives back its own.
     void Finish();

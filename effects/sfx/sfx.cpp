@@ -25,7 +25,8 @@ SFX* New_Instance(const SFXDef* list, K2Object* owner, u32 position, i32 z) {
 // an empty list or a refusing scheduler leave no instance and no reference.
 void Launch(SFX* sfx, i32 delay, u32 refCode) {
     if ((sfx->owner && sfx->owner->GetLifeState() == OWNER_DEAD) ||
-        sfx->list[0].Class_Tp == SFX_NONE || !AddTask(SFXJob, sfx, nullptr, static_cast<u32>(delay))) {
+        sfx->list[0].Class_Tp == SFX_NONE ||
+        !AddTask(SFXJob, sfx, nullptr, static_cast<u32>(delay))) {
         delete sfx;
         return;
     }
@@ -107,7 +108,9 @@ i32 SFX::Process() {
 }
 
 i32 SFXJob(Task* task) {
+    // The argument is a table entry or nothing: the table holds no other kind.
     auto* sfx = static_cast<SFX*>(task->firstArg);
+    if (!sfx) return 0;
     if (sfx->Process()) {
         task->due += sfx->list[sfx->row].Time_Start;
         return 1;

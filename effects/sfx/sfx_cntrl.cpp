@@ -25,7 +25,8 @@ void SFXCntrl::Register() {
 // The owner is asked for first: a controller refused without one is deleted
 // by its starter and must leave no task behind.
 bool SFXCntrl::Schedule(i32 (*job)(Task*)) {
-    if (!owner || !AddTask(job, this, nullptr, FIRST_STEP_DELAY)) return false;
+    if (!owner || !AddTask(job, static_cast<K2Object*>(this), nullptr, FIRST_STEP_DELAY))
+        return false;
     cntrlState = SFX_CNTRL_RUNNING;
     return true;
 }
@@ -47,8 +48,7 @@ i32 SFXCntrl::DoSL(SaveLoadManager* s) {
 }
 
 // The job of both controllers: a step each period, the end at state 0.
-static i32 Cntrl_Job(Task* task, bool releaseOwner) {
-    auto* c = static_cast<SFXCntrl*>(task->firstArg);
+static i32 Cntrl_Job(Task* task, SFXCntrl* c, bool releaseOwner) {
     task->due += static_cast<u32>(c->period);
     c->Process();
     if (c->cntrlState != SFX_CNTRL_FINISHED) return 1;
@@ -58,12 +58,13 @@ static i32 Cntrl_Job(Task* task, bool releaseOwner) {
 }
 
 i32 SFXTextureAnimJob(Task* task) {
-    auto* c = static_cast<SFXTextureAnim*>(task->firstArg);
-    return Cntrl_Job(task, c->Registered());
+    auto* c = Task_Arg_As<SFXTextureAnim, K2Object>(task);
+    return c ? Cntrl_Job(task, c, c->Registered()) : 0;
 }
 
 i32 SFXKeyAnimJob(Task* task) {
-    return Cntrl_Job(task, true);
+    auto* c = Task_Arg_As<SFXKeyAnim, K2Object>(task);
+    return c ? Cntrl_Job(task, c, true) : 0;
 }
 
 K2Object* MakeSFXCntrl(u16 id, i32 type) {

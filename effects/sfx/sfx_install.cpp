@@ -4,6 +4,7 @@
 #include "core/save/save_hooks.h"
 #include "core/sched/job_registry.h"
 #include "core/shell/shell_hooks.h"
+#include "effects/sfx/effect_task_check.h"
 #include "effects/sfx/sfx.h"
 #include "effects/sfx/sfx_cntrl.h"
 #include "effects/sfx/sfx_rows.h"
@@ -48,6 +49,7 @@ void Install_SFX_Effects() {
     Screen_Effect_Refs.IndexOf = Index_Of;
     Screen_Effect_Refs.At = Instance_At;
     Register_Job(SFX_JOB_ID, SFXJob);
+    Add_Ring_Load_Check(Check_Effect_Tasks);
     Register_Job(SFX_TEXTURE_ANIM_JOB_ID, SFXTextureAnimJob);
     Register_Job(SFX_KEY_ANIM_JOB_ID, SFXKeyAnimJob);
     K2Object_Factories.MakeSFXCntrl = MakeSFXCntrl;

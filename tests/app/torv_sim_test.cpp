@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/app/app_support.h"
+#include "tests/support/fuzz_seed.h"
 #include "tests/support/temp_dir.h"
 #include "tools/demo/demo_data.h"
 #include "tools/demo/demo_fight.h"
@@ -221,6 +222,7 @@ TEST_F(TorvSim, TheDemoFightRunsToItsEndAcrossASaveAndLoad) {
               std::vector<std::string>(unbroken.begin() + DEMO_FIGHT_TICKS / 8, unbroken.end()));
     EXPECT_EQ(Report(loaded.out), report);
     EXPECT_TRUE(dir.read("fight.sav") == dir.read("fight2.sav")) << "save, load, save";
+    EXPECT_TRUE(test_support::Keep_Fuzz_Seed("gameload", "fight_mid.sav", dir.read("fight.sav")));
 }
 
 TEST_F(TorvSim, BadInputEndsWithAReason) {

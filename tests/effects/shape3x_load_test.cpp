@@ -180,6 +180,18 @@ TEST_F(Shape3xLoadTest, BrokenFilesFailAndKeepNoModelData) {
         {"frame list of 21", [](Shape3xFile& f) { f.frameLists[1].assign(21, "flag"); }},
         {"frame map past the end", [](Shape3xFile& f) { f.frameMap.assign(300, 1); }},
         {"origin height out of range", [](Shape3xFile& f) { f.originHeight = 1e9f; }},
+        // Callers step through every reported frame: each must be one the
+        // shape holds.
+        {"more frames reported than mapped",
+         [](Shape3xFile& f) {
+             f.reportedFrames = 7;
+             f.frameMap = {1, 2, 3, 4, 5, 6};
+         }},
+        {"more frames reported than the box holds",
+         [](Shape3xFile& f) {
+             f.reportedFrames = f.frames + 1;
+             f.frameMap.clear();
+         }},
     };
     for (const Case& c : cases) {
         Shape3xFile f = Full_File();

@@ -184,6 +184,7 @@ TEST_F(Shape3xTest, FrameNodePointsAndMotionFramesPastTheLists) {
     Shape3xFile f = Full_File();
     f.pointLists = {{4, {8, 99}}};
     f.frameMap = {4, 200};
+    f.reportedFrames = 2;
     Shape3X* s = Load(f);
     ASSERT_NE(s, nullptr);
     s->SetFrame(0);

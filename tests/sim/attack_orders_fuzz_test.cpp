@@ -4,6 +4,7 @@
 // the battle goes on without a fatal stop, and the fight still ends.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <vector>
 
 #include "core/instance/instance_table.h"
@@ -12,6 +13,7 @@
 #include "engine/base/game_services.h"
 #include "netgame/machine/machine_commands.h"
 #include "sim/sim_run.h"
+#include "tests/support/child_process.h"
 #include "tests/support/fatal_stop.h"
 #include "tests/support/temp_dir.h"
 #include "tools/demo/demo_data.h"
@@ -55,30 +57,35 @@ TEST(AttackOrdersFuzz, AnySlotAndTargetStopsNothing) {
     std::string error;
     ASSERT_TRUE(Demo_Write_Installation(dir.file("demo"), &error)) << error;
     const std::vector<Cmd> fight = Demo_Fight_Orders();
-    SimOptions options;
-    options.data = dir.file("demo");
-    options.map = "DEMO.MAP";
-    Sim_Battle battle;
-    ASSERT_TRUE(battle.Begin(options, stderr));
-    // A fatal stop is the failure this test looks for.
-    const auto gameReport = System_Error_Msg_Hook;
-    System_Error_Msg_Hook = test_support::Throw_Fatal;
-    Fatal_Report_Hooks.sendErrorReport = [](i32 code, const char*) { throw Fatal{code}; };
-    Lcg r;
-    std::size_t next = 0;
-    try {
-        while (GameTick < TICKS) {
-            battle.Tick(fight, &next);
-            for (i32 k = 0; k < PER_TICK; ++k) {
-                Cmd c = Any_Attack(r, GameTick + 1);
-                Queue_Team_Commands(&c, 1);
+    // In a child: the battle enters its installation and leaves the engine
+    // started, which the other tests' battles must not find.
+    const ChildResult result = Run_In_Child([&] {
+        SimOptions options;
+        options.data = dir.file("demo");
+        options.map = "DEMO.MAP";
+        Sim_Battle battle;
+        if (!battle.Begin(options, stderr)) std::_Exit(2);
+        // A fatal stop is the failure this test looks for.
+        System_Error_Msg_Hook = test_support::Throw_Fatal;
+        Fatal_Report_Hooks.sendErrorReport = [](i32 code, const char*) { throw Fatal{code}; };
+        Lcg r;
+        std::size_t next = 0;
+        try {
+            while (GameTick < TICKS) {
+                battle.Tick(fight, &next);
+                for (i32 k = 0; k < PER_TICK; ++k) {
+                    Cmd c = Any_Attack(r, GameTick + 1);
+                    Queue_Team_Commands(&c, 1);
+                }
             }
+        } catch (const Fatal& f) {
+            std::printf("fatal %d at tick %u\n", f.code, GameTick);
+            std::fflush(stdout);
+            std::_Exit(1);
         }
-    } catch (const Fatal& f) {
-        FAIL() << "fatal " << f.code << " at tick " << GameTick;
-    }
-    System_Error_Msg_Hook = gameReport;
-    Fatal_Report_Hooks.sendErrorReport = nullptr;
+        std::_Exit(0);
+    });
+    EXPECT_TRUE(result.exited && result.status == 0) << result.status << result.out << result.err;
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "sim/sim_run.h"
 #include "sim/sim_state_hash.h"
 #include "tests/support/child_process.h"
+#include "tests/support/fuzz_seed.h"
 #include "tests/support/temp_dir.h"
 #include "tools/demo/demo_data.h"
 
@@ -35,6 +36,8 @@ struct SaveRun {
     std::function<int()> atSave = [] { return 0; };
     // Printed after the digests once the end tick is reached.
     std::function<std::string()> report = [] { return std::string(); };
+    // The name the first save keeps as a seed of the load fuzz target.
+    std::string seedName;
 };
 
 // The new battle (load empty) or the loaded one, saved as saveAs; the
@@ -83,6 +86,8 @@ inline std::string Expect_Loaded_Battle_Goes_On(const SaveRun& run) {
     if (first.empty()) return first;
     const std::string saved = dir.read("first.sav");
     EXPECT_GT(saved.size(), 0u);
+    if (!run.seedName.empty())
+        EXPECT_TRUE(test_support::Keep_Fuzz_Seed("gameload", run.seedName, saved));
     EXPECT_TRUE(dir.read("second.sav") == saved);
     EXPECT_EQ(second, first) << "the loaded battle runs on as the saved one";
     return first;

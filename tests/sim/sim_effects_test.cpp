@@ -20,6 +20,7 @@
 #include "sim/sim_run.h"
 #include "sim/sim_state_hash.h"
 #include "sim/sim_view.h"
+#include "tests/sim/every_effect.h"
 #include "tests/sim/save_run.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
@@ -30,34 +31,10 @@
 namespace {
 
 constexpr u32 TICKS = 5000;
-constexpr u32 EFFECT_EVERY = 250;
 
-// One row of every kind that has a starter or an empty one, all on the owner.
-std::vector<SFXDef> Every_Kind() {
-    const std::string bytes = Sfx_List({
-        SfxRow(SFX_LIGHT).variety(SFX_LIGHT_MAP).owner(SFX_OWNER_THIS).id(SFX_GLOW_DEFINITION)
-            .loop(SFX_LOOP_TIME, 40).size(80, 20).color(255, 200, 100, 20, 40, 255).intensity(1, 3),
-        SfxRow(SFX_LIGHT).variety(SFX_LIGHT_LOCAL).owner(SFX_OWNER_THIS).loop(SFX_LOOP_DIE, 0)
-            .size(120, 120).color(200, 255, 200, 200, 255, 200).intensity(1, 1),
-        SfxRow(SFX_FADE_OUT).owner(SFX_OWNER_UNIT).loop(SFX_LOOP_TIME, 30)
-            .color(255, 255, 255, 64, 64, 96).intensity(1, 1),
-        SfxRow(SFX_FADE_IN).owner(SFX_OWNER_MAP).loop(SFX_LOOP_TIME, 20)
-            .color(64, 64, 96, 255, 255, 255).intensity(1, 1),
-        SfxRow(SFX_FLICKER).owner(SFX_OWNER_THIS).loop(SFX_LOOP_COUNT, 5)
-            .color(255, 80, 80, 0, 0, 0).intensity(4, 0).delay(3),
-        SfxRow(SFX_TEXTURE_ANIM).owner(SFX_OWNER_THIS).loop(SFX_LOOP_TIME, 60)
-            .tex(SFX_GLOW_DEFINITION).cut_delay(3).color(255, 255, 120, 0, 0, 0).light_blend(1),
-        SfxRow(SFX_KEY_ANIM).owner(SFX_OWNER_THIS).loop(SFX_LOOP_COUNT, 4)
-            .key_id(SFX_GLOW_DEFINITION).key_shape(1, 1, 0),
-        SfxRow(SFX_SMOKE).owner(SFX_OWNER_THIS), SfxRow(SFX_FIRE), SfxRow(SFX_ANIMATION),
-        SfxRow(SFX_MOTION_BLUR), SfxRow(SFX_UNIT_STATE), SfxRow(SFX_BATCH_ANIM).delay(7),
-    });
-    std::vector<SFXDef> rows(bytes.size() / sizeof(SFXDef));
-    std::memcpy(rows.data(), bytes.data(), bytes.size());
-    return rows;
-}
-
-void Start_Effects_If_Due(const std::vector<SFXDef>& rows);
+using every_effect::EFFECT_EVERY;
+using every_effect::Every_Kind;
+using every_effect::Start_Effects_If_Due;
 
 bool Is_Effect(K2Object* o) {
     const i32 major = o->GetMajorType();
@@ -106,13 +83,6 @@ std::string Run_Battle(const std::string& data, bool draw) {
     return r.out;
 }
 
-// Starts the list on every unit on the ticks it is due.
-void Start_Effects_If_Due(const std::vector<SFXDef>& rows) {
-    if (GameTick % EFFECT_EVERY != 10) return;
-    for (i32 i = 0; i < MAX_INSTANCES; ++i)
-        if (InstTbl[i] && InstTbl[i]->IsUnit()) Create_SFX(rows.data(), InstTbl[i]);
-}
-
 // Between two rows of the lists started on tick 260, with every class alive.
 constexpr u32 SAVE_TICK = 265;
 constexpr u32 AFTER_SAVE = 120;
@@ -136,6 +106,7 @@ TEST(SimEffects, SavedWithEveryKindRunningLoadsAndSavesTheSameBytes) {
     static const std::vector<SFXDef> rows = Every_Kind();
     save_run::SaveRun run;
     run.saveTick = SAVE_TICK;
+    run.seedName = "effects_mid.sav";
     run.endTick = SAVE_TICK + AFTER_SAVE;
     run.orders = Demo_Orders();
     run.beforeBegin = [] {

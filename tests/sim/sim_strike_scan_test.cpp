@@ -84,6 +84,7 @@ TEST(SimStrikeScan, SavedWithStrikesAndTheScanRunningLoadsAndRunsOn) {
     static AtSave held;
     save_run::SaveRun run;
     run.saveTick = SAVE_TICK;
+    run.seedName = "strike_scan_mid.sav";
     run.endTick = SAVE_TICK + AFTER_SAVE;
     run.orders = Demo_Orders();
     run.beforeTick = [] {

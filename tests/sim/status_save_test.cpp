@@ -96,6 +96,7 @@ i32 Running_Effects() {
 TEST(StatusSave, ABattleSavedWithEveryEffectRunningGoesOnAsTheUnbrokenOne) {
     save_run::SaveRun run;
     run.saveTick = SAVE_TICK;
+    run.seedName = "status_effects_mid.sav";
     run.endTick = END_TICK;
     run.orders = Demo_Orders();
     run.beforeTick = [] {

@@ -25,6 +25,10 @@ i32 SDIUnit::ProcessBuild(u32 xy, i32 z, i32 strict, i32 flag) {
     return 1;
 }
 
+void SDIUnit::Team_Changed(i32 from) {
+    SDI_ChangeTeam(this, from);
+}
+
 i32 SDIUnit::CmdWhereAttack() {
     K2Object* weapon = attacker ? attacker->GetWeapon(0) : nullptr;
     ObjectDef* weaponDef = weapon ? weapon->GetDefinition() : nullptr;

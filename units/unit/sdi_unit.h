@@ -23,6 +23,9 @@ class SDIUnit : public Unit {
     // The handler of the where-attack order: fires at the order's position,
     // spends the weapon's mana and frees the spotter's reservation.
     i32 CmdWhereAttack() override;
+
+  protected:
+    void Team_Changed(i32 from) override;
 };
 
 // Lets the unit factories build SDI structures and points the unit code's

@@ -611,6 +611,9 @@ class Unit : public K2ObjChild {
     i32 savedFetchTask = -1;  // the fetch task's ring position between load and AfterLoad
 
   protected:
+    // After either change of team, with the team left: kinds kept in a
+    // team's registry move their entry.
+    virtual void Team_Changed(i32 from) { (void)from; }
     // The definition's area, or the shape's bounds when it gives none:
     // 0 when neither exists; fromShape tells which.
     i32 Area_Box(i32* left, i32* top, i32* right, i32* bottom, bool* fromShape);

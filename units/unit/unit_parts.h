@@ -54,7 +54,7 @@ class WeaponSet {
     virtual i32 InAttackRangeAt(i32, i32, i32, i32*, i32*) { return 0; }
     virtual i32 GetAttackReach() { return 0; }
     virtual i32 IsTargetInRange() { return 0; }
-    // Takes the weapon of that definition id out of the set.
+    // Takes the weapon of that definition id out of the set and frees it.
     virtual void RemoveWeaponById(i32) {}
     // Makes the slot current and starts its weapon: 0 when it cannot.
     virtual i32 SelectWeapon(i32) { return 0; }

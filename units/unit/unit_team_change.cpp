@@ -35,6 +35,7 @@ void Unit::Switch_Team(i32 t) {
     Post_Unit_Event(GM_EVENT_LEFT, team);
     team2 = team;
     team = static_cast<u8>(t);
+    Team_Changed(team2);
     Post_Unit_Event(GM_EVENT_JOINED, team);
     Select();
     RefreshFromTeam();

@@ -65,7 +65,8 @@ class Attacker final : public WeaponSet {
     i32 AddOneUseWeapon(i32 id);
     void AddUses(i32 weaponId, i32 delta) override;
     i32 RemoveWeapon(i32 id);
-    void RemoveWeaponById(i32 id) override { RemoveWeapon(id); }
+    // A spent item weapon: it leaves its slot and, held by nobody else, goes.
+    void RemoveWeaponById(i32 id) override;
 
     // Weapons that lie on the map (pick-up and drop).
     i32 FindDefaultSlot() const;

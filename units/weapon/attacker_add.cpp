@@ -48,6 +48,11 @@ void Attacker::AddUses(i32 weaponId, i32 delta) {
     if (Weapon* w = WeaponAt(FindSlotById(weaponId))) w->SetUsesLeft(w->GetUsesLeft() + delta);
 }
 
+void Attacker::RemoveWeaponById(i32 id) {
+    Weapon* weapon = WeaponAt(FindSlotById(id));
+    if (RemoveWeapon(id)) ReleaseWeapon(weapon);
+}
+
 // The weapon leaves its slot without being released: the caller keeps it.
 i32 Attacker::RemoveWeapon(i32 id) {
     if (count == 0) return 0;

@@ -80,6 +80,19 @@ void RemoveSDI(K2Object* unit) {
     --SDICount[team];
 }
 
+void SDI_ChangeTeam(K2Object* unit, i32 from) {
+    const i32 team = unit->GetTeam();
+    if (!Valid_Team(from) || !Valid_Team(team) || from == team) return;
+    NodePlace place = NODE_ONLY;
+    SDINode* node = Unlink_Node(
+        &SDIHead[from], unit, [](SDINode* n) { return n->unit; }, &place);
+    if (!node) return;
+    --SDICount[from];
+    node->spotter = nullptr;
+    node->next = nullptr;
+    Append(team, node);
+}
+
 i32 SDI_AssignTarget(i32 team, K2Object* spotter) {
     if (!SDI_HasUnits(team)) {
         Tell_Player(spotter, SDI_MSG_NOT_READY);

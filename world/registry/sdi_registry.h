@@ -35,6 +35,10 @@ extern SDIHooks SDI_Hooks;
 
 void RegisterSDI(K2Object* unit);
 void RemoveSDI(K2Object* unit);
+// A registered unit gone over from team from to its own: its node moves to
+// the new team's list, with its reference and without the old team's
+// spotter. An unregistered unit (not placed yet) stays out.
+void SDI_ChangeTeam(K2Object* unit, i32 from);
 // 1 when the spotter holds a built SDI unit with enough energy; else 0 after
 // telling the spotter's player.
 i32 SDI_AssignTarget(i32 team, K2Object* spotter);

@@ -1,0 +1,293 @@
+// Saved demo battles with one thing in them that no running game makes: an
+// object that keeps another slot's instance index, an effect stepped by two
+// tasks or by none. Each load is refused and the program goes on; the same
+// battle saved unchanged loads and runs.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "control/select/unit_control.h"
+#include "core/instance/instance_table.h"
+#include "core/object/k2objchild.h"
+#include "core/sched/job_registry.h"
+#include "core/sched/scheduler.h"
+#include "core/tables/sfx_tables.h"
+#include "effects/light/sfx_fade.h"
+#include "effects/light/sfx_flicker.h"
+#include "effects/light/sfx_light.h"
+#include "effects/sfx/sfx.h"
+#include "effects/sfx/sfx_cntrl.h"
+#include "tests/sim/altered_save.h"
+#include "tests/sim/every_effect.h"
+#include "tests/support/child_process.h"
+#include "tests/support/temp_dir.h"
+#include "tools/demo/demo_data.h"
+#include "tools/demo/demo_orders.h"
+#include "units/unit/unit.h"
+
+namespace {
+
+constexpr u32 RUN_AFTER_LOAD = 60;
+
+class SaveRefusal : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        dir = new TempDir;
+        std::string error;
+        ASSERT_TRUE(Demo_Write_Installation(dir->file("demo"), &error)) << error;
+    }
+    static void TearDownTestSuite() {
+        delete dir;
+        dir = nullptr;
+    }
+    static std::string Data() { return dir->file("demo"); }
+
+    // The outcome of loading the battle saved at tick after alter ran.
+    // The outcome of loading the battle saved at tick after alter ran;
+    // beforeBegin and beforeTick run in both battles, the new and the loaded.
+    static std::string Outcome(
+        u32 tick, std::function<int()> alter, std::function<int()> beforeTick = [] { return 0; },
+        std::function<int()> beforeBegin = [] { return 0; }) {
+        const std::string save = dir->file("altered.sav");
+        save_run::SaveRun run;
+        run.saveTick = tick;
+        run.orders = Demo_Orders();
+        run.beforeBegin = beforeBegin;
+        run.beforeTick = beforeTick;
+        run.atSave = alter;
+        if (!altered_save::Save_Altered(Data(), save, run)) return "not saved";
+        return altered_save::Load_Outcome(Data(), save, RUN_AFTER_LOAD, beforeBegin);
+    }
+
+    static TempDir* dir;
+};
+TempDir* SaveRefusal::dir = nullptr;
+
+// The first units in instance order, n of them.
+std::vector<i32> Units(std::size_t n) {
+    std::vector<i32> found;
+    for (i32 i = 0; i < MAX_INSTANCES && found.size() < n; ++i)
+        if (InstTbl[i] && InstTbl[i]->IsUnit()) found.push_back(i);
+    return found;
+}
+
+// The saved fields of a drawable object that end with its instance index:
+// its four draw words, then the index. A running game saves no object
+// whose kept index names another slot (the team lists' saves check it), so
+// the test writes one into the saved bytes.
+struct KeptIndex : K2ObjChild {
+    static std::string Saved_Tail(K2Object* o) {
+        auto* c = static_cast<K2ObjChild*>(o);
+        std::string bytes;
+        for (u32 word : {c->*(&KeptIndex::drawTile), c->*(&KeptIndex::drawTile2),
+                         c->*(&KeptIndex::drawUL), c->*(&KeptIndex::drawLR)})
+            for (int k = 0; k < 4; ++k) bytes += static_cast<char>(word >> (8 * k) & 0xFF);
+        const auto index = static_cast<u16>(c->*(&KeptIndex::instanceIndex));
+        bytes += static_cast<char>(index & 0xFF);
+        bytes += static_cast<char>(index >> 8);
+        return bytes;
+    }
+};
+
+// The saved tail of the first unit and the index of the second, as the
+// child that saves finds them.
+std::string g_tailFile;
+
+int Note_First_Unit() {
+    const std::vector<i32> u = Units(2);
+    if (u.size() < 2) return 4;
+    FILE* f = std::fopen(g_tailFile.c_str(), "wb");
+    if (!f) return 5;
+    const std::string tail = KeptIndex::Saved_Tail(InstTbl[u[0]]);
+    std::fwrite(tail.data(), 1, tail.size(), f);
+    std::fprintf(f, "%d", u[1]);
+    std::fclose(f);
+    return 0;
+}
+
+TEST_F(SaveRefusal, UnchangedBattleLoadsAndRuns) {
+    EXPECT_EQ(Outcome(100, [] { return 0; }), "ran");
+}
+
+TEST_F(SaveRefusal, ObjectKeepingAnotherIndexIsRefused) {
+    g_tailFile = dir->file("tail");
+    const std::string save = dir->file("kept.sav");
+    save_run::SaveRun run;
+    run.saveTick = 100;
+    run.orders = Demo_Orders();
+    run.atSave = Note_First_Unit;
+    ASSERT_TRUE(altered_save::Save_Altered(Data(), save, run));
+    const std::string noted = dir->read("tail");
+    ASSERT_GT(noted.size(), 18u);
+    const std::string tail = noted.substr(0, 18);
+    const i32 other = std::stoi(noted.substr(18));
+    const std::string saved = dir->read("kept.sav");
+    std::vector<std::size_t> places;
+    for (std::size_t at = saved.find(tail); at != std::string::npos; at = saved.find(tail, at + 1))
+        places.push_back(at);
+    ASSERT_FALSE(places.empty());
+    // No index at all, another live unit's.
+    for (i32 index : {-1, other}) {
+        std::string bytes = saved;
+        for (std::size_t at : places) {
+            bytes[at + 16] = static_cast<char>(index & 0xFF);
+            bytes[at + 17] = static_cast<char>(index >> 8 & 0xFF);
+        }
+        dir->write("kept.sav", bytes);
+        EXPECT_EQ(altered_save::Load_Outcome(Data(), save, RUN_AFTER_LOAD), "refused") << index;
+    }
+}
+
+// Every effect job, by id, with the argument it is given.
+const i32 EFFECT_JOBS[] = {SFX_JOB_ID,
+                           JOB_SFX_LIGHT,
+                           JOB_SFX_FADE_IN,
+                           JOB_SFX_FADE_OUT,
+                           JOB_SFX_FLICKER,
+                           SFX_TEXTURE_ANIM_JOB_ID,
+                           SFX_KEY_ANIM_JOB_ID,
+                           1200,
+                           1201,
+                           1202,
+                           1203,
+                           1204,
+                           1205,
+                           1207};
+
+// A task of each effect job whose argument is absent, a unit, or (for the
+// instance-table effects) another effect kind ends at once and touches
+// nothing: the battle's digest goes on as before.
+TEST_F(SaveRefusal, EffectJobsEndOnAnArgumentNotTheirKind) {
+    ChildResult r = Run_In_Child([] {
+        SimOptions options;
+        options.data = Data();
+        options.map = "DEMO.MAP";
+        Sim_Battle battle;
+        if (!battle.Begin(options, stderr)) std::_Exit(2);
+        const std::vector<i32> u = Units(1);
+        if (u.empty()) std::_Exit(4);
+        K2Object* unit = InstTbl[u[0]];
+        for (i32 id : EFFECT_JOBS) {
+            for (void* arg : {static_cast<void*>(nullptr), static_cast<void*>(unit)}) {
+                // The screen effect's argument is a table entry, never an object.
+                if (id == SFX_JOB_ID && arg) continue;
+                Task t{};
+                t.job = LookupByID(id);
+                t.firstArg = arg;
+                const i32 kept = t.job(&t);
+                std::printf("%d%s:%d\n", id, arg ? "unit" : "none", kept);
+            }
+        }
+        std::fflush(stdout);
+        std::_Exit(0);
+    });
+    ASSERT_TRUE(r.exited && r.status == 0) << r.status << r.err;
+    std::string expected;
+    for (i32 id : EFFECT_JOBS) {
+        expected += std::to_string(id) + "none:0\n";
+        if (id != SFX_JOB_ID) expected += std::to_string(id) + "unit:0\n";
+    }
+    EXPECT_EQ(r.out, expected);
+}
+
+// Lists of every effect kind started on every unit at tick 260; between two
+// rows at 265 every kind runs on its task.
+constexpr u32 EFFECTS_SAVED_AT = 265;
+
+const std::vector<SFXDef>& Rows() {
+    static const std::vector<SFXDef> rows = every_effect::Every_Kind();
+    return rows;
+}
+
+// A hit-effect cell the game's own rows leave empty holds the list, so that
+// it has a saved form.
+int Place_Rows() {
+    SFX_Tables.scenario[2][6][5] = Rows().data();
+    return 0;
+}
+
+int Start_Effects() {
+    every_effect::Start_Effects_If_Due(Rows());
+    return 0;
+}
+
+Task* First_Task(i32 id) {
+    const JobFn job = LookupByID(id);
+    Task* t = MajorScheduler->head;
+    for (i32 i = 0; i < MajorScheduler->taskCount; ++i, t = t->next)
+        if (t->job == job) return t;
+    return nullptr;
+}
+
+const i32 RING_JOBS[] = {SFX_JOB_ID,         JOB_SFX_LIGHT,   JOB_SFX_FADE_IN,
+                         JOB_SFX_FADE_OUT,   JOB_SFX_FLICKER, SFX_TEXTURE_ANIM_JOB_ID,
+                         SFX_KEY_ANIM_JOB_ID};
+
+TEST_F(SaveRefusal, EffectsRunningAtTheSaveLoadAndRun) {
+    EXPECT_EQ(Outcome(
+                  EFFECTS_SAVED_AT, [] { return 0; }, Start_Effects, Place_Rows),
+              "ran");
+}
+
+TEST_F(SaveRefusal, EffectSteppedByTwoTasksIsRefused) {
+    for (i32 id : RING_JOBS) {
+        const auto twice = [id] {
+            Task* t = First_Task(id);
+            if (!t) return 5;
+            return AddTask(t->job, t->firstArg, t->secondArg, 1) ? 0 : 6;
+        };
+        EXPECT_EQ(Outcome(EFFECTS_SAVED_AT, twice, Start_Effects, Place_Rows), "refused") << id;
+    }
+}
+
+TEST_F(SaveRefusal, RunningEffectWithoutItsTaskIsRefused) {
+    for (i32 id : RING_JOBS) {
+        const auto dropped = [id] {
+            Task* t = First_Task(id);
+            if (!t) return 5;
+            RemoveTask(t);
+            return 0;
+        };
+        EXPECT_EQ(Outcome(EFFECTS_SAVED_AT, dropped, Start_Effects, Place_Rows), "refused") << id;
+    }
+}
+
+// A group of the unit control holding a unit in the slot past its 32, or
+// holding an effect: no selection makes either, and either load is refused.
+TEST_F(SaveRefusal, UnitControlGroupsHoldUnitsInTheirSlots) {
+    const auto past_the_slots = [] {
+        const std::vector<i32> u = Units(1);
+        if (u.empty()) return 4;
+        UnitGroup& g = Unit_Control.groups[0];
+        g = UnitGroup{};
+        g.members[MAX_SELECTED] = InstTbl[u[0]];
+        g.count = 1;
+        return 0;
+    };
+    const auto an_effect = [] {
+        for (i32 i = 0; i < MAX_INSTANCES; ++i) {
+            if (!InstTbl[i] || InstTbl[i]->IsUnit()) continue;
+            UnitGroup& g = Unit_Control.groups[1];
+            g = UnitGroup{};
+            g.members[0] = InstTbl[i];
+            g.count = 1;
+            return 0;
+        }
+        return 4;
+    };
+    const auto a_unit = [] {
+        const std::vector<i32> u = Units(1);
+        if (u.empty()) return 4;
+        UnitGroup& g = Unit_Control.groups[1];
+        g = UnitGroup{};
+        g.members[0] = InstTbl[u[0]];
+        g.count = 1;
+        return 0;
+    };
+    EXPECT_EQ(Outcome(EFFECTS_SAVED_AT, a_unit, Start_Effects, Place_Rows), "ran");
+    EXPECT_EQ(Outcome(EFFECTS_SAVED_AT, past_the_slots, Start_Effects, Place_Rows), "refused");
+    EXPECT_EQ(Outcome(EFFECTS_SAVED_AT, an_effect, Start_Effects, Place_Rows), "refused");
+}
+
+}  // namespace
