@@ -12,9 +12,9 @@
 #include "engine/base/game_services.h"
 #include "netgame/machine/machine_commands.h"
 #include "sim/sim_run.h"
+#include "tests/support/demo_install.h"
 #include "tests/support/fatal_stop.h"
 #include "tests/support/temp_dir.h"
-#include "tools/demo/demo_data.h"
 #include "tools/demo/demo_fight.h"
 
 namespace {
@@ -52,8 +52,7 @@ Cmd Any_Attack(Lcg& r, u32 tick) {
 
 TEST(AttackOrdersFuzz, AnySlotAndTargetStopsNothing) {
     TempDir dir;
-    std::string error;
-    ASSERT_TRUE(Demo_Write_Installation(dir.file("demo"), &error)) << error;
+    Copy_Demo_Installation(dir.file("demo"));
     const std::vector<Cmd> fight = Demo_Fight_Orders();
     SimOptions options;
     options.data = dir.file("demo");
