@@ -6,6 +6,10 @@
 # and `ctest -R '^Suite\.'` runs one suite. The suites are listed after each
 # build, as gtest_discover_tests does, so a new test file needs no CMake edit.
 #
+# Suites do not share a process: some set the engine up once per process in
+# their own way (the core tests' stand-in world, a torv-sim battle), so an
+# executable run whole is not what they are written for.
+#
 # A case that needs a process of its own (state it cannot reset, the first
 # choice of a process-wide setting) is named in its folder's CMakeLists.txt
 # after its torv_test(), and then runs as its own CTest test "Suite.Case":
