@@ -36,55 +36,22 @@ constexpr u32 EFFECT_EVERY = 250;
 // One row of every kind that has a starter or an empty one, all on the owner.
 std::vector<SFXDef> Every_Kind() {
     const std::string bytes = Sfx_List({
-        SfxRow(SFX_LIGHT)
-            .variety(SFX_LIGHT_MAP)
-            .owner(SFX_OWNER_THIS)
-            .id(SFX_GLOW_DEFINITION)
-            .loop(SFX_LOOP_TIME, 40)
-            .size(80, 20)
-            .color(255, 200, 100, 20, 40, 255)
-            .intensity(1, 3),
-        SfxRow(SFX_LIGHT)
-            .variety(SFX_LIGHT_LOCAL)
-            .owner(SFX_OWNER_THIS)
-            .loop(SFX_LOOP_DIE, 0)
-            .size(120, 120)
-            .color(200, 255, 200, 200, 255, 200)
-            .intensity(1, 1),
-        SfxRow(SFX_FADE_OUT)
-            .owner(SFX_OWNER_UNIT)
-            .loop(SFX_LOOP_TIME, 30)
-            .color(255, 255, 255, 64, 64, 96)
-            .intensity(1, 1),
-        SfxRow(SFX_FADE_IN)
-            .owner(SFX_OWNER_MAP)
-            .loop(SFX_LOOP_TIME, 20)
-            .color(64, 64, 96, 255, 255, 255)
-            .intensity(1, 1),
-        SfxRow(SFX_FLICKER)
-            .owner(SFX_OWNER_THIS)
-            .loop(SFX_LOOP_COUNT, 5)
-            .color(255, 80, 80, 0, 0, 0)
-            .intensity(4, 0)
-            .delay(3),
-        SfxRow(SFX_TEXTURE_ANIM)
-            .owner(SFX_OWNER_THIS)
-            .loop(SFX_LOOP_TIME, 60)
-            .tex(SFX_GLOW_DEFINITION)
-            .cut_delay(3)
-            .color(255, 255, 120, 0, 0, 0)
-            .light_blend(1),
-        SfxRow(SFX_KEY_ANIM)
-            .owner(SFX_OWNER_THIS)
-            .loop(SFX_LOOP_COUNT, 4)
-            .key_id(SFX_GLOW_DEFINITION)
-            .key_shape(1, 1, 0),
-        SfxRow(SFX_SMOKE).owner(SFX_OWNER_THIS),
-        SfxRow(SFX_FIRE),
-        SfxRow(SFX_ANIMATION),
-        SfxRow(SFX_MOTION_BLUR),
-        SfxRow(SFX_UNIT_STATE),
-        SfxRow(SFX_BATCH_ANIM).delay(7),
+        SfxRow(SFX_LIGHT).variety(SFX_LIGHT_MAP).owner(SFX_OWNER_THIS).id(SFX_GLOW_DEFINITION)
+            .loop(SFX_LOOP_TIME, 40).size(80, 20).color(255, 200, 100, 20, 40, 255).intensity(1, 3),
+        SfxRow(SFX_LIGHT).variety(SFX_LIGHT_LOCAL).owner(SFX_OWNER_THIS).loop(SFX_LOOP_DIE, 0)
+            .size(120, 120).color(200, 255, 200, 200, 255, 200).intensity(1, 1),
+        SfxRow(SFX_FADE_OUT).owner(SFX_OWNER_UNIT).loop(SFX_LOOP_TIME, 30)
+            .color(255, 255, 255, 64, 64, 96).intensity(1, 1),
+        SfxRow(SFX_FADE_IN).owner(SFX_OWNER_MAP).loop(SFX_LOOP_TIME, 20)
+            .color(64, 64, 96, 255, 255, 255).intensity(1, 1),
+        SfxRow(SFX_FLICKER).owner(SFX_OWNER_THIS).loop(SFX_LOOP_COUNT, 5)
+            .color(255, 80, 80, 0, 0, 0).intensity(4, 0).delay(3),
+        SfxRow(SFX_TEXTURE_ANIM).owner(SFX_OWNER_THIS).loop(SFX_LOOP_TIME, 60)
+            .tex(SFX_GLOW_DEFINITION).cut_delay(3).color(255, 255, 120, 0, 0, 0).light_blend(1),
+        SfxRow(SFX_KEY_ANIM).owner(SFX_OWNER_THIS).loop(SFX_LOOP_COUNT, 4)
+            .key_id(SFX_GLOW_DEFINITION).key_shape(1, 1, 0),
+        SfxRow(SFX_SMOKE).owner(SFX_OWNER_THIS), SfxRow(SFX_FIRE), SfxRow(SFX_ANIMATION),
+        SfxRow(SFX_MOTION_BLUR), SfxRow(SFX_UNIT_STATE), SfxRow(SFX_BATCH_ANIM).delay(7),
     });
     std::vector<SFXDef> rows(bytes.size() / sizeof(SFXDef));
     std::memcpy(rows.data(), bytes.data(), bytes.size());
