@@ -21,11 +21,14 @@ struct SharedInstallation {
         path = pattern;
         owner = ::getpid();
         std::string error;
-        if (!Demo_Write_Installation(path, &error))
+        if (!Demo_Write_Installation(path, &error)) {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
             throw std::runtime_error("cannot write the demo installation: " + error);
+        }
     }
-    // Death tests' children end through exit() too; only the process that
-    // made the folder removes it.
+    // A forked child that ends through exit() runs this too; only the
+    // process that made the folder removes it.
     ~SharedInstallation() {
         if (::getpid() != owner) return;
         std::error_code ec;
@@ -33,16 +36,16 @@ struct SharedInstallation {
     }
 };
 
-}  // namespace
-
-const std::string& Shared_Demo_Installation() {
+const std::string& Shared_Installation() {
     static SharedInstallation installation;
     return installation.path;
 }
 
+}  // namespace
+
 void Copy_Demo_Installation(const std::string& dir) {
     std::filesystem::create_directories(dir);
-    std::filesystem::copy(Shared_Demo_Installation(), dir,
+    std::filesystem::copy(Shared_Installation(), dir,
                           std::filesystem::copy_options::recursive |
                               std::filesystem::copy_options::overwrite_existing);
 }
