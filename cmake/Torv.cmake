@@ -62,6 +62,8 @@ function(torv_thread_suites target)
   endforeach()
 endfunction()
 
+include(${CMAKE_CURRENT_LIST_DIR}/TorvTestSuites.cmake)
+
 # torv_test(NAME DEPS...): one GoogleTest executable of every source in this folder.
 function(torv_test name)
   if(NOT TORV_TESTS)
@@ -72,10 +74,8 @@ function(torv_test name)
     return()
   endif()
   add_executable(${name} ${_srcs})
-  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest torv_test_main)
   torv_test_code(${name})
   torv_thread_suites(${name} ${_srcs})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "TORV_BACKEND=headless")
+  torv_test_suites(${name})
 endfunction()

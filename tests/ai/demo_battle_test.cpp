@@ -25,6 +25,7 @@
 #include "engine/base/game_services.h"
 #include "engine/files/pack.h"
 #include "engine/memory/node_pool.h"
+#include "tests/support/demo_install.h"
 #include "tests/units/motion_fixture.h"
 #include "tools/demo/demo_data.h"
 #include "tools/demo/demo_defs.h"
@@ -83,8 +84,7 @@ class DemoBattle : public motion_test::MotionEnv {
 };
 
 TEST_F(DemoBattle, TheDemoMapsUnitsArePlacedForItsTeams) {
-    std::string error;
-    ASSERT_TRUE(Demo_Write_Installation(".", &error)) << error;
+    Copy_Demo_Installation(".");
     ASSERT_NE(Open_Pack("res"), 0);
     ASSERT_EQ(LoadDataFile(), 1);
 

@@ -73,10 +73,18 @@ TEST(Mkdemo, RefusesBadCommandLinesAndUnwritableFolders) {
         << run.err;
 }
 
+// The cases only read the pack: the program writes it once for them all.
 class DemoPack : public ::testing::Test {
   protected:
+    static void SetUpTestSuite() {
+        made = new TempDir;
+        Make_Demo(*made, "demo");
+    }
+    static void TearDownTestSuite() {
+        delete made;
+        made = nullptr;
+    }
     void SetUp() override {
-        Make_Demo(dir, "demo");
         ASSERT_NE(Init_Mem(32 << 20, 32 << 20, 20000), 0u);
         Driver_Type = DRIVER_NONE;
         Screen_Width = 800;
@@ -84,7 +92,7 @@ class DemoPack : public ::testing::Test {
         Screen_Format = 2;  // RGB565
         Build_Pixel_Tables();
         Set_Code_Page(949);
-        pack = Open_Pack((dir.path() + "/demo/DEMO").c_str());
+        pack = Open_Pack((made->path() + "/demo/DEMO").c_str());
         ASSERT_NE(pack, 0);
     }
     void TearDown() override {
@@ -94,7 +102,7 @@ class DemoPack : public ::testing::Test {
         Screen_Width = Screen_Height = 0;
     }
 
-    TempDir dir;
+    inline static TempDir* made = nullptr;
     i32 pack = 0;
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/app/app_support.h"
+#include "tests/support/demo_install.h"
 #include "tests/support/temp_dir.h"
 #include "tools/demo/demo_art.h"
 #include "tools/demo/demo_data.h"
@@ -42,10 +43,7 @@ void Expect_Frame(const ScreenPicture& shot, int x0, int y0, int width, const De
 
 class OrlaDemo : public ::testing::Test {
   protected:
-    void SetUp() override {
-        ChildResult made = Run_Program("torv-mkdemo", {dir.file("demo")});
-        ASSERT_EQ(made.status, 0) << made.err;
-    }
+    void SetUp() override { Copy_Demo_Installation(dir.file("demo")); }
     TempDir dir;
 };
 

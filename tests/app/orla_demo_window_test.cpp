@@ -18,6 +18,7 @@
 
 #include "platform/backend.h"
 #include "tests/app/app_support.h"
+#include "tests/support/demo_install.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/xvfb.h"
 #include "tools/demo/demo_art.h"
@@ -218,7 +219,7 @@ TEST(OrlaDemoWindow, CursorFollowsTheRealMouseAndLeavesNoTrail) {
     if (!Have_Program("Xvfb") || !Have_Program("xdotool") || !Have_Program("import"))
         GTEST_SKIP() << "Xvfb, xdotool or import is missing";
     TempDir dir;
-    ASSERT_EQ(Run_Program("torv-mkdemo", {dir.file("demo")}).status, 0);
+    Copy_Demo_Installation(dir.file("demo"));
     // The page as the headless run draws it, the cursor at the top-left.
     ChildResult still =
         Run_Program("orla-demo", {"--data", dir.file("demo"), "--png", dir.file("page.png")},
@@ -285,7 +286,7 @@ TEST(OrlaDemoWindow, TheSoftwareDriverTurnsTheModel) {
     if (!Have_Program("Xvfb") || !Have_Program("xdotool") || !Have_Program("import"))
         GTEST_SKIP() << "Xvfb, xdotool or import is missing";
     TempDir dir;
-    ASSERT_EQ(Run_Program("torv-mkdemo", {dir.file("demo")}).status, 0);
+    Copy_Demo_Installation(dir.file("demo"));
     DemoWindow w = Start_Demo_Window(dir, {{"RENDER3D", "SOFTWARE"}});
     if (w.display < 0) GTEST_SKIP() << "Xvfb did not start";
     const int display = w.display;

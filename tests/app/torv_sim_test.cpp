@@ -13,6 +13,7 @@
 
 #include "tests/app/app_support.h"
 #include "tests/support/fuzz_seed.h"
+#include "tests/support/demo_install.h"
 #include "tests/support/temp_dir.h"
 #include "tools/demo/demo_data.h"
 #include "tools/demo/demo_fight.h"
@@ -50,8 +51,7 @@ std::vector<std::string> Report(const std::string& text) {
 class TorvSim : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(Demo_Write_Installation(dir.file("demo"), &error)) << error;
+        Copy_Demo_Installation(dir.file("demo"));
         orders = dir.file("demo/") + DEMO_ORDERS;
     }
     ChildResult Run(std::vector<std::string> args) const {

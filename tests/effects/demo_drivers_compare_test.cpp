@@ -13,6 +13,7 @@
 #include "tests/effects/shape_loading.h"
 #include "tests/render3d/d3d_fixture.h"
 #include "tests/render3d/soft3d_fixture.h"
+#include "tests/support/demo_install.h"
 #include "tests/support/temp_dir.h"
 #include "tools/demo/demo_data.h"
 #include "tools/demo/demo_defs.h"
@@ -28,8 +29,7 @@ std::vector<u16> Draw_Under(Display& display, const std::string& shape) {
     std::vector<u16> page;
     // Shapes build their images for the driver that is up when they load.
     EXPECT_TRUE(display.Start());
-    std::string error;
-    EXPECT_TRUE(Demo_Write_Installation(".", &error)) << error;
+    Copy_Demo_Installation(".");
     Install_Shape_Hooks();
     EXPECT_NE(Open_Pack("res"), 0);
     Shape* s = LoadShape(shape.c_str(), 0);

@@ -16,6 +16,7 @@
 #include "tests/effects/shape_loading.h"
 #include "tests/render3d/d3d_fixture.h"
 #include "tests/render3d/soft3d_fixture.h"
+#include "tests/support/demo_install.h"
 #include "tests/support/temp_dir.h"
 #include "tools/demo/demo_data.h"
 #include "tools/demo/demo_defs.h"
@@ -47,8 +48,7 @@ void Load_Each(const Files& files, i32 preferD3D, Check check) {
 // any driver and the engine's are model shapes; a sprite is textured under
 // a 3D driver, and the Direct3D class when asked for under Direct3D.
 void Expect_Demo_Shape_Classes(bool direct3D) {
-    std::string error;
-    ASSERT_TRUE(Demo_Write_Installation(".", &error)) << error;
+    Copy_Demo_Installation(".");
     Install_Shape_Hooks();
     ASSERT_NE(Open_Pack("res"), 0);
     int golems = 0, engines = 0;

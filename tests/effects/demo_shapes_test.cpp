@@ -16,6 +16,7 @@
 #include "engine/files/pack.h"
 #include "engine/sprites/palette.h"
 #include "tests/effects/shape_loading.h"
+#include "tests/support/demo_install.h"
 #include "tests/units/motion_fixture.h"
 #include "tools/demo/demo_art.h"
 #include "tools/demo/demo_data.h"
@@ -33,8 +34,7 @@ class DemoShapes : public motion_test::MotionEnv {
         Screen_Format = PIXEL_RGB565;
         Build_Pixel_Tables();
         Install_Shape_Hooks();
-        std::string error;
-        ASSERT_TRUE(Demo_Write_Installation(".", &error)) << error;
+        Copy_Demo_Installation(".");
     }
     void TearDown() override {
         Free_All_Motions();

@@ -14,8 +14,8 @@
 #include "core/shell/startup.h"
 #include "tests/shell/shell_support.h"
 #include "tests/support/child_process.h"
+#include "tests/support/demo_install.h"
 #include "tests/support/temp_dir.h"
-#include "tools/demo/demo_data.h"
 
 namespace {
 
@@ -32,8 +32,7 @@ struct FrontEnd : Panel {
 
 TEST(OuterLoop, AFailedQuickLoadReturnsToTheFrontEnd) {
     TempDir install;
-    std::string error;
-    ASSERT_TRUE(Demo_Write_Installation(install.path(), &error)) << error;
+    Copy_Demo_Installation(install.path());
     ChildResult r = Run_In_Child([&] {
         setenv("TORV_BACKEND", "headless", 1);
         if (chdir(install.path().c_str()) != 0) std::_Exit(90);

@@ -27,8 +27,8 @@
 #include "render3d/math/view.h"
 #include "tests/shell/shell_support.h"
 #include "tests/support/child_process.h"
+#include "tests/support/demo_install.h"
 #include "tests/support/temp_dir.h"
-#include "tools/demo/demo_data.h"
 
 namespace {
 
@@ -58,8 +58,7 @@ void Fill_Trace(std::integer_sequence<int, K...>) {
 class Startup : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(Demo_Write_Installation(install.path(), &error)) << error;
+        Copy_Demo_Installation(install.path());
         setenv("TORV_BACKEND", "headless", 1);
         setenv("TORV_REGISTRY", runtime.file("registry").c_str(), 1);
         setenv("TORV_RUNTIME_DIR", runtime.path().c_str(), 1);
@@ -190,8 +189,7 @@ TEST_F(Startup, MissingPacks) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.removed);
-        std::string error;
-        ASSERT_TRUE(Demo_Write_Installation(install.path(), &error)) << error;
+        Copy_Demo_Installation(install.path());
         std::filesystem::remove(install.file(c.removed));
         ChildResult r = Run();
         ASSERT_TRUE(r.exited) << r.err;

@@ -14,9 +14,9 @@
 #include "netgame/machine/machine_commands.h"
 #include "sim/sim_run.h"
 #include "tests/support/child_process.h"
+#include "tests/support/demo_install.h"
 #include "tests/support/fatal_stop.h"
 #include "tests/support/temp_dir.h"
-#include "tools/demo/demo_data.h"
 #include "tools/demo/demo_fight.h"
 
 namespace {
@@ -54,8 +54,7 @@ Cmd Any_Attack(Lcg& r, u32 tick) {
 
 TEST(AttackOrdersFuzz, AnySlotAndTargetStopsNothing) {
     TempDir dir;
-    std::string error;
-    ASSERT_TRUE(Demo_Write_Installation(dir.file("demo"), &error)) << error;
+    Copy_Demo_Installation(dir.file("demo"));
     const std::vector<Cmd> fight = Demo_Fight_Orders();
     // In a child: the battle enters its installation and leaves the engine
     // started, which the other tests' battles must not find.

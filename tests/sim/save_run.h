@@ -20,8 +20,8 @@
 #include "sim/sim_state_hash.h"
 #include "tests/support/child_process.h"
 #include "tests/support/fuzz_seed.h"
+#include "tests/support/demo_install.h"
 #include "tests/support/temp_dir.h"
-#include "tools/demo/demo_data.h"
 
 namespace save_run {
 
@@ -78,8 +78,7 @@ inline std::string Save_Then_Run(const std::string& data, const std::string& loa
 // first run's output, "" when it failed.
 inline std::string Expect_Loaded_Battle_Goes_On(const SaveRun& run) {
     TempDir dir;
-    std::string error;
-    EXPECT_TRUE(Demo_Write_Installation(dir.file("demo"), &error)) << error;
+    Copy_Demo_Installation(dir.file("demo"));
     const std::string first = Save_Then_Run(dir.file("demo"), "", dir.file("first.sav"), run);
     const std::string second =
         Save_Then_Run(dir.file("demo"), dir.file("first.sav"), dir.file("second.sav"), run);

@@ -23,6 +23,7 @@
 #include "tests/sim/every_effect.h"
 #include "tests/sim/save_run.h"
 #include "tests/support/child_process.h"
+#include "tests/support/demo_install.h"
 #include "tests/support/temp_dir.h"
 #include "tools/demo/demo_data.h"
 #include "tools/demo/demo_orders.h"
@@ -123,8 +124,7 @@ TEST(SimEffects, SavedWithEveryKindRunningLoadsAndSavesTheSameBytes) {
 
 TEST(SimEffects, EveryKindOnMovingUnitsRunsAlikeDrawnOrNot) {
     TempDir dir;
-    std::string error;
-    ASSERT_TRUE(Demo_Write_Installation(dir.file("demo"), &error)) << error;
+    Copy_Demo_Installation(dir.file("demo"));
     setenv("RENDER3D", "SOFTWARE", 1);
     const std::string plain = Run_Battle(dir.file("demo"), false);
     const std::string again = Run_Battle(dir.file("demo"), false);

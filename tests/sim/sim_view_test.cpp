@@ -13,6 +13,7 @@
 #include "core/shell/shell_globals.h"
 #include "sim/sim_run.h"
 #include "sim/sim_state_hash.h"
+#include "tests/support/demo_install.h"
 #include "tests/support/temp_dir.h"
 #include "tools/demo/demo_art.h"
 #include "tools/demo/demo_data.h"
@@ -96,8 +97,7 @@ Fog_Looks Fog_Looks_Of(const ScreenPicture& picture) {
 class SimView : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(Demo_Write_Installation(dir.file("demo"), &error)) << error;
+        Copy_Demo_Installation(dir.file("demo"));
         setenv("RENDER3D", "SOFTWARE", 1);
     }
     void TearDown() override { unsetenv("RENDER3D"); }

@@ -10,6 +10,7 @@
 #include "core/defs/data_file.h"
 #include "core/tables/game_tables.h"
 #include "engine/files/pack.h"
+#include "tests/support/demo_install.h"
 #include "tests/units/motion_fixture.h"
 #include "tools/demo/demo_data.h"
 
@@ -27,8 +28,7 @@ i32 Keep_Unit_Name(i32 id, const u8* row, i32 size) {
 using DemoDefs = MotionEnv;
 
 TEST_F(DemoDefs, TheDemoDatabaseLoadsWithItsMotions) {
-    std::string error;
-    ASSERT_TRUE(Demo_Write_Installation(".", &error)) << error;
+    Copy_Demo_Installation(".");
     ASSERT_NE(Open_Pack("res"), 0);
     LoadShape_Hook = nullptr;  // the shapes are the shape classes' to load
     UnitNames.clear();

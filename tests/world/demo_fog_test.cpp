@@ -10,6 +10,7 @@
 #include "engine/display/pixel_format.h"
 #include "engine/files/pack.h"
 #include "engine/sprites/palette.h"
+#include "tests/support/demo_install.h"
 #include "tests/units/motion_fixture.h"
 #include "tools/demo/demo_data.h"
 #include "tools/demo/demo_defs.h"
@@ -25,8 +26,7 @@ class DemoFog : public motion_test::MotionEnv {
         Screen_Format = PIXEL_RGB565;
         Build_Pixel_Tables();
         Install_Shape_Hooks();
-        std::string error;
-        ASSERT_TRUE(Demo_Write_Installation(".", &error)) << error;
+        Copy_Demo_Installation(".");
     }
     void TearDown() override {
         Fog_FreeShape();

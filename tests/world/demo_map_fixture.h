@@ -8,8 +8,8 @@
 #include "core/defs/data_file.h"
 #include "engine/files/pack.h"
 #include "engine/memory/node_pool.h"
+#include "tests/support/demo_install.h"
 #include "tests/world/map_file_fixture.h"
-#include "tools/demo/demo_data.h"
 #include "world/path/path_map.h"
 #include "world/path/path_tracer.h"
 
@@ -21,8 +21,7 @@ class DemoMap : public map_test::MapEnv {
         MapEnv::SetUp();
         Free_All_Motions();
         Clear_Definitions();
-        std::string error;
-        ASSERT_TRUE(Demo_Write_Installation(".", &error)) << error;
+        Copy_Demo_Installation(".");
         ASSERT_NE(Open_Pack("res"), 0);
         ASSERT_EQ(LoadDataFile(), 1);
         Close_Pack("res");
