@@ -54,10 +54,20 @@ endfunction()
 # quick run: optimising the large functions the GoogleTest macros make, and
 # tracking their variables for the debugger, took most of the sanitizer
 # build's time. Line tables still give every report its file and line; the
-# code under test keeps the build type's optimisation and debug information.
+# code under test keeps the build type's optimisation.
+#
+# Test code also compiles as a unity build: batches of sources, one
+# translation unit a batch, so GoogleTest's and the game's headers are read
+# once a batch rather than once a file. Names a test source keeps to itself
+# (helpers, fixtures, constants in its anonymous namespace, what a file-wide
+# "using namespace" brings in) are therefore unique within its folder: a
+# clash is fixed by a more precise name, or by moving a helper two files
+# share into their common header; a source that cannot share a unit at all
+# is marked SKIP_UNITY_BUILD_INCLUSION. TORV_UNITY=OFF builds file by file.
 function(torv_test_code target)
   target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-Og>
                                            $<$<CONFIG:RelWithDebInfo>:-g1>)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ${TORV_UNITY} UNITY_BUILD_BATCH_SIZE 16)
 endfunction()
 
 # The ThreadSanitizer build runs only the suites named *Threads; the target
@@ -75,13 +85,7 @@ function(torv_thread_suites target)
   endforeach()
 endfunction()
 
-# torv_test(NAME DEPS...): one GoogleTest executable of every source in this
-# folder, compiled as a unity build: batches of sources, one translation unit
-# a batch, so GoogleTest's and the game's headers are read once a batch rather
-# than once a file. Names a test source keeps to itself (helpers, fixtures,
-# constants in its anonymous namespace) are therefore unique within its
-# folder: a clash is fixed by a more precise name, or by moving a helper two
-# files share into one header. TORV_UNITY=OFF builds file by file.
+# torv_test(NAME DEPS...): one GoogleTest executable of every source in this folder.
 function(torv_test name)
   if(NOT TORV_TESTS)
     return()
@@ -91,7 +95,6 @@ function(torv_test name)
     return()
   endif()
   add_executable(${name} ${_srcs})
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ${TORV_UNITY} UNITY_BUILD_BATCH_SIZE 16)
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main)
   torv_test_code(${name})
   torv_thread_suites(${name} ${_srcs})

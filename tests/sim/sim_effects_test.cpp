@@ -29,61 +29,28 @@
 
 namespace {
 
-constexpr u32 EFFECTS_TICKS = 5000;
+constexpr u32 TICKS = 5000;
 constexpr u32 EFFECT_EVERY = 250;
 
 // One row of every kind that has a starter or an empty one, all on the owner.
 std::vector<SFXDef> Every_Kind() {
     const std::string bytes = Sfx_List({
-        SfxRow(SFX_LIGHT)
-            .variety(SFX_LIGHT_MAP)
-            .owner(SFX_OWNER_THIS)
-            .id(SFX_GLOW_DEFINITION)
-            .loop(SFX_LOOP_TIME, 40)
-            .size(80, 20)
-            .color(255, 200, 100, 20, 40, 255)
-            .intensity(1, 3),
-        SfxRow(SFX_LIGHT)
-            .variety(SFX_LIGHT_LOCAL)
-            .owner(SFX_OWNER_THIS)
-            .loop(SFX_LOOP_DIE, 0)
-            .size(120, 120)
-            .color(200, 255, 200, 200, 255, 200)
-            .intensity(1, 1),
-        SfxRow(SFX_FADE_OUT)
-            .owner(SFX_OWNER_UNIT)
-            .loop(SFX_LOOP_TIME, 30)
-            .color(255, 255, 255, 64, 64, 96)
-            .intensity(1, 1),
-        SfxRow(SFX_FADE_IN)
-            .owner(SFX_OWNER_MAP)
-            .loop(SFX_LOOP_TIME, 20)
-            .color(64, 64, 96, 255, 255, 255)
-            .intensity(1, 1),
-        SfxRow(SFX_FLICKER)
-            .owner(SFX_OWNER_THIS)
-            .loop(SFX_LOOP_COUNT, 5)
-            .color(255, 80, 80, 0, 0, 0)
-            .intensity(4, 0)
-            .delay(3),
-        SfxRow(SFX_TEXTURE_ANIM)
-            .owner(SFX_OWNER_THIS)
-            .loop(SFX_LOOP_TIME, 60)
-            .tex(SFX_GLOW_DEFINITION)
-            .cut_delay(3)
-            .color(255, 255, 120, 0, 0, 0)
-            .light_blend(1),
-        SfxRow(SFX_KEY_ANIM)
-            .owner(SFX_OWNER_THIS)
-            .loop(SFX_LOOP_COUNT, 4)
-            .key_id(SFX_GLOW_DEFINITION)
-            .key_shape(1, 1, 0),
-        SfxRow(SFX_SMOKE).owner(SFX_OWNER_THIS),
-        SfxRow(SFX_FIRE),
-        SfxRow(SFX_ANIMATION),
-        SfxRow(SFX_MOTION_BLUR),
-        SfxRow(SFX_UNIT_STATE),
-        SfxRow(SFX_BATCH_ANIM).delay(7),
+        SfxRow(SFX_LIGHT).variety(SFX_LIGHT_MAP).owner(SFX_OWNER_THIS).id(SFX_GLOW_DEFINITION)
+            .loop(SFX_LOOP_TIME, 40).size(80, 20).color(255, 200, 100, 20, 40, 255).intensity(1, 3),
+        SfxRow(SFX_LIGHT).variety(SFX_LIGHT_LOCAL).owner(SFX_OWNER_THIS).loop(SFX_LOOP_DIE, 0)
+            .size(120, 120).color(200, 255, 200, 200, 255, 200).intensity(1, 1),
+        SfxRow(SFX_FADE_OUT).owner(SFX_OWNER_UNIT).loop(SFX_LOOP_TIME, 30)
+            .color(255, 255, 255, 64, 64, 96).intensity(1, 1),
+        SfxRow(SFX_FADE_IN).owner(SFX_OWNER_MAP).loop(SFX_LOOP_TIME, 20)
+            .color(64, 64, 96, 255, 255, 255).intensity(1, 1),
+        SfxRow(SFX_FLICKER).owner(SFX_OWNER_THIS).loop(SFX_LOOP_COUNT, 5)
+            .color(255, 80, 80, 0, 0, 0).intensity(4, 0).delay(3),
+        SfxRow(SFX_TEXTURE_ANIM).owner(SFX_OWNER_THIS).loop(SFX_LOOP_TIME, 60)
+            .tex(SFX_GLOW_DEFINITION).cut_delay(3).color(255, 255, 120, 0, 0, 0).light_blend(1),
+        SfxRow(SFX_KEY_ANIM).owner(SFX_OWNER_THIS).loop(SFX_LOOP_COUNT, 4)
+            .key_id(SFX_GLOW_DEFINITION).key_shape(1, 1, 0),
+        SfxRow(SFX_SMOKE).owner(SFX_OWNER_THIS), SfxRow(SFX_FIRE), SfxRow(SFX_ANIMATION),
+        SfxRow(SFX_MOTION_BLUR), SfxRow(SFX_UNIT_STATE), SfxRow(SFX_BATCH_ANIM).delay(7),
     });
     std::vector<SFXDef> rows(bytes.size() / sizeof(SFXDef));
     std::memcpy(rows.data(), bytes.data(), bytes.size());
@@ -104,7 +71,7 @@ std::string Run_Battle(const std::string& data, bool draw) {
         SimOptions options;
         options.data = data;
         options.map = "DEMO.MAP";
-        options.ticks = EFFECTS_TICKS;
+        options.ticks = TICKS;
         options.view = true;
         Sim_Battle battle;
         if (!battle.Begin(options, stderr)) std::exit(2);
@@ -118,7 +85,7 @@ std::string Run_Battle(const std::string& data, bool draw) {
         StateHash chain;
         // Effect objects alive per tick, by class: lights to key animations.
         unsigned long long alive[6] = {};
-        while (GameTick < EFFECTS_TICKS) {
+        while (GameTick < TICKS) {
             Start_Effects_If_Due(rows);
             battle.Tick(orders, &next);
             for (i32 i = 0; i < MAX_INSTANCES; ++i) {
@@ -147,8 +114,8 @@ void Start_Effects_If_Due(const std::vector<SFXDef>& rows) {
 }
 
 // Between two rows of the lists started on tick 260, with every class alive.
-constexpr u32 EFFECTS_SAVE_TICK = 265;
-constexpr u32 EFFECTS_AFTER_SAVE = 120;
+constexpr u32 SAVE_TICK = 265;
+constexpr u32 AFTER_SAVE = 120;
 
 // Every effect class running at the save: non-zero ends the run.
 int Every_Class_Runs() {
@@ -163,13 +130,13 @@ int Every_Class_Runs() {
     return 0;
 }
 
-// A new battle saved at EFFECTS_SAVE_TICK with every kind running, and that save
+// A new battle saved at SAVE_TICK with every kind running, and that save
 // loaded and saved again at once, run on alike.
 TEST(SimEffects, SavedWithEveryKindRunningLoadsAndSavesTheSameBytes) {
     static const std::vector<SFXDef> rows = Every_Kind();
     save_run::SaveRun run;
-    run.saveTick = EFFECTS_SAVE_TICK;
-    run.endTick = EFFECTS_SAVE_TICK + EFFECTS_AFTER_SAVE;
+    run.saveTick = SAVE_TICK;
+    run.endTick = SAVE_TICK + AFTER_SAVE;
     run.orders = Demo_Orders();
     run.beforeBegin = [] {
         SFX_Tables.scenario[2][6][5] = rows.data();
@@ -202,7 +169,7 @@ TEST(SimEffects, EveryKindOnMovingUnitsRunsAlikeDrawnOrNot) {
               8)
         << plain;
     // Every class ran, through the battle rather than only at its start.
-    for (int k = 0; k < 6; ++k) EXPECT_GT(alive[k], 20u * EFFECTS_TICKS / EFFECT_EVERY) << plain;
+    for (int k = 0; k < 6; ++k) EXPECT_GT(alive[k], 20u * TICKS / EFFECT_EVERY) << plain;
 }
 
 }  // namespace
