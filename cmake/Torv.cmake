@@ -10,8 +10,12 @@ target_link_libraries(torv_options INTERFACE torv_warnings)
 
 # Every sanitizer report ends the program, so no finding passes a test or a
 # fuzz run unseen. GCC's "undefined" leaves out float-to-integer overflow;
-# clang's includes it.
-if(TORV_SANITIZE)
+# clang's includes it. The fuzz targets need clang; built next to the tests
+# (the asan preset) they share the game's objects with them.
+if(TORV_FUZZ AND NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  message(FATAL_ERROR "TORV_FUZZ needs clang (CMAKE_CXX_COMPILER=clang++)")
+endif()
+if(TORV_SANITIZE OR TORV_FUZZ)
   set(_torv_san -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all
                 -fno-omit-frame-pointer)
   add_compile_options(${_torv_san})
@@ -21,12 +25,20 @@ if(TORV_TSAN)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)
 endif()
-if(TORV_FUZZ)
-  # Every object carries coverage; the fuzz targets add the libFuzzer driver.
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
-                      -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined)
+# A sanitizer report needs files and lines, not variables: line tables alone
+# build and link several times faster than full debug information.
+if(TORV_SANITIZE OR TORV_TSAN OR TORV_FUZZ)
+  add_compile_options($<$<CONFIG:RelWithDebInfo>:-g1>)
 endif()
+
+# torv_fuzz_coverage(TARGET): with TORV_FUZZ the game's own code carries the
+# coverage libFuzzer steers by; test code needs none. Without libFuzzer the
+# sanitizer runtime takes the coverage calls, so tests link the same objects.
+function(torv_fuzz_coverage target)
+  if(TORV_FUZZ)
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+  endif()
+endfunction()
 
 # torv_library(NAME DIR [DEPS...]): a static library of every source under DIR.
 function(torv_library name)
@@ -35,16 +47,27 @@ function(torv_library name)
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
   add_library(${name} STATIC ${_srcs})
   target_link_libraries(${name} PUBLIC torv_options ${ARG_DEPS})
+  torv_fuzz_coverage(${name})
 endfunction()
 
 # torv_test_code(TARGET): test code is built for a quick build rather than a
 # quick run: optimising the large functions the GoogleTest macros make, and
 # tracking their variables for the debugger, took most of the sanitizer
 # build's time. Line tables still give every report its file and line; the
-# code under test keeps the build type's optimisation and debug information.
+# code under test keeps the build type's optimisation.
+#
+# Test code also compiles as a unity build: batches of sources, one
+# translation unit a batch, so GoogleTest's and the game's headers are read
+# once a batch rather than once a file. Names a test source keeps to itself
+# (helpers, fixtures, constants in its anonymous namespace, what a file-wide
+# "using namespace" brings in) are therefore unique within its folder: a
+# clash is fixed by a more precise name, or by moving a helper two files
+# share into their common header; a source that cannot share a unit at all
+# is marked SKIP_UNITY_BUILD_INCLUSION. TORV_UNITY=OFF builds file by file.
 function(torv_test_code target)
   target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-Og>
                                            $<$<CONFIG:RelWithDebInfo>:-g1>)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ${TORV_UNITY} UNITY_BUILD_BATCH_SIZE 16)
 endfunction()
 
 # The ThreadSanitizer build runs only the suites named *Threads; the target

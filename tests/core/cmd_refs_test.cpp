@@ -14,12 +14,11 @@
 #include "core/shell/fatal_error.h"
 #include "engine/base/game_services.h"
 #include "engine/memory/heap.h"
+#include "tests/support/fatal_stop.h"
 
 namespace {
 
-struct Fatal {
-    i32 code;
-};
+using test_support::Fatal;
 
 // A counted object in the instance table.
 class Counted : public K2ObjChild {

@@ -15,14 +15,13 @@
 #include "engine/base/game_services.h"
 #include "engine/files/file_layer.h"
 #include "tests/core/object_operation_table.h"
+#include "tests/support/fatal_stop.h"
 #include "tests/support/temp_dir.h"
 #include "tools/formats/byte_writer.h"
 
 namespace {
 
-struct Fatal {
-    i32 code;
-};
+using test_support::Fatal;
 
 // Calls an operation with value-initialised arguments (the defaults read
 // none of them) and gives its result as a number, null as 0.

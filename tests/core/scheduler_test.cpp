@@ -30,7 +30,7 @@ struct Action {
 
 std::vector<Action> g_actions;
 std::vector<i32> g_ran;
-int g_reports = 0;
+int g_report_count = 0;
 
 Task* Find_Tag(i32 tag) {
     Task* t = MajorScheduler->head;
@@ -51,7 +51,7 @@ i32 Scripted(Task* t) {
 }
 
 void Count_Report(i32, const char*) {
-    ++g_reports;
+    ++g_report_count;
 }
 
 std::vector<i32> Ring_Tags() {
@@ -68,7 +68,7 @@ class SchedulerPass : public ::testing::Test {
         standin::Reset();
         g_actions.clear();
         g_ran.clear();
-        g_reports = 0;
+        g_report_count = 0;
         SchedulerFreeze = 0;
         Fatal_Report_Hooks.sendErrorReport = Count_Report;
         standin::Add_Start_Task();
@@ -159,7 +159,7 @@ TEST_F(SchedulerPass, EdgeCases) {
         ProcessAllTasks();
         EXPECT_EQ(g_ran, c.secondPass);
         EXPECT_EQ(Ring_Tags(), c.ringAfter);
-        EXPECT_EQ(g_reports, 0);
+        EXPECT_EQ(g_report_count, 0);
     }
 }
 
@@ -334,7 +334,7 @@ TEST_F(SchedulerPass, RandomTraceMatchesListModel) {
         i32 modelTag = 12;
         std::mt19937 ticks(seed);
         size_t runs = 0;
-        for (int pass = 0; pass < 150 && g_reports == 0; ++pass) {
+        for (int pass = 0; pass < 150 && g_report_count == 0; ++pass) {
             g_ran.clear();
             ProcessAllTasks();
             std::vector<i32> expected = Model_Pass(m, modelTag);
@@ -347,7 +347,7 @@ TEST_F(SchedulerPass, RandomTraceMatchesListModel) {
             ASSERT_EQ(MajorScheduler->uniq, m.uniq);
             GameTick += ticks() % 2;
         }
-        EXPECT_EQ(g_reports, 0);
+        EXPECT_EQ(g_report_count, 0);
         EXPECT_GT(runs, 300u);  // the trace ran, added and removed
     }
 }

@@ -24,12 +24,12 @@
 
 namespace {
 
-constexpr std::uint32_t SET_W = 40, SET_H = 50;
+constexpr std::uint32_t D3D_SET_W = 40, D3D_SET_H = 50;
 
 // Holes, and colours of every channel, none of them the colour key.
 std::vector<std::int32_t> Frame_Pixels(std::uint32_t seed) {
     std::mt19937 rng(seed);
-    std::vector<std::int32_t> px(std::size_t{SET_W} * SET_H);
+    std::vector<std::int32_t> px(std::size_t{D3D_SET_W} * D3D_SET_H);
     for (std::int32_t& p : px) {
         const std::uint32_t v = rng();
         p = v % 5 == 0 ? HMX_CLEAR : Hmx_Pixel(0, static_cast<std::uint16_t>((v >> 8) | 0x0421));
@@ -45,15 +45,15 @@ class ShapeD3DTest : public D3DTest {
         ASSERT_TRUE(Open());
         ASSERT_EQ(Get_Driver_Type(), DRIVER_DIRECT3D);
         ASSERT_EQ(Screen_Format, PIXEL_RGB555);
-        HmxWriter set(SET_W, SET_H, 0);
+        HmxWriter set(D3D_SET_W, D3D_SET_H, 0);
         for (std::uint32_t f = 0; f < 3; ++f) set.frame(Frame_Pixels(7 + f));
         dir.write("TOWSET.HMX", set.str());
         ShpFile shp;
         shp.setName = "TOWSET";
         shp.originX = 15;
         shp.originY = 41;
-        shp.right = SET_W - 1;
-        shp.bottom = SET_H - 1;
+        shp.right = D3D_SET_W - 1;
+        shp.bottom = D3D_SET_H - 1;
         shp.frames.assign(3, ShpFrame{});
         dir.write("TOWER.SHP", shp.build().str());
         Install_Shape_Hooks();
@@ -81,7 +81,7 @@ TEST_F(ShapeD3DTest, LoadsWhenPreferredAndBlitsEveryFrameAsTheSpriteBlitterDoes)
     auto* d3d = dynamic_cast<ShapeD3D*>(loaded);
     ASSERT_NE(d3d, nullptr);
     EXPECT_EQ(d3d->GetFrameCount(), 3);
-    EXPECT_EQ(d3d->GetWidth(), i32(SET_W));
+    EXPECT_EQ(d3d->GetWidth(), i32(D3D_SET_W));
     EXPECT_EQ(d3d->hasPointTable, 0) << "no TOWER.WRF";
     EXPECT_EQ(d3d->pointTable, nullptr);
 
@@ -99,7 +99,7 @@ TEST_F(ShapeD3DTest, LoadsWhenPreferredAndBlitsEveryFrameAsTheSpriteBlitterDoes)
         EXPECT_EQ(differ, 0u) << "frame " << frame;
         std::size_t shown = 0;
         for (std::size_t i = 0; i < want.size(); ++i) shown += want[i] != fill[i];
-        EXPECT_GT(shown, SET_W * SET_H / 2) << "frame " << frame;
+        EXPECT_GT(shown, D3D_SET_W * D3D_SET_H / 2) << "frame " << frame;
     }
     delete loaded;
 
@@ -186,7 +186,8 @@ TEST_F(ShapeD3DTest, OnlyDirect3DLoadsIt) {
         << "sprite surfaces have no quad records";
 
     // Sets of shade and colour pixels have no sprite surfaces.
-    dir.write("SHADESET.HMX", HmxWriter(SET_W, SET_H, HMX_FLAG_SHADE).frame(Frame_Pixels(3)).str());
+    dir.write("SHADESET.HMX",
+              HmxWriter(D3D_SET_W, D3D_SET_H, HMX_FLAG_SHADE).frame(Frame_Pixels(3)).str());
     ShpFile shp;
     shp.setName = "SHADESET";
     shp.frames.assign(1, ShpFrame{});
@@ -201,13 +202,14 @@ TEST_F(ShapeD3DTest, PalettedFramesShowTheirTintAndHighlightThroughReuploads) {
         .marker(7);
     dir.write("PAL.CLM", clm.build().str());
     // Left half a tint entry, right half an entry no tint touches.
-    std::vector<std::int32_t> px(std::size_t{SET_W} * SET_H);
-    for (std::size_t i = 0; i < px.size(); ++i) px[i] = i % SET_W < SET_W / 2 ? 252 : 40;
-    dir.write("PALSET.HMX", HmxWriter(SET_W, SET_H, HMX_FLAGS_PALETTED, "PAL").frame(px).str());
+    std::vector<std::int32_t> px(std::size_t{D3D_SET_W} * D3D_SET_H);
+    for (std::size_t i = 0; i < px.size(); ++i) px[i] = i % D3D_SET_W < D3D_SET_W / 2 ? 252 : 40;
+    dir.write("PALSET.HMX",
+              HmxWriter(D3D_SET_W, D3D_SET_H, HMX_FLAGS_PALETTED, "PAL").frame(px).str());
     ShpFile shp;
     shp.setName = "PALSET";
-    shp.right = SET_W - 1;
-    shp.bottom = SET_H - 1;
+    shp.right = D3D_SET_W - 1;
+    shp.bottom = D3D_SET_H - 1;
     shp.frames.assign(1, ShpFrame{});
     dir.write("PALTOWER.SHP", shp.build().str());
     // Sprite surfaces hold converted colours whether or not the device

@@ -17,6 +17,7 @@
 #include "engine/sprites/palette.h"
 #include "render3d/math/render_state.h"
 #include "tests/core/defs_fixture.h"
+#include "tests/effects/shape_palette.h"
 #include "tests/engine/sprite_env.h"
 #include "tests/engine/sprite_fixtures.h"
 #include "tests/engine/sprite_test_page.h"
@@ -31,13 +32,7 @@ namespace {
 
 constexpr i32 W = GuardedPage::WIDTH;
 constexpr i32 H = GuardedPage::HEIGHT;
-constexpr i32 SET_W = 40, SET_H = 50;
-constexpr u32 MARKER = 7;
-
-u32 Palette_Colour(int i) {
-    return (static_cast<u32>(i) * 0x2F1D0Bu + 0x102030u) & 0xFFFFFF;
-}
-
+constexpr i32 HMX_SET_W = 40, HMX_SET_H = 50;
 // The shape file of a set: origin (15, 41), box (0, 0)-(31, 47).
 std::string Shp_Of(const std::string& set, int frames) {
     ShpFile f;
@@ -58,13 +53,13 @@ class ShapeHmxTest : public SpriteEnv {
             return static_cast<u16>(DD_Make_Pixel(r, g, b));
         };
         ClmWriter clm;
-        clm.fill(Palette_Colour).marker(MARKER);
+        clm.fill(Pal_Colour).marker(PAL_MARKER);
         dir.write("PAL.CLM", clm.build().str());
-        HmxWriter plain(SET_W, SET_H, HMX_FLAG_SHADE);
-        HmxWriter pal(SET_W, SET_H, HMX_FLAGS_PALETTED, "PAL");
+        HmxWriter plain(HMX_SET_W, HMX_SET_H, HMX_FLAG_SHADE);
+        HmxWriter pal(HMX_SET_W, HMX_SET_H, HMX_FLAGS_PALETTED, "PAL");
         for (std::uint32_t f = 0; f < 3; ++f) {
-            plain.frame(Random_Frame(SET_W, SET_H, false, 30 + f));
-            pal.frame(Random_Frame(SET_W, SET_H, true, 40 + f));
+            plain.frame(Random_Frame(HMX_SET_W, HMX_SET_H, false, 30 + f));
+            pal.frame(Random_Frame(HMX_SET_W, HMX_SET_H, true, 40 + f));
         }
         dir.write("PLAINSET.HMX", plain.str());
         dir.write("PALSET.HMX", pal.str());
@@ -101,8 +96,8 @@ class ShapeHmxTest : public SpriteEnv {
 
 TEST_F(ShapeHmxTest, SizeIsTheSetsAndTheBoxComesFromTheShapeFile) {
     ShapeHMX* s = Load("PLAIN");
-    EXPECT_EQ(s->GetWidth(), SET_W);  // the box is 32 x 48
-    EXPECT_EQ(s->GetHeight(), SET_H);
+    EXPECT_EQ(s->GetWidth(), HMX_SET_W);  // the box is 32 x 48
+    EXPECT_EQ(s->GetHeight(), HMX_SET_H);
     EXPECT_EQ(s->GetFrameCount(), 3);
     EXPECT_EQ(s->SetFrame(3), 0);
     EXPECT_EQ(s->SetFrame(2), 1);
@@ -179,8 +174,8 @@ TEST_F(ShapeHmxTest, EveryOperationAnswersAsTheClassTableSays) {
         {7, "IsQuadMode", false, [](ShapeHMX& s) { return s.IsQuadMode(); }, 0},
         {8, "EnableQuadMode", false, [](ShapeHMX& s) { return s.EnableQuadMode(); }, 0},
         {9, "GetFrameCount", false, [](ShapeHMX& s) { return s.GetFrameCount(); }, 3},
-        {10, "GetWidth", false, [](ShapeHMX& s) { return s.GetWidth(); }, SET_W},
-        {11, "GetHeight", false, [](ShapeHMX& s) { return s.GetHeight(); }, SET_H},
+        {10, "GetWidth", false, [](ShapeHMX& s) { return s.GetWidth(); }, HMX_SET_W},
+        {11, "GetHeight", false, [](ShapeHMX& s) { return s.GetHeight(); }, HMX_SET_H},
         {12, "GetNegLowerRight", false,
          [](ShapeHMX& s) {
              u32 p;
@@ -569,7 +564,7 @@ TEST_F(ShapeHmxPalette, AHighlightedDrawIsInTheHighlightColourAndLeavesThePalett
     const u16 colour = static_cast<u16>(DD_Make_Pixel(200, 100, 50));
     i32 highlighted = 0;
     for (std::size_t i = 0; i < lit.size(); ++i)
-        if (lit[i] != before[i] && lit[i] != palette->table16[MARKER]) {
+        if (lit[i] != before[i] && lit[i] != palette->table16[PAL_MARKER]) {
             ++highlighted;
             ASSERT_EQ(lit[i], colour) << i % W << "," << i / W;
         }

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int SET_W = 100, SET_H = 70;
+constexpr int COMPARE_SET_W = 100, COMPARE_SET_H = 70;
 constexpr int AT_X = 200, AT_Y = 150, ORIGIN_X = 10, ORIGIN_Y = 60;
 
 // Opaque 5-5-5 ramps up and down by one step a pixel: a texel sampled one
@@ -29,11 +29,11 @@ int Ramp(int i) {
 }
 
 std::vector<std::int32_t> Frame() {
-    std::vector<std::int32_t> px(std::size_t{SET_W} * SET_H);
-    for (int y = 0; y < SET_H; ++y)
-        for (int x = 0; x < SET_W; ++x) {
+    std::vector<std::int32_t> px(std::size_t{COMPARE_SET_W} * COMPARE_SET_H);
+    for (int y = 0; y < COMPARE_SET_H; ++y)
+        for (int x = 0; x < COMPARE_SET_W; ++x) {
             const int r = Ramp(x), g = Ramp(y), b = Ramp(x + y + 7);
-            px[std::size_t(y) * SET_W + x] =
+            px[std::size_t(y) * COMPARE_SET_W + x] =
                 Hmx_Pixel(0, static_cast<std::uint16_t>(r << 10 | g << 5 | b));
         }
     return px;
@@ -43,13 +43,13 @@ class ShapeTexCompare : public SoftTest {
   protected:
     void SetUp() override {
         SoftTest::SetUp();
-        ASSERT_TRUE(HmxWriter(SET_W, SET_H, 0).frame(Frame()).save("SET.HMX"));
+        ASSERT_TRUE(HmxWriter(COMPARE_SET_W, COMPARE_SET_H, 0).frame(Frame()).save("SET.HMX"));
         ShpFile f;
         f.setName = "SET";
         f.originX = ORIGIN_X;
         f.originY = ORIGIN_Y;
-        f.right = SET_W - 1;
-        f.bottom = SET_H - 1;
+        f.right = COMPARE_SET_W - 1;
+        f.bottom = COMPARE_SET_H - 1;
         ShpFrame frame;
         frame.tileSize = 64;
         frame.tiles = {{0, 0}, {64, 0}, {0, 64}, {64, 64}};
@@ -77,9 +77,9 @@ class ShapeTexCompare : public SoftTest {
 // Within one pixel of a tile's edge (tiles meet at x 64 and y 64).
 bool By_Edge(int x, int y) {
     const int fx = x - (AT_X - ORIGIN_X), fy = y - (AT_Y - ORIGIN_Y);
-    for (int edge : {0, 64, SET_W})
+    for (int edge : {0, 64, COMPARE_SET_W})
         if (std::abs(fx - edge) <= 1 || std::abs(fx + 1 - edge) <= 1) return true;
-    for (int edge : {0, 64, SET_H})
+    for (int edge : {0, 64, COMPARE_SET_H})
         if (std::abs(fy - edge) <= 1 || std::abs(fy + 1 - edge) <= 1) return true;
     return false;
 }
@@ -108,10 +108,10 @@ TEST_F(ShapeTexCompare, UnlitTilesDrawTheSpritesPixels) {
                 ADD_FAILURE() << "pixel " << x << "," << y << " sprite " << std::hex << s
                               << " tiles " << t;
         }
-    EXPECT_EQ(drawn, SET_W * SET_H);
+    EXPECT_EQ(drawn, COMPARE_SET_W * COMPARE_SET_H);
     EXPECT_EQ(far, 0);
     // No more than the edges are long.
-    EXPECT_LE(near, 2 * (SET_W + SET_H) + 2 * (SET_W + SET_H));
+    EXPECT_LE(near, 2 * (COMPARE_SET_W + COMPARE_SET_H) + 2 * (COMPARE_SET_W + COMPARE_SET_H));
 }
 
 }  // namespace

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int SET_W = 32, SET_H = 32, INDEX = 252, MARKER = 7, GREEN = 40;
+constexpr int TEX_D3D_SET_W = 32, TEX_D3D_SET_H = 32, INDEX = 252, MARKER = 7, GREEN = 40;
 
 // Base colour of entry 252: components that stay exact in 5-6-5 after a
 // tint that halves or keeps them. Entry 40 is green, white in grey.
@@ -38,18 +38,20 @@ class ShapeTexD3D : public D3DTest, public ::testing::WithParamInterface<bool> {
         clm.fill(Palette_Colour).marker(MARKER);
         dir.write("PAL.CLM", clm.build().str());
         // Columns 0..3 the transparent index, 4..7 green, the rest 252.
-        std::vector<std::int32_t> px(SET_W * SET_H, INDEX);
-        for (int i = 0; i < SET_W * SET_H; ++i) {
-            if (i % SET_W < 4)
+        std::vector<std::int32_t> px(TEX_D3D_SET_W * TEX_D3D_SET_H, INDEX);
+        for (int i = 0; i < TEX_D3D_SET_W * TEX_D3D_SET_H; ++i) {
+            if (i % TEX_D3D_SET_W < 4)
                 px[i] = MARKER;
-            else if (i % SET_W < 8)
+            else if (i % TEX_D3D_SET_W < 8)
                 px[i] = GREEN;
         }
-        dir.write("SET.HMX", HmxWriter(SET_W, SET_H, HMX_FLAGS_PALETTED, "PAL").frame(px).str());
+        dir.write(
+            "SET.HMX",
+            HmxWriter(TEX_D3D_SET_W, TEX_D3D_SET_H, HMX_FLAGS_PALETTED, "PAL").frame(px).str());
         ShpFile f;
         f.setName = "SET";
-        f.right = SET_W - 1;
-        f.bottom = SET_H - 1;
+        f.right = TEX_D3D_SET_W - 1;
+        f.bottom = TEX_D3D_SET_H - 1;
         ShpFrame frame;
         frame.singleSize = 32;
         f.frames = {frame};

@@ -21,6 +21,7 @@
 #include "render3d/math/light.h"
 #include "render3d/math/render_state.h"
 #include "tests/core/defs_fixture.h"
+#include "tests/effects/shape_palette.h"
 #include "tests/engine/sprite_env.h"
 #include "tests/engine/sprite_fixtures.h"
 #include "tests/render3d/recording_driver.h"
@@ -32,12 +33,6 @@ using namespace sprite_test;
 using defs_test::Expect_Fatal;
 
 namespace {
-
-constexpr u32 MARKER = 7;
-
-u32 Palette_Colour(int i) {
-    return (static_cast<u32>(i) * 0x2F1D0Bu + 0x102030u) & 0xFFFFFF;
-}
 
 // Every pixel of a w x h frame set to one palette index (or one shade
 // pixel), the left column clear.
@@ -66,7 +61,7 @@ class ShapeTexTest : public SpriteEnv {
         SpriteEnv::SetUp();
         Use_Screen_Format(PIXEL_RGB565);
         ClmWriter clm;
-        clm.fill(Palette_Colour).marker(MARKER);
+        clm.fill(Pal_Colour).marker(PAL_MARKER);
         dir.write("PAL.CLM", clm.build().str());
         dir.write("PALSET.HMX", HmxWriter(100, 70, HMX_FLAGS_PALETTED, "PAL")
                                     .frame(Solid(100, 70, 252))
@@ -505,7 +500,7 @@ TEST_F(ShapeTexTest, GlideTintsThroughTheDriverPaletteWithoutUploads) {
     ShapeTex* a = Load("PALS");
     ShapeTex* b = Load("PALS");
     ASSERT_TRUE(a && b);
-    const u32 base = Palette_Colour(252);
+    const u32 base = Pal_Colour(252);
     for (int round = 0; round < 2; ++round) {
         a->SetTint(0x000000FF);  // red only
         a->DrawClipped(CLIP_UL, CLIP_LR, 100, 100);

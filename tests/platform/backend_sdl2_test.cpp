@@ -23,7 +23,7 @@
 
 namespace {
 bool g_closed = false;
-LRESULT Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT Close_Noting_Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_CLOSE) g_closed = true;
     return DefWindowProcA(window, message, wParam, lParam);
 }
@@ -40,7 +40,7 @@ void Pump_For(int ms) {
 // In the child: a window with a red and a blue half, a screenshot, Alt+F4.
 void Show_And_Close(const std::string& shot) {
     WNDCLASSA wc{};
-    wc.lpfnWndProc = Proc;
+    wc.lpfnWndProc = Close_Noting_Proc;
     wc.lpszClassName = "torv sdl2 test";
     RegisterClassA(&wc);
     if (std::string(Platform_Backend().Name()) != "sdl2") std::_Exit(10);

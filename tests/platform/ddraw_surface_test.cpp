@@ -8,7 +8,7 @@
 #include "platform/window_record.h"
 
 namespace {
-LRESULT Proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+LRESULT Default_Proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     return DefWindowProcA(w, m, wp, lp);
 }
 
@@ -16,7 +16,7 @@ class DirectDraw : public ::testing::Test {
   protected:
     void SetUp() override {
         WNDCLASSA wc{};
-        wc.lpfnWndProc = Proc;
+        wc.lpfnWndProc = Default_Proc;
         wc.lpszClassName = "torv ddraw test";
         ASSERT_NE(RegisterClassA(&wc), 0);
         window = CreateWindowExA(0, "torv ddraw test", "", WS_CAPTION, 0, 0, 106, 78, nullptr,

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr i32 STATE_SHADING = 6;
-
 // 5-bit red of a 5-6-5 pixel.
 int Red5(u16 p) {
     return p >> 11;

@@ -18,6 +18,8 @@
 
 constexpr VideoMode D3D_TEST_WINDOWED = 8;     // 640 x 480 x 16 in a window
 constexpr VideoMode D3D_TEST_FULL_SCREEN = 2;  // 640 x 480 x 16
+// The device's shading render state.
+constexpr i32 STATE_SHADING = 6;
 
 // A fresh driver state on a fresh stand-in device, and Direct3D the driver
 // the selection binds.

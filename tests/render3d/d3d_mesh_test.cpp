@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr i32 STATE_SHADING = 6;
-
 MeshVertex Vertex(float x, float y, float z, float nz) {
     MeshVertex v{};
     v.x = x;
@@ -17,7 +15,7 @@ MeshVertex Vertex(float x, float y, float z, float nz) {
     return v;
 }
 
-MeshTexCoord F(float f) {
+MeshTexCoord Coord(float f) {
     MeshTexCoord c;
     c.f = f;
     return c;
@@ -28,8 +26,9 @@ struct TwoFaces {
     MeshVertex vertices[4] = {Vertex(0, 0, 0, -1), Vertex(20, 0, 0, -1), Vertex(0, -20, 0, -1),
                               Vertex(20, -20, 0, 1)};
     Vec3 normals[2] = {{0, 0, -1}, {0, 0, 1}};
-    MeshFace faces[2] = {{0, 1, 2, 0, F(0.1f), F(0.2f), F(0.3f), F(0.4f), F(0.5f), F(0.6f)},
-                         {1, 3, 2, 1, F(0), F(1), F(0), F(0), F(0), F(1)}};
+    MeshFace faces[2] = {
+        {0, 1, 2, 0, Coord(0.1f), Coord(0.2f), Coord(0.3f), Coord(0.4f), Coord(0.5f), Coord(0.6f)},
+        {1, 3, 2, 1, Coord(0), Coord(1), Coord(0), Coord(0), Coord(0), Coord(1)}};
 };
 
 class D3DMesh : public D3DTest {

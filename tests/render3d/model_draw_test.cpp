@@ -16,6 +16,7 @@
 #include "render3d/math/render_state.h"
 #include "render3d/math/view.h"
 #include "render3d/models/model.h"
+#include "tests/render3d/model_frames.h"
 #include "tests/render3d/recording_driver.h"
 #include "tests/render3d/state_reset.h"
 #include "tests/support/child_process.h"
@@ -24,13 +25,6 @@
 #include "tools/formats/mdl_writer.h"
 
 namespace {
-
-MdlFrame Frame(const std::string& name, std::vector<MdlFrame> children = {}) {
-    MdlFrame f;
-    f.name = name;
-    f.children = std::move(children);
-    return f;
-}
 
 MdlMaterial Material_Of(float r, float g, float b, const std::string& texture, int faces) {
     MdlMaterial m;
@@ -45,7 +39,7 @@ MdlMaterial Material_Of(float r, float g, float b, const std::string& texture, i
 // A frame with a triangle in each of its materials, placed at (x, y, z).
 MdlFrame Mesh(const std::string& name, std::vector<MdlMaterial> materials, float x = 0, float y = 0,
               float z = 0, std::vector<MdlFrame> children = {}) {
-    MdlFrame f = Frame(name, std::move(children));
+    MdlFrame f = Mdl_Frame(name, std::move(children));
     f.vertices.resize(3);
     f.vertices[1].x = 1;
     f.vertices[2].y = 1;
@@ -120,7 +114,7 @@ TEST_F(ModelDrawTest, SoftwareDrawTransformsOncePerMaterialInsideOneScene) {
     MdlFrame child = Mesh("C", {Material_Of(255, 128, 0, "", 2)}, 0, 2, 0);
     MdlFrame a = Mesh("A", {Material_Of(255, 255, 255, "", 1), Material_Of(0, 0, 255, "skin", 1)},
                       1, 0, 0, {child});
-    Model* m = Load(Frame("", {a}));
+    Model* m = Load(Mdl_Frame("", {a}));
     MatrixStack.top = 3;
     EXPECT_EQ(Model_Draw(m, 320, 240, 10.0f), 1);
     EXPECT_EQ(MatrixStack.top, 3);
@@ -206,7 +200,7 @@ MdlFrame Eight_Frames(const char* bone) {
     for (int i = 1; i <= 8; ++i)
         frames.push_back(
             Mesh(i == 3 ? bone : "part" + std::to_string(i), {Material_Of(9, 9, 9, "", i)}));
-    return Frame("", frames);
+    return Mdl_Frame("", frames);
 }
 
 TEST_F(ModelDrawTest, ShatterBreaksEveryFrameIntoItsOwnPart) {
@@ -256,7 +250,7 @@ TEST_F(ModelDrawTest, FlingDrawsEveryFourthFrameAndMovesBonesApart) {
 
 TEST_F(ModelDrawTest, SilhouettesAreBlackAndQueuedOnlyUnderHardwareDrivers) {
     Use(DRIVER_DIRECT3D);
-    Model* m = Load(Frame("", {Plain("a"), Mesh("b", {Material_Of(1, 2, 3, "skin", 2)})}));
+    Model* m = Load(Mdl_Frame("", {Plain("a"), Mesh("b", {Material_Of(1, 2, 3, "skin", 2)})}));
     EXPECT_EQ(Model_Draw_Shadow(m, 0, 0, 9, 9, 5, 5, 1), 1);
     EXPECT_EQ(driver->log,
               (Lines{"Render_State 4 0", "Render_State 7 1", "Set_Color 0 0 0 0", "Bind -1",
@@ -270,7 +264,8 @@ TEST_F(ModelDrawTest, SilhouettesAreBlackAndQueuedOnlyUnderHardwareDrivers) {
 
 TEST_F(ModelDrawTest, HiddenFramesSkipTheirMeshesButNotTheirChildren) {
     Use(DRIVER_SOFTWARE);
-    Model* m = Load(Frame("", {Mesh("a", {Material_Of(1, 1, 1, "", 1)}, 0, 0, 0, {Plain("b")})}));
+    Model* m =
+        Load(Mdl_Frame("", {Mesh("a", {Material_Of(1, 1, 1, "", 1)}, 0, 0, 0, {Plain("b")})}));
     ModelFrame_Hide(Model_Find_Frame(m, "a"), 0, 0);
     Model_Draw(m, 0, 0, 0);
     EXPECT_EQ(driver->Lines("Draw_Mesh"), (Lines{"Draw_Mesh 1 faces null"}));
@@ -280,7 +275,7 @@ TEST_F(ModelDrawTest, HiddenFramesSkipTheirMeshesButNotTheirChildren) {
 TEST_F(ModelDrawTest, TwoAttachedFramesAreDrawnAfterTheModelOnTheirFramesMatrix) {
     Use(DRIVER_SOFTWARE);
     Model* body = Load(
-        Frame("", {Mesh("h1", {}, 5, 0, 0), Mesh("h2", {}, 6, 0, 0), Mesh("h3", {}, 7, 0, 0)}));
+        Mdl_Frame("", {Mesh("h1", {}, 5, 0, 0), Mesh("h2", {}, 6, 0, 0), Mesh("h3", {}, 7, 0, 0)}));
     Model* sword = Load(Mesh("sword", {Material_Of(1, 1, 1, "", 1)}, 0, 1, 0));
     Model* shield = Load(Mesh("shield", {Material_Of(2, 2, 2, "", 1)}, 0, 2, 0));
     Model* axe = Load(Mesh("axe", {Material_Of(3, 3, 3, "", 1)}));
@@ -297,8 +292,8 @@ TEST_F(ModelDrawTest, TwoAttachedFramesAreDrawnAfterTheModelOnTheirFramesMatrix)
 
 TEST_F(ModelDrawTest, CollectedTrianglesAreProjected) {
     Use(DRIVER_SOFTWARE);
-    Model* m = Load(Frame("", {Mesh("a", {Material_Of(1, 1, 1, "", 2)}, 10, 0, 0),
-                               Mesh("b", {Material_Of(1, 1, 1, "", 1)})}));
+    Model* m = Load(Mdl_Frame("", {Mesh("a", {Material_Of(1, 1, 1, "", 2)}, 10, 0, 0),
+                                   Mesh("b", {Material_Of(1, 1, 1, "", 1)})}));
     ModelFrame_Hide(Model_Find_Frame(m, "b"), 0, 0);
     SetScreenCentre(100, 50, 0);
     auto list = std::make_unique<TriangleList>();

@@ -13,6 +13,7 @@
 #include "render3d/math/matrix_stack.h"
 #include "render3d/models/model.h"
 #include "tests/render3d/model_fixture.h"
+#include "tests/render3d/model_frames.h"
 #include "tests/support/temp_dir.h"
 #include "tools/formats/clm_writer.h"
 #include "tools/formats/hmx_writer.h"
@@ -20,16 +21,9 @@
 
 namespace {
 
-MdlFrame Frame(const std::string& name, std::vector<MdlFrame> children = {}) {
-    MdlFrame f;
-    f.name = name;
-    f.children = std::move(children);
-    return f;
-}
-
 // A frame with a triangle of the given material texture.
 MdlFrame Mesh(const std::string& name, const std::string& texture = "", float u = 0.5f) {
-    MdlFrame f = Frame(name);
+    MdlFrame f = Mdl_Frame(name);
     f.vertices.resize(3);
     f.vertices[1].x = 1;
     f.vertices[2].y = 1;
@@ -64,7 +58,7 @@ class ModelLoadTest : public ModelFixture {
 
 TEST_F(ModelLoadTest, FramesAreDrawnInPreOrderWithMatchingPops) {
     Use(DRIVER_DIRECT3D);
-    Model* m = Load(Frame("", {Frame("A", {Frame("C")}), Frame("B")}));
+    Model* m = Load(Mdl_Frame("", {Mdl_Frame("A", {Mdl_Frame("C")}), Mdl_Frame("B")}));
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(MatrixStack.top, 0);
     std::vector<std::string> names;
@@ -100,7 +94,7 @@ TEST_F(ModelLoadTest, FramesAreDrawnInPreOrderWithMatchingPops) {
 
 TEST_F(ModelLoadTest, AFrameHoldsFewerThan1500Vertices) {
     Use(DRIVER_DIRECT3D);
-    MdlFrame f = Frame("big");
+    MdlFrame f = Mdl_Frame("big");
     f.vertices.resize(1499);
     f.vertices[1498].z = 7;
     Model* m = Load(f);
@@ -114,8 +108,8 @@ TEST_F(ModelLoadTest, AFrameHoldsFewerThan1500Vertices) {
 TEST_F(ModelLoadTest, DepthAndTriangleCountMustFitTheDrawWalks) {
     Use(DRIVER_DIRECT3D);
     auto chain = [](int depth) {
-        MdlFrame f = Frame("leaf");
-        for (int d = depth; d > 0; --d) f = Frame("f", {f});
+        MdlFrame f = Mdl_Frame("leaf");
+        for (int d = depth; d > 0; --d) f = Mdl_Frame("f", {f});
         return f;
     };
     ASSERT_NE(Load(chain(MODEL_MAX_DEPTH), "deep"), nullptr);
@@ -123,7 +117,7 @@ TEST_F(ModelLoadTest, DepthAndTriangleCountMustFitTheDrawWalks) {
 
     MdlFrame wide = Mesh("wide");
     wide.materials[0].faces.resize(MODEL_MAX_TRIANGLES / 2);
-    MdlFrame twice = Frame("", {wide, wide});
+    MdlFrame twice = Mdl_Frame("", {wide, wide});
     ASSERT_NE(Load(twice, "full"), nullptr);
     twice.children[1].materials[0].faces.push_back(MdlFace{});
     EXPECT_EQ(Load(twice, "over"), nullptr);
@@ -131,7 +125,7 @@ TEST_F(ModelLoadTest, DepthAndTriangleCountMustFitTheDrawWalks) {
 
 TEST_F(ModelLoadTest, BadFilesAreRefusedAndFreedWhole) {
     Use(DRIVER_DIRECT3D);
-    MdlFrame good = Frame("", {Mesh("a"), Mesh("b")});
+    MdlFrame good = Mdl_Frame("", {Mesh("a"), Mesh("b")});
     const std::string bytes = MdlWriter(good).str();
     ASSERT_NE(Load_Bytes(bytes), nullptr);
     // Every cut of a good file fails without leaving anything behind.
@@ -162,13 +156,13 @@ TEST_F(ModelLoadTest, BadFilesAreRefusedAndFreedWhole) {
          with([](MdlFrame& f) { f.children[0].materials[0].faces[0].a = -1; })},
         {"normal index past the normals",
          with([](MdlFrame& f) { f.children[1].materials[0].faces[0].normal = 1; })},
-        {"root with a sibling", ByteWriter().bytes(MdlWriter(Frame("r")).str()).str()},
+        {"root with a sibling", ByteWriter().bytes(MdlWriter(Mdl_Frame("r")).str()).str()},
         {"file missing", ""},
     };
     // A root whose sibling flag is set: patch the last u32 of a lone root.
-    std::string lone = MdlWriter(Frame("r")).str();
+    std::string lone = MdlWriter(Mdl_Frame("r")).str();
     lone[lone.size() - 4] = 1;
-    cases[8].bytes = lone + MdlWriter(Frame("s")).str().substr(6);
+    cases[8].bytes = lone + MdlWriter(Mdl_Frame("s")).str().substr(6);
     for (const Case& c : cases) {
         if (c.bytes.empty()) {
             EXPECT_EQ(Model_Load_MDL("absent"), nullptr);
@@ -177,7 +171,7 @@ TEST_F(ModelLoadTest, BadFilesAreRefusedAndFreedWhole) {
         EXPECT_EQ(Load_Bytes(c.bytes), nullptr) << c.what;
     }
     // Counts far beyond the file are refused before allocation.
-    std::string huge = MdlWriter(Frame("r")).str();
+    std::string huge = MdlWriter(Mdl_Frame("r")).str();
     std::size_t normalsAt = 6 + 4 + 2 + 48 + 4;
     for (std::size_t field : {normalsAt, normalsAt + 4}) {
         std::string b = huge;
@@ -197,7 +191,7 @@ TEST_F(ModelLoadTest, MaterialsOfOneSpriteSetShareTextures) {
                     .frame(Pixels(8, 4, Hmx_Pixel(31, 0x001F)))
                     .frame(Pixels(8, 4, Hmx_Pixel(31, 0x03E0)))
                     .save(dir.file("SKIN.HMX")));
-    MdlFrame root = Frame("", {Mesh("a", "skin"), Mesh("b", "SKIN.HMX")});
+    MdlFrame root = Mdl_Frame("", {Mesh("a", "skin"), Mesh("b", "SKIN.HMX")});
     Model* m = Load(root);
     ASSERT_NE(m, nullptr);
     Model* again = Load(root, "M2");
@@ -225,7 +219,7 @@ TEST_F(ModelLoadTest, MaterialsOfOneSpriteSetShareTextures) {
     EXPECT_EQ(copied[62] | copied[63] << 8, 0x83E0);
 
     // A sprite set that is missing leaves the material without textures.
-    Model* bare = Load(Frame("", {Mesh("c", "nothere")}), "M3");
+    Model* bare = Load(Mdl_Frame("", {Mesh("c", "nothere")}), "M3");
     ASSERT_NE(bare, nullptr);
     EXPECT_EQ(Model_Find_Frame(bare, "c")->materials[0].textures, nullptr);
 }
@@ -236,7 +230,7 @@ TEST_F(ModelLoadTest, PalettedSetsAreDecodedAsPaletteIndexes) {
     std::vector<std::int32_t> px = Pixels(4, 2, 7);
     px[0] = HMX_CLEAR;
     ASSERT_TRUE(HmxWriter(4, 2, HMX_FLAGS_PALETTED, "PAL").frame(px).save(dir.file("IDX.HMX")));
-    Model* m = Load(Frame("", {Mesh("a", "idx")}));
+    Model* m = Load(Mdl_Frame("", {Mesh("a", "idx")}));
     ASSERT_NE(m, nullptr);
     Texture* t = Model_Find_Frame(m, "a")->materials[0].textures[0];
     EXPECT_EQ(t->format, PIXEL_PALETTE8);
@@ -293,7 +287,7 @@ TEST_F(ModelLoadTest, VisibilityAndTextureFramesReachSubtreesAndSiblings) {
     HmxWriter eight(2, 2, 0);
     for (int i = 0; i < 8; ++i) eight.frame(Pixels(2, 2, 0));
     ASSERT_TRUE(eight.save(dir.file("EIGHT.HMX")));
-    Model* m = Load(Frame("", {Frame("A", {Mesh("C", "three")}), Mesh("B", "eight")}));
+    Model* m = Load(Mdl_Frame("", {Mdl_Frame("A", {Mesh("C", "three")}), Mesh("B", "eight")}));
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(Model_Get_Texture_Frames(m), 8);
     EXPECT_EQ(Model_Set_Texture_Frame(m, 5), 1);

@@ -14,6 +14,7 @@
 #include "render3d/math/matrix_stack.h"
 #include "render3d/models/model.h"
 #include "tests/render3d/model_fixture.h"
+#include "tests/render3d/model_frames.h"
 #include "tests/support/temp_dir.h"
 #include "tools/formats/hmx_writer.h"
 #include "tools/formats/x_cube.h"
@@ -34,13 +35,6 @@ XMeshData Triangle(const std::string& texture = "", std::vector<std::array<float
     return m;
 }
 
-XFrame Frame(const std::string& name, std::vector<XFrame> children = {}) {
-    XFrame f;
-    f.name = name;
-    f.children = std::move(children);
-    return f;
-}
-
 class XModelTest : public ModelFixture {
   protected:
     void SetUp() override {
@@ -55,7 +49,7 @@ class XModelTest : public ModelFixture {
 
 TEST_F(XModelTest, ACubeOfQuadsWeldsToEightVerticesWithDiagonalNormals) {
     std::array<std::array<float, 4>, 6> uv{};
-    XFrame f = Frame("box");
+    XFrame f = X_Frame("box");
     f.meshes = {X_Cube(2, uv)};
     XMaterialData plain;
     f.meshes[0].faceMaterials.assign(6, 0);
@@ -90,11 +84,11 @@ TEST_F(XModelTest, ACubeOfQuadsWeldsToEightVerticesWithDiagonalNormals) {
 }
 
 TEST_F(XModelTest, FramesKeepFileOrderAndTheirMatrices) {
-    XFrame a = Frame("A", {Frame("C")});
+    XFrame a = X_Frame("A", {X_Frame("C")});
     a.matrix = std::array<float, 16>{1, 0, 0, 0, 0, 0, 1, 0, 0, -1, 0, 0, 5, 6, 7, 1};
     XMeshData top = Triangle();
     top.name = "loose";
-    Model* m = Load(XWriter().mesh(top).frame(a).raw("Header { 1; 0; 1; }\n").frame(Frame("B")));
+    Model* m = Load(XWriter().mesh(top).frame(a).raw("Header { 1; 0; 1; }\n").frame(X_Frame("B")));
     ASSERT_NE(m, nullptr);
     std::vector<std::string> order;
     for (ModelFrame* f = m->root; f; f = f->next) order.push_back(f->name);
@@ -130,7 +124,7 @@ TEST_F(XModelTest, MaterialsTakeColoursTexturesAndTheirFaces) {
     XMaterialData reference;
     reference.reference = "SharedSkin";
     mesh.materials = {red, reference};
-    XFrame f = Frame("f");
+    XFrame f = X_Frame("f");
     f.meshes = {mesh};
     Model* m = Load(XWriter().material(shared).frame(f));
     ASSERT_NE(m, nullptr);
@@ -216,7 +210,7 @@ TEST_F(XModelTest, ASecondMeshReplacesTheFirst) {
     quad.faces = {{0, 1, 2, 3}};
     quad.faceMaterials = {0};
     quad.materials = {XMaterialData{}};
-    XFrame f = Frame("f");
+    XFrame f = X_Frame("f");
     f.meshes = {quad, Triangle()};
     Model* m = Load(XWriter().frame(f));
     ASSERT_NE(m, nullptr);
@@ -228,8 +222,8 @@ TEST_F(XModelTest, ASecondMeshReplacesTheFirst) {
 
 TEST_F(XModelTest, BadFilesAndModelsPastTheLimitsAreRefused) {
     auto deep = [](int frames) {
-        XFrame f = Frame("leaf");
-        for (int i = 1; i < frames; ++i) f = Frame("f" + std::to_string(i), {f});
+        XFrame f = X_Frame("leaf");
+        for (int i = 1; i < frames; ++i) f = X_Frame("f" + std::to_string(i), {f});
         return XWriter().frame(f);
     };
     auto vertices = [](int count) {
@@ -244,7 +238,7 @@ TEST_F(XModelTest, BadFilesAndModelsPastTheLimitsAreRefused) {
         return mesh;
     };
     XMeshData crowded = triangles(499), full = triangles(500);
-    XFrame second = Frame("second");
+    XFrame second = X_Frame("second");
     second.meshes = {triangles(499)};
     XMeshData tooManyCorners = Triangle();
     tooManyCorners.vertices.resize(11);
@@ -265,13 +259,13 @@ TEST_F(XModelTest, BadFilesAndModelsPastTheLimitsAreRefused) {
         {"1499 vertices", vertices(MODEL_VERTEX_LIMIT - 1), true},
         {"1500 vertices", vertices(MODEL_VERTEX_LIMIT), false},
         {"3992 triangles", XWriter().mesh(crowded).frame([&] {
-             XFrame f = Frame("many");
+             XFrame f = X_Frame("many");
              for (int i = 0; i < 7; ++i) f.children.push_back(second);
              return f;
          }()),
          true},
         {"4491 triangles", XWriter().mesh(crowded).frame([&] {
-             XFrame f = Frame("many");
+             XFrame f = X_Frame("many");
              for (int i = 0; i < 8; ++i) f.children.push_back(second);
              return f;
          }()),
@@ -282,7 +276,7 @@ TEST_F(XModelTest, BadFilesAndModelsPastTheLimitsAreRefused) {
         {"more face entries than faces", XWriter().mesh(listTooLong), false},
         {"a binary file", XWriter().header("xof 0302bin 0032").mesh(Triangle()), false},
         {"a compressed file", XWriter().header("xof 0302tzip0032").mesh(Triangle()), false},
-        {"a fault after a frame", XWriter().frame(Frame("ok")).raw("Mesh { 2; 0;0;0;; }"), false},
+        {"a fault after a frame", XWriter().frame(X_Frame("ok")).raw("Mesh { 2; 0;0;0;; }"), false},
         {"a short matrix", XWriter().raw("Frame f { FrameTransformMatrix { 1;0;0;0;; } }"), false},
     };
     for (Case& c : cases) {
@@ -299,8 +293,8 @@ TEST_F(XModelTest, BadFilesAndModelsPastTheLimitsAreRefused) {
 
 TEST_F(XModelTest, AFrameWhoseNameDoesNotFitIsLeftOut) {
     Model* m = Load(XWriter()
-                        .frame(Frame(std::string(80, 'n'), {Frame("inner")}))
-                        .frame(Frame(std::string(79, 'k'))));
+                        .frame(X_Frame(std::string(80, 'n'), {X_Frame("inner")}))
+                        .frame(X_Frame(std::string(79, 'k'))));
     ASSERT_NE(m, nullptr);
     ASSERT_NE(m->root->child, nullptr);
     EXPECT_EQ(std::string(m->root->child->name), std::string(79, 'k'));

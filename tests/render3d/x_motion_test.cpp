@@ -11,6 +11,7 @@
 #include "render3d/models/motion.h"
 #include "render3d/models/x_load.h"
 #include "tests/render3d/model_fixture.h"
+#include "tests/render3d/model_frames.h"
 #include "tests/support/temp_dir.h"
 #include "tools/formats/mdm_writer.h"
 #include "tools/formats/x_writer.h"
@@ -25,12 +26,6 @@ XAnimation Moving(const std::string& frame, std::initializer_list<std::uint32_t>
     for (std::uint32_t t : times) position.keys.push_back(XKey{t, {static_cast<float>(t), 2, 3}});
     a.keys.push_back(position);
     return a;
-}
-
-XFrame Frame(const std::string& name) {
-    XFrame f;
-    f.name = name;
-    return f;
 }
 
 class XMotionTest : public ::testing::Test {
@@ -61,7 +56,7 @@ class XMotionTest : public ::testing::Test {
     void Write(const std::string& name, const XAnimationSet& set,
                std::initializer_list<const char*> frames = {"arm", "leg"}) {
         XWriter x;
-        for (const char* f : frames) x.frame(Frame(f));
+        for (const char* f : frames) x.frame(X_Frame(f));
         ASSERT_TRUE(x.animation_set(set).save(dir.file(name)));
     }
 
@@ -167,21 +162,22 @@ TEST_F(XMotionTest, SetsThatCannotBeReadGiveNoMotion) {
         std::string text;
         Model* model;
     } cases[] = {
-        {"a frame the model lacks", XWriter().frame(Frame("arm")).animation_set(good).str(), model},
-        {"a frame the file lacks", XWriter().frame(Frame("arm")).animation_set(dangling).str(),
+        {"a frame the model lacks", XWriter().frame(X_Frame("arm")).animation_set(good).str(),
+         model},
+        {"a frame the file lacks", XWriter().frame(X_Frame("arm")).animation_set(dangling).str(),
          nullptr},
-        {"no animation set", XWriter().frame(Frame("arm")).str(), nullptr},
+        {"no animation set", XWriter().frame(X_Frame("arm")).str(), nullptr},
         {"another object in the set",
-         XWriter().frame(Frame("arm")).raw("AnimationSet { Frame { } }").str(), nullptr},
+         XWriter().frame(X_Frame("arm")).raw("AnimationSet { Frame { } }").str(), nullptr},
         {"a key that cannot be read",
          XWriter()
-             .frame(Frame("arm"))
+             .frame(X_Frame("arm"))
              .raw("AnimationSet { Animation { { arm } "
                   "AnimationKey { 2; 1; 0; 3; 1;2;; } } }")
              .str(),
          nullptr},
         {"a binary file",
-         XWriter().header("xof 0302bin 0032").frame(Frame("arm")).animation_set(good).str(),
+         XWriter().header("xof 0302bin 0032").frame(X_Frame("arm")).animation_set(good).str(),
          nullptr},
     };
     for (const Case& c : cases) {

@@ -34,7 +34,7 @@ struct Lcg {
 
 constexpr i32 ATTACK_CODES[] = {2000, 2001, 2008, 7000, 8000, 12000, 5013};
 constexpr u8 DELIVERIES[] = {CMD_REPLACE, CMD_APPEND, CMD_PUSH, CMD_NO_FORWARD};
-constexpr u32 TICKS = 1500;
+constexpr u32 FUZZ_TICKS = 1500;
 constexpr i32 PER_TICK = 3;
 
 Cmd Any_Attack(Lcg& r, u32 tick) {
@@ -70,7 +70,7 @@ TEST(AttackOrdersFuzz, AnySlotAndTargetStopsNothing) {
         Lcg r;
         std::size_t next = 0;
         try {
-            while (GameTick < TICKS) {
+            while (GameTick < FUZZ_TICKS) {
                 battle.Tick(fight, &next);
                 for (i32 k = 0; k < PER_TICK; ++k) {
                     Cmd c = Any_Attack(r, GameTick + 1);

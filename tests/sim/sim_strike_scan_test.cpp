@@ -23,8 +23,8 @@
 namespace {
 
 constexpr u32 STRIKE_TICK = 200;
-constexpr u32 SAVE_TICK = STRIKE_TICK + 40;  // two runs of each strike's task left
-constexpr u32 AFTER_SAVE = 400;              // past the strikes and two more scans
+constexpr u32 STRIKE_SAVE_TICK = STRIKE_TICK + 40;  // two runs of each strike's task left
+constexpr u32 STRIKE_AFTER_SAVE = 400;              // past the strikes and two more scans
 
 // The first live unit (not a structure) of a team's list.
 Unit* First_Unit(i32 team, i32 skip = 0) {
@@ -77,15 +77,15 @@ struct AtSave {
     std::vector<std::string> creatures;
 };
 
-// A new battle strikes at STRIKE_TICK and saves at SAVE_TICK; a loaded one
-// saves at once. Both run AFTER_SAVE ticks on and report what the save held
+// A new battle strikes at STRIKE_TICK and saves at STRIKE_SAVE_TICK; a loaded one
+// saves at once. Both run STRIKE_AFTER_SAVE ticks on and report what the save held
 // and what became of it: struck units left alive, creatures that moved.
 TEST(SimStrikeScan, SavedWithStrikesAndTheScanRunningLoadsAndRunsOn) {
     static AtSave held;
     save_run::SaveRun run;
-    run.saveTick = SAVE_TICK;
+    run.saveTick = STRIKE_SAVE_TICK;
     run.seedName = "strike_scan_mid.sav";
-    run.endTick = SAVE_TICK + AFTER_SAVE;
+    run.endTick = STRIKE_SAVE_TICK + STRIKE_AFTER_SAVE;
     run.orders = Demo_Orders();
     run.beforeTick = [] {
         if (GameTick != STRIKE_TICK) return 0;

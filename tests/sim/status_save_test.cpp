@@ -17,7 +17,7 @@
 namespace {
 
 constexpr u32 START_TICK = 250;
-constexpr u32 SAVE_TICK = 300;
+constexpr u32 STATUS_SAVE_TICK = 300;
 // The longest effect, the haste, ends 1772 ticks after its start.
 constexpr u32 END_TICK = START_TICK + 1800;
 
@@ -95,7 +95,7 @@ i32 Running_Effects() {
 
 TEST(StatusSave, ABattleSavedWithEveryEffectRunningGoesOnAsTheUnbrokenOne) {
     save_run::SaveRun run;
-    run.saveTick = SAVE_TICK;
+    run.saveTick = STATUS_SAVE_TICK;
     run.seedName = "status_effects_mid.sav";
     run.endTick = END_TICK;
     run.orders = Demo_Orders();

@@ -15,6 +15,10 @@ namespace attack_test {
 
 using namespace order_test;
 
+// Team numbers of the attack tests.
+constexpr u8 US = 1;
+constexpr u8 ENEMY = 2;
+
 constexpr i32 CLASS_GROUND = 0x1;
 constexpr i32 CLASS_FLYER = 0x8;
 constexpr i32 MOVE_GROUND = 2;
@@ -114,10 +118,10 @@ class StandInWeapons : public WeaponSet {
 };
 
 // A unit that records its destruction instead of going.
-class Fighter : public Walker {
+class Fighter : public order_test::Walker {
   public:
     Fighter(u16 kind, i16 px, i16 py, u8 teamNumber = 1, bool withMover = true)
-        : Walker(kind, px, py, teamNumber) {
+        : order_test::Walker(kind, px, py, teamNumber) {
         if (withMover) return;
         delete mover;
         mover = nullptr;
@@ -135,7 +139,7 @@ class Fighter : public Walker {
     // Releases by the attack orders' own trace codes.
     i32 Release(i32 n, u32 trace) override {
         if (trace == 99995994 || trace == 99995995) releases.push_back(trace);
-        return Walker::Release(n, trace);
+        return order_test::Walker::Release(n, trace);
     }
     using Unit::changeFlag;
     using Unit::controlTeam;

@@ -11,8 +11,6 @@
 namespace attack_test {
 namespace {
 
-constexpr u8 US = 1;
-constexpr u8 ENEMY = 2;
 constexpr u8 COMPUTER = 4;
 
 class CanAttack : public AttackEnv {

@@ -10,8 +10,6 @@
 namespace attack_test {
 namespace {
 
-constexpr u8 US = 1;
-constexpr u8 ENEMY = 2;
 constexpr u8 ALLY = 3;
 
 // A weapon lying on the map.

@@ -31,7 +31,7 @@ constexpr i32 LOCAL_TEAM = 0;
 constexpr i32 ALLY_TEAM = 3;
 constexpr i32 ENEMY_TEAM = 5;
 
-inline std::vector<std::string> Calls;
+using unit_test::Calls;
 
 inline std::string Text(const char* format, auto... values) {
     char buffer[160];

@@ -22,21 +22,21 @@ namespace hit_test {
 
 using unit_test::Thing;
 
-// What the hit asked of the hooks and the stand-ins, in order.
-inline std::vector<std::string> Calls;
+using unit_test::Calls;
 
 // Kinds of the fixture.
-constexpr u16 FOOT = 1005;    // ground unit: size class 0, 100 HP, 50 MP, class 1
-constexpr u16 HEAVY = 1004;   // ground unit: size class 1
-constexpr u16 FLYER = 1007;   // flies: class bits 6
-constexpr u16 HERO = 1003;    // a hero kind
-constexpr u16 WORKER = 1026;  // a worker that may change into 1024
-constexpr u16 TOWER = 1505;   // a structure, 200 HP
-constexpr u16 TURRET = 1517;  // a turret structure, 200 HP
-constexpr u16 WEAPON = 2001;  // a plain weapon: every relation, ground class 1, type 0
-constexpr u16 SPELL = 2002;   // a spell of the same reach
-constexpr u16 SHIELD = 2313;  // the damage shield spell: its MP cost sets the cap
-constexpr u16 ARROW = 3001;   // 10 ground, 7 air damage
+constexpr u16 FOOT = 1005;         // ground unit: size class 0, 100 HP, 50 MP, class 1
+constexpr u16 HEAVY = 1004;        // ground unit: size class 1
+constexpr u16 FLYER = 1007;        // flies: class bits 6
+constexpr u16 HERO = 1003;         // a hero kind
+constexpr u16 WORKER = 1026;       // a worker that may change into 1024
+constexpr u16 TOWER = 1505;        // a structure, 200 HP
+constexpr u16 TURRET = 1517;       // a turret structure, 200 HP
+constexpr u16 WEAPON = 2001;       // a plain weapon: every relation, ground class 1, type 0
+constexpr u16 SPELL = 2002;        // a spell of the same reach
+constexpr u16 EVERY_CLASS = 2014;  // a weapon that reaches ground and air
+constexpr u16 SHIELD = 2313;       // the damage shield spell: its MP cost sets the cap
+constexpr u16 ARROW = 3001;        // 10 ground, 7 air damage
 constexpr i32 MISSING_WEAPON = 2999;
 constexpr i32 GROUND_MOVER = 2;  // the movement kind of units on the ground
 

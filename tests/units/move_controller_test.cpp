@@ -200,7 +200,7 @@ TEST_F(MoveController, EachMovementKindGetsItsController) {
         EXPECT_EQ(m->GetState(), MOVE_STATE_IDLE);
         delete m;
     }
-    const Fatal f = world_test::Fatal_Of([] { Create_Movement(9); });
+    const world_test::Fatal f = world_test::Fatal_Of([] { Create_Movement(9); });
     EXPECT_EQ(f.code, 15151515);
     EXPECT_EQ(f.text, "Unknown movement : 9\n");
 }

@@ -24,8 +24,7 @@ namespace place_test {
 
 using test_support::Fatal;
 using test_support::Fatal_Of;
-// What the stand-ins and hook recorders were asked, in order.
-inline std::vector<std::string> Calls;
+using unit_test::Calls;
 
 constexpr i32 MAP_COLUMNS = 8;
 constexpr i32 MAP_ROWS = 16;  // 512 x 512 pixels

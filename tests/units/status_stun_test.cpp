@@ -12,13 +12,13 @@ namespace {
 using namespace status_test;
 using hit_test::HitUnit;
 
-constexpr u32 START = 100;
+constexpr u32 STUN_START = 100;
 
 class StatusStun : public StatusEnv {
   protected:
     void SetUp() override {
         StatusEnv::SetUp();
-        Run_To(START);
+        Run_To(STUN_START);
         Processed = 0;
         // The build and change handlers stay in their running phase.
         for (i32 code : {ORDER_BUILD, ORDER_CHANGE})
@@ -29,7 +29,7 @@ class StatusStun : public StatusEnv {
 
 TEST_F(StatusStun, AStunnedUnitTakesNoCommandsUntilTheStunEnds) {
     for (bool dispelled : {false, true}) {
-        Run_To(START);
+        Run_To(STUN_START);
         StatusUnit* u = Unit_Of(FOOT);
         ASSERT_EQ(u->StartStun(20), 1);
         EXPECT_EQ(u->IsSelected(), 0);
@@ -37,14 +37,14 @@ TEST_F(StatusStun, AStunnedUnitTakesNoCommandsUntilTheStunEnds) {
         Run_Ticks(100);
         EXPECT_EQ(u->IsSelected(), 0);
         if (dispelled) u->Dispel();
-        const u32 end = dispelled ? START + 122 : START + 572;
+        const u32 end = dispelled ? STUN_START + 122 : STUN_START + 572;
         Run_To(end - 1);
         EXPECT_EQ(u->IsSelected(), 0) << dispelled;
         Run_Ticks(1);
         EXPECT_EQ(u->IsSelected(), 1) << dispelled;
         EXPECT_EQ(u->effects1 & 0x20, 0u);
         EXPECT_EQ(Processed, 0) << "no held work";
-        GameTick = START;
+        GameTick = STUN_START;
     }
 }
 
@@ -66,7 +66,7 @@ TEST_F(StatusStun, HeldBuildOrChangeOfKindRunsOnceWhenTheStunEnds) {
         {"a build order without building", 0, ORDER_BUILD, 2, false, 0},
     };
     for (const Case& c : cases) {
-        Run_To(START);
+        Run_To(STUN_START);
         Processed = 0;
         StatusUnit* u = Unit_Of(FOOT);
         u->effects1 = c.work;
@@ -75,7 +75,7 @@ TEST_F(StatusStun, HeldBuildOrChangeOfKindRunsOnceWhenTheStunEnds) {
         ASSERT_EQ(u->StartStun(3), 1) << c.what;
         EXPECT_EQ(u->newOrder, c.work ? 0 : 1) << c.what << ": work keeps its order";
         if (c.dispelled) u->Dispel();
-        Run_To(c.dispelled ? START + 1 : START + 61);
+        Run_To(c.dispelled ? STUN_START + 1 : STUN_START + 61);
         EXPECT_EQ(Processed, 0) << c.what;
         Run_Ticks(1);
         EXPECT_EQ(Processed, c.runs) << c.what;
@@ -83,7 +83,7 @@ TEST_F(StatusStun, HeldBuildOrChangeOfKindRunsOnceWhenTheStunEnds) {
         EXPECT_EQ(u->IsSelected(), c.runs ? 0 : 1) << c.what;
         Run_Ticks(200);
         EXPECT_EQ(Processed, c.runs) << c.what << ": once only";
-        GameTick = START;
+        GameTick = STUN_START;
     }
 }
 
@@ -103,7 +103,7 @@ TEST_F(StatusStun, GiantAndShrinkScaleTheUnitAndItsShadow) {
         {"giant without a shadow", FOOT, &Unit::StartGiant, 1.5f, 872, false},
     };
     for (const Case& c : cases) {
-        Run_To(START);
+        Run_To(STUN_START);
         StatusUnit* u = Unit_Of(c.kind);
         u->Set_Position(300, 200, 8);
         auto* shade = c.shadow ? new ShadowStandIn : nullptr;
@@ -119,7 +119,7 @@ TEST_F(StatusStun, GiantAndShrinkScaleTheUnitAndItsShadow) {
             EXPECT_EQ(shade->at, "300,200,8") << c.what;
             u->Set_Position(310, 220, 8);
         }
-        Run_To(START + c.endsAfter);
+        Run_To(STUN_START + c.endsAfter);
         EXPECT_NEAR(u->scaleX, sx, 1e-5f) << c.what;
         EXPECT_NEAR(u->scaleY, sy, 1e-5f) << c.what;
         if (shade) {
@@ -127,7 +127,7 @@ TEST_F(StatusStun, GiantAndShrinkScaleTheUnitAndItsShadow) {
             EXPECT_NEAR(shade->sy, 0.5f, 1e-5f) << c.what;
             EXPECT_EQ(shade->at, "310,220,8") << c.what << ": moved with the unit";
         }
-        GameTick = START;
+        GameTick = STUN_START;
     }
 }
 
@@ -143,11 +143,11 @@ TEST_F(StatusStun, TasksOnlyASaveBringsRunOnTheirSteps) {
     };
     const Case cases[] = {
         {"timed bit 4", JOB_TIMED_BIT_4, 0x4, 0, 3, 62, "panel 6"},
-        {"damage heals", JOB_DAMAGE_HEALS, 0x4000000, 0, START + 100, 122, "panel 6"},
-        {"stun, expiry form", JOB_STUN_EXPIRY, 0x20, 0, START + 50, 62, "panel 19"},
+        {"damage heals", JOB_DAMAGE_HEALS, 0x4000000, 0, STUN_START + 100, 122, "panel 6"},
+        {"stun, expiry form", JOB_STUN_EXPIRY, 0x20, 0, STUN_START + 50, 62, "panel 19"},
     };
     for (const Case& c : cases) {
-        Run_To(START);
+        Run_To(STUN_START);
         StatusUnit* u = Unit_Of(FOOT);
         const i32 refs = u->refCount;
         u->AddRef(0, 0);
@@ -156,7 +156,7 @@ TEST_F(StatusStun, TasksOnlyASaveBringsRunOnTheirSteps) {
         u->SetEffectLock(c.m1, c.m2);
         Task* t = AddTask(LookupByID(c.job), static_cast<K2Object*>(u), nullptr, 2);
         t->word0 = c.word;
-        Run_To(START + c.endsAfter - 1);
+        Run_To(STUN_START + c.endsAfter - 1);
         EXPECT_TRUE(u->TestEffect(static_cast<i32>(c.m1), static_cast<i32>(c.m2))) << c.what;
         Calls.clear();
         Run_Ticks(1);
@@ -165,7 +165,7 @@ TEST_F(StatusStun, TasksOnlyASaveBringsRunOnTheirSteps) {
         EXPECT_TRUE(Called(c.panel)) << c.what;
         EXPECT_EQ(u->IsSelected(), c.job == JOB_STUN_EXPIRY ? 1 : 0) << c.what;
         EXPECT_EQ(u->refCount, refs) << c.what;
-        GameTick = START;
+        GameTick = STUN_START;
     }
 
     // The possessing watch outlives its count while its bit stays.

@@ -18,8 +18,8 @@
 #include "world/map/map.h"
 #include "world/registry/destealth_units.h"
 
+namespace death_test {
 using namespace order_test;
-
 namespace {
 
 std::vector<std::string> Trace;
@@ -400,3 +400,4 @@ TEST_F(UnitWatch, AFoundTargetIsAttackedAfterTheRunningOrderResumes) {
 }
 
 }  // namespace
+}  // namespace death_test

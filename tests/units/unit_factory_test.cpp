@@ -22,7 +22,6 @@ struct Seen {
 };
 std::vector<Seen> Built;
 std::vector<Cmd> Orders;
-std::vector<std::string> Calls;
 bool PlaceFails = false;
 
 // A unit of a chosen class that records the operations of later code.

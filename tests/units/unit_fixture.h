@@ -22,6 +22,10 @@
 
 namespace unit_test {
 
+// What a test's stand-ins and hook recorders were asked, in order; every
+// fixture that records clears it at its start.
+inline std::vector<std::string> Calls;
+
 // A unit whose record the tests may read and set.
 class OpenUnit : public Unit {
   public:

@@ -13,7 +13,6 @@ namespace {
 constexpr u16 BLADE = 1011;        // class bits 0x8 (and 1, the weapons reach it): 3106 kills it
 constexpr u16 BRUISER = 1010;      // class bits 0x20: 3316 kills it
 constexpr u16 WAGON = 1112;        // a carrier kind a rider may not transform
-constexpr u16 EVERY_CLASS = 2014;  // reaches ground and air
 constexpr u16 STRONG_HERO = 1012;  // a hero of class bits 0x20
 
 class UnitHitEffects : public HitEnv {

@@ -18,7 +18,6 @@ constexpr u16 ENEMY_ONLY = 2010;
 constexpr u16 NEUTRAL_ONLY = 2011;
 constexpr u16 ALLY_ONLY = 2012;
 constexpr u16 OWN_ONLY = 2013;
-constexpr u16 EVERY_CLASS = 2014;
 
 class UnitHit : public HitEnv {
   protected:

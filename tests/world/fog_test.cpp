@@ -179,7 +179,8 @@ TEST_F(Fog, CellSightRefusesCellsOffTheGrid) {
     Cell(4, 5).sight = 3;
     EXPECT_EQ(Fog_GetCellSight(Pack_XY(3, 4)), 4);
     EXPECT_EQ(Fog_GetCellSight(Pack_XY(15, 7)), 0);
-    for (auto [cx, cy] : {std::pair{-1, 0}, {0, -1}, {16, 0}, {0, 8}}) {
+    for (std::pair<i32, i32> cell : {std::pair{-1, 0}, {0, -1}, {16, 0}, {0, 8}}) {
+        const i32 cx = cell.first, cy = cell.second;  // a lambda cannot capture a binding
         const Fatal f = Fatal_Of([&] { Fog_GetCellSight(Pack_XY(cx, cy)); });
         EXPECT_EQ(f.code, 487662) << cx << "," << cy;
         EXPECT_EQ(f.text, "Invalid Fog Position( " + std::to_string(cx) + ", " +

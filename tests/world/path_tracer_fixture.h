@@ -53,9 +53,4 @@ class TracerEnv : public WorldEnv {
     K2Object target;
 };
 
-// Points as the tracer gets them: pixels, y below the margin as given.
-inline u32 P(i32 x, i32 y) {
-    return Pack_XY(x, y);
-}
-
 }  // namespace world_test

@@ -103,8 +103,4 @@ class PickDestEnv : public WorldEnv {
     TestTile wall{0, 0, {}};
 };
 
-inline u32 P(i32 x, i32 y) {
-    return Pack_XY(x, y);
-}
-
 }  // namespace world_test

@@ -178,6 +178,11 @@ class TestUnit : public K2ObjChild {
     u32 footprintSize = 0;
 };
 
+// A point packed as the map and the path searches take it, in pixels.
+inline u32 P(i32 x, i32 y) {
+    return Pack_XY(x, y);
+}
+
 // The fatal code a body stops with (0 when it returns) and its text.
 template <class F>
 Fatal Fatal_Of(F body) {
