@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr u32 TICKS = 1200;
+constexpr u32 WAKE_TICKS = 1200;
 // Placed after the two camps, their groups and the neutral worker.
 constexpr i32 SLEEPER = 23;
 constexpr i32 SECOND_PLAYERS_WORKER = 2;
@@ -52,7 +52,7 @@ std::string Run_Machine(const std::string& data, u32 localTeam) {
         SimOptions options;
         options.data = data;
         options.map = "DEMO.MAP";
-        options.ticks = TICKS;
+        options.ticks = WAKE_TICKS;
         options.localTeam = localTeam;
         Sim_Battle battle;
         if (!battle.Begin(options, stderr)) std::exit(2);
@@ -61,7 +61,7 @@ std::string Run_Machine(const std::string& data, u32 localTeam) {
         const std::vector<Cmd> orders = Orders();
         std::size_t next = 0;
         u32 woken = 0;
-        while (GameTick < TICKS) {
+        while (GameTick < WAKE_TICKS) {
             battle.Tick(orders, &next);
             if (!woken && !sleeper->IsDormant()) woken = GameTick;
             std::printf("%u %016llx\n", GameTick,
@@ -94,9 +94,9 @@ TEST(DormantWake, TwoLocalTeamsWakeTheSleeperAliveAndPrintTheSameDigests) {
     ASSERT_TRUE(mapfile::Build(map).save(dir.file("demo/") + DEMO_MAP));
     const std::vector<std::string> first = Lines(Run_Machine(dir.file("demo"), 0));
     const std::vector<std::string> second = Lines(Run_Machine(dir.file("demo"), 1));
-    ASSERT_EQ(first.size(), TICKS + 1);
-    ASSERT_EQ(second.size(), TICKS + 1);
-    for (u32 t = 0; t < TICKS; ++t) ASSERT_EQ(first[t], second[t]) << "tick " << t + 1;
+    ASSERT_EQ(first.size(), WAKE_TICKS + 1);
+    ASSERT_EQ(second.size(), WAKE_TICKS + 1);
+    for (u32 t = 0; t < WAKE_TICKS; ++t) ASSERT_EQ(first[t], second[t]) << "tick " << t + 1;
     // Woken on both machines on one tick; only the walker's own machine has
     // the sleeper's place in its fog.
     u32 woken = 0;

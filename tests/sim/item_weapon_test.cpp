@@ -23,7 +23,7 @@
 
 namespace {
 
-Cmd Order(i32 code, i32 unit, i32 target) {
+Cmd Weapon_Order(i32 code, i32 unit, i32 target) {
     Cmd c{};
     c.delivery = CMD_REPLACE;
     c.code = code;
@@ -66,11 +66,11 @@ TEST(ItemWeapon, ASpentWeaponIsFreedWhenItLeavesTheSet) {
             auto* set = static_cast<Attacker*>(InstTbl[armed]->GetAttacker());
             const std::vector<Cmd> none;
             std::size_t next = 0;
-            Cmd attack = Order(ORDER_ATTACK, armed, enemy);
+            Cmd attack = Weapon_Order(ORDER_ATTACK, armed, enemy);
             SetCmd2Instance(&attack);
             battle.Tick(none, &next);
             if (spend) set->WeaponAt(0)->SetUsesLeft(0);
-            Cmd stand = Order(ORDER_STAND, armed, 0);
+            Cmd stand = Weapon_Order(ORDER_STAND, armed, 0);
             SetCmd2Instance(&stand);
             for (int k = 0; k < 3; ++k) battle.Tick(none, &next);
             std::printf("%d %u\n", set->WeaponAt(0) == nullptr ? 1 : 0, Mem_Get_Used_Blocks());
