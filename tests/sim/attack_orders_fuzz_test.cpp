@@ -13,6 +13,7 @@
 #include "engine/base/game_services.h"
 #include "netgame/machine/machine_commands.h"
 #include "sim/sim_run.h"
+#include "tests/sim/demo_battle.h"
 #include "tests/support/child_process.h"
 #include "tests/support/demo_install.h"
 #include "tests/support/fatal_stop.h"
@@ -59,11 +60,8 @@ TEST(AttackOrdersFuzz, AnySlotAndTargetStopsNothing) {
     // In a child: the battle enters its installation and leaves the engine
     // started, which the other tests' battles must not find.
     const ChildResult result = Run_In_Child([&] {
-        SimOptions options;
-        options.data = dir.file("demo");
-        options.map = "DEMO.MAP";
         Sim_Battle battle;
-        if (!battle.Begin(options, stderr)) std::_Exit(2);
+        Begin_Demo_Battle(battle, dir.file("demo"));
         // A fatal stop is the failure this test looks for.
         System_Error_Msg_Hook = test_support::Throw_Fatal;
         Fatal_Report_Hooks.sendErrorReport = [](i32 code, const char*) { throw Fatal{code}; };

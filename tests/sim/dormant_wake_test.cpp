@@ -15,7 +15,9 @@
 #include "core/shell/shell_globals.h"
 #include "sim/sim_run.h"
 #include "sim/sim_state_hash.h"
+#include "tests/sim/demo_battle.h"
 #include "tests/support/child_process.h"
+#include "tests/support/demo_install.h"
 #include "tests/support/temp_dir.h"
 #include "tools/demo/demo_data.h"
 #include "tools/demo/demo_map.h"
@@ -49,9 +51,7 @@ std::vector<Cmd> Orders() {
 // the sleeper slept on) and whether its fog shows the sleeper's cell.
 std::string Run_Machine(const std::string& data, u32 localTeam) {
     ChildResult r = Run_In_Child([&] {
-        SimOptions options;
-        options.data = data;
-        options.map = "DEMO.MAP";
+        SimOptions options = Demo_Battle_Options(data);
         options.ticks = WAKE_TICKS;
         options.localTeam = localTeam;
         Sim_Battle battle;
@@ -84,8 +84,7 @@ std::vector<std::string> Lines(const std::string& text) {
 
 TEST(DormantWake, TwoLocalTeamsWakeTheSleeperAliveAndPrintTheSameDigests) {
     TempDir dir;
-    std::string error;
-    ASSERT_TRUE(Demo_Write_Installation(dir.file("demo"), &error)) << error;
+    Copy_Demo_Installation(dir.file("demo"));
     mapfile::MapFile map = Demo_Map_File();
     mapfile::PresetUnit& sleeper = map.units[5];
     ASSERT_EQ(sleeper.dormant, 1);

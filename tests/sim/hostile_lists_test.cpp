@@ -24,7 +24,9 @@
 #include "netgame/machine/machine_hooks.h"
 #include "sim/sim_run.h"
 #include "sim/sim_state_hash.h"
+#include "tests/sim/demo_battle.h"
 #include "tests/support/child_process.h"
+#include "tests/support/demo_install.h"
 #include "tests/support/temp_dir.h"
 #include "tools/demo/demo_data.h"
 #include "tools/demo/demo_defs.h"
@@ -138,11 +140,8 @@ std::string Run_Case(const std::string& data, const std::function<Sent(const Wor
                      bool late = false, const std::function<std::string()>& after = nullptr,
                      u32 ticks = AFTER_TICKS) {
     ChildResult r = Run_In_Child([&] {
-        SimOptions options;
-        options.data = data;
-        options.map = "DEMO.MAP";
         Sim_Battle battle;
-        if (!battle.Begin(options, stderr)) std::exit(2);
+        Begin_Demo_Battle(battle, data);
         System_Error_Msg_Hook = Print_Fatal;
         Fatal_Report_Hooks.sendErrorReport = [](i32 code, const char*) { Print_Fatal(code); };
         Machine_Hooks.informCheater = [](i32 suspect, i32) {
@@ -172,8 +171,7 @@ std::string Digest_Of(const std::string& out) {
 class HostileLists : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(Demo_Write_Installation(dir.file("demo"), &error)) << error;
+        Copy_Demo_Installation(dir.file("demo"));
         unbroken = Run_Case(dir.file("demo"), [](const World&) { return Sent{}; });
         ASSERT_EQ(unbroken.find("fatal"), std::string::npos) << unbroken;
     }

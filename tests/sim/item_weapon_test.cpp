@@ -13,7 +13,9 @@
 #include "core/shell/shell_globals.h"
 #include "engine/memory/heap.h"
 #include "sim/sim_run.h"
+#include "tests/sim/demo_battle.h"
 #include "tests/support/child_process.h"
+#include "tests/support/demo_install.h"
 #include "tests/support/temp_dir.h"
 #include "tools/demo/demo_data.h"
 #include "units/orders/order_codes.h"
@@ -48,19 +50,15 @@ bool Find_Pair(i32* armed, i32* enemy) {
 
 TEST(ItemWeapon, ASpentWeaponIsFreedWhenItLeavesTheSet) {
     TempDir dir;
-    std::string error;
-    ASSERT_TRUE(Demo_Write_Installation(dir.file("demo"), &error)) << error;
+    Copy_Demo_Installation(dir.file("demo"));
     const std::string data = dir.file("demo");
     // With spend set the weapon runs out before the order is replaced;
     // without, nothing leaves the set. Each prints whether slot 0 is empty
     // and the heap's blocks in use.
     const auto run = [&](bool spend) {
         return Run_In_Child([&] {
-            SimOptions options;
-            options.data = data;
-            options.map = "DEMO.MAP";
             Sim_Battle battle;
-            if (!battle.Begin(options, stderr)) std::_Exit(2);
+            Begin_Demo_Battle(battle, data);
             i32 armed = 0, enemy = 0;
             if (!Find_Pair(&armed, &enemy)) std::_Exit(4);
             auto* set = static_cast<Attacker*>(InstTbl[armed]->GetAttacker());

@@ -19,8 +19,10 @@
 #include "effects/sfx/sfx.h"
 #include "effects/sfx/sfx_cntrl.h"
 #include "tests/sim/altered_save.h"
+#include "tests/sim/demo_battle.h"
 #include "tests/sim/every_effect.h"
 #include "tests/support/child_process.h"
+#include "tests/support/demo_install.h"
 #include "tests/support/temp_dir.h"
 #include "tools/demo/demo_data.h"
 #include "tools/demo/demo_orders.h"
@@ -34,8 +36,7 @@ class SaveRefusal : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         dir = new TempDir;
-        std::string error;
-        ASSERT_TRUE(Demo_Write_Installation(dir->file("demo"), &error)) << error;
+        Copy_Demo_Installation(dir->file("demo"));
     }
     static void TearDownTestSuite() {
         delete dir;
@@ -160,11 +161,8 @@ const i32 EFFECT_JOBS[] = {SFX_JOB_ID,
 // nothing: the battle's digest goes on as before.
 TEST_F(SaveRefusal, EffectJobsEndOnAnArgumentNotTheirKind) {
     ChildResult r = Run_In_Child([] {
-        SimOptions options;
-        options.data = Data();
-        options.map = "DEMO.MAP";
         Sim_Battle battle;
-        if (!battle.Begin(options, stderr)) std::_Exit(2);
+        Begin_Demo_Battle(battle, Data());
         const std::vector<i32> u = Units(1);
         if (u.empty()) std::_Exit(4);
         K2Object* unit = InstTbl[u[0]];

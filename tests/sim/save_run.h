@@ -18,9 +18,10 @@
 #include "core/shell/shell_globals.h"
 #include "sim/sim_run.h"
 #include "sim/sim_state_hash.h"
+#include "tests/sim/demo_battle.h"
 #include "tests/support/child_process.h"
-#include "tests/support/fuzz_seed.h"
 #include "tests/support/demo_install.h"
+#include "tests/support/fuzz_seed.h"
 #include "tests/support/temp_dir.h"
 
 namespace save_run {
@@ -46,9 +47,7 @@ inline std::string Save_Then_Run(const std::string& data, const std::string& loa
                                  const std::string& saveAs, const SaveRun& run) {
     ChildResult r = Run_In_Child([&] {
         if (int status = run.beforeBegin()) std::exit(status);
-        SimOptions options;
-        options.data = data;
-        options.map = "DEMO.MAP";
+        SimOptions options = Demo_Battle_Options(data);
         options.load = load;
         Sim_Battle battle;
         if (!battle.Begin(options, stderr)) std::exit(2);

@@ -12,7 +12,9 @@
 
 #include "core/shell/shell_globals.h"
 #include "sim/sim_run.h"
+#include "tests/sim/demo_battle.h"
 #include "tests/support/child_process.h"
+#include "tests/support/demo_install.h"
 #include "tests/support/temp_dir.h"
 #include "tools/demo/demo_data.h"
 #include "tools/demo/demo_orders.h"
@@ -36,15 +38,11 @@ namespace {
 
 TEST(SaveSync, TheFileIsFlushedBeforeTheRenameAndTheFolderAfter) {
     TempDir dir;
-    std::string error;
-    ASSERT_TRUE(Demo_Write_Installation(dir.file("demo"), &error)) << error;
+    Copy_Demo_Installation(dir.file("demo"));
     const std::string data = dir.file("demo");
     ChildResult r = Run_In_Child([&] {
-        SimOptions options;
-        options.data = data;
-        options.map = "DEMO.MAP";
         Sim_Battle battle;
-        if (!battle.Begin(options, stderr)) std::_Exit(2);
+        Begin_Demo_Battle(battle, data);
         const std::vector<Cmd> orders = Demo_Orders();
         std::size_t next = 0;
         while (GameTick < 50) battle.Tick(orders, &next);

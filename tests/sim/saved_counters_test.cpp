@@ -12,8 +12,10 @@
 #include "effects/light/sfx_fade.h"
 #include "effects/sfx/sfx.h"
 #include "sim/sim_run.h"
+#include "tests/sim/demo_battle.h"
 #include "tests/sim/every_effect.h"
 #include "tests/support/child_process.h"
+#include "tests/support/demo_install.h"
 #include "tests/support/temp_dir.h"
 #include "tools/demo/demo_data.h"
 
@@ -21,15 +23,11 @@ namespace {
 
 TEST(SavedCounters, FadeCountersAtTheTopWrap) {
     TempDir dir;
-    std::string error;
-    ASSERT_TRUE(Demo_Write_Installation(dir.file("demo"), &error)) << error;
+    Copy_Demo_Installation(dir.file("demo"));
     const std::string data = dir.file("demo");
     ChildResult r = Run_In_Child([&] {
-        SimOptions options;
-        options.data = data;
-        options.map = "DEMO.MAP";
         Sim_Battle battle;
-        if (!battle.Begin(options, stderr)) std::_Exit(2);
+        Begin_Demo_Battle(battle, data);
         static const std::vector<SFXDef> rows = every_effect::Every_Kind();
         // The list's fade-in row, which needs no owner, started both ways.
         const SFXStartInfo fade = SFX_Row_Record(rows.data(), 3);

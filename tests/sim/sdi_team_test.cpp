@@ -12,7 +12,9 @@
 #include "core/shell/fatal_error.h"
 #include "core/shell/shell_globals.h"
 #include "sim/sim_run.h"
+#include "tests/sim/demo_battle.h"
 #include "tests/support/child_process.h"
+#include "tests/support/demo_install.h"
 #include "tests/support/temp_dir.h"
 #include "tools/demo/demo_data.h"
 #include "units/unit/sdi_unit.h"
@@ -49,10 +51,7 @@ const Change CHANGES[] = {[](SDIUnit* u) { return u->ChangeTeam(1); },
 
 class SDITeam : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(Demo_Write_Installation(dir.file("demo"), &error)) << error;
-    }
+    void SetUp() override { Copy_Demo_Installation(dir.file("demo")); }
     TempDir dir;
 };
 
@@ -66,11 +65,8 @@ TEST_F(SDITeam, TheEntryMovesAndTheStructureCanDie) {
                 std::fflush(stdout);
                 std::_Exit(0);
             };
-            SimOptions options;
-            options.data = data;
-            options.map = "DEMO.MAP";
             Sim_Battle battle;
-            if (!battle.Begin(options, stderr)) std::_Exit(2);
+            Begin_Demo_Battle(battle, data);
             SDIUnit* sdi = Place_SDI();
             if (!sdi || SDICount[0] != 1) std::_Exit(4);
             if (!change(sdi)) std::_Exit(5);

@@ -20,6 +20,7 @@
 #include "sim/sim_run.h"
 #include "sim/sim_state_hash.h"
 #include "sim/sim_view.h"
+#include "tests/sim/demo_battle.h"
 #include "tests/sim/every_effect.h"
 #include "tests/sim/save_run.h"
 #include "tests/support/child_process.h"
@@ -46,9 +47,7 @@ bool Is_Effect(K2Object* o) {
 // every tick, the generator's state, and the effect objects alive per class.
 std::string Run_Battle(const std::string& data, bool draw) {
     ChildResult r = Run_In_Child([&] {
-        SimOptions options;
-        options.data = data;
-        options.map = "DEMO.MAP";
+        SimOptions options = Demo_Battle_Options(data);
         options.ticks = TICKS;
         options.view = true;
         Sim_Battle battle;

@@ -13,6 +13,7 @@
 #include "core/shell/shell_globals.h"
 #include "sim/sim_run.h"
 #include "sim/sim_state_hash.h"
+#include "tests/sim/demo_battle.h"
 #include "tests/support/demo_install.h"
 #include "tests/support/temp_dir.h"
 #include "tools/demo/demo_art.h"
@@ -105,9 +106,7 @@ class SimView : public ::testing::Test {
 };
 
 TEST_F(SimView, PictureShowsTheLocalUnitsAndDrawingChangesNoDigest) {
-    SimOptions options;
-    options.data = dir.file("demo");
-    options.map = "DEMO.MAP";
+    SimOptions options = Demo_Battle_Options(dir.file("demo"));
     options.ticks = PICTURE_TICK;
     options.view = true;
     options.pngAt = PICTURE_TICK;

@@ -15,7 +15,9 @@
 #include "core/shell/shell_globals.h"
 #include "sim/sim_run.h"
 #include "sim/sim_state_hash.h"
+#include "tests/sim/demo_battle.h"
 #include "tests/support/child_process.h"
+#include "tests/support/demo_install.h"
 #include "tests/support/temp_dir.h"
 #include "tools/demo/demo_data.h"
 #include "tools/demo/demo_fight.h"
@@ -124,7 +126,6 @@ struct UnitFields : Unit {
             FIELD(rallyX),
             FIELD(rallyY),
             FIELD(rallyZ),
-            FIELD(sharesSight),
             FIELD(noBlock),
             {"heroItems[0].count", [](Unit* u) { Flip((u->*(&UnitFields::heroItems))[0].count); }},
             {"heroItems[1].index", [](Unit* u) { Flip((u->*(&UnitFields::heroItems))[1].index); }},
@@ -168,6 +169,8 @@ struct UnitFields : Unit {
             FIELD(highlight),
             FIELD(panelCounter),
             FIELD(markerShown),
+            // Whether the unit marks this machine's fog: the local team's view.
+            FIELD(sharesSight),
             FIELD(pulseValue),
             FIELD(pulseCounter),
             {"a stale order slot",
@@ -197,11 +200,8 @@ Unit* Fighter() {
 // Each field the digest does not follow as it should, one line each.
 std::string Misses(const std::string& data) {
     ChildResult r = Run_In_Child([&] {
-        SimOptions options;
-        options.data = data;
-        options.map = "DEMO.MAP";
         Sim_Battle battle;
-        if (!battle.Begin(options, stderr)) std::exit(2);
+        Begin_Demo_Battle(battle, data);
         const std::vector<Cmd> fight = Demo_Fight_Orders();
         std::size_t next = 0;
         while (GameTick < FIGHT_TICKS) battle.Tick(fight, &next);
@@ -227,8 +227,7 @@ std::string Misses(const std::string& data) {
 
 TEST(UnitDigest, EachSavedFieldChangesTheDigestAndNoDrawnOneDoes) {
     TempDir dir;
-    std::string error;
-    ASSERT_TRUE(Demo_Write_Installation(dir.file("demo"), &error)) << error;
+    Copy_Demo_Installation(dir.file("demo"));
     EXPECT_EQ(Misses(dir.file("demo")), "");
 }
 

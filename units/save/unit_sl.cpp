@@ -109,7 +109,7 @@ i32 Unit::SL_Fixed(SaveLoadManager* s) {
     for (u16& a : assignments)
         if (!s->SL2(&a)) return 0;
     if (!s->SL2(&builder) || !s->SL2(&rallyX) || !s->SL2(&rallyY) || !s->SL2(&rallyZ) ||
-        !s->SL1(&sharesSight) || !s->SL1(&noBlock))
+        !s->SLLook(&sharesSight, 1) || !s->SL1(&noBlock))
         return 0;
     for (HeroItem& h : heroItems)
         if (!s->SL2(&h.id) || !s->SL1(&h.count) || !s->SL4(&h.index)) return 0;
