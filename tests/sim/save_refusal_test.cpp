@@ -1,6 +1,7 @@
 // Saved demo battles with one thing in them that no running game makes: an
 // object that keeps another slot's instance index, an effect stepped by two
-// tasks or by none. Each load is refused and the program goes on; the same
+// tasks or by none, a dead object in a team's lists, a light table entry no
+// light holds. Each load is refused and the program goes on; the same
 // battle saved unchanged loads and runs.
 #include <gtest/gtest.h>
 
