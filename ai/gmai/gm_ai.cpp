@@ -31,5 +31,5 @@ GmAI::GmAI(u32 kindMask, u8 priority, AITrueFn condition, AIRunFn run, i32 perio
       parameter2(parameter2),
       comparisonKind(comparisonKind),
       comparisonValue(comparisonValue) {
-    if (kindMask & 1u) nextDue = GameTick + static_cast<u32>(period * GM_AI_TICKS_PER_PERIOD);
+    if (kindMask & 1u) nextDue = GameTick + GmAI_Period_Ticks(period);
 }

@@ -19,6 +19,12 @@ constexpr i32 GM_AI_LISTS = 24;     // indexed by kind; list 0 is never used
 constexpr u8 GM_AI_PRIORITY = 255;
 constexpr i32 GM_AI_TICKS_PER_PERIOD = 30;  // a period counts seconds of 30 ticks
 
+// A period in ticks. A saved game may set any period: the ticks wrap, as
+// the due tick they are added to does.
+inline u32 GmAI_Period_Ticks(i32 period) {
+    return static_cast<u32>(period) * static_cast<u32>(GM_AI_TICKS_PER_PERIOD);
+}
+
 // How a condition's result is compared with the stored value; any other
 // kind runs the hook whatever the condition says.
 enum GmAIComparison : u8 {

@@ -55,8 +55,7 @@ i32 GmAIManager::AddHook(const GmAI* hook) {
     auto* copy = new GmAI(*hook);
     for (i32 k = 1; k <= GM_EVENT_KINDS; ++k)
         if (copy->kindMask & (1u << (k - 1))) Append(k, copy);
-    if (copy->kindMask & 1u)
-        copy->nextDue = GameTick + static_cast<u32>(copy->period * GM_AI_TICKS_PER_PERIOD);
+    if (copy->kindMask & 1u) copy->nextDue = GameTick + GmAI_Period_Ticks(copy->period);
     return 1;
 }
 
@@ -84,7 +83,7 @@ void GmAIManager::Dispatch(const GmEvent* event) {
         if (GameTick < hook->nextDue) continue;
         TestAndRun(event, hook);
         // A callback may have changed the period or the due tick.
-        hook->nextDue += static_cast<u32>(hook->period * GM_AI_TICKS_PER_PERIOD);
+        hook->nextDue += GmAI_Period_Ticks(hook->period);
     }
 }
 

@@ -61,7 +61,8 @@ void Base::AddStructureCount(i32 type, i32 delta) {
     if (!Is_Structure_Id(type)) return;
     for (StructureCount& e : structureCounts)
         if (e.type == type) {
-            e.count += delta;
+            // A saved game may set a count anywhere in its range: it wraps.
+            e.count = static_cast<i32>(static_cast<u32>(e.count) + static_cast<u32>(delta));
             return;
         }
 }

@@ -25,7 +25,9 @@ struct Entry {
 K2Object* Entry_Unit(const Group* g, i32 index) {
     K2Object* u = Saved_Instance(index);
     const TeamRecord* team = g->GetTeam();
-    if (!u || !u->IsUnit() || u->GetGroupInfo()) return nullptr;
+    // A unit leaves its group as it dies: a dead member would stay listed
+    // after its object is gone.
+    if (!u || !u->IsUnit() || u->GetLifeState() == 1 || u->GetGroupInfo()) return nullptr;
     if (team && u->GetTeam() != team->teamNumber) return nullptr;
     return u;
 }

@@ -47,8 +47,8 @@ i32 TeamRecord::SL_Construction(SaveLoadManager* s) {
         i32 index = 0;
         if (!s->SL4(&index)) return 0;
         K2Object* o = Saved_Instance(index);
-        if (!o || !o->IsUnit() || !o->IsStructure() || o->GetTeam() != teamNumber ||
-            Find_Construction(o))
+        if (!o || !o->IsUnit() || !o->IsStructure() || o->GetLifeState() == 1 ||
+            o->GetTeam() != teamNumber || Find_Construction(o))
             return 0;
         *tail = new ConstructionNode{o, nullptr};
         tail = &(*tail)->next;

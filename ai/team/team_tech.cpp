@@ -52,7 +52,8 @@ void TeamRecord::AddTechCount(i32 id, i32 delta) {
     TechEntry* entry = Find_Tech(techTable, id);
     if (!entry) return;
     const i32 before = entry->count;
-    entry->count += delta;
+    // A saved game may set a count anywhere in its range: it wraps.
+    entry->count = static_cast<i32>(static_cast<u32>(before) + static_cast<u32>(delta));
     if (before == 0 && entry->count == 1) Team_UpdateDetectors(teamNumber, id);
 }
 

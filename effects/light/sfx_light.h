@@ -67,3 +67,6 @@ class SFXLight : public SFXObjectBase {
 };
 
 i32 StartSFXLight(SFXStartInfo info);
+// After a load: 0 unless every light table entry in use is held by exactly
+// one running point light.
+i32 Check_Light_Holders();

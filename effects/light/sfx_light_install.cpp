@@ -4,6 +4,7 @@
 #include "core/save/save_load_manager.h"
 #include "core/save/state_hash.h"
 #include "core/sched/job_registry.h"
+#include "core/sched/scheduler.h"
 #include "core/shell/shell_hooks.h"
 #include "effects/light/sfx_light_effects.h"
 #include "effects/sfx/sfx_starters.h"
@@ -50,6 +51,7 @@ void Install_Light_Effects() {
     Register_Job(JOB_SFX_FLICKER, SFXFlicker::Job);
     K2Object_Factories.MakeSFX = MakeSFX;
     Save_Game_Hooks.SLLightTable = SLLightTable;
+    Add_Ring_Load_Check(Check_Light_Holders);
     Shell_Hooks.ResetLights = Reset_Lights;
     Frame_Light_Hooks.add = Light_Table_Add_Frame;
     Frame_Light_Hooks.remove = Light_Table_Remove_Frame;

@@ -1,6 +1,8 @@
 // Saving and loading a light effect. A loaded point light must name an
 // entry in use, which gets the light's values again; a shaped light takes
 // its definition, motion and shape again.
+#include "core/instance/instance_table.h"
+#include "core/object/k2object.h"
 #include "core/save/save_load_manager.h"
 #include "effects/light/light_table.h"
 #include "effects/light/sfx_light.h"
@@ -26,5 +28,21 @@ i32 SFXLight::DoSL(SaveLoadManager* s) {
     if (lightIndex < 0 || lightIndex >= LIGHT_TABLE_SIZE) return 0;
     if (Light_Table.entries[lightIndex].freeFlag) return 0;
     Write_Entry();
+    return 1;
+}
+
+// Each entry in use belongs to one running point light: an entry no light
+// holds would never be freed, and one held twice would be freed twice.
+i32 Check_Light_Holders() {
+    i32 holders[LIGHT_TABLE_SIZE] = {};
+    if (InstTbl)
+        for (i32 i = 0; i < _gMaxInstances; ++i) {
+            auto* light = dynamic_cast<SFXLight*>(InstTbl[i]);
+            if (!light || light->LightIndex() == -1) continue;
+            if (light->State() != SFX_STATE_RUNNING) return 0;
+            ++holders[light->LightIndex()];
+        }
+    for (i32 k = 0; k < LIGHT_TABLE_SIZE; ++k)
+        if (holders[k] != (Light_Table.entries[k].freeFlag == 0 ? 1 : 0)) return 0;
     return 1;
 }

@@ -1,3 +1,4 @@
+#include "effects/light/sfx_object.h"
 #include "effects/sfx/sfx_cntrl.h"
 #include "engine/base/game_services.h"
 
@@ -29,7 +30,7 @@ i32 SFXKeyAnim::Process() {
         cntrlState = SFX_CNTRL_FINISHED;
         return 0;
     }
-    if (owner->StepKeyShape() == 0) ++count;
+    if (owner->StepKeyShape() == 0) count = SFX_Count_Up(count, 1);
     if (info.loopType == SFX_LOOP_COUNT && static_cast<i64>(count) >= info.timeValue) {
         owner->ClearKeyShape();
         cntrlState = SFX_CNTRL_FINISHED;

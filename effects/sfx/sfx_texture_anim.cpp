@@ -1,3 +1,4 @@
+#include "effects/light/sfx_object.h"
 #include "effects/sfx/sfx_cntrl.h"
 #include "engine/base/game_services.h"
 
@@ -44,10 +45,10 @@ i32 SFXTextureAnim::Process() {
         return 0;
     }
     if (info.loopType == SFX_LOOP_COUNT) {
-        if (owner->StepTextureShape() == 0) ++count;
+        if (owner->StepTextureShape() == 0) count = SFX_Count_Up(count, 1);
     } else {
         owner->StepTextureShape();
-        if (info.loopType == SFX_LOOP_TIME) count += period;
+        if (info.loopType == SFX_LOOP_TIME) count = SFX_Count_Up(count, period);
     }
     if (static_cast<i64>(count) >= info.timeValue) {
         owner->SetDrawModeB(0);
@@ -68,8 +69,7 @@ i32 SFXTextureAnim::SL(SaveLoadManager* s) {
 
 i32 StartSFXTextureAnim(SFXStartInfo info, i32 registerFlag) {
     auto* c = new SFXTextureAnim(info, registerFlag);
-    if (!c)
-        Report_System_Error(12476, "new SFXTextureAnim ERROR in StartSFXTextureAnim\n");
+    if (!c) Report_System_Error(12476, "new SFXTextureAnim ERROR in StartSFXTextureAnim\n");
     if (c->Start()) return 1;
     delete c;
     return 0;

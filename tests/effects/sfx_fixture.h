@@ -14,19 +14,21 @@
 #include "core/object/k2objchild.h"
 #include "core/save/save_load_manager.h"
 #include "core/sched/job_registry.h"
-#include "core/shell/fatal_error.h"
 #include "core/sched/scheduler.h"
+#include "core/shell/fatal_error.h"
 #include "core/shell/shell_globals.h"
 #include "core/tables/sfx_tables.h"
+#include "effects/light/light_table.h"
 #include "effects/sfx/sfx.h"
 #include "effects/sfx/sfx_cntrl.h"
 #include "effects/sfx/sfx_install.h"
 #include "effects/sfx/sfx_starters.h"
 #include "effects/sfx/sfx_table.h"
+#include "effects/shapes/scene_light.h"
 #include "engine/base/game_services.h"
 #include "engine/memory/heap.h"
-#include "tests/support/fatal_stop.h"
 #include "tests/effects/sfx_owner.h"
+#include "tests/support/fatal_stop.h"
 #include "tools/formats/sfx_row_writer.h"
 
 namespace sfx_test {
@@ -85,6 +87,9 @@ class SfxBattle : public ::testing::Test {
         Install_SFX_Effects();
         Clear_SFX_Starters();
         Record_All_Starters();
+        // The light table is the game's, shared by every test: the games
+        // saved here hold their own lights only.
+        ResetLights(0);
         Log.clear();
         Started.clear();
         StartedAt.clear();
@@ -99,6 +104,7 @@ class SfxBattle : public ::testing::Test {
         for (i32 i = 0; i < _gMaxInstances; ++i) delete InstTbl[i];
         Reset_Inst_Table();
         FreeSFXTable();
+        DeleteSceneLights();
         Scheduler_Shutdown();
         Free_Inst_Table();
         End_Mem();

@@ -1,18 +1,22 @@
 // Saved demo battles with one thing in them that no running game makes: an
 // object that keeps another slot's instance index, an effect stepped by two
-// tasks or by none. Each load is refused and the program goes on; the same
+// tasks or by none, a dead object in a team's lists, a light table entry no
+// light holds. Each load is refused and the program goes on; the same
 // battle saved unchanged loads and runs.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "ai/team/group.h"
+#include "ai/team/team.h"
 #include "control/select/unit_control.h"
 #include "core/instance/instance_table.h"
 #include "core/object/k2objchild.h"
 #include "core/sched/job_registry.h"
 #include "core/sched/scheduler.h"
 #include "core/tables/sfx_tables.h"
+#include "effects/light/light_table.h"
 #include "effects/light/sfx_fade.h"
 #include "effects/light/sfx_flicker.h"
 #include "effects/light/sfx_light.h"
@@ -286,6 +290,51 @@ TEST_F(SaveRefusal, UnitControlGroupsHoldUnitsInTheirSlots) {
     EXPECT_EQ(Outcome(EFFECTS_SAVED_AT, a_unit, Start_Effects, Place_Rows), "ran");
     EXPECT_EQ(Outcome(EFFECTS_SAVED_AT, past_the_slots, Start_Effects, Place_Rows), "refused");
     EXPECT_EQ(Outcome(EFFECTS_SAVED_AT, an_effect, Start_Effects, Place_Rows), "refused");
+}
+
+// The first unit of a group that is a structure (or not), null when none.
+K2Object* Grouped(bool structure) {
+    for (i32 i = 0; i < MAX_INSTANCES; ++i) {
+        K2Object* o = InstTbl[i];
+        if (o && o->IsUnit() && o->IsStructure() == structure && o->GetGroupInfo()) return o;
+    }
+    return nullptr;
+}
+
+// A unit leaves its group as it dies and a structure its team's
+// construction list: a saved game holding a dead one in either is refused.
+// The same structure listed alive loads and runs.
+TEST_F(SaveRefusal, TeamListsHoldNoDeadObjects) {
+    const auto dead_in_group = [] {
+        K2Object* u = Grouped(false);
+        if (!u) return 4;
+        u->SetLifeState(1);
+        return 0;
+    };
+    const auto listed = [](bool dead) {
+        return [dead] {
+            K2Object* s = Grouped(true);
+            if (!s) return 4;
+            TeamRecord* t = Team_At(s->GetTeam());
+            if (!t) return 5;
+            if (dead) {
+                static_cast<Group*>(s->GetGroupInfo())->RemoveUnit(s);
+                s->SetLifeState(1);
+            }
+            t->AddConstruction(s);
+            return 0;
+        };
+    };
+    EXPECT_EQ(Outcome(100, listed(false)), "ran");
+    EXPECT_EQ(Outcome(100, listed(true)), "refused");
+    EXPECT_EQ(Outcome(100, dead_in_group), "refused");
+}
+
+// The light table's entries in use and the running point lights match one
+// to one: an entry no light holds would never be freed again.
+TEST_F(SaveRefusal, LightEntryWithoutItsLightIsRefused) {
+    const auto unheld = [] { return AllocLight() == -1 ? 4 : 0; };
+    EXPECT_EQ(Outcome(EFFECTS_SAVED_AT, unheld, Start_Effects, Place_Rows), "refused");
 }
 
 }  // namespace
