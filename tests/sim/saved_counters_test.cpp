@@ -62,15 +62,11 @@ TEST(SavedCounters, FadeCountersAtTheTopWrap) {
 // what the test compares.
 ChildResult In_Demo_Battle(u32 until, const std::function<void(Sim_Battle&)>& at) {
     TempDir dir;
-    std::string error;
-    if (!Demo_Write_Installation(dir.file("demo"), &error)) return {};
+    Copy_Demo_Installation(dir.file("demo"));
     const std::string data = dir.file("demo");
     return Run_In_Child([&] {
-        SimOptions options;
-        options.data = data;
-        options.map = "DEMO.MAP";
         Sim_Battle battle;
-        if (!battle.Begin(options, stderr)) std::_Exit(2);
+        Begin_Demo_Battle(battle, data);
         static const std::vector<SFXDef> rows = every_effect::Every_Kind();
         const std::vector<Cmd> orders = Demo_Orders();
         std::size_t next = 0;
