@@ -10,7 +10,6 @@
 // meets the world the inputs before it left.
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,7 +42,9 @@ struct UnitAccess : Unit {
 };
 
 std::string g_data;
-std::unique_ptr<Sim_Battle> g_battle;
+// Kept for the whole process and never ended: its end at exit would run
+// after the game's own statics are gone.
+Sim_Battle* g_battle = nullptr;
 
 [[noreturn]] void Stop(i32) {
     std::abort();
@@ -54,7 +55,7 @@ void Begin_Battle() {
     SimOptions options;
     options.data = g_data;
     options.map = "DEMO.MAP";
-    g_battle = std::make_unique<Sim_Battle>();
+    g_battle = new Sim_Battle;
     if (!g_battle->Begin(options, stderr)) std::abort();
     System_Error_Msg_Hook = Stop;
     Fatal_Report_Hooks.sendErrorReport = [](i32, const char*) { std::abort(); };
