@@ -40,6 +40,13 @@ function(torv_fuzz_coverage target)
   endif()
 endfunction()
 
+# torv_unity(TARGET): the game's libraries compile as unity builds too, for
+# the same reason as the tests below: each library's sources share most of
+# their headers. The same rule on file-local names holds within a library.
+function(torv_unity target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ${TORV_UNITY} UNITY_BUILD_BATCH_SIZE 16)
+endfunction()
+
 # torv_library(NAME DIR [DEPS...]): a static library of every source under DIR.
 function(torv_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
@@ -48,6 +55,7 @@ function(torv_library name)
   add_library(${name} STATIC ${_srcs})
   target_link_libraries(${name} PUBLIC torv_options ${ARG_DEPS})
   torv_fuzz_coverage(${name})
+  torv_unity(${name})
 endfunction()
 
 # torv_test_code(TARGET): test code is built for a quick build rather than a

@@ -14,6 +14,9 @@
 
 namespace dxfile {
 
+// A text file's header: "xof ", version, format and float size.
+constexpr std::size_t HEADER_SIZE = 16;
+
 enum class Tok { End, Error, Name, Number, String, Guid, Open, Close, OpenSquare, CloseSquare };
 
 struct Token {

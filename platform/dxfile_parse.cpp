@@ -13,8 +13,6 @@ namespace dxfile {
 
 namespace {
 
-constexpr std::size_t HEADER_SIZE = 16;
-
 HRESULT Check_Header(std::string_view text) {
     if (text.size() < HEADER_SIZE || text.substr(0, 4) != "xof ") return DXFILEERR_BADFILETYPE;
     std::string_view version = text.substr(4, 4), format = text.substr(8, 4),

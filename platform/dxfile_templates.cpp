@@ -67,8 +67,6 @@ namespace dxfile {
 
 namespace {
 
-constexpr std::size_t HEADER_SIZE = 16;
-
 bool Expect(Lexer& lex, Tok kind, Token* out = nullptr) {
     Token t = lex.Next();
     if (out) *out = t;

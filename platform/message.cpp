@@ -8,7 +8,7 @@
 #include "platform/window_record.h"
 
 namespace {
-std::mutex g_lock;
+std::mutex g_message_lock;
 std::deque<MSG> g_queue;
 
 bool Matches(const MSG& msg, HWND window, UINT filterMin, UINT filterMax) {
@@ -18,7 +18,7 @@ bool Matches(const MSG& msg, HWND window, UINT filterMin, UINT filterMax) {
 }
 
 bool Take(MSG* out, HWND window, UINT filterMin, UINT filterMax, bool remove) {
-    std::lock_guard<std::mutex> hold(g_lock);
+    std::lock_guard<std::mutex> hold(g_message_lock);
     for (auto it = g_queue.begin(); it != g_queue.end(); ++it) {
         if (!Matches(*it, window, filterMin, filterMax)) continue;
         if (out) *out = *it;
@@ -30,7 +30,7 @@ bool Take(MSG* out, HWND window, UINT filterMin, UINT filterMax, bool remove) {
 
 void Queue(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     {
-        std::lock_guard<std::mutex> hold(g_lock);
+        std::lock_guard<std::mutex> hold(g_message_lock);
         g_queue.push_back(MSG{window, message, wParam, lParam, timeGetTime(), POINT{0, 0}});
     }
     Platform_Backend().Wake();
@@ -76,6 +76,6 @@ void PostQuitMessage(int exitCode) {
 }
 
 void Platform_Clear_Messages() {
-    std::lock_guard<std::mutex> hold(g_lock);
+    std::lock_guard<std::mutex> hold(g_message_lock);
     g_queue.clear();
 }

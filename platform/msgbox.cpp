@@ -6,14 +6,14 @@
 #include "platform/backend.h"
 
 namespace {
-std::mutex g_lock;
+std::mutex g_msgbox_lock;
 std::vector<MessageBoxRecord> g_boxes;
 }  // namespace
 
 int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
     MessageBoxRecord rec{owner != nullptr, text ? text : "", caption ? caption : "", type};
     {
-        std::lock_guard<std::mutex> hold(g_lock);
+        std::lock_guard<std::mutex> hold(g_msgbox_lock);
         g_boxes.push_back(rec);
     }
     std::fprintf(stderr, "MessageBox [%s]: %s\n", rec.caption.c_str(), rec.text.c_str());
@@ -22,11 +22,11 @@ int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
 }
 
 std::vector<MessageBoxRecord> Platform_Message_Boxes() {
-    std::lock_guard<std::mutex> hold(g_lock);
+    std::lock_guard<std::mutex> hold(g_msgbox_lock);
     return g_boxes;
 }
 
 void Platform_Clear_Message_Boxes() {
-    std::lock_guard<std::mutex> hold(g_lock);
+    std::lock_guard<std::mutex> hold(g_msgbox_lock);
     g_boxes.clear();
 }

@@ -14,7 +14,7 @@ struct ClassRecord {
     WNDCLASSA wc;
 };
 
-std::mutex g_lock;
+std::mutex g_window_lock;
 std::vector<ClassRecord> g_classes;
 // Window records live as long as the process, so that a handle kept after
 // DestroyWindow still names a (dead) record.
@@ -29,7 +29,7 @@ const ClassRecord* Find_Class(const char* name) {
 
 ATOM RegisterClassA(const WNDCLASSA* windowClass) {
     if (!windowClass || !windowClass->lpfnWndProc || !windowClass->lpszClassName) return 0;
-    std::lock_guard<std::mutex> hold(g_lock);
+    std::lock_guard<std::mutex> hold(g_window_lock);
     if (Find_Class(windowClass->lpszClassName)) return 0;
     g_classes.push_back(ClassRecord{windowClass->lpszClassName, *windowClass});
     return static_cast<ATOM>(g_classes.size());
@@ -37,7 +37,7 @@ ATOM RegisterClassA(const WNDCLASSA* windowClass) {
 
 BOOL UnregisterClassA(const char* className, HINSTANCE instance) {
     if (!className) return 0;
-    std::lock_guard<std::mutex> hold(g_lock);
+    std::lock_guard<std::mutex> hold(g_window_lock);
     for (auto it = g_classes.begin(); it != g_classes.end(); ++it) {
         if (it->name == className) {
             g_classes.erase(it);
@@ -53,7 +53,7 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* title, DW
     if (!className || width < 0 || height < 0) return nullptr;
     auto window = std::make_unique<PlatformWindow>();
     {
-        std::lock_guard<std::mutex> hold(g_lock);
+        std::lock_guard<std::mutex> hold(g_window_lock);
         const ClassRecord* cls = Find_Class(className);
         if (!cls) return nullptr;
         window->proc = cls->wc.lpfnWndProc;
@@ -75,7 +75,7 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* title, DW
     if (!Platform_Backend().Open_Window(window.get())) return nullptr;
     HWND handle = window.get();
     {
-        std::lock_guard<std::mutex> hold(g_lock);
+        std::lock_guard<std::mutex> hold(g_window_lock);
         g_windows.push_back(std::move(window));
     }
     SendMessageA(handle, WM_CREATE, 0, 0);
@@ -93,7 +93,7 @@ BOOL DestroyWindow(HWND window) {
 
 BOOL IsWindow(HWND window) {
     if (!window) return 0;
-    std::lock_guard<std::mutex> hold(g_lock);
+    std::lock_guard<std::mutex> hold(g_window_lock);
     for (const auto& w : g_windows)
         if (w.get() == window) return w->alive ? 1 : 0;
     return 0;

@@ -5,6 +5,7 @@
 #include "platform/types.h"
 
 struct Cmd;
+struct TeamRecord;
 
 // The alliance messages' text ids.
 enum AllianceMessage : i32 {
@@ -38,3 +39,6 @@ i32 Team_RunAllianceCommand(i32 machine, const Cmd* c);
 // {actor a, argument 1 b} after the checks, or the message that refuses it.
 void Issue_Alliance_Change(u32 mask);
 void Issue_Alliance_Merge(i32 a, i32 b);
+
+// Whether a and b each count the other as an ally.
+bool Mutual_Allies(const TeamRecord* a, const TeamRecord* b);

@@ -15,10 +15,6 @@ constexpr i32 CMD_ALLIANCE_REQUEST_1 = 5023;
 constexpr i32 CMD_ALLIANCE_REQUEST_2 = 5024;
 constexpr i32 CMD_ALLIANCE_MERGE = 5025;
 
-bool Mutual(const TeamRecord* a, const TeamRecord* b) {
-    return a->IsAllyOf(b->teamNumber) && b->IsAllyOf(a->teamNumber);
-}
-
 bool Bound_Either_Way(const TeamRecord* a, const TeamRecord* b) {
     return a->boundAllies[b->teamNumber] || b->boundAllies[a->teamNumber];
 }
@@ -42,12 +38,12 @@ bool Merge_Refused(const TeamRecord* local) {
     i32 m = 0;
     for (i32 j = 0; j < MAX_TEAMS; ++j) {
         const TeamRecord* t = Team_At(j);
-        if (t && !t->finished && !Mutual(local, t)) marked[m++] = t;
+        if (t && !t->finished && !Mutual_Allies(local, t)) marked[m++] = t;
     }
     bool allied = true;
     for (i32 i = 0; i < m && allied; ++i)
         for (i32 j = i + 1; j < m; ++j)
-            if (!Mutual(marked[i], marked[j])) allied = false;
+            if (!Mutual_Allies(marked[i], marked[j])) allied = false;
     if (allied) {
         i32 friends = 0;
         for (i32 k = 0; k < MAX_TEAMS; ++k) {
@@ -62,6 +58,10 @@ bool Merge_Refused(const TeamRecord* local) {
 }
 
 }  // namespace
+
+bool Mutual_Allies(const TeamRecord* a, const TeamRecord* b) {
+    return a->IsAllyOf(b->teamNumber) && b->IsAllyOf(a->teamNumber);
+}
 
 void Team_ExecuteAllianceChange(i32 issuer, u32 mask) {
     TeamRecord* self = Team_At(issuer);

@@ -14,10 +14,6 @@
 
 namespace {
 
-bool Mutual(const TeamRecord* a, const TeamRecord* b) {
-    return a->IsAllyOf(b->teamNumber) && b->IsAllyOf(a->teamNumber);
-}
-
 bool Playing(const TeamRecord* t) {
     return !t->won && !t->finished && t->tribe != TEAM_KIND_NEUTRAL;
 }
@@ -42,7 +38,7 @@ void Drop_Remote_Out_Of_Play() {
 bool Unopposed(const TeamRecord* team) {
     for (i32 j = 0; j < MAX_TEAMS; ++j) {
         const TeamRecord* t = Team_At(j);
-        if (t && t != team && Playing(t) && !Mutual(team, t)) return false;
+        if (t && t != team && Playing(t) && !Mutual_Allies(team, t)) return false;
     }
     return true;
 }
@@ -63,7 +59,8 @@ void Leave_The_Play(TeamRecord* team, i32 silent) {
             GameLoopState = LOOP_DEFEAT;
             for (i32 i = 0; i < MAX_TEAMS; ++i) {
                 const TeamRecord* t = Team_At(i);
-                if (t && t != local && t->tribe != TEAM_KIND_NEUTRAL && t->won && Mutual(local, t))
+                if (t && t != local && t->tribe != TEAM_KIND_NEUTRAL && t->won &&
+                    Mutual_Allies(local, t))
                     GameLoopState = LOOP_VICTORY;
             }
         }

@@ -11,12 +11,12 @@
 #include "engine/memory/heap.h"
 #include "engine/textures/texture.h"
 #include "render3d/math/render_state.h"
+#include "render3d/math/render_state_ids.h"
 
 ModelData Model_Data_List{};
 
 namespace {
 
-constexpr i32 STATE_COLOUR_OP = 26;
 constexpr i32 STATE_LIGHTING = 27;
 
 void Free_Model(Model* model) {

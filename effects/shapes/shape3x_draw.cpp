@@ -5,6 +5,7 @@
 #include "effects/shapes/shape3x.h"
 #include "engine/display/display_state.h"
 #include "render3d/math/render_state.h"
+#include "render3d/math/render_state_ids.h"
 #include "render3d/models/model_draw.h"
 
 namespace {
@@ -12,9 +13,6 @@ namespace {
 constexpr i32 STATE_BLEND = 2;
 constexpr i32 STATE_LIGHT_EFFECTS = 6;
 constexpr i32 STATE_ALPHA_BLEND = 13;
-constexpr i32 STATE_COLOUR_OP = 26;
-constexpr i32 STATE_ALPHA_SOURCE = 29;
-constexpr i32 STATE_BLEND_MODE = 31;
 constexpr i32 STATE_SOFT_ALPHA = 33;
 // Faces below this screen row are flushed on their own under Direct3D.
 constexpr i32 LOWER_SCREEN_ROW = 355;

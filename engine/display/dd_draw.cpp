@@ -7,11 +7,6 @@
 #include "engine/display/pixel_format.h"
 
 namespace {
-IDirectDrawSurface4* Page_Surface(i32 page) {
-    if (!DD_Pages || page < 0 || page >= DD_Page_Count) return nullptr;
-    return DD_Pages[page];
-}
-
 void Surface_Size(IDirectDrawSurface4* surface, i32* width, i32* height) {
     DDSURFACEDESC2 desc{};
     desc.dwSize = sizeof desc;
@@ -68,7 +63,7 @@ size_t Image_Row_Bytes(IDirectDrawSurface4* surface, u16 w) {
 }  // namespace
 
 i32 DD_Fill_Rect(i32 page, i16 x, i16 y, u32 colour, u16 w, u16 h) {
-    IDirectDrawSurface4* surface = Page_Surface(page);
+    IDirectDrawSurface4* surface = DD_Page_Surface(page);
     if (!surface) return DDERR_INVALIDPARAMS;
     RECT r = On_Page(page, RECT{x, y, x + w, y + h});
     i32 width = 0, height = 0;
@@ -85,7 +80,7 @@ i32 DD_Fill_Rect(i32 page, i16 x, i16 y, u32 colour, u16 w, u16 h) {
 }
 
 void DD_Fill_Rect_Half(i32 page, i16 x, i16 y, u32 colour, u16 w, u16 h) {
-    IDirectDrawSurface4* surface = Page_Surface(page);
+    IDirectDrawSurface4* surface = DD_Page_Surface(page);
     if (!surface || w == 0 || h == 0) return;
     i32 limitW = 0, limitH = 0;
     Drawable_Size(surface, &limitW, &limitH);
@@ -105,7 +100,7 @@ void DD_Fill_Rect_Half(i32 page, i16 x, i16 y, u32 colour, u16 w, u16 h) {
 }
 
 void DD_Put_Image(i32 page, i16 x, i16 y, const u16* pixels, u16 w, u16 h) {
-    IDirectDrawSurface4* surface = Page_Surface(page);
+    IDirectDrawSurface4* surface = DD_Page_Surface(page);
     i32 px = 0, py = 0, width = 0, height = 0;
     if (!surface || !Clip_Image(surface, x, y, w, h, &px, &py, &width, &height)) return;
     if (!DD_Lock_Page(page, nullptr)) return;
@@ -123,7 +118,7 @@ void DD_Put_Image(i32 page, i16 x, i16 y, const u16* pixels, u16 w, u16 h) {
 }
 
 void DD_Get_Image(i32 page, i16 x, i16 y, u16* buffer, u16 w, u16 h) {
-    IDirectDrawSurface4* surface = Page_Surface(page);
+    IDirectDrawSurface4* surface = DD_Page_Surface(page);
     i32 px = 0, py = 0, width = 0, height = 0;
     if (!surface || !Clip_Image(surface, x, y, w, h, &px, &py, &width, &height)) return;
     if (!DD_Lock_Page(page, nullptr)) return;
@@ -140,8 +135,8 @@ void DD_Get_Image(i32 page, i16 x, i16 y, u16* buffer, u16 w, u16 h) {
 }
 
 i32 DD_Copy_Rect(i32 dstPage, i32 srcPage, i16 x0, i16 y0, i16 x1, i16 y1) {
-    IDirectDrawSurface4* dst = Page_Surface(dstPage);
-    IDirectDrawSurface4* src = Page_Surface(srcPage);
+    IDirectDrawSurface4* dst = DD_Page_Surface(dstPage);
+    IDirectDrawSurface4* src = DD_Page_Surface(srcPage);
     if (!dst || !src) return 1;
     RECT area{x0, y0, x1 + 1, y1 + 1};
     RECT to = On_Page(dstPage, area);

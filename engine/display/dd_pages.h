@@ -25,6 +25,12 @@ extern PagePutRoutine Page_Put_Routine;
 extern PagePutRoutine Page_Put_Transparent_Routine;
 extern PageGetRoutine Page_Get_Routine;
 
+// Page n's surface; null when n names no page.
+inline IDirectDrawSurface4* DD_Page_Surface(i32 page) {
+    if (!DD_Pages || page < 0 || page >= DD_Page_Count) return nullptr;
+    return DD_Pages[page];
+}
+
 i32 DD_Create(HWND window, i32 ignored, i32 fullScreen, GUID* driver);
 i32 DD_SetDisplayMode(i32 mode, i32 pageCount, i32 surfaces3D, i32 flipChain);
 i32 DD_Create_Pages(i32 count, i32 width, i32 height, i32 fullScreen, i32 surfaces3D,

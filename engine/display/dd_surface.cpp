@@ -57,15 +57,8 @@ ULONG DD_Release_Surface(IDirectDrawSurface4* surface) {
     return surface ? surface->Release() : 0;
 }
 
-namespace {
-IDirectDrawSurface4* Page_Surface(i32 page) {
-    if (!DD_Pages || page < 0 || page >= DD_Page_Count) return nullptr;
-    return DD_Pages[page];
-}
-}  // namespace
-
 i32 DD_Save_Rect(IDirectDrawSurface4* surface, i32 page, i32 x, i32 y, i32 w, i32 h) {
-    IDirectDrawSurface4* pageSurface = Page_Surface(page);
+    IDirectDrawSurface4* pageSurface = DD_Page_Surface(page);
     if (!surface || !pageSurface) return 0;
     RECT from{x, y, x + w, y + h};
     RECT to{0, 0, w, h};
@@ -78,7 +71,7 @@ i32 DD_Save_Rect(IDirectDrawSurface4* surface, i32 page, i32 x, i32 y, i32 w, i3
 }
 
 i32 DD_Restore_Rect(IDirectDrawSurface4* surface, i32 page, i32 x, i32 y, i32 w, i32 h) {
-    IDirectDrawSurface4* pageSurface = Page_Surface(page);
+    IDirectDrawSurface4* pageSurface = DD_Page_Surface(page);
     if (!surface || !pageSurface) return 0;
     RECT cut{std::max(x, 0), std::max(y, 0), std::min(x + w, Screen_Width),
              std::min(y + h, Screen_Height)};

@@ -29,15 +29,17 @@ void* Copy_Of_Base(const Palette* p) {
     return copy;
 }
 
-u32 Component(u32 pixel, i32 mask, u8 shift) {
+u32 Pixel_Component(u32 pixel, i32 mask, u8 shift) {
     return (pixel & static_cast<u32>(mask)) >> shift;
 }
 
 // A 16-bit pixel with each 5-bit component times its factor, truncated.
 u16 Scale_Pixel(u16 pixel, float fr, float fg, float fb) {
-    u32 r = static_cast<u32>(static_cast<float>(Component(pixel, Red_Mask, Red_Shift)) * fr);
-    u32 g = static_cast<u32>(static_cast<float>(Component(pixel, Green_Mask, Green_Shift)) * fg);
-    u32 b = static_cast<u32>(static_cast<float>(Component(pixel, Blue_Mask, Blue_Shift)) * fb);
+    u32 r = static_cast<u32>(static_cast<float>(Pixel_Component(pixel, Red_Mask, Red_Shift)) * fr);
+    u32 g =
+        static_cast<u32>(static_cast<float>(Pixel_Component(pixel, Green_Mask, Green_Shift)) * fg);
+    u32 b =
+        static_cast<u32>(static_cast<float>(Pixel_Component(pixel, Blue_Mask, Blue_Shift)) * fb);
     return static_cast<u16>(r << Red_Shift | g << Green_Shift | b << Blue_Shift);
 }
 
@@ -65,7 +67,7 @@ i32 Palette::Grey() {
             const u16* from = static_cast<const u16*>(base);
             u16* to = static_cast<u16*>(grey);
             for (i32 i = 0; i < 256; ++i) {
-                u32 g = Component(from[i], Green_Mask, Green_Shift);
+                u32 g = Pixel_Component(from[i], Green_Mask, Green_Shift);
                 to[i] = static_cast<u16>(g << Red_Shift | g << Green_Shift | g << Blue_Shift);
             }
         } else {

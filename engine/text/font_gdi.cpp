@@ -9,7 +9,7 @@
 namespace {
 
 constexpr int LATIN_CACHE_ENTRIES = 63;  // 0x20..0x5E
-constexpr MAT2 IDENTITY = {{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+constexpr MAT2 GDI_IDENTITY = {{0, 1}, {0, 0}, {0, 0}, {0, 1}};
 
 u8 Code_Page_Charset(i32 codePage) {
     switch (codePage) {
@@ -77,7 +77,8 @@ i32 Font_Build_Glyph_Cache(Font* font) {
     bool ok = true;
     for (int i = 0; i < count && ok; code = Next_Cache_Code(i, code), ++i) {
         GLYPHMETRICS metrics{};
-        DWORD size = GetGlyphOutlineA(font->dc, code, GGO_BITMAP, &metrics, 0, nullptr, &IDENTITY);
+        DWORD size =
+            GetGlyphOutlineA(font->dc, code, GGO_BITMAP, &metrics, 0, nullptr, &GDI_IDENTITY);
         if (size == GDI_ERROR) {
             std::printf("1GetLastError() = %d\n", static_cast<int>(GetLastError()));
             ok = false;
@@ -94,7 +95,7 @@ i32 Font_Build_Glyph_Cache(Font* font) {
         cache->bitmaps[i] = static_cast<u8*>(New_Mem(size));
         if (cache->bitmaps[i] == nullptr ||
             GetGlyphOutlineA(font->dc, code, GGO_BITMAP, &metrics, size, cache->bitmaps[i],
-                             &IDENTITY) != size) {
+                             &GDI_IDENTITY) != size) {
             ok = false;
             break;
         }

@@ -2,7 +2,15 @@
 // share; not part of the font interface.
 #pragma once
 
+#include "engine/base/lib_error.h"
 #include "engine/text/font.h"
+
+// The font record of a handle; a bad handle sets LIBERR_BAD_FONT.
+inline Font* Resolve_Font(MemHandle handle) {
+    Font* font = Font_Record(handle);
+    if (font == nullptr) LibError = LIBERR_BAD_FONT;
+    return font;
+}
 
 struct JamoSections {
     u32 initials;

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr MAT2 IDENTITY = {{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+constexpr MAT2 GDI_IDENTITY_MATRIX = {{0, 1}, {0, 0}, {0, 0}, {0, 1}};
 
 bool Cached(const Font* font, i32 entry) {
     return entry >= 0 && font->glyphCache != nullptr &&
@@ -45,10 +45,10 @@ bool Lookup(Font* font, u32 code, GLYPHMETRICS& metrics, u32& bytes) {
            use_entry(GLYPH_CACHE_QUESTION_MARK);
 }
 
-i32 Min(i32 a, i32 b) {
+i32 Min_I32(i32 a, i32 b) {
     return a < b ? a : b;
 }
-i32 Max(i32 a, i32 b) {
+i32 Max_I32(i32 a, i32 b) {
     return a > b ? a : b;
 }
 
@@ -56,7 +56,7 @@ i32 Max(i32 a, i32 b) {
 i32 Rows_In_Scratch(const GLYPHMETRICS& m, u32 bytes) {
     u32 rowBytes = Gdi_Row_Bytes(m.gmBlackBoxX);
     if (rowBytes == 0 || m.gmBlackBoxY > 0xFFFF) return 0;
-    return Min(static_cast<i32>(m.gmBlackBoxY), static_cast<i32>(bytes / rowBytes));
+    return Min_I32(static_cast<i32>(m.gmBlackBoxY), static_cast<i32>(bytes / rowBytes));
 }
 
 bool Bit(const u8* bitmap, u32 rowBytes, i32 x, i32 y) {
@@ -66,26 +66,27 @@ bool Bit(const u8* bitmap, u32 rowBytes, i32 x, i32 y) {
 
 i32 Advance_Width(const Font* font, const GLYPHMETRICS& m) {
     i32 ox = m.gmptGlyphOrigin.x;
-    return Max(m.gmCellIncX, ox + Min(font->cellWidth - ox, static_cast<i32>(m.gmBlackBoxX)));
+    return Max_I32(m.gmCellIncX,
+                   ox + Min_I32(font->cellWidth - ox, static_cast<i32>(m.gmBlackBoxX)));
 }
 
-enum class Format { ARGB4444, ARGB1555 };
+enum class GdiFormat { ARGB4444, ARGB1555 };
 
 i32 Render_To_Buffer(Font* font, u32 code, u16* pixels, i32 x, i32 y, i32 width, i32 height,
-                     i32* outAdvance, i32* outOrigin, Format format) {
+                     i32* outAdvance, i32* outOrigin, GdiFormat format) {
     GLYPHMETRICS m{};
     u32 bytes = 0;
     if (font == nullptr || font->kind != FONT_GDI || !Lookup(font, code, m, bytes)) return 0;
-    i32 columns = Min(width - x, static_cast<i32>(m.gmBlackBoxX));
-    i32 rows = Min(height - y, Rows_In_Scratch(m, bytes));
+    i32 columns = Min_I32(width - x, static_cast<i32>(m.gmBlackBoxX));
+    i32 rows = Min_I32(height - y, Rows_In_Scratch(m, bytes));
     if (Driver_Type != DRIVER_SOFTWARE) {
         const u8* bitmap = static_cast<const u8*>(Handle2Ptr(font->glyphScratch));
         u32 rowBytes = Gdi_Row_Bytes(m.gmBlackBoxX);
         i32 top = y + font->cellHeight - m.gmptGlyphOrigin.y - 1;
         i32 left =
-            x + (format == Format::ARGB4444 && outOrigin == nullptr ? m.gmptGlyphOrigin.x : 0);
+            x + (format == GdiFormat::ARGB4444 && outOrigin == nullptr ? m.gmptGlyphOrigin.x : 0);
         u32 text = static_cast<u32>(font->textColor);
-        u16 colour = format == Format::ARGB4444 ? To_ARGB4444(text, 255) : To_ARGB1555(text);
+        u16 colour = format == GdiFormat::ARGB4444 ? To_ARGB4444(text, 255) : To_ARGB1555(text);
         bool bold = font->glyphCache != nullptr && font->glyphCache->bold != 0;
         // Rows above the buffer and pixels past either edge are cut.
         for (i32 r = 0; r < rows; ++r) {
@@ -143,14 +144,14 @@ bool Texture_Glyph(Font* font, const GLYPHMETRICS& m, i32 x, i32 y, i32 columns,
 }  // namespace
 
 i32 Glyph_Render_GDI(HDC dc, u32 code, GLYPHMETRICS* metrics, u8* buffer, u32 bufferSize) {
-    DWORD size = GetGlyphOutlineA(dc, code, GGO_BITMAP, metrics, 0, nullptr, &IDENTITY);
+    DWORD size = GetGlyphOutlineA(dc, code, GGO_BITMAP, metrics, 0, nullptr, &GDI_IDENTITY_MATRIX);
     if (size == GDI_ERROR || size > bufferSize) {
         std::printf("GetLastError() = %d\n", static_cast<int>(GetLastError()));
         std::fflush(nullptr);
         return 0;
     }
     if (size != 0 &&
-        GetGlyphOutlineA(dc, code, GGO_BITMAP, metrics, size, buffer, &IDENTITY) != size)
+        GetGlyphOutlineA(dc, code, GGO_BITMAP, metrics, size, buffer, &GDI_IDENTITY_MATRIX) != size)
         return 0;
     return 1;
 }
@@ -160,10 +161,10 @@ i32 Font_Render_GDI_Char(Font* font, u32 code) {
     u32 bytes = 0;
     if (!Lookup(font, code, m, bytes)) return 0;
     i32 ox = m.gmptGlyphOrigin.x;
-    i32 rows = Min(Rows_In_Scratch(m, bytes), font->cellHeight);
+    i32 rows = Min_I32(Rows_In_Scratch(m, bytes), font->cellHeight);
     // Never wider than the cell: the pixel scratch holds one cell.
-    i32 columns =
-        Max(0, Min(Min(static_cast<i32>(m.gmBlackBoxX), font->cellWidth - ox), font->cellWidth));
+    i32 columns = Max_I32(0, Min_I32(Min_I32(static_cast<i32>(m.gmBlackBoxX), font->cellWidth - ox),
+                                     font->cellWidth));
     if (font->textureSide < columns || font->textureSide < rows) {
         std::printf("maxWidth, maxHeight, texSide = %d, %d, %d\n", columns, rows,
                     font->textureSide);
@@ -176,8 +177,8 @@ i32 Font_Render_GDI_Char(Font* font, u32 code) {
         return 0;
     // The visible part on the screen, up to and including the last column
     // and row.
-    i32 x0 = Max(x, 0), y0 = Max(y, 0);
-    i32 x1 = Min(Screen_Width, x + columns), y1 = Min(Screen_Height, y + rows);
+    i32 x0 = Max_I32(x, 0), y0 = Max_I32(y, 0);
+    i32 x1 = Min_I32(Screen_Width, x + columns), y1 = Min_I32(Screen_Height, y + rows);
     if (page && columns > 0 && x1 > x0 && y1 > y0) {
         i32 w = x1 - x0, h = y1 - y0;
         u16* pixels = static_cast<u16*>(Handle2Ptr(font->pixelScratch));
@@ -203,7 +204,7 @@ i32 Font_Render_GDI_Char(Font* font, u32 code) {
         Driver_Table.Drv_Put_Image(font->page, static_cast<i16>(x0), static_cast<i16>(y0), pixels,
                                    static_cast<u16>(w), static_cast<u16>(h));
     }
-    font->cursorX = static_cast<i16>(font->cursorX + Max(m.gmCellIncX, ox + columns));
+    font->cursorX = static_cast<i16>(font->cursorX + Max_I32(m.gmCellIncX, ox + columns));
     if (font->windowX0 + font->spacing + font->drawWidth + font->cursorX > font->windowX1 &&
         font->autoWrap != 0) {
         Font_New_Line(font);
@@ -214,13 +215,13 @@ i32 Font_Render_GDI_Char(Font* font, u32 code) {
 i32 Render_GDI_Char_4444(Font* font, u32 code, u16* pixels, i32 x, i32 y, i32 width, i32 height,
                          i32* outAdvance, i32* outOrigin) {
     return Render_To_Buffer(font, code, pixels, x, y, width, height, outAdvance, outOrigin,
-                            Format::ARGB4444);
+                            GdiFormat::ARGB4444);
 }
 
 i32 Render_GDI_Char_1555(Font* font, u32 code, u16* pixels, i32 x, i32 y, i32 width, i32 height,
                          i32* outAdvance, i32* outOrigin) {
     return Render_To_Buffer(font, code, pixels, x, y, width, height, outAdvance, outOrigin,
-                            Format::ARGB1555);
+                            GdiFormat::ARGB1555);
 }
 
 namespace {
@@ -233,7 +234,8 @@ bool Query_Metrics(Font* font, u32 code, GLYPHMETRICS& m) {
         m = font->glyphCache->metrics[Cached(font, entry) ? entry : GLYPH_CACHE_QUESTION_MARK];
         return true;
     }
-    return GetGlyphOutlineA(font->dc, code, GGO_METRICS, &m, 0, nullptr, &IDENTITY) != GDI_ERROR;
+    return GetGlyphOutlineA(font->dc, code, GGO_METRICS, &m, 0, nullptr, &GDI_IDENTITY_MATRIX) !=
+           GDI_ERROR;
 }
 
 }  // namespace

@@ -12,17 +12,17 @@
 
 namespace {
 
-enum class Format { ARGB4444, ARGB1555 };
+enum class BufferFormat { ARGB4444, ARGB1555 };
 
-u32 Min(u32 a, u32 b) {
+u32 Min_U32(u32 a, u32 b) {
     return a < b ? a : b;
 }
 
 i32 Render_Prop(Font* font, u32 displayCode, u16* pixels, i32 x, i32 y, i32 width, i32 height,
-                i32* outWidth, Format format) {
+                i32* outWidth, BufferFormat format) {
     const PropGlyph& glyph = Prop_Glyph(font, static_cast<u8>(displayCode));
-    u32 columns = Min(Prop_Drawn_Width(glyph), static_cast<u32>(width - x));
-    u32 rows = Min(font->boxHeight, static_cast<u32>(height - y));
+    u32 columns = Min_U32(Prop_Drawn_Width(glyph), static_cast<u32>(width - x));
+    u32 rows = Min_U32(font->boxHeight, static_cast<u32>(height - y));
     u32 text = static_cast<u32>(font->textColor);
     u32 tr = (text >> 19) & 31, tg = (text >> 11) & 31, tb = (text >> 3) & 31;
     for (u32 r = 0; glyph.bitmap != nullptr && r < rows; ++r) {
@@ -31,7 +31,7 @@ i32 Render_Prop(Font* font, u32 displayCode, u16* pixels, i32 x, i32 y, i32 widt
         for (u32 c = 0; c < columns; ++c) {
             u8 level = levels[c];
             if (level == 0) continue;
-            if (format == Format::ARGB4444) {
+            if (format == BufferFormat::ARGB4444) {
                 out[c] = To_ARGB4444(text, static_cast<u8>(level * 8));
             } else {
                 u16 p = out[c];
@@ -47,7 +47,7 @@ i32 Render_Prop(Font* font, u32 displayCode, u16* pixels, i32 x, i32 y, i32 widt
 }
 
 i32 Render_Char(MemHandle handle, u32 memoryCode, u16* pixels, i32 x, i32 y, i32 width, i32 height,
-                i32* outWidth, Format format) {
+                i32* outWidth, BufferFormat format) {
     Font* font = Font_Record(handle);
     if (font == nullptr || font->kind == FONT_GDI) {
         LibError = LIBERR_BAD_FONT;
@@ -71,12 +71,12 @@ i32 Render_Char(MemHandle handle, u32 memoryCode, u16* pixels, i32 x, i32 y, i32
     u32 rows = font->drawHeight < font->cellHeight ? font->drawHeight : font->cellHeight;
     const u8* cell = static_cast<const u8*>(Handle2Ptr(font->glyphScratch));
     // The cell is cut to the buffer: its rows keep their own length.
-    u32 columns = Min(drawn, static_cast<u32>(width - x));
-    rows = Min(rows, static_cast<u32>(height - y));
+    u32 columns = Min_U32(drawn, static_cast<u32>(width - x));
+    rows = Min_U32(rows, static_cast<u32>(height - y));
     u32 rowBytes = Syf_Row_Bytes(drawn);
     u32 text = static_cast<u32>(font->textColor);
     for (u32 r = 0; r < rows && columns != 0; ++r) {
-        if (format == Format::ARGB4444) {
+        if (format == BufferFormat::ARGB4444) {
             Expand_Glyph_4444(pixels, x, y + static_cast<i32>(r), width, cell + r * rowBytes,
                               columns, 1, text, 0, 1);
         } else {
@@ -93,22 +93,26 @@ i32 Render_Char(MemHandle handle, u32 memoryCode, u16* pixels, i32 x, i32 y, i32
 
 i32 Render_Char_4444(MemHandle handle, u32 memoryCode, u16* pixels, i32 x, i32 y, i32 width,
                      i32 height, i32* outWidth) {
-    return Render_Char(handle, memoryCode, pixels, x, y, width, height, outWidth, Format::ARGB4444);
+    return Render_Char(handle, memoryCode, pixels, x, y, width, height, outWidth,
+                       BufferFormat::ARGB4444);
 }
 
 i32 Render_Char_1555(MemHandle handle, u32 memoryCode, u16* pixels, i32 x, i32 y, i32 width,
                      i32 height, i32* outWidth) {
-    return Render_Char(handle, memoryCode, pixels, x, y, width, height, outWidth, Format::ARGB1555);
+    return Render_Char(handle, memoryCode, pixels, x, y, width, height, outWidth,
+                       BufferFormat::ARGB1555);
 }
 
 i32 Render_Prop_Char_4444(Font* font, u32 displayCode, u16* pixels, i32 x, i32 y, i32 width,
                           i32 height, i32* outWidth) {
     if (x < 0 || y < 0 || x >= width || y >= height) return 0;
-    return Render_Prop(font, displayCode, pixels, x, y, width, height, outWidth, Format::ARGB4444);
+    return Render_Prop(font, displayCode, pixels, x, y, width, height, outWidth,
+                       BufferFormat::ARGB4444);
 }
 
 i32 Render_Prop_Char_1555(Font* font, u32 displayCode, u16* pixels, i32 x, i32 y, i32 width,
                           i32 height, i32* outWidth) {
     if (x < 0 || y < 0 || x >= width || y >= height) return 0;
-    return Render_Prop(font, displayCode, pixels, x, y, width, height, outWidth, Format::ARGB1555);
+    return Render_Prop(font, displayCode, pixels, x, y, width, height, outWidth,
+                       BufferFormat::ARGB1555);
 }

@@ -32,19 +32,19 @@ void Wrap_If_Needed(Font* font) {
     }
 }
 
-i32 Component(u32 pixel, i32 mask, u8 shift) {
+i32 Glyph_Component(u32 pixel, i32 mask, u8 shift) {
     return static_cast<i32>(((pixel & static_cast<u32>(mask)) >> shift) & 31);
 }
 
 // The mix of a screen-pixel text colour over a screen pixel at a coverage
 // level 1..31, as a screen pixel.
 u16 Mix_Screen(u32 text, u32 under, u8 level) {
-    i32 r = Mix_Table[Component(text, Red_Mask, Red_Shift)][Component(under, Red_Mask, Red_Shift)]
-                     [level];
-    i32 g = Mix_Table[Component(text, Green_Mask, Green_Shift)]
-                     [Component(under, Green_Mask, Green_Shift)][level];
-    i32 b = Mix_Table[Component(text, Blue_Mask, Blue_Shift)]
-                     [Component(under, Blue_Mask, Blue_Shift)][level];
+    i32 r = Mix_Table[Glyph_Component(text, Red_Mask, Red_Shift)]
+                     [Glyph_Component(under, Red_Mask, Red_Shift)][level];
+    i32 g = Mix_Table[Glyph_Component(text, Green_Mask, Green_Shift)]
+                     [Glyph_Component(under, Green_Mask, Green_Shift)][level];
+    i32 b = Mix_Table[Glyph_Component(text, Blue_Mask, Blue_Shift)]
+                     [Glyph_Component(under, Blue_Mask, Blue_Shift)][level];
     return static_cast<u16>(Driver_Table.Drv_Make_Color(r << 3, g << 3, b << 3));
 }
 

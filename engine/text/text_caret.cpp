@@ -3,20 +3,14 @@
 #include <cstring>
 
 #include "engine/base/lib_error.h"
+#include "engine/base/mem_bytes.h"
 #include "engine/display/display_state.h"
 #include "engine/display/pixel_format.h"
 #include "engine/display/primitives.h"
 #include "engine/text/font_shared.h"
-#include "engine/base/mem_bytes.h"
 #include "engine/text/text.h"
 
 namespace {
-
-Font* Resolve(MemHandle handle) {
-    Font* font = Font_Record(handle);
-    if (font == nullptr) LibError = LIBERR_BAD_FONT;
-    return font;
-}
 
 bool Page_Entries() {
     return Driver_Table.Drv_Get_Image != nullptr && Driver_Table.Drv_Put_Image != nullptr;
@@ -39,7 +33,7 @@ void Put_In_Window(Font* font, const void* pixels, i32 x, i32 y, i32 width, i32 
 }  // namespace
 
 i32 Font_Caret_On(MemHandle handle) {
-    Font* font = Resolve(handle);
+    Font* font = Resolve_Font(handle);
     if (font == nullptr || (font->flags & FONT_CARET_SHOWN) != 0) return 0;
     font->flags |= FONT_CARET_SHOWN;
     Font_Draw_Caret(handle, font->drawWidth, font->drawHeight);
@@ -47,7 +41,7 @@ i32 Font_Caret_On(MemHandle handle) {
 }
 
 i32 Font_Caret_Off(MemHandle handle) {
-    Font* font = Resolve(handle);
+    Font* font = Resolve_Font(handle);
     if (font == nullptr || (font->flags & FONT_CARET_SHOWN) == 0) return 0;
     Font_Erase_Caret(handle);
     font->flags &= static_cast<u8>(~FONT_CARET_SHOWN);
@@ -55,7 +49,7 @@ i32 Font_Caret_Off(MemHandle handle) {
 }
 
 void Font_Draw_Caret(MemHandle handle, i32 width, i32 height) {
-    Font* font = Resolve(handle);
+    Font* font = Resolve_Font(handle);
     if (font == nullptr || !Page_Entries()) return;
     // The scratch cells hold one font cell.
     if (width > font->cellWidth) width = font->cellWidth;
@@ -90,7 +84,7 @@ void Font_Draw_Caret(MemHandle handle, i32 width, i32 height) {
 }
 
 void Font_Erase_Caret(MemHandle handle) {
-    Font* font = Resolve(handle);
+    Font* font = Resolve_Font(handle);
     if (font == nullptr || font->caretX == CARET_NOT_DRAWN) return;
     if (Page_Entries()) {
         Put_In_Window(font, Handle2Ptr(font->backScratch), font->caretX, font->caretY,

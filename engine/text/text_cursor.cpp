@@ -8,12 +8,6 @@
 
 namespace {
 
-Font* Resolve(MemHandle handle) {
-    Font* font = Font_Record(handle);
-    if (font == nullptr) LibError = LIBERR_BAD_FONT;
-    return font;
-}
-
 // Sorts the corners and keeps the rectangle on the screen (LibError 20003
 // when it had to be cut).
 void Screen_Rectangle(i32& x0, i32& y0, i32& x1, i32& y1) {
@@ -30,7 +24,7 @@ void Screen_Rectangle(i32& x0, i32& y0, i32& x1, i32& y1) {
 }  // namespace
 
 i32 Set_Font_Cursor(MemHandle handle, i32 x, i32 y) {
-    Font* font = Resolve(handle);
+    Font* font = Resolve_Font(handle);
     if (font == nullptr) return 0;
     if (font->caretX != CARET_NOT_DRAWN) Font_Erase_Caret(handle);
     font->cursorX = static_cast<i16>(x);
@@ -41,7 +35,7 @@ i32 Set_Font_Cursor(MemHandle handle, i32 x, i32 y) {
 }
 
 i32 Get_Font_Cursor(MemHandle handle, i32* x, i32* y) {
-    Font* font = Resolve(handle);
+    Font* font = Resolve_Font(handle);
     if (font == nullptr) return 0;
     if (x != nullptr) *x = font->cursorX;
     if (y != nullptr) *y = font->cursorY;
@@ -49,7 +43,7 @@ i32 Get_Font_Cursor(MemHandle handle, i32* x, i32* y) {
 }
 
 i32 Set_Font_Window(MemHandle handle, i32 x0, i32 y0, i32 x1, i32 y1) {
-    Font* font = Resolve(handle);
+    Font* font = Resolve_Font(handle);
     if (font == nullptr) return 0;
     if (font->caretX != CARET_NOT_DRAWN) Font_Erase_Caret(handle);
     Screen_Rectangle(x0, y0, x1, y1);
@@ -62,7 +56,7 @@ i32 Set_Font_Window(MemHandle handle, i32 x0, i32 y0, i32 x1, i32 y1) {
 }
 
 i32 Set_Font_Clip(MemHandle handle, i32 x0, i32 y0, i32 x1, i32 y1) {
-    Font* font = Resolve(handle);
+    Font* font = Resolve_Font(handle);
     if (font == nullptr) return 0;
     Screen_Rectangle(x0, y0, x1, y1);
     font->clipX0 = static_cast<i16>(x0);
@@ -73,7 +67,7 @@ i32 Set_Font_Clip(MemHandle handle, i32 x0, i32 y0, i32 x1, i32 y1) {
 }
 
 i32 Set_Font_Flags(MemHandle handle, u8 flags) {
-    Font* font = Resolve(handle);
+    Font* font = Resolve_Font(handle);
     if (font == nullptr) return 0;
     if ((flags & FONT_CARET_SHOWN) != 0) Font_Caret_On(handle);
     font->flags = static_cast<u8>(font->flags | flags);
@@ -81,7 +75,7 @@ i32 Set_Font_Flags(MemHandle handle, u8 flags) {
 }
 
 i32 Clear_Font_Flags(MemHandle handle, u8 mask) {
-    Font* font = Resolve(handle);
+    Font* font = Resolve_Font(handle);
     if (font == nullptr) return 0;
     if ((mask & FONT_CARET_SHOWN) == 0) Font_Caret_Off(handle);
     font->flags = static_cast<u8>(font->flags & mask);
@@ -89,7 +83,7 @@ i32 Clear_Font_Flags(MemHandle handle, u8 mask) {
 }
 
 i32 Set_Font_Page(MemHandle handle, u16 page) {
-    Font* font = Resolve(handle);
+    Font* font = Resolve_Font(handle);
     if (font == nullptr) return 0;
     if (font->caretX != CARET_NOT_DRAWN) Font_Erase_Caret(handle);
     font->page = page;

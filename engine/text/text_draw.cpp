@@ -9,12 +9,6 @@
 
 namespace {
 
-Font* Resolve(MemHandle handle) {
-    Font* font = Font_Record(handle);
-    if (font == nullptr) LibError = LIBERR_BAD_FONT;
-    return font;
-}
-
 // The memory-form code of the character at text and its byte count.
 u32 Next_Code(const char* text, i32* bytes) {
     auto b0 = static_cast<u8>(text[0]);
@@ -52,7 +46,7 @@ i32 Shadowed(Font* font, MemHandle handle, Pass pass) {
 }  // namespace
 
 i32 Draw_Char(MemHandle handle, u32 memoryCode) {
-    Font* font = Resolve(handle);
+    Font* font = Resolve_Font(handle);
     if (font == nullptr) return 0;
     auto pass = [&] { return Font_Render_Char(handle, memoryCode); };
     return (font->flags & FONT_SHADOW) == 0 ? pass() : Shadowed(font, handle, pass);
@@ -65,7 +59,7 @@ i32 Draw_Next_Char(MemHandle handle, const char* text) {
 }
 
 i32 Draw_Text_Plain(MemHandle handle, const char* text) {
-    Font* font = Resolve(handle);
+    Font* font = Resolve_Font(handle);
     if (font == nullptr || text == nullptr) return 0;
     if (Hardware_3D != 0) return Draw_Cached_String(handle, text);
     bool caret = Font_Caret_Off(handle) != 0;
@@ -83,7 +77,7 @@ i32 Draw_Text_Plain(MemHandle handle, const char* text) {
 }
 
 i32 Draw_Text(MemHandle handle, const char* text) {
-    Font* font = Resolve(handle);
+    Font* font = Resolve_Font(handle);
     if (font == nullptr) return 0;
     if ((font->flags & FONT_SHADOW) == 0 || Hardware_3D == 0)
         return Draw_Text_Plain(handle, text) != 0 ? 1 : 0;
@@ -94,7 +88,7 @@ i32 Draw_Text(MemHandle handle, const char* text) {
 
 i32 Draw_Text_To_Buffer(MemHandle handle, const char* text, u16* pixels, i32 x, i32 y, i32 width,
                         i32 height) {
-    Font* font = Resolve(handle);
+    Font* font = Resolve_Font(handle);
     if (font == nullptr || text == nullptr) return 0;
     i32 count = 0;
     for (const char* p = text; *p != '\0'; ++count) {
@@ -120,7 +114,7 @@ i32 Draw_Text_To_Buffer(MemHandle handle, const char* text, u16* pixels, i32 x, 
 
 i32 Draw_Text_Box(MemHandle handle, const char* text, u16* pixels, i32 x, i32 y, i32 width,
                   i32 height) {
-    Font* font = Resolve(handle);
+    Font* font = Resolve_Font(handle);
     if (font == nullptr) return 0;
     if ((font->flags & FONT_SHADOW) == 0)
         return Draw_Text_To_Buffer(handle, text, pixels, x, y, width, height) ? 1 : 0;

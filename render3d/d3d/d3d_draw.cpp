@@ -8,10 +8,9 @@
 #include "render3d/d3d/d3d_driver.h"
 #include "render3d/math/lighting.h"
 #include "render3d/math/render_state.h"
+#include "render3d/math/render_state_ids.h"
 
 namespace {
-
-constexpr i32 STATE_DEPTH = 4;
 
 // The components of a colour, each rounded; outside 0..255 they spill into
 // the neighbouring byte.

@@ -3,12 +3,9 @@
 
 #include "engine/display/dd_pages.h"
 #include "render3d/d3d/d3d_driver.h"
+#include "render3d/math/render_state_ids.h"
 
-namespace {
-
-constexpr i32 STATE_DEPTH = 4;
-
-}  // namespace
+namespace {}  // namespace
 
 i32 D3D_Begin_Scene() {
     IDirect3DDevice3* d = D3D_State.device;

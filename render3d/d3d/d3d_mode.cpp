@@ -7,10 +7,9 @@
 #include "engine/display/display_state.h"
 #include "render3d/d3d/d3d_device_states.h"
 #include "render3d/d3d/d3d_driver.h"
+#include "render3d/math/render_state_ids.h"
 
 namespace {
-
-constexpr i32 STATE_FILTER = 7;
 
 i32 Fail(const char* text) {
     std::snprintf(Display_Error_Text, sizeof Display_Error_Text, "%s", text);

@@ -4,17 +4,14 @@
 #include "render3d/d3d/d3d_device_states.h"
 #include "render3d/d3d/d3d_driver.h"
 #include "render3d/math/render_state.h"
+#include "render3d/math/render_state_ids.h"
 
 namespace {
 
 constexpr i32 STATE_CULL = 2;
-constexpr i32 STATE_DEPTH = 4;
 constexpr i32 STATE_SHADING = 6;
-constexpr i32 STATE_FILTER = 7;
 constexpr i32 STATE_ADDRESS = 13;
 constexpr i32 STATE_DRAW_PAGE = 14;
-constexpr i32 STATE_ALPHA_SOURCE = 29;
-constexpr i32 STATE_BLEND_MODE = 31;
 
 void Blend(DWORD source, DWORD destination) {
     State(D3DRENDERSTATE_SRCBLEND, source);

@@ -2,14 +2,12 @@
 // sprites, the fade quad and the rectangle fills.
 #include "render3d/d3d/d3d_driver.h"
 #include "render3d/glide/glide_driver.h"
+#include "render3d/math/render_state_ids.h"
 
 namespace {
 
-constexpr i32 STATE_DEPTH = 4;
 // 3 x 2^18: adding it leaves four fraction bits in a float.
 constexpr float SNAP = 786432.0f;
-// The view z the board's depth starts from.
-constexpr float DEPTH_BASE = 100.0f;
 constexpr float TEXELS = 255.0f;
 
 GrVertex Triangle_Vertices[3];

@@ -89,6 +89,11 @@ struct GlideTexture {
 
 // As under Direct3D: a shattered material of the largest model the loader
 // accepts, three entries a face.
+// The view z the board's depth starts from.
+constexpr float DEPTH_BASE = 100.0f;
+// A face whose normal's view z is below this faces the viewer.
+constexpr float FRONT_FACING = -0.05f;
+
 constexpr i32 GLIDE_VERTEX_BUFFER_SIZE = 3 * MODEL_MAX_TRIANGLES;
 // Stored vertices of the mesh passes: 682 whole faces.
 constexpr i32 GLIDE_SIDE_BUFFER_SIZE = 2048;

@@ -12,9 +12,6 @@
 
 namespace {
 
-constexpr float DEPTH_BASE = 100.0f;
-constexpr float FRONT_FACING = -0.05f;
-
 void Store_Snapped(i32 i, const ScreenPoint& p) {
     GrVertex& v = Glide_Vertex_Buffer.entry[i];
     v.x = Glide_Snap(p.x);

@@ -7,12 +7,11 @@
 #include "render3d/math/light.h"
 #include "render3d/math/lighting.h"
 #include "render3d/math/render_state.h"
+#include "render3d/math/render_state_ids.h"
 #include "render3d/models/model_draw.h"
 
 namespace {
 
-constexpr i32 STATE_BLEND_MODE = 31;
-constexpr float FRONT_FACING = -0.05f;
 constexpr float PER_TEXEL = 0.0039215689f;  // 1/255
 
 enum class PassKind { Two, Three };

@@ -5,6 +5,7 @@
 #include "render3d/math/light.h"
 #include "render3d/math/matrix_stack.h"
 #include "render3d/math/render_state.h"
+#include "render3d/math/render_state_ids.h"
 #include "render3d/math/view.h"
 #include "render3d/models/model_draw_pass.h"
 #include "render3d/models/model_draw_walk.h"
@@ -14,9 +15,6 @@ void* ScreenVertices = nullptr;
 ShadowListRec ShadowList;
 
 namespace {
-
-constexpr i32 STATE_DEPTH = 4;
-constexpr i32 STATE_FILTER = 7;
 
 void Draw_Frames(Model* model) {
     if (!model->root) return;
@@ -80,7 +78,6 @@ namespace {
 constexpr WalkCodes NORMAL_CODES{2000030, 2000031, 2000032};
 constexpr WalkCodes EFFECT_CODES{2000033, 2000034, 2000035};
 constexpr WalkCodes SILHOUETTE_CODES{2000037, 2000038, 2000039};
-constexpr i32 STATE_ALPHA_SOURCE = 29;
 
 void Transform(ModelFrame* f) {
     Driver_Table.Drv_Transform_Vertices(&CombinedMatrix, f->vertices, &ScreenVertices,

@@ -7,6 +7,7 @@
 #include "engine/display/driver_table.h"
 #include "engine/memory/heap.h"
 #include "engine/textures/texture_memory.h"
+#include "render3d/math/render_state_ids.h"
 #include "render3d/soft/soft3d_driver.h"
 
 Soft3DState Soft3D_State;
@@ -17,8 +18,6 @@ constexpr i32 LIBERR_SOFT_PALETTE = 2000080;
 constexpr i32 LIBERR_SOFT_PALETTE_RANGE = 2000081;
 
 constexpr i32 STATE_FACE_KIND = 26;
-constexpr i32 STATE_ALPHA_SOURCE = 29;
-constexpr i32 STATE_BLEND_MODE = 31;
 constexpr i32 STATE_TRANSLUCENCY = 33;
 
 i32 No_Flip_Swap() {

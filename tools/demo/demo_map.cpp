@@ -16,9 +16,9 @@ constexpr int BLOCKING_TILE = 10;
 constexpr int GROUND_LEVEL = 3;
 
 // The slope's layout: for each row 0..7, the variant at columns 0..4.
-constexpr int SLOPE_LAYOUT[8][5] = {{-1, -1, -1, -1, -1}, {-1, -1, 0, 1, -1},  {-1, -1, 2, 3, -1},
-                                    {-1, 4, 5, 6, 7},     {8, 9, 10, 11, 12},  {13, 14, 15, 16, 17},
-                                    {18, 19, 20, 21, -1}, {22, 23, 24, -1, -1}};
+constexpr int MAP_SLOPE_LAYOUT[8][5] = {
+    {-1, -1, -1, -1, -1}, {-1, -1, 0, 1, -1},   {-1, -1, 2, 3, -1},   {-1, 4, 5, 6, 7},
+    {8, 9, 10, 11, 12},   {13, 14, 15, 16, 17}, {18, 19, 20, 21, -1}, {22, 23, 24, -1, -1}};
 constexpr int SLOPE_COLUMN = 2;
 constexpr int SLOPE_ROW = 12;
 
@@ -67,9 +67,9 @@ mapfile::MapFile Demo_Map_File() {
             m.cell(column, row).tiles = {Tile{true, RAISED, 3, GROUND_LEVEL + 1}};
     for (int r = 0; r < 8; ++r)
         for (int c = 0; c < 5; ++c)
-            if (SLOPE_LAYOUT[r][c] >= 0)
+            if (MAP_SLOPE_LAYOUT[r][c] >= 0)
                 m.cell(SLOPE_COLUMN + c, SLOPE_ROW + r).tiles = {
-                    Tile{true, SLOPE, 1, GROUND_LEVEL, SLOPE_LAYOUT[r][c]}};
+                    Tile{true, SLOPE, 1, GROUND_LEVEL, MAP_SLOPE_LAYOUT[r][c]}};
 
     m.starts = {{0, 1, 128, 192, 0}, {1, 1, 832, 576, 0}};
     const auto& tribes = Demo_Tribes();

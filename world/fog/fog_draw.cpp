@@ -21,12 +21,12 @@ i32 Clamp(i32 v, i32 lo, i32 hi) {
     return v < lo ? lo : v > hi ? hi : v;
 }
 
-struct CellRange {
+struct FogCells {
     i32 x0, y0, x1, y1;
 };
 
 // The fog cells under the clip box, widened by `margin` cells, inside the grid.
-CellRange Cells_Under(u32 a, u32 b, u32 o, i32 margin) {
+FogCells Cells_Under(u32 a, u32 b, u32 o, i32 margin) {
     const i32 ox = Packed_X(o);
     const i32 oy = Packed_Y(o);
     const i32 w = Fog_Grid->w - 1;
@@ -50,7 +50,7 @@ bool Block_In_Sight(i32 cx, i32 cy) {
 }
 
 void Draw_Remembered(u32 a, u32 b, u32 o) {
-    const CellRange r = Cells_Under(a, b, o, STRUCTURE_MARGIN);
+    const FogCells r = Cells_Under(a, b, o, STRUCTURE_MARGIN);
     for (i32 cy = r.y0; cy <= r.y1; ++cy) {
         for (i32 cx = r.x0; cx <= r.x1; ++cx) {
             const FogCell& cell = Fog_Grid->At(cx, cy);
@@ -69,7 +69,7 @@ void Draw_Remembered(u32 a, u32 b, u32 o) {
 }
 
 void Draw_Pieces(u32 a, u32 b, u32 o) {
-    const CellRange r = Cells_Under(a, b, o, 0);
+    const FogCells r = Cells_Under(a, b, o, 0);
     for (i32 cy = r.y0; cy <= r.y1; ++cy) {
         for (i32 cx = r.x0; cx <= r.x1; ++cx) {
             const i32 index = Block_Index(cx, cy);

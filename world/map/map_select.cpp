@@ -28,7 +28,7 @@ bool Controllable(K2Object* o) {
     return World_Hooks.CanUsePlayerControl && World_Hooks.CanUsePlayerControl(o->GetTeam());
 }
 
-i32 Clamp(i32 v, i32 high) {
+i32 Clamp_To_Cells(i32 v, i32 high) {
     return v < 0 ? 0 : (v > high ? high : v);
 }
 
@@ -46,10 +46,10 @@ void Map::CollectSelectable(u32 screenTopLeft, u32 screenBottomRight) {
     K2Object* structure = nullptr;
     i32 count = 0;
     i32 mobileCount = 0;
-    const i32 c0 = Clamp(left / OBJECT_CELL_SIZE - 1, objectColumns - 1);
-    const i32 c1 = Clamp(right / OBJECT_CELL_SIZE + 1, objectColumns - 1);
-    const i32 r0 = Clamp(top / OBJECT_CELL_SIZE - 1, objectRows - 1);
-    const i32 r1 = Clamp(bottom / OBJECT_CELL_SIZE + 1, objectRows - 1);
+    const i32 c0 = Clamp_To_Cells(left / OBJECT_CELL_SIZE - 1, objectColumns - 1);
+    const i32 c1 = Clamp_To_Cells(right / OBJECT_CELL_SIZE + 1, objectColumns - 1);
+    const i32 r0 = Clamp_To_Cells(top / OBJECT_CELL_SIZE - 1, objectRows - 1);
+    const i32 r1 = Clamp_To_Cells(bottom / OBJECT_CELL_SIZE + 1, objectRows - 1);
     for (i32 c = c0; c <= c1 && count < MAP_SELECT_MAX; ++c)
         for (i32 r = r0; r <= r1 && count < MAP_SELECT_MAX; ++r) {
             if (!In_Sight(c, r)) continue;

@@ -10,8 +10,8 @@ i32 DeAttackCount = 0;
 DeAttackNode* DeAttackHead = nullptr;
 
 namespace {
-constexpr u32 ADD_SITE = 99990360;
-constexpr u32 REMOVE_SITES[] = {99990361, 99990362, 99990363};
+constexpr u32 DEATTACK_ADD_SITE = 99990360;
+constexpr u32 DEATTACK_REMOVE_SITES[] = {99990361, 99990362, 99990363};
 // 150 pixels or less.
 constexpr i32 REGION_RANGE_SQUARED = 22501;
 }  // namespace
@@ -19,7 +19,7 @@ constexpr i32 REGION_RANGE_SQUARED = 22501;
 i32 AddDeAttackRegion(K2Object* object) {
     auto* node = new (std::nothrow) DeAttackNode{object, nullptr};
     if (!node) Report_System_Error(5794232, "NEW DeAttackNode ERROR in AddDeAttackRegion\n");
-    object->AddRef(0, ADD_SITE);
+    object->AddRef(0, DEATTACK_ADD_SITE);
     Append_Node(&DeAttackHead, node);
     return ++DeAttackCount;
 }
@@ -31,7 +31,7 @@ void RemoveDeAttackRegion(K2Object* object) {
     DeAttackNode* node = Unlink_Node(
         &DeAttackHead, object, [](DeAttackNode* n) { return n->object; }, &place);
     if (!node) Report_System_Error(92316, "NOT EXIST OBJECT in RemoveDeAttackRegion\n");
-    object->Release(0, REMOVE_SITES[place]);
+    object->Release(0, DEATTACK_REMOVE_SITES[place]);
     delete node;
     --DeAttackCount;
 }

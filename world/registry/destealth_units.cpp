@@ -11,8 +11,8 @@ i32 DeStealthCount = 0;
 DeStealthNode* DeStealthHead = nullptr;
 
 namespace {
-constexpr u32 ADD_SITE = 99990380;
-constexpr u32 REMOVE_SITES[] = {99990381, 99990382, 99990383};
+constexpr u32 DESTEALTH_ADD_SITE = 99990380;
+constexpr u32 DESTEALTH_REMOVE_SITES[] = {99990381, 99990382, 99990383};
 // 320 pixels or less.
 constexpr i32 DETECT_RANGE_SQUARED = 102401;
 // A detector under this effect sees nothing.
@@ -35,7 +35,7 @@ void AddDeStealthUnit(K2Object* unit) {
         Report_System_Error(123434, "Already REGISTERED DESTEALTH UNIT[%d]", unit->ID());
     auto* node = new (std::nothrow) DeStealthNode{unit, nullptr};
     if (!node) Report_System_Error(5794231, "NEW DeStealthNode ERROR in AddDeStealthUnit\n");
-    unit->AddRef(0, ADD_SITE);
+    unit->AddRef(0, DESTEALTH_ADD_SITE);
     Append_Node(&DeStealthHead, node);
     ++DeStealthCount;
     unit->MarkDeStealthRegistered();
@@ -52,7 +52,7 @@ void RemoveDeStealthUnit(K2Object* unit) {
     DeStealthNode* node = Unlink_Node(
         &DeStealthHead, unit, [](DeStealthNode* n) { return n->object; }, &place);
     if (!node) Report_System_Error(92316, "NOT EXIST OBJECT in RemoveDeStealthUnit\n");
-    unit->Release(0, REMOVE_SITES[place]);
+    unit->Release(0, DESTEALTH_REMOVE_SITES[place]);
     delete node;
     --DeStealthCount;
     unit->ClearDeStealthRegistered();

@@ -15,8 +15,8 @@ SDINode* SDIHead[SDI_TEAMS] = {};
 SDIHooks SDI_Hooks;
 
 namespace {
-constexpr u32 ADD_SITE = 99990350;
-constexpr u32 REMOVE_SITES[] = {99990351, 99990352, 99990353};
+constexpr u32 SDI_ADD_SITE = 99990350;
+constexpr u32 SDI_REMOVE_SITES[] = {99990351, 99990352, 99990353};
 constexpr i32 WHERE_ATTACK = 12000;
 constexpr i32 FIRE_SFX_CODE = 38;
 
@@ -56,7 +56,7 @@ void RegisterSDI(K2Object* unit) {
     i32 team = unit->GetTeam();
     if (!Valid_Team(team)) return;
     SDINode* node = Make_Node(unit, nullptr, 57942341, "NEW SDINode ERROR in RegisterSDI\n");
-    unit->AddRef(0, ADD_SITE);
+    unit->AddRef(0, SDI_ADD_SITE);
     Append(team, node);
 }
 
@@ -75,7 +75,7 @@ void RemoveSDI(K2Object* unit) {
     SDINode* node = Unlink_Node(
         &SDIHead[team], unit, [](SDINode* n) { return n->unit; }, &place);
     if (!node) Report_System_Error(923154, "NOT EXIST OBJECT in RemoveSDI\n");
-    unit->Release(0, REMOVE_SITES[place]);
+    unit->Release(0, SDI_REMOVE_SITES[place]);
     delete node;
     --SDICount[team];
 }
