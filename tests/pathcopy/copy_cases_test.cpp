@@ -57,6 +57,10 @@ const CopyCase Copy_Cases[] = {
      "File copy error", 1, false},
 };
 
+void PrintTo(const CopyCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class CopyCases : public testing::TestWithParam<CopyCase> {};
 
 TEST_P(CopyCases, ShowTheResultAndMirrorTheSource) {

@@ -94,7 +94,7 @@ void Read_Into(const std::string& root, const std::string& relative, Tree* tree)
             char target[4096];
             const ssize_t n = readlink(full.c_str(), target, sizeof target);
             node.bytes.assign(target, n > 0 ? static_cast<std::size_t>(n) : 0);
-        } else {
+        } else if (S_ISREG(info.st_mode)) {
             std::ifstream in(full, std::ios::binary);
             std::stringstream s;
             s << in.rdbuf();
