@@ -22,16 +22,17 @@ i32 ReadRegString(const char* keyPath, const char* valueName, char* buffer, DWOR
     HKEY key = nullptr;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, keyPath, 0, KEY_READ, &key) != ERROR_SUCCESS) return 0;
     DWORD type = 0;
-    // One byte is kept back for the terminator a stored value may lack.
-    DWORD got = size - 1;
+    DWORD got = size;
     const LONG result =
         RegQueryValueExA(key, valueName, nullptr, &type, reinterpret_cast<u8*>(buffer), &got);
     RegCloseKey(key);
     const bool text = type == REG_SZ || type == REG_EXPAND_SZ;
-    if (result != ERROR_SUCCESS || !text || got > size - 1) {
+    // A stored text may lack its terminator: it needs a byte of room then.
+    const bool ended = got > 0 && got <= size && buffer[got - 1] == 0;
+    if (result != ERROR_SUCCESS || !text || (!ended && got >= size)) {
         buffer[0] = 0;
         return 0;
     }
-    buffer[got] = 0;
+    if (!ended) buffer[got] = 0;
     return 1;
 }
