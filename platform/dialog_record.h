@@ -4,6 +4,7 @@
 // thread draws them.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -39,7 +40,7 @@ struct DialogRecord {
     int focus = -1;    // index of the edit that takes typed text
     int pressed = -1;  // index of the button held down by the mouse
     bool running = false;
-    bool ended = false;
+    std::atomic<bool> ended{false};  // EndDialog may come from any thread
     INT_PTR result = 0;
     bool dirty = true;
     ScreenPicture picture;
