@@ -272,6 +272,7 @@ INT_PTR DialogBoxIndirectParamA(HINSTANCE, const DialogTemplate* dialogTemplate,
         d->focus >= 0 ? d->controls[static_cast<std::size_t>(d->focus)]->window.get() : nullptr;
     proc(d->window, WM_INITDIALOG, reinterpret_cast<WPARAM>(focus), initParam);
     ShowWindow(d->window, SW_SHOW);
+    if (g_driver) g_driver(d->window);
     PlatformBackend& backend = Platform_Backend();
     for (;;) {
         MSG msg;

@@ -155,14 +155,18 @@ TEST_P(BadInput, ClearResultAndNothingLost) {
 
     ASSERT_EQ(run.boxes.size(), 1u) << run.err;
     EXPECT_EQ(run.boxes[0], c.box) << run.err;
-    if (*c.errMentions)
+    if (*c.errMentions) {
         EXPECT_NE(run.err.find(f.source + c.errMentions), std::string::npos) << run.err;
+    }
     const Tree after = Read_Tree(f.target);
     EXPECT_EQ(after.at("/old").bytes, "kept");
     EXPECT_TRUE(Temporary_Files(temp.path()).empty());
-    if (c.check) c.check(f, before, after);
-    // A refused target leaves the source exactly as it was.
-    if (!c.check) EXPECT_EQ(Difference(sourceBefore, Read_Tree(f.source)), "");
+    if (c.check) {
+        c.check(f, before, after);
+    } else {
+        // A refused target leaves the source exactly as it was.
+        EXPECT_EQ(Difference(sourceBefore, Read_Tree(f.source)), "");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(PathCopy, BadInput, testing::ValuesIn(Bad_Cases),

@@ -91,8 +91,9 @@ TEST_P(CopyCases, ShowTheResultAndMirrorTheSource) {
         EXPECT_EQ(Difference(expected, Read_Tree(target)), "");
         EXPECT_EQ(run.position, run.high);
     }
-    if (std::string(c.box) == "No file to copy")
+    if (std::string(c.box) == "No file to copy") {
         EXPECT_EQ(Difference(before, Read_Tree(target)), "");
+    }
     if (std::string(c.box) == "File copy error") {
         EXPECT_NE(run.err.find(target + "/data"), std::string::npos) << run.err;
         EXPECT_EQ(Read_Tree(target).at("/data").bytes, "a file in the way");

@@ -130,7 +130,7 @@ TEST(DialogLayer, ProgressBarTextsAndPicture) {
     EXPECT_LE(right, 3);
 }
 
-TEST(DialogLayer, EndedFromAnotherThread) {
+TEST(DialogLayerThreads, EndedFromAnotherThread) {
     std::thread ender;
     Platform_Set_Dialog_Driver([&](HWND dialog) {
         if (!ender.joinable()) ender = std::thread([dialog] { EndDialog(dialog, 7); });
