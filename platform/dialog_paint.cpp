@@ -171,6 +171,7 @@ void Paint_Control(Canvas& canvas, Font& font, const DialogControl& c, bool focu
 }  // namespace
 
 void Dialog_Base_Units(const char* fontName, u16 pointSize, int* baseX, int* baseY) {
+    std::lock_guard<std::recursive_mutex> hold(Dialog_Lock());
     Font& font = Font_Of(fontName, pointSize);
     *baseX = font.averageWidth > 0 ? font.averageWidth : DEFAULT_BASE_X;
     *baseY = font.height > 0 ? font.height : DEFAULT_BASE_Y;
