@@ -1,4 +1,5 @@
 #include <climits>
+#include <iterator>
 #include <thread>
 #include <vector>
 
@@ -100,14 +101,26 @@ void Stop_Copy(HWND dialog) {
 }  // namespace
 
 const DialogTemplate& TargetPath_Template() {
-    static const DialogTemplate t{DS_CENTER,     "Target Path",     222, 58, DIALOG_FONT,
-                                  DIALOG_POINTS, Target_Path_Items, 4};
+    static const DialogTemplate t{DS_CENTER,
+                                  "Target Path",
+                                  222,
+                                  58,
+                                  DIALOG_FONT,
+                                  DIALOG_POINTS,
+                                  Target_Path_Items,
+                                  static_cast<int>(std::size(Target_Path_Items))};
     return t;
 }
 
 const DialogTemplate& Progress_Template() {
-    static const DialogTemplate t{DS_CENTER,      "", 227, 79, DIALOG_FONT, DIALOG_POINTS,
-                                  Progress_Items, 3};
+    static const DialogTemplate t{DS_CENTER,
+                                  "",
+                                  227,
+                                  79,
+                                  DIALOG_FONT,
+                                  DIALOG_POINTS,
+                                  Progress_Items,
+                                  static_cast<int>(std::size(Progress_Items))};
     return t;
 }
 

@@ -5,8 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <memory>
-#include <mutex>
+#include <iterator>
 
 #include "platform/dialog.h"
 #include "platform/window_record.h"
@@ -69,7 +68,14 @@ INT_PTR Browse_Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 
 // The built-in browser: a small dialog with the folder's path to edit.
 std::string Browse_Dialog(HWND owner, const std::string& start, const std::string& title) {
-    const DialogTemplate t{DS_CENTER, title.c_str(), 240, 49, "MS Sans Serif", 8, Browse_Items, 3};
+    const DialogTemplate t{DS_CENTER,
+                           title.c_str(),
+                           240,
+                           49,
+                           "MS Sans Serif",
+                           8,
+                           Browse_Items,
+                           static_cast<int>(std::size(Browse_Items))};
     BrowseState state{start, false};
     DialogBoxIndirectParamA(nullptr, &t, owner, Browse_Proc, reinterpret_cast<LPARAM>(&state));
     return state.chosen ? state.folder : std::string();
