@@ -65,6 +65,59 @@ LRESULT Progress_Message(DialogControl* c, UINT message, WPARAM wParam, LPARAM l
     return before;
 }
 
+int Visible_Rows(const DialogRecord* d, const DialogControl& c) {
+    return d->lineHeight > 0 ? std::max(1, (c.rect.bottom - c.rect.top - 4) / d->lineHeight) : 1;
+}
+
+void Scroll_List(DialogControl* c, int top) {
+    const int last = static_cast<int>(c->items.size()) - Visible_Rows(c->owner, *c);
+    c->top = std::clamp(top, 0, std::max(0, last));
+}
+
+void Select_Item(DialogControl* c, int index) {
+    c->selected = index;
+    if (index < 0) return;
+    if (index < c->top) Scroll_List(c, index);
+    if (index >= c->top + Visible_Rows(c->owner, *c))
+        Scroll_List(c, index - Visible_Rows(c->owner, *c) + 1);
+}
+
+LRESULT List_Message(DialogControl* c, UINT message, WPARAM wParam, LPARAM lParam) {
+    const int count = static_cast<int>(c->items.size());
+    const int index = static_cast<int>(wParam);
+    switch (message) {
+        case LB_ADDSTRING: {
+            const char* text = reinterpret_cast<const char*>(lParam);
+            c->items.push_back(text ? text : "");
+            return count;
+        }
+        case LB_RESETCONTENT:
+            c->items.clear();
+            c->selected = -1;
+            c->top = 0;
+            return 0;
+        case LB_SETCURSEL:
+            Select_Item(c, index >= 0 && index < count ? index : -1);
+            return c->selected >= 0 ? c->selected : LB_ERR;
+        case LB_GETCURSEL:
+            return c->selected >= 0 ? c->selected : LB_ERR;
+        case LB_GETCOUNT:
+            return count;
+        case LB_GETTEXTLEN:
+            return index >= 0 && index < count ? static_cast<LRESULT>(c->items[index].size())
+                                               : LB_ERR;
+        case LB_GETTEXT: {
+            // The caller's buffer holds the item: LB_GETTEXTLEN tells its size.
+            char* out = reinterpret_cast<char*>(lParam);
+            if (index < 0 || index >= count || !out) return LB_ERR;
+            std::memcpy(out, c->items[index].c_str(), c->items[index].size() + 1);
+            return static_cast<LRESULT>(c->items[index].size());
+        }
+        default:
+            return 0;
+    }
+}
+
 LRESULT Control_Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     std::lock_guard<std::recursive_mutex> hold(Dialog_Lock());
     DialogControl* c = Find_Control(window);
@@ -81,6 +134,16 @@ LRESULT Control_Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         case PBM_GETPOS:
             if (c->kind == PROGRESS_CLASS) result = Progress_Message(c, message, wParam, lParam);
             break;
+        case LB_ADDSTRING:
+        case LB_RESETCONTENT:
+        case LB_SETCURSEL:
+            if (c->kind == DIALOG_LISTBOX) result = List_Message(c, message, wParam, lParam);
+            break;
+        case LB_GETCURSEL:
+        case LB_GETTEXT:
+        case LB_GETTEXTLEN:
+        case LB_GETCOUNT:
+            return c->kind == DIALOG_LISTBOX ? List_Message(c, message, wParam, lParam) : LB_ERR;
         default:
             return 0;
     }
@@ -101,8 +164,22 @@ bool Dialog_Input(DialogRecord* d, UINT message, WPARAM wParam, LPARAM lParam) {
                 if (!Inside(c.rect, x, y)) continue;
                 if (c.kind == DIALOG_EDIT) d->focus = static_cast<int>(i);
                 if (c.kind == DIALOG_BUTTON) d->pressed = static_cast<int>(i);
+                const int row = c.kind == DIALOG_LISTBOX ? List_Row(d, c, y) : -1;
+                if (row >= 0) {
+                    c.selected = row;
+                    PostMessageA(d->window, WM_COMMAND,
+                                 MAKEWPARAM(static_cast<WORD>(c.id), LBN_SELCHANGE),
+                                 reinterpret_cast<LPARAM>(c.window.get()));
+                }
             }
             break;
+        case WM_MOUSEWHEEL: {
+            // Three rows a notch, as the system scrolls.
+            const int notches = static_cast<i16>(HIWORD(wParam)) / WHEEL_DELTA;
+            for (const auto& c : d->controls)
+                if (c->kind == DIALOG_LISTBOX) Scroll_List(c.get(), c->top - 3 * notches);
+            break;
+        }
         case WM_LBUTTONUP:
             if (d->pressed >= 0) {
                 DialogControl& c = *d->controls[static_cast<std::size_t>(d->pressed)];
@@ -150,7 +227,8 @@ LRESULT Dialog_Window_Proc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
             return result;
         }
         // Only the innermost dialog takes input, as a modal one does.
-        if (message == WM_LBUTTONDOWN || message == WM_LBUTTONUP || message == WM_CHAR) {
+        if (message == WM_LBUTTONDOWN || message == WM_LBUTTONUP || message == WM_CHAR ||
+            message == WM_MOUSEWHEEL) {
             if (Is_Innermost(d)) Dialog_Input(d, message, wParam, lParam);
             return 0;
         }
@@ -177,6 +255,7 @@ DialogRecord* Make_Dialog(const DialogTemplate& t, HWND owner, DLGPROC proc) {
     d->caption = t.caption ? t.caption : "";
     d->fontName = t.fontName ? t.fontName : "";
     d->pointSize = t.pointSize;
+    d->lineHeight = baseY;
     d->width = t.cx * baseX / 4;
     d->height = t.cy * baseY / 8;
     RECT outer{0, 0, d->width, d->height};
@@ -231,6 +310,13 @@ void Show_If_Drawn(DialogRecord* d) {
 }
 
 }  // namespace
+
+int List_Row(const DialogRecord* dialog, const DialogControl& list, int y) {
+    const int inside = list.rect.top + 2;
+    if (dialog->lineHeight <= 0 || y < inside || y >= list.rect.bottom - 2) return -1;
+    const int row = (y - inside) / dialog->lineHeight + list.top;
+    return row < static_cast<int>(list.items.size()) ? row : -1;
+}
 
 std::recursive_mutex& Dialog_Lock() {
     static std::recursive_mutex lock;
@@ -387,6 +473,24 @@ bool Platform_Dialog_Progress(HWND dialog, int id, int* low, int* high, int* pos
     *high = c->high;
     *position = c->position;
     return true;
+}
+
+std::vector<std::string> Platform_Dialog_List(HWND dialog, int id) {
+    std::lock_guard<std::recursive_mutex> hold(Dialog_Lock());
+    DialogControl* c = Find_Item(Find_Dialog(dialog), id);
+    return c && c->kind == DIALOG_LISTBOX ? c->items : std::vector<std::string>();
+}
+
+void Platform_Dialog_Select(HWND dialog, int id, int index) {
+    std::lock_guard<std::recursive_mutex> hold(Dialog_Lock());
+    DialogRecord* d = Find_Dialog(dialog);
+    DialogControl* c = Find_Item(d, id);
+    if (!c || c->kind != DIALOG_LISTBOX || index < 0 || index >= static_cast<int>(c->items.size()))
+        return;
+    Select_Item(c, index);
+    PostMessageA(d->window, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), LBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(c->window.get()));
+    Wake_Dialog(d);
 }
 
 bool Platform_Dialog_Picture(HWND dialog, ScreenPicture* picture) {

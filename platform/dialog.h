@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/message.h"
 #include "platform/screen_capture.h"
@@ -23,6 +24,9 @@ constexpr UINT WM_INITDIALOG = 0x110;
 constexpr UINT WM_COMMAND = 0x111;
 constexpr UINT WM_LBUTTONDOWN = 0x201;
 constexpr UINT WM_LBUTTONUP = 0x202;
+// wParam's high word: the wheel's turn, 120 a notch, away from the user > 0.
+constexpr UINT WM_MOUSEWHEEL = 0x20A;
+constexpr int WHEEL_DELTA = 120;
 
 // Progress bar messages.
 constexpr UINT PBM_SETRANGE = WM_USER + 1;
@@ -30,6 +34,17 @@ constexpr UINT PBM_SETPOS = WM_USER + 2;
 constexpr UINT PBM_GETPOS = WM_USER + 8;
 
 constexpr WORD BN_CLICKED = 0;
+
+// List box messages and its notification.
+constexpr UINT LB_ADDSTRING = 0x180;
+constexpr UINT LB_RESETCONTENT = 0x184;
+constexpr UINT LB_SETCURSEL = 0x186;
+constexpr UINT LB_GETCURSEL = 0x188;
+constexpr UINT LB_GETTEXT = 0x189;
+constexpr UINT LB_GETTEXTLEN = 0x18A;
+constexpr UINT LB_GETCOUNT = 0x18B;
+constexpr LRESULT LB_ERR = -1;
+constexpr WORD LBN_SELCHANGE = 1;
 
 // Characters of WM_CHAR that a dialog acts on.
 constexpr WPARAM CHAR_BACKSPACE = 0x08;
@@ -47,6 +62,7 @@ constexpr DWORD DS_CENTER = 0x0800;
 constexpr const char DIALOG_EDIT[] = "Edit";
 constexpr const char DIALOG_STATIC[] = "Static";
 constexpr const char DIALOG_BUTTON[] = "Button";
+constexpr const char DIALOG_LISTBOX[] = "ListBox";
 constexpr const char PROGRESS_CLASS[] = "msctls_progress32";
 
 constexpr LPARAM MAKELPARAM(WORD low, WORD high) {
@@ -111,5 +127,9 @@ void Platform_Dialog_Press(HWND dialog, int id);
 std::string Platform_Dialog_Item_Text(HWND dialog, int id);
 // A progress bar's range and position; false for no progress bar.
 bool Platform_Dialog_Progress(HWND dialog, int id, int* low, int* high, int* position);
+// A list box's items; empty for no list box.
+std::vector<std::string> Platform_Dialog_List(HWND dialog, int id);
+// A click on a list box's item: selects it and posts LBN_SELCHANGE.
+void Platform_Dialog_Select(HWND dialog, int id, int index);
 // The dialog's client area as last drawn; false when never drawn.
 bool Platform_Dialog_Picture(HWND dialog, ScreenPicture* picture);

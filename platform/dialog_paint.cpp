@@ -155,6 +155,21 @@ void Paint_Control(Canvas& canvas, Font& font, const DialogControl& c, bool focu
         const int shift = pressed ? 1 : 0;
         const int x = r.left + (r.right - r.left - Text_Width(font, c.text)) / 2 + shift;
         Draw_Text(canvas, font, x, textTop + shift, c.text, face, BLACK);
+    } else if (c.kind == DIALOG_LISTBOX) {
+        canvas.Fill(r.left, r.top, r.right, r.bottom, WHITE);
+        canvas.Edge(r, SHADOW, WHITE);
+        canvas.Edge(RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, DARK, FACE);
+        const RECT inside{r.left + 2, r.top + 2, r.right - 2, r.bottom - 2};
+        int y = inside.top;
+        for (std::size_t i = static_cast<std::size_t>(c.top); i < c.items.size(); ++i) {
+            if (y >= inside.bottom) break;
+            const bool chosen = static_cast<int>(i) == c.selected;
+            if (chosen)
+                canvas.Fill(inside.left, y, inside.right, std::min(y + font.height, inside.bottom),
+                            BAR);
+            Draw_Text(canvas, font, inside.left + 2, y, c.items[i], inside, chosen ? WHITE : BLACK);
+            y += font.height;
+        }
     } else if (c.kind == PROGRESS_CLASS) {
         canvas.Edge(r, SHADOW, WHITE);
         const RECT inside{r.left + 2, r.top + 2, r.right - 2, r.bottom - 2};

@@ -26,6 +26,9 @@ struct DialogControl {
     int low = 0;
     int high = 100;
     int position = 0;
+    std::vector<std::string> items;  // a list box's
+    int selected = -1;
+    int top = 0;  // the first item shown
 };
 
 struct DialogRecord {
@@ -37,8 +40,9 @@ struct DialogRecord {
     std::vector<std::unique_ptr<DialogControl>> controls;
     int width = 0;  // client area, pixels
     int height = 0;
-    int focus = -1;    // index of the edit that takes typed text
-    int pressed = -1;  // index of the button held down by the mouse
+    int lineHeight = 0;  // a list box row, pixels
+    int focus = -1;      // index of the edit that takes typed text
+    int pressed = -1;    // index of the button held down by the mouse
     bool running = false;
     std::atomic<bool> ended{false};  // EndDialog may come from any thread
     INT_PTR result = 0;
@@ -55,5 +59,7 @@ DialogControl* Find_Item(DialogRecord* dialog, int id);
 
 // Draws the dialog into its picture (lock held).
 void Paint_Dialog(DialogRecord* dialog);
+// The list box row at client height y, or -1.
+int List_Row(const DialogRecord* dialog, const DialogControl& list, int y);
 // Pixels of one dialog unit across and down, for a font of the template.
 void Dialog_Base_Units(const char* fontName, u16 pointSize, int* baseX, int* baseY);

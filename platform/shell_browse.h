@@ -1,7 +1,8 @@
 // The shell's folder browser: the player picks a folder; the answer is an
 // item list that names it, freed through the shell allocator. The browser
-// is a dialog of this layer with the start folder in an edit field; tests
-// put a chooser of their own in its place.
+// is a dialog of this layer: the folder's path in an edit field over a list
+// of its sub-folders, where a click goes into one (".." up); tests put a
+// chooser of their own in its place.
 #pragma once
 
 #include <functional>

@@ -194,6 +194,12 @@ class Sdl2Backend : public PlatformBackend {
                 }
                 break;
             case SDL_MOUSEWHEEL:
+                if (PlatformWindow* window = Find(event.wheel.windowID);
+                    window && window->takesInput) {
+                    PostMessageA(window, WM_MOUSEWHEEL,
+                                 MAKEWPARAM(0, static_cast<WORD>(event.wheel.y * WHEEL_DELTA)), 0);
+                    break;
+                }
                 if (Backend_Input_Hooks.Mouse_Wheel) Backend_Input_Hooks.Mouse_Wheel(event.wheel.y);
                 break;
             case SDL_KEYDOWN:
