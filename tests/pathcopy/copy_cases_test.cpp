@@ -16,13 +16,16 @@ struct CopyCase {
     const char* name;
     std::function<void(const std::string& source, const std::string& target)> setup;
     const char* box;
-    int high;  // the progress range's top, -1 when the copy never set it
+    int high;  // the progress range's top
     bool targetMirrorsSource;
+    // The status text at the end, under the target: the last file copied,
+    // or "" for the target folder itself (shown before any copy).
+    const char* status;
 };
 
 const CopyCase Copy_Cases[] = {
-    {"OnlyTheProgram", [](const std::string&, const std::string&) {}, "No file to copy", 100,
-     false},
+    {"OnlyTheProgram", [](const std::string&, const std::string&) {}, "No file to copy", 100, false,
+     ""},
     {"ThreeFilesAndAFolderOfTwo",
      [](const std::string& s, const std::string&) {
          Make_File(s + "/a.txt", "one");
@@ -32,21 +35,21 @@ const CopyCase Copy_Cases[] = {
          Make_File(s + "/maps/first.map", "map one", 0444);
          Make_File(s + "/maps/second.map", "map two");
      },
-     "5 files copied.", 4, true},
+     "5 files copied.", 4, true, "/maps/second.map"},
     {"OneFile", [](const std::string& s, const std::string&) { Make_File(s + "/only", "x"); },
-     "1 file copied.", 0, true},
+     "1 file copied.", 0, true, "/only"},
     {"ReadOnlyTargetFileIsReplaced",
      [](const std::string& s, const std::string& t) {
          Make_File(s + "/readme", "new text", 0644, 1300000000);
          Make_File(t + "/readme", "old", 0444, 900000000);
      },
-     "1 file copied.", 0, true},
+     "1 file copied.", 0, true, "/readme"},
     {"ProgramSkippedOnlyAtTheTop",
      [](const std::string& s, const std::string&) {
          std::filesystem::create_directory(s + "/sub");
          Make_File(s + "/sub/pathcopy", "not the program", 0755);
      },
-     "1 file copied.", 0, true},
+     "1 file copied.", 0, true, "/sub/pathcopy"},
     {"FileWhereTheSourceHasAFolder",
      [](const std::string& s, const std::string& t) {
          std::filesystem::create_directory(s + "/data");
@@ -54,7 +57,7 @@ const CopyCase Copy_Cases[] = {
          Make_File(s + "/zz", "after");
          Make_File(t + "/data", "a file in the way");
      },
-     "File copy error", 1, false},
+     "File copy error", 1, false, ""},
 };
 
 void PrintTo(const CopyCase& c, std::ostream* out) {
@@ -85,6 +88,7 @@ TEST_P(CopyCases, ShowTheResultAndMirrorTheSource) {
     EXPECT_EQ(run.captions[0], "Copy");
     EXPECT_EQ(run.low, 0);
     EXPECT_EQ(run.high, c.high);
+    EXPECT_EQ(run.status, target + c.status);
     if (c.targetMirrorsSource) {
         Tree expected = Read_Tree(source);
         expected.erase(std::string("/") + PROGRAM_NAME);

@@ -41,9 +41,11 @@ RunResult Run_PathCopy(const std::string& programPath, const Script& script) {
     result.err = testing::internal::GetCapturedStderr();
     Platform_Set_Dialog_Driver(nullptr);
     Platform_Set_Module_File_Name("");
-    if (progress)
+    if (progress) {
         Platform_Dialog_Progress(progress, IDC_PROGRESS_BAR, &result.low, &result.high,
                                  &result.position);
+        result.status = Platform_Dialog_Item_Text(progress, IDC_STATUS);
+    }
     for (const MessageBoxRecord& box : Platform_Message_Boxes()) {
         result.boxes.push_back(box.text);
         result.captions.push_back(box.caption);

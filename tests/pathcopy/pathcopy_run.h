@@ -25,6 +25,7 @@ struct RunResult {
     int low = -1;          // the progress bar's range and position at the end
     int high = -1;
     int position = -1;
+    std::string status;  // the progress dialog's status text at the end
     bool progressShown = false;
     std::string err;  // standard error of the run
 };
