@@ -3,6 +3,7 @@
 // messages and input-hook calls, shows page 0 and shows message boxes.
 #pragma once
 
+#include "platform/screen_capture.h"
 #include "platform/window.h"
 
 class PlatformBackend {
@@ -27,6 +28,9 @@ class PlatformBackend {
     // hidden and only its motion counts, since the program draws its own
     // cursor. Any thread may ask; the window takes it at the next pump.
     virtual void Capture_Pointer(bool captured) = 0;
+    // Shows a picture of a window's client area that the program drew itself
+    // (a dialog); the headless backend shows nothing.
+    virtual void Show_Picture(PlatformWindow* window, const ScreenPicture& picture) {}
     // Shows a message box that was already recorded; the button pressed.
     virtual int Message_Box(HWND owner, const char* text, const char* caption, UINT type) = 0;
 };

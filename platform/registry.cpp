@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -128,6 +130,19 @@ bool Storable(const std::string& text) {
     return text.find_first_of("\t\n") == std::string::npos;
 }
 
+// Value names are found without regard to case, as the system's are; an
+// exact match comes first.
+Values::iterator Find_Value(Values& values, const std::string& name) {
+    auto exact = values.find(name);
+    if (exact != values.end()) return exact;
+    return std::find_if(values.begin(), values.end(), [&](const auto& value) {
+        return std::equal(
+            name.begin(), name.end(), value.first.begin(), value.first.end(), [](char a, char b) {
+                return std::tolower(static_cast<u8>(a)) == std::tolower(static_cast<u8>(b));
+            });
+    });
+}
+
 std::string Key_Path(HKEY root, const char* subKey) {
     return root->path + "\\" + (subKey ? subKey : "");
 }
@@ -176,7 +191,7 @@ LONG RegQueryValueExA(HKEY key, const char* name, DWORD*, DWORD* type, u8* data,
     Store store = Load();
     auto k = store.find(key->path);
     if (k == store.end()) return ERROR_FILE_NOT_FOUND;
-    auto v = k->second.find(name ? name : "");
+    auto v = Find_Value(k->second, name ? name : "");
     if (v == k->second.end()) return ERROR_FILE_NOT_FOUND;
     if (type) *type = v->second.type;
     const DWORD n = static_cast<DWORD>(v->second.bytes.size());

@@ -16,5 +16,8 @@ struct PlatformWindow {
     RECT client{};  // client area on the desktop
     int showCommand = SW_HIDE;
     std::atomic<bool> alive{true};  // messages may be posted from other threads
+    // A dialog's window: the backend posts its mouse buttons and keys to it
+    // as window messages.
+    bool takesInput = false;
     void* backendData = nullptr;  // the backend's own window, if it has one
 };

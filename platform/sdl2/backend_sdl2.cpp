@@ -9,6 +9,7 @@
 
 #include "platform/backend_input.h"
 #include "platform/ddraw.h"
+#include "platform/dialog.h"
 #include "platform/imm.h"
 #include "platform/message.h"
 #include "platform/msgbox.h"
@@ -23,6 +24,7 @@ struct SdlWindow {
     int textureWidth = 0;
     int textureHeight = 0;
     SDL_Rect shown{0, 0, 0, 0};  // where the picture lies in the window
+    ScreenPicture own;           // what the program drew itself (a dialog)
 };
 
 SdlWindow* Of(PlatformWindow* window) {
@@ -126,6 +128,15 @@ class Sdl2Backend : public PlatformBackend {
 
     void Screen_Changed() override { dirty_ = true; }
 
+    void Show_Picture(PlatformWindow* window, const ScreenPicture& picture) override {
+        SdlWindow* sdl = Of(window);
+        if (!sdl) return;
+        // A dialog keeps the size its template gives.
+        if (sdl->own.width == 0) SDL_SetWindowResizable(sdl->window, SDL_FALSE);
+        sdl->own = picture;
+        Present_Own(sdl);
+    }
+
     void Capture_Pointer(bool captured) override {
         capture_.store(captured);
         Wake();
@@ -172,6 +183,7 @@ class Sdl2Backend : public PlatformBackend {
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
+                if (Post_Dialog_Button(event.button)) break;
                 if (Backend_Input_Hooks.Mouse_Button) {
                     int button = event.button.button == SDL_BUTTON_LEFT     ? 0
                                  : event.button.button == SDL_BUTTON_RIGHT  ? 1
@@ -182,6 +194,12 @@ class Sdl2Backend : public PlatformBackend {
                 }
                 break;
             case SDL_MOUSEWHEEL:
+                if (PlatformWindow* window = Find(event.wheel.windowID);
+                    window && window->takesInput) {
+                    PostMessageA(window, WM_MOUSEWHEEL,
+                                 MAKEWPARAM(0, static_cast<WORD>(event.wheel.y * WHEEL_DELTA)), 0);
+                    break;
+                }
                 if (Backend_Input_Hooks.Mouse_Wheel) Backend_Input_Hooks.Mouse_Wheel(event.wheel.y);
                 break;
             case SDL_KEYDOWN:
@@ -193,6 +211,7 @@ class Sdl2Backend : public PlatformBackend {
                         PostMessageA(window, WM_CLOSE, 0, 0);
                     break;
                 }
+                if (event.type == SDL_KEYDOWN && Post_Dialog_Key(event.key)) break;
                 if (event.type == SDL_KEYDOWN && event.key.keysym.scancode == SDL_SCANCODE_LANG1)
                     if (PlatformWindow* window = Find(event.key.windowID))
                         Platform_Hangul_Key(window);
@@ -232,10 +251,66 @@ class Sdl2Backend : public PlatformBackend {
             case SDL_WINDOWEVENT_SIZE_CHANGED:
             case SDL_WINDOWEVENT_RESTORED:
                 dirty_ = true;
+                if (Of(window) && Of(window)->own.width > 0) Present_Own(Of(window));
                 break;
             default:
                 break;
         }
+    }
+
+    // A dialog's window takes its left button as window messages at client
+    // coordinates.
+    bool Post_Dialog_Button(const SDL_MouseButtonEvent& event) {
+        PlatformWindow* window = Find(event.windowID);
+        if (!window || !window->takesInput) return false;
+        if (event.button == SDL_BUTTON_LEFT) {
+            PostMessageA(window, event.type == SDL_MOUSEBUTTONDOWN ? WM_LBUTTONDOWN : WM_LBUTTONUP,
+                         0, MAKELPARAM(static_cast<WORD>(event.x), static_cast<WORD>(event.y)));
+        }
+        return true;
+    }
+
+    // ... and the keys that are characters to it: Return, Escape, Backspace
+    // (typed text arrives as WM_CHAR already).
+    bool Post_Dialog_Key(const SDL_KeyboardEvent& event) {
+        PlatformWindow* window = Find(event.windowID);
+        if (!window || !window->takesInput) return false;
+        WPARAM code = 0;
+        switch (event.keysym.sym) {
+            case SDLK_RETURN:
+            case SDLK_KP_ENTER:
+                code = CHAR_RETURN;
+                break;
+            case SDLK_ESCAPE:
+                code = CHAR_ESCAPE;
+                break;
+            case SDLK_BACKSPACE:
+                code = CHAR_BACKSPACE;
+                break;
+            default:
+                return true;
+        }
+        PostMessageA(window, WM_CHAR, code, 1);
+        return true;
+    }
+
+    void Present_Own(SdlWindow* sdl) {
+        const ScreenPicture& picture = sdl->own;
+        if (picture.width <= 0 || picture.height <= 0) return;
+        if (!sdl->texture || sdl->textureWidth != picture.width ||
+            sdl->textureHeight != picture.height) {
+            if (sdl->texture) SDL_DestroyTexture(sdl->texture);
+            sdl->texture =
+                SDL_CreateTexture(sdl->renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
+                                  picture.width, picture.height);
+            sdl->textureWidth = picture.width;
+            sdl->textureHeight = picture.height;
+        }
+        if (!sdl->texture) return;
+        SDL_UpdateTexture(sdl->texture, nullptr, picture.rgb.data(), picture.width * 3);
+        SDL_RenderClear(sdl->renderer);
+        SDL_RenderCopy(sdl->renderer, sdl->texture, nullptr, nullptr);
+        SDL_RenderPresent(sdl->renderer);
     }
 
     // Window pixels to page pixels: undoes the scaling of Present.
