@@ -28,6 +28,8 @@ struct SampleVoice {
     bool positional = false;
     u32 status = SMP_FREE;
     SoundData data;
+    // The file attached (null for a stream).
+    const void* file = nullptr;
     // ADPCM files are decoded into here when attached.
     std::vector<i16> decoded;
     u64 position = 0;  // frames, 16.16 fixed point

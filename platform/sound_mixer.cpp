@@ -158,6 +158,7 @@ i32 Sound_Attach_File_Locked(SampleVoice* v, const void* file, u32 size) {
     if (!AIL_WAV_info(file, size, &info)) return 0;
     v->streaming = false;
     v->decoded.clear();
+    v->file = file;
     v->data = SoundData{};
     v->data.channels = info.channels;
     v->data.rate = info.rate;

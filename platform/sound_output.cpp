@@ -83,9 +83,7 @@ void Null_Device_Record_Locked(bool start, const SampleVoice& v) {
     e.start = start;
     e.voice = v.index;
     e.positional = v.positional;
-    e.file = v.streaming ? static_cast<const void*>(v.data.bytes)
-                         : (v.decoded.empty() ? static_cast<const void*>(v.data.bytes)
-                                              : static_cast<const void*>(v.decoded.data()));
+    e.file = v.streaming ? static_cast<const void*>(v.data.bytes) : v.file;
     e.volume = v.volume;
     e.pan = v.positional ? 64 : v.pan;
     if (v.positional) Sound_Voice_Gains(v, &e.volume, &e.pan);
