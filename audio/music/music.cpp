@@ -61,12 +61,14 @@ void Free_Buffers_Locked() {
 }
 
 // Moves on to the track that follows the current one and positions the
-// archive behind its header: false when it has no entry.
+// archive behind its header: false (and no bytes) when it has no entry.
 bool Next_Track_Locked() {
     if (Play_Mode == MUSIC_MODE_IN_TURN) {
         ++Current_Track;
         if (Current_Track >= Track_Count) Current_Track = 0;
     }
+    Track_Position = 0;
+    Track_Bytes = 0;
     if (!Music_Archive.GetOffset(Current_Track, MUSIC_TRACK_HEADER_BYTES)) return false;
     const i32 size = Music_Archive.GetSize(Current_Track) - MUSIC_TRACK_HEADER_BYTES;
     Track_Bytes = size > 0 ? size : 0;
@@ -83,7 +85,9 @@ i32 Fill_Locked(u8* buffer) {
     while (filled < Buffer_Size) {
         const i32 left = Track_Bytes - Track_Position;
         if (left <= 0) {
-            if (++emptyTurns > Track_Count + 1 || !Next_Track_Locked()) break;
+            // A track without an entry (or without data) is passed over.
+            if (++emptyTurns > Track_Count + 1) break;
+            Next_Track_Locked();
             continue;
         }
         const i32 part = left < Buffer_Size - filled ? left : Buffer_Size - filled;

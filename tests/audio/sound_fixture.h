@@ -48,9 +48,15 @@ inline std::string Test_Music_Archive() {
     std::vector<std::int16_t> a(11025), b(2205);
     for (std::size_t k = 0; k < a.size(); ++k) a[k] = static_cast<std::int16_t>(k % 1000 + 1);
     for (std::size_t k = 0; k < b.size(); ++k) b[k] = static_cast<std::int16_t>(-1 - k % 500);
+    // Entries that are no playable track: cut inside the header, rates of 0
+    // and 50,000, an unknown format.
     return SpkWriter()
         .add(0, Music_Track16(22050, a))
         .add(1, Music_Track16(22050, b))
+        .add(10, std::string(10, '\1'))
+        .add(11, Music_Track(1, 0, std::string(100, '\1')))
+        .add(12, Music_Track(1, 50000, std::string(100, '\1')))
+        .add(13, Music_Track(9, 22050, std::string(100, '\1')))
         .build()
         .str();
 }
