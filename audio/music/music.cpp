@@ -164,10 +164,8 @@ i32 Music_Play(i32 track, i32 offset) {
     const i32 size = Music_Archive.GetSize(track);
     if (size < MUSIC_TRACK_HEADER_BYTES) return 0;
     u8 header[MUSIC_TRACK_HEADER_BYTES];
-    if (!Read_File(Music_Archive.File(), header, sizeof header)) {
-        std::snprintf(SystemErrorText, sizeof SystemErrorText, "%d.\n", track);
-        System_Error_Msg(SOUND_ERR_MUSIC);
-    }
+    // An entry that runs past the end of the file is a damaged archive.
+    if (!Read_File(Music_Archive.File(), header, sizeof header)) return 0;
     const u32 format = Peek_U32(header + 4);
     const u32 rate = Peek_U32(header + 8);
     if (format >= 4 || rate < 1 || rate > MUSIC_RATE_MAX) return 0;
