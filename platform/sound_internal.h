@@ -30,6 +30,7 @@ struct SampleVoice {
     SoundData data;
     // The file attached (null for a stream).
     const void* file = nullptr;
+    u32 fileBytes = 0;
     // ADPCM files are decoded into here when attached.
     std::vector<i16> decoded;
     u64 position = 0;  // frames, 16.16 fixed point

@@ -159,6 +159,7 @@ i32 Sound_Attach_File_Locked(SampleVoice* v, const void* file, u32 size) {
     v->streaming = false;
     v->decoded.clear();
     v->file = file;
+    v->fileBytes = size;
     v->data = SoundData{};
     v->data.channels = info.channels;
     v->data.rate = info.rate;

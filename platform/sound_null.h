@@ -13,6 +13,7 @@ struct NullSoundEvent {
     i32 voice = 0;       // the handle's number
     bool positional = false;
     const void* file = nullptr;  // the data the voice plays (its file or first buffer)
+    u32 fileBytes = 0;           // its size
     i32 volume = 0;
     i32 pan = 0;
     float x = 0, y = 0, z = 0;

@@ -84,6 +84,7 @@ void Null_Device_Record_Locked(bool start, const SampleVoice& v) {
     e.voice = v.index;
     e.positional = v.positional;
     e.file = v.streaming ? static_cast<const void*>(v.data.bytes) : v.file;
+    e.fileBytes = v.streaming ? v.buffers[v.playing < 0 ? 0 : v.playing].bytes : v.fileBytes;
     e.volume = v.volume;
     e.pan = v.positional ? 64 : v.pan;
     if (v.positional) Sound_Voice_Gains(v, &e.volume, &e.pan);
