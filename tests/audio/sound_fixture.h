@@ -89,6 +89,7 @@ class SoundInstallTest : public ::testing::Test {
         };
         Provider_Count = -1;
         Sound_Output_Mode = OUTPUT_MODE_3D;
+        Provider_Index = 0;
         Sound_Effects_Switch = 1;
         Music_SetMode(MUSIC_MODE_IN_TURN);
         ASSERT_EQ(Sound_Init(), 1);
