@@ -87,6 +87,7 @@ class SoundInstallTest : public ::testing::Test {
             *cx = 10;
             *cy = 10;
         };
+        Before_Start();
         Provider_Count = -1;
         Sound_Output_Mode = OUTPUT_MODE_3D;
         Provider_Index = 0;
@@ -102,6 +103,8 @@ class SoundInstallTest : public ::testing::Test {
         Platform_Sound_Manual_Timers(false);
         Platform_Clock_Release();
     }
+    // What a test sets up before the sound system starts.
+    virtual void Before_Start() {}
     // The sound id each channel last started.
     std::vector<i32> Channel_Ids() const {
         std::vector<i32> ids;
