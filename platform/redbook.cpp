@@ -7,8 +7,10 @@
 #include <iterator>
 #include <vector>
 
+#include "platform/audio_decode.h"
 #include "platform/lowio.h"
 #include "platform/sound_internal.h"
+#include "platform/sound_wav.h"
 
 struct RedbookDrive {
     i32 letter = 0;
@@ -23,7 +25,7 @@ namespace {
 
 constexpr u32 TRACK_SPAN_MS = 10000000;
 constexpr u32 MAX_TRACKS = 99;
-constexpr const char* TRACK_EXTENSIONS[] = {"wav"};
+constexpr const char* TRACK_EXTENSIONS[] = {"wav", "ogg", "flac", "mp3"};
 
 i32 g_letter = 'd';
 std::string g_folder;
@@ -53,6 +55,30 @@ bool Disc_Present(const std::string& folder) {
     std::error_code ec;
     return !folder.empty() &&
            std::filesystem::is_directory(Platform_Resolve_Path(folder.c_str()), ec);
+}
+
+bool Is_Wav(const std::string& path) {
+    return path.size() > 4 && path.compare(path.size() - 4, 4, ".wav") == 0;
+}
+
+// The track as a WAV file the mixer plays: WAV tracks as they are, others
+// decoded (empty when that fails).
+void Load_Track(const std::string& path, std::vector<u8>* bytes) {
+    if (Is_Wav(path)) {
+        std::ifstream f(path, std::ios::binary);
+        bytes->assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+        return;
+    }
+    std::vector<i16> frames;
+    if (!Platform_Decode_Audio_File(path, &frames)) return;
+    const u32 dataBytes = static_cast<u32>(frames.size() * 2);
+    bytes->resize(44 + dataBytes);
+    Write_Pcm_Wav_Header(bytes->data(), dataBytes, 2, SOUND_OUTPUT_RATE, 16);
+    for (std::size_t k = 0; k < frames.size(); ++k) {
+        const u16 v = static_cast<u16>(frames[k]);
+        (*bytes)[44 + 2 * k] = static_cast<u8>(v & 0xFF);
+        (*bytes)[45 + 2 * k] = static_cast<u8>(v >> 8);
+    }
 }
 
 void Stop_Voice_Locked(RedbookDrive* d) {
@@ -128,10 +154,7 @@ u32 AIL_redbook_play(HREDBOOK drive, u32 startMs, u32 endMs) {
     const u32 track = startMs / TRACK_SPAN_MS;
     const std::string path = Track_File(drive->folder, track);
     std::vector<u8> bytes;
-    if (!path.empty()) {
-        std::ifstream f(path, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-    }
+    if (!path.empty()) Load_Track(path, &bytes);
     std::lock_guard<std::mutex> g(Sound_Lock());
     Stop_Voice_Locked(drive);
     drive->lastTrack = track;

@@ -1,6 +1,7 @@
 // CD audio ("redbook") over disc folders: a drive letter answers with a
-// folder that holds the disc's audio tracks as files Track02.wav,
-// Track03.wav, ... (track 1 of a game disc is its data track and has no
+// folder that holds the disc's audio tracks as files Track02.ogg,
+// Track03.flac, ... (WAV, Ogg Vorbis, FLAC or MP3; all but WAV decoded
+// through FFmpeg; track 1 of a game disc is its data track and has no
 // file). Tracks play through the mixer while the output is open.
 #pragma once
 

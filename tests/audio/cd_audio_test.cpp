@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/audio_decode.h"
 #include "tests/audio/sound_fixture.h"
 
 namespace {
@@ -123,4 +124,24 @@ TEST_F(NoCd, MusicStreamsFromTheArchive) {
     CDAudio probe;
     EXPECT_EQ(probe.Open(), 0);
     EXPECT_EQ(probe.State(), CD_STATE_NONE);
+}
+
+TEST_F(CdPlayer, CompressedTracksAreDecodedAndDamagedOnesStaySilent) {
+    if (!Platform_Has_Audio_Decoder()) GTEST_SKIP() << "built without FFmpeg";
+    // FFmpeg goes by the content: a WAV file of 11,025 Hz mono under an Ogg
+    // name takes the decoder's path and is resampled to the output.
+    std::filesystem::remove(dir.file("CD/Track04.wav"));
+    dir.write("CD/Track04.ogg", Wav_Pcm16(std::vector<std::int16_t>(11025, 9000), 1, 11025).str());
+    std::filesystem::remove(dir.file("CD/Track05.wav"));
+    dir.write("CD/Track05.flac", "fLaC and then nothing a decoder can read");
+    ASSERT_EQ(CD_Audio.PlayTrack(4), 4);
+    EXPECT_EQ(CD_Audio.IsPlaying(), 1);
+    const auto out = Null_Sound_Mix(2000);
+    // Mono spreads to both sides 3 dB down.
+    EXPECT_NEAR(out[2000], 6364, 200);
+    EXPECT_NEAR(out[2001], 6364, 200);
+    Platform_Clock_Advance(1100);
+    EXPECT_EQ(CD_Audio.IsPlaying(), 0);  // a second long
+    ASSERT_EQ(CD_Audio.PlayTrack(5), 5);
+    EXPECT_EQ(CD_Audio.IsPlaying(), 0);
 }
