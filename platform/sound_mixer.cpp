@@ -71,23 +71,52 @@ void At_End(SampleVoice* v) {
     Finish(v);
 }
 
+// 16-bit data at the output's rate: a run of frames straight from the data.
+// Gains are in 65536ths, so full volume centred adds each value unchanged.
+u32 Mix_Run16(SampleVoice* v, i32* acc, u32 frames, i32 gainL, i32 gainR) {
+    const u32 at = static_cast<u32>(v->position >> 16);
+    const u32 n = std::min(frames, v->data.frames - at);
+    const u8* p = v->data.bytes + static_cast<std::size_t>(at) * 2 * v->data.channels;
+    auto value = [](const u8* q) { return static_cast<i32>(static_cast<i16>(q[0] | (q[1] << 8))); };
+    if (v->data.channels == 2) {
+        for (u32 f = 0; f < n; ++f, p += 4) {
+            acc[2 * f] += static_cast<i32>((static_cast<i64>(value(p)) * gainL) >> 16);
+            acc[2 * f + 1] += static_cast<i32>((static_cast<i64>(value(p + 2)) * gainR) >> 16);
+        }
+    } else {
+        for (u32 f = 0; f < n; ++f, p += 2) {
+            const i64 s = value(p);
+            acc[2 * f] += static_cast<i32>((s * gainL) >> 16);
+            acc[2 * f + 1] += static_cast<i32>((s * gainR) >> 16);
+        }
+    }
+    v->position += static_cast<u64>(n) << 16;
+    return n;
+}
+
 void Mix_Voice(SampleVoice* v, i32* acc, u32 frames) {
     i32 volume = 0, pan = 64;
     Sound_Voice_Gains(*v, &volume, &pan);
-    // Full volume and a centred pan pass the data through unchanged.
-    const i32 gainL = volume * (pan <= 64 ? 64 : (127 - pan) * 64 / 63);
-    const i32 gainR = volume * std::min(pan, 64);
+    const i32 sideL = pan <= 64 ? 64 : (127 - pan) * 64 / 63;
+    const i32 sideR = std::min(pan, 64);
+    const i32 gainL = static_cast<i32>(static_cast<i64>(volume) * sideL * 65536 / (127 * 64));
+    const i32 gainR = static_cast<i32>(static_cast<i64>(volume) * sideR * 65536 / (127 * 64));
     for (u32 f = 0; f < frames && v->status == SMP_PLAYING;) {
         const u32 at = static_cast<u32>(v->position >> 16);
         if (at >= v->data.frames || !v->data.bytes) {
             At_End(v);
             continue;
         }
+        const u32 step = Step_Of(v->data.rate);
+        if (step == 0x10000 && v->data.bits == 16 && (v->position & 0xFFFF) == 0) {
+            f += Mix_Run16(v, acc + 2 * f, frames - f, gainL, gainR);
+            continue;
+        }
         i32 l = 0, r = 0;
         Frame_At(v->data, at, &l, &r);
-        acc[2 * f] += l * gainL / (127 * 64);
-        acc[2 * f + 1] += r * gainR / (127 * 64);
-        v->position += Step_Of(v->data.rate);
+        acc[2 * f] += static_cast<i32>((static_cast<i64>(l) * gainL) >> 16);
+        acc[2 * f + 1] += static_cast<i32>((static_cast<i64>(r) * gainR) >> 16);
+        v->position += step;
         ++f;
     }
 }
