@@ -36,5 +36,6 @@ void Sdl2_Audio_Close() {
     if (!g_device) return;
     SDL_CloseAudioDevice(g_device);
     g_device = 0;
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    // The audio system stays up (SDL_Quit ends it with the window's): ended
+    // on its own, it drops the bus connection it made.
 }
