@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -28,6 +29,7 @@ std::vector<NullSoundEvent> g_events;
 u64 g_audible = 0;
 
 constexpr u32 NULL_CHUNK_FRAMES = 4096;
+constexpr u64 NULL_CATCH_UP_MAX_FRAMES = 60ull * SOUND_OUTPUT_RATE;
 
 void Null_Mix_Frames_Locked(u32 frames, std::vector<i16>* keep) {
     static std::vector<i16> chunk;
@@ -73,7 +75,9 @@ void Null_Device_Catch_Up_Locked() {
     g_lastMs = now;
     const u64 target = g_elapsedMs * SOUND_OUTPUT_RATE / 1000;
     if (target <= g_mixedFrames) return;
-    const u64 frames = target - g_mixedFrames;
+    // A clock that jumped (or was set back) is followed, not mixed for: a
+    // minute is more than any voice still has to play.
+    const u64 frames = std::min<u64>(target - g_mixedFrames, NULL_CATCH_UP_MAX_FRAMES);
     g_mixedFrames = target;
     Null_Mix_Frames_Locked(static_cast<u32>(frames), g_capture ? &g_captured : nullptr);
 }

@@ -168,3 +168,16 @@ TEST_F(SoundMixer, TimersRunOnTheirThreadAndWhenFired) {
     AIL_stop_timer(t);
     AIL_release_timer_handle(t);
 }
+
+TEST_F(SoundMixer, AClockSetBackIsFollowedWithoutMixingItsGap) {
+    const std::string wav = Wav_Pcm16(std::vector<std::int16_t>(2205, 100), 1, 22050).str();
+    HSAMPLE s = AIL_allocate_sample_handle(driver);
+    AIL_init_sample(s);
+    AIL_set_sample_file(s, wav.data(), static_cast<u32>(wav.size()));
+    AIL_start_sample(s);
+    Platform_Clock_Set(0);  // 2^32 - 1000 ms later, as the counter wraps
+    EXPECT_EQ(AIL_sample_status(s), SMP_DONE);
+    AIL_start_sample(s);
+    Platform_Clock_Advance(50);
+    EXPECT_EQ(AIL_sample_status(s), SMP_PLAYING);
+}
