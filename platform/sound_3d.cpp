@@ -8,8 +8,8 @@
 namespace {
 
 std::vector<std::string>& Providers() {
-    static std::vector<std::string> names{"Fast 2D"};
-    return names;
+    static auto* names = new std::vector<std::string>{"Fast 2D"};
+    return *names;
 }
 
 // The provider that is open (-1 none); every provider mixes the same way.

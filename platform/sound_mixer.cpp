@@ -7,13 +7,15 @@
 
 namespace {
 
+// The mixer's state is made once and never destroyed: the output's thread
+// may still mix while the program ends.
 std::array<Sample3DVoice, SOUND_VOICE_COUNT>& Pool() {
-    static std::array<Sample3DVoice, SOUND_VOICE_COUNT> pool = [] {
-        std::array<Sample3DVoice, SOUND_VOICE_COUNT> p;
-        for (i32 k = 0; k < SOUND_VOICE_COUNT; ++k) p[k].index = k;
+    static auto* pool = [] {
+        auto* p = new std::array<Sample3DVoice, SOUND_VOICE_COUNT>;
+        for (i32 k = 0; k < SOUND_VOICE_COUNT; ++k) (*p)[k].index = k;
         return p;
     }();
-    return pool;
+    return *pool;
 }
 
 u32 Step_Of(u32 rate) {
@@ -124,8 +126,8 @@ void Mix_Voice(SampleVoice* v, i32* acc, u32 frames) {
 }  // namespace
 
 std::mutex& Sound_Lock() {
-    static std::mutex lock;
-    return lock;
+    static auto* lock = new std::mutex;
+    return *lock;
 }
 
 Sample3DVoice* Sound_Voices() {
@@ -152,7 +154,8 @@ void Sound_Voice_Gains(const SampleVoice& v, i32* volume, i32* pan) {
 }
 
 void Sound_Mix_Locked(i16* out, u32 frames) {
-    static std::vector<i32> acc;
+    static auto* accumulator = new std::vector<i32>;
+    std::vector<i32>& acc = *accumulator;
     acc.assign(static_cast<std::size_t>(frames) * 2, 0);
     for (auto& v : Pool())
         if (v.allocated && v.status == SMP_PLAYING) Mix_Voice(&v, acc.data(), frames);

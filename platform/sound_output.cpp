@@ -24,15 +24,17 @@ u32 g_lastMs = 0;
 u64 g_elapsedMs = 0;
 u64 g_mixedFrames = 0;
 bool g_capture = false;
-std::vector<i16> g_captured;
-std::vector<NullSoundEvent> g_events;
+// Kept past the statics' end, like the mixer's state.
+std::vector<i16>& g_captured = *new std::vector<i16>;
+std::vector<NullSoundEvent>& g_events = *new std::vector<NullSoundEvent>;
 u64 g_audible = 0;
 
 constexpr u32 NULL_CHUNK_FRAMES = 4096;
 constexpr u64 NULL_CATCH_UP_MAX_FRAMES = 60ull * SOUND_OUTPUT_RATE;
 
 void Null_Mix_Frames_Locked(u32 frames, std::vector<i16>* keep) {
-    static std::vector<i16> chunk;
+    static auto* scratch = new std::vector<i16>;
+    std::vector<i16>& chunk = *scratch;
     while (frames > 0) {
         const u32 n = frames < NULL_CHUNK_FRAMES ? frames : NULL_CHUNK_FRAMES;
         chunk.resize(static_cast<std::size_t>(n) * 2);

@@ -1,5 +1,6 @@
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <thread>
 
 #include "platform/sound_internal.h"
@@ -25,8 +26,8 @@ bool g_quit = false;
 // Made once and never destroyed: a program may end with timers running.
 std::thread* g_thread = nullptr;
 std::condition_variable& Wakeup() {
-    static std::condition_variable cv;
-    return cv;
+    static auto* cv = new std::condition_variable;
+    return *cv;
 }
 
 Clock::duration Period(const TimerSlot& t) {
@@ -82,6 +83,10 @@ HTIMER AIL_register_timer(AILTIMERCB callback) {
         if (!g_thread) {
             g_quit = false;
             g_thread = new std::thread(Timer_Thread);
+            // Callbacks use what the program's statics hold: the thread ends
+            // before they are destroyed (those made later end after it).
+            static const bool registered = std::atexit(Sound_Timers_Shutdown) == 0;
+            (void)registered;
         }
         return k;
     }
