@@ -269,8 +269,9 @@ i32 GetHitSound(i32 material, i32 hitKind) {
     if (material == HIT_NONE) return 0;
     if (hitKind >= SOUND_STATUS_FIRST && hitKind <= SOUND_STATUS_LAST) return hitKind;
     if (hitKind == HIT_NONE) return 0;
-    if (material < 0 || material >= HIT_MATERIALS || hitKind < 0 || hitKind >= HIT_KINDS)
-        System_Error(SOUND_ERR_HIT_SOUND);
+    // The two come from the definitions: a value the table has no sound for
+    // is heard as nothing, not as the end of the game.
+    if (material < 0 || material >= HIT_MATERIALS || hitKind < 0 || hitKind >= HIT_KINDS) return 0;
     return SOUND_HIT_FIRST + material + 10 * hitKind;
 }
 

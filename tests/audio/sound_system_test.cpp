@@ -128,6 +128,9 @@ TEST_F(SoundSystem, HitSoundsAndVolumes) {
     EXPECT_EQ(GetHitSound(9999, 3), 0);
     EXPECT_EQ(GetHitSound(1, 9999), 0);
     EXPECT_EQ(GetHitSound(0, 0), 701);
+    EXPECT_EQ(GetHitSound(4, 0), 0);  // no such material
+    EXPECT_EQ(GetHitSound(3, 6), 0);  // no such hit kind
+    EXPECT_EQ(GetHitSound(-1, 2), 0);
     const struct {
         i32 set, stored;
     } volumes[] = {{200, 127}, {-5, 0}, {0, 0}, {127, 127}, {64, 64}};
