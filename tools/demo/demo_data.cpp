@@ -8,7 +8,6 @@
 #include "tools/demo/demo_fog.h"
 #include "tools/demo/demo_install.h"
 #include "tools/demo/demo_map.h"
-#include "tools/demo/demo_sounds.h"
 #include "tools/demo/demo_model.h"
 #include "tools/demo/demo_shapes.h"
 #include "tools/demo/demo_sounds.h"
