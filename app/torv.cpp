@@ -1,6 +1,7 @@
 // torv [-tcpiphost ID [MAP]] [-tcpipjoin ID HOST] [ARENAHALL SERVER ID] [-cpN]:
 // the game, started from its installation folder.
 #include "ai/install/game_hooks.h"
+#include "ai/install/sound_game_hooks.h"
 #include "control/command/user_cmd_shell_hooks.h"
 #include "control/repaint/map_view_layer.h"
 #include "control/repaint/repaint_shell_hooks.h"
@@ -10,6 +11,7 @@
 
 int main(int argc, char** argv) {
     Install_Game_Hooks();
+    Install_Sound_Game_Hooks();
     Install_Repaint_Shell_Hooks();
     Install_Map_View_Layer();
     Install_Unit_Control();

@@ -6,6 +6,7 @@
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/window_record.h"
+#include "platform/window_timer.h"
 
 namespace {
 std::mutex g_message_lock;
@@ -39,6 +40,7 @@ void Queue(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 
 BOOL PeekMessageA(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT removeFlag) {
     Platform_Backend().Pump_Events();
+    Platform_Post_Due_Timers();
     return Take(msg, window, filterMin, filterMax, (removeFlag & PM_REMOVE) != 0) ? 1 : 0;
 }
 
@@ -46,6 +48,7 @@ BOOL GetMessageA(MSG* msg, HWND window, UINT filterMin, UINT filterMax) {
     PlatformBackend& backend = Platform_Backend();
     for (;;) {
         backend.Pump_Events();
+        Platform_Post_Due_Timers();
         if (Take(msg, window, filterMin, filterMax, true)) return msg->message == WM_QUIT ? 0 : 1;
         backend.Wait_Events(10);
     }

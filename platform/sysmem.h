@@ -14,3 +14,9 @@ void GlobalFree(void* block);
 // Tests: refuse requests above maxBytes (0 = no limit), as a system short of
 // memory would.
 void Platform_Set_Global_Alloc_Limit(std::size_t maxBytes);
+
+// The machine's memory, as far as the game asks.
+struct MEMORYSTATUS {
+    u64 dwTotalPhys;
+};
+void GlobalMemoryStatus(MEMORYSTATUS* status);

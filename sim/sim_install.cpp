@@ -1,6 +1,7 @@
 #include "sim/sim_install.h"
 
 #include "ai/install/game_hooks.h"
+#include "ai/install/sound_game_hooks.h"
 #include "control/repaint/map_view_layer.h"
 #include "control/repaint/repaint_shell_hooks.h"
 #include "control/select/unit_control_install.h"
@@ -10,6 +11,8 @@
 
 void Install_Sim_Hooks() {
     Install_Game_Hooks();
+    // Sound plays on the null device unless a window's audio is there.
+    Install_Sound_Game_Hooks();
     // Scripted orders take the players' path: machines, checks, spreading.
     Install_Unit_Control();
     Install_Machines();

@@ -23,6 +23,7 @@
 #include "platform/codepage.h"
 #include "sim/sim_install.h"
 #include "sim/sim_orders.h"
+#include "sim/sim_sound.h"
 #include "sim/sim_state_hash.h"
 #include "sim/sim_teams.h"
 #include "sim/sim_view.h"
@@ -220,6 +221,7 @@ bool Sim_Battle::Begin(const SimOptions& options, std::FILE* err) {
     started = true;
     view = options.view;
     if (!Start_Engine(options, err)) return false;
+    Sim_Sound_Start();
     const i32 loading = load.empty() ? 0 : 1;
     if (loading ? !Loaded_Battle(load, &seed, err)
                 : !New_Battle(Map_Path(options.map), options.localTeam, err))
@@ -262,6 +264,7 @@ Sim_Battle::~Sim_Battle() {
     }
     if (!started) return;
     EndGame();
+    Sim_Sound_Stop();
     FreeGameData();
     if (view) Sim_View_Close();
     Engine_Shutdown();

@@ -4,8 +4,10 @@
 #include <thread>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/message.h"
 #include "platform/window_record.h"
+#include "platform/window_timer.h"
 
 namespace {
 std::vector<UINT> g_seen;
@@ -131,4 +133,27 @@ TEST(WindowMessagesThreads, GetMessageWaitsForAPostFromAnotherThread) {
     EXPECT_EQ(msg.message, WM_QUIT);
     EXPECT_EQ(msg.wParam, 4u);
     poster.join();
+}
+
+TEST_F(Windows, TimersPostTheirMessageEachPeriodOfTheClock) {
+    Platform_Clock_Drive(500);
+    HWND w = Make();
+    ASSERT_NE(SetTimer(w, 7, 10000, nullptr), 0u);
+    MSG msg{};
+    EXPECT_EQ(PeekMessageA(&msg, w, WM_TIMER, WM_TIMER, PM_REMOVE), 0);
+    Platform_Clock_Advance(9999);
+    EXPECT_EQ(PeekMessageA(&msg, w, WM_TIMER, WM_TIMER, PM_REMOVE), 0);
+    Platform_Clock_Advance(1);
+    ASSERT_EQ(PeekMessageA(&msg, w, WM_TIMER, WM_TIMER, PM_REMOVE), 1);
+    EXPECT_EQ(msg.wParam, 7u);
+    // One message a period, however late the look.
+    Platform_Clock_Advance(35000);
+    EXPECT_EQ(PeekMessageA(&msg, w, WM_TIMER, WM_TIMER, PM_REMOVE), 1);
+    EXPECT_EQ(PeekMessageA(&msg, w, WM_TIMER, WM_TIMER, PM_REMOVE), 0);
+    EXPECT_EQ(KillTimer(w, 7), 1);
+    EXPECT_EQ(KillTimer(w, 7), 0);
+    Platform_Clock_Advance(20000);
+    EXPECT_EQ(PeekMessageA(&msg, w, WM_TIMER, WM_TIMER, PM_REMOVE), 0);
+    DestroyWindow(w);
+    Platform_Clock_Release();
 }

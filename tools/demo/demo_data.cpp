@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "tools/formats/clm_writer.h"
 #include "tools/demo/demo_art.h"
 #include "tools/demo/demo_defs.h"
 #include "tools/demo/demo_fog.h"
@@ -11,7 +10,9 @@
 #include "tools/demo/demo_map.h"
 #include "tools/demo/demo_model.h"
 #include "tools/demo/demo_shapes.h"
+#include "tools/demo/demo_sounds.h"
 #include "tools/demo/demo_tiles.h"
+#include "tools/formats/clm_writer.h"
 #include "tools/formats/hmx_writer.h"
 #include "tools/formats/pak_writer.h"
 #include "tools/formats/syf_writer.h"
@@ -98,7 +99,11 @@ bool Demo_Write_Installation(const std::string& dir, std::string* error) {
     files.push_back({DEMO_X_MODEL, Demo_X_Model_Bytes()});
     files.push_back({DEMO_DATABASE, Demo_Database()});
     files.push_back({DEMO_MAP, Demo_Map()});
+    for (auto& file : Demo_Sound_Files()) files.push_back(std::move(file));
     for (const auto& [name, bytes] : files) {
+        // The music and speech archives live in folders of their own.
+        std::filesystem::create_directories(std::filesystem::path(dir + "/" + name).parent_path(),
+                                            code);
         if (!ByteWriter().bytes(bytes).save(dir + "/" + name)) {
             *error = "cannot write " + dir + "/" + name;
             return false;

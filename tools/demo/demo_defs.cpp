@@ -1,8 +1,9 @@
 #include "tools/demo/demo_defs.h"
 
+#include "tools/demo/demo_sounds.h"
+#include "tools/demo/demo_textured.h"
 #include "tools/formats/dbx_writer.h"
 #include "tools/formats/def_row_writer.h"
-#include "tools/demo/demo_textured.h"
 #include "tools/formats/mot_writer.h"
 
 namespace {
@@ -121,6 +122,8 @@ std::string Demo_Database() {
                               .i32_at(41, w.reload)
                               .i32_at(73, ENEMIES)  // whom its hits count on
                               .i32_at(77, GROUND_TARGETS)
+                              .i32_at(85, Demo_Fire_Sound(t.weapon))
+                              .i32_at(89, Demo_Impact_Sound(t.weapon))
                               .u8_at(WEAPON_LEVELS_OFFSET, 1)
                               .str());
         bullets.push_back(Bullet_Row(t.bullet, Name("BL", g))

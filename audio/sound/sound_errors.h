@@ -1,0 +1,18 @@
+// Fatal error codes of the sound system.
+#pragma once
+
+#include "platform/types.h"
+
+constexpr i32 SOUND_ERR_MUSIC_SHUTDOWN = 2053400;
+constexpr i32 SOUND_ERR_EFFECTS_SHUTDOWN = 2053401;
+constexpr i32 SOUND_ERR_NO_PROVIDER = 2053402;
+constexpr i32 SOUND_ERR_PROVIDER_OPEN = 2053403;
+constexpr i32 SOUND_ERR_SAMPLE_FORMAT = 2053404;
+constexpr i32 SOUND_ERR_MANAGER = 2053405;
+constexpr i32 SOUND_ERR_SET_SAMPLE = 2053406;
+constexpr i32 SOUND_ERR_PACKS = 2053407;
+constexpr i32 SOUND_ERR_OUTPUT_CHOICE = 2053408;
+constexpr i32 SOUND_ERR_SAMPLE_FILE = 2053409;
+constexpr i32 SOUND_ERR_MUSIC = 2053411;
+constexpr i32 SOUND_ERR_SPEECH = 2053412;
+constexpr i32 SOUND_ERR_CD_TRACK = 2053413;

@@ -1,0 +1,105 @@
+#include "audio/speech/briefing_speech.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/text/font.h"
+#include "tests/audio/sound_fixture.h"
+
+namespace {
+
+// A speech recognisable by its length in frames.
+std::string Speech_Wav(std::uint32_t frames) {
+    return Wav_Pcm16(Synth_Tone(22050, frames, 300, 8000), 1, 22050).str();
+}
+
+std::vector<u32> Started_Sizes() {
+    std::vector<u32> sizes;
+    for (const auto& e : Starts_Of(Null_Sound_Events())) sizes.push_back(e.fileBytes);
+    return sizes;
+}
+
+}  // namespace
+
+class BriefingSpeech : public SoundInstallTest {
+  protected:
+    void SetUp() override {
+        SoundInstallTest::SetUp();
+        std::filesystem::create_directories(dir.file("SOUND"));
+        dir.write("SOUND/BRIEF.SPK", SpkWriter()
+                                         .add(8023, Speech_Wav(1000))
+                                         .add(8045, Speech_Wav(3000))
+                                         .add(8011, "not a sound")
+                                         .build()
+                                         .str());
+        dir.write("SOUND/BRIEF2.SPK", SpkWriter().add(8023, Speech_Wav(2000)).build().str());
+        codePage = Get_Code_Page();
+    }
+    void TearDown() override {
+        Set_Code_Page(codePage);
+        SoundInstallTest::TearDown();
+    }
+    static u32 Size_Of(std::uint32_t frames) { return static_cast<u32>(Speech_Wav(frames).size()); }
+    i32 codePage = 0;
+};
+
+TEST_F(BriefingSpeech, SampleIdsOfPages) {
+    EXPECT_EQ(BriefingSampleId(2, 3), 8023);
+    EXPECT_EQ(ObjectivesPage2SampleId(4), 8045);
+}
+
+TEST_F(BriefingSpeech, TheKoreanEditionSpeaksFromItsOwnArchive) {
+    const struct {
+        i32 codePage;
+        i32 id;
+        u32 frames;
+    } cases[] = {{949, 8023, 2000}, {1252, 8023, 1000}, {949, 8045, 3000}, {1252, 8045, 3000}};
+    for (const auto& c : cases) {
+        Set_Code_Page(c.codePage);
+        Null_Sound_Clear_Events();
+        ASSERT_EQ(PlayBriefingSpeech(c.id), 1);
+        EXPECT_EQ(Started_Sizes(), std::vector<u32>{Size_Of(c.frames)})
+            << c.codePage << " " << c.id;
+        StopBriefingSpeech(c.id);
+        EXPECT_EQ(Sample_Manager->GetSample(c.id), nullptr);
+    }
+}
+
+TEST_F(BriefingSpeech, ADamagedKoreanArchiveFallsBackToTheOther) {
+    dir.write("SOUND/BRIEF2.SPK", std::string("\x01\0\0\0\0\0\0\0\x77\x1f\0", 11));
+    Set_Code_Page(949);
+    ASSERT_EQ(PlayBriefingSpeech(8023), 1);
+    EXPECT_EQ(Started_Sizes(), std::vector<u32>{Size_Of(1000)});
+    StopBriefingSpeech(8023);
+}
+
+TEST_F(BriefingSpeech, SpeechPlaysIn2DAndTheStopRestoresTheProvider) {
+    Platform_Sound_Set_Providers(
+        {"Fast 2D", "Dolby Surround", "RSX 3D Audio", "DirectSound3D software emulation"});
+    ASSERT_EQ(SetSoundProvider(4), 1);
+    ASSERT_EQ(Effects_On, 1);
+    ASSERT_EQ(Sound_Output_Mode, OUTPUT_MODE_3D);
+    ASSERT_EQ(PlayBriefingSpeech(8045), 1);
+    EXPECT_EQ(Sound_Output_Mode, OUTPUT_MODE_2D);
+    EXPECT_EQ(Speech_Remembered_Choice, 4);
+    const auto starts = Starts_Of(Null_Sound_Events());
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_FALSE(starts[0].positional);
+    StopBriefingSpeech(8045);
+    EXPECT_EQ(Sound_Output_Choice, 4);
+    EXPECT_EQ(Sound_Output_Mode, OUTPUT_MODE_3D);
+    EXPECT_EQ(Speech_Remembered_Choice, 0);
+}
+
+TEST_F(BriefingSpeech, MissingOrDamagedSpeechIsSilent) {
+    for (i32 id : {8099, 8011}) {
+        Null_Sound_Clear_Events();
+        EXPECT_EQ(PlayBriefingSpeech(id), 1) << id;
+        EXPECT_TRUE(Starts_Of(Null_Sound_Events()).empty()) << id;
+        StopBriefingSpeech(id);
+    }
+    std::filesystem::remove(dir.file("SOUND/BRIEF.SPK"));
+    EXPECT_EQ(PlayBriefingSpeech(8045), 0);
+    Effects_On = 0;
+    EXPECT_EQ(PlayBriefingSpeech(8045), 0);
+    Effects_On = 1;
+}
