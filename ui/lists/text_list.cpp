@@ -73,6 +73,12 @@ i32 Wrap_Text(char* out, const char* text, i32 size, MemHandle font, i32 width) 
         }
         const bool dbcs = UI_Is_Lead_Byte(c);
         if (dbcs && (at + 1 >= end || src[at + 1] == 0)) break;
+        // A lead byte before a line break has no character to make: it is
+        // dropped, so that the lines split at the break hold whole ones.
+        if (dbcs && (src[at + 1] == '\n' || src[at + 1] == '\r')) {
+            ++at;
+            continue;
+        }
         const i32 bytes = dbcs ? 2 : 1;
         if (o + bytes > limit) break;
         const i32 w = Font_CharAdvance(font, dbcs ? c * 256u + src[at + 1] : c);
