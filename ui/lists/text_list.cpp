@@ -18,8 +18,10 @@ Control* List_AddTextLine(Control* list, const char* text, i32 x, i32 y, MemHand
     bool any = false;
     for (Control* c = list->FirstChild(); c; c = c->next) {
         largest = std::max(largest, c->id);
-        below =
-            any ? std::max(below, c->Bottom() - list->Top() + 2) : c->Bottom() - list->Top() + 2;
+        // Two clear pixels under the lowest line: the scroll bars step by a
+        // row's height + 2.
+        const i32 under = c->Bottom() + 1 - list->Top() + 2;
+        below = any ? std::max(below, under) : under;
         any = true;
     }
     const i32 fontInt = font;
