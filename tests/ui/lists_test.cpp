@@ -191,3 +191,16 @@ TEST_F(Lists, TreeHelpersSearchDepthFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Lists, ADropDownOutlivingItsBoardIsDetachedFromIt) {
+    ASSERT_EQ(DropDown_Open(Anchor(), NAMES[0], sizeof NAMES[0], 3), 1);
+    Control* open = PanelManager.openDropDown;
+    board.reset();
+    EXPECT_EQ(open->parent, nullptr);
+    EXPECT_EQ(DropDown_Open(nullptr, nullptr, 0, 0), 1);
+    EXPECT_EQ(PanelManager.openDropDown, nullptr);
+}
+
+}  // namespace

@@ -15,7 +15,13 @@ Container::~Container() {
     for (i32 i = 0; i < childCount; ++i) {
         if (c == nullptr) System_Error(7907);
         Control* next = c->next;
-        if (c->ownedByParent) delete c;
+        if (c->ownedByParent) {
+            delete c;
+        } else {
+            // A borrowed child outlives its container: it is no longer in a list.
+            c->parent = nullptr;
+            c->next = nullptr;
+        }
         c = next;
     }
 }

@@ -6,6 +6,7 @@
 #include "engine/base/rect.h"
 #include "engine/display/display_state.h"
 #include "ui/controls/control.h"
+#include "ui/lists/drop_down.h"
 #include "ui/panel/menu_screen.h"
 #include "ui/ui_hooks.h"
 
@@ -118,7 +119,11 @@ i32 PanelManagerEndPanel() {
     // The exit function runs here and only here: it normally closes the
     // board itself and asks for the next screen.
     _mainFlushFPtr();
-    delete _mainPanel;
+    if (_mainPanel) {
+        // A board its exit function left open goes with its drop-down.
+        DropDown_Open(nullptr, nullptr, 0, 0);
+        delete _mainPanel;
+    }
     _mainPanel = nullptr;
     _subPanel = nullptr;
     PanelManager.currentCreate = nullptr;
