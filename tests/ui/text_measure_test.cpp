@@ -54,6 +54,11 @@ TEST_F(TextMeasure, ACharacterOutsideTheWidthTableMeasures0) {
     }
 }
 
+TEST_F(TextMeasure, OnlyGdiGlyphsHaveAnOffset) {
+    EXPECT_EQ(Font_GlyphOffset(full, 'a'), 0);
+    EXPECT_EQ(Font_GlyphOffset(0, 'a'), 0);
+}
+
 TEST_F(TextMeasure, FixedPitchWidthCountsTheSpacingOnce) {
     Font* f = Font_Record(full);
     f->spacing = 1;

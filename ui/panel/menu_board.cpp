@@ -78,7 +78,9 @@ i32 Menu_Input_Callback() {
         case IK_MOUSE_MOVE:
             if (Ui_Hooks.clearPendingMoves) Ui_Hooks.clearPendingMoves();
             if (Ui_Hooks.setCursorPosition) Ui_Hooks.setCursorPosition(e.x, e.y);
+            if (Ui_Hooks.hideGameMouse) Ui_Hooks.hideGameMouse();
             if (Ui_Hooks.animateCursor) Ui_Hooks.animateCursor();
+            if (Ui_Hooks.showGameMouse) Ui_Hooks.showGameMouse();
             [[fallthrough]];
         case IK_WHEEL:
         case IK_LEFT_UP:

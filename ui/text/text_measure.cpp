@@ -70,6 +70,11 @@ i32 Font_CharAdvance(MemHandle handle, u32 code) {
     return Table_Width(f, static_cast<u8>(code)) + f->spacing;
 }
 
+i32 Font_GlyphOffset(MemHandle handle, u32 code) {
+    Font* f = Font_Record(handle);
+    return f && f->kind == FONT_GDI ? Get_Glyph_Metrics(f, code) : 0;
+}
+
 i32 FitText(char* out, const char* text, i32 size, MemHandle font, i32 maximum) {
     if (out == nullptr || text == nullptr || size <= 4 || text[0] == 0) return 0;
     const auto* p = reinterpret_cast<const u8*>(text);

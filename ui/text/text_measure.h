@@ -15,6 +15,9 @@ i32 Font_CharWidth(u32 code, MemHandle font);
 i32 Font_StringWidth(MemHandle font, const char* text);
 // The advance of a character given lead byte first, spacing included.
 i32 Font_CharAdvance(MemHandle font, u32 code);
+// The horizontal offset of a GDI font's glyph (lead byte first); 0 for the
+// other fonts.
+i32 Font_GlyphOffset(MemHandle font, u32 code);
 
 // The longest leading part of text that fits maximum pixels, into out (size
 // bytes, at most size - 4 of them characters, ended by two zero bytes).
