@@ -59,8 +59,6 @@ struct UiHooks {
     void (*balloonDraw)(u32 min, u32 max) = nullptr;
     // Sound effects by id.
     void (*playSound)(i32 id) = nullptr;
-    // The pending duel request of the in-game screen step.
-    void (*duelRequest)() = nullptr;
 };
 extern UiHooks Ui_Hooks;
 

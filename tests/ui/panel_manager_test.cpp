@@ -231,6 +231,20 @@ TEST_F(PanelManagerTest, ACloseRequestWaitsForTheSliderDragToEnd) {
     EXPECT_EQ(board->result, RESULT_NO_CHOICE);
 }
 
+TEST_F(PanelManagerTest, TheBoardsInputTakesDuelRequestsAndIgnoresOtherKinds) {
+    SetNextPanel(3, 0);
+    ASSERT_EQ(PanelManagerStartPanel(), 1);
+    DuelRequestArrived = 0;
+    for (const i32 kind : {7, 39, static_cast<i32>(IK_DUEL_REQUEST)})
+        gCommandQueue.PushParam(kind, 0);
+    i32 taken = 0;
+    while (Menu_Input_Callback()) ++taken;
+    EXPECT_EQ(taken, 3);
+    EXPECT_EQ(DuelRequestArrived, 1);
+    EXPECT_EQ(Main_Board()->state, STATE_NORMAL);
+    DuelRequestArrived = 0;
+}
+
 TEST_F(PanelManagerTest, HotKeysAndRegisteredSlotsFindTheirControls) {
     Register_Ctrl_Slot(14, 2);
     Register_Ctrl_Slot(39, 99);

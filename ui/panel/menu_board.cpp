@@ -16,7 +16,6 @@
 
 EditControl* MessageMacroTarget = nullptr;
 i32 MessageMacroEnabled = 0;
-i32 DuelRequestPending = 0;
 
 namespace {
 
@@ -103,7 +102,7 @@ i32 Menu_Input_Callback() {
             Load_Message_Macro(e.kind - IK_MACRO_0);
             break;
         case IK_DUEL_REQUEST:
-            DuelRequestPending = 1;
+            DuelRequestArrived = 1;
             break;
         default:
             break;

@@ -27,5 +27,3 @@ i32 Bind_Scroll_Bars(Control* control);
 // The chat screens' macro target and the flag that enables macros.
 extern EditControl* MessageMacroTarget;
 extern i32 MessageMacroEnabled;
-// Set by a pending duel request; the in-game screen step answers it.
-extern i32 DuelRequestPending;
