@@ -108,6 +108,10 @@ TEST_F(TextMeasure, WrapBreaksAtSpacesOrBeforeTheOverflowingCharacter) {
         {"an over-wide word", "abcdefgh", 24, 3, "abc\ndef\ngh\n"},
         {"a first character wider than the width", "abc", 5, 0, "\n"},
         {"line breaks kept, CR dropped", "ab\r\ncd\n", 100, 2, "ab\ncd\n"},
+        {"a first double-byte character wider than the width",
+         "\xB0\xA1"
+         "a",
+         5, 0, "\n"},
         {"a lead byte before a line break is dropped", "a\xB0\nb", 100, 2, "a\nb\n"},
         {"double-byte characters stay whole", "\xB0\xA1\xB0\xA2\xB0\xA3", 16, 2,
          "\xB0\xA1\xB0\xA2\n\xB0\xA3\n"},
