@@ -98,8 +98,9 @@ void Step_Game_Screens() {
     EnterCriticalSection(&Screen_Lock);
     Panel* panel = _subPanel ? _subPanel : _mainPanel;
     panel->Step();
-    if (panel->state == PANEL_FINISHED) {
-        panel->Exit();
+    // The end hook runs the screen's exit function, once.
+    if (_mainPanel && _mainPanel->state == PANEL_FINISHED) {
+        _mainPanel->Invalidate();
         Run_Hook(Shell_Hooks.PanelManagerEndPanel);
     }
     LeaveCriticalSection(&Screen_Lock);

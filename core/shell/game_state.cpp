@@ -14,6 +14,7 @@ i32 TicksSinceDraw = 0;
 Panel* _mainPanel = nullptr;
 Panel* _subPanel = nullptr;
 i32 NextPanelId = NO_PANEL;
+i32 NextPanelArgument = 0;
 CRITICAL_SECTION Screen_Lock;
 
 i32 Set_Mission_Won(i32 won) {

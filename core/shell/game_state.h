@@ -39,17 +39,22 @@ constexpr u8 PANEL_FINISHED = 2;
 constexpr i32 PANEL_GAME_OVER = 71;
 constexpr i32 PANEL_LOST_PEER = 70;
 
-// A screen: the screen code implements it.
+// A screen's board as the loops drive it: the toolkit's controls implement
+// it. Ending a screen (its exit function included) is the panel manager's
+// end hook.
 class Panel {
   public:
     virtual ~Panel() = default;
     virtual void Step() = 0;  // one step with an empty event
-    virtual void Exit() = 0;
+    // Adds the board's rectangle to the refresh list.
+    virtual i32 Invalidate() { return 0; }
     u8 state = 0;
 };
 extern Panel* _mainPanel;
 extern Panel* _subPanel;
 extern i32 NextPanelId;
+// The argument of the requested screen.
+extern i32 NextPanelArgument;
 extern CRITICAL_SECTION Screen_Lock;
 
 inline bool Panel_Open() {

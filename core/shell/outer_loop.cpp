@@ -25,6 +25,8 @@ FrontEndHooks Front_End_Hooks;
 namespace {
 
 constexpr u32 LOAD_WAIT_MS = 15000;
+// The sound of a screen that opens.
+constexpr i32 SOUND_SCREEN_OPENED = 10;
 
 u16 savedFpuWord = 0;
 i32 fpuChanged = 0;
@@ -164,6 +166,7 @@ void MenuEntry() {
 i32 RunPanels(i32 first, i32 argument) {
     if (Front_End_Hooks.initMenuResources && !Front_End_Hooks.initMenuResources()) return 0;
     NextPanelId = first;
+    NextPanelArgument = argument;
     while (Panel_Open() || NextPanelId != NO_PANEL) {
         MSG msg;
         if (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
@@ -182,17 +185,25 @@ i32 RunPanels(i32 first, i32 argument) {
             const i32 id = NextPanelId;
             NextPanelId = NO_PANEL;
             if (!Run_Hook(Shell_Hooks.PanelManagerStartPanel, id)) return 0;
+            Run_Hook(Shell_Hooks.Update_Menu_Screen);
+            Run_Hook(Shell_Hooks.Play_Sound, SOUND_SCREEN_OPENED);
         }
         Timer_Tick();
-        if (!Panel_Open()) continue;
         EnterCriticalSection(&Screen_Lock);
         Panel* panel = _subPanel ? _subPanel : _mainPanel;
+        if (panel == nullptr) {
+            LeaveCriticalSection(&Screen_Lock);
+            Report_System_Error(4376525, "_mainPanel = %p\n", static_cast<void*>(_mainPanel));
+        }
         panel->Step();
         if (Shell_Hooks.RunUserCommands)
             while (Shell_Hooks.RunUserCommands(0)) {
             }
+        if (Shell_Hooks.Refresh_Pending && Shell_Hooks.Refresh_Pending(0))
+            Run_Hook(Shell_Hooks.Update_Menu_Screen);
+        // The end hook runs the screen's exit function, once.
         if (_mainPanel && _mainPanel->state == PANEL_FINISHED) {
-            _mainPanel->Exit();
+            _mainPanel->Invalidate();
             Run_Hook(Shell_Hooks.PanelManagerEndPanel);
         }
         LeaveCriticalSection(&Screen_Lock);

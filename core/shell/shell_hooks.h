@@ -47,7 +47,8 @@ using ShellHookFn = i32 (*)(i32 arg);
     X(Save_Campaign_Progress)                                                                  \
     /* screens */                                                                              \
     X(Game_Over_Request) X(OnHeroDuelRequest) X(PanelManagerStartPanel)                        \
-    X(PanelManagerEndPanel) X(Menu_Music_Start) X(Reset_Game_Menu_State) X(Clear_Ignore_List)
+    X(PanelManagerEndPanel) X(Update_Menu_Screen) X(Refresh_Pending) X(Play_Sound)            \
+    X(Menu_Music_Start) X(Reset_Game_Menu_State) X(Clear_Ignore_List)
 // clang-format on
 
 struct ShellHooks {

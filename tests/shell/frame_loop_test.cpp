@@ -34,7 +34,6 @@ i32 Slow_Job(Task*) {
 
 struct StandinPanel : Panel {
     void Step() override { ++panelSteps; }
-    void Exit() override {}
 };
 StandinPanel panel;
 

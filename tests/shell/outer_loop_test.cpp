@@ -27,7 +27,6 @@ struct FrontEnd : Panel {
         GameLoopState = ++visits == 1 ? LOOP_QUICK_LOAD : LOOP_QUIT;
         state = PANEL_FINISHED;
     }
-    void Exit() override {}
 } frontEnd;
 
 TEST(OuterLoop, AFailedQuickLoadReturnsToTheFrontEnd) {

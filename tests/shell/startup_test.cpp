@@ -38,7 +38,6 @@ struct QuittingPanel : Panel {
         GameLoopState = LOOP_QUIT;
         state = PANEL_FINISHED;
     }
-    void Exit() override { std::printf("front end closed\n"); }
 } quitter;
 
 // Every hook prints its name (and argument when not 0) on a line of its own.
@@ -126,11 +125,10 @@ TEST_F(Startup, StartAndQuitRunInOrderAndFreeTheLock) {
               "Load_User_Profile\nOptions_InitDeviceFlags\nDraw_Progress(100)\nLoadScreen_Stop\n");
     EXPECT_NE(r.out.find("LoadScreen_Stop\nPlay_Intro_Movie\nNetReset\n"), std::string::npos)
         << r.out;
-    EXPECT_NE(
-        r.out.find(
-            "Menu_Music_Start\nReset_Game_Menu_State\nPanelManagerStartPanel(1)\nfront end closed\n"
-            "PanelManagerEndPanel\nClear_Ignore_List\nMusic_Stop\n"),
-        std::string::npos)
+    EXPECT_NE(r.out.find("Menu_Music_Start\nReset_Game_Menu_State\nPanelManagerStartPanel(1)\n"
+                         "Update_Menu_Screen\nPlay_Sound(10)\nRefresh_Pending\nUpdate_Menu_Screen\n"
+                         "PanelManagerEndPanel\nClear_Ignore_List\nMusic_Stop\n"),
+              std::string::npos)
         << r.out;
     EXPECT_EQ(Between(r.out, "Save_User_Profile", "LoadScreen_Destroy"),
               "Save_User_Profile\nCloseGameMouse\nMusic_Stop\nTcpLink_DeleteLocks\n"
@@ -259,10 +257,23 @@ TEST_F(Startup, GameDataTiltsTheViewThirtyDegrees) {
 
 // Without screens the front end chooses no map: one pass through the data
 // failure exit ends the program with a failure status.
+// A front end that closes without a choice.
+struct ClosingPanel : Panel {
+    void Step() override { state = PANEL_FINISHED; }
+} closer;
+
 TEST_F(Startup, WithoutAChosenMapTheRunEndsThroughTheDataFailureExit) {
     ChildResult r = Run_In_Child([&] {
         if (chdir(install.path().c_str()) != 0) std::_Exit(90);
         shelltest::Fresh_Child();
+        Shell_Hooks.PanelManagerStartPanel = [](i32) {
+            _mainPanel = &closer;
+            return 1;
+        };
+        Shell_Hooks.PanelManagerEndPanel = [](i32) {
+            _mainPanel = nullptr;
+            return 1;
+        };
         std::_Exit(WinMain(nullptr, nullptr, 1, args.data(), SW_SHOWNORMAL));
     });
     ASSERT_TRUE(r.exited);

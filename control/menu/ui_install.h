@@ -1,0 +1,6 @@
+// What the toolkit's boards and screens need of the battle interface: the
+// command ring, the refresh lists and the cursor; and the open board in the
+// repaint's layers.
+#pragma once
+
+void Install_Ui_Hooks();
