@@ -1,8 +1,9 @@
 // A structure's fire stage, kept after the owned objects. It cannot be
 // rebuilt from the hit points at load: a hit shows the stage of the hit
-// points it found, so the stage lags one hit behind them, and a repair
-// lowers the hit points but not the stage. A loaded structure that burned
-// would otherwise light a fire it has already shown, or miss one it has not.
+// points it found, so the stage lags one hit behind them, and a structure
+// repaired to below three fifths keeps its higher stage. A loaded structure
+// that burned would otherwise light a fire it has already shown, or miss one
+// it has not.
 #include "core/save/save_load_manager.h"
 #include "units/unit/unit.h"
 
