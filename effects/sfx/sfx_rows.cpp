@@ -30,6 +30,25 @@ constexpr SFXDef Light(u8 variety, i64 ticks, i32 sizeS, i32 sizeE, Rgb s, Rgb e
             .Intensity_E = 1};
 }
 
+// A fire on a structure: a steady light that burns until its owner falls
+// (its time is longer than any battle).
+constexpr i64 FIRE_TICKS = i64{1} << 40;
+constexpr Rgb FLAME{255, 140, 40};
+
+constexpr SFXDef Fire(u8 variety, i32 size) {
+    return {.Class_Tp = SFX_LIGHT,
+            .Class_Vt = variety,
+            .Class_Ow = SFX_OWNER_THIS,
+            .ID = SFX_GLOW_DEFINITION,
+            .Time_LType = SFX_LOOP_DIE,
+            .Time_Value = FIRE_TICKS,
+            .Size_S = size,
+            .Color_SR = FLAME.r,
+            .Color_SG = FLAME.g,
+            .Color_SB = FLAME.b,
+            .Intensity_S = 1};
+}
+
 constexpr SFXDef END{};
 
 // Arrival: a fading glow and a point light in the tribe's colour.
@@ -93,12 +112,25 @@ constexpr SFXDef ROWS[] = {
      .Color_SB = 96,
      .Intensity_S = 4},
     END,
+    // 17, 20, 23: a structure burning at damage stages 1, 2 and 3, each
+    // fire larger than the one before
+    Fire(SFX_LIGHT_MAP, 48),
+    Fire(SFX_LIGHT_LOCAL, 96),
+    END,
+    Fire(SFX_LIGHT_MAP, 80),
+    Fire(SFX_LIGHT_LOCAL, 160),
+    END,
+    Fire(SFX_LIGHT_MAP, 112),
+    Fire(SFX_LIGHT_LOCAL, 224),
+    END,
 };
 
 constexpr SFXKeyedRow CODES[] = {
-    {13, {&ROWS[0], nullptr}},  {14, {&ROWS[9], nullptr}}, {17, {&ROWS[3], nullptr}},
-    {18, {&ROWS[9], nullptr}},  {21, {&ROWS[6], nullptr}}, {22, {&ROWS[9], nullptr}},
-    {29, {&ROWS[11], nullptr}}, {81, {&ROWS[13], nullptr}}, {91, {&ROWS[15], nullptr}},
+    {13, {&ROWS[0], nullptr}},  {14, {&ROWS[9], nullptr}},  {17, {&ROWS[3], nullptr}},
+    {18, {&ROWS[9], nullptr}},  {21, {&ROWS[6], nullptr}},  {22, {&ROWS[9], nullptr}},
+    {29, {&ROWS[11], nullptr}}, {35, {&ROWS[17], nullptr}}, {36, {&ROWS[20], nullptr}},
+    {37, {&ROWS[23], nullptr}}, {68, {&ROWS[17], nullptr}}, {69, {&ROWS[20], nullptr}},
+    {70, {&ROWS[23], nullptr}}, {81, {&ROWS[13], nullptr}}, {91, {&ROWS[15], nullptr}},
     {0, {nullptr, nullptr}}};
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The game's own effect rows: a few lists in one table, reached through the
-// effect-code table (codes 13, 14, 17, 18, 21, 22, 29, 81 and 91; every
-// other entry is empty). Rows name only definitions the demo installation
-// writes.
+// effect-code table (codes 13, 14, 17, 18, 21, 22, 29, 81 and 91, and the
+// structure fires 35..37 and 68..70; every other entry is empty). Rows name only definitions the
+// demo installation writes.
 #pragma once
 
 #include "platform/types.h"

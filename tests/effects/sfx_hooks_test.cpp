@@ -51,7 +51,8 @@ TEST_F(SfxHooks, GameRowsNameOnlyWhatTheDemoWritesAndOnlyTheirCodes) {
     for (i32 code = 0; code <= 92; ++code) {
         const SFXDef* list = GetSFXDefByCode(code);
         const bool ours = code == 13 || code == 14 || code == 17 || code == 18 || code == 21 ||
-                          code == 22 || code == 29 || code == 81 || code == 91;
+                          code == 22 || code == 29 || (code >= 35 && code <= 37) ||
+                          (code >= 68 && code <= 70) || code == 81 || code == 91;
         EXPECT_EQ(list != nullptr, ours) << code;
         if (!list) continue;
         for (const SFXDef* r = list; r->Class_Tp != SFX_NONE; ++r) {
@@ -66,6 +67,13 @@ TEST_F(SfxHooks, GameRowsNameOnlyWhatTheDemoWritesAndOnlyTheirCodes) {
     EXPECT_EQ(GetSFXDefByCode(29)->Class_Tp, SFX_FADE_IN);
     EXPECT_EQ(GetSFXDefByCode(81)->Class_Tp, SFX_TEXTURE_ANIM);
     EXPECT_EQ(GetSFXDefByCode(91)->Class_Tp, SFX_FLICKER);
+    // A structure's fires burn until it falls, the turrets' as the others'.
+    for (i32 stage = 1; stage <= 3; ++stage) {
+        const SFXDef* fire = GetSFXDefByCode(34 + stage);
+        EXPECT_EQ(fire->Time_LType, SFX_LOOP_DIE) << stage;
+        EXPECT_EQ(GetSFXDefByCode(67 + stage), fire) << stage;
+    }
+    EXPECT_LT(i32{GetSFXDefByCode(35)->Size_S}, i32{GetSFXDefByCode(37)->Size_S});
 }
 
 TEST_F(SfxHooks, AUnitLimitedToOneEffectShowsOnlyCode24) {
@@ -94,8 +102,9 @@ u64 Digest() {
 
 TEST_F(SfxHooks, DigestFollowsInstancesAndControllers) {
     Use_Real_Starters();
-    auto rows = Rows(Sfx_List({SfxRow(SFX_TEXTURE_ANIM).owner(SFX_OWNER_THIS).loop(SFX_LOOP_TIME, 90),
-                               SfxRow(SFX_LIGHT).delay(30)}));
+    auto rows =
+        Rows(Sfx_List({SfxRow(SFX_TEXTURE_ANIM).owner(SFX_OWNER_THIS).loop(SFX_LOOP_TIME, 90),
+                       SfxRow(SFX_LIGHT).delay(30)}));
     Put_In_Code_Table({rows.data()});
     auto* unit = new Owner(0, 0, 0);
     const u64 empty = Digest();

@@ -29,8 +29,11 @@
 #include "tests/support/demo_install.h"
 #include "tests/support/temp_dir.h"
 #include "tools/demo/demo_data.h"
+#include "tools/demo/demo_defs.h"
 #include "tools/demo/demo_orders.h"
+#include "units/unit/construction_list.h"
 #include "units/unit/unit.h"
+#include "units/unit/unit_factory.h"
 
 namespace {
 
@@ -197,6 +200,9 @@ TEST_F(SaveRefusal, EffectJobsEndOnAnArgumentNotTheirKind) {
 // rows at 265 every kind runs on its task.
 constexpr u32 EFFECTS_SAVED_AT = 265;
 
+// The arrival's effect list: a glow, then a point light.
+constexpr i32 ARRIVAL_CODE = 13;
+
 const std::vector<SFXDef>& Rows() {
     static const std::vector<SFXDef> rows = every_effect::Every_Kind();
     return rows;
@@ -335,6 +341,62 @@ TEST_F(SaveRefusal, TeamListsHoldNoDeadObjects) {
 TEST_F(SaveRefusal, LightEntryWithoutItsLightIsRefused) {
     const auto unheld = [] { return AllocLight() == -1 ? 4 : 0; };
     EXPECT_EQ(Outcome(EFFECTS_SAVED_AT, unheld, Start_Effects, Place_Rows), "refused");
+}
+
+// Two point lights started on a unit just before the save; when the first
+// one's entry was freed under it, the second takes the same entry, which
+// would then be freed twice: that load is refused.
+template <bool SHARED>
+int Two_Point_Lights() {
+    const std::vector<i32> u = Units(1);
+    if (u.empty()) return 4;
+    const i32 entry = AllocLight();  // the entry the next light takes
+    if (entry == -1) return 5;
+    FreeLight(entry);
+    SFXStartInfo info = SFX_Row_Record(GetSFXDefByCode(ARRIVAL_CODE), 1);
+    if (info.Row().Class_Vt != SFX_LIGHT_LOCAL) return 6;
+    info.owner = InstTbl[u[0]];
+    if (!StartSFXLight(info)) return 7;
+    if (SHARED) FreeLight(entry);
+    return StartSFXLight(info) ? 0 : 8;
+}
+
+TEST_F(SaveRefusal, LightEntryHeldTwiceIsRefused) {
+    EXPECT_EQ(Outcome(100, Two_Point_Lights<false>), "ran");
+    EXPECT_EQ(Outcome(100, Two_Point_Lights<true>), "refused");
+}
+
+// A structure that falls while it is being built, long before the fog's
+// next recompute walks the construction list: the battle saved then loads
+// and runs, and the lists hold it no longer.
+i32 g_site = -1;
+
+int Start_And_Fell_A_Site() {
+    if (GameTick == 50) {
+        TeamRecord* t = Team_At(0);
+        if (!t) return 4;
+        t->AddResources(10000, 10000, 100);
+        for (i32 y = 200; y < 1400 && g_site == -1; y += 100)
+            for (i32 x = 200; x < 1400 && g_site == -1; x += 100)
+                if (Unit* s = CreateUnit(-1, DEMO_SDI, Pack_XY(x, y), 0, 0))
+                    g_site = s->InstanceIndex();
+        if (g_site == -1) return 5;
+        if (ConstructionList[0] != InstTbl[g_site] || t->constructionCount != 1) return 6;
+    }
+    if (GameTick == 60) {
+        K2Object* s = InstTbl[g_site];
+        s->ChangeHP(-s->GetHP());
+        if (s->GetLifeState() != 1) return 7;
+    }
+    return 0;
+}
+
+TEST_F(SaveRefusal, AStructureFallenUnderConstructionLeavesTheLists) {
+    const auto listsEmpty = [] {
+        TeamRecord* t = Team_At(0);
+        return ConstructionList[0] == nullptr && t && t->constructionCount == 0 ? 0 : 8;
+    };
+    EXPECT_EQ(Outcome(100, listsEmpty, Start_And_Fell_A_Site), "ran");
 }
 
 }  // namespace

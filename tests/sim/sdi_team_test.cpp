@@ -1,6 +1,7 @@
 // An SDI structure of the demo battle that goes over to another team, by
 // capture or by a plain change of owner: its registry entry goes with it,
-// so its destruction finds it (and a save lists it under its own team).
+// so its destruction finds it and a save lists it under its own team, which
+// loads back into the registry.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -13,25 +14,24 @@
 #include "core/shell/shell_globals.h"
 #include "sim/sim_run.h"
 #include "tests/sim/demo_battle.h"
+#include "tests/sim/save_run.h"
 #include "tests/support/child_process.h"
 #include "tests/support/demo_install.h"
 #include "tests/support/temp_dir.h"
 #include "tools/demo/demo_data.h"
+#include "tools/demo/demo_defs.h"
+#include "tools/demo/demo_orders.h"
 #include "units/unit/sdi_unit.h"
 #include "units/unit/unit_hooks.h"
 #include "world/registry/sdi_registry.h"
 
 namespace {
 
-// An SDI structure of a demo structure's kind built for team 0 on the first
-// spot of a coarse grid that takes it, and announced to its team as a
-// finished building is; null when none does.
+// The demo's SDI structure built for team 0 on the first spot of a coarse
+// grid that takes it, and announced to its team as a finished building is;
+// null when none does.
 SDIUnit* Place_SDI() {
-    i32 kind = 0;
-    for (i32 i = 0; i < MAX_INSTANCES && !kind; ++i)
-        if (InstTbl[i] && InstTbl[i]->IsStructure()) kind = InstTbl[i]->ID();
-    if (!kind) return nullptr;
-    auto* sdi = new SDIUnit(static_cast<u16>(kind));
+    auto* sdi = new SDIUnit(static_cast<u16>(DEMO_SDI));
     sdi->SetTeamIndex(0);
     for (i32 y = 200; y < 1400; y += 100)
         for (i32 x = 200; x < 1400; x += 100)
@@ -79,6 +79,44 @@ TEST_F(SDITeam, TheEntryMovesAndTheStructureCanDie) {
         });
         ASSERT_TRUE(r.exited && r.status == 0) << r.status << r.err;
         EXPECT_EQ(r.out, "0 1 1\n0 0\n");
+    }
+}
+
+// A battle saved with an SDI structure in the registry, of its first team
+// or gone over to another, loads it back into its team's list and runs on
+// as the unbroken battle.
+TEST_F(SDITeam, ASavedRegistryLoadsBackUnderItsTeam) {
+    struct Case {
+        const char* what;
+        Change change;
+        const char* lists;  // the two teams' counts and their first kinds
+    };
+    const Case cases[] = {{"its first team", nullptr, " 1 1536 0 0"},
+                          {"changed team", CHANGES[0], " 0 0 1 1536"},
+                          {"new owner", CHANGES[1], " 0 0 1 1536"}};
+    static Change change = nullptr;
+    for (const Case& c : cases) {
+        change = c.change;
+        save_run::SaveRun run;
+        run.saveTick = 40;
+        run.endTick = 80;
+        run.orders = Demo_Orders();
+        run.beforeTick = [] {
+            if (GameTick != 20) return 0;
+            SDIUnit* sdi = Place_SDI();
+            if (!sdi) return 4;
+            return !change || change(sdi) ? 0 : 5;
+        };
+        run.report = [] {
+            std::string out;
+            for (i32 team : {0, 1})
+                out += " " + std::to_string(SDICount[team]) + " " +
+                       std::to_string(SDIHead[team] ? SDIHead[team]->unit->ID() : 0);
+            return out;
+        };
+        const std::string first = save_run::Expect_Loaded_Battle_Goes_On(run);
+        ASSERT_FALSE(first.empty()) << c.what;
+        EXPECT_EQ(first.substr(first.find(' ')), std::string(c.lists) + "\n") << c.what;
     }
 }
 

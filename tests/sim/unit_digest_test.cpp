@@ -135,6 +135,7 @@ struct UnitFields : Unit {
             FIELD(maxLevel),
             FIELD(formationCounter),
             FIELD(hitFlag),
+            FIELD(damageStage),
             FIELD(cloakLevel),
             FIELD(cloakSelf),
             FIELD(propertyFlags),

@@ -76,7 +76,12 @@ TEST_F(DemoDefs, TheDemoDatabaseLoadsWithItsMotions) {
         ASSERT_NE(Find_Motion(id), nullptr);
         EXPECT_EQ(Find_Motion(id)->GetMinorCount(3), 8);
     }
-    EXPECT_EQ(UnitNames.size(), 11u);
+    // The SDI structure belongs to the third group and stands as its
+    // command centre does.
+    EXPECT_EQ(GetTribeById(DEMO_SDI), Demo_Tribes().back().group);
+    ASSERT_NE(Find_Motion(DEMO_SDI), nullptr);
+    EXPECT_EQ(Find_Motion(DEMO_SDI)->GetMinorCount(1), 1);
+    EXPECT_EQ(UnitNames.size(), 12u);
     // Tiles get their motions from the world's tile pack when the tile code
     // asks for them.
     EXPECT_EQ(Find_Motion(3), nullptr);

@@ -64,6 +64,7 @@ class TestUnit : public Unit {
     using Unit::cargo;
     using Unit::carrierIndex;
     using Unit::currentOrder;
+    using Unit::damageStage;
     using Unit::effects1;
     using Unit::fetchTask;
     using Unit::heroItems;

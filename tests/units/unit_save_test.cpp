@@ -260,6 +260,23 @@ TEST_F(UnitSave, TheFixedPartStandsAtItsOffsets) {
     EXPECT_EQ(Save_Unit(u), bytes);
 }
 
+// The stage a structure has shown comes back as it was, whatever its hit
+// points say: a hit that finds them past a higher stage still lights its fire.
+TEST_F(UnitSave, TheFireStageComesBackAfterTheOwnedObjects) {
+    for (u8 stage : {0, 1, 3}) {
+        UnitSaveRecord r = Record();
+        r.hp = 100;
+        r.fireStage = stage;
+        const std::string bytes = r.str();
+        EXPECT_EQ(static_cast<u8>(bytes[bytes.size() - 2]), stage);
+        TestUnit u;
+        u.detached = true;
+        ASSERT_EQ(Load_Unit(u, bytes), 1) << int(stage);
+        EXPECT_EQ(u.damageStage, stage);
+        EXPECT_EQ(Save_Unit(u), bytes) << int(stage);
+    }
+}
+
 TEST_F(UnitSave, TheSecondCopyOfTheMotionByteIsKept) {
     UnitSaveRecord r = Record();
     r.motionFirst = 3;
@@ -318,6 +335,7 @@ TEST_F(UnitSave, ValuesAUnitCannotHoldFailTheLoad) {
          }},
         {"attached object past the table", [](UnitSaveRecord& r) { r.attached = 16384; }},
         {"fetch task before the ring", [](UnitSaveRecord& r) { r.fetchTask = -2; }},
+        {"fire stage 4", [](UnitSaveRecord& r) { r.fireStage = 4; }},
         {"speed multiplier not a number", [](UnitSaveRecord& r) { r.speedMultiplier = NAN; }},
         {"speed factor infinite", [](UnitSaveRecord& r) { r.speedFactor = INFINITY; }},
         {"maximum-HP factor 1e30", [](UnitSaveRecord& r) { r.maxHpFactor = 1e30f; }},

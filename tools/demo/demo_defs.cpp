@@ -152,7 +152,14 @@ std::string Demo_Database() {
                             .i32_at(13, k.movement)
                             .i32_at(137, Is_Neutral_Site(k.id) ? 0 : 1)
                             .str());
+    const DemoTribe& third = TRIBES.back();
+    units.push_back(Demo_Unit(DEMO_SDI, Name(DEMO_SDI_LETTERS, third.group), third, 800, 300)
+                        .i32_at(13, 0)
+                        .i32_at(21, 0)
+                        .i32_at(9, 2)
+                        .str());
     names.push_back(Text_Row(DEMO_GOLEM, Texts("Stone golem", "Stone golem")));
+    names.push_back(Text_Row(DEMO_SDI, Texts("SDI tower", "SDI tower")));
     names.push_back(Text_Row(DEMO_ENGINE, Texts("Siege engine", "Siege engine")));
     db.rows_table("Units", units)
         .rows_table("Weapons", weapons)
@@ -204,6 +211,8 @@ std::vector<DemoMotion> Demo_Unit_Motions() {
     const int first = TRIBES.front().group;
     motions.push_back(Unit_Motion(Name(DEMO_GOLEM_LETTERS, first)));
     motions.push_back(Unit_Motion(Name(DEMO_ENGINE_LETTERS, first)));
+    const int third = TRIBES.back().group;
+    motions.push_back({Name(DEMO_SDI_LETTERS, third) + ".MOT", {{Name(DEMO_SDI_LETTERS, third)}}});
     for (const DemoExtraKind& k : EXTRA_KINDS) motions.push_back(Unit_Motion(k.name));
     for (int i = 0; i < DEMO_TEAM_ICONS; ++i)
         motions.push_back({Icon_Name(i) + ".MOT", {{Icon_Name(i)}}});

@@ -42,6 +42,11 @@ const std::vector<DemoExtraKind>& Demo_Extra_Kinds();
 constexpr std::int32_t DEMO_KI_SITE = 1556;
 constexpr std::int32_t DEMO_ORE_SITE = 1559;
 constexpr std::int32_t DEMO_VILLAGE = 1567;
+// The third tribe's SDI structure, which the map does not place: a built one
+// fires where its team's spotters lock on. Its motion is named SD and the
+// tribe group.
+constexpr std::int32_t DEMO_SDI = 1536;
+inline constexpr const char DEMO_SDI_LETTERS[] = "SD";
 // The population room a command centre gives its team.
 constexpr int DEMO_CENTRE_POPULATION = 20;
 // The five team-status icons, definitions 26001..26005, named TI1..TI5.

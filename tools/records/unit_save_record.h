@@ -1,8 +1,9 @@
 // A unit's block in a saved game's instance block: guard bytes around the
 // root object, the drawable object and the unit's own fields, which are a
 // fixed part of 576 bytes (the order queue always 9 records) and a variable
-// part of present flags, each followed by its owned object's block. Every
-// field can be set, guard and check bytes included, to make broken records.
+// part of present flags, each followed by its owned object's block, the
+// fetch task's position and the fire stage. Every field can be set, guard
+// and check bytes included, to make broken records.
 #pragma once
 
 #include <cstdint>
@@ -123,6 +124,7 @@ struct UnitSaveRecord {
     // WorkBuild, Research, Upgrade, Clone, Mutate, ChangeLevel, WorkRepair, SelfRepair.
     OwnedRecord workOrders[UNIT_WORK_ORDERS];
     std::int32_t fetchTask = -1;  // the fetch task's ring position
+    std::uint8_t fireStage = 0;   // a structure's fire stage 0..3
 
     std::uint8_t closeGuard = 'X';
 

@@ -77,7 +77,7 @@ i32 Unit::DoSL(SaveLoadManager* s) {
     if (!s->SL1(&check)) return 0;
     if (check != UNIT_CHECK) Report_System_Error(17238, "Unit::DoSL TEST CHECK ERROR[%d]1", ID());
     if (s->IsLoading() && !SL_Counts_Valid()) return 0;
-    return SL_Owned(s);
+    return SL_Owned(s) && SL_Fire_Stage(s);
 }
 
 i32 Unit::SL_Fixed(SaveLoadManager* s) {

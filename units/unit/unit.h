@@ -532,6 +532,7 @@ class Unit : public K2ObjChild {
     i32 SL_Counts_Valid() const;
     i32 SL_Owned(SaveLoadManager* s);
     i32 SL_Work_Orders(SaveLoadManager* s);
+    i32 SL_Fire_Stage(SaveLoadManager* s);
     // The attack orders' shared steps: the weapon of a slot (null outside
     // 0..7), an item weapon that has spent its uses leaving the set and the
     // item slots, giving an attack up (unless held), and kind 1122 going
@@ -697,7 +698,7 @@ class Unit : public K2ObjChild {
     u8 maxLevel = 20;
     u8 formationCounter = 0;
     u8 hitFlag = 1;
-    u8 damageStage = 0;  // a structure's fire stage 0..3; not saved
+    u8 damageStage = 0;  // a structure's fire stage 0..3
     u8 cloakLevel = 0;
     u8 cloakSelf = 0;
     u32 propertyFlags = 0;

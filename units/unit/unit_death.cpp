@@ -4,6 +4,7 @@
 #include "core/instance/instance_table.h"
 #include "core/object/cmd_refs.h"
 #include "core/shell/fatal_error.h"
+#include "units/unit/construction_list.h"
 #include "units/unit/kind_sets.h"
 #include "units/unit/unit.h"
 #include "units/unit/unit_death_hooks.h"
@@ -62,6 +63,10 @@ i32 Unit::Destroy() {
     if (watchFlag) StopWatch();
     if (detector) RemoveDeStealthUnit(this);
     if (built) Post_Unit_Event(GM_EVENT_DESTROYED, team);
+    // A structure that falls while it is being built leaves the construction
+    // lists at once rather than at the fog's next recompute: the lists hold
+    // no reference on it, and a game saved in between must load.
+    if (IsStructure()) RemoveFromConstructionList(this);
     for (i32 i = 0; i < queuedCount; ++i) Cmd_ReleaseTargetRefs(&queue[i]);
     const i32 result = K2ObjChild::Destroy();
     if (attachedObject) {
