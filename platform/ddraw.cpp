@@ -6,7 +6,6 @@
 
 namespace {
 constexpr int kDesktopBits = 16;
-constexpr DWORD kLargestSide = 8192;
 }  // namespace
 
 DDDisplay& DD_Display() {

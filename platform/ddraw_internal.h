@@ -5,6 +5,9 @@
 
 #include "platform/ddraw.h"
 
+// The largest width or height of a surface.
+constexpr DWORD kLargestSide = 8192;
+
 struct DDDisplay {
     DDLayout layout = DDLayout::RGB565;
     int width = 0;  // 0: the desktop's size and depth

@@ -13,7 +13,6 @@ struct PlatformDC {
 };
 
 namespace {
-constexpr DWORD kLargestSide = 8192;
 
 bool Inside(const RECT& r, int width, int height) {
     return r.left >= 0 && r.top >= 0 && r.right <= width && r.bottom <= height &&

@@ -21,7 +21,7 @@ bool Is_Innermost(DialogRecord* dialog) {
     return !g_open.empty() && g_open.back() == dialog;
 }
 
-bool Inside(const RECT& r, int x, int y) {
+bool Point_Inside(const RECT& r, int x, int y) {
     return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
 }
 
@@ -161,7 +161,7 @@ bool Dialog_Input(DialogRecord* d, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_LBUTTONDOWN:
             for (std::size_t i = 0; i < d->controls.size(); ++i) {
                 DialogControl& c = *d->controls[i];
-                if (!Inside(c.rect, x, y)) continue;
+                if (!Point_Inside(c.rect, x, y)) continue;
                 if (c.kind == DIALOG_EDIT) d->focus = static_cast<int>(i);
                 if (c.kind == DIALOG_BUTTON) d->pressed = static_cast<int>(i);
                 const int row = c.kind == DIALOG_LISTBOX ? List_Row(d, c, y) : -1;
@@ -183,7 +183,7 @@ bool Dialog_Input(DialogRecord* d, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_LBUTTONUP:
             if (d->pressed >= 0) {
                 DialogControl& c = *d->controls[static_cast<std::size_t>(d->pressed)];
-                if (Inside(c.rect, x, y)) Post_Command(d, c.id, c.window.get());
+                if (Point_Inside(c.rect, x, y)) Post_Command(d, c.id, c.window.get());
                 d->pressed = -1;
             }
             break;

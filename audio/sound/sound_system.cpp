@@ -25,8 +25,8 @@ constexpr i32 PROGRESS_STARTED = 20;
 constexpr i32 PROGRESS_OUTPUT = 30;
 constexpr i32 EFFECTS_START_VOLUME = 80;
 constexpr i32 HIT_NONE = 9999;
-constexpr i32 HIT_MATERIALS = 4;
-constexpr i32 HIT_KINDS = 6;
+constexpr i32 HIT_MATERIAL_COUNT = 4;
+constexpr i32 HIT_KIND_COUNT = 6;
 // The heard area around the view centre, in pixels.
 constexpr i32 HEARD_SIDE = 576;
 constexpr i32 HEARD_BELOW = 400;
@@ -271,7 +271,7 @@ i32 GetHitSound(i32 material, i32 hitKind) {
     if (hitKind == HIT_NONE) return 0;
     // The two come from the definitions: a value the table has no sound for
     // is heard as nothing, not as the end of the game.
-    if (material < 0 || material >= HIT_MATERIALS || hitKind < 0 || hitKind >= HIT_KINDS) return 0;
+    if (material < 0 || material >= HIT_MATERIAL_COUNT || hitKind < 0 || hitKind >= HIT_KIND_COUNT) return 0;
     return SOUND_HIT_FIRST + material + 10 * hitKind;
 }
 

@@ -5,8 +5,8 @@
 
 namespace {
 
-constexpr const char* HIT_MATERIALS[4] = {"An", "Mt", "St", "Tr"};
-constexpr const char* HIT_KINDS[6] = {"Bd", "Mt", "Fr", "El", "Bm", "Lq"};
+constexpr const char* HIT_MATERIAL_CODES[4] = {"An", "Mt", "St", "Tr"};
+constexpr const char* HIT_KIND_CODES[6] = {"Bd", "Mt", "Fr", "El", "Bm", "Lq"};
 constexpr const char* STATUS_NAMES[19] = {
     "iChamed0", "iStealth", "iInvulne", "iImmobil", "iProtect", "iConfuse", "iRune000",
     "iCursed0", "iBubbled", "iShocked", "iHasted0", "iInfecte", "iWebbed0", "iVampire",
@@ -45,7 +45,7 @@ std::vector<SoundRow> Build() {
     for (i32 id = 401; id <= 481; ++id) Add(&rows, id, "e%03d0000", id);
     for (i32 k = 0; k < 6; ++k)
         for (i32 m = 0; m < 4; ++m)
-            Add(&rows, SOUND_HIT_FIRST + m + 10 * k, "i%s_%s00", HIT_MATERIALS[m], HIT_KINDS[k]);
+            Add(&rows, SOUND_HIT_FIRST + m + 10 * k, "i%s_%s00", HIT_MATERIAL_CODES[m], HIT_KIND_CODES[k]);
     for (i32 k = 0; k < 19; ++k) Add(&rows, SOUND_STATUS_FIRST + k, "%s", STATUS_NAMES[k]);
     for (i32 id = 901; id <= 936; ++id) Add(&rows, id, "anima%03d", id - 900);
     for (i32 u = 1; u <= SOUND_UNIT_ROWS; ++u) {

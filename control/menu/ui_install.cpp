@@ -3,6 +3,7 @@
 #include "control/command/command_queue.h"
 #include "control/repaint/refresh_regions.h"
 #include "control/repaint/repaint_layers.h"
+#include "control/repaint/repaint_steps.h"
 #include "core/shell/game_state.h"
 #include "ui/controls/control_desc.h"
 #include "ui/panel/menu_screen.h"
@@ -12,7 +13,7 @@
 namespace {
 
 // The cursor's repaint works on a list of its own.
-RefreshList cursorList;
+RefreshList uiCursorList;
 RefreshList* savedAdd = nullptr;
 RefreshList* savedRepaint = nullptr;
 i32 savedCount = 0;
@@ -27,10 +28,6 @@ i32 Pop_Input(InputEvent* out) {
     out->modifiers = cmd->modifiers;
     out->param = cmd->param;
     return 1;
-}
-
-void Call(void (*layer)()) {
-    if (layer) layer();
 }
 
 }  // namespace
@@ -63,11 +60,11 @@ void Install_Ui_Hooks() {
         TicksSinceDraw = 0;
     };
     h.pushPrivateList = [] {
-        cursorList.Empty();
+        uiCursorList.Empty();
         savedAdd = AddList;
         savedRepaint = RepaintList;
         savedCount = TicksSinceDraw;
-        AddList = RepaintList = &cursorList;
+        AddList = RepaintList = &uiCursorList;
     };
     h.popPrivateList = [] {
         AddList = savedAdd;
@@ -89,12 +86,12 @@ void Install_Ui_Hooks() {
         LastPointerX = static_cast<i16>(x);
         LastPointerY = static_cast<i16>(y);
     };
-    h.showGameMouse = [] { Call(Repaint_Layers.ShowGameMouse); };
-    h.hideGameMouse = [] { Call(Repaint_Layers.HideGameMouse); };
-    h.dirtyMouseRect = [] { Call(Repaint_Layers.Dirty_Mouse_Rect); };
-    h.gameMousePreFlip = [] { Call(Repaint_Layers.GameMouse_PreFlip); };
-    h.gameMousePostFlip = [] { Call(Repaint_Layers.GameMouse_PostFlip); };
-    h.dragSelectRefresh = [] { Call(Repaint_Layers.DragSelect_Refresh); };
+    h.showGameMouse = [] { Call_Layer(Repaint_Layers.ShowGameMouse); };
+    h.hideGameMouse = [] { Call_Layer(Repaint_Layers.HideGameMouse); };
+    h.dirtyMouseRect = [] { Call_Layer(Repaint_Layers.Dirty_Mouse_Rect); };
+    h.gameMousePreFlip = [] { Call_Layer(Repaint_Layers.GameMouse_PreFlip); };
+    h.gameMousePostFlip = [] { Call_Layer(Repaint_Layers.GameMouse_PostFlip); };
+    h.dragSelectRefresh = [] { Call_Layer(Repaint_Layers.DragSelect_Refresh); };
     h.balloonDraw = [](u32 min, u32 max) {
         if (Repaint_Layers.Balloon_Draw) Repaint_Layers.Balloon_Draw(min, max);
     };

@@ -23,7 +23,7 @@ struct SpreadScratch {
     i16 saved[SCRATCH][3];
     u8 onMap[SCRATCH];
 };
-SpreadScratch Scratch{};
+SpreadScratch Spread_Scratch{};
 
 i32 Integer_Sqrt(i32 v) {
     i32 r = 0;
@@ -80,7 +80,7 @@ void Place_Flyer(K2Object* unit, const i16* p, i32& x, i32& y, i32& z) {
 }  // namespace
 
 void Reset_Spread_Scratch() {
-    Scratch = SpreadScratch{};
+    Spread_Scratch = SpreadScratch{};
 }
 
 void FilterDestination(Cmd* cmds, i32 n) {
@@ -99,11 +99,11 @@ void FilterDestination(Cmd* cmds, i32 n) {
     i32 footprints = 0;
     for (i32 i = 0; i < n; ++i) {
         K2Object* unit = Actor_Of(cmds[i]);
-        unit->GetPosition(Scratch.saved[i]);
-        Scratch.onMap[i] = unit->IsInserted() ? 1 : 0;
-        if (Scratch.onMap[i]) unit->RemoveFromMap();
-        sumX += Scratch.saved[i][0];
-        sumY += Scratch.saved[i][1];
+        unit->GetPosition(Spread_Scratch.saved[i]);
+        Spread_Scratch.onMap[i] = unit->IsInserted() ? 1 : 0;
+        if (Spread_Scratch.onMap[i]) unit->RemoveFromMap();
+        sumX += Spread_Scratch.saved[i][0];
+        sumY += Spread_Scratch.saved[i][1];
         u32 ul = 0;
         u32 lr = 0;
         if (!unit->GetPathRect(&ul, &lr)) continue;
@@ -123,7 +123,7 @@ void FilterDestination(Cmd* cmds, i32 n) {
 
     for (i32 i = 0; i < n; ++i) {
         K2Object* unit = Index2Ptr(cmds[i].unit);
-        const i16* p = Scratch.saved[i];
+        const i16* p = Spread_Scratch.saved[i];
         i32 x = Clamp(static_cast<i16>(cmds[i].x + static_cast<i16>((p[0] - meanX) / k)), maxX);
         i32 y = Clamp(static_cast<i16>(cmds[i].y + static_cast<i16>((p[1] - meanY) / k)), maxY);
         i32 z = cmds[i].z;
@@ -150,12 +150,12 @@ void FilterDestination(Cmd* cmds, i32 n) {
     for (i32 i = 0; i < n; ++i) {
         K2Object* unit = Index2Ptr(cmds[i].unit);
         if (unit->IsInserted()) unit->RemoveFromMap();
-        const i16* p = Scratch.saved[i];
+        const i16* p = Spread_Scratch.saved[i];
         unit->SetPositionRaw(Pack_XY(p[0], p[1]), p[2]);
     }
     for (i32 i = 0; i < n; ++i) {
         K2Object* unit = Index2Ptr(cmds[i].unit);
-        if (Scratch.onMap[i]) Insert_Or_Stop(unit, 812132677);
+        if (Spread_Scratch.onMap[i]) Insert_Or_Stop(unit, 812132677);
         unit->ClearPendingEffect(SPREADING);
     }
 }

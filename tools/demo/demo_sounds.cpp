@@ -14,7 +14,7 @@ constexpr std::uint32_t RATE = 22050;
 constexpr std::int32_t WEAPON_ROW_BASE = 2000;
 constexpr std::int32_t UNIT_ROW_BASE = 1000;
 
-std::string Name(const char* format, int a) {
+std::string Sound_File_Name(const char* format, int a) {
     char name[32];
     std::snprintf(name, sizeof name, format, a);
     return name;
@@ -82,17 +82,17 @@ std::vector<std::pair<std::string, std::string>> Demo_Sound_Files() {
     for (std::int32_t id : Demo_Unit_Ids()) {
         const int row = id - UNIT_ROW_BASE;
         const std::uint32_t pitch = 180 + static_cast<std::uint32_t>(row % 40) * 9;
-        sound.add(Name("u%03ds000.wav", row), Voice(pitch, false));
-        sound.add(Name("u%03ds001.wav", row), Voice(pitch * 9 / 8, true));
-        sound.add(Name("u%03dc000.wav", row), Voice(pitch * 5 / 4, true));
-        sound.add(Name("u%03dc001.wav", row), Voice(pitch * 4 / 3, false));
-        sound.add(Name("u%03dd000.wav", row), Tone(400, pitch / 2, 12000, false));
+        sound.add(Sound_File_Name("u%03ds000.wav", row), Voice(pitch, false));
+        sound.add(Sound_File_Name("u%03ds001.wav", row), Voice(pitch * 9 / 8, true));
+        sound.add(Sound_File_Name("u%03dc000.wav", row), Voice(pitch * 5 / 4, true));
+        sound.add(Sound_File_Name("u%03dc001.wav", row), Voice(pitch * 4 / 3, false));
+        sound.add(Sound_File_Name("u%03dd000.wav", row), Tone(400, pitch / 2, 12000, false));
     }
     for (const DemoTribe& t : Demo_Tribes()) {
         const int w = t.weapon - WEAPON_ROW_BASE;
-        sound.add(Name("w%03df000.wav", w),
+        sound.add(Sound_File_Name("w%03df000.wav", w),
                   Noise(120, static_cast<std::uint32_t>(w), 10000, w == 2));
-        sound.add(Name("w%03de000.wav", w),
+        sound.add(Sound_File_Name("w%03de000.wav", w),
                   Noise(200, 77u + static_cast<std::uint32_t>(w), 12000, w != 2));
     }
     // Hits on the default material by the default hit kind.
