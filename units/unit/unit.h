@@ -84,6 +84,10 @@ class Unit : public K2ObjChild {
     void ClearEffectLock(u32 m1, u32 m2);
     i32 TestEffectLock(u32 m1, u32 m2) const;
     i32 ResetBuildTimer();
+    // Construction (job 1703, its argument the structure): one step with
+    // the total build amount, 1 to go on, 0 when built, sold or dead.
+    i32 ConstructionStep(i32 total);
+    static i32 ConstructionJob(Task* task);
 
     // Record accessors.
     ObjectDef* GetDefinition() override { return definition; }
@@ -453,6 +457,11 @@ class Unit : public K2ObjChild {
     i32 CmdPatrol();
     i32 CmdWait();
     static i32 WaitJob(Task* task);
+
+    // Construction, production, research, upgrade and change-of-kind orders.
+    i32 CmdCancelWork();
+    i32 CmdProduce();
+    i32 CmdCancelProduce();
     // Phase 0 and the fetch of the next order.
     void End_Order_Now();
     // Marks the order ending (the new-order flag) and ends it unless it is
@@ -559,6 +568,14 @@ class Unit : public K2ObjChild {
     i32 Bullet_Effect(const HitContext& c, i32* d, i32* result);
     i32 Damage_Tail(const HitContext& c, i32 d);
     void Show_Damage_Stage();
+
+    // Construction's helpers: the builder let go (its panel event unless
+    // it is a structure, or with the flag unless it is of kind 1555), one
+    // step of progress, completion and the sale.
+    void Free_Builder(bool panelUnlessKind1555);
+    void Advance_Construction(i32 total);
+    void Complete_Construction();
+    void Sell();
 
     // Placement's helpers.
     i32 Start_Construction(u32 xy, i32 z);

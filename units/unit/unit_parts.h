@@ -75,6 +75,8 @@ class WeaponSet {
 class Producer {
   public:
     virtual ~Producer() = default;
+    // The unit that produces, told when the record is attached.
+    virtual void SetOwner(Unit*) {}
     virtual i32 CountQueued(i32 id) = 0;
     virtual i32 CancelProduce(i32 id) = 0;
     virtual i32 RemainingTime() = 0;
