@@ -2,6 +2,7 @@
 
 #include "units/build/construction.h"
 #include "units/build/producer.h"
+#include "units/orders/order_codes.h"
 #include "units/orders/order_handlers.h"
 #include "units/unit/unit.h"
 
@@ -18,6 +19,8 @@ struct HandlerEntry {
 };
 
 constexpr HandlerEntry HANDLERS[] = {
+    {ORDER_BUILD_AT, Run<&Unit::CmdBuildAt>},
+    {ORDER_BUILD, Run<&Unit::CmdBuild>},
     {ORDER_PRODUCE, Run<&Unit::CmdProduce>},
     {ORDER_CANCEL_PRODUCE, Run<&Unit::CmdCancelProduce>},
     {ORDER_CANCEL_WORK, Run<&Unit::CmdCancelWork>},

@@ -460,6 +460,8 @@ class Unit : public K2ObjChild {
 
     // Construction, production, research, upgrade and change-of-kind orders.
     i32 CmdCancelWork();
+    i32 CmdBuild();
+    i32 CmdBuildAt();
     i32 CmdProduce();
     i32 CmdCancelProduce();
     // Phase 0 and the fetch of the next order.
@@ -573,6 +575,17 @@ class Unit : public K2ObjChild {
     // it is a structure, or with the flag unless it is of kind 1555), one
     // step of progress, completion and the sale.
     void Free_Builder(bool panelUnlessKind1555);
+    // The build orders' steps: 8001 resumes, 9000 places.
+    i32 Build_Order(bool resume);
+    i32 Build_Walk(bool resume, K2Object* carrier);
+    i32 Build_Work(bool resume, K2Object* carrier);
+    i32 Build_Start(bool resume, K2Object* carrier, WorkOrder* work);
+    void Begin_Site_Work(K2Object* carrier);
+    K2Object* Build_Carrier();
+    void Leave_Site(K2Object* site);
+    // Ends the order (unless held), letting the structure wait when leave.
+    void End_Build(bool leave);
+    bool Within_Build_Reach(K2Object* carrier);
     void Advance_Construction(i32 total);
     void Complete_Construction();
     void Sell();
