@@ -10,9 +10,11 @@
 #include "ai/team/team_events.h"
 #include "ai/team/team_install.h"
 #include "control/select/unit_control.h"
+#include "control/tech/mfg_tech.h"
 #include "core/defs/definitions.h"
 #include "tests/ai/team_fixture.h"
 #include "tools/formats/def_row_writer.h"
+#include "units/build/build_hooks.h"
 #include "units/unit/unit_hooks.h"
 #include "world/events/map_events.h"
 #include "world/map/team_id_list.h"
@@ -286,11 +288,13 @@ TEST_F(TeamTech, TheUnitsAndTheMapSettingsReachTheTableByTeamIndex) {
     Team_Id_Hooks.addTechCount(7, 20002, 1);  // no such team
     EXPECT_EQ(Unit_Hooks.hitPointUpgrade(1, 1109), 25);
     EXPECT_EQ(Unit_Hooks.manaUpgrade(1, 1123), 10);
-    EXPECT_EQ(Unit_Hooks.checkTech(1, 20002), 1);
+    EXPECT_EQ(Build_Hooks.techCount(1, 20002), 1);
     EXPECT_EQ(Unit_Hooks.hitPointUpgrade(0, 1109), 0);
-    EXPECT_EQ(Unit_Hooks.checkTech(0, 20002), 0);
-    EXPECT_EQ(Unit_Hooks.checkTech(7, 20002), 0);
+    EXPECT_EQ(Build_Hooks.techCount(0, 20002), 0);
+    EXPECT_EQ(Build_Hooks.techCount(7, 20002), 0);
+    EXPECT_EQ(Unit_Hooks.checkTech, MFG_CheckTech);
     Unit_Hooks = {};
+    Build_Hooks = {};
     Team_Id_Hooks = {};
 }
 

@@ -21,6 +21,12 @@ struct HandlerEntry {
 constexpr HandlerEntry HANDLERS[] = {
     {ORDER_BUILD_AT, Run<&Unit::CmdBuildAt>},
     {ORDER_BUILD, Run<&Unit::CmdBuild>},
+    {ORDER_CHANGE, Run<&Unit::cmdChange>},
+    {ORDER_CHANGE_IN_PLACE, Run<&Unit::CmdChangeInPlace>},
+    {ORDER_UPGRADE, Run<&Unit::CmdUpgrade>},
+    {ORDER_RESEARCH, Run<&Unit::CmdResearch>},
+    {ORDER_CANCEL_RESEARCH, Run<&Unit::CmdCancelResearch>},
+    {ORDER_CANCEL_UPGRADE, Run<&Unit::CmdCancelUpgrade>},
     {ORDER_PRODUCE, Run<&Unit::CmdProduce>},
     {ORDER_CANCEL_PRODUCE, Run<&Unit::CmdCancelProduce>},
     {ORDER_CANCEL_WORK, Run<&Unit::CmdCancelWork>},

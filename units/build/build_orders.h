@@ -13,5 +13,9 @@ constexpr i32 ORDER_CANCEL_PRODUCE = 5009;
 constexpr i32 ORDER_CANCEL_WORK = 5018;
 constexpr i32 ORDER_CANCEL_UPGRADE = 6005;
 
+// A refused change's limit message to the team's player: texts 28011 to
+// 28013 for results 0, -1 and -2, nothing for others.
+void ShowLimitMessage(i32 team, i32 result);
+
 // 0 when a handler or job cannot be registered.
 i32 Register_Build_Orders();

@@ -462,6 +462,19 @@ class Unit : public K2ObjChild {
     i32 CmdCancelWork();
     i32 CmdBuild();
     i32 CmdBuildAt();
+    i32 CmdUpgrade();
+    i32 CmdResearch();
+    i32 CmdCancelResearch();
+    i32 CmdCancelUpgrade();
+    // Change of kind: the unit becomes a unit of kind id in place, and the
+    // orders 5000 and 5003 that run it.
+    i32 ChangeElements(i32 id);
+    i32 cmdChange();
+    i32 CmdChangeInPlace();
+    // Starts research id: 1 started or nothing to do, 0 refused.
+    i32 comdResearch(i32 id) override;
+    // Stops the running research and refunds it: 1.
+    i32 CancelResearch(i32 unused) override;
     i32 CmdProduce();
     i32 CmdCancelProduce();
     // Phase 0 and the fetch of the next order.
@@ -586,6 +599,18 @@ class Unit : public K2ObjChild {
     // Ends the order (unless held), letting the structure wait when leave.
     void End_Build(bool leave);
     bool Within_Build_Reach(K2Object* carrier);
+    // Research and upgrades: the start sound by tribe, whether one more
+    // can be recorded, and a structure's picture while the bit lasts.
+    void Play_Work_Sound();
+    bool Has_Assignment_Room(i32 id);
+    void Start_Work_Image(i32 bit);
+    // The change of kind's steps.
+    void Change_Mover(i32 id);
+    void Change_Vitals(const ObjectDef* old, i32 id);
+    void Move_Change_Limits(i32 target, i32 sign);
+    i32 Change_Refused();
+    i32 Start_Change(i32 target);
+    i32 Finish_Change(i32 target);
     void Advance_Construction(i32 total);
     void Complete_Construction();
     void Sell();
