@@ -9,6 +9,7 @@
 
 #include "ai/team/team_events.h"
 #include "ai/team/team_install.h"
+#include "ai/team/team_slots.h"
 #include "control/select/unit_control.h"
 #include "control/tech/mfg_tech.h"
 #include "core/defs/definitions.h"
@@ -275,6 +276,29 @@ TEST_F(TeamTech, SelectedUnitChecksLookAtTheFirstSelectedKind) {
         Unit_Control.selected[3] = u;
         EXPECT_EQ(IsUpgradeOfSelectedUnit(c.id), c.upgrade) << c.selected << " " << c.id;
         EXPECT_EQ(IsResearchOfSelectedUnit(c.id), c.research) << c.selected << " " << c.id;
+    }
+}
+
+TEST_F(TeamTech, AStartPurseIsTheTribesCommandCentreCostAndAHundredKi) {
+    const struct {
+        i32 tribe;
+        i32 ki, ore;
+    } cases[] = {{2, 310, 105}, {1, 420, 205}, {0, 530, 305}, {3, 530, 305}};
+    const i32 centres[][3] = {{1515, 210, 105}, {1550, 320, 205}, {1548, 430, 305}};
+    for (const auto& c : centres) {
+        const DefRow row = Unit_Row(c[0], "U").i32_at(109, c[1]).i32_at(113, c[2]);
+        ASSERT_EQ(Create_Definition(c[0], row.str().data(), UNIT_ROW_SIZE), 1);
+    }
+    for (const auto& c : cases) {
+        MakeTeamInfo team{};
+        team.tribe = c.tribe;
+        team.food = 700;
+        SetStartResourcesByTribe(&team);
+        // The record is packed: its fields are read into aligned values.
+        const i32 ki = team.ki, ore = team.ore, food = team.food;
+        EXPECT_EQ(ki, c.ki) << c.tribe;
+        EXPECT_EQ(ore, c.ore) << c.tribe;
+        EXPECT_EQ(food, 700);
     }
 }
 
