@@ -35,6 +35,7 @@ namespace {
 
 constexpr u32 SIM_TICKS_PER_SECOND = 24;
 constexpr i32 SKIRMISH_MAP_SETTINGS = 1;
+constexpr i32 START_FOOD = 700;  // every team's, as team registration gives it
 // The game names its files in upper case inside the installation folder;
 // a save is made and read there under these names and moved to or from the
 // path the command line gives.
@@ -102,6 +103,8 @@ bool New_Battle(const std::string& map, u32 localTeam, std::FILE* err) {
         MakeTeamInfo team = Map_Team_Setup[k];
         team.local = static_cast<u32>(k) == localTeam ? 1 : 0;
         team.colour = TEAM_COLOURS[k];
+        team.food = START_FOOD;
+        SetStartResourcesByTribe(&team);
         RegisterTeamSlot(&team);
     }
     RegisterNeutralTeamSlot();

@@ -13,6 +13,7 @@
 #include "effects/light/sfx_light_effects.h"
 #include "effects/sfx/sfx_install.h"
 #include "effects/shapes/load_shape.h"
+#include "units/build/build_orders.h"
 #include "units/draw/unit_looks_install.h"
 #include "units/idle/idle_task.h"
 #include "units/motion/motion_cache.h"
@@ -44,6 +45,7 @@ void Install_Game_Hooks() {
     Register_Attack_Orders();
     Install_Idle_Task();
     Register_Placeholder_Jobs();
+    Register_Build_Orders();
     Register_Delayed_Strike_Job();
     Register_Status_Jobs();
     Install_Unit_Factories();

@@ -9,6 +9,7 @@
 #include "ai/team/team_outcome.h"
 #include "ai/team/team_slots.h"
 #include "control/select/issue_commands.h"
+#include "control/tech/mfg_tech.h"
 #include "core/object/k2object.h"
 #include "core/shell/game_info.h"
 #include "core/shell/shell_hooks.h"
@@ -75,10 +76,7 @@ void Install_Tech_Hooks() {
         TeamRecord* t = Team_At(team);
         return t ? t->GetManaUpgrade(id) : 0;
     };
-    Unit_Hooks.checkTech = [](i32 team, i32 tech) {
-        TeamRecord* t = Team_At(team);
-        return t ? t->GetTechCount(tech) : 0;
-    };
+    Unit_Hooks.checkTech = MFG_CheckTech;
     Weapon_Hooks.damageUpgrade = [](i32 team, i32 id) {
         TeamRecord* t = Team_At(team);
         return t ? t->GetDamageUpgrade(id) : 0;
@@ -140,6 +138,7 @@ void Install_Team_Hooks() {
     Install_Tech_Hooks();
     Install_Reserve_Hooks();
     Install_Team_Economy_Hooks();
+    Install_Team_Build_Hooks();
     // Alliance commands and requests.
     Install_Alliance_Hooks();
     Install_GmAI_Hooks();

@@ -19,6 +19,7 @@ Shape* Team_Status_Icons[TEAM_STATUS_ICONS];
 namespace {
 
 constexpr i32 NEUTRAL_COLOUR = 12850;  // red 50, green 50, blue 0
+constexpr i32 START_KI_BONUS = 100;
 
 [[noreturn]] void Slots_Full() {
     Report_System_Error(200000, "********Register Team Slot FULL*******\n");
@@ -112,6 +113,13 @@ i32 TeamSlots_Reset() {
     for (i32 i = 0; i < TEAM_STATUS_ICONS; ++i)
         Team_Status_Icons[i] = Load_Icon(TEAM_STATUS_ICON_FIRST + i);
     return 1;
+}
+
+void SetStartResourcesByTribe(MakeTeamInfo* team) {
+    const i32 centre = team->tribe == 2 ? 1515 : team->tribe == 1 ? 1550 : 1548;
+    const ObjectDef* d = Load_Definition(static_cast<u16>(centre));
+    team->ore = d->GetOreCost();
+    team->ki = d->GetKiCost() + START_KI_BONUS;
 }
 
 i32 RegisterTeamSlot(const MakeTeamInfo* description) {

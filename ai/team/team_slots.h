@@ -21,6 +21,10 @@ i32 TeamSlots_Reset();
 // Copies the description into the first free slot: its index. None free is
 // fatal.
 i32 RegisterTeamSlot(const MakeTeamInfo* description);
+// A team's start purse by its tribe: the ore its tribe's command centre
+// costs, and that centre's Ki cost and 100 more (tribe 2: 1515, tribe 1:
+// 1550, any other: 1548).
+void SetStartResourcesByTribe(MakeTeamInfo* team);
 // Claims the first free slot for the neutral team, numbered after the teams
 // registered so far.
 i32 RegisterNeutralTeamSlot();

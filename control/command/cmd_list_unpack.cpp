@@ -189,6 +189,38 @@ i32 CmdList2Cmd(Cmd* out, const u8* list, i32 size, i32* count) {
     return 1;
 }
 
+namespace {
+
+bool Is_Research_Definition(i32 id) {
+    return id >= 20000 && id <= 21099 && Find_Definition(id) != nullptr;
+}
+
+// The orders that name a definition in their first parameter must name one
+// of their kind: a unit or structure to make or change into, a research or
+// upgrade to run or cancel, a structure for a worker to build.
+bool Names_Its_Definition(const Cmd& c) {
+    switch (c.code) {
+        case 5000:
+        case 5003:
+        case 5008:
+        case 5009:
+            return Is_Unit_Definition(c.param1) != 0;
+        case 5001:
+        case 5002:
+        case 6005:
+            return Is_Research_Definition(c.param1);
+        case 9000: {
+            K2Object* actor = Object_At(c.unit);
+            if (!actor || actor->IsStructure()) return true;
+            return c.param1 >= 1501 && c.param1 <= 1999 && Is_Unit_Definition(c.param1);
+        }
+        default:
+            return true;
+    }
+}
+
+}  // namespace
+
 i32 IsCmdListInvalid(const Cmd* cmds, i32 n) {
     for (i32 i = 0; i < n; ++i) {
         const Cmd& c = cmds[i];
@@ -200,6 +232,7 @@ i32 IsCmdListInvalid(const Cmd* cmds, i32 n) {
         }
         if (IsTargetCommand(c.code) && !Object_At(c.param1)) return 1;
         if (category == 7 && !Object_At(c.param3)) return 1;
+        if (!Names_Its_Definition(c)) return 1;
     }
     return 0;
 }

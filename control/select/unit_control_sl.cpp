@@ -9,6 +9,7 @@
 #include "control/select/filter_destination.h"
 #include "control/select/unit_control.h"
 #include "control/select/unit_control_hooks.h"
+#include "control/tech/mfg_tech.h"
 #include "core/instance/instance_table.h"
 #include "core/object/cmd_sl.h"
 #include "core/object/k2object.h"
@@ -79,6 +80,7 @@ i32 SLUnitControlVar(SaveLoadManager* s) {
 }
 
 void ResetUnitControl() {
+    MFG_ResetAllowAll();
     MapPointX = MAP_POINT_NONE;
     MapPointY = MAP_POINT_NONE;
     Unit_Control.selectedCount = 0;

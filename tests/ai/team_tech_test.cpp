@@ -9,10 +9,13 @@
 
 #include "ai/team/team_events.h"
 #include "ai/team/team_install.h"
+#include "ai/team/team_slots.h"
 #include "control/select/unit_control.h"
+#include "control/tech/mfg_tech.h"
 #include "core/defs/definitions.h"
 #include "tests/ai/team_fixture.h"
 #include "tools/formats/def_row_writer.h"
+#include "units/build/build_hooks.h"
 #include "units/unit/unit_hooks.h"
 #include "world/events/map_events.h"
 #include "world/map/team_id_list.h"
@@ -276,6 +279,29 @@ TEST_F(TeamTech, SelectedUnitChecksLookAtTheFirstSelectedKind) {
     }
 }
 
+TEST_F(TeamTech, AStartPurseIsTheTribesCommandCentreCostAndAHundredKi) {
+    const struct {
+        i32 tribe;
+        i32 ki, ore;
+    } cases[] = {{2, 310, 105}, {1, 420, 205}, {0, 530, 305}, {3, 530, 305}};
+    const i32 centres[][3] = {{1515, 210, 105}, {1550, 320, 205}, {1548, 430, 305}};
+    for (const auto& c : centres) {
+        const DefRow row = Unit_Row(c[0], "U").i32_at(109, c[1]).i32_at(113, c[2]);
+        ASSERT_EQ(Create_Definition(c[0], row.str().data(), UNIT_ROW_SIZE), 1);
+    }
+    for (const auto& c : cases) {
+        MakeTeamInfo team{};
+        team.tribe = c.tribe;
+        team.food = 700;
+        SetStartResourcesByTribe(&team);
+        // The record is packed: its fields are read into aligned values.
+        const i32 ki = team.ki, ore = team.ore, food = team.food;
+        EXPECT_EQ(ki, c.ki) << c.tribe;
+        EXPECT_EQ(ore, c.ore) << c.tribe;
+        EXPECT_EQ(food, 700);
+    }
+}
+
 TEST_F(TeamTech, TheUnitsAndTheMapSettingsReachTheTableByTeamIndex) {
     Define(1109, 1);
     Define(1123, 0);
@@ -286,11 +312,13 @@ TEST_F(TeamTech, TheUnitsAndTheMapSettingsReachTheTableByTeamIndex) {
     Team_Id_Hooks.addTechCount(7, 20002, 1);  // no such team
     EXPECT_EQ(Unit_Hooks.hitPointUpgrade(1, 1109), 25);
     EXPECT_EQ(Unit_Hooks.manaUpgrade(1, 1123), 10);
-    EXPECT_EQ(Unit_Hooks.checkTech(1, 20002), 1);
+    EXPECT_EQ(Build_Hooks.techCount(1, 20002), 1);
     EXPECT_EQ(Unit_Hooks.hitPointUpgrade(0, 1109), 0);
-    EXPECT_EQ(Unit_Hooks.checkTech(0, 20002), 0);
-    EXPECT_EQ(Unit_Hooks.checkTech(7, 20002), 0);
+    EXPECT_EQ(Build_Hooks.techCount(0, 20002), 0);
+    EXPECT_EQ(Build_Hooks.techCount(7, 20002), 0);
+    EXPECT_EQ(Unit_Hooks.checkTech, MFG_CheckTech);
     Unit_Hooks = {};
+    Build_Hooks = {};
     Team_Id_Hooks = {};
 }
 

@@ -254,5 +254,35 @@ TEST_F(Packets, AMissingActorOrTargetMakesTheListInvalid) {
     EXPECT_EQ(IsCmdListInvalid(&c, 1), 0);
 }
 
+// Orders naming a definition in their first parameter must name one of
+// their kind: a worker's structure, a unit to make or change into, a
+// research or upgrade.
+TEST_F(Packets, OrdersNamingNoDefinitionOfTheirKindAreRefused) {
+    Register_Definition(1541, &world_test::g_ground);
+    Register_Definition(20005, &world_test::g_ground);
+    OrderedUnit* worker = Make_Units(1)[0];
+    OrderedUnit* base = Add_Unit(0, 120, 120);
+    base->structure = 1;
+    const struct {
+        i32 code;
+        OrderedUnit* actor;
+        i32 param1;
+        i32 invalid;
+    } cases[] = {
+        {9000, worker, 1541, 0}, {9000, worker, 1042, 1}, {9000, worker, 1555, 1},
+        {9000, base, 1042, 0},   {5008, base, 1042, 0},   {5008, base, 1043, 1},
+        {5009, base, 20005, 1},  {5000, worker, 1541, 0}, {5003, worker, 7, 1},
+        {5002, base, 20005, 0},  {5002, base, 20006, 1},  {5001, base, 1042, 1},
+        {6005, base, 20005, 0},  {6005, base, 0, 1},      {5007, base, 0, 0},
+    };
+    for (const auto& k : cases) {
+        Cmd c{};
+        c.code = k.code;
+        c.unit = Index_Of(k.actor);
+        c.param1 = k.param1;
+        EXPECT_EQ(IsCmdListInvalid(&c, 1), k.invalid) << k.code << " " << k.param1;
+    }
+}
+
 }  // namespace
 }  // namespace cmd_test

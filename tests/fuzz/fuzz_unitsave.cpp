@@ -14,6 +14,7 @@
 #include "engine/memory/heap.h"
 #include "tests/fuzz/fuzz_fatal.h"
 #include "tests/fuzz/fuzz_save_block.h"
+#include "units/build/producer.h"
 #include "units/draw/unit_looks_install.h"
 #include "units/orders/order_jobs.h"
 #include "units/unit/unit.h"
@@ -45,10 +46,10 @@ class Loaded : public Unit {
     throw fuzz::Rejected{};
 }
 
-// Units, their shadow and marker, and weapons of the plain and turret kinds,
-// the mine layer and the lock (by id).
-FuzzDef g_defs[] = {FuzzDef(1001), FuzzDef(1052), FuzzDef(1501), FuzzDef(4101), FuzzDef(4201),
-                    FuzzDef(2010), FuzzDef(2080), FuzzDef(2277), FuzzDef(2917)};
+// Units, a producing structure, their shadow and marker, and weapons of the
+// plain and turret kinds, the mine layer and the lock (by id).
+FuzzDef g_defs[] = {FuzzDef(1001), FuzzDef(1052), FuzzDef(1501), FuzzDef(1515), FuzzDef(4101),
+                    FuzzDef(4201), FuzzDef(2010), FuzzDef(2080), FuzzDef(2277), FuzzDef(2917)};
 std::string g_dir;
 
 bool Setup() {
@@ -60,7 +61,7 @@ bool Setup() {
     for (FuzzDef& d : g_defs) Register_Definition(d.id, &d);
     Install_Unit_Looks();
     Install_Weapon_Set();
-    if (!Install_Weapon()) std::abort();
+    if (!Install_Weapon() || !Install_Production()) std::abort();
     System_Error_Msg_Hook = Reject;
     fuzz::Reject_On_Fatal_Report();
     return true;
@@ -75,7 +76,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Open_As_Block(&s, "UNIT", 1000, data, size);
     Loaded u;
     try {
-        if (u.SL(&s)) u.AfterLoad();
+        // What loaded is saved again, as a saved game would be.
+        if (u.SL(&s) && u.AfterLoad()) {
+            SaveLoadManager out;
+            if (out.Open4Save("AGAIN") == 1 && out.BeginBlock(1000) == 1) u.SL(&out);
+        }
     } catch (const fuzz::Rejected&) {
     }
     return 0;

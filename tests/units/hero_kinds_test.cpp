@@ -74,7 +74,7 @@ TEST_F(HeroModes, ModesOpenWithTheLevel) {
 
 TEST_F(HeroModes, SightRadiusIndex) {
     static i32 techs = 0;
-    Unit_Hooks.checkTech = [](i32, i32 tech) { return tech == techs ? 1 : 0; };
+    Unit_Hooks.checkTech = [](K2Object*, i32 tech) { return tech == techs ? 1 : 0; };
     const struct {
         i32 id;
         i32 sight;

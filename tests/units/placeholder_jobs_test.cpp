@@ -1,6 +1,6 @@
-// The construction step and the item refill run, until their kinds' work
-// comes, as tasks that do nothing: they keep their period, keep their
-// unit's reference while it lives and give it back when it dies.
+// The item refill runs, until its kinds' work comes, as a task that does
+// nothing: it keeps its period, keeps its unit's reference while it lives
+// and gives it back when it dies.
 #include "units/unit/placeholder_jobs.h"
 
 #include "core/sched/job_registry.h"
@@ -32,8 +32,7 @@ TEST_F(PlaceholderJobs, TasksRepeatWhileTheUnitLivesThenReleaseIt) {
         u32 period;
         u16 kind;
     };
-    for (const Case c : {Case{JOB_CONSTRUCTION_STEP, 2, 10, order_test::BARRACKS},
-                         Case{JOB_ITEM_REFILL, 0, 900, order_test::KIND_1105}}) {
+    for (const Case c : {Case{JOB_ITEM_REFILL, 0, 900, order_test::KIND_1105}}) {
         auto* u = new BuiltUnit(c.kind);
         u->AddRef(0, 0);
         const i32 refs = u->refCount;
@@ -54,8 +53,7 @@ TEST_F(PlaceholderJobs, TasksRepeatWhileTheUnitLivesThenReleaseIt) {
     }
 }
 
-TEST_F(PlaceholderJobs, BothJobsAreKnownByTheirIds) {
-    EXPECT_EQ(Job_Id_Of(LookupByID(JOB_CONSTRUCTION_STEP)), 1703);
+TEST_F(PlaceholderJobs, TheJobIsKnownByItsId) {
     EXPECT_EQ(Job_Id_Of(LookupByID(JOB_ITEM_REFILL)), 1730);
 }
 

@@ -12,6 +12,7 @@
 #include "core/shell/fatal_error.h"
 #include "platform/process.h"
 #include "tests/support/child_process.h"
+#include "tests/support/fuzz_seed.h"
 #include "tests/support/shape_box.h"
 #include "tests/support/temp_dir.h"
 #include "tests/units/order_fixture.h"
@@ -19,6 +20,7 @@
 #include "tools/formats/mot_writer.h"
 #include "tools/formats/sav_writer.h"
 #include "tools/records/unit_save_record.h"
+#include "units/build/producer.h"
 #include "units/motion/motion_cache.h"
 #include "units/orders/move_orders.h"
 #include "units/orders/order_codes.h"
@@ -160,6 +162,60 @@ TEST_F(UnitSave, ABattleSavesLoadsAndSavesAgainToTheSameBytes) {
     Run_Ticks(1);
     EXPECT_EQ(back->currentOrder.code, ORDER_MOVE);
     EXPECT_EQ(back->queuedCount, 8);
+}
+
+// A producer whose finished item waits for a spot (there is no map) keeps
+// it, its task and its owner's reference across a save and a load.
+TEST_F(UnitSave, AProducerWithItsTaskSavesLoadsAndSavesAgainToTheSameBytes) {
+    ASSERT_EQ(Install_Production(), 1);
+    defs[4].name = "SOLD";
+    auto* tower = new TestUnit(TOWER, 2);
+    auto* queue = static_cast<ProductionRecord*>(static_cast<Producer*>(tower->GetProducer()));
+    ASSERT_NE(queue, nullptr);
+    ASSERT_EQ(queue->Make(SOLDIER), 1);
+    ASSERT_EQ(queue->Make(CARRIER), 1);
+    Run_Ticks(21);
+    ASSERT_EQ(queue->state, PRODUCER_BUILDING);
+    const i32 index = tower->InstanceIndex();
+    const i32 refs = tower->refCount;
+    EXPECT_TRUE(test_support::Keep_Fuzz_Seed("unitsave", "producer_working", Save_Unit(*tower)));
+
+    const std::string first = Save_Battle("PROD");
+    Clear_Battle();
+    Load_Battle("PROD");
+    EXPECT_EQ(Save_Battle("PROD2"), first);
+    auto* back = static_cast<TestUnit*>(Index2Ptr(index));
+    ASSERT_NE(back, nullptr);
+    auto* loaded = static_cast<ProductionRecord*>(static_cast<Producer*>(back->GetProducer()));
+    ASSERT_NE(loaded->task, nullptr);
+    EXPECT_EQ(loaded->task->firstArg, static_cast<Producer*>(loaded));
+    EXPECT_EQ(loaded->owner, back);
+    EXPECT_EQ(loaded->CountQueued(0), 2);
+    EXPECT_EQ(back->refCount, refs);
+    // Stopped, the queue stays and no task is named.
+    back->ClearOrders();
+    EXPECT_EQ(loaded->task, nullptr);
+    EXPECT_EQ(back->refCount, refs - 1);
+    EXPECT_TRUE(test_support::Keep_Fuzz_Seed("unitsave", "producer_stopped", Save_Unit(*back)));
+}
+
+// A production task the producer does not name, or a producer naming
+// another task, fails the load of the ring.
+TEST_F(UnitSave, AProductionTaskItsProducerDoesNotNameFailsTheLoad) {
+    ASSERT_EQ(Install_Production(), 1);
+    auto* tower = new TestUnit(TOWER, 2);
+    auto* queue = static_cast<ProductionRecord*>(static_cast<Producer*>(tower->GetProducer()));
+    ASSERT_EQ(queue->Make(SOLDIER), 1);
+    // A second task on the same producer, as a damaged file could hold.
+    AddTask(ProductionRecord::Job, static_cast<Producer*>(queue), nullptr, 5);
+    Save_Battle("TWICE");
+    Clear_Battle();
+    SaveLoadManager s;
+    ASSERT_EQ(s.Open4Load(dir.file("TWICE").c_str()), 1);
+    ASSERT_EQ(s.GotoBlock(BLOCK_INSTANCES), 1);
+    ASSERT_EQ(LoadInstanceTable(&s), 1);
+    ASSERT_EQ(s.GotoBlock(BLOCK_TASKS), 1);
+    EXPECT_EQ(SLTaskList(&s), 0);
 }
 
 TEST_F(UnitSave, AWaitGoesOnAfterALoadAndEndsOnItsTick) {

@@ -201,7 +201,7 @@ TEST_F(StepRows, ScatterStaysWithinTheSpreadOfTheTech) {
     for (const i32 tech : {1, 0}) {
         static i32 Tech;
         Tech = tech;
-        Unit_Hooks.checkTech = [](i32, i32 id) { return id == 20006 ? Tech : 0; };
+        Unit_Hooks.checkTech = [](K2Object*, i32 id) { return id == 20006 ? Tech : 0; };
         ASSERT_EQ(w->Start(), 1);
         i32 shots = 0;
         i32 most = 0;

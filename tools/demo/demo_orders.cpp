@@ -1,6 +1,9 @@
 #include "tools/demo/demo_orders.h"
 
+#include <algorithm>
+
 #include "tools/demo/demo_map.h"
+#include "tools/demo/demo_production.h"
 
 namespace {
 
@@ -85,5 +88,10 @@ std::vector<Cmd> Demo_Orders() {
             orders.push_back(c);
         }
     }
+    // The centres' production joins the script in tick order.
+    const std::vector<Cmd> production = Demo_Production_Orders();
+    orders.insert(orders.end(), production.begin(), production.end());
+    std::stable_sort(orders.begin(), orders.end(),
+                     [](const Cmd& a, const Cmd& b) { return a.executeTick < b.executeTick; });
     return orders;
 }

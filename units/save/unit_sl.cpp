@@ -151,7 +151,7 @@ i32 Unit::AfterLoad() {
     if (idleTask) idleTask->RelinkTask();
     if (cargo) cargo->RelinkTask();
     if (mover) mover->AfterLoad();
-    if (producer) producer->ResolveTask();
+    if (producer && !producer->ResolveTask()) return 0;
     if (attacker) attacker->RelinkTasks();
     return 1;
 }

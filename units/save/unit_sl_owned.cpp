@@ -161,7 +161,11 @@ i32 Unit::SL_Owned(SaveLoadManager* s) {
                        return a;
                    }) ||
         !SL_Object(s, producer, PRODUCER, kind,
-                   [&] { return h.createProducer ? h.createProducer(kind) : nullptr; }) ||
+                   [&]() -> Producer* {
+                       Producer* p = h.createProducer ? h.createProducer(kind) : nullptr;
+                       if (p) p->SetOwner(this);
+                       return p;
+                   }) ||
         !SL_Object(s, idleTask, IDLE, kind,
                    [&] { return h.newIdleTask ? h.newIdleTask(kind) : nullptr; }))
         return 0;

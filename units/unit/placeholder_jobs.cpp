@@ -6,10 +6,8 @@
 
 namespace {
 
-constexpr u32 CONSTRUCTION_PERIOD = 10;
 constexpr u32 REFILL_PERIOD = 900;
-// The references placement takes for the two tasks.
-constexpr i32 CONSTRUCTION_REF = 10;
+// The reference placement takes for the task.
 constexpr i32 REFILL_REF = 39;
 
 // The task ends with its object's death and gives its reference back;
@@ -24,10 +22,6 @@ i32 Repeat_While_Alive(Task* t, u32 period, i32 ref, u32 trace) {
     return 1;
 }
 
-i32 Construction_Step_Job(Task* t) {
-    return Repeat_While_Alive(t, CONSTRUCTION_PERIOD, CONSTRUCTION_REF, 99995101);
-}
-
 i32 Item_Refill_Job(Task* t) {
     return Repeat_While_Alive(t, REFILL_PERIOD, REFILL_REF, 99995271);
 }
@@ -35,6 +29,5 @@ i32 Item_Refill_Job(Task* t) {
 }  // namespace
 
 i32 Register_Placeholder_Jobs() {
-    return Register_Job(JOB_CONSTRUCTION_STEP, Construction_Step_Job) &&
-           Register_Job(JOB_ITEM_REFILL, Item_Refill_Job);
+    return Register_Job(JOB_ITEM_REFILL, Item_Refill_Job);
 }

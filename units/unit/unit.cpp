@@ -139,7 +139,9 @@ i32 Unit::SetAttacker(WeaponSet* a) {
 
 i32 Unit::SetProducer(Producer* p) {
     producer = p;
-    return producer ? 1 : 0;
+    if (!producer) return 0;
+    producer->SetOwner(this);
+    return 1;
 }
 
 i32 Unit::SetIdleTask(IdleTask* t) {

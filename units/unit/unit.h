@@ -84,6 +84,10 @@ class Unit : public K2ObjChild {
     void ClearEffectLock(u32 m1, u32 m2);
     i32 TestEffectLock(u32 m1, u32 m2) const;
     i32 ResetBuildTimer();
+    // Construction (job 1703, its argument the structure): one step with
+    // the total build amount, 1 to go on, 0 when built, sold or dead.
+    i32 ConstructionStep(i32 total);
+    static i32 ConstructionJob(Task* task);
 
     // Record accessors.
     ObjectDef* GetDefinition() override { return definition; }
@@ -453,6 +457,26 @@ class Unit : public K2ObjChild {
     i32 CmdPatrol();
     i32 CmdWait();
     static i32 WaitJob(Task* task);
+
+    // Construction, production, research, upgrade and change-of-kind orders.
+    i32 CmdCancelWork();
+    i32 CmdBuild();
+    i32 CmdBuildAt();
+    i32 CmdUpgrade();
+    i32 CmdResearch();
+    i32 CmdCancelResearch();
+    i32 CmdCancelUpgrade();
+    // Change of kind: the unit becomes a unit of kind id in place, and the
+    // orders 5000 and 5003 that run it.
+    i32 ChangeElements(i32 id);
+    i32 cmdChange();
+    i32 CmdChangeInPlace();
+    // Starts research id: 1 started or nothing to do, 0 refused.
+    i32 comdResearch(i32 id) override;
+    // Stops the running research and refunds it: 1.
+    i32 CancelResearch(i32 unused) override;
+    i32 CmdProduce();
+    i32 CmdCancelProduce();
     // Phase 0 and the fetch of the next order.
     void End_Order_Now();
     // Marks the order ending (the new-order flag) and ends it unless it is
@@ -560,6 +584,37 @@ class Unit : public K2ObjChild {
     i32 Bullet_Effect(const HitContext& c, i32* d, i32* result);
     i32 Damage_Tail(const HitContext& c, i32 d);
     void Show_Damage_Stage();
+
+    // Construction's helpers: the builder let go (its panel event unless
+    // it is a structure, or with the flag unless it is of kind 1555), one
+    // step of progress, completion and the sale.
+    void Free_Builder(bool panelUnlessKind1555);
+    // The build orders' steps: 8001 resumes, 9000 places.
+    i32 Build_Order(bool resume);
+    i32 Build_Walk(bool resume, K2Object* carrier);
+    i32 Build_Work(bool resume, K2Object* carrier);
+    i32 Build_Start(bool resume, K2Object* carrier, WorkOrder* work);
+    void Begin_Site_Work(K2Object* carrier);
+    K2Object* Build_Carrier();
+    void Leave_Site(K2Object* site);
+    // Ends the order (unless held), letting the structure wait when leave.
+    void End_Build(bool leave);
+    bool Within_Build_Reach(K2Object* carrier);
+    // Research and upgrades: the start sound by tribe, whether one more
+    // can be recorded, and a structure's picture while the bit lasts.
+    void Play_Work_Sound();
+    bool Has_Assignment_Room(i32 id);
+    void Start_Work_Image(i32 bit);
+    // The change of kind's steps.
+    void Change_Mover(i32 id);
+    void Change_Vitals(const ObjectDef* old, i32 id);
+    void Move_Change_Limits(i32 target, i32 sign);
+    i32 Change_Refused();
+    i32 Start_Change(i32 target);
+    i32 Finish_Change(i32 target);
+    void Advance_Construction(i32 total);
+    void Complete_Construction();
+    void Sell();
 
     // Placement's helpers.
     i32 Start_Construction(u32 xy, i32 z);

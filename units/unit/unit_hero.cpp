@@ -21,7 +21,7 @@ i32 Unit::GetSightRadiusIndex() {
     i32 r = definition->GetSightValue() + 2;
     const i32 kind = ID();
     if ((kind == 1023 || kind == 1108) && Unit_Hooks.checkTech &&
-        (Unit_Hooks.checkTech(team, 20002) || Unit_Hooks.checkTech(team, 20035))) {
+        (Unit_Hooks.checkTech(this, 20002) || Unit_Hooks.checkTech(this, 20035))) {
         r += 2;
     }
     if (r < 0) System_Error(2053593);

@@ -40,7 +40,8 @@ struct UnitHooks {
     void (*recordKill)(K2Object* killer, K2Object* victim) = nullptr;
     void (*releaseReservation)(i32 team, K2Object* unit) = nullptr;
     void (*equipHeroItems)(i32 team, K2Object* unit) = nullptr;
-    i32 (*checkTech)(i32 team, i32 tech) = nullptr;
+    // Whether the unit may use a technology: its team's, or its own.
+    i32 (*checkTech)(K2Object* unit, i32 tech) = nullptr;
     // The team's colour as red, green, blue: 1, or 0 for no team.
     i32 (*teamColour)(i32 team, u8* rgb) = nullptr;
 

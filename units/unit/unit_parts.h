@@ -75,6 +75,8 @@ class WeaponSet {
 class Producer {
   public:
     virtual ~Producer() = default;
+    // The unit that produces, told when the record is attached.
+    virtual void SetOwner(Unit*) {}
     virtual i32 CountQueued(i32 id) = 0;
     virtual i32 CancelProduce(i32 id) = 0;
     virtual i32 RemainingTime() = 0;
@@ -122,6 +124,11 @@ class Cargo {
 class WorkOrder {
   public:
     virtual ~WorkOrder() = default;
+    // Starts the work for its unit (a research or upgrade with its id, a
+    // copy with its kind): 0 when it refuses. One that cannot start refuses.
+    virtual i32 Start(i32) { return 0; }
+    // The change of kind's target, told after the start.
+    virtual void SetTargetId(i32) {}
     virtual float GetProgress() = 0;
     virtual float GetTotal() = 0;
     virtual i32 GetThirdValue() = 0;

@@ -220,7 +220,7 @@ void Weapon::Set_Up_Bullet(K2Object* bullet, bool immediate) {
     const i16* p = holder->GetPosition();
     if (!immediate && id == WEAPON_SCATTER) {
         const i32 spread =
-            Unit_Hooks.checkTech && Unit_Hooks.checkTech(owner->GetTeam(), TECH_TIGHT_SCATTER) != 0
+            Unit_Hooks.checkTech && Unit_Hooks.checkTech(owner, TECH_TIGHT_SCATTER) != 0
                 ? SCATTER_TIGHT
                 : SCATTER_WIDE;
         shotPosition[0] = Scatter(p[0], spread);

@@ -1,0 +1,163 @@
+// Construction, production, research, upgrade and change-of-kind orders in
+// the demo battle: the scripted production of each camp's command centre,
+// across a save and load in the middle of it, and orders of any kind id,
+// from any unit or none, sent through the players' command path, which
+// stop nothing.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "core/instance/instance_table.h"
+#include "core/object/k2object.h"
+#include "core/shell/fatal_error.h"
+#include "core/shell/shell_globals.h"
+#include "netgame/machine/machine_commands.h"
+#include "sim/sim_run.h"
+#include "tests/sim/demo_battle.h"
+#include "tests/sim/save_run.h"
+#include "tests/support/child_process.h"
+#include "tests/support/demo_install.h"
+#include "tests/support/fatal_stop.h"
+#include "tests/support/temp_dir.h"
+#include "tools/demo/demo_orders.h"
+#include "tools/demo/demo_production.h"
+
+namespace {
+
+// The test's own generator: the orders never use the game's.
+struct BuildOrderLcg {
+    u32 state = 424242;
+    i32 Next(i32 span) {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<i32>((state >> 8) % static_cast<u32>(span));
+    }
+};
+
+constexpr i32 BUILD_CODES[] = {5000, 5001, 5002, 5003, 5007, 5008, 5009, 5018, 6005, 8001, 9000};
+constexpr i32 BUILD_CODE_COUNT = sizeof BUILD_CODES / sizeof BUILD_CODES[0];
+constexpr u32 BUILD_FUZZ_TICKS = 1200;
+
+Cmd Any_Build_Order(BuildOrderLcg& r, u32 tick) {
+    Cmd c{};
+    c.delivery = r.Next(2) == 0 ? CMD_REPLACE : CMD_APPEND;
+    c.executeTick = static_cast<i32>(tick);
+    c.code = BUILD_CODES[r.Next(BUILD_CODE_COUNT)];
+    c.unit = r.Next(40);  // units, structures, bullets and free indexes alike
+    // Kinds of the demo and around them, researches, and instance indexes.
+    switch (r.Next(4)) {
+        case 0:
+            c.param1 = 1000 + r.Next(1000);
+            break;
+        case 1:
+            c.param1 = 20000 + r.Next(1100);
+            break;
+        case 2:
+            c.param1 = r.Next(48) - 4;
+            break;
+        default:
+            c.param1 = r.Next(70000) - 5000;
+            break;
+    }
+    c.x = static_cast<i16>(r.Next(1700) - 80);
+    c.y = static_cast<i16>(r.Next(1700) - 80);
+    return c;
+}
+
+TEST(BuildOrdersFuzz, AnyKindAndActorStopsNothing) {
+    TempDir dir;
+    Copy_Demo_Installation(dir.file("demo"));
+    const std::vector<Cmd> demo = Demo_Orders();
+    const ChildResult result = Run_In_Child([&] {
+        Sim_Battle battle;
+        Begin_Demo_Battle(battle, dir.file("demo"));
+        // A fatal stop is the failure this test looks for.
+        System_Error_Msg_Hook = test_support::Throw_Fatal;
+        Fatal_Report_Hooks.sendErrorReport = [](i32 code, const char*) {
+            throw test_support::Fatal{code};
+        };
+        BuildOrderLcg r;
+        std::size_t next = 0;
+        try {
+            while (GameTick < BUILD_FUZZ_TICKS) {
+                battle.Tick(demo, &next);
+                for (i32 k = 0; k < 3; ++k) {
+                    Cmd c = Any_Build_Order(r, GameTick + 1);
+                    Queue_Team_Commands(&c, 1);
+                }
+            }
+        } catch (const test_support::Fatal& f) {
+            std::printf("fatal %d at tick %u\n", f.code, GameTick);
+            std::fflush(stdout);
+            std::_Exit(1);
+        }
+        std::_Exit(0);
+    });
+    EXPECT_TRUE(result.exited && result.status == 0) << result.status << result.out << result.err;
+}
+
+i32 Live_Units_Of(i32 team) {
+    i32 n = 0;
+    for (i32 i = 0; i < _gMaxInstances; ++i) {
+        K2Object* o = InstTbl[i];
+        if (o && o->IsUnit() && o->GetTeam() == team && o->GetLifeState() == 0) ++n;
+    }
+    return n;
+}
+
+TEST(DemoProduction, EachCentreTrainsTwoWorkersOfItsTribe) {
+    TempDir dir;
+    Copy_Demo_Installation(dir.file("demo"));
+    const std::vector<Cmd> orders = Demo_Orders();
+    const ChildResult result = Run_In_Child([&] {
+        Sim_Battle battle;
+        Begin_Demo_Battle(battle, dir.file("demo"));
+        K2Object* west = InstTbl[DEMO_WEST_CENTRE_INDEX];
+        K2Object* east = InstTbl[DEMO_EAST_CENTRE_INDEX];
+        std::printf("%d %d %d %d\n", west ? west->ID() : 0, east ? east->ID() : 0, Live_Units_Of(0),
+                    Live_Units_Of(1));
+        std::size_t next = 0;
+        while (GameTick < DEMO_PRODUCTION_TICK + 2) battle.Tick(orders, &next);
+        std::printf("%d %d\n", west->ProducerCountQueued(0), east->ProducerCountQueued(0));
+        while (GameTick < 1400) battle.Tick(orders, &next);
+        std::printf("%d %d %d %d\n", west->ProducerCountQueued(0), east->ProducerCountQueued(0),
+                    Live_Units_Of(0), Live_Units_Of(1));
+        std::fflush(stdout);
+        std::_Exit(0);
+    });
+    ASSERT_TRUE(result.exited && result.status == 0) << result.status << result.err;
+    int westId = 0, eastId = 0, west0 = 0, east0 = 0, westQ = 0, eastQ = 0, westQ2 = 0, eastQ2 = 0,
+        west1 = 0, east1 = 0;
+    ASSERT_EQ(std::sscanf(result.out.c_str(), "%d %d %d %d\n%d %d\n%d %d %d %d", &westId, &eastId,
+                          &west0, &east0, &westQ, &eastQ, &westQ2, &eastQ2, &west1, &east1),
+              10)
+        << result.out;
+    EXPECT_EQ(westId, 1515);
+    EXPECT_EQ(eastId, 1550);
+    EXPECT_EQ(westQ, 2) << "three queued, one cancelled";
+    EXPECT_EQ(westQ2, 0);
+    EXPECT_EQ(eastQ2, 0);
+    EXPECT_EQ(west1, west0 + 2) << result.out;
+    EXPECT_EQ(east1, east0 + 2) << result.out;
+}
+
+// Saved while both centres work on their second worker, loaded and run
+// on, the battle prints the unbroken one's digests and the same end.
+TEST(DemoProduction, ABattleSavedMidProductionGoesOnAsTheUnbrokenOne) {
+    save_run::SaveRun run;
+    run.saveTick = 900;
+    run.endTick = 1400;
+    run.orders = Demo_Orders();
+    run.seedName = "production_mid.sav";
+    run.atSave = [] {
+        K2Object* west = InstTbl[DEMO_WEST_CENTRE_INDEX];
+        return west && west->ProducerCountQueued(0) == 1 ? 0 : 7;
+    };
+    run.report = [] {
+        return " " + std::to_string(Live_Units_Of(0)) + " " + std::to_string(Live_Units_Of(1));
+    };
+    const std::string first = save_run::Expect_Loaded_Battle_Goes_On(run);
+    ASSERT_FALSE(first.empty());
+}
+
+}  // namespace

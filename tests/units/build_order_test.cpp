@@ -1,0 +1,195 @@
+// Workers building with the build orders on a small map: where they stand
+// to build, the reach that starts the structure, the worker as its builder
+// and the wait for the next builder after a new order. The WorkBuild work
+// and the walk are stand-ins: the work starts when asked, the walk arrives
+// at once where the test puts the worker.
+#include <gtest/gtest.h>
+
+#include "core/object/cmd.h"
+#include "tests/units/place_fixture.h"
+#include "units/build/build_hooks.h"
+#include "units/build/build_orders.h"
+#include "units/build/build_position.h"
+#include "units/orders/order_codes.h"
+#include "units/orders/order_jobs.h"
+
+using namespace place_test;
+
+namespace {
+
+constexpr i32 WORKER_KIND = 1080;
+constexpr i32 HOUSING_KIND = 1541;
+
+class StandInWorkBuild : public WorkOrder {
+  public:
+    i32 Start(i32) override {
+        ++starts;
+        return 1;
+    }
+    float GetProgress() override { return 0; }
+    float GetTotal() override { return 0; }
+    i32 GetThirdValue() override { return 0; }
+    i32 Remaining() override { return 0; }
+    i32 GetState() override { return 1; }
+    i32 TargetId() override { return 0; }
+    i32 SL(SaveLoadManager*) override { return 1; }
+    i32 starts = 0;
+};
+
+// A walk that is over the moment it starts: the test puts the worker.
+class ArrivingMover : public Movement {
+  public:
+    i32 MoveTo(const i16* point, i32, i32) override {
+        to[0] = point[0];
+        to[1] = point[1];
+        ++moves;
+        return 1;
+    }
+    i16 to[2] = {};
+    i32 moves = 0;
+};
+
+class WorkerUnit : public PlaceUnit {
+  public:
+    using PlaceUnit::PlaceUnit;
+    using Unit::builder;
+    using Unit::currentOrder;
+    using Unit::orderPhase;
+    using Unit::target1;
+};
+
+class BuildOrders : public PlaceEnv {
+  protected:
+    void SetUp() override {
+        PlaceEnv::SetUp();
+        ASSERT_EQ(Register_Order_Jobs(), 1);
+        AddTask(LookupByID(JOB_START_TASK), nullptr, nullptr, 15);
+        ASSERT_EQ(Register_Build_Orders(), 1);
+        Build_Hooks = {};
+        // Every slot gets one; only WorkBuild is started here.
+        Unit_Hooks.newWorkOrder = [](WorkSlot, Unit*) -> WorkOrder* {
+            return new StandInWorkBuild;
+        };
+        Unit_Hooks.createMovement = [](i32) -> Movement* { return new ArrivingMover; };
+        Define_Row(HOUSING_KIND, {.buildTime = 20, .hp = 500});
+        Define_Row(WORKER_KIND, {.hp = 60, .movement = 2});
+    }
+    void TearDown() override {
+        Build_Hooks = {};
+        Clear_Order_Handlers();
+        PlaceEnv::TearDown();
+    }
+    void Run_Ticks(i32 n) {
+        for (i32 i = 0; i < n; ++i) {
+            ++GameTick;
+            ProcessAllTasks();
+        }
+    }
+    WorkerUnit* Worker(i32 x, i32 y) {
+        auto* w = new WorkerUnit(static_cast<u16>(WORKER_KIND));
+        w->team = 1;
+        w->AddRef(0, 0);
+        EXPECT_EQ(w->Place(Pack_XY(x, y), 0), 1);
+        return w;
+    }
+    static void Give(WorkerUnit* w, i32 code, i32 param1, i32 x = 0, i32 y = 0) {
+        Cmd c{};
+        c.delivery = CMD_REPLACE;
+        c.code = code;
+        c.team = 1;
+        c.unit = w->InstanceIndex();
+        c.param1 = param1;
+        c.x = static_cast<i16>(x);
+        c.y = static_cast<i16>(y);
+        w->SetCmd(&c);
+    }
+    // The worker arrives offset from where it was sent, and its order runs.
+    static void Arrive(WorkerUnit* w, i32 dx, i32 dy) {
+        auto* m = static_cast<ArrivingMover*>(w->GetMover());
+        w->SetPositionRaw(Pack_XY(m->to[0] + dx, m->to[1] + dy), 0);
+        w->Process();
+    }
+    static StandInWorkBuild* Work_Of(WorkerUnit* w) {
+        return static_cast<StandInWorkBuild*>(w->GetWorkBuild());
+    }
+};
+
+TEST_F(BuildOrders, TheBuildSpotIsTheFootprintCornerFacingTheWorker) {
+    const struct {
+        i32 wx, wy;
+        i16 x, y;
+    } cases[] = {{300, 100, 215, 184}, {100, 100, 184, 184}, {100, 300, 184, 215},
+                 {300, 300, 215, 215}, {100, 200, 200, 200}, {200, 100, 200, 200}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.wx) + "," + std::to_string(c.wy));
+        i16 out[3] = {};
+        GetBuildPosition(out, HOUSING_KIND, 200, 200, 7, c.wx, c.wy, nullptr);
+        EXPECT_EQ(out[0], c.x);
+        EXPECT_EQ(out[1], c.y);
+        EXPECT_EQ(out[2], 7);
+    }
+    i16 edge[3] = {};
+    GetBuildPosition(edge, HOUSING_KIND, 5, 5, 0, 100, 0, nullptr);
+    EXPECT_EQ(edge[1], 0) << "kept inside the map";
+}
+
+TEST_F(BuildOrders, FiftyOnePixelsFromTheSpotEndsTheOrderFiftyStartsIt) {
+    WorkerUnit* far = Worker(100, 100);
+    Give(far, ORDER_BUILD, HOUSING_KIND, 200, 200);
+    Run_Ticks(2);
+    ASSERT_EQ(far->orderPhase, 2);
+    EXPECT_EQ(far->TestEffect(0x20000, 0), 1);
+    Arrive(far, 51, 0);
+    EXPECT_EQ(far->orderPhase, 0);
+    EXPECT_EQ(far->TestEffect(0x20000, 0), 0);
+    EXPECT_EQ(far->target1.unit, nullptr);
+
+    WorkerUnit* near = Worker(100, 100);
+    Give(near, ORDER_BUILD, HOUSING_KIND, 200, 200);
+    Run_Ticks(2);
+    Arrive(near, 30, 40);
+    auto* site = static_cast<Unit*>(near->target1.unit);
+    ASSERT_NE(site, nullptr);
+    EXPECT_EQ(site->ID(), HOUSING_KIND);
+    EXPECT_EQ(site->GetBuilderIndex(), near->InstanceIndex()) << "the worker, not the team";
+    EXPECT_EQ(near->TestEffect(0x20000, 0), 1);
+    EXPECT_EQ(site->TestEffect(0x1000, 0), 1);
+    EXPECT_EQ(Work_Of(near)->starts, 1);
+    EXPECT_EQ(near->GetMark(), 1);
+}
+
+TEST_F(BuildOrders, ANewOrderLeavesTheStructureWaitingAndBuildAtResumesIt) {
+    WorkerUnit* first = Worker(100, 100);
+    Give(first, ORDER_BUILD, HOUSING_KIND, 200, 200);
+    Run_Ticks(2);
+    Arrive(first, 0, 0);
+    auto* site = static_cast<Unit*>(first->target1.unit);
+    ASSERT_NE(site, nullptr);
+    const i32 siteIndex = site->InstanceIndex();
+    Run_Ticks(20);
+    const i32 counter = site->GetHP();
+
+    // The running work hands the new order to the handler.
+    Give(first, ORDER_STAND, 0);
+    first->Process();
+    Run_Ticks(2);
+    EXPECT_EQ(site->GetLifeState(), 0) << "not sold";
+    EXPECT_EQ(site->TestEffect(0x1000, 0), 1);
+    EXPECT_EQ(site->TestEffect(0, 0x2000), 1);
+    EXPECT_EQ(site->GetBuilderIndex(), -1);
+    EXPECT_EQ(first->TestEffect(0x20000, 0), 0);
+    Run_Ticks(50);
+    EXPECT_EQ(site->GetHP(), counter) << "waiting without progress";
+
+    WorkerUnit* second = Worker(300, 300);
+    Give(second, ORDER_BUILD_AT, siteIndex);
+    Run_Ticks(2);
+    Arrive(second, 0, 0);
+    EXPECT_EQ(site->TestEffect(0, 0x2000), 0);
+    EXPECT_EQ(site->GetBuilderIndex(), second->InstanceIndex());
+    EXPECT_EQ(second->target1.unit, site);
+    Run_Ticks(10);
+    EXPECT_GT(site->GetHP(), counter);
+}
+
+}  // namespace
