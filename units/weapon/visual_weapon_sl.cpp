@@ -45,10 +45,15 @@ i32 Map_Weapon_Slots_Free() {
 
 i32 VisualWeapon::SL_Body(SaveLoadManager* s) {
     const bool loading = s->IsLoading();
-    if (!s->SL4(&cellUL) || !s->SL4(&cellLR) || !s->SL1(&inMap) || !s->SL2(&instanceIndex) ||
+    // The index is the table slot the loader put this object in; any other
+    // would unregister a stranger when the weapon goes.
+    i16 index = instanceIndex;
+    if (!s->SL4(&cellUL) || !s->SL4(&cellLR) || !s->SL1(&inMap) || !s->SL2(&index) ||
         !s->SL4(&refCount))
         return 0;
     if (loading) {
+        if (index < 0 || index >= _gMaxInstances || InstTbl[index] != this) return 0;
+        instanceIndex = index;
         if (inMap > 1 || refCount < 1) return 0;
         if (!Find_Definition(id)) Report_System_Error(1123435, "VisualWeapon::SL ERROR[%d]", id);
         Take_Motion();
