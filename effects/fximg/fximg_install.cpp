@@ -5,6 +5,7 @@
 #include "core/save/state_hash.h"
 #include "core/sched/job_registry.h"
 #include "effects/fximg/fximg.h"
+#include "effects/sfx/sfx_starters.h"
 #include "engine/base/game_services.h"
 
 // The other members of the family are built with their own effects; until
@@ -33,6 +34,7 @@ void Install_FXImg() {
     Register_Job(JOB_FXIMG_DRIFT, FXImg::Drift_Job);
     Register_Job(JOB_FXIMG_SFX, FXImg::SFX_Job);
     K2Object_Factories.MakeFXImg = MakeFXImg;
+    Register_SFX_Starter(SFX_ANIMATION, Start_Animation_Row);
     Install_FXImg_Unit_Hooks();
 }
 
