@@ -87,19 +87,22 @@ void FXImg::Row_Random_Offsets(i32* px, i32* py, bool randomSize) {
     }
 }
 
+// An image without a first cut has nothing to show, and a saved game could
+// not restore its cut: the row starts nothing.
 i32 FXImg::StartFromSFX(const SFXStartInfo& record) {
     info = record;
+    if (!SetAction(1)) return 0;
     if (!AddTask(SFX_Job, static_cast<K2Object*>(this), nullptr, 0)) return 0;
     const SFXDef& row = info.Row();
     running = FXIMG_RUNNING;
     drawMode = 0;
-    SetAction(1);
     counter = 0;
     if (row.Intensity_S != 0 || row.lightBlendFlag == 1) SetDrawModeB(1);
     i32 px = Packed_X(record.position);
     i32 py = Packed_Y(record.position);
     i32 pz = record.z;
-    if (record.ownerClass != SFX_OWNER_NONE && record.owner) {
+    // Only an owner of the instance table can be saved with the effect.
+    if (record.ownerClass != SFX_OWNER_NONE && record.owner && record.owner->InstanceIndex() >= 0) {
         owner = record.owner;
         Row_Owner_Point(&px, &py, &pz);
         Row_Orientation(true);
@@ -116,6 +119,7 @@ i32 FXImg::StartFromSFX(const SFXStartInfo& record) {
             info.extra[2] = static_cast<i16>(hz);
         }
     }
+    info.owner = owner;
     if (row.Argument == SFX_ANI_REVERSE) PlayBackward();
     if (row.Argument == SFX_RAND_DIR)
         heading = static_cast<float>(Game_Random_Below(RAND_DIR_STEPS)) * RAND_DIR_STEP;
@@ -229,7 +233,7 @@ void FXImg::SetupSFXScale() {
 FXImg* StartSFXAnimation(SFXStartInfo record) {
     const SFXDef& row = record.Row();
     // A row naming no definition is skipped.
-    if (row.ID < 0 || row.ID > 0xFFFF || !Find_Definition(row.ID)) return nullptr;
+    if (row.ID < 1 || row.ID > 0xFFFF || !Find_Definition(row.ID)) return nullptr;
     auto* e = new FXImg(static_cast<u16>(row.ID), 1);
     const bool textured = row.ID >= TEXTURE_FIRST && row.ID <= TEXTURE_LAST;
     e->SetLightColor(static_cast<float>(row.Color_SR), static_cast<float>(row.Color_SG),

@@ -165,8 +165,10 @@ TEST_F(RowEffect, EmptyRangesDrawNothingAndUnknownIdsStartNothing) {
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(X(e), 303);  // 0 - (-6 / 2)
     e->Destroy();
-    rows[0].ID = 4199;
-    EXPECT_EQ(Start(nullptr), nullptr);
+    for (i32 unknown : {4199, 0}) {
+        rows[0].ID = unknown;
+        EXPECT_EQ(Start(nullptr), nullptr) << unknown;
+    }
 }
 
 }  // namespace
