@@ -13,6 +13,10 @@ i32 GameRandom() {
     return static_cast<i32>((state >> 16) & GAME_RAND_MAX);
 }
 
+i32 Game_Random_Below(i32 n) {
+    return n < 1 ? 0 : GameRandom() % n;
+}
+
 u32 Game_Rand_State() {
     return state;
 }

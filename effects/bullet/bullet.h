@@ -108,10 +108,33 @@ class Bullet : public K2ObjChild {
     // The hit: the map's impact, the hit sound and effect, the end.
     void Hit_And_End();
     i32 Start_Flight();
-    void Launch_Instant();
+    // The movement-less path: the hit waits a few ticks; each class names
+    // its own fatal codes for a task that cannot be scheduled and a target
+    // already dead.
+    void Launch_Instant(i32 scheduleCode = 2053053, i32 deadCode = 2053054);
+    // The mover's start towards a point, the shared arguments.
+    i32 Move_To_Point(const i16* point);
+    // The source weapon's hit sound at the bullet; the definition's hit
+    // effect at a point.
+    void Play_Hit_Sound();
+    void Hit_Effect_At(i32 atX, i32 atY, i32 atZ);
+    // Off the map, and the bullet's own reference given back.
+    void End_Self();
     // A light entry, when one is attached, follows the bullet.
     void Move_Light();
     i32 SL_Fields(SaveLoadManager* s);
+    // The bullet's own block, closed by its check value.
+    i32 SL_Bullet_Block(SaveLoadManager* s);
+    // What a class adds after the bullet's block: nothing for the plain one.
+    virtual i32 SL_Own(SaveLoadManager*) { return 1; }
+    // A spell's whole save: the object, drawable and bullet parts, then its
+    // own block, each failure fatal with the class's text and code (four
+    // of each, in that order).
+    struct SLReports {
+        i32 codes[4];
+        const char* texts[4];
+    };
+    i32 SL_Reporting(SaveLoadManager* s, const SLReports& r);
     i32 SL_Owner_And_Mover(SaveLoadManager* s);
     // The motion and current shape of the loaded definition.
     void Restore_Looks();

@@ -3,6 +3,7 @@
 #include "core/sched/job_registry.h"
 #include "core/tables/sfx_tables.h"
 #include "effects/bullet/bullet.h"
+#include "effects/spells/spell_install.h"
 #include "engine/base/game_services.h"
 #include "units/unit/unit_place_hooks.h"
 #include "units/weapon/create_bullet.h"
@@ -104,4 +105,5 @@ void Install_Bullets() {
     Register_Job(JOB_BULLET_STEP, Bullet_Step_Job);
     Register_Job(JOB_BULLET_ARRIVE_INSTANT, Bullet::ArriveInstant);
     Register_Job(JOB_CALL_PROCESS, Call_Process_Job);
+    Install_Spells();
 }

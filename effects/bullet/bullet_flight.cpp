@@ -38,12 +38,12 @@ i32 Bullet::InstantDelay() {
 
 // The instant hit is waited for once: the state moves on so that a second
 // run of the step cannot schedule a second hit.
-void Bullet::Launch_Instant() {
+void Bullet::Launch_Instant(i32 scheduleCode, i32 deadCode) {
     K2Object* target = aimedAtObject ? Saved_Instance(order.unit) : nullptr;
     if (aimedAtObject && (!target || target->GetLifeState() == 1))
-        Report_System_Error(2053054, "Bullet::Process ERROR1[%d]", ID());
+        Report_System_Error(deadCode, "Bullet::Process ERROR1[%d]", ID());
     if (!AddTask(ArriveInstant, this, nullptr, static_cast<u32>(InstantDelay())))
-        Report_System_Error(2053053, "Bullet::Process ERROR0[%d]", ID());
+        Report_System_Error(scheduleCode, "Bullet::Process ERROR0[%d]", ID());
     if (target) target->AddRef(id, REF_INSTANT_TARGET);
     orderState = BULLET_FLYING;
 }
@@ -56,6 +56,26 @@ i32 Bullet::Start_Flight() {
     }
     const i16 point[3] = {order.x, order.y, order.z};
     return mover->MoveTo(point, MOVE_RANGE, MOVE_MODE);
+}
+
+i32 Bullet::Move_To_Point(const i16* point) {
+    return mover ? mover->MoveTo(point, MOVE_RANGE, MOVE_MODE) : 0;
+}
+
+void Bullet::Play_Hit_Sound() {
+    ObjectDef* weapon = Source_Weapon();
+    if (weapon && Unit_Place_Hooks.playUnitSound)
+        Unit_Place_Hooks.playUnitSound(weapon->GetParamAZ(), this);
+}
+
+void Bullet::Hit_Effect_At(i32 atX, i32 atY, i32 atZ) {
+    const SFXDef* effect = GetSFXDefById(id, HIT_EFFECT_COLUMN);
+    if (effect && Impact_Hooks.createSFXAt) Impact_Hooks.createSFXAt(effect, atX, atY, atZ);
+}
+
+void Bullet::End_Self() {
+    Destroy();
+    Release(0, REF_SELF_RELEASE);
 }
 
 // A bullet whose mover cannot start hits where it stands.
@@ -79,13 +99,9 @@ i32 Bullet::Process() {
 void Bullet::Hit_And_End() {
     orderState = BULLET_IDLE;
     if (CurrentMap) CurrentMap->Impact(this);
-    ObjectDef* weapon = Source_Weapon();
-    if (weapon && Unit_Place_Hooks.playUnitSound)
-        Unit_Place_Hooks.playUnitSound(weapon->GetParamAZ(), this);
-    const SFXDef* effect = GetSFXDefById(id, HIT_EFFECT_COLUMN);
-    if (effect && Impact_Hooks.createSFXAt) Impact_Hooks.createSFXAt(effect, x, y, z);
-    Destroy();
-    Release(0, REF_SELF_RELEASE);
+    Play_Hit_Sound();
+    Hit_Effect_At(x, y, z);
+    End_Self();
 }
 
 i32 Bullet::ArriveInstant(Task* t) {

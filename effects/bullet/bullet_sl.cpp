@@ -73,6 +73,18 @@ i32 Bullet::SL_Owner_And_Mover(SaveLoadManager* s) {
 }
 
 i32 Bullet::DoSL(SaveLoadManager* s) {
+    return SL_Bullet_Block(s) && SL_Own(s) ? 1 : 0;
+}
+
+i32 Bullet::SL_Reporting(SaveLoadManager* s, const SLReports& r) {
+    if (!K2Object::DoSL(s)) Report_System_Error(r.codes[0], "%s", r.texts[0]);
+    if (!K2ObjChild::DoSL(s)) Report_System_Error(r.codes[1], "%s", r.texts[1]);
+    if (!SL_Bullet_Block(s)) Report_System_Error(r.codes[2], "%s", r.texts[2]);
+    if (!SL_Own(s)) Report_System_Error(r.codes[3], "%s", r.texts[3]);
+    return 1;
+}
+
+i32 Bullet::SL_Bullet_Block(SaveLoadManager* s) {
     if (!SL_Fields(s)) return 0;
     if (s->IsLoading()) {
         currentOrder = &order;

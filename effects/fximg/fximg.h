@@ -63,8 +63,14 @@ class FXImg : public K2ObjChild {
     virtual void SetOwnerObject(K2Object* o) { owner = o; }
     virtual void SetStepInterval(i32 ticks) { stepInterval = ticks; }
     virtual i32 StandardLoop();
-    // Started from an effect row: its starter is not built, so it ends.
+    // The step of an effect started from an effect row: its frames, growth
+    // and colour, and its place at its owner or on its way; always 1.
     virtual i32 StepFromSFX();
+    // Placement and set-up from a row's start record: 0 when the step task
+    // cannot be scheduled.
+    i32 StartFromSFX(const SFXStartInfo& record);
+    // The starting scale from the row's sizes and the shape's frame box.
+    void SetupSFXScale();
     virtual i32 StartBlur() { return 0; }
     virtual void SetProbeDistance(i32) {}
 
@@ -116,6 +122,11 @@ class FXImg : public K2ObjChild {
     // An attached effect takes its owner's tint unless it is white, else the
     // owner's light colour; a free one its own light colour.
     void Set_Draw_Colour();
+    // A row effect's point at its owner: the owner's position and the row's
+    // offsets turned with the owner; and its orientation.
+    void Row_Owner_Point(i32* px, i32* py, i32* pz);
+    void Row_Orientation(bool withOwner);
+    void Row_Random_Offsets(i32* px, i32* py, bool randomSize);
 
     ObjectDef* definition = nullptr;
     K2Object* owner = nullptr;
@@ -143,6 +154,11 @@ class FXImg : public K2ObjChild {
     i32 teamColour = 0;
     u8 alpha = 255;
 };
+
+// The starter of an image-effect row: the new effect, or null when it
+// cannot be made or started.
+FXImg* StartSFXAnimation(SFXStartInfo record);
+i32 Start_Animation_Row(SFXStartInfo record);
 
 // The empty object of the family member of a major type, for the loader;
 // fatal 89123 for any other.

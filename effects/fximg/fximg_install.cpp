@@ -5,6 +5,8 @@
 #include "core/save/state_hash.h"
 #include "core/sched/job_registry.h"
 #include "effects/fximg/fximg.h"
+#include "effects/sfx/sfx_starters.h"
+#include "effects/smoke/smoke_img.h"
 #include "engine/base/game_services.h"
 
 // The other members of the family are built with their own effects; until
@@ -14,6 +16,7 @@ K2Object* MakeFXImg(u16 id, i32 majorType) {
         case MAJOR_FXIMG:
             return new FXImg();
         case MAJOR_SMOKEIMG:
+            return new SmokeImg(0);
         case MAJOR_MOTIONBLUR:
         case MAJOR_MARKERFXIMG:
         case MAJOR_SHADOWFXIMG:
@@ -33,6 +36,8 @@ void Install_FXImg() {
     Register_Job(JOB_FXIMG_DRIFT, FXImg::Drift_Job);
     Register_Job(JOB_FXIMG_SFX, FXImg::SFX_Job);
     K2Object_Factories.MakeFXImg = MakeFXImg;
+    Register_SFX_Starter(SFX_ANIMATION, Start_Animation_Row);
+    Install_Smoke();
     Install_FXImg_Unit_Hooks();
 }
 
@@ -42,7 +47,8 @@ void Hash_FXImg(StateHash& h) {
     digest.Open4Digest(&h);
     for (i32 i = 0; i < _gMaxInstances; ++i) {
         K2Object* o = InstTbl[i];
-        if (!o || o->GetMajorType() != MAJOR_FXIMG) continue;
+        if (!o || (o->GetMajorType() != MAJOR_FXIMG && o->GetMajorType() != MAJOR_SMOKEIMG))
+            continue;
         h.Add(i);
         o->DoSL(&digest);
     }

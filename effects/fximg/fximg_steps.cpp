@@ -4,10 +4,7 @@
 
 #include "core/sched/scheduler.h"
 #include "effects/fximg/fximg.h"
-#include "effects/fximg/fximg_hooks.h"
 #include "engine/base/game_services.h"
-
-FXImgHooks FXImg_Hooks;
 
 namespace {
 constexpr i32 DEAD = 1;
@@ -169,12 +166,6 @@ i32 FXImg::StandardLoop() {
     running = FXIMG_FINISHED;
     if (id != 0)
         Start_Successor(id, 3, 0, 7863244, "new FXImg(%d) ERROR in FXImg::StandardLoop(%d)\n");
-    return 1;
-}
-
-i32 FXImg::StepFromSFX() {
-    if (FXImg_Hooks.stepFromSFX) return FXImg_Hooks.stepFromSFX(this);
-    running = FXIMG_FINISHED;
     return 1;
 }
 

@@ -60,5 +60,6 @@ void Install_SFX_Effects() {
     Unit_Place_Hooks.createSFXTimed = Create_SFX_Timed;
     Unit_Place_Hooks.createSFXAt = Create_SFX_At;
     Impact_Hooks.createSFXAt = Create_At;
+    Impact_Hooks.createSFXAtTimed = Create_SFX_AtTimed;
     SDI_Hooks.createSFXAt = Create_At;
 }

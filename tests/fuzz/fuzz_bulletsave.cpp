@@ -1,8 +1,9 @@
 // Loads arbitrary bytes as one bullet's block of a saved game, standing in
 // a slot of the instance table beside its owner and a target, then asks it
-// what the impact asks and digests it as the battle's hash does. Each input
-// loads, or stops with a fatal report, which the harness turns into a
-// rejection.
+// what the impact asks and digests it as the battle's hash does. The first
+// byte picks the class: the plain bullet or one of the spells, each with
+// its own block after the bullet's. Each input loads, or stops with a fatal
+// report, which the harness turns into a rejection.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -15,6 +16,9 @@
 #include "core/sched/job_registry.h"
 #include "core/sched/scheduler.h"
 #include "effects/bullet/bullet.h"
+#include "effects/spells/spell_linger.h"
+#include "effects/spells/spell_single.h"
+#include "effects/spells/spell_strike.h"
 #include "engine/base/game_services.h"
 #include "engine/memory/heap.h"
 #include "tests/fuzz/fuzz_fatal.h"
@@ -49,12 +53,28 @@ class Standing : public K2ObjChild {
 
 // A bullet whose loaded instance index is not its own: it gives back the
 // slot it was put in.
-class Loaded : public Bullet {
+template <class T>
+class Loaded : public T {
   public:
-    ~Loaded() override { instanceIndex = -1; }
+    ~Loaded() override { this->instanceIndex = -1; }
 };
 
-FuzzDef g_defs[] = {FuzzDef(3001, 0), FuzzDef(3010, 0), FuzzDef(3011, 2), FuzzDef(2001, 0)};
+FuzzDef g_defs[] = {FuzzDef(3001, 0), FuzzDef(3010, 0), FuzzDef(3011, 2), FuzzDef(2001, 0),
+                    FuzzDef(3515, 0), FuzzDef(3321, 0), FuzzDef(3315, 0), FuzzDef(3261, 0),
+                    FuzzDef(3207, 0), FuzzDef(3402, 0), FuzzDef(3037, 0), FuzzDef(3080, 0),
+                    FuzzDef(3201, 0), FuzzDef(3306, 0), FuzzDef(3051, 0), FuzzDef(3230, 0),
+                    FuzzDef(3210, 0)};
+
+using Maker = Bullet* (*)();
+template <class T>
+Bullet* Make() {
+    return new Loaded<T>;
+}
+constexpr Maker MAKERS[] = {
+    Make<Bullet>,     Make<FireBreath>,   Make<SpiderWeb>,      Make<MistBreath>, Make<Locust>,
+    Make<HolySword>,  Make<MagicDrainHP>, Make<HolyLight>,      Make<Mine>,       Make<Curse>,
+    Make<AnthraxGas>, Make<Lightning>,    Make<MultiLightning>, Make<ZigZag>};
+constexpr std::size_t MAKER_COUNT = sizeof MAKERS / sizeof MAKERS[0];
 std::string g_dir;
 
 bool Setup() {
@@ -75,10 +95,11 @@ bool Setup() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static bool ready = Setup();
     if (!ready) std::abort();
+    if (size == 0) return 0;
     fuzz::InDir in(g_dir);
     SaveLoadManager s;
-    fuzz::Open_As_Block(&s, "BULLET", 1000, data, size);
-    auto* b = new Loaded;
+    fuzz::Open_As_Block(&s, "BULLET", 1000, data + 1, size - 1);
+    Bullet* b = MAKERS[data[0] % MAKER_COUNT]();
     const i32 slot = New_Instance(b);
     try {
         if (b->SL(&s)) {

@@ -1,6 +1,7 @@
 // Loads arbitrary bytes as one saved image effect (its drawable part and its
 // own fields), then, when it loaded running, runs each of the jobs' steps on
-// it a few times and draws it. Each input loads, is refused (0), or stops
+// it a few times and draws it. An odd first byte loads a smoke emitter
+// instead and lets it puff a few times. Each input loads, is refused (0), or stops
 // with a fatal report, which the harness turns into a rejection.
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "core/sched/job_registry.h"
 #include "core/sched/scheduler.h"
 #include "effects/fximg/fximg.h"
+#include "effects/smoke/smoke_img.h"
 #include "engine/base/game_services.h"
 #include "engine/memory/heap.h"
 #include "tests/fuzz/fuzz_fatal.h"
@@ -53,6 +55,12 @@ class Loaded : public FXImg {
     }
 };
 
+class LoadedSmoke : public SmokeImg {
+  public:
+    LoadedSmoke() : SmokeImg(0) {}
+    ~LoadedSmoke() override { instanceIndex = -1; }
+};
+
 class FourFrames : public Shape {
   public:
     FourFrames() { frameCount = 4; }
@@ -90,18 +98,30 @@ bool Setup() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static bool ready = Setup();
     if (!ready) std::abort();
+    if (size == 0) return 0;
     fuzz::InDir in(g_dir);
     SaveLoadManager s;
-    fuzz::Open_As_Block(&s, "FXIMG", 5000, data, size);
-    auto* effect = new Loaded;
-    try {
-        if (effect->SL(&s) && effect->Running() != FXIMG_FINISHED) {
-            for (i32 k = 0; k < 3; ++k) effect->Steps();
+    fuzz::Open_As_Block(&s, "FXIMG", 5000, data + 1, size - 1);
+    if (data[0] & 1) {
+        auto* smoke = new LoadedSmoke;
+        try {
+            if (smoke->SL(&s))
+                for (i32 k = 0; k < 3 && smoke->Process(); ++k) {
+                }
+        } catch (const fuzz::Rejected&) {
         }
-    } catch (const fuzz::Rejected&) {
+        delete smoke;
+    } else {
+        auto* effect = new Loaded;
+        try {
+            if (effect->SL(&s) && effect->Running() != FXIMG_FINISHED) {
+                for (i32 k = 0; k < 3; ++k) effect->Steps();
+            }
+        } catch (const fuzz::Rejected&) {
+        }
+        if (effect->IsInserted()) effect->RemoveFromMap();
+        delete effect;
     }
-    if (effect->IsInserted()) effect->RemoveFromMap();
-    delete effect;
     Clear_Started();
     ResetMajorScheduler();
     AddTask(LookupByID(JOB_START_TASK), nullptr, nullptr, 15);

@@ -82,6 +82,14 @@ class Attacker final : public WeaponSet {
     i32 PutWeaponOnMap(Weapon* weapon);
     void DropVisualWeapons() override;
 
+    // A loaded map weapon's way back: its slot (0..7, or the parking slot)
+    // of this set, -1 when it is in none; whether a slot is free for it; the
+    // return itself, without a new reference and without counting it again
+    // (the loaded count holds it): 0 for a bad or taken slot.
+    i32 SlotOf(const Weapon* weapon) const;
+    bool SlotFree(i32 slot) const;
+    i32 RestoreMapWeapon(Weapon* weapon, i32 slot);
+
     i32 SL(SaveLoadManager* s) override;
     i32 RelinkTasks() override;
 

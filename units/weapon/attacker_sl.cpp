@@ -70,3 +70,25 @@ i32 Attacker::RelinkTasks() {
     if (parked && !parked->IsWeapon() && !parked->RelinkTask()) ok = 0;
     return ok;
 }
+
+i32 Attacker::SlotOf(const Weapon* weapon) const {
+    if (!weapon) return -1;
+    if (parked == weapon) return ATTACKER_PARKED;
+    for (i32 i = 0; i < ATTACKER_SLOTS; ++i)
+        if (slots[i] == weapon) return i;
+    return -1;
+}
+
+bool Attacker::SlotFree(i32 slot) const {
+    if (slot == ATTACKER_PARKED) return parked == nullptr;
+    return slot >= 0 && slot < ATTACKER_SLOTS && slots[slot] == nullptr;
+}
+
+i32 Attacker::RestoreMapWeapon(Weapon* weapon, i32 slot) {
+    if (!weapon || !SlotFree(slot)) return 0;
+    if (slot == ATTACKER_PARKED)
+        parked = weapon;
+    else
+        slots[slot] = weapon;
+    return 1;
+}

@@ -12,6 +12,7 @@
 #include "units/unit/unit.h"
 #include "units/unit/unit_hooks.h"
 #include "units/unit/unit_target.h"
+#include "units/weapon/visual_weapon.h"
 #include "units/weapon/weapon_hooks.h"
 #include "units/weapon/weapon_internal.h"
 #include "world/map/map.h"
@@ -206,5 +207,5 @@ i32 Install_Weapon() {
     Weapon_Hooks.currentMinor = [](K2Object* o) {
         return o->IsUnit() ? static_cast<Unit*>(o)->GetCurrentMinor() : 0;
     };
-    return Register_Job(JOB_WEAPON_STEP, Weapon::WeaponStepJob);
+    return Register_Job(JOB_WEAPON_STEP, Weapon::WeaponStepJob) && Install_Visual_Weapon() ? 1 : 0;
 }

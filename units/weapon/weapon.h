@@ -118,18 +118,20 @@ class Weapon : public K2Object {
     u8 fireAtHalf = 0;
     i32 savedTask = -1;  // the task's ring position between a load and RelinkTask
 
-  private:
-    // The steps of Process.
+    // The steps of Process that a weapon kind with a step of its own
+    // shares; the release at the fire frame is the kind's.
     i32 Stop_Step(i32 result);
+    i32 Idle_Step();
+    i32 Swing_Step();
+    virtual i32 Release_Shot(i32 muzzleX, i32 muzzleY);
+    i32 After_Shot();
+
+  private:
     bool Target_Forbidden(K2Object* t);
     i32 Carrier_Support(K2Object* t, bool* handled);
-    i32 Idle_Step();
     i32 Aim();
     i32 Start_Shot();
-    i32 Swing_Step();
     i32 Release_At_Once();
-    i32 Release_Shot(i32 muzzleX, i32 muzzleY);
-    i32 After_Shot();
     i32 Motion_Ended();
     i32 Next_Fire_Interval();
     // Bullet set-up; immediate: the release without a fire frame.

@@ -1,6 +1,6 @@
 // The weapon kinds with a step of their own: a vehicle's turret gun that
 // turns apart from the hull, a defensive structure's gun that picks its own
-// targets, the mine layer and the SDI spotter's lock. Each kind saves the
+// targets, the mine layer, the SDI spotter's lock and the cross. Each kind saves the
 // weapon's body and then its own fields (DoSL); SL reports a failing part
 // as fatal, but a stream that failed (a short file) only fails the load.
 #pragma once
@@ -69,4 +69,21 @@ class SDILockWeapon : public Weapon {
     void Lock_On();
     i32 lockEndTick = 0;
     u8 lockDone = 0;
+};
+
+// The cross: a burst of four bullets at the weapon's range straight up,
+// down, left and right of its owner, for one payment of MP.
+class CrossWeapon : public Weapon {
+  public:
+    explicit CrossWeapon(i32 id) : Weapon(id) {}
+    i32 Process() override;
+    i32 Start() override { return Weapon::Start() ? 1 : 0; }
+    i32 SL(SaveLoadManager* s) override;
+
+  protected:
+    i32 Release_Shot(i32 muzzleX, i32 muzzleY) override;
+
+  private:
+    // The burst's damage bonus for each bullet.
+    i32 Burst_Bonus(ObjectDef* bulletDef);
 };

@@ -16,6 +16,8 @@ struct ImpactHooks {
     // (1 or 4).
     void (*startFallingBody)(K2Object* unit, i32 action) = nullptr;
     void (*createSFXAt)(const SFXDef* effect, i32 x, i32 y, i32 z) = nullptr;
+    // The same, its first row waiting the first delay when it is below 100.
+    void (*createSFXAtTimed)(const SFXDef* effect, u32 xy, i32 z, i32 firstDelay) = nullptr;
     // The unit's death sound at its position.
     void (*playDeathSound)(K2Object* unit) = nullptr;
 };

@@ -67,6 +67,10 @@ class Map {
     i32 FindEnemyUnitNear(i32 team, u32 centre, i32 r, K2Object** out);
     i32 FindEnemyUnitInRect(i32 team, u32 topLeft, u32 bottomRight, K2Object** out);
     i32 CollectUnitsInRect(u32 topLeft, u32 bottomRight, K2Object** array, i32 n, i32* count);
+    // Up to max units within the radius of the point: mode 0 those of teams
+    // not allied with the team, mode 1 those of allied teams; the count.
+    i32 CollectUnitsInRadius(i32 team, i32 max, u32 centre, i32 radius, K2Object** out, i32* count,
+                             i32 mode);
     i32 FootprintNearKiOre(i32 id, u32 position);
     i32 IsNearKiOreSite(u32 centre, i32 r);
     void RememberFogStructure(i32 c, i32 r, FogStructureMemo* out);
