@@ -34,7 +34,7 @@ TEST_F(Queue, DueListsRunInOrderVoidOnesAreSkippedLaterOnesWait) {
     m1->Enqueue(U8(voided));
     m1->Enqueue(U8(Bytes(List(1, 6003, {a}, 7))));
     m1->Enqueue(U8(Bytes(List(1, 6004, {a}, 7, "", 1))));
-    m1->Enqueue(U8(Bytes(List(1, 6005, {a}, 8))));
+    m1->Enqueue(U8(Bytes(List(1, 6001, {a}, 8))));
     Machines_SetClosedFrames(7);
     Machines_ProcessCommands();
     ASSERT_EQ(u->orders.size(), 2u);
@@ -45,7 +45,7 @@ TEST_F(Queue, DueListsRunInOrderVoidOnesAreSkippedLaterOnesWait) {
     Machines_SetClosedFrames(8);
     Machines_ProcessCommands();
     ASSERT_EQ(u->orders.size(), 3u);
-    EXPECT_EQ(u->orders[2].cmd.code, 6005);
+    EXPECT_EQ(u->orders[2].cmd.code, 6001);
 }
 
 // It came after its frame ran: it is dropped and its sender reported, and

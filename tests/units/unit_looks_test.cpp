@@ -11,7 +11,7 @@ using namespace place_test;
 namespace {
 
 constexpr i32 KIND = 1005;  // display scale 0.85
-constexpr i32 SHADOW_KIND = 4201;
+constexpr i32 LOOKS_SHADOW_KIND = 4201;
 constexpr i32 MARKER_KIND = 4101;
 
 class UnitLooks : public PlaceEnv {
@@ -20,14 +20,14 @@ class UnitLooks : public PlaceEnv {
         PlaceEnv::SetUp();
         dir.write("SHD.MOT", MotWriter().action({"SHADOW"}).str());
         dir.write("SEL.MOT", MotWriter().action({"MARK"}).action({"HP"}).action({"MP"}).str());
-        for (const auto& [id, name] : {std::pair{SHADOW_KIND, "SHD"}, {MARKER_KIND, "SEL"}}) {
+        for (const auto& [id, name] : {std::pair{LOOKS_SHADOW_KIND, "SHD"}, {MARKER_KIND, "SEL"}}) {
             const DefRow look = Effect_Row(id, name);
             ASSERT_EQ(Create_Definition(id, look.str().data(), EFFECT_ROW_SIZE), 1);
         }
         const DefRow row = Unit_Row(KIND, "U")
                                .i32_at(13, 2)  // walks on the ground
                                .i32_at(49, 100)
-                               .i32_at(UNIT_SHADOW_OFFSET, SHADOW_KIND)
+                               .i32_at(UNIT_SHADOW_OFFSET, LOOKS_SHADOW_KIND)
                                .i32_at(UNIT_SELECTOR_OFFSET, MARKER_KIND)
                                .u8_at(193, FOOTPRINT_RECT)
                                .i32_at(195, -16)
@@ -53,7 +53,7 @@ TEST_F(UnitLooks, ShadowAndMarkerFollowTheirUnit) {
     K2Object* marker = u->GetSelector();
     ASSERT_NE(shadow, nullptr);
     ASSERT_NE(marker, nullptr);
-    EXPECT_EQ(shadow->ID(), SHADOW_KIND);
+    EXPECT_EQ(shadow->ID(), LOOKS_SHADOW_KIND);
     EXPECT_EQ(marker->GetOwner(), u);
     ASSERT_EQ(u->Place(Pack_XY(200, 200), 0), 1);
     EXPECT_EQ(Where(shadow), (std::vector<i32>{200, 196, 0, 1}));  // 33 x 0.15, cut to 4

@@ -6,8 +6,10 @@
 #include <cstring>
 #include <memory>
 
+#include "core/object/object_grid.h"
 #include "core/save/save_load_manager.h"
 #include "core/sched/job_registry.h"
+#include "engine/base/game_services.h"
 #include "render3d/math/render_state.h"
 #include "tests/support/fatal_stop.h"
 #include "tests/units/weapon_set_fixture.h"
