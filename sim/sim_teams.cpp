@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr i32 LIFE_DEAD = 1;
-
 i32 Live_Units(const TeamRecord& team) {
     i32 live = 0;
     const UnitNode* node = team.firstNode;

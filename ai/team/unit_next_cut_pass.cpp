@@ -12,7 +12,6 @@
 namespace {
 
 constexpr i32 JOB_NEXT_CUT = 9014;
-constexpr i32 LIFE_DEAD = 1;
 
 Task* Next_Cut_Task;
 

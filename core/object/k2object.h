@@ -51,6 +51,9 @@ inline i16 Packed_Y(u32 p) {
     return static_cast<i16>(p >> 16);
 }
 
+// The life state of an object that has died.
+constexpr i32 LIFE_DEAD = 1;
+
 class K2Object {
   public:
     K2Object();

@@ -11,7 +11,7 @@
 BulletClassMaker Bullet_Class_Makers[BULLET_CLASS_COUNT];
 
 namespace {
-constexpr i32 START_ACTION = 2;
+constexpr i32 FACTORY_START_ACTION = 2;
 constexpr i32 LAUNCH_EFFECT_COLUMN = 0;
 
 struct ClassRow {
@@ -80,7 +80,7 @@ K2Object* New_Bullet(i32 id, u32 xy, i32 z, u32 chargeFlags) {
     if (!b) Report_System_Error(12001, "new Bullet(%d) ERROR in Create_Bullet\n", id);
     const SFXDef* launch = GetSFXDefById(id, LAUNCH_EFFECT_COLUMN);
     if (launch && Unit_Place_Hooks.createSFX) Unit_Place_Hooks.createSFX(launch, b);
-    b->SetAction(START_ACTION);
+    b->SetAction(FACTORY_START_ACTION);
     if (!b->Place(xy, z)) {
         delete b;
         return nullptr;

@@ -12,7 +12,6 @@
 #include "effects/sfx/sfx_starters.h"
 
 namespace {
-constexpr i32 DEAD = 1;
 constexpr u32 REF_ROW_OWNER = 99991004;
 constexpr i32 TEXTURE_FIRST = 40001;
 constexpr i32 TEXTURE_LAST = 40999;
@@ -139,7 +138,7 @@ i32 FXImg::StepFromSFX() {
         return 1;
     }
     const SFXDef& row = info.Row();
-    const bool dead = owner && owner->GetLifeState() == DEAD;
+    const bool dead = owner && owner->GetLifeState() == LIFE_DEAD;
     const bool ended = info.loopType == SFX_LOOP_STATE && owner &&
                        owner->TestEffect(static_cast<i32>(SFX_State_Mask1(info.timeValue)),
                                          static_cast<i32>(SFX_State_Mask2(info.timeValue))) == 0;

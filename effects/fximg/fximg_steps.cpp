@@ -7,7 +7,6 @@
 #include "engine/base/game_services.h"
 
 namespace {
-constexpr i32 DEAD = 1;
 constexpr i32 FREEZE_MASK_A = 0x20;
 constexpr i32 FREEZE_MASK_B = 0x800;
 constexpr i32 OVERLAY_END_MASK = 0x800;
@@ -22,7 +21,7 @@ FXImg* Effect_Of(Task* task) {
 }  // namespace
 
 bool FXImg::Owner_Dead() const {
-    return !owner || owner->GetLifeState() == DEAD;
+    return !owner || owner->GetLifeState() == LIFE_DEAD;
 }
 
 i32 FXImg::Process() {
@@ -31,7 +30,7 @@ i32 FXImg::Process() {
         return 1;
     }
     if (owner) {
-        const bool dead = owner->GetLifeState() == DEAD;
+        const bool dead = owner->GetLifeState() == LIFE_DEAD;
         if ((dead && GetMajorType() != MAJOR_SHADOWFXIMG) ||
             (playMode == FXIMG_PLAY_WHILE_EFFECT && owner->TestEffect(counter, 0) == 0)) {
             running = FXIMG_FINISHED;
@@ -194,15 +193,15 @@ i32 FXImg::Run_Job(Task* task, void (*step)(FXImg&), JobEnd end, i32 interval) {
 
 // After its step the effect runs its owner's step at the trigger frame.
 i32 FXImg::Job(Task* task) {
-    return Run_Job(
-        task,
-        [](FXImg& e) {
-            e.Process();
-            K2Object* o = e.owner;
-            if (e.triggerFrame != 0 && e.frame == e.triggerFrame && o && o->GetLifeState() != DEAD)
-                o->Process();
-        },
-        {99991100, 99991101, false});
+    return Run_Job(task,
+                   [](FXImg& e) {
+                       e.Process();
+                       K2Object* o = e.owner;
+                       if (e.triggerFrame != 0 && e.frame == e.triggerFrame && o &&
+                           o->GetLifeState() != LIFE_DEAD)
+                           o->Process();
+                   },
+                   {99991100, 99991101, false});
 }
 
 i32 FXImg::Attached_Job(Task* task) {

@@ -4,7 +4,7 @@
 
 namespace {
 constexpr i32 KEY_PERIOD = 2;
-constexpr u32 OWNER_REF = 99993401;
+constexpr u32 KEY_ANIM_OWNER_REF = 99993401;
 }  // namespace
 
 SFXKeyAnim::SFXKeyAnim(u16 definitionId) {
@@ -19,7 +19,7 @@ SFXKeyAnim::SFXKeyAnim(const SFXStartInfo& start) : SFXCntrl(start, start.Row().
 i32 SFXKeyAnim::Start() {
     if (!Schedule(SFXKeyAnimJob)) return 0;
     const SFXDef& row = info.Row();
-    owner->AddRef(0, OWNER_REF);
+    owner->AddRef(0, KEY_ANIM_OWNER_REF);
     owner->SetKeyShape(animId, row.Tex_Mjr, row.Tex_Mnr, row.Tex_Cut);
     owner->OnPlaced();
     return 1;

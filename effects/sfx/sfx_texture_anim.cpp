@@ -4,7 +4,7 @@
 
 namespace {
 constexpr i32 DEFAULT_PERIOD = 2;
-constexpr u32 OWNER_REF = 99993400;
+constexpr u32 TEXTURE_ANIM_OWNER_REF = 99993400;
 }  // namespace
 
 SFXTextureAnim::SFXTextureAnim(u16 definitionId) {
@@ -28,7 +28,7 @@ i32 SFXTextureAnim::Start() {
     owner->SetDrawModeB(row.lightBlendFlag == 1 || row.Intensity_S != 0 ? 1 : 2);
     owner->SetLightColor(static_cast<float>(row.Color_SR), static_cast<float>(row.Color_SG),
                          static_cast<float>(row.Color_SB));
-    if (Registered()) owner->AddRef(0, OWNER_REF);
+    if (Registered()) owner->AddRef(0, TEXTURE_ANIM_OWNER_REF);
     owner->SetTextureShape(animId, 1, 1, 0);
     owner->OnPlaced();
     return 1;

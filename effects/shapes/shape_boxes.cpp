@@ -14,7 +14,7 @@ constexpr float TWO_PI = 6.2831855f;
 constexpr float HALF_PI = 1.5707964f;
 constexpr float PI = 3.1415927f;
 
-i32 Round(float v) {
+i32 Round_Box(float v) {
     return i32(std::lrint(v));
 }
 
@@ -52,8 +52,8 @@ i32 Rotated_Box(const Shape& shape, float heading, float sx, float sy, u32* ul, 
         r = x1 * c - y1 * s;
         b = x0 * s + y1 * c;
     }
-    *ul = Shape::Pack_Point(Round(l), Round(t));
-    *lr = Shape::Pack_Point(Round(r) - 1, Round(b) - 1);
+    *ul = Shape::Pack_Point(Round_Box(l), Round_Box(t));
+    *lr = Shape::Pack_Point(Round_Box(r) - 1, Round_Box(b) - 1);
     return 1;
 }
 

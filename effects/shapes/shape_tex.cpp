@@ -23,7 +23,7 @@ constexpr i32 STATE_SOFT_BLEND = 26;
 constexpr u32 BLEND_TEXTURE_BLEND = 10;
 constexpr u32 BLEND_TEXTURE_BLEND_END = 11;
 
-TileClip Clip_Of(u32 ul, u32 lr) {
+TileClip Tex_Clip_Of(u32 ul, u32 lr) {
     return {i16(ul & 0xFFFF), i16(ul >> 16), i16(lr & 0xFFFF), i16(lr >> 16)};
 }
 
@@ -193,7 +193,7 @@ i32 ShapeTex::DrawClippedAlpha(u32 clipUL, u32 clipLR, i32 alpha, i32 x, i32 y) 
 i32 ShapeTex::DrawClipped(u32 clipUL, u32 clipLR, i32 x, i32 y) {
     Prepare_Palette();
     const i32 cx = x - originX, cy = y - originY;
-    const TileClip clip = Clip_Of(clipUL, clipLR);
+    const TileClip clip = Tex_Clip_Of(clipUL, clipLR);
     TexShapeLights lights;
     if (lit) lights.Gather(*this, x, y);
     SetLightFlag1(lightIndex);
@@ -230,7 +230,7 @@ i32 ShapeTex::DrawClippedBlended(u32 clipUL, u32 clipLR, i32 x, i32 y) {
     if (quadRecords.empty()) return 0;
     Prepare_Palette();
     ApplyColor();
-    const TileClip clip = Clip_Of(clipUL, clipLR);
+    const TileClip clip = Tex_Clip_Of(clipUL, clipLR);
     Draw_Quads(&clip, x, y, true);
     Restore_Palette();
     return 1;
@@ -241,7 +241,7 @@ i32 ShapeTex::DrawGreyAt(i32 x, i32 y) {
 }
 
 i32 ShapeTex::DrawGreyClipped(u32 clipUL, u32 clipLR, i32 x, i32 y) {
-    const TileClip clip = Clip_Of(clipUL, clipLR);
+    const TileClip clip = Tex_Clip_Of(clipUL, clipLR);
     return Draw_Grey(&clip, x, y);
 }
 
@@ -315,7 +315,7 @@ void* ShapeTex::GetFrameTexture() {
 
 i32 ShapeTex::DrawReceivedShadows(u32 clipUL, u32 clipLR, i32 x, i32 y) {
     return ::DrawReceivedShadows(*this, pointTable, pointCount, &Current()->image,
-                                 Clip_Of(clipUL, clipLR), x, y);
+                                 Tex_Clip_Of(clipUL, clipLR), x, y);
 }
 
 Shape* Make_Shape_Tex() {

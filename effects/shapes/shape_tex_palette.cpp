@@ -18,14 +18,14 @@ void Highlight_Light_Colour() {
     Set_Tile_State(TILE_STATE_BLEND, BLEND_HIGHLIGHT);
 }
 
-i32 Colour_Byte(float c) {
+i32 Palette_Colour_Byte(float c) {
     return i32(c);
 }
 
 u32 Packed_Highlight() {
-    return u32(Colour_Byte(HighlightColor.red) & 0xFF) |
-           u32(Colour_Byte(HighlightColor.green) & 0xFF) << 8 |
-           u32(Colour_Byte(HighlightColor.blue) & 0xFF) << 16;
+    return u32(Palette_Colour_Byte(HighlightColor.red) & 0xFF) |
+           u32(Palette_Colour_Byte(HighlightColor.green) & 0xFF) << 8 |
+           u32(Palette_Colour_Byte(HighlightColor.blue) & 0xFF) << 16;
 }
 
 }  // namespace
@@ -75,8 +75,9 @@ void ShapeTex::Prepare_Palette() {
         if (Get_Driver_Type() == DRIVER_DIRECT3D) {
             Highlight_Light_Colour();
         } else {
-            palette->Colorize(Colour_Byte(HighlightColor.red), Colour_Byte(HighlightColor.green),
-                              Colour_Byte(HighlightColor.blue));
+            palette->Colorize(Palette_Colour_Byte(HighlightColor.red),
+                              Palette_Colour_Byte(HighlightColor.green),
+                              Palette_Colour_Byte(HighlightColor.blue));
             // The software driver's tiles carry the colours: they take the
             // highlight by being uploaded in it.
             if (Tex_Reuploads_Paletted()) Restamp(SPRITE_STAMP_HIGHLIGHT | Packed_Highlight());

@@ -19,7 +19,6 @@ constexpr u32 SMOKE_STEP = 2;
 constexpr u32 REF_SMOKE_OWNER = 99991005;
 constexpr u32 REF_SMOKE_OWNER_END = 99991114;
 constexpr u32 REF_SMOKE_END = 99991115;
-constexpr i32 DEAD = 1;
 }  // namespace
 
 SmokeImg::SmokeImg(i32 registerFlag) {
@@ -44,7 +43,7 @@ i32 SmokeImg::Start(const SFXStartInfo& record) {
 i32 SmokeImg::Process() {
     if (!info.list) return 0;
     const SFXDef& row = info.Row();
-    if (owner && owner->GetLifeState() == DEAD) return 0;
+    if (owner && owner->GetLifeState() == LIFE_DEAD) return 0;
     if (info.loopType == SFX_LOOP_STATE && owner &&
         owner->TestEffect(static_cast<i32>(SFX_State_Mask1(info.timeValue)),
                           static_cast<i32>(SFX_State_Mask2(info.timeValue))) == 0)

@@ -19,7 +19,6 @@ constexpr i32 LIGHT_RISE = 65;
 constexpr i32 LIGHT_ACTION = 2;
 constexpr u32 MINE_CHECK_TICKS = 2;
 constexpr u32 REF_LIGHT_EFFECT = 99996130;
-constexpr i32 DEAD = 1;
 
 // The map's last pixel of a dimension of object cells.
 i32 Map_Limit(i32 cells) {
@@ -62,7 +61,7 @@ i32 HolySword::SetPosition(u32 xy, i32 newZ) {
     const i32 result = Bullet::SetPosition(Pack_XY(px, py), newZ);
     if (!CurrentMap) return result;
     K2Object* found = CurrentMap->FindObjectAtPoint(x, y, 0);
-    if (!found || found->GetLifeState() == DEAD) return result;
+    if (!found || found->GetLifeState() == LIFE_DEAD) return result;
     K2Object* hit[IMPACT_LIST_MAX];
     i32 count = 0;
     CurrentMap->ImpactAndCollect(this, hit, &count);
@@ -161,7 +160,7 @@ i32 Mine::CheckTrigger() {
     Play_Hit_Sound();
     Hit_Effect_At(x, y, z);
     K2Object* o = owner;
-    if (o && o->GetLifeState() != DEAD) {
+    if (o && o->GetLifeState() != LIFE_DEAD) {
         ObjectDef* d = o->GetDefinition();
         o->ChangeHP(-(d ? d->GetMaxHP() : 0));
     }

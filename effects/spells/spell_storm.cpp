@@ -24,9 +24,8 @@ constexpr i32 SCATTER_Z = 200;
 constexpr i32 DELAYED_HIT_ID = 3230;
 constexpr u32 DELAYED_HIT_TICKS = 30;
 constexpr i32 ENEMIES = 0;
-constexpr i32 DEAD = 1;
 constexpr i32 BOUNCE_RADIUS = 150;
-constexpr float QUARTER_TURN = 1.57079632675f;
+constexpr float STORM_QUARTER_TURN = 1.57079632675f;
 constexpr u32 REF_NEXT_LINK_OWNER = 99996132;
 
 // Up to max enemy units of the bullet's team around a point.
@@ -102,7 +101,7 @@ i32 MultiLightning::Hit_Enemies() {
     const i32 n = Enemies_Around(this, Pack_XY(x, y), STORM_STRIKES, around);
     for (i32 i = 0; i < n; ++i) {
         K2Object* unit = around[i];
-        if (!unit || unit->GetLifeState() == DEAD) continue;
+        if (!unit || unit->GetLifeState() == LIFE_DEAD) continue;
         orderState = BULLET_IDLE;
         i32 damage = 0;
         unit->Hit(this, &damage);
@@ -159,7 +158,8 @@ void ZigZag::Next_Link(K2Object* target, u8 nextParity) {
     link->parity = nextParity;
     i16 t[3];
     target->GetPosition(t);
-    link->SetHeading(static_cast<float>(std::atan2(t[1] - link->y, t[0] - link->x)) - QUARTER_TURN);
+    link->SetHeading(static_cast<float>(std::atan2(t[1] - link->y, t[0] - link->x)) -
+                     STORM_QUARTER_TURN);
     link->aimedAtObject = 1;
     Cmd c{};
     c.code = BULLET_ORDER_CODE;

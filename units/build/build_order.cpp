@@ -8,6 +8,7 @@
 #include "units/build/build_bits.h"
 #include "units/build/build_position.h"
 #include "units/unit/unit.h"
+#include "units/unit/unit_consts.h"
 #include "units/unit/unit_factory.h"
 #include "units/unit/unit_hooks.h"
 
@@ -15,7 +16,6 @@ namespace {
 
 constexpr i32 REACH = 50;
 constexpr i32 RIDER_REACH = 70;
-constexpr i32 MOVE_MODE = 3;
 constexpr u32 SITE_REF = 99995106;
 constexpr u32 BUILDER_RELEASE_SITE = 99995107;
 

@@ -9,6 +9,7 @@
 #include "units/motion/motion_cache.h"
 #include "units/unit/hero_kinds.h"
 #include "units/unit/unit.h"
+#include "units/unit/unit_consts.h"
 #include "units/unit/unit_hooks.h"
 #include "world/registry/destealth_units.h"
 
@@ -16,7 +17,6 @@ namespace {
 
 constexpr i32 KIND_MCC = 1127;
 constexpr i32 KIND_COMMAND_CENTER = 1555;
-constexpr i32 KIND_COPIER = 1052;
 constexpr i32 KIND_WALKER_FORM = 1116;
 constexpr i32 KIND_DETECTOR_FORM = 1117;
 

@@ -8,13 +8,13 @@
 #include "units/build/build_orders.h"
 #include "units/unit/kind_sets.h"
 #include "units/unit/unit.h"
+#include "units/unit/unit_consts.h"
 #include "units/unit/unit_hooks.h"
 #include "units/unit/unit_place_hooks.h"
 #include "world/map/map.h"
 
 namespace {
 
-constexpr i32 KIND_COPIER = 1052;
 constexpr i32 MSG_CHANGE_BLOCKED = 28071;
 constexpr i32 CLONE_DONE = 3;
 constexpr i32 AIR_RISE = 120;
@@ -37,7 +37,7 @@ void Add_Limit(i32 team, i32 kind, i32 delta) {
     if (Build_Hooks.addLimitCount) Build_Hooks.addLimitCount(team, kind, delta);
 }
 
-void Panel(i32 event) {
+void Change_Panel(i32 event) {
     if (Unit_Hooks.panelEvent) Unit_Hooks.panelEvent(event);
 }
 
@@ -128,7 +128,7 @@ i32 Unit::Start_Change(i32 target) {
         SetEffect(BIT_CHANGING, 0);
         if (own < 1500 && own != KIND_COPIER) Move_Change_Limits(target, 1);
     }
-    if (markerShown) Panel(PANEL_SHOWN_CHANGED);
+    if (markerShown) Change_Panel(PANEL_SHOWN_CHANGED);
     return 1;
 }
 
@@ -149,7 +149,7 @@ i32 Unit::Finish_Change(i32 target) {
     else
         PlaceEx(Pack_XY(at[0], at[1]), at[2]);
     Select();
-    if (markerShown) Panel(PANEL_KIND_CHANGED);
+    if (markerShown) Change_Panel(PANEL_KIND_CHANGED);
     return Change_Refused();
 }
 
@@ -187,6 +187,6 @@ i32 Unit::CmdChangeInPlace() {
     SetEffect(BIT_CHANGED_IN_PLACE, 0);
     ClearEffect(BIT_CHANGING_IN_PLACE, 0);
     Select();
-    if (markerShown) Panel(PANEL_CHANGED_IN_PLACE);
+    if (markerShown) Change_Panel(PANEL_CHANGED_IN_PLACE);
     return Change_Refused();
 }

@@ -27,14 +27,14 @@ constexpr i32 STEP_AMOUNT = 10;
 constexpr i32 FAST_STEP_AMOUNT = 100;
 constexpr i32 CONSTRUCTION_REF = 10;
 constexpr u32 CONSTRUCTION_RELEASE_SITE = 99995101;
-constexpr u32 BUILDER_RELEASE_SITE = 99995143;
+constexpr u32 STEP_RELEASE_SITE = 99995143;
 constexpr u32 SALE_RELEASE_SITE = 99995144;
 constexpr i32 ANIMATION_HOLD = 10;
 constexpr i32 SALE_IMAGE = 30120;
 constexpr i32 SALE_IMAGE_RISE = 3;
 constexpr i32 COMMAND_CENTER = 1555;
 
-void Panel(i32 event) {
+void Construction_Panel(i32 event) {
     if (Unit_Hooks.panelEvent) Unit_Hooks.panelEvent(event);
 }
 
@@ -73,8 +73,8 @@ void Unit::Free_Builder(bool panelUnlessKind1555) {
     if (!b) return;
     b->ClearEffect(BIT_BUILDING, 0);
     const bool panel = panelUnlessKind1555 ? b->ID() != COMMAND_CENTER : !b->IsStructure();
-    if (panel && Locally_Selected(b)) Panel(PANEL_SHOWN_CHANGED);
-    b->Release(0, BUILDER_RELEASE_SITE);
+    if (panel && Locally_Selected(b)) Construction_Panel(PANEL_SHOWN_CHANGED);
+    b->Release(0, STEP_RELEASE_SITE);
 }
 
 i32 Unit::ConstructionStep(i32 total) {
@@ -104,7 +104,7 @@ i32 Unit::ConstructionStep(i32 total) {
     }
     Advance_Construction(total);
     if (buildProgress < 1.0f) {
-        if (Locally_Selected(this)) Panel(PANEL_BUILD_PROGRESS);
+        if (Locally_Selected(this)) Construction_Panel(PANEL_BUILD_PROGRESS);
         return 1;
     }
     Complete_Construction();
@@ -139,7 +139,7 @@ void Unit::Complete_Construction() {
     ClearEffect(BIT_UNDER_CONSTRUCTION, 0);
     if (IsTurretKind() && Unit_Hooks.addDeStealthUnit) Unit_Hooks.addDeStealthUnit(this);
     Select();
-    Panel(Locally_Selected(this) ? PANEL_SHOWN_CHANGED : PANEL_STRUCTURE_DONE);
+    Construction_Panel(Locally_Selected(this) ? PANEL_SHOWN_CHANGED : PANEL_STRUCTURE_DONE);
     ResetBuildTimer();
     Free_Builder(true);
     switch (GetTribeById(ID())) {

@@ -16,6 +16,7 @@
 #include "units/unit/hero_kinds.h"
 #include "units/unit/kind_sets.h"
 #include "units/unit/unit.h"
+#include "units/unit/unit_consts.h"
 #include "units/unit/unit_hooks.h"
 #include "units/unit/unit_place_hooks.h"
 #include "world/events/map_events.h"
@@ -27,7 +28,6 @@ constexpr u32 REF_TASK_START = 99990100;
 constexpr u32 REF_OWNER_DEAD = 99990101;
 constexpr u32 REF_QUEUE_DONE = 99990102;
 constexpr u32 REF_TASK_STOPPED = 99990103;
-constexpr i32 KIND_STILL_PRODUCER = 1127;  // holds its queue without working it
 
 constexpr i32 PRODUCING_KINDS[] = {1104, 1127, 1503, 1509, 1512, 1515, 1516, 1518, 1522,
                                    1529, 1535, 1542, 1544, 1547, 1550, 1552, 1553, 1555};

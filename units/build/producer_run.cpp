@@ -13,6 +13,7 @@
 #include "units/build/producer.h"
 #include "units/unit/kind_sets.h"
 #include "units/unit/unit.h"
+#include "units/unit/unit_consts.h"
 #include "units/unit/unit_factory.h"
 #include "units/unit/unit_hooks.h"
 #include "units/unit/unit_place_hooks.h"
@@ -24,7 +25,6 @@
 namespace {
 
 constexpr i32 FLYER_RISE = 120;
-constexpr i32 KIND_STILL_PRODUCER = 1127;  // holds its queue without working it
 constexpr i32 KIND_MOBILE_PRODUCER = 1104;
 
 i32 Faction_Sound(i32 kind, i32 first) {

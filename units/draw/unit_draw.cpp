@@ -10,13 +10,13 @@
 #include "render3d/math/render_state.h"
 #include "units/draw/unit_draw_hooks.h"
 #include "units/unit/unit.h"
+#include "units/unit/unit_consts.h"
 #include "units/unit/unit_hooks.h"
 
 namespace {
 constexpr u32 EFFECT1_CONFUSED = 0x1;
 constexpr u32 EFFECT1_CHANGING = 0x800;
 constexpr u32 EFFECT1_UNDER_CONSTRUCTION = 0x1000;
-constexpr u32 EFFECT2_POSSESSING = 0x80;
 constexpr u32 POSSESSING_COLOUR = 0x140000;
 constexpr u8 FULLY_VISIBLE = 255;
 constexpr i32 ALLIED_MIN_ALPHA = 120;

@@ -11,6 +11,7 @@
 #include "core/shell/shell_globals.h"
 #include "units/orders/move_orders.h"
 #include "units/unit/unit.h"
+#include "units/unit/unit_consts.h"
 #include "units/unit/unit_hooks.h"
 
 namespace {
@@ -28,8 +29,6 @@ constexpr i32 HELD_MASK2 = 0x80 | 0x8000 | 0x1000;
 constexpr i32 WOUNDED = 0x200;
 constexpr i32 PENDING_RIDING_LINK = 0x80;
 
-constexpr i32 ACTION_STAND = 1;
-constexpr i32 ACTION_MOVE = 2;
 constexpr i32 ACTION_5 = 5;
 constexpr i32 ACTION_FLY_8 = 8;
 constexpr i32 ACTION_IDLE = 11;

@@ -8,6 +8,7 @@
 #include "core/shell/shell_globals.h"
 #include "units/move/move_land.h"
 #include "units/unit/unit.h"
+#include "units/unit/unit_consts.h"
 #include "units/unit/unit_hooks.h"
 #include "units/unit/unit_target.h"
 #include "world/map/map.h"
@@ -19,11 +20,9 @@ namespace {
 constexpr i32 EFFECT1_ROOT = 0x40;
 constexpr i32 EFFECT1_MIND_LINK = 0x800000;
 constexpr i32 EFFECT1_STUN = 0x20;
-constexpr i32 EFFECT2_POSSESSING = 0x80;
 constexpr i32 EFFECT2_HELD = 0x1000;
 constexpr u32 EFFECT2_START_LOCK = 0x200;
 
-constexpr i32 ACTION_STAND = 1;
 constexpr i32 ACTION_ATTACK = 3;
 constexpr u32 GOAL_CHECK_TICKS = 30;
 constexpr u32 DECISION_TICKS = 10;

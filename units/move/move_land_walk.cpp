@@ -8,14 +8,14 @@
 #include "core/tables/angles.h"
 #include "engine/base/game_services.h"
 #include "units/move/move_land.h"
+#include "units/unit/unit_consts.h"
 #include "world/map/map.h"
 #include "world/path/path_map.h"
 #include "world/path/pick_dest.h"
 
 namespace {
-constexpr float HALF_PI = 1.57079632679489661923f;
 constexpr float TURN_UNIT = 0.02454369260546875f;  // 2 pi / 256 radians
-constexpr float STEPS_PER_SECOND_INV = 1.0f / 30.0f;
+constexpr float WALK_STEPS_PER_SECOND_INV = 1.0f / 30.0f;
 // Every team moves every kind at its definition's speed.
 constexpr float TEAM_SPEED_FACTOR = 1.0f;
 constexpr i32 CORNER_PUSH_RANGE = 70;
@@ -126,7 +126,7 @@ i32 MoveLand::NextWaypoint(i32 push) {
     const float dx = waypointX - x;
     const float dy = waypointY - y;
     desiredHeading = std::atan2(dy, dx);
-    speed = owner->GetSpeed() * STEPS_PER_SECOND_INV * TEAM_SPEED_FACTOR;
+    speed = owner->GetSpeed() * WALK_STEPS_PER_SECOND_INV * TEAM_SPEED_FACTOR;
     const float distance = std::sqrt(dx * dx + dy * dy);
     stepsLeft = Step_Count(distance, speed);
     // A waypoint already reached takes no step and no turn.

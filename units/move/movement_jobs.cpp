@@ -13,7 +13,6 @@ constexpr u32 REF_DEAD_OWNER = 99990206;
 constexpr u32 REF_END_OWNER = 99990207;
 constexpr u32 REF_APPROACH_DEAD_OWNER = 99990208;
 constexpr u32 REF_APPROACH_END_OWNER = 99990209;
-constexpr i32 LIFE_DEAD = 1;
 
 K2Object* Owner_Of(void* component) {
     return static_cast<Movement*>(component)->GetOwner();

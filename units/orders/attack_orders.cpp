@@ -9,10 +9,10 @@
 #include "units/orders/order_codes.h"
 #include "units/orders/order_handlers.h"
 #include "units/unit/unit.h"
+#include "units/unit/unit_consts.h"
 #include "units/unit/unit_hooks.h"
 
 namespace {
-constexpr i32 MOVE_MODE = 3;
 constexpr i32 KIND_RAMMER = 1105;  // attacks by moving onto its target
 constexpr i32 KIND_1135 = 1135;
 constexpr i32 KIND_1137 = 1137;

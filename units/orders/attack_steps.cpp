@@ -5,12 +5,12 @@
 #include "units/orders/attack_orders.h"
 #include "units/unit/attack_hooks.h"
 #include "units/unit/unit.h"
+#include "units/unit/unit_consts.h"
 #include "units/unit/unit_hooks.h"
 #include "world/map/map.h"
 
 namespace {
 constexpr i32 WEAPON_SLOTS = 8;
-constexpr i32 MOVE_MODE = 3;
 constexpr i32 PLACE_RANGE = 80;
 constexpr i32 FLYER_LIFT = 120;  // a flyer approaches a ground point this high
 constexpr i32 KIND_1122 = 1122;

@@ -5,14 +5,13 @@
 #include "units/orders/move_orders.h"
 #include "units/orders/order_codes.h"
 #include "units/unit/unit.h"
+#include "units/unit/unit_consts.h"
 #include "units/unit/unit_hooks.h"
 
 namespace {
 constexpr u32 MARK_CAPTURABLE = 0x80;  // effect mask 2
-constexpr i32 MOVE_MODE = 3;
 constexpr i32 CAPTURE_RANGE = 64;
 constexpr i32 USED_UP_ATTRIBUTE = 8;
-constexpr i32 ACTION_STAND = 1;
 
 bool Capturable(K2Object* target) {
     return target && target->GetLifeState() != 1 && target->TestEffect(0, MARK_CAPTURABLE);

@@ -2,10 +2,10 @@
 #include "core/instance/instance_table.h"
 #include "units/orders/move_orders.h"
 #include "units/unit/unit.h"
+#include "units/unit/unit_consts.h"
 #include "units/unit/unit_hooks.h"
 
 namespace {
-constexpr i32 MOVE_MODE = 3;
 constexpr i32 MAX_PASSENGERS = 12;
 constexpr i32 PICKUP_RANGE = 30;
 

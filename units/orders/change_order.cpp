@@ -5,10 +5,10 @@
 #include "units/orders/move_orders.h"
 #include "units/orders/order_codes.h"
 #include "units/unit/unit.h"
+#include "units/unit/unit_consts.h"
 #include "units/unit/unit_hooks.h"
 
 namespace {
-constexpr i32 MOVE_MODE = 3;
 
 // The walk reached the point: the integer part of the 2D distance is 0.
 bool Stands_On(i16* at, const Cmd& order) {

@@ -4,9 +4,9 @@
 #include "engine/base/game_services.h"
 #include "units/orders/move_orders.h"
 #include "units/unit/unit.h"
+#include "units/unit/unit_consts.h"
 
 namespace {
-constexpr i32 MOVE_MODE = 3;
 constexpr i32 WATCH_DONE = 0;
 constexpr i32 WATCH_TARGET_MOVED = 3;
 

@@ -2,10 +2,10 @@
 // settle order (3010).
 #include "units/orders/move_orders.h"
 #include "units/unit/unit.h"
+#include "units/unit/unit_consts.h"
 #include "units/unit/unit_hooks.h"
 
 namespace {
-constexpr i32 MOVE_MODE = 3;
 constexpr u32 EFFECT_ORDERS_LOCKED = 0x800;  // mask 1 of a passenger: it stays aboard
 constexpr i32 TEXT_PASSENGER_LOCKED = 28133;
 

@@ -21,12 +21,12 @@ i32 Stand(Unit* u) {
     return u->CmdStand(Arg);
 }
 
-struct HandlerEntry {
+struct MoveHandlerEntry {
     i32 code;
     OrderHandler handler;
 };
 
-constexpr HandlerEntry HANDLERS[] = {
+constexpr MoveHandlerEntry MOVE_HANDLERS[] = {
     {ORDER_ATTACK_WEAPON, Run<&Unit::CmdAttackWithWeapon>},
     {ORDER_MOVE, Run<&Unit::CmdMove>},
     {ORDER_STAND, Stand<1>},
@@ -47,7 +47,7 @@ constexpr HandlerEntry HANDLERS[] = {
 }  // namespace
 
 i32 Register_Move_Orders() {
-    for (const HandlerEntry& e : HANDLERS)
+    for (const MoveHandlerEntry& e : MOVE_HANDLERS)
         if (!Set_Order_Handler(e.code, e.handler)) return 0;
     return Register_Job(JOB_WAIT_ORDER, Unit::WaitJob);
 }

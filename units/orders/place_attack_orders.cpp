@@ -4,9 +4,9 @@
 #include "units/orders/attack_orders.h"
 #include "units/orders/move_orders.h"
 #include "units/unit/unit.h"
+#include "units/unit/unit_consts.h"
 
 namespace {
-constexpr i32 MOVE_MODE = 3;
 constexpr i32 KIND_RAMMER = 1105;
 constexpr u32 TRACE_REPLACED = 99995995;
 constexpr u32 TRACE_DONE = 99995994;

@@ -3,9 +3,9 @@
 #include "engine/base/game_services.h"
 #include "units/orders/move_orders.h"
 #include "units/unit/unit.h"
+#include "units/unit/unit_consts.h"
 
 namespace {
-constexpr i32 MOVE_MODE = 3;
 
 void Set_Stand_Flag(Unit* u, i32 v) {
     if (u->GetLinkObject() && Move_Order_Hooks.setStandFlag) Move_Order_Hooks.setStandFlag(u, v);

@@ -5,9 +5,9 @@
 #include "engine/base/game_services.h"
 #include "units/orders/move_orders.h"
 #include "units/unit/unit.h"
+#include "units/unit/unit_consts.h"
 
 namespace {
-constexpr i32 MOVE_MODE = 3;
 constexpr i32 WEAPON_STOPPED = 0;
 constexpr i32 WEAPON_FIRING = 3;
 constexpr i32 WEAPON_OUT_OF_RANGE = 4;

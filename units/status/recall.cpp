@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr i32 LIFE_DEAD = 1;
 constexpr i32 RECALL_FLASH = 90;
 constexpr i32 RECALL_SOUND = 451;
 constexpr i32 NOT_STRICT = 0;

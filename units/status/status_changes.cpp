@@ -4,6 +4,7 @@
 #include "units/orders/order_codes.h"
 #include "units/status/status_effect.h"
 #include "units/unit/unit.h"
+#include "units/unit/unit_consts.h"
 
 namespace {
 
@@ -19,7 +20,6 @@ constexpr float HASTE_UNDO = 0.5f;
 // A kind whose definition flags are exactly this grows twice as large.
 constexpr i32 TALL_GIANT_FLAGS = 32;
 // Mask 1: work that a stun must not cut short.
-constexpr u32 BUILDING = 0x20000;
 constexpr u32 CHANGING_KIND = 0x800;
 
 }  // namespace

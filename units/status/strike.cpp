@@ -11,7 +11,6 @@
 namespace {
 
 constexpr i32 LIFE_ALIVE = 0;
-constexpr i32 LIFE_DEAD = 1;
 constexpr i32 STRIKE_REF = 9020;
 constexpr u32 STRIKE_UNIT_REF_SITE = 99995202;
 constexpr u32 STRIKE_ATTACKER_REF_SITE = 99995203;

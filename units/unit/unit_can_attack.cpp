@@ -8,6 +8,7 @@
 #include "units/unit/attack_hooks.h"
 #include "units/unit/player_attack_query.h"
 #include "units/unit/unit.h"
+#include "units/unit/unit_consts.h"
 #include "units/unit/unit_hooks.h"
 #include "world/map/map.h"
 
@@ -15,7 +16,6 @@ namespace {
 // Effects under which a unit attacks nothing.
 constexpr u32 EFFECT1_BLOCKING = 0x20 | 0x4000 | 0x800 | 0x1000 | 0x20000 | 0x800000 | 0x1000000;
 constexpr u32 EFFECT2_AIR_ATTACK = 0x2;
-constexpr u32 EFFECT2_POSSESSING = 0x80;
 constexpr u32 EFFECT2_ATTACK_LOCK = 0x200;
 constexpr u32 EFFECT2_AIRBORNE = 0x10000;
 

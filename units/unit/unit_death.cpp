@@ -7,6 +7,7 @@
 #include "units/unit/construction_list.h"
 #include "units/unit/kind_sets.h"
 #include "units/unit/unit.h"
+#include "units/unit/unit_consts.h"
 #include "units/unit/unit_death_hooks.h"
 #include "units/unit/unit_hooks.h"
 #include "world/registry/destealth_units.h"
@@ -20,7 +21,6 @@ constexpr i32 GM_EVENT_DESTROYED = 3;
 constexpr u32 ATTACHED_RELEASE_SITE = 99995325;
 constexpr i32 MARK_BUILDING = 0x20000;  // effect mask 1
 constexpr i32 PENDING_RESERVATION = 0x800;
-constexpr i32 ACTION_STAND = 1;
 
 void Raise_Panel(i32 event) {
     if (Unit_Hooks.panelEvent) Unit_Hooks.panelEvent(event);

@@ -4,6 +4,7 @@
 #include "units/orders/order_codes.h"
 #include "units/unit/attack_hooks.h"
 #include "units/unit/unit.h"
+#include "units/unit/unit_consts.h"
 #include "world/world_hooks.h"
 
 namespace {
@@ -12,7 +13,6 @@ constexpr u32 EFFECT1_CONFUSED = 0x1;
 constexpr u32 EFFECT1_CHARMED = 0x8;
 constexpr u32 EFFECT1_STUNNED = 0x20;
 constexpr u32 EFFECT2_AIR_ATTACK = 0x2;
-constexpr u32 EFFECT2_POSSESSING = 0x80;
 constexpr u32 EFFECT2_AIRBORNE = 0x10000;
 constexpr i32 CLASS_MOUNTS = 32;
 

@@ -11,9 +11,11 @@
 #include "core/shell/game_random.h"
 #include "engine/base/game_services.h"
 #include "units/motion/motion_cache.h"
-#include "units/unit/unit.h"
-#include "units/unit/unit_hooks.h"
+#include "units/orders/order_codes.h"
 #include "units/unit/sdi_unit.h"
+#include "units/unit/unit.h"
+#include "units/unit/unit_consts.h"
+#include "units/unit/unit_hooks.h"
 #include "units/unit/unit_pick_dest.h"
 #include "units/unit/work_create.h"
 
@@ -21,12 +23,10 @@ namespace {
 
 constexpr i32 GM_EVENT_UNIT_CREATED = 2;
 constexpr i32 MSG_CANNOT_PLACE = 28067;
-constexpr i32 ORDER_MOVE = 3000;
 constexpr i32 ORDER_STAND = 6000;
 constexpr i32 MARKER_UNIT = 1990;
 constexpr i32 MOTHERSHIP = 1104;
 constexpr i32 MARKER_SPELL = 2123;
-constexpr u32 BUILDING = 0x20000;
 constexpr i32 RESERVED_COST = 0x800;
 constexpr u32 DISCARD_SITE = 99995142;
 constexpr i32 PANEL_UNIT_BUILDING = 20;

@@ -13,6 +13,7 @@
 #include "engine/base/game_services.h"
 #include "units/orders/order_codes.h"
 #include "units/unit/unit.h"
+#include "units/unit/unit_consts.h"
 #include "units/unit/unit_hit_hooks.h"
 #include "units/unit/unit_hooks.h"
 #include "units/unit/unit_place_hooks.h"
@@ -26,13 +27,11 @@ constexpr i32 WORKER_KIND = 1026;
 constexpr i32 WORKER_CHANGED_KIND = 1024;
 constexpr i32 MINE_BULLET = 3080;
 constexpr i32 FRIENDLY_SPARED_BULLET = 3128;
-constexpr i32 MANA_BULLET = 3526;
 constexpr i32 LIGHT_ARROW_BULLET = 3002;
 constexpr i32 SHIELD_SPELL = 2313;
 constexpr i32 SHIELD_BASE_CAP = 200;
 
 // Mask 1.
-constexpr u32 BUILDING = 0x20000;
 constexpr u32 CHANGING_KIND = 0x800;
 constexpr u32 REFLECTION = 0x8000000;
 constexpr u32 DAMAGE_SHIELD = 0x40000000;
@@ -42,7 +41,6 @@ constexpr u32 SPELL_IMMUNE = 0x4;
 constexpr u32 WEAPON_IMMUNE = 0x8;
 constexpr u32 ABSORPTION = 0x40;
 constexpr u32 DUEL = 0x800;
-constexpr u32 AIRBORNE = 0x10000;
 
 // Relations of the bullet's team to the unit's, as the weapon's mask has them.
 constexpr i32 TO_ENEMY = 1;

@@ -7,6 +7,7 @@
 #include "core/tables/sfx_tables.h"
 #include "units/unit/kind_sets.h"
 #include "units/unit/unit.h"
+#include "units/unit/unit_consts.h"
 #include "units/unit/unit_hit.h"
 #include "units/unit/unit_place_hooks.h"
 
@@ -16,7 +17,6 @@ constexpr u32 WOUNDED = 0x200;
 constexpr u32 MANA_BURN = 0x200000;
 constexpr u32 DAMAGE_HEALS = 0x4000000;
 constexpr u32 TRANSFORMED = 0x10000000;
-constexpr i32 MANA_BULLET = 3526;
 constexpr i32 FIRE_CODE = 34;         // + the stage
 constexpr i32 TURRET_FIRE_CODE = 67;  // + the stage
 

@@ -3,10 +3,9 @@
 #include "core/defs/object_def.h"
 #include "core/instance/instance_table.h"
 #include "units/unit/unit.h"
+#include "units/unit/unit_consts.h"
 
 namespace {
-
-constexpr u32 AIRBORNE = 0x10000;  // effect mask 2
 
 bool Flies(ObjectDef* d) {
     const i32 kind = d ? d->GetMovementKind() : 0;

@@ -9,16 +9,14 @@
 #include "core/shell/game_random.h"
 #include "units/motion/motion.h"
 #include "units/unit/unit.h"
+#include "units/unit/unit_consts.h"
 #include "units/unit/unit_place_hooks.h"
 
 namespace {
 
-constexpr i32 ACTION_STAND = 1;
-constexpr i32 ACTION_MOVE = 2;
 constexpr i32 ACTION_ATTACK = 3;
 constexpr i32 ACTION_STOP = 8;
 constexpr i32 ACTION_SPECIAL = 9;
-constexpr i32 ACTION_RIDE = 12;
 constexpr i32 PLAY_REVERSED = INT_MAX;
 constexpr i32 UNIT_SOUND_BASE = 900;
 constexpr i32 ACTION_FOOTSTEPS = 3;

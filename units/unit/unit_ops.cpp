@@ -5,6 +5,7 @@
 #include "units/orders/order_codes.h"
 #include "units/unit/kind_sets.h"
 #include "units/unit/unit.h"
+#include "units/unit/unit_consts.h"
 #include "units/unit/unit_hooks.h"
 #include "units/unit/unit_place_hooks.h"
 
@@ -13,8 +14,6 @@ namespace {
 constexpr i32 MAX_CARGO_SIZE = 8;
 constexpr i32 KIND_FULL_CARGO = 1127;  // always takes the whole room
 constexpr u32 EFFECT1_CONSTRUCTING = 0x20000;
-constexpr i32 ACTION_MOVE = 2;
-constexpr i32 ACTION_RIDE = 12;
 
 bool Builds(const Cmd& c, i32 structureId) {
     return (c.code == ORDER_BUILD || c.code == ORDER_MOVE_THEN_CHANGE) && c.param1 == structureId;

@@ -6,12 +6,11 @@
 
 #include "units/unit/hero_kinds.h"
 #include "units/unit/unit.h"
+#include "units/unit/unit_consts.h"
 #include "units/unit/unit_place_hooks.h"
 
 namespace {
 
-constexpr i32 CHARGE_HIDDEN = 0x1;
-constexpr i32 CHARGE_FAST = 0x2;
 constexpr i32 CHARGE_RANGE = 0x20;
 constexpr i32 CHARGE_SLOW = 0x400;
 constexpr u32 EFFECT1_HIDDEN = 0x2;

@@ -8,6 +8,7 @@
 #include "core/shell/fatal_error.h"
 #include "engine/base/game_services.h"
 #include "units/unit/unit.h"
+#include "units/unit/unit_consts.h"
 #include "units/weapon/create_weapon.h"
 #include "units/weapon/weapon.h"
 
@@ -15,7 +16,6 @@ namespace {
 constexpr i32 FATAL_BAD_SLOT = 1632192;
 constexpr i32 FATAL_SLOT_TAKEN = 130651;
 constexpr i32 FATAL_PARKED_TAKEN = 5757575;
-constexpr u32 REF_WEAPON_SET = 0;
 
 bool In_Slots(i32 slot) {
     return slot >= 0 && slot < ATTACKER_SLOTS;

@@ -1,11 +1,11 @@
 // Weapons joining and leaving a set after its creation: never into slot 0,
 // which only holds the primary weapon.
+#include "units/unit/unit_consts.h"
 #include "units/weapon/attacker.h"
 #include "units/weapon/create_weapon.h"
 #include "units/weapon/weapon.h"
 
 namespace {
-constexpr u32 REF_WEAPON_SET = 0;
 
 // The potions a hero may carry several of: a second one adds a use.
 bool Stacks(i32 id) {

@@ -8,24 +8,21 @@
 #include "engine/base/game_services.h"
 #include "units/unit/hero_kinds.h"
 #include "units/unit/unit.h"
+#include "units/unit/unit_consts.h"
 #include "units/unit/unit_place_hooks.h"
 #include "units/weapon/attacker.h"
 #include "units/weapon/weapon.h"
 #include "world/map/map.h"
 
 namespace {
-constexpr u32 REF_WEAPON_SET = 0;
 constexpr i32 FATAL_NOT_MAP_WEAPON = 585888;
 // Ours: the drop gives no code of its own.
 constexpr i32 FATAL_NO_DEFAULT = 585889;
-constexpr i32 CHARGE_HIDDEN = 1;
-constexpr i32 CHARGE_FAST = 2;
 constexpr i32 M2_HIDDEN = 0x40000;
 constexpr float FAST_FACTOR = 3.0f;
 constexpr float SLOW_FACTOR = 0.33333334f;
 constexpr i32 CELL_PIXELS = 64;
 constexpr i32 DROP_STEP = 32;
-constexpr float PI_F = 3.14159265358979323846f;
 
 bool Is_Map_Weapon(Weapon* w) {
     return w && w->IsWeapon();

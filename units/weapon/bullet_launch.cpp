@@ -14,7 +14,7 @@
 namespace {
 constexpr i32 BULLET_ORDER = 3000;
 constexpr u32 REF_LAUNCH_OWNER = 99995215;
-constexpr double HALF_PI = 1.57079632679489661923;
+constexpr double HALF_PI_D = 1.57079632679489661923;
 
 K2Object* Made_Or_Fatal(K2Object* bullet, const char* launcher) {
     if (!bullet) Report_System_Error(78123, "Create_Bullet ERROR in %s", launcher);
@@ -79,7 +79,7 @@ i32 PlaceWeaponAtTarget(K2Object* owner, i32 bulletId, i32 weaponId, K2Object* t
     const u32 to = Position_Of(target, &targetZ);
     const double dy = Packed_Y(to) - Packed_Y(xy);
     const double dx = Packed_X(to) - Packed_X(xy);
-    b->SetHeading(static_cast<float>(std::atan2(dy, dx) - HALF_PI));
+    b->SetHeading(static_cast<float>(std::atan2(dy, dx) - HALF_PI_D));
     Set_Up_And_Order(b, owner, weaponId, target->InstanceIndex(), to, targetZ);
     return 1;
 }

@@ -8,6 +8,7 @@
 #include "core/object/cmd.h"
 #include "core/save/save_load_manager.h"
 #include "engine/base/game_services.h"
+#include "units/unit/unit_consts.h"
 #include "units/unit/unit_place_hooks.h"
 #include "units/weapon/create_bullet.h"
 #include "units/weapon/weapon_hooks.h"
@@ -18,7 +19,6 @@ using namespace weapon_detail;
 
 namespace {
 constexpr i32 UNIT_1103 = 1103;
-constexpr i32 MSG_NO_MP = 28015;
 constexpr i32 MSG_NO_USES = 28069;
 constexpr i32 MSG_UNDER_RAISED_TILE = 28068;
 constexpr i32 BURST = 4;

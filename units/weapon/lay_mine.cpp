@@ -10,7 +10,6 @@
 
 using weapon_detail::ACTION_ATTACK;
 using weapon_detail::ACTION_READY;
-using weapon_detail::ACTION_STAND;
 using namespace weapon_kind;
 
 namespace {

@@ -17,8 +17,6 @@
 #include "world/registry/sdi_registry.h"
 
 using weapon_detail::ACTION_ATTACK;
-using weapon_detail::ACTION_MOVE;
-using weapon_detail::ACTION_STAND;
 using namespace weapon_kind;
 
 namespace {

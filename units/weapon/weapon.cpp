@@ -10,6 +10,7 @@
 #include "engine/base/game_services.h"
 #include "units/unit/attack_hooks.h"
 #include "units/unit/unit.h"
+#include "units/unit/unit_consts.h"
 #include "units/unit/unit_hooks.h"
 #include "units/unit/unit_target.h"
 #include "units/weapon/visual_weapon.h"
@@ -30,7 +31,6 @@ constexpr u32 REF_STOP = 99990003;
 constexpr i32 MSG_NO_USES = 28069;
 constexpr i32 MSG_UNDER_RAISED_TILE = 28068;
 constexpr i32 SHORT_RANGE = 50;
-constexpr i32 CARRIER_1115 = 1115;
 constexpr i32 CHARGE_RANGE_X3 = 0x20;
 constexpr i32 CHARGE_RELOAD_X10 = 0x1000;
 constexpr i32 CHARGE_RELOAD_FIFTH = 0x40;

@@ -6,17 +6,16 @@
 #include "core/instance/instance_table.h"
 #include "core/object/k2object.h"
 #include "platform/types.h"
+#include "units/orders/order_codes.h"
+#include "units/unit/unit_consts.h"
 
 class K2Object;
 
 namespace weapon_detail {
 
 // Motion actions of the owner.
-constexpr i32 ACTION_STAND = 1;
-constexpr i32 ACTION_MOVE = 2;
 constexpr i32 ACTION_ATTACK = 3;
 constexpr i32 ACTION_READY = 9;
-constexpr i32 ACTION_RIDE = 12;
 
 // Target-kind mask bits of the weapon definition.
 constexpr i32 TARGET_GROUND = 0x39;
@@ -30,8 +29,6 @@ constexpr i64 NEAR_DISTANCE = 500;
 constexpr i32 WEAPON_SDI_LOCK = 2277;
 
 // Angles of the aim.
-constexpr float HALF_PI = 1.57079632679489661923f;
-constexpr float PI_F = 3.14159265358979323846f;
 
 // Status bits of the owner: mask 1, mask 2.
 constexpr i32 M1_SINGLE_SHOT_BLOCK = 0x10;
@@ -45,7 +42,6 @@ constexpr i32 M2_AIRBORNE = 0x10000;
 // its owner; the order a bullet flies by; the owner's reference per bullet.
 constexpr i32 ONLY_ENEMIES = 1;
 constexpr i32 SELF_CENTRED = 256;
-constexpr i32 ORDER_MOVE = 3000;
 constexpr u32 REF_BULLET = 99990004;
 
 // The weapons whose motion starts with the tribe's sound.

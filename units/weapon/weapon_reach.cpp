@@ -7,6 +7,7 @@
 #include "core/object/k2object.h"
 #include "engine/base/game_services.h"
 #include "units/unit/attack_hooks.h"
+#include "units/unit/unit_consts.h"
 #include "units/unit/unit_target.h"
 #include "units/weapon/weapon.h"
 #include "units/weapon/weapon_internal.h"
@@ -16,7 +17,6 @@ using namespace weapon_detail;
 namespace {
 constexpr i32 SIZE_LIMIT = 200;  // reaches above it ignore the sizes
 constexpr i32 CARGO_REACH = 1000;
-constexpr i32 CARRIER_1115 = 1115;
 
 // The distance from an object's x to the right edge of its occupied rectangle.
 i32 Half_Width(K2Object* o) {

@@ -9,6 +9,7 @@
 #include "core/object/cmd.h"
 #include "core/shell/game_random.h"
 #include "core/tables/sfx_tables.h"
+#include "units/unit/unit_consts.h"
 #include "units/unit/unit_hooks.h"
 #include "units/unit/unit_place_hooks.h"
 #include "units/unit/unit_target.h"
@@ -20,7 +21,6 @@
 using namespace weapon_detail;
 
 namespace {
-constexpr i32 UNIT_1105 = 1105;
 constexpr i32 TWIN_1123 = 1123;
 constexpr i32 TWIN_1127 = 1127;
 constexpr i32 BULLET_AT_TARGET = 3402;
@@ -29,10 +29,8 @@ constexpr i32 TECH_TIGHT_SCATTER = 20006;
 constexpr i32 SCATTER_WIDE = 50;
 constexpr i32 SCATTER_TIGHT = 40;
 constexpr i32 ITEM_1105 = 21105;
-constexpr i32 MSG_NO_MP = 28015;
 constexpr i32 QUICK_RELOAD = 4;
 constexpr i32 SFX_WEAPON_COLUMN = 2;
-constexpr u8 SOUND_ARMED = 255;
 
 bool Is_Twin(K2Object* o) {
     return o->ID() == TWIN_1123 || o->ID() == TWIN_1127;

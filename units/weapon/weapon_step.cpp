@@ -9,6 +9,7 @@
 #include "core/shell/shell_globals.h"
 #include "core/tables/angles.h"
 #include "core/tables/game_tables.h"
+#include "units/unit/unit_consts.h"
 #include "units/unit/unit_place_hooks.h"
 #include "units/unit/unit_target.h"
 #include "units/weapon/weapon.h"
@@ -22,16 +23,13 @@ using namespace weapon_detail;
 namespace {
 constexpr i32 UNIT_1076 = 1076;
 constexpr i32 UNIT_1103 = 1103;
-constexpr i32 UNIT_1105 = 1105;
 constexpr i32 UNIT_1137 = 1137;
 constexpr i32 WEAPON_2076 = 2076;
 constexpr i32 WEAPON_2104 = 2104;
 constexpr i32 WEAPON_2276 = 2276;
-constexpr i32 MSG_NO_MP = 28015;
 constexpr i32 RIDING_PLACE_SHOT = 0x40 | 0x80 | 0x100;
 constexpr i32 SHOT_LIFT = 30;
 constexpr i32 RAM_DISTANCE = 80;
-constexpr u8 SOUND_ARMED = 255;
 constexpr i32 FIRST_TRIBE_SOUND = 446;
 }  // namespace
 
