@@ -3,17 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+#include "platform/ima_adpcm.h"
 
-constexpr int ADPCM_INDEX[16] = {-1, -1, -1, -1, 2, 4, 6, 8, -1, -1, -1, -1, 2, 4, 6, 8};
-constexpr int ADPCM_STEP[89] = {
-    7,     8,     9,     10,    11,    12,    13,    14,    16,    17,    19,   21,    23,
-    25,    28,    31,    34,    37,    41,    45,    50,    55,    60,    66,   73,    80,
-    88,    97,    107,   118,   130,   143,   157,   173,   190,   209,   230,  253,   279,
-    307,   337,   371,   408,   449,   494,   544,   598,   658,   724,   796,  876,   963,
-    1060,  1166,  1282,  1411,  1552,  1707,  1878,  2066,  2272,  2499,  2749, 3024,  3327,
-    3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845,  8630,  9493, 10442, 11487,
-    12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
+namespace {
 
 struct Coder {
     int predictor = 0;
@@ -22,7 +14,7 @@ struct Coder {
 
 // The nibble nearest the sample, and the coder moved on as a decoder moves.
 std::uint8_t Encode(Coder* c, int sample) {
-    const int step = ADPCM_STEP[c->index];
+    const int step = IMA_STEP_TABLE[c->index];
     int diff = sample - c->predictor;
     std::uint8_t nibble = 0;
     if (diff < 0) {
@@ -46,7 +38,7 @@ std::uint8_t Encode(Coder* c, int sample) {
     }
     c->predictor += (nibble & 8) ? -delta : delta;
     c->predictor = std::clamp(c->predictor, -32768, 32767);
-    c->index = std::clamp(c->index + ADPCM_INDEX[nibble], 0, 88);
+    c->index = std::clamp(c->index + IMA_INDEX_TABLE[nibble], 0, 88);
     return nibble;
 }
 
