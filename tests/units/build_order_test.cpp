@@ -6,12 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "core/object/cmd.h"
-#include "tests/units/place_fixture.h"
-#include "units/build/build_hooks.h"
+#include "tests/units/economy_fixture.h"
 #include "units/build/build_orders.h"
 #include "units/build/build_position.h"
 #include "units/orders/order_codes.h"
-#include "units/orders/order_jobs.h"
 
 using namespace place_test;
 
@@ -20,19 +18,14 @@ namespace {
 constexpr i32 WORKER_KIND = 1080;
 constexpr i32 HOUSING_KIND = 1541;
 
-class StandInWorkBuild : public WorkOrder {
+class StandInWorkBuild : public StandInOrderWork {
   public:
     i32 Start(i32) override {
         ++starts;
         return 1;
     }
-    float GetProgress() override { return 0; }
-    float GetTotal() override { return 0; }
-    i32 GetThirdValue() override { return 0; }
-    i32 Remaining() override { return 0; }
     i32 GetState() override { return 1; }
     i32 TargetId() override { return 0; }
-    i32 SL(SaveLoadManager*) override { return 1; }
     i32 starts = 0;
 };
 
@@ -58,14 +51,11 @@ class WorkerUnit : public PlaceUnit {
     using Unit::target1;
 };
 
-class BuildOrders : public PlaceEnv {
+class BuildOrders : public OrdersEnv {
   protected:
     void SetUp() override {
-        PlaceEnv::SetUp();
-        ASSERT_EQ(Register_Order_Jobs(), 1);
-        AddTask(LookupByID(JOB_START_TASK), nullptr, nullptr, 15);
+        OrdersEnv::SetUp();
         ASSERT_EQ(Register_Build_Orders(), 1);
-        Build_Hooks = {};
         // Every slot gets one; only WorkBuild is started here.
         Unit_Hooks.newWorkOrder = [](WorkSlot, Unit*) -> WorkOrder* {
             return new StandInWorkBuild;
@@ -75,9 +65,8 @@ class BuildOrders : public PlaceEnv {
         Define_Row(WORKER_KIND, {.hp = 60, .movement = 2});
     }
     void TearDown() override {
-        Build_Hooks = {};
         Clear_Order_Handlers();
-        PlaceEnv::TearDown();
+        OrdersEnv::TearDown();
     }
     void Run_Ticks(i32 n) {
         for (i32 i = 0; i < n; ++i) {

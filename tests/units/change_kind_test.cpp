@@ -6,26 +6,19 @@
 
 #include <array>
 
-#include "tests/units/place_fixture.h"
-#include "units/build/build_hooks.h"
+#include "tests/units/economy_fixture.h"
 #include "units/build/build_orders.h"
-#include "units/orders/order_jobs.h"
 
 using namespace place_test;
 
 namespace {
 
-class StandInMutate : public WorkOrder {
+class StandInMutate : public StandInOrderWork {
   public:
     i32 Start(i32) override { return 1; }
     void SetTargetId(i32 id) override { target = id; }
-    float GetProgress() override { return 0; }
-    float GetTotal() override { return 0; }
-    i32 GetThirdValue() override { return 0; }
-    i32 Remaining() override { return 0; }
     i32 GetState() override { return 2; }
     i32 TargetId() override { return target; }
-    i32 SL(SaveLoadManager*) override { return 1; }
     i32 target = 0;
 };
 
@@ -42,29 +35,12 @@ constexpr i32 RECRUIT = 1001;
 constexpr i32 VETERAN = 1002;
 constexpr i32 FREE_FORM = 1024;
 
-class ChangeKind : public PlaceEnv {
+class ChangeKind : public EconomyEnv {
   protected:
     void SetUp() override {
-        PlaceEnv::SetUp();
-        ASSERT_EQ(Register_Order_Jobs(), 1);
-        AddTask(LookupByID(JOB_START_TASK), nullptr, nullptr, 15);
+        EconomyEnv::SetUp();
         ASSERT_EQ(Register_Build_Orders(), 1);
-        Build_Hooks = {};
-        Purse = {1000, 1000, 1000};
         Limits.clear();
-        Unit_Place_Hooks.hasResources = [](i32, i32 ki, i32 ore, i32 food) {
-            return static_cast<i32>(Purse[0] >= ki && Purse[1] >= ore && Purse[2] >= food);
-        };
-        Unit_Place_Hooks.spendResources = [](i32, i32 ki, i32 ore, i32 food) {
-            Purse[0] -= ki;
-            Purse[1] -= ore;
-            Purse[2] -= food;
-        };
-        Build_Hooks.addResources = [](i32, i32 ki, i32 ore, i32 food) {
-            Purse[0] += ki;
-            Purse[1] += ore;
-            Purse[2] += food;
-        };
         Build_Hooks.addLimitCount = [](i32, i32 kind, i32 delta) {
             Limits.push_back({kind, delta});
         };
@@ -72,10 +48,6 @@ class ChangeKind : public PlaceEnv {
         Define_Row(RECRUIT, {.hp = 60, .ki = 10});
         Define_Row(VETERAN, {.hp = 100, .ki = 30, .ore = 20, .food = 1});
         Define_Row(FREE_FORM, {.hp = 100, .ki = 30});
-    }
-    void TearDown() override {
-        Build_Hooks = {};
-        PlaceEnv::TearDown();
     }
     static ChangingUnit* Unit_Of(i32 kind) {
         auto* u = new ChangingUnit(static_cast<u16>(kind));
@@ -92,7 +64,6 @@ class ChangeKind : public PlaceEnv {
         u->newOrder = 0;
         u->cmdChange();
     }
-    static inline std::array<i32, 3> Purse;
     static inline std::vector<std::pair<i32, i32>> Limits;
 };
 

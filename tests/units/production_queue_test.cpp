@@ -8,12 +8,10 @@
 
 #include "core/defs/object_def.h"
 #include "core/save/save_load_manager.h"
-#include "tests/units/place_fixture.h"
+#include "tests/units/economy_fixture.h"
 #include "tools/formats/sav_writer.h"
 #include "tools/records/producer_save_record.h"
-#include "units/build/build_hooks.h"
 #include "units/build/producer.h"
-#include "units/orders/order_jobs.h"
 #include "world/world_hooks.h"
 
 using namespace place_test;
@@ -26,31 +24,12 @@ constexpr i32 FLYER = 1110;
 constexpr i32 HERO_KIND = 1003;
 constexpr u32 PRODUCER_BLOCK = 1000;
 
-class ProductionQueue : public PlaceEnv {
+class ProductionQueue : public EconomyEnv {
   protected:
     void SetUp() override {
-        PlaceEnv::SetUp();
-        ASSERT_EQ(Register_Order_Jobs(), 1);
-        AddTask(LookupByID(JOB_START_TASK), nullptr, nullptr, 15);
+        EconomyEnv::SetUp();
         ASSERT_EQ(Install_Production(), 1);
-        Build_Hooks = {};
-        Purse = {1000, 1000, 1000};
-        Paid.clear();
         Messages.clear();
-        Unit_Place_Hooks.hasResources = [](i32, i32 ki, i32 ore, i32 food) {
-            return static_cast<i32>(Purse[0] >= ki && Purse[1] >= ore && Purse[2] >= food);
-        };
-        Unit_Place_Hooks.spendResources = [](i32, i32 ki, i32 ore, i32 food) {
-            Purse[0] -= ki;
-            Purse[1] -= ore;
-            Purse[2] -= food;
-            Paid.push_back(ki);
-        };
-        Build_Hooks.addResources = [](i32, i32 ki, i32 ore, i32 food) {
-            Purse[0] += ki;
-            Purse[1] += ore;
-            Purse[2] += food;
-        };
         Unit_Hooks.showMessageToPlayer = [](i32, i32 m) { Messages.push_back(m); };
         World_Hooks.LocalTeam = [] { return 1; };
         Define_Row(TRAINEE, {.buildTime = 5, .hp = 60, .ki = 30, .ore = 20, .food = 1});
@@ -63,10 +42,9 @@ class ProductionQueue : public PlaceEnv {
         ASSERT_NE(queue, nullptr);
     }
     void TearDown() override {
-        Build_Hooks = {};
         World_Hooks.LocalTeam = nullptr;
         FastProduction = 0;
-        PlaceEnv::TearDown();
+        EconomyEnv::TearDown();
     }
     void Run_Ticks(i32 n) {
         for (i32 i = 0; i < n; ++i) {
@@ -115,8 +93,6 @@ class ProductionQueue : public PlaceEnv {
 
     PlaceUnit* barracks = nullptr;
     ProductionRecord* queue = nullptr;
-    static inline std::array<i32, 3> Purse;
-    static inline std::vector<i32> Paid;
     static inline std::vector<i32> Messages;
 };
 

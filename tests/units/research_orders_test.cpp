@@ -6,11 +6,9 @@
 
 #include <array>
 
-#include "tests/units/place_fixture.h"
+#include "tests/units/economy_fixture.h"
 #include "tools/formats/def_row_writer.h"
-#include "units/build/build_hooks.h"
 #include "units/build/build_orders.h"
-#include "units/orders/order_jobs.h"
 
 using namespace place_test;
 
@@ -19,7 +17,7 @@ namespace {
 constexpr i32 LAB_KIND = 1540;
 constexpr i32 ARMOUR_UPGRADE = 20008;
 
-class StandInTimedWork : public WorkOrder {
+class StandInTimedWork : public StandInOrderWork {
   public:
     i32 Start(i32 id) override {
         if (refuse) return 0;
@@ -27,13 +25,8 @@ class StandInTimedWork : public WorkOrder {
         state = 1;
         return 1;
     }
-    float GetProgress() override { return 0; }
-    float GetTotal() override { return 0; }
-    i32 GetThirdValue() override { return 0; }
-    i32 Remaining() override { return 0; }
     i32 GetState() override { return state; }
     i32 TargetId() override { return target; }
-    i32 SL(SaveLoadManager*) override { return 1; }
     i32 target = 0;
     i32 state = 0;
     bool refuse = false;
@@ -48,30 +41,13 @@ class LabUnit : public PlaceUnit {
     using Unit::orderPhase;
 };
 
-class ResearchOrders : public PlaceEnv {
+class ResearchOrders : public EconomyEnv {
   protected:
     void SetUp() override {
-        PlaceEnv::SetUp();
-        ASSERT_EQ(Register_Order_Jobs(), 1);
-        AddTask(LookupByID(JOB_START_TASK), nullptr, nullptr, 15);
+        EconomyEnv::SetUp();
         ASSERT_EQ(Register_Build_Orders(), 1);
-        Build_Hooks = {};
-        Purse = {1000, 1000, 1000};
         Messages.clear();
         Copies = 0;
-        Unit_Place_Hooks.hasResources = [](i32, i32 ki, i32 ore, i32 food) {
-            return static_cast<i32>(Purse[0] >= ki && Purse[1] >= ore && Purse[2] >= food);
-        };
-        Unit_Place_Hooks.spendResources = [](i32, i32 ki, i32 ore, i32 food) {
-            Purse[0] -= ki;
-            Purse[1] -= ore;
-            Purse[2] -= food;
-        };
-        Build_Hooks.addResources = [](i32, i32 ki, i32 ore, i32 food) {
-            Purse[0] += ki;
-            Purse[1] += ore;
-            Purse[2] += food;
-        };
         Build_Hooks.techCount = [](i32, i32) { return Copies; };
         Unit_Hooks.showMessageToPlayer = [](i32, i32 m) { Messages.push_back(m); };
         Unit_Hooks.newWorkOrder = [](WorkSlot, Unit*) -> WorkOrder* {
@@ -89,10 +65,6 @@ class ResearchOrders : public PlaceEnv {
         lab->team = 1;
         lab->AddRef(0, 0);
         ASSERT_EQ(lab->ProcessBuild(Pack_XY(200, 200), 0, 0, 1), 1);
-    }
-    void TearDown() override {
-        Build_Hooks = {};
-        PlaceEnv::TearDown();
     }
     StandInTimedWork* Work(WorkSlot slot) const {
         return static_cast<StandInTimedWork*>(slot == WORK_RESEARCH ? lab->GetResearch()
@@ -113,7 +85,6 @@ class ResearchOrders : public PlaceEnv {
     }
 
     LabUnit* lab = nullptr;
-    static inline std::array<i32, 3> Purse;
     static inline std::vector<i32> Messages;
     static inline i32 Copies = 0;
 };
