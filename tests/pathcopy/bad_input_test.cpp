@@ -137,12 +137,8 @@ class BadInput : public testing::TestWithParam<BadCase> {};
 
 TEST_P(BadInput, ClearResultAndNothingLost) {
     const BadCase& c = GetParam();
-    TempDir temp;
-    Use_Registry_File(temp.file("registry"));
-    Folders f{temp.file("source"), temp.file("target"), ""};
-    f.program = f.source + "/" + PROGRAM_NAME;
-    std::filesystem::create_directories(f.source);
-    std::filesystem::create_directories(f.target);
+    const CopyFolders folders;
+    const Folders f{folders.source, folders.target, folders.source + "/" + PROGRAM_NAME};
     Make_File(f.program, "program", 0755);
     Make_File(f.target + "/old", "kept");
     const std::string typed = c.setup(f);
@@ -160,7 +156,7 @@ TEST_P(BadInput, ClearResultAndNothingLost) {
     }
     const Tree after = Read_Tree(f.target);
     EXPECT_EQ(after.at("/old").bytes, "kept");
-    EXPECT_TRUE(Temporary_Files(temp.path()).empty());
+    EXPECT_TRUE(Temporary_Files(folders.temp.path()).empty());
     if (c.check) {
         c.check(f, before, after);
     } else {

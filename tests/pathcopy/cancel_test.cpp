@@ -22,12 +22,9 @@ std::string Numbered(int i) {
 }
 
 TEST(PathCopyCancelThreads, WaitsForTheCopyThread) {
-    TempDir temp;
-    Use_Registry_File(temp.file("registry"));
-    const std::string source = temp.file("source");
-    const std::string target = temp.file("target");
-    std::filesystem::create_directories(source);
-    std::filesystem::create_directories(target);
+    const CopyFolders folders;
+    const std::string& source = folders.source;
+    const std::string& target = folders.target;
     const std::string fresh(40000, 'n');
     for (int i = 0; i < CANCEL_FILES; ++i) {
         Make_File(source + Numbered(i), fresh + std::to_string(i));

@@ -68,12 +68,9 @@ class CopyCases : public testing::TestWithParam<CopyCase> {};
 
 TEST_P(CopyCases, ShowTheResultAndMirrorTheSource) {
     const CopyCase& c = GetParam();
-    TempDir temp;
-    Use_Registry_File(temp.file("registry"));
-    const std::string source = temp.file("source");
-    const std::string target = temp.file("target");
-    std::filesystem::create_directories(source);
-    std::filesystem::create_directories(target);
+    const CopyFolders folders;
+    const std::string& source = folders.source;
+    const std::string& target = folders.target;
     const std::string program = source + "/" + PROGRAM_NAME;
     Make_File(program, "the program itself", 0755);
     c.setup(source, target);
@@ -111,12 +108,9 @@ INSTANTIATE_TEST_SUITE_P(PathCopy, CopyCases, testing::ValuesIn(Copy_Cases),
 // Files land in the target in the order of their names' bytes: capitals
 // before small letters.
 TEST(PathCopyOrder, CapitalZBeforeSmallA) {
-    TempDir temp;
-    Use_Registry_File(temp.file("registry"));
-    const std::string source = temp.file("source");
-    const std::string target = temp.file("target");
-    std::filesystem::create_directories(source);
-    std::filesystem::create_directories(target);
+    const CopyFolders folders;
+    const std::string& source = folders.source;
+    const std::string& target = folders.target;
     for (const char* name : {"alpha", "Zeta", "beta", "Alpha"})
         Make_File(source + "/" + name, name);
     const int watch = inotify_init1(IN_NONBLOCK);

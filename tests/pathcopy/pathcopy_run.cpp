@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -56,6 +57,12 @@ RunResult Run_PathCopy(const std::string& programPath, const Script& script) {
 void Use_Registry_File(const std::string& path) {
     setenv("TORV_REGISTRY", path.c_str(), 1);
     std::remove(path.c_str());
+}
+
+CopyFolders::CopyFolders() : source(temp.file("source")), target(temp.file("target")) {
+    Use_Registry_File(temp.file("registry"));
+    std::filesystem::create_directories(source);
+    std::filesystem::create_directories(target);
 }
 
 void Set_Install_Value(const char* name, const std::string& text) {

@@ -47,6 +47,15 @@ RunResult Run_PathCopy(const std::string& programPath, const Script& script);
 void Use_Registry_File(const std::string& path);
 void Set_Install_Value(const char* name, const std::string& text);
 
+// A temporary folder holding the registry file, which is put in use, and
+// the empty source and target folders of a copy.
+struct CopyFolders {
+    CopyFolders();
+    TempDir temp;
+    std::string source;
+    std::string target;
+};
+
 // Everything under a folder, by relative path: bytes (or a link's target),
 // mode bits and modification time.
 struct Node {

@@ -67,12 +67,9 @@ INSTANTIATE_TEST_SUITE_P(PathCopy, TargetProposal, testing::ValuesIn(Proposals),
 // OK with an empty edit and CANCEL with a target both end the program
 // without copying and without a result box.
 TEST(PathCopyTargetDialog, EmptyOkAndCancelCopyNothing) {
-    TempDir temp;
-    Use_Registry_File(temp.file("registry"));
-    const std::string source = temp.file("source");
-    const std::string target = temp.file("target");
-    std::filesystem::create_directories(source);
-    std::filesystem::create_directories(target);
+    const CopyFolders folders;
+    const std::string& source = folders.source;
+    const std::string& target = folders.target;
     Make_File(source + "/file", "data");
 
     Script emptyOk;
