@@ -23,38 +23,12 @@
 #include "engine/text/string_cache.h"
 #include "engine/text/text.h"
 #include "engine/textures/texture.h"
+#include "tests/fuzz/fuzz_page.h"
 
 namespace {
 
 constexpr i32 PAGE_W = 64, PAGE_H = 32;
-std::vector<u16> Page(PAGE_W* PAGE_H);
 std::string g_fontPath;
-
-// The software driver's page entries over one memory page, cut to it as the
-// real driver cuts.
-void Put(i32, i16 x, i16 y, const u16* pixels, u16 w, u16 h) {
-    for (i32 r = 0; r < h; ++r) {
-        for (i32 c = 0; c < w; ++c) {
-            i32 px = x + c, py = y + r;
-            if (px >= 0 && py >= 0 && px < PAGE_W && py < PAGE_H)
-                Page[py * PAGE_W + px] = pixels[r * w + c];
-        }
-    }
-}
-
-void Get(i32, i16 x, i16 y, u16* pixels, u16 w, u16 h) {
-    for (i32 r = 0; r < h; ++r) {
-        for (i32 c = 0; c < w; ++c) {
-            i32 px = x + c, py = y + r;
-            pixels[r * w + c] =
-                (px >= 0 && py >= 0 && px < PAGE_W && py < PAGE_H) ? Page[py * PAGE_W + px] : 0;
-        }
-    }
-}
-
-u32 Make_Color(i32 r, i32 g, i32 b) {
-    return static_cast<u32>(DD_Make_Color(r, g, b));
-}
 
 // The 3D entries the string cache uses; a texture's driver copy is itself.
 void Use_3D_Driver(bool on) {
@@ -78,15 +52,7 @@ bool Setup() {
     char pattern[] = "/tmp/torv-fuzz-font-XXXXXX";
     if (!mkdtemp(pattern)) std::abort();
     g_fontPath = std::string(pattern) + "/FUZZ";
-    Screen_Width = PAGE_W;
-    Screen_Height = PAGE_H;
-    Screen_Format = PIXEL_RGB565;
-    Build_Pixel_Tables();
-    Select_Mono_Expanders(16);
-    Driver_Type = DRIVER_SOFTWARE;
-    Driver_Table.Drv_Put_Image = Put;
-    Driver_Table.Drv_Get_Image = Get;
-    Driver_Table.Drv_Make_Color = Make_Color;
+    fuzz::SoftPage<PAGE_W, PAGE_H>::Install();
     Install_3D_Entries();
     return Init_Mem(64 << 20, 64 << 20, 60000) != 0;
 }

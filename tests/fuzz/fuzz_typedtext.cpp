@@ -18,6 +18,7 @@
 #include "engine/display/pixel_format.h"
 #include "engine/memory/heap.h"
 #include "engine/text/font.h"
+#include "tests/fuzz/fuzz_page.h"
 #include "tools/demo/demo_data.h"
 #include "tools/formats/syf_writer.h"
 #include "ui/controls/control.h"
@@ -29,42 +30,12 @@
 namespace {
 
 constexpr i32 PAGE_W = 96, PAGE_H = 32;
-std::vector<u16> Page(PAGE_W* PAGE_H);
 MemHandle fonts[3] = {};
-
-void Put(i32, i16 x, i16 y, const u16* pixels, u16 w, u16 h) {
-    for (i32 r = 0; r < h; ++r)
-        for (i32 c = 0; c < w; ++c) {
-            const i32 px = x + c, py = y + r;
-            if (px >= 0 && py >= 0 && px < PAGE_W && py < PAGE_H)
-                Page[static_cast<size_t>(py * PAGE_W + px)] = pixels[r * w + c];
-        }
-}
-
-void Get(i32, i16 x, i16 y, u16* pixels, u16 w, u16 h) {
-    for (i32 r = 0; r < h; ++r)
-        for (i32 c = 0; c < w; ++c) {
-            const i32 px = x + c, py = y + r;
-            pixels[r * w + c] = px >= 0 && py >= 0 && px < PAGE_W && py < PAGE_H
-                                    ? Page[static_cast<size_t>(py * PAGE_W + px)]
-                                    : 0;
-        }
-}
 
 bool Setup() {
     char pattern[] = "/tmp/torv-fuzz-typedtext-XXXXXX";
     if (!mkdtemp(pattern) || chdir(pattern) != 0) std::abort();
-    Screen_Width = PAGE_W;
-    Screen_Height = PAGE_H;
-    Screen_Format = PIXEL_RGB565;
-    Build_Pixel_Tables();
-    Select_Mono_Expanders(16);
-    Driver_Type = DRIVER_SOFTWARE;
-    Driver_Table.Drv_Put_Image = Put;
-    Driver_Table.Drv_Get_Image = Get;
-    Driver_Table.Drv_Make_Color = [](i32 r, i32 g, i32 b) {
-        return static_cast<u32>(DD_Make_Color(r, g, b));
-    };
+    fuzz::SoftPage<PAGE_W, PAGE_H>::Install();
     if (Init_Mem(64 << 20, 64 << 20, 60000) == 0) return false;
     Set_Code_Page(949);
     if (!Syf_From_Face(DEMO_FONT_FACE, 0, 12).save("FIXED.SYF") ||
