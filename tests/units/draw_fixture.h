@@ -17,6 +17,7 @@
 #include "engine/base/game_services.h"
 #include "render3d/math/render_state.h"
 #include "tests/support/fatal_stop.h"
+#include "tests/units/block_fixture.h"
 #include "tests/units/unit_fixture.h"
 #include "tools/formats/sav_writer.h"
 #include "units/draw/unit_draw_hooks.h"
@@ -155,23 +156,9 @@ class DrawEnv : public unit_test::UnitEnv {
         return u;
     }
     // An object's saved block on its own, and loading one into an object.
-    std::string Save_Block(K2Object& o) const {
-        SaveLoadManager s;
-        EXPECT_EQ(s.Open4Save(dir.file("OBJ").c_str()), 1);
-        EXPECT_EQ(s.BeginBlock(BLOCK), 1);
-        EXPECT_EQ(o.SL(&s), 1);
-        EXPECT_EQ(s.EndBlock(), 1);
-        s.Close();
-        const std::string file = dir.read("OBJ.SAV");
-        const SavEntry e = Sav_Read_Entry(file, BLOCK);
-        return file.substr(e.offset + 4, e.length - 4);
-    }
+    std::string Save_Block(K2Object& o) const { return unit_test::Saved_Block(dir, o, BLOCK); }
     i32 Load_Block(K2Object& o, const std::string& block) const {
-        EXPECT_TRUE(SavWriter().block(BLOCK, block).save(dir.file("LOAD.SAV")));
-        SaveLoadManager s;
-        EXPECT_EQ(s.Open4Load(dir.file("LOAD").c_str()), 1);
-        EXPECT_EQ(s.GotoBlock(BLOCK), 1);
-        return o.SL(&s);
+        return unit_test::Load_Saved_Block(dir, o, BLOCK, block);
     }
     static constexpr u32 BLOCK = 1000;
 

@@ -7,9 +7,8 @@
 #include <array>
 
 #include "core/defs/object_def.h"
-#include "core/save/save_load_manager.h"
+#include "tests/units/block_fixture.h"
 #include "tests/units/economy_fixture.h"
-#include "tools/formats/sav_writer.h"
 #include "tools/records/producer_save_record.h"
 #include "units/build/producer.h"
 #include "world/world_hooks.h"
@@ -72,23 +71,9 @@ class ProductionQueue : public EconomyEnv {
         }
         return 0;
     }
-    std::string Save_Block() const {
-        SaveLoadManager s;
-        EXPECT_EQ(s.Open4Save(dir.file("PROD").c_str()), 1);
-        EXPECT_EQ(s.BeginBlock(PRODUCER_BLOCK), 1);
-        EXPECT_EQ(queue->SL(&s), 1);
-        EXPECT_EQ(s.EndBlock(), 1);
-        s.Close();
-        const std::string file = dir.read("PROD.SAV");
-        const SavEntry e = Sav_Read_Entry(file, PRODUCER_BLOCK);
-        return file.substr(e.offset + 4, e.length - 4);
-    }
+    std::string Save_Block() const { return unit_test::Saved_Block(dir, *queue, PRODUCER_BLOCK); }
     i32 Load_Block(ProductionRecord& into, const std::string& block) const {
-        EXPECT_TRUE(SavWriter().block(PRODUCER_BLOCK, block).save(dir.file("PLOAD.SAV")));
-        SaveLoadManager s;
-        EXPECT_EQ(s.Open4Load(dir.file("PLOAD").c_str()), 1);
-        EXPECT_EQ(s.GotoBlock(PRODUCER_BLOCK), 1);
-        return into.SL(&s);
+        return unit_test::Load_Saved_Block(dir, into, PRODUCER_BLOCK, block);
     }
 
     PlaceUnit* barracks = nullptr;
