@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "core/instance/instance_table.h"
@@ -20,6 +21,7 @@
 #include "tests/support/demo_install.h"
 #include "tests/support/fatal_stop.h"
 #include "tests/support/temp_dir.h"
+#include "tools/demo/demo_defs.h"
 #include "tools/demo/demo_orders.h"
 #include "tools/demo/demo_production.h"
 
@@ -100,7 +102,8 @@ i32 Live_Units_Of(i32 team) {
     i32 n = 0;
     for (i32 i = 0; i < _gMaxInstances; ++i) {
         K2Object* o = InstTbl[i];
-        if (o && o->IsUnit() && o->GetTeam() == team && o->GetLifeState() == 0) ++n;
+        if (o && o->IsUnit() && !o->IsStructure() && o->GetTeam() == team && o->GetLifeState() == 0)
+            ++n;
     }
     return n;
 }
@@ -156,6 +159,100 @@ TEST(DemoProduction, ABattleSavedMidProductionGoesOnAsTheUnbrokenOne) {
     run.report = [] {
         return " " + std::to_string(Live_Units_Of(0)) + " " + std::to_string(Live_Units_Of(1));
     };
+    const std::string first = save_run::Expect_Loaded_Battle_Goes_On(run);
+    ASSERT_FALSE(first.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The live structures of a kind on a team: built ones, and those rising.
+struct KindCount {
+    i32 built = 0, rising = 0;
+};
+KindCount Structures_Of(i32 team, i32 kind) {
+    KindCount n;
+    for (i32 i = 0; i < _gMaxInstances; ++i) {
+        K2Object* o = InstTbl[i];
+        if (!o || !o->IsUnit() || o->GetTeam() != team || o->GetLifeState() != 0 || o->ID() != kind)
+            continue;
+        ++(o->IsBuilt() ? n.built : n.rising);
+    }
+    return n;
+}
+
+// Both camps' housings stand by then.
+constexpr u32 DEMO_CONSTRUCTION_END = 1500;
+
+std::string Construction_Report() {
+    std::string s;
+    for (i32 team = 0; team < 2; ++team) {
+        const DemoTribe& t = Demo_Tribes()[static_cast<std::size_t>(team)];
+        const KindCount producer = Structures_Of(team, t.producer);
+        const KindCount housing = Structures_Of(team, t.housing);
+        s += " " + std::to_string(Live_Units_Of(team)) + " " + std::to_string(producer.built) +
+             " " + std::to_string(producer.rising) + " " + std::to_string(housing.built) + " " +
+             std::to_string(housing.rising);
+    }
+    return s;
+}
+
+TEST(DemoConstruction, EachCampEndsWithMoreUnitsAndABuiltFirstProducer) {
+    TempDir dir;
+    Copy_Demo_Installation(dir.file("demo"));
+    const std::vector<Cmd> orders = Demo_Orders();
+    const ChildResult result = Run_In_Child([&] {
+        Sim_Battle battle;
+        Begin_Demo_Battle(battle, dir.file("demo"));
+        std::size_t next = 0;
+        std::printf("%s\n", Construction_Report().c_str());
+        while (GameTick < DEMO_PLACE_TICK + 20) battle.Tick(orders, &next);
+        std::printf("%s\n", Construction_Report().c_str());
+        while (GameTick < DEMO_CONSTRUCTION_END) battle.Tick(orders, &next);
+        std::printf("%s\n", Construction_Report().c_str());
+        std::fflush(stdout);
+        std::_Exit(0);
+    });
+    ASSERT_TRUE(result.exited && result.status == 0) << result.status << result.err;
+    int v[3][10] = {};
+    ASSERT_EQ(
+        std::sscanf(result.out.c_str(),
+                    "%d %d %d %d %d %d %d %d %d %d\n%d %d %d %d %d %d %d %d %d %d\n%d %d %d %d %d "
+                    "%d %d %d %d %d",
+                    &v[0][0], &v[0][1], &v[0][2], &v[0][3], &v[0][4], &v[0][5], &v[0][6], &v[0][7],
+                    &v[0][8], &v[0][9], &v[1][0], &v[1][1], &v[1][2], &v[1][3], &v[1][4], &v[1][5],
+                    &v[1][6], &v[1][7], &v[1][8], &v[1][9], &v[2][0], &v[2][1], &v[2][2], &v[2][3],
+                    &v[2][4], &v[2][5], &v[2][6], &v[2][7], &v[2][8], &v[2][9]),
+        30)
+        << result.out;
+    for (int team = 0; team < 2; ++team) {
+        const int* start = v[0] + 5 * team;
+        const int* placed = v[1] + 5 * team;
+        const int* end = v[2] + 5 * team;
+        SCOPED_TRACE(result.out);
+        EXPECT_EQ(start[1] + start[2] + start[3] + start[4], 0) << "nothing stands at the start";
+        EXPECT_EQ(placed[1], 0) << "the producer rises";
+        EXPECT_EQ(placed[2], 1);
+        EXPECT_GT(end[0], start[0]) << "more units";
+        EXPECT_EQ(end[1], 1) << "a built first producer";
+        EXPECT_EQ(end[3], 1) << "a built housing";
+    }
+}
+
+// Saved while both producers rise, loaded and run on, the battle prints the
+// unbroken one's digests and the same end.
+TEST(DemoConstruction, ABattleSavedMidConstructionGoesOnAsTheUnbrokenOne) {
+    save_run::SaveRun run;
+    run.saveTick = DEMO_PLACE_TICK + 200;
+    run.endTick = 1400;
+    run.orders = Demo_Orders();
+    run.seedName = "construction_mid.sav";
+    run.atSave = [] {
+        const KindCount west = Structures_Of(0, Demo_Tribes()[0].producer);
+        return west.rising == 1 && west.built == 0 ? 0 : 7;
+    };
+    run.report = Construction_Report;
     const std::string first = save_run::Expect_Loaded_Battle_Goes_On(run);
     ASSERT_FALSE(first.empty());
 }
