@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -182,8 +183,8 @@ KindCount Structures_Of(i32 team, i32 kind) {
     return n;
 }
 
-// Both camps' housings stand by then.
-constexpr u32 DEMO_CONSTRUCTION_END = 1500;
+// Both camps' producers stand by then.
+constexpr u32 DEMO_CONSTRUCTION_END = 1400;
 
 std::string Construction_Report() {
     std::string s;
@@ -198,45 +199,59 @@ std::string Construction_Report() {
     return s;
 }
 
-TEST(DemoConstruction, EachCampEndsWithMoreUnitsAndABuiltFirstProducer) {
-    TempDir dir;
-    Copy_Demo_Installation(dir.file("demo"));
+// The battle's numbers at four moments, all on one line: at the start, as
+// the producers rise, whether each sale names its camp's rising housing,
+// and at the end.
+std::vector<int> Construction_Run(const std::string& data, u32 seed) {
     const std::vector<Cmd> orders = Demo_Orders();
     const ChildResult result = Run_In_Child([&] {
         Sim_Battle battle;
-        Begin_Demo_Battle(battle, dir.file("demo"));
+        SimOptions options = Demo_Battle_Options(data);
+        options.seed = seed;
+        if (!battle.Begin(options, stderr)) std::_Exit(2);
         std::size_t next = 0;
-        std::printf("%s\n", Construction_Report().c_str());
+        std::printf("%s", Construction_Report().c_str());
         while (GameTick < DEMO_PLACE_TICK + 20) battle.Tick(orders, &next);
-        std::printf("%s\n", Construction_Report().c_str());
+        std::printf("%s", Construction_Report().c_str());
+        while (GameTick < DEMO_SALE_TICK) battle.Tick(orders, &next);
+        for (i32 k = 0; k < 2; ++k) {
+            K2Object* h = InstTbl[DEMO_HOUSING_INDEXES[k]];
+            const bool housing = h && h->ID() == Demo_Tribes()[static_cast<std::size_t>(k)].housing;
+            std::printf(" %d", housing && h->GetTeam() == k && !h->IsBuilt());
+        }
         while (GameTick < DEMO_CONSTRUCTION_END) battle.Tick(orders, &next);
         std::printf("%s\n", Construction_Report().c_str());
         std::fflush(stdout);
         std::_Exit(0);
     });
-    ASSERT_TRUE(result.exited && result.status == 0) << result.status << result.err;
-    int v[3][10] = {};
-    ASSERT_EQ(
-        std::sscanf(result.out.c_str(),
-                    "%d %d %d %d %d %d %d %d %d %d\n%d %d %d %d %d %d %d %d %d %d\n%d %d %d %d %d "
-                    "%d %d %d %d %d",
-                    &v[0][0], &v[0][1], &v[0][2], &v[0][3], &v[0][4], &v[0][5], &v[0][6], &v[0][7],
-                    &v[0][8], &v[0][9], &v[1][0], &v[1][1], &v[1][2], &v[1][3], &v[1][4], &v[1][5],
-                    &v[1][6], &v[1][7], &v[1][8], &v[1][9], &v[2][0], &v[2][1], &v[2][2], &v[2][3],
-                    &v[2][4], &v[2][5], &v[2][6], &v[2][7], &v[2][8], &v[2][9]),
-        30)
-        << result.out;
-    for (int team = 0; team < 2; ++team) {
-        const int* start = v[0] + 5 * team;
-        const int* placed = v[1] + 5 * team;
-        const int* end = v[2] + 5 * team;
-        SCOPED_TRACE(result.out);
-        EXPECT_EQ(start[1] + start[2] + start[3] + start[4], 0) << "nothing stands at the start";
-        EXPECT_EQ(placed[1], 0) << "the producer rises";
-        EXPECT_EQ(placed[2], 1);
-        EXPECT_GT(end[0], start[0]) << "more units";
-        EXPECT_EQ(end[1], 1) << "a built first producer";
-        EXPECT_EQ(end[3], 1) << "a built housing";
+    EXPECT_TRUE(result.exited && result.status == 0) << result.status << result.err;
+    std::istringstream in(result.out);
+    std::vector<int> v;
+    for (int n = 0; in >> n;) v.push_back(n);
+    return v;
+}
+
+// With the default seed and the one the builds' comparison runs with.
+TEST(DemoConstruction, EachCampEndsWithMoreUnitsAndABuiltFirstProducerAndSellsItsHousing) {
+    TempDir dir;
+    Copy_Demo_Installation(dir.file("demo"));
+    for (u32 seed : {1u, 7u}) {
+        const std::vector<int> v = Construction_Run(dir.file("demo"), seed);
+        ASSERT_EQ(v.size(), 32u) << seed;
+        for (std::size_t team = 0; team < 2; ++team) {
+            SCOPED_TRACE(::testing::Message() << "seed " << seed << " team " << team);
+            const int* start = v.data() + 5 * team;
+            const int* placed = v.data() + 10 + 5 * team;
+            const int named = v[20 + team];
+            const int* end = v.data() + 22 + 5 * team;
+            EXPECT_EQ(start[1] + start[2] + start[3] + start[4], 0) << "nothing stands at first";
+            EXPECT_EQ(placed[1], 0) << "the producer rises";
+            EXPECT_EQ(placed[2], 1);
+            EXPECT_EQ(named, 1) << "the sale names the rising housing";
+            EXPECT_GT(end[0], start[0]) << "more units";
+            EXPECT_EQ(end[1], 1) << "a built first producer";
+            EXPECT_EQ(end[3] + end[4], 0) << "the housing is sold";
+        }
     }
 }
 

@@ -67,6 +67,8 @@ inline constexpr const char DEMO_TEAM_ICON_LETTERS[] = "TI";
 // named LT1, its motion's one shape at action 1, minor 1.
 constexpr std::int32_t DEMO_GLOW = 4901;
 inline constexpr const char DEMO_GLOW_NAME[] = "LT1";
+// The image a sold structure leaves, drawn by the same glow.
+constexpr std::int32_t DEMO_SALE_IMAGE = 30120;
 
 // The tile definitions 0..10 are named TL00..TL10, like their motions.
 constexpr int DEMO_TILE_KINDS = 11;

@@ -8,6 +8,7 @@ constexpr i32 PRODUCE = 5008;
 constexpr i32 CANCEL_PRODUCE = 5009;
 constexpr int QUEUED = 3;
 constexpr i32 PLACE = 9000;
+constexpr i32 SELL = 5018;
 
 // Where each camp's base places its first producer and its housing: free
 // ground beside the centre, clear of the camp's sites.
@@ -55,6 +56,7 @@ std::vector<Cmd> Demo_Production_Orders() {
         housing.y = s.housing[1];
         orders.push_back(producer);
         orders.push_back(housing);
+        orders.push_back(Production_Order(DEMO_SALE_TICK + k, DEMO_HOUSING_INDEXES[k], SELL, 0));
     }
     return orders;
 }

@@ -18,5 +18,10 @@ constexpr int DEMO_PRODUCTION_TICK = 100;
 // east camp's one tick after each.
 constexpr int DEMO_PLACE_TICK = 200;
 constexpr int DEMO_HOUSING_TICK = 820;
+// The housings are sold half built. Their instance indexes are the ones the
+// battle hands out after the map's units, the trained workers and the
+// producers: nothing falls before, and the demo battle's tests hold them.
+constexpr int DEMO_SALE_TICK = DEMO_HOUSING_TICK + 296;
+constexpr int DEMO_HOUSING_INDEXES[2] = {38, 39};
 
 std::vector<Cmd> Demo_Production_Orders();
