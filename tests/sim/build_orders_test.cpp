@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "core/instance/instance_table.h"
@@ -20,6 +22,7 @@
 #include "tests/support/demo_install.h"
 #include "tests/support/fatal_stop.h"
 #include "tests/support/temp_dir.h"
+#include "tools/demo/demo_defs.h"
 #include "tools/demo/demo_orders.h"
 #include "tools/demo/demo_production.h"
 
@@ -100,7 +103,8 @@ i32 Live_Units_Of(i32 team) {
     i32 n = 0;
     for (i32 i = 0; i < _gMaxInstances; ++i) {
         K2Object* o = InstTbl[i];
-        if (o && o->IsUnit() && o->GetTeam() == team && o->GetLifeState() == 0) ++n;
+        if (o && o->IsUnit() && !o->IsStructure() && o->GetTeam() == team && o->GetLifeState() == 0)
+            ++n;
     }
     return n;
 }
@@ -156,6 +160,114 @@ TEST(DemoProduction, ABattleSavedMidProductionGoesOnAsTheUnbrokenOne) {
     run.report = [] {
         return " " + std::to_string(Live_Units_Of(0)) + " " + std::to_string(Live_Units_Of(1));
     };
+    const std::string first = save_run::Expect_Loaded_Battle_Goes_On(run);
+    ASSERT_FALSE(first.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The live structures of a kind on a team: built ones, and those rising.
+struct KindCount {
+    i32 built = 0, rising = 0;
+};
+KindCount Structures_Of(i32 team, i32 kind) {
+    KindCount n;
+    for (i32 i = 0; i < _gMaxInstances; ++i) {
+        K2Object* o = InstTbl[i];
+        if (!o || !o->IsUnit() || o->GetTeam() != team || o->GetLifeState() != 0 || o->ID() != kind)
+            continue;
+        ++(o->IsBuilt() ? n.built : n.rising);
+    }
+    return n;
+}
+
+// Both camps' producers stand by then.
+constexpr u32 DEMO_CONSTRUCTION_END = 1400;
+
+std::string Construction_Report() {
+    std::string s;
+    for (i32 team = 0; team < 2; ++team) {
+        const DemoTribe& t = Demo_Tribes()[static_cast<std::size_t>(team)];
+        const KindCount producer = Structures_Of(team, t.producer);
+        const KindCount housing = Structures_Of(team, t.housing);
+        s += " " + std::to_string(Live_Units_Of(team)) + " " + std::to_string(producer.built) +
+             " " + std::to_string(producer.rising) + " " + std::to_string(housing.built) + " " +
+             std::to_string(housing.rising);
+    }
+    return s;
+}
+
+// The battle's numbers at four moments, all on one line: at the start, as
+// the producers rise, whether each sale names its camp's rising housing,
+// and at the end.
+std::vector<int> Construction_Run(const std::string& data, u32 seed) {
+    const std::vector<Cmd> orders = Demo_Orders();
+    const ChildResult result = Run_In_Child([&] {
+        Sim_Battle battle;
+        SimOptions options = Demo_Battle_Options(data);
+        options.seed = seed;
+        if (!battle.Begin(options, stderr)) std::_Exit(2);
+        std::size_t next = 0;
+        std::printf("%s", Construction_Report().c_str());
+        while (GameTick < DEMO_PLACE_TICK + 20) battle.Tick(orders, &next);
+        std::printf("%s", Construction_Report().c_str());
+        while (GameTick < DEMO_SALE_TICK) battle.Tick(orders, &next);
+        for (i32 k = 0; k < 2; ++k) {
+            K2Object* h = InstTbl[DEMO_HOUSING_INDEXES[k]];
+            const bool housing = h && h->ID() == Demo_Tribes()[static_cast<std::size_t>(k)].housing;
+            std::printf(" %d", housing && h->GetTeam() == k && !h->IsBuilt());
+        }
+        while (GameTick < DEMO_CONSTRUCTION_END) battle.Tick(orders, &next);
+        std::printf("%s\n", Construction_Report().c_str());
+        std::fflush(stdout);
+        std::_Exit(0);
+    });
+    EXPECT_TRUE(result.exited && result.status == 0) << result.status << result.err;
+    std::istringstream in(result.out);
+    std::vector<int> v;
+    for (int n = 0; in >> n;) v.push_back(n);
+    return v;
+}
+
+// With the default seed and the one the builds' comparison runs with.
+TEST(DemoConstruction, EachCampEndsWithMoreUnitsAndABuiltFirstProducerAndSellsItsHousing) {
+    TempDir dir;
+    Copy_Demo_Installation(dir.file("demo"));
+    for (u32 seed : {1u, 7u}) {
+        const std::vector<int> v = Construction_Run(dir.file("demo"), seed);
+        ASSERT_EQ(v.size(), 32u) << seed;
+        for (std::size_t team = 0; team < 2; ++team) {
+            SCOPED_TRACE(::testing::Message() << "seed " << seed << " team " << team);
+            const int* start = v.data() + 5 * team;
+            const int* placed = v.data() + 10 + 5 * team;
+            const int named = v[20 + team];
+            const int* end = v.data() + 22 + 5 * team;
+            EXPECT_EQ(start[1] + start[2] + start[3] + start[4], 0) << "nothing stands at first";
+            EXPECT_EQ(placed[1], 0) << "the producer rises";
+            EXPECT_EQ(placed[2], 1);
+            EXPECT_EQ(named, 1) << "the sale names the rising housing";
+            EXPECT_GT(end[0], start[0]) << "more units";
+            EXPECT_EQ(end[1], 1) << "a built first producer";
+            EXPECT_EQ(end[3] + end[4], 0) << "the housing is sold";
+        }
+    }
+}
+
+// Saved while both producers rise, loaded and run on, the battle prints the
+// unbroken one's digests and the same end.
+TEST(DemoConstruction, ABattleSavedMidConstructionGoesOnAsTheUnbrokenOne) {
+    save_run::SaveRun run;
+    run.saveTick = DEMO_PLACE_TICK + 200;
+    run.endTick = 1400;
+    run.orders = Demo_Orders();
+    run.seedName = "construction_mid.sav";
+    run.atSave = [] {
+        const KindCount west = Structures_Of(0, Demo_Tribes()[0].producer);
+        return west.rising == 1 && west.built == 0 ? 0 : 7;
+    };
+    run.report = Construction_Report;
     const std::string first = save_run::Expect_Loaded_Battle_Goes_On(run);
     ASSERT_FALSE(first.empty());
 }

@@ -59,6 +59,13 @@ TEST_F(DemoDefs, TheDemoDatabaseLoadsWithItsMotions) {
             EXPECT_EQ(Find_Motion(id)->GetMinorCount(1), 8);
         }
         EXPECT_EQ(Load_Definition(static_cast<u16>(t.commandCentre))->GetID(), t.commandCentre);
+        // The structures a camp raises belong to its tribe and stand still.
+        for (i32 id : {t.housing, t.producer}) {
+            EXPECT_EQ(GetTribeById(id), t.group);
+            EXPECT_EQ(Load_Definition(static_cast<u16>(id))->GetID(), id);
+            ASSERT_NE(Find_Motion(id), nullptr);
+            EXPECT_EQ(Find_Motion(id)->GetMinorCount(1), 1);
+        }
         EXPECT_EQ(Find_Motion(t.selector)->GetMinorCount(3), 1);
         EXPECT_EQ(Find_Motion(t.bullet)->GetMinorCount(1), 8);
         EXPECT_NE(Find_Motion(t.shadow), nullptr);
@@ -81,7 +88,9 @@ TEST_F(DemoDefs, TheDemoDatabaseLoadsWithItsMotions) {
     EXPECT_EQ(GetTribeById(DEMO_SDI), Demo_Tribes().back().group);
     ASSERT_NE(Find_Motion(DEMO_SDI), nullptr);
     EXPECT_EQ(Find_Motion(DEMO_SDI)->GetMinorCount(1), 1);
-    EXPECT_EQ(UnitNames.size(), 12u);
+    // Five names a tribe, the SDI, golem and siege engine, and the changed
+    // worker.
+    EXPECT_EQ(UnitNames.size(), 19u);
     // Tiles get their motions from the world's tile pack when the tile code
     // asks for them.
     EXPECT_EQ(Find_Motion(3), nullptr);

@@ -23,15 +23,14 @@ struct FighterWeapon {
 constexpr FighterWeapon FIGHTER_WEAPONS[] = {{40, 20, 15, 0}, {160, 30, 10, 0}, {200, 40, 12, 40}};
 
 const std::vector<DemoTribe> TRIBES = {
-    {1, 1080, 1027, 1515, 2001, 3001, 15001, 14001, "Gatherer", "Spearman"},
-    {2, 1024, 1003, 1550, 2002, 3002, 15002, 14002, "Mason", "Crossbowman"},
-    {3, 1124, 1046, 1548, 2003, 3003, 15003, 14003, "Monk", "Blade dancer"},
+    {1, 1080, 1001, 1515, 1507, 1516, 2001, 3001, 15001, 14001, "Gatherer", "Spearman"},
+    {2, DEMO_MASON, 1025, 1550, 1524, 1518, 2002, 3002, 15002, 14002, "Mason", "Crossbowman"},
+    {3, 1124, 1046, 1555, 1541, 1542, 2003, 3003, 15003, 14003, "Monk", "Blade dancer"},
 };
 
 const std::vector<DemoExtraKind> EXTRA_KINDS = {
-    {1127, "MC3", 2},          {1026, "PW1", 2},        {1051, "MG2", 2},
-    {1137, "HR0", 2},          {1131, "FL0", 3},        {DEMO_KI_SITE, "KI0", 0},
-    {DEMO_ORE_SITE, "OR0", 0}, {DEMO_VILLAGE, "VL0", 0}};
+    {1127, "MC3", 2},         {1051, "MG2", 2},          {1137, "HR0", 2},        {1131, "FL0", 3},
+    {DEMO_KI_SITE, "KI0", 0}, {DEMO_ORE_SITE, "OR0", 0}, {DEMO_VILLAGE, "VL0", 0}};
 
 // The neutral sites and villages take no room in any limit.
 bool Is_Neutral_Site(std::int32_t id) {
@@ -62,6 +61,16 @@ DefRow Demo_Unit(std::int32_t id, const std::string& name, const DemoTribe& t, i
         .i32_at(149, 7)              // sight
         .i32_at(153, GROUND_CLASS);  // what weapons may aim at
     return row;
+}
+
+// A structure standing where it is placed; population gives room.
+DefRow Demo_Structure(std::int32_t id, const std::string& name, const DemoTribe& t, int hp,
+                      int cost, int population) {
+    return Demo_Unit(id, name, t, hp, cost)
+        .i32_at(13, 0)
+        .i32_at(21, 0)
+        .i32_at(9, 2)
+        .i32_at(137, population);
 }
 
 CodePageTexts Texts(const std::string& english, const std::string& korean) {
@@ -107,15 +116,23 @@ std::string Demo_Database() {
     for (const DemoTribe& t : TRIBES) {
         const int g = t.group;
         units.push_back(Demo_Unit(t.worker, Name("WK", g), t, 60, 50).str());
+        // A struck worker of a computer team may change into the tribe's
+        // fighting worker, which looks like it.
+        if (t.worker == DEMO_MASON)
+            units.push_back(Demo_Unit(DEMO_SHAOLIN, Name("WK", g), t, 90, 80).str());
         units.push_back(Demo_Unit(t.fighter, Name("FT", g), t, 120, 100)
                             .i32_at(UNIT_WEAPON_IDS_OFFSET, t.weapon));
         const FighterWeapon& w = FIGHTER_WEAPONS[g - 1];
-        units.push_back(Demo_Unit(t.commandCentre, Name("CC", g), t, 1500, 400)
-                            .i32_at(13, 0)
-                            .i32_at(21, 0)
-                            .i32_at(9, 2)
-                            .i32_at(137, DEMO_CENTRE_POPULATION)  // room it gives
-                            .str());
+        units.push_back(
+            Demo_Structure(t.commandCentre, Name("CC", g), t, 1500, 400, DEMO_CENTRE_POPULATION)
+                .str());
+        if (t.commandCentre == 1555)
+            units.push_back(
+                Demo_Structure(DEMO_EXTRACTOR, Name("CC", g), t, 1500, 400, DEMO_CENTRE_POPULATION)
+                    .str());
+        units.push_back(
+            Demo_Structure(t.housing, Name("HS", g), t, 500, 100, DEMO_HOUSING_POPULATION).str());
+        units.push_back(Demo_Structure(t.producer, Name("PR", g), t, 800, 150, 0).str());
         weapons.push_back(Weapon_Row(t.weapon, "NULL")
                               .i32_at(WEAPON_BULLET_OFFSET, t.bullet)
                               .i32_at(33, w.range)
@@ -136,10 +153,15 @@ std::string Demo_Database() {
         effects.push_back(Effect_Row(t.shadow, Name("SH", g)).i32_at(13, 100).str());
         effects.push_back(Effect_Row(t.selector, Name("SL", g)).i32_at(13, 100).str());
         names.push_back(Text_Row(t.worker, Texts(t.workerName, t.workerName)));
+        if (t.worker == DEMO_MASON)
+            names.push_back(Text_Row(DEMO_SHAOLIN, Texts("Shaolin", "Shaolin")));
         names.push_back(Text_Row(t.fighter, Texts(t.fighterName, t.fighterName)));
         names.push_back(Text_Row(t.commandCentre, Texts("Command centre", "Command centre")));
+        names.push_back(Text_Row(t.housing, Texts("Housing", "Housing")));
+        names.push_back(Text_Row(t.producer, Texts("Barracks", "Barracks")));
     }
     effects.push_back(Effect_Row(DEMO_GLOW, DEMO_GLOW_NAME).str());
+    effects.push_back(Effect_Row(DEMO_SALE_IMAGE, DEMO_GLOW_NAME).str());
     const DemoTribe& first = TRIBES.front();
     units.push_back(Demo_Unit(DEMO_GOLEM, Name(DEMO_GOLEM_LETTERS, first.group), first, 200, 150)
                         .i32_at(UNIT_WEAPON_IDS_OFFSET, first.weapon)
@@ -198,7 +220,8 @@ std::vector<DemoMotion> Demo_Unit_Motions() {
         DemoMotion fighter = Unit_Motion(Name("FT", g));
         fighter.actions[2] = {Name(DEMO_FIGHTER_ATTACK_LETTERS, g)};
         motions.push_back(fighter);
-        motions.push_back({Name("CC", g) + ".MOT", {{Name("CC", g)}}});
+        for (const char* letters : {"CC", "HS", "PR"})
+            motions.push_back({Name(letters, g) + ".MOT", {{Name(letters, g)}}});
         std::vector<std::string> flight;
         for (int d = 0; d < DIRECTIONS; ++d) flight.push_back(Name("BL", g) + std::to_string(d));
         // A flying bullet plays action 2.

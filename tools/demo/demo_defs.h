@@ -11,10 +11,11 @@
 inline constexpr const char DEMO_DATABASE[] = "torvdata.dbx";
 inline constexpr const char DEMO_RES_PACK[] = "res.pak";
 
-// One tribe group's kinds.
+// One tribe's kinds, in the order of the tribes 2, 1 and 0: its worker, an
+// ordinary fighter, its base, its housing and its first producer.
 struct DemoTribe {
     int group;  // the tribe group of its unit ids
-    std::int32_t worker, fighter, commandCentre;
+    std::int32_t worker, fighter, commandCentre, housing, producer;
     std::int32_t weapon, bullet, shadow, selector;
     const char* workerName;
     const char* fighterName;
@@ -46,9 +47,17 @@ constexpr std::int32_t DEMO_VILLAGE = 1567;
 // fires where its team's spotters lock on. Its motion is named SD and the
 // tribe group.
 constexpr std::int32_t DEMO_SDI = 1536;
+// Tribe 1's worker and the kind a struck one may change into.
+constexpr std::int32_t DEMO_MASON = 1026;
+constexpr std::int32_t DEMO_SHAOLIN = 1024;
+// The extractor that trains nothing: its row stays for the start values of
+// tribe 0's teams, which pay its cost.
+constexpr std::int32_t DEMO_EXTRACTOR = 1548;
 inline constexpr const char DEMO_SDI_LETTERS[] = "SD";
 // The population room a command centre gives its team.
 constexpr int DEMO_CENTRE_POPULATION = 20;
+// The room a housing gives.
+constexpr int DEMO_HOUSING_POPULATION = 10;
 // The five team-status icons, definitions 26001..26005, named TI1..TI5.
 constexpr std::int32_t DEMO_TEAM_ICON_FIRST = 26001;
 constexpr int DEMO_TEAM_ICONS = 5;
@@ -58,6 +67,8 @@ inline constexpr const char DEMO_TEAM_ICON_LETTERS[] = "TI";
 // named LT1, its motion's one shape at action 1, minor 1.
 constexpr std::int32_t DEMO_GLOW = 4901;
 inline constexpr const char DEMO_GLOW_NAME[] = "LT1";
+// The image a sold structure leaves, drawn by the same glow.
+constexpr std::int32_t DEMO_SALE_IMAGE = 30120;
 
 // The tile definitions 0..10 are named TL00..TL10, like their motions.
 constexpr int DEMO_TILE_KINDS = 11;

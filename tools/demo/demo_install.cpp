@@ -1,11 +1,11 @@
 #include "tools/demo/demo_install.h"
 
-#include "tools/formats/clm_writer.h"
 #include "tools/demo/demo_art.h"
 #include "tools/demo/demo_data.h"
 #include "tools/demo/demo_edge_cursors.h"
 #include "tools/demo/demo_fight.h"
 #include "tools/demo/demo_orders.h"
+#include "tools/formats/clm_writer.h"
 #include "tools/formats/hmx_writer.h"
 #include "tools/formats/pak_writer.h"
 #include "tools/formats/sim_orders_writer.h"

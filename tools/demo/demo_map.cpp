@@ -97,7 +97,7 @@ mapfile::MapFile Demo_Map_File() {
     m.triggers.messages = std::vector<mapfile::Message>{
         {1, "", "", "Welcome to the demo valley.\r\nThe plateau lies to the north-east."}};
     std::array<mapfile::TeamSetup, 8> setup{};
-    setup[0] = {0, 0, 2};
+    setup[0] = {0, 0, 0};  // tribe 2, that of the west camp's kinds
     setup[1] = {1, 0, 1};
     for (int i = 2; i < 8; ++i) setup[i] = {1, 0, 0};
     m.triggers.teamSetup = setup;
