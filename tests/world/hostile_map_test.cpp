@@ -157,7 +157,8 @@ TEST_F(HostileMap, AFiveHundredKilobyteTeamSectionIsRefusedWithoutAStop) {
     // What the validator read before the lists stays sound; the next map
     // is offered as before.
     EXPECT_EQ(Check_Map_File(DEMO_MAP), 1);
-    EXPECT_EQ(Team_Id_List.Find(-1, 1001), 0);
+    // An id of the refused list that the demo map does not name.
+    EXPECT_EQ(Team_Id_List.Find(-1, 61999), 0);
 }
 
 // The block ends inside a trigger message's text; the bytes left look like
