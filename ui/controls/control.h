@@ -11,7 +11,7 @@
 
 class Picture;
 class Container;
-struct EditBox;
+class EditBox;
 
 constexpr i32 MAX_CHILDREN = 1024;
 
