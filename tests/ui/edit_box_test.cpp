@@ -116,6 +116,19 @@ TEST_F(EditBoxTest, KoreanModeComposesAndTheToggleCommits) {
                                 "a"));
 }
 
+TEST_F(EditBoxTest, KoreanKeysNeverComposeOnAnotherCharacter) {
+    EditBox box;
+    ASSERT_EQ(box.Create(font, 0, 0, 600, 10, 1, 0, 0), 1);
+    box.imeMode = 0;
+    box.PutChar(0xFF, 0);  // still composing on the input-method path
+    box.InputKey(' ', LANGUAGE_TOGGLE_FLAG);
+    box.InputKey(8, 0);  // commits the character, then removes it
+    EXPECT_EQ(Text(box), "");
+    box.PutChar(0xFF, 0);
+    box.InputKey('r', 0);
+    EXPECT_EQ(Text(box), std::string("\xFF\x88\x41"));
+}
+
 TEST_F(EditBoxTest, PasswordModeKeepsTheRealText) {
     EditBox box;
     ASSERT_EQ(box.Create(font, 0, 0, 600, 10, 1, 0, 3), 1);

@@ -176,31 +176,39 @@ void EditBox::ApplyKey(i32 key, u16 flags) {
         Ime_Drop_Queued_Language_Key();
         key = 0;
     }
-    if (cell.code == 0 && key == KEY_BACKSPACE) {
-        cell.mark = MARK_DELETE;
+    if (key != 0 && language == LANGUAGE_KOREAN && cell.code != 0 &&
+        !Hangul_Is_Syllable(cell.code)) {
+        // The composer only goes on with a syllable: any other character in
+        // the caret cell is committed first.
+        cell.mark = MARK_COMMIT;
+        Layout(0, MARK_NONE, true);
+    }
+    EditCell& current = cells[caret];
+    if (current.code == 0 && key == KEY_BACKSPACE) {
+        current.mark = MARK_DELETE;
         key = 0;
     }
     if (key != 0 && language == LANGUAGE_ENGLISH) {
         // A lone lead byte would leave half a double-byte character in the
         // text: it is refused.
         if (UI_Is_Lead_Byte(static_cast<u8>(key))) return;
-        cell.code = static_cast<u16>(SINGLE_BYTE + (key & 0xFF));
-        cell.mark = MARK_COMMIT;
+        current.code = static_cast<u16>(SINGLE_BYTE + (key & 0xFF));
+        current.mark = MARK_COMMIT;
     } else if (key != 0) {
-        Hangul_Compose(key, &cell.code, &next);
+        Hangul_Compose(key, &current.code, &next);
         if (next == 0) {
-            cell.mark = MARK_NONE;
+            current.mark = MARK_NONE;
         } else if (next & JOHAB_SYLLABLE) {
-            cell.mark = MARK_COMMIT;
+            current.mark = MARK_COMMIT;
         } else if (UI_Is_Lead_Byte(static_cast<u8>(next))) {
             // Handed back unchanged, a lead byte would stand alone.
             next = 0;
         } else {
-            cell.mark = MARK_COMMIT;
+            current.mark = MARK_COMMIT;
             next = static_cast<u16>(SINGLE_BYTE + (next & 0xFF));
             nextMark = MARK_COMMIT;
-            if (cell.code == 0) {
-                cell.code = next;
+            if (current.code == 0) {
+                current.code = next;
                 next = 0;
             }
         }

@@ -69,6 +69,12 @@ u16 Johab(i32 initial, i32 medial, i32 final) {
 
 }  // namespace
 
+bool Hangul_Is_Syllable(u16 code) {
+    const i32 initial = (code >> 10) & 31, medial = (code >> 5) & 31, final = code & 31;
+    return (code & JOHAB_SYLLABLE) && initial >= INITIAL_FILL && initial <= 20 &&
+           medial >= MEDIAL_FILL && medial <= 29 && final >= FINAL_FILL && final <= 29;
+}
+
 i32 Hangul_Compose(i32 key, u16* cell, u16* next) {
     const i32 k = key & 0xFF;
     const bool jamoKey = Key_Jamo(k).jamo != NO_JAMO;

@@ -8,6 +8,9 @@
 
 constexpr u16 JOHAB_SYLLABLE = 0x8000;
 
+// Whether code is a Johab syllable the composer can go on with.
+bool Hangul_Is_Syllable(u16 code);
+
 // 0 for jamo keys and backspace (the cell updated, next 0 or the Johab code
 // of a syllable the key starts), the key for any other key (cell unchanged,
 // next the key itself). Only the low 8 bits of the key count.
