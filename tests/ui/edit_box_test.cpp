@@ -13,13 +13,10 @@
 #include "platform/clock.h"
 #include "tests/engine/font_test_support.h"
 #include "tests/ui/ui_fixture.h"
-#include "ui/edit/ime_link.h"
+#include "ui/edit/ime_windows.h"
 #include "ui/text/text_measure.h"
 
 namespace {
-
-i32 Edit_Windows_Opened = 0;
-i32 Edit_Windows_Closed = 0;
 
 class EditBoxTest : public font_test::FontEnv {
   protected:
@@ -29,15 +26,10 @@ class EditBoxTest : public font_test::FontEnv {
         Reset_Input_Mode();
         Set_Input_Language(LANGUAGE_ENGLISH);
         Platform_Clock_Drive(1000);
-        Edit_Windows_Opened = Edit_Windows_Closed = 0;
-        Ime_Link_Hooks = ImeLinkHooks{};
-        Ime_Link_Hooks.openWindows = [] { ++Edit_Windows_Opened; };
-        Ime_Link_Hooks.closeWindows = [] { ++Edit_Windows_Closed; };
         ASSERT_TRUE(font_test::Test_Syf(8, 12, 32, 96, true).save(dir.file("E.SYF")));
         ASSERT_EQ(Font_Load_SYF("E.SYF", &font), 1);
     }
     void TearDown() override {
-        Ime_Link_Hooks = ImeLinkHooks{};
         Platform_Clock_Release();
         Reset_Input_Mode();
         Font_Free(&font);
@@ -217,15 +209,20 @@ TEST_F(EditBoxTest, TheSharedWindowsLastUntilTheLastBox) {
     EXPECT_EQ(Primary_Edit_Box, first);
     ASSERT_EQ(first->Create(font, 0, 0, 600, 10, 1, 0, 0), 1);
     ASSERT_EQ(second->Create(font, 0, 20, 600, 10, 1, 0, 0), 1);
-    EXPECT_EQ(Edit_Windows_Opened, 1);
+    ImeCompositionWindow* composition = Ime_Composition_Window;
+    ASSERT_NE(composition, nullptr);
+    ASSERT_NE(Ime_Candidate_Window, nullptr);
     delete first;
-    EXPECT_EQ(Edit_Windows_Closed, 0);
+    EXPECT_EQ(Ime_Composition_Window, composition);
+    EXPECT_NE(Ime_Candidate_Window, nullptr);
     EXPECT_EQ(Primary_Edit_Box, nullptr);
     second->imeMode = 0;
     Type(*second, "ok", true);
     EXPECT_EQ(Text(*second), "ok");
+    EXPECT_EQ(Draw_Ime_Windows(), 1);
     delete second;
-    EXPECT_EQ(Edit_Windows_Closed, 1);
+    EXPECT_EQ(Ime_Composition_Window, nullptr);
+    EXPECT_EQ(Ime_Candidate_Window, nullptr);
 }
 
 TEST_F(EditBoxTest, MovingAndDrawing) {
