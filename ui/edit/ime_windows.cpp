@@ -42,26 +42,6 @@ u16 Driver_Colour(i32 r, i32 g, i32 b) {
     return static_cast<u16>(UI_Color(r, g, b));
 }
 
-struct ListPage {
-    i32 first, last, pageSize;
-};
-
-ListPage Page_Of(const CANDIDATELIST* list) {
-    const i32 size = list->dwPageSize == 0 ? DEFAULT_PAGE_SIZE : static_cast<i32>(list->dwPageSize);
-    const i32 first = static_cast<i32>(std::min<DWORD>(list->dwPageStart, list->dwCount));
-    return {first, std::min(first + size, static_cast<i32>(list->dwCount)), size};
-}
-
-// The line drawn for candidate i as line n.
-void Candidate_Line(const CANDIDATELIST* list, i32 i, i32 n, char* out, size_t size) {
-    const char* block = reinterpret_cast<const char*>(list);
-    const DWORD offset = list->dwOffset[i];
-    const char* candidate = offset < list->dwSize ? block + offset : "";
-    const size_t room = offset < list->dwSize ? list->dwSize - offset : 0;
-    std::snprintf(out, size, "%d :%.*s", n + 1, static_cast<int>(strnlen(candidate, room)),
-                  candidate);
-}
-
 }  // namespace
 
 ImeWindowFrame::ImeWindowFrame()
@@ -117,6 +97,21 @@ i32 ImeCompositionWindow::Draw() {
     DrawBox();
     Draw_Text(Ime_Font, text);
     return 1;
+}
+
+CandidatePage Candidate_Page_Of(const CANDIDATELIST* list) {
+    const i32 size = list->dwPageSize == 0 ? DEFAULT_PAGE_SIZE : static_cast<i32>(list->dwPageSize);
+    const i32 first = static_cast<i32>(std::min<DWORD>(list->dwPageStart, list->dwCount));
+    return {first, std::min(first + size, static_cast<i32>(list->dwCount)), size};
+}
+
+void Candidate_Line(const CANDIDATELIST* list, i32 i, i32 n, char* out, size_t size) {
+    const char* block = reinterpret_cast<const char*>(list);
+    const DWORD offset = list->dwOffset[i];
+    const char* candidate = offset < list->dwSize ? block + offset : "";
+    const size_t room = offset < list->dwSize ? list->dwSize - offset : 0;
+    std::snprintf(out, size, "%d :%.*s", n + 1, static_cast<int>(strnlen(candidate, room)),
+                  candidate);
 }
 
 bool Candidate_List_Shown(const CANDIDATELIST* list) {
@@ -223,7 +218,7 @@ i32 ImeCandidateWindow::Layout(i32 x, i32 y, const CANDIDATELIST* list) {
     i32 h = 0, d = 0;
     if (list == nullptr || !Ime_Metrics(&h, &d)) return 0;
     if (!Candidate_List_Shown(list)) return 1;
-    const ListPage p = Page_Of(list);
+    const CandidatePage p = Candidate_Page_Of(list);
     i32 widest = 0;
     char line[300];
     for (i32 i = p.first, n = 0; i < p.last; ++i, ++n) {
@@ -247,7 +242,7 @@ i32 ImeCandidateWindow::DrawList(const CANDIDATELIST* list) {
     i32 h = 0, d = 0;
     if (list == nullptr || !Ime_Metrics(&h, &d)) return 0;
     if (!Candidate_List_Shown(list)) return 1;
-    const ListPage p = Page_Of(list);
+    const CandidatePage p = Candidate_Page_Of(list);
     Set_Font_Flags(Ime_Font, IME_FONT_FLAG);
     DrawBox();
     char line[300];

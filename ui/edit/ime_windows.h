@@ -4,6 +4,8 @@
 // method's own keys. Both windows are shared by the edit boxes.
 #pragma once
 
+#include <cstddef>
+
 #include "engine/memory/heap.h"
 #include "platform/imm.h"
 #include "platform/types.h"
@@ -60,6 +62,14 @@ class ImeCandidateWindow : public ImeWindowFrame {
 
 // Whether a list is shown: a code list of fewer than two candidates is not.
 bool Candidate_List_Shown(const CANDIDATELIST* list);
+
+// The candidates first..last - 1 of a list's page, and the page's lines.
+struct CandidatePage {
+    i32 first, last, pageSize;
+};
+CandidatePage Candidate_Page_Of(const CANDIDATELIST* list);
+// The line drawn for candidate i as line n of the page: "n + 1 :candidate".
+void Candidate_Line(const CANDIDATELIST* list, i32 i, i32 n, char* out, size_t size);
 
 extern ImeCompositionWindow* Ime_Composition_Window;
 extern ImeCandidateWindow* Ime_Candidate_Window;
