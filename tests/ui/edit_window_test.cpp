@@ -45,7 +45,8 @@ class EditWindow : public font_test::FontEnv {
         Window_Hooks = {};
         Platform_Clear_Messages();
         Main_Window = nullptr;
-        DestroyWindow(window);
+        Set_Input_Language(LANGUAGE_ENGLISH);
+        Platform_Set_Text_Code_Page(437);
         Font_Free(&font);
         Reset_Input_Mode();
         FontEnv::TearDown();
@@ -65,6 +66,8 @@ class EditWindow : public font_test::FontEnv {
         cells = box.caret;
         return out;
     }
+    // The game window's procedure ends the program when its window goes:
+    // the window stays, as the game's does.
     HWND window = nullptr;
     MemHandle font = 0;
     i32 cells = 0;

@@ -26,6 +26,7 @@ class TextFieldTest : public font_test::FontEnv {
         FontEnv::SetUp();
         uitest::Reset_Ui_State();
         Reset_Input_Mode();
+        Set_Input_Language(LANGUAGE_ENGLISH);
         Platform_Input_Reset();
         Keyboard_Device = new HVKeyboard(16);
         ASSERT_EQ(Keyboard_Device->Create(nullptr, nullptr, 0), 1);
