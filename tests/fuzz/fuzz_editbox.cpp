@@ -3,7 +3,8 @@
 // after every step that the caret stays in the box and that the text read
 // back never ends in half a double-byte character.
 //
-// Input: byte 0 chooses the code page (mod 3), byte 1 the cell count
+// Input: byte 0 chooses the code page (mod 3) and a GDI font (bit 7: the
+// box then takes keys only through the input method), byte 1 the cell count
 // (1..64), byte 2 the input mode (mod 4) and the box width (bits 2..7); then
 // steps of one byte (kind in bits 0..2) followed by their operands.
 #include <unistd.h>
@@ -31,6 +32,7 @@ constexpr i32 EDIT_PAGE_W = 320, EDIT_PAGE_H = 40;
 constexpr i32 CODE_PAGES[3] = {949, 874, 1252};
 std::vector<u16> Edit_Page(EDIT_PAGE_W* EDIT_PAGE_H);
 MemHandle Edit_Font = 0;
+MemHandle Edit_Gdi_Font = 0;
 
 void Put(i32, i16 x, i16 y, const u16* pixels, u16 w, u16 h) {
     for (i32 r = 0; r < h; ++r)
@@ -85,7 +87,8 @@ bool Setup() {
     }
     const std::string path = std::string(pattern) + "/EDIT.SYF";
     Set_Code_Page(949);
-    return writer.save(path) && Font_Load_SYF(path.c_str(), &Edit_Font) == 1;
+    return writer.save(path) && Font_Load_SYF(path.c_str(), &Edit_Font) == 1 &&
+           Font_Create_GDI("NanumGothic", 16, &Edit_Gdi_Font, 0, 0) == 1;
 }
 
 // The caret stays in the box; the text read back is whole characters of the
@@ -115,8 +118,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const i32 width = 8 + (data[2] >> 2) * 5;
     {
         EditBox box;
-        if (box.Create(Edit_Font, 2, 2, width, maximum, 0xFFFF, 0, data[2] % 4) != 1) std::abort();
-        box.imeMode = 0;
+        const bool gdi = (data[0] & 0x80) != 0;
+        if (box.Create(gdi ? Edit_Gdi_Font : Edit_Font, 2, 2, width, maximum, 0xFFFF, 0,
+                       data[2] % 4) != 1)
+            std::abort();
+        if (!gdi) box.imeMode = 0;
         size_t i = 3;
         auto next = [&]() -> u8 { return i < size ? data[i++] : 0; };
         while (i < size) {
@@ -155,6 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     char small[8];
                     box.GetText(small, 1 + next() % 8);
                     box.InputKey(KEY_BACKSPACE, 0);
+                    box.OnKey();
                     break;
                 }
             }

@@ -171,21 +171,31 @@ TEST_F(EditBoxTest, AnUnusableBoxRefusesEverything) {
     EXPECT_EQ(box.Create(font, 0, 0, 100, 5, 1, 0, 0), 0);  // only once
 }
 
-TEST_F(EditBoxTest, TheImePathReportsEachCharacterOnce) {
-    EditBox box;
-    ASSERT_EQ(box.Create(font, 0, 0, 600, 10, 1, 0, 0), 1);
-    box.SetFocus(1);
-    Font_Record(font)->kind = FONT_GDI;
-    EXPECT_EQ(box.OnKey(), KEY_NOTHING);
-    Font_Record(font)->kind = FONT_BITMAP;
-    box.PutChar(13, 0);
-    Font_Record(font)->kind = FONT_GDI;
-    EXPECT_EQ(box.OnKey(), KEY_ENTER);
-    EXPECT_EQ(box.OnKey(), KEY_NOTHING);
-    Font_Record(font)->kind = FONT_BITMAP;
-    EXPECT_EQ(box.InputKey('a', 0), 'a');  // the input method's box: not applied
-    EXPECT_EQ(Text(box), "");
-    EXPECT_EQ(Focused_Edit_Box, &box);
+TEST_F(EditBoxTest, AGdiFontBoxTakesTheInputMethodsCharacters) {
+    MemHandle gdi = 0;
+    ASSERT_EQ(Font_Create_GDI("NanumGothic", 16, &gdi, 0, 0), 1);
+    {
+        EditBox box;
+        ASSERT_EQ(box.Create(gdi, 0, 0, 600, 10, 1, 0, 0), 1);
+        EXPECT_EQ(Focused_Edit_Box, &box);
+        EXPECT_EQ(box.OnKey(), KEY_NOTHING);
+        box.PutChar(13, 0);
+        EXPECT_EQ(box.OnKey(), KEY_ENTER);
+        EXPECT_EQ(box.OnKey(), KEY_NOTHING);
+        EXPECT_EQ(box.InputKey('a', 0), 'a');  // keys are not applied
+        EXPECT_EQ(Text(box), "");
+        box.PutChar(0xB0B0, 0);  // still composing: the cell holds it, the caret stays
+        EXPECT_EQ(box.caret, 0);
+        box.PutChar(0xA1B0, GCS_RESULT);
+        box.PutChar('z', GCS_RESULT);
+        EXPECT_EQ(Text(box), "\xB0\xA1z");
+        EXPECT_EQ(box.caret, 2);
+        EXPECT_GT(box.cells[0].advance, 0);
+        EXPECT_EQ(box.Draw(), 1);
+    }
+    EXPECT_EQ(Focused_Edit_Box, nullptr);
+    EXPECT_EQ(Get_Input_Mode(), 0);
+    Font_Free(&gdi);
 }
 
 TEST_F(EditBoxTest, TheCaretBlinksEvery600Ms) {
