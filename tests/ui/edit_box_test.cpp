@@ -169,6 +169,14 @@ TEST_F(EditBoxTest, AnUnusableBoxRefusesEverything) {
     EXPECT_EQ(box.MoveBy(1, 1), 0);
     ASSERT_EQ(box.Create(font, 0, 0, 100, 5, 1, 0, 0), 1);
     EXPECT_EQ(box.Create(font, 0, 0, 100, 5, 1, 0, 0), 0);  // only once
+    box.Destroy();
+    {
+        EditBox never;  // neither created nor left behind as primary or focused
+        Primary_Edit_Box = &never;
+        never.SetFocus(1);
+    }
+    EXPECT_EQ(Primary_Edit_Box, nullptr);
+    EXPECT_EQ(Focused_Edit_Box, nullptr);
 }
 
 TEST_F(EditBoxTest, AGdiFontBoxTakesTheInputMethodsCharacters) {

@@ -108,11 +108,13 @@ i32 EditBox::Create(MemHandle fontHandle, i32 left, i32 top, i32 areaWidth, i32 
 }
 
 void EditBox::Destroy() {
-    if (cells == nullptr) return;
-    Ime_Candidates_Close();
+    if (cells != nullptr) {
+        Ime_Candidates_Close();
+        delete[] cells;
+        cells = nullptr;
+    }
+    // A box that was never created may still be primary or focused.
     if (Primary_Edit_Box == this) Primary_Edit_Box = nullptr;
-    delete[] cells;
-    cells = nullptr;
     if (Focused_Edit_Box == this) {
         SetFocus(0);
         Reset_Input_Mode();
