@@ -5,6 +5,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/backend.h"
 #include "platform/codepage.h"
 #include "platform/message.h"
 
@@ -65,13 +66,17 @@ i32 ImmGetCompositionStringA(HIMC context, DWORD index, void* buffer, DWORD size
 
 BOOL ImmNotifyIME(HIMC context, DWORD action, DWORD index, DWORD) {
     if (!context) return 0;
-    std::lock_guard<std::mutex> hold(Lock);
-    if (action == NI_COMPOSITIONSTR && index == CPS_CANCEL) {
-        context->composition.clear();
-        context->composing = false;
-    } else if (action == NI_CLOSECANDIDATE) {
-        context->candidates = false;
+    const bool cancel = action == NI_COMPOSITIONSTR && index == CPS_CANCEL;
+    {
+        std::lock_guard<std::mutex> hold(Lock);
+        if (cancel) {
+            context->composition.clear();
+            context->composing = false;
+        } else if (action == NI_CLOSECANDIDATE) {
+            context->candidates = false;
+        }
     }
+    if (cancel) Platform_Backend().Cancel_Composition();
     return 1;
 }
 
