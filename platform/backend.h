@@ -31,6 +31,9 @@ class PlatformBackend {
     // Shows a picture of a window's client area that the program drew itself
     // (a dialog); the headless backend shows nothing.
     virtual void Show_Picture(PlatformWindow* window, const ScreenPicture& picture) {}
+    // Throws away the desktop input method's composition (the headless
+    // backend has none).
+    virtual void Cancel_Composition() {}
     // Shows a message box that was already recorded; the button pressed.
     virtual int Message_Box(HWND owner, const char* text, const char* caption, UINT type) = 0;
 };

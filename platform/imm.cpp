@@ -1,9 +1,11 @@
 #include "platform/imm.h"
 
+#include <cstddef>
 #include <cstring>
 #include <map>
 #include <mutex>
 
+#include "platform/backend.h"
 #include "platform/codepage.h"
 #include "platform/message.h"
 
@@ -12,6 +14,8 @@ struct InputContext {
     std::string result;
     bool composing = false;
     bool candidates = false;
+    bool open = true;
+    std::vector<u8> lists[CANDIDATE_LISTS];
 };
 
 namespace {
@@ -62,19 +66,52 @@ i32 ImmGetCompositionStringA(HIMC context, DWORD index, void* buffer, DWORD size
 
 BOOL ImmNotifyIME(HIMC context, DWORD action, DWORD index, DWORD) {
     if (!context) return 0;
-    std::lock_guard<std::mutex> hold(Lock);
-    if (action == NI_COMPOSITIONSTR && index == CPS_CANCEL) {
-        context->composition.clear();
-        context->composing = false;
-    } else if (action == NI_CLOSECANDIDATE) {
-        context->candidates = false;
+    const bool cancel = action == NI_COMPOSITIONSTR && index == CPS_CANCEL;
+    {
+        std::lock_guard<std::mutex> hold(Lock);
+        if (cancel) {
+            context->composition.clear();
+            context->composing = false;
+        } else if (action == NI_CLOSECANDIDATE) {
+            context->candidates = false;
+        }
     }
+    if (cancel) Platform_Backend().Cancel_Composition();
     return 1;
 }
 
 bool Imm_Candidates_Open(HIMC context) {
     std::lock_guard<std::mutex> hold(Lock);
     return context && context->candidates;
+}
+
+DWORD ImmGetCandidateListA(HIMC context, DWORD index, CANDIDATELIST* list, DWORD size) {
+    if (!context || index >= CANDIDATE_LISTS) return 0;
+    std::lock_guard<std::mutex> hold(Lock);
+    const std::vector<u8>& block = context->lists[index];
+    if (list && size >= block.size()) std::memcpy(list, block.data(), block.size());
+    return static_cast<DWORD>(block.size());
+}
+
+BOOL ImmGetOpenStatus(HIMC context) {
+    if (!context) return 0;
+    std::lock_guard<std::mutex> hold(Lock);
+    return context->open ? 1 : 0;
+}
+
+DWORD ImmGetProperty(void*, DWORD) {
+    return 0;
+}
+
+void* GetKeyboardLayout(DWORD) {
+    return nullptr;
+}
+
+BOOL ImmSetCompositionStringA(HIMC context, DWORD index, const void*, DWORD, const void*, DWORD) {
+    if (!context || index != SCS_SETSTR) return 0;
+    std::lock_guard<std::mutex> hold(Lock);
+    context->composition.clear();
+    return 1;
 }
 
 void Platform_Set_Text_Code_Page(UINT codePage) {
@@ -115,4 +152,37 @@ void Platform_Hangul_Key(HWND window) {
 void Platform_Set_Candidates(HWND window, bool open) {
     std::lock_guard<std::mutex> hold(Lock);
     Contexts[window].candidates = open;
+}
+
+void Platform_Set_Candidate_List(HWND window, int index, DWORD style, DWORD pageStart,
+                                 DWORD pageSize, const std::vector<std::string>& candidates) {
+    if (index < 0 || index >= CANDIDATE_LISTS) return;
+    std::vector<u8> block;
+    if (!candidates.empty()) {
+        const size_t head = offsetof(CANDIDATELIST, dwOffset) + 4 * candidates.size();
+        size_t total = head;
+        for (const std::string& c : candidates) total += c.size() + 1;
+        block.assign(total, 0);
+        auto put = [&](size_t at, DWORD v) {
+            for (int b = 0; b < 4; ++b) block[at + b] = static_cast<u8>(v >> (8 * b));
+        };
+        put(0, static_cast<DWORD>(total));
+        put(4, style);
+        put(8, static_cast<DWORD>(candidates.size()));
+        put(16, pageStart);
+        put(20, pageSize);
+        size_t at = head;
+        for (size_t i = 0; i < candidates.size(); ++i) {
+            put(24 + 4 * i, static_cast<DWORD>(at));
+            std::memcpy(block.data() + at, candidates[i].data(), candidates[i].size());
+            at += candidates[i].size() + 1;
+        }
+    }
+    std::lock_guard<std::mutex> hold(Lock);
+    Contexts[window].lists[index] = std::move(block);
+}
+
+void Platform_Set_Open_Status(HWND window, bool open) {
+    std::lock_guard<std::mutex> hold(Lock);
+    Contexts[window].open = open;
 }

@@ -33,6 +33,7 @@ i32 Pop_Input(InputEvent* out) {
 }  // namespace
 
 void Install_Ui_Hooks() {
+    Install_Edit_Hooks();
     UiHooks& h = Ui_Hooks;
     h.addRefreshRect = AddRefreshRect;
     h.refreshRectCount = GetRefreshRectCount;

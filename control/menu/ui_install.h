@@ -4,3 +4,8 @@
 #pragma once
 
 void Install_Ui_Hooks();
+
+// The window procedure's side of the edit boxes: the focused box, its input
+// mode and characters, the Hangul/English key, the candidate lists and
+// Escape.
+void Install_Edit_Hooks();

@@ -195,6 +195,7 @@ i32 RunPanels(i32 first, i32 argument) {
             LeaveCriticalSection(&Screen_Lock);
             Report_System_Error(4376525, "_mainPanel = %p\n", static_cast<void*>(_mainPanel));
         }
+        if (panel == _mainPanel) Run_Hook(Shell_Hooks.Blink_Caret);
         panel->Step();
         if (Shell_Hooks.RunUserCommands)
             while (Shell_Hooks.RunUserCommands(0)) {

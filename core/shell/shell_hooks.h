@@ -48,7 +48,7 @@ using ShellHookFn = i32 (*)(i32 arg);
     /* screens */                                                                              \
     X(Game_Over_Request) X(OnHeroDuelRequest) X(PanelManagerStartPanel)                        \
     X(PanelManagerEndPanel) X(Update_Menu_Screen) X(Refresh_Pending) X(Play_Sound)            \
-    X(Menu_Music_Start) X(Reset_Game_Menu_State) X(Clear_Ignore_List)
+    X(Blink_Caret) X(Menu_Music_Start) X(Reset_Game_Menu_State) X(Clear_Ignore_List)
 // clang-format on
 
 struct ShellHooks {

@@ -37,6 +37,13 @@ class Sdl2Backend : public PlatformBackend {
 
     const char* Name() const override { return "sdl2"; }
 
+    // SDL has no call to drop a composition: stopping and restarting text
+    // input ends it.
+    void Cancel_Composition() override {
+        SDL_StopTextInput();
+        SDL_StartTextInput();
+    }
+
     bool Open_Window(PlatformWindow* window) override {
         int w = std::max(1, window->client.right - window->client.left);
         int h = std::max(1, window->client.bottom - window->client.top);

@@ -125,10 +125,12 @@ TEST_F(Startup, StartAndQuitRunInOrderAndFreeTheLock) {
               "Load_User_Profile\nOptions_InitDeviceFlags\nDraw_Progress(100)\nLoadScreen_Stop\n");
     EXPECT_NE(r.out.find("LoadScreen_Stop\nPlay_Intro_Movie\nNetReset\n"), std::string::npos)
         << r.out;
-    EXPECT_NE(r.out.find("Menu_Music_Start\nReset_Game_Menu_State\nPanelManagerStartPanel(1)\n"
-                         "Update_Menu_Screen\nPlay_Sound(10)\nRefresh_Pending\nUpdate_Menu_Screen\n"
-                         "PanelManagerEndPanel\nClear_Ignore_List\nMusic_Stop\n"),
-              std::string::npos)
+    EXPECT_NE(
+        r.out.find(
+            "Menu_Music_Start\nReset_Game_Menu_State\nPanelManagerStartPanel(1)\n"
+            "Update_Menu_Screen\nPlay_Sound(10)\nBlink_Caret\nRefresh_Pending\nUpdate_Menu_Screen\n"
+            "PanelManagerEndPanel\nClear_Ignore_List\nMusic_Stop\n"),
+        std::string::npos)
         << r.out;
     EXPECT_EQ(Between(r.out, "Save_User_Profile", "LoadScreen_Destroy"),
               "Save_User_Profile\nCloseGameMouse\nMusic_Stop\nTcpLink_DeleteLocks\n"

@@ -11,7 +11,7 @@
 
 class Picture;
 class Container;
-struct EditBox;
+class EditBox;
 
 constexpr i32 MAX_CHILDREN = 1024;
 
@@ -169,19 +169,6 @@ class Container : public Control {
     i32 scrollStep = 0;
     u8 handled = 0;
 };
-
-// The open edit box of a text-entry field, drawn and moved through hooks
-// until the edit box itself is built.
-struct EditBoxHooks {
-    void (*draw)(EditBox* box, i32 page) = nullptr;
-    void (*drawClip)(EditBox* box, i32 page, i32 x0, i32 y0, i32 x1, i32 y1) = nullptr;
-    void (*moveBy)(EditBox* box, i32 dx, i32 dy) = nullptr;
-    void (*destroy)(EditBox* box) = nullptr;
-    // The box's text (at most size - 1 bytes, terminated) and replacing it.
-    void (*getText)(EditBox* box, char* out, i32 size) = nullptr;
-    void (*setText)(EditBox* box, const char* text) = nullptr;
-};
-extern EditBoxHooks Edit_Box_Hooks;
 
 constexpr i32 FLOOD_LINES = 6;
 

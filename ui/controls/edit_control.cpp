@@ -1,10 +1,9 @@
 #include "engine/base/rect.h"
 #include "engine/text/text.h"
 #include "ui/controls/control.h"
+#include "ui/edit/edit_box.h"
 #include "ui/pictures/picture.h"
 #include "ui/ui_hooks.h"
-
-EditBoxHooks Edit_Box_Hooks;
 
 namespace {
 
@@ -15,10 +14,21 @@ MemHandle Field_Font(const Picture* p) {
     return p && p->type == PT_TEXT ? static_cast<const TextPicture*>(p)->font : 0;
 }
 
+// The box draws on the library's drawing page, whatever page it keeps.
+void Draw_Edit_Box(EditBox* box, i32 x0, i32 y0, i32 x1, i32 y1, bool clipped) {
+    const u16 kept = box->page;
+    box->page = static_cast<u16>(UI_Draw_Page);
+    if (clipped)
+        box->DrawClip(x0, y0, x1, y1);
+    else
+        box->Draw();
+    box->page = kept;
+}
+
 }  // namespace
 
 EditControl::~EditControl() {
-    if (editBox && Edit_Box_Hooks.destroy) Edit_Box_Hooks.destroy(editBox);
+    delete editBox;
     editBox = nullptr;
 }
 
@@ -31,8 +41,7 @@ i32 EditControl::Init(i32 tag, const ControlDesc* desc) {
 
 void EditControl::OffsetBy(u32 delta) {
     Control::OffsetBy(delta);
-    if (editBox && Edit_Box_Hooks.moveBy)
-        Edit_Box_Hooks.moveBy(editBox, Point_X(delta), Point_Y(delta));
+    if (editBox) editBox->MoveBy(Point_X(delta), Point_Y(delta));
 }
 
 i32 EditControl::Invalidate() {
@@ -65,7 +74,7 @@ i32 EditControl::Draw() {
         return 0;
     }
     if (editBox) {
-        if (Edit_Box_Hooks.draw) Edit_Box_Hooks.draw(editBox, UI_Draw_Page);
+        Draw_Edit_Box(editBox, 0, 0, 0, 0, false);
         return 1;
     }
     return picture->Draw(frame);
@@ -77,7 +86,7 @@ i32 EditControl::DrawClipped(i32 x0, i32 y0, i32 x1, i32 y1) {
         return 0;
     }
     if (editBox) {
-        if (Edit_Box_Hooks.drawClip) Edit_Box_Hooks.drawClip(editBox, UI_Draw_Page, x0, y0, x1, y1);
+        Draw_Edit_Box(editBox, x0, y0, x1, y1, true);
         return 1;
     }
     return picture->DrawClipped(frame, x0, y0, x1, y1);

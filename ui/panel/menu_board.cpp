@@ -9,6 +9,7 @@
 #include "engine/files/file_layer.h"
 #include "engine/input/keyboard_api.h"
 #include "ui/controls/control.h"
+#include "ui/edit/edit_box.h"
 #include "ui/lists/drop_down.h"
 #include "ui/lists/tree_helpers.h"
 #include "ui/panel/panel_manager.h"
@@ -128,12 +129,12 @@ i32 Load_Message_Macro(i32 n) {
     Close_File(f);
     if (got <= 0) return 1;
     char text[MAX_LABEL + 1] = {};
-    if (Edit_Box_Hooks.getText) Edit_Box_Hooks.getText(target->editBox, text, sizeof text);
+    target->editBox->GetText(text, sizeof text);
     const size_t have = std::strlen(text);
     const size_t add = std::min(static_cast<size_t>(got), MAX_LABEL - have);
     std::memcpy(text + have, bytes, add);
     text[have + add] = 0;
-    if (Edit_Box_Hooks.setText) Edit_Box_Hooks.setText(target->editBox, text);
+    target->editBox->SetText(text);
     target->Invalidate();
     return 1;
 }

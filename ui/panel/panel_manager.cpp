@@ -6,6 +6,8 @@
 #include "engine/base/rect.h"
 #include "engine/display/display_state.h"
 #include "ui/controls/control.h"
+#include "ui/edit/edit_box.h"
+#include "ui/edit/ime_windows.h"
 #include "ui/lists/drop_down.h"
 #include "ui/panel/menu_screen.h"
 #include "ui/ui_hooks.h"
@@ -136,16 +138,24 @@ void Redraw_Panel(u32 corner0, u32 corner1) {
     if (board == nullptr) return;
     if (!Is_3D_Driver()) {
         board->DrawClipped(Point_X(corner0), Point_Y(corner0), Point_X(corner1), Point_Y(corner1));
+        Draw_Ime_Windows();
         return;
     }
+    const u32 screenMax = Pack_Point(Screen_Width, Screen_Height);
     const i32 n = UI_RefreshRectCount();
     for (i32 i = 0; i < n; ++i) {
         u32 a, b, ca, cb;
         UI_RefreshRect(i, &a, &b);
-        if (!Rect_Intersect(a, b, board->TopLeft(), board->BottomRight(), &ca, &cb)) continue;
-        if (Driver_Table.Drv_Set_Viewport)
-            Driver_Table.Drv_Set_Viewport(Point_X(ca), Point_Y(ca), Point_X(cb), Point_Y(cb));
-        board->DrawClipped(Point_X(ca), Point_Y(ca), Point_X(cb), Point_Y(cb));
+        if (Rect_Intersect(a, b, board->TopLeft(), board->BottomRight(), &ca, &cb)) {
+            if (Driver_Table.Drv_Set_Viewport)
+                Driver_Table.Drv_Set_Viewport(Point_X(ca), Point_Y(ca), Point_X(cb), Point_Y(cb));
+            board->DrawClipped(Point_X(ca), Point_Y(ca), Point_X(cb), Point_Y(cb));
+        }
+        if (Rect_Intersect(a, b, Pack_Point(0, 0), screenMax, &ca, &cb)) {
+            if (Driver_Table.Drv_Set_Viewport)
+                Driver_Table.Drv_Set_Viewport(Point_X(ca), Point_Y(ca), Point_X(cb), Point_Y(cb));
+            Draw_Ime_Windows();
+        }
     }
 }
 
@@ -163,6 +173,10 @@ void Install_Panel_Manager() {
     };
     Shell_Hooks.Refresh_Pending = [](i32) {
         return Ui_Hooks.pendingCount ? Ui_Hooks.pendingCount() : 0;
+    };
+    Shell_Hooks.Blink_Caret = [](i32) {
+        if (Focused_Edit_Box) Focused_Edit_Box->BlinkCaret();
+        return 1;
     };
     Shell_Hooks.Play_Sound = [](i32 id) {
         UI_PlaySound(id);

@@ -1,0 +1,174 @@
+// Types arbitrary keys, input-method characters, loaded texts, draws and
+// caret blinks into an edit box under code page 949, 874 or 1252, and checks
+// after every step that the caret stays in the box and that the text read
+// back never ends in half a double-byte character.
+//
+// Input: byte 0 chooses the code page (mod 3) and a GDI font (bit 7: the
+// box then takes keys only through the input method), byte 1 the cell count
+// (1..64), byte 2 the input mode (mod 4) and the box width (bits 2..7); then
+// steps of one byte (kind in bits 0..2) followed by their operands.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/tables/game_tables.h"
+#include "engine/display/display_state.h"
+#include "engine/display/pixel_format.h"
+#include "engine/memory/heap.h"
+#include "engine/text/font.h"
+#include "platform/clock.h"
+#include "tools/formats/syf_writer.h"
+#include "ui/edit/edit_box.h"
+#include "ui/text/text_measure.h"
+
+namespace {
+
+constexpr i32 EDIT_PAGE_W = 320, EDIT_PAGE_H = 40;
+constexpr i32 CODE_PAGES[3] = {949, 874, 1252};
+std::vector<u16> Edit_Page(EDIT_PAGE_W* EDIT_PAGE_H);
+MemHandle Edit_Font = 0;
+MemHandle Edit_Gdi_Font = 0;
+
+void Put(i32, i16 x, i16 y, const u16* pixels, u16 w, u16 h) {
+    for (i32 r = 0; r < h; ++r)
+        for (i32 c = 0; c < w; ++c) {
+            const i32 px = x + c, py = y + r;
+            if (px >= 0 && py >= 0 && px < EDIT_PAGE_W && py < EDIT_PAGE_H)
+                Edit_Page[py * EDIT_PAGE_W + px] = pixels[r * w + c];
+        }
+}
+
+void Get(i32, i16 x, i16 y, u16* pixels, u16 w, u16 h) {
+    for (i32 r = 0; r < h; ++r)
+        for (i32 c = 0; c < w; ++c) {
+            const i32 px = x + c, py = y + r;
+            const bool in = px >= 0 && py >= 0 && px < EDIT_PAGE_W && py < EDIT_PAGE_H;
+            pixels[r * w + c] = in ? Edit_Page[py * EDIT_PAGE_W + px] : 0;
+        }
+}
+
+i32 Fill(i32 page, i16 x, i16 y, u32 colour, u16 w, u16 h) {
+    std::vector<u16> pixels(static_cast<size_t>(w) * h, static_cast<u16>(colour));
+    Put(page, x, y, pixels.data(), w, h);
+    return 1;
+}
+
+bool Setup() {
+    char pattern[] = "/tmp/torv-fuzz-editbox-XXXXXX";
+    if (!mkdtemp(pattern)) std::abort();
+    Screen_Width = EDIT_PAGE_W;
+    Screen_Height = EDIT_PAGE_H;
+    Screen_Format = PIXEL_RGB565;
+    Build_Pixel_Tables();
+    Select_Mono_Expanders(16);
+    Driver_Type = DRIVER_SOFTWARE;
+    Driver_Table.Drv_Put_Image = Put;
+    Driver_Table.Drv_Get_Image = Get;
+    Driver_Table.Drv_Fill_Rect = Fill;
+    if (Init_Mem(32 << 20, 32 << 20, 20000) == 0) return false;
+    SyfWriter writer(0, 8, 12, 32, 10, 4, 4, 16, 16);
+    for (int c = 32; c < 128; ++c) {
+        SyfBitmap glyph(8, 12);
+        glyph.set(c % 8, c % 12);
+        writer.glyph(8 - (c % 3), glyph);
+    }
+    for (int s = 0; s < 3; ++s) {
+        auto section = static_cast<SyfWriter::Section>(s);
+        for (int i = 1; i < writer.section_size(section); ++i) {
+            SyfBitmap glyph(16, 16);
+            glyph.set(i % 16, s);
+            writer.jamo(section, i, glyph);
+        }
+    }
+    const std::string path = std::string(pattern) + "/EDIT.SYF";
+    Set_Code_Page(949);
+    return writer.save(path) && Font_Load_SYF(path.c_str(), &Edit_Font) == 1 &&
+           Font_Create_GDI("NanumGothic", 16, &Edit_Gdi_Font, 0, 0) == 1;
+}
+
+// The caret stays in the box; the text read back is whole characters of the
+// running code page (a composed Johab syllable is read as a pair too).
+void Check(const EditBox& box) {
+    if (box.caret < 0 || box.caret > box.maximum - 1) std::abort();
+    char text[200];
+    if (box.GetText(text, sizeof text) != 1) std::abort();
+    const auto* p = reinterpret_cast<const u8*>(text);
+    for (size_t i = 0; p[i] != 0; ++i) {
+        if (!UI_Is_Lead_Byte(p[i])) continue;
+        if (p[i + 1] == 0) std::abort();
+        ++i;
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static bool ready = Setup();
+    if (!ready) std::abort();
+    if (size < 3) return 0;
+    Platform_Clock_Drive(0);
+    Set_Code_Page(CODE_PAGES[data[0] % 3]);
+    Set_Input_Language(LANGUAGE_ENGLISH);
+    const i32 maximum = 1 + data[1] % 64;
+    const i32 width = 8 + (data[2] >> 2) * 5;
+    {
+        EditBox box;
+        const bool gdi = (data[0] & 0x80) != 0;
+        if (box.Create(gdi ? Edit_Gdi_Font : Edit_Font, 2, 2, width, maximum, 0xFFFF, 0,
+                       data[2] % 4) != 1)
+            std::abort();
+        if (!gdi) box.imeMode = 0;
+        size_t i = 3;
+        auto next = [&]() -> u8 { return i < size ? data[i++] : 0; };
+        while (i < size) {
+            const u8 step = next();
+            switch (step & 7) {
+                case 0:
+                    box.InputKey(next(), 0);
+                    break;
+                case 1:
+                    box.InputKey(' ', LANGUAGE_TOGGLE_FLAG);
+                    break;
+                case 2: {
+                    const u32 low = next();
+                    const u32 high = next();
+                    box.PutChar(low | (high << 8), (step & 8) ? GCS_RESULT : 0);
+                    break;
+                }
+                case 3: {
+                    const size_t length = std::min<size_t>(next() % 32, size - i);
+                    std::string text(reinterpret_cast<const char*>(data + i), length);
+                    i += length;
+                    box.SetText(text.c_str());
+                    break;
+                }
+                case 4:
+                    box.Draw();
+                    break;
+                case 5:
+                    box.DrawClip(next() % EDIT_PAGE_W, 0, EDIT_PAGE_W - 1, next() % EDIT_PAGE_H);
+                    break;
+                case 6:
+                    Platform_Clock_Advance(next() * 10u);
+                    box.BlinkCaret();
+                    break;
+                default: {
+                    char small[8];
+                    box.GetText(small, 1 + next() % 8);
+                    box.InputKey(KEY_BACKSPACE, 0);
+                    box.OnKey();
+                    break;
+                }
+            }
+            Check(box);
+        }
+    }
+    Reset_Input_Mode();
+    Platform_Clock_Release();
+    return 0;
+}
