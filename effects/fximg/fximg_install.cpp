@@ -4,6 +4,7 @@
 #include "core/save/save_load_manager.h"
 #include "core/save/state_hash.h"
 #include "core/sched/job_registry.h"
+#include "effects/blur/motion_blur.h"
 #include "effects/fximg/fximg.h"
 #include "effects/sfx/sfx_starters.h"
 #include "effects/smoke/smoke_img.h"
@@ -18,6 +19,7 @@ K2Object* MakeFXImg(u16 id, i32 majorType) {
         case MAJOR_SMOKEIMG:
             return new SmokeImg(0);
         case MAJOR_MOTIONBLUR:
+            return new MotionBlur();
         case MAJOR_MARKERFXIMG:
         case MAJOR_SHADOWFXIMG:
         case MAJOR_BATCHFXIMG:
@@ -38,6 +40,7 @@ void Install_FXImg() {
     K2Object_Factories.MakeFXImg = MakeFXImg;
     Register_SFX_Starter(SFX_ANIMATION, Start_Animation_Row);
     Install_Smoke();
+    Install_Motion_Blur();
     Install_FXImg_Unit_Hooks();
 }
 
@@ -47,8 +50,9 @@ void Hash_FXImg(StateHash& h) {
     digest.Open4Digest(&h);
     for (i32 i = 0; i < _gMaxInstances; ++i) {
         K2Object* o = InstTbl[i];
-        if (!o || (o->GetMajorType() != MAJOR_FXIMG && o->GetMajorType() != MAJOR_SMOKEIMG))
-            continue;
+        if (!o) continue;
+        const i32 major = o->GetMajorType();
+        if (major != MAJOR_FXIMG && major != MAJOR_SMOKEIMG && major != MAJOR_MOTIONBLUR) continue;
         h.Add(i);
         o->DoSL(&digest);
     }
