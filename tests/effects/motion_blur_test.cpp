@@ -9,6 +9,7 @@
 #include "engine/display/display_state.h"
 #include "tests/effects/effect_save.h"
 #include "tests/effects/fximg_fixture.h"
+#include "tests/support/fuzz_seed.h"
 
 namespace fximg_test {
 namespace {
@@ -226,6 +227,8 @@ TEST_F(BlurSave, ATrailLoadsAndSavesTheSameBytes) {
     EXPECT_EQ(back->InUse(), 3);
     EXPECT_EQ(back->Point(2, 1)[0], b->Point(2, 1)[0]);
     EXPECT_EQ(Save_One(*back), block);
+    // The image-effect fuzz target loads a trail after a first byte of 2.
+    EXPECT_TRUE(test_support::Keep_Fuzz_Seed("fximg", "blur.bin", std::string(1, '\2') + block));
 }
 
 TEST_F(BlurSave, BadTrailFieldsFailTheLoad) {
