@@ -8,6 +8,7 @@
 #include "effects/fximg/fximg.h"
 #include "effects/sfx/sfx_starters.h"
 #include "effects/smoke/smoke_img.h"
+#include "effects/wreck/shadow_fximg.h"
 #include "engine/base/game_services.h"
 
 // The other members of the family are built with their own effects; until
@@ -20,8 +21,9 @@ K2Object* MakeFXImg(u16 id, i32 majorType) {
             return new SmokeImg(0);
         case MAJOR_MOTIONBLUR:
             return new MotionBlur();
-        case MAJOR_MARKERFXIMG:
         case MAJOR_SHADOWFXIMG:
+            return new ShadowFXImg();
+        case MAJOR_MARKERFXIMG:
         case MAJOR_BATCHFXIMG:
             return nullptr;
         default:
@@ -41,6 +43,7 @@ void Install_FXImg() {
     Register_SFX_Starter(SFX_ANIMATION, Start_Animation_Row);
     Install_Smoke();
     Install_Motion_Blur();
+    Install_Wreck();
     Install_FXImg_Unit_Hooks();
 }
 
@@ -52,7 +55,9 @@ void Hash_FXImg(StateHash& h) {
         K2Object* o = InstTbl[i];
         if (!o) continue;
         const i32 major = o->GetMajorType();
-        if (major != MAJOR_FXIMG && major != MAJOR_SMOKEIMG && major != MAJOR_MOTIONBLUR) continue;
+        if (major != MAJOR_FXIMG && major != MAJOR_SMOKEIMG && major != MAJOR_MOTIONBLUR &&
+            major != MAJOR_SHADOWFXIMG)
+            continue;
         h.Add(i);
         o->DoSL(&digest);
     }
