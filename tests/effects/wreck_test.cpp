@@ -4,6 +4,7 @@
 #include "effects/wreck/shadow_fximg.h"
 #include "tests/effects/effect_save.h"
 #include "tests/effects/fximg_fixture.h"
+#include "tests/support/fuzz_seed.h"
 #include "world/map/map.h"
 
 namespace fximg_test {
@@ -30,7 +31,7 @@ class Wreck : public FXImgEnv {
     }
     // A wreck of no unit (so no shadow) at z, probing 3 pixels ahead.
     static ShadowFXImg* Make_Wreck(i16 px, i16 py, i32 pz, u8 mirror = 0) {
-        auto* w = new WreckAccess(EIGHT);
+        auto* w = new WreckAccess(FOUR);
         w->AddRef(0, 0);
         w->StartWreck(Pack_XY(px, py), pz, 1, 6, 1, FXIMG_PLAY_ONCE, 0);
         w->SetProbeDistance(3);
@@ -99,6 +100,8 @@ TEST_F(Wreck, ASavedWreckLoadsWithoutItsShadowAndSavesTheSameBytes) {
               1);
     EXPECT_EQ(back->GetShadow(), nullptr);
     EXPECT_EQ(effect_save::Save_Part(dir, [&](SaveLoadManager* s) { return back->SL(s); }), block);
+    // The image-effect fuzz target loads a wreck after a first byte of 3.
+    EXPECT_TRUE(test_support::Keep_Fuzz_Seed("fximg", "wreck.bin", std::string(1, '\3') + block));
     K2Object* shortOne = MakeFXImg(0, MAJOR_SHADOWFXIMG);
     EXPECT_EQ(effect_save::Load_Part(dir, block.substr(0, block.size() - 3),
                                      [&](SaveLoadManager* s) { return shortOne->SL(s); }),

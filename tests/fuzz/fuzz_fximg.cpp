@@ -2,7 +2,8 @@
 // own fields), then, when it loaded running, runs each of the jobs' steps on
 // it a few times and draws it. An odd first byte loads a smoke emitter
 // instead and lets it puff a few times; a first byte of bit 1 (and not bit
-// 0) a blur trail of the table's blur row, stepped and drawn. Each input loads, is refused (0), or
+// 0) a blur trail of the table's blur row, stepped and drawn; a first byte
+// of both bits a falling wreck, stepped. Each input loads, is refused (0), or
 // stops with a fatal report, which the harness turns into a rejection.
 #include <cstdint>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include "effects/blur/motion_blur.h"
 #include "effects/fximg/fximg.h"
 #include "effects/smoke/smoke_img.h"
+#include "effects/wreck/shadow_fximg.h"
 #include "engine/base/game_services.h"
 #include "engine/memory/heap.h"
 #include "tests/fuzz/fuzz_fatal.h"
@@ -67,6 +69,11 @@ class LoadedSmoke : public SmokeImg {
 class LoadedBlur : public MotionBlur {
   public:
     ~LoadedBlur() override { instanceIndex = -1; }
+};
+
+class LoadedWreck : public ShadowFXImg {
+  public:
+    ~LoadedWreck() override { instanceIndex = -1; }
 };
 
 // The blur row a saved trail names: effect code 101, capacity 5.
@@ -122,7 +129,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::InDir in(g_dir);
     SaveLoadManager s;
     fuzz::Open_As_Block(&s, "FXIMG", 5000, data + 1, size - 1);
-    if ((data[0] & 3) == 2) {
+    if ((data[0] & 3) == 3) {
+        auto* wreck = new LoadedWreck;
+        try {
+            if (wreck->SL(&s) && wreck->Running() != FXIMG_FINISHED)
+                for (i32 k = 0; k < 3; ++k) wreck->Process();
+        } catch (const fuzz::Rejected&) {
+        }
+        if (wreck->IsInserted()) wreck->RemoveFromMap();
+        delete wreck;
+    } else if ((data[0] & 3) == 2) {
         auto* blur = new LoadedBlur;
         try {
             if (blur->SL(&s) && blur->Running() != FXIMG_FINISHED)
