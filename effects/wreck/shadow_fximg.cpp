@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/defs/definitions.h"
 #include "core/defs/object_def.h"
 #include "core/object/object_grid.h"
 #include "core/save/save_load_manager.h"
@@ -12,8 +11,6 @@
 #include "core/tables/sfx_tables.h"
 #include "effects/sfx/sfx.h"
 #include "units/shadow/unit_shadow.h"
-#include "units/unit/unit_hooks.h"
-#include "world/map/impact_hooks.h"
 #include "world/map/map.h"
 
 namespace {
@@ -23,10 +20,8 @@ constexpr float WRECK_ROLL = 0.3f;
 constexpr i32 WRECK_BREAK_STEPS = 40;
 constexpr i32 SHADOW_LIFT = 45;
 constexpr float SHADOW_DRIFT = -0.37037036f;
-constexpr u8 DRAW_FLING = 6;
 constexpr u8 DRAW_SHATTER = 3;
 constexpr u8 DRAW_SHATTER_IN_PLACE = 4;
-constexpr u16 WRECK_PROBE = 3;
 
 // The map's size in pixels; none without a map.
 bool On_Map(i32 px, i32 py) {
@@ -42,12 +37,6 @@ class WreckShadow : public UnitShadow {
     explicit WreckShadow(K2Object* unit) : UnitShadow(unit) {}
     i32 GetShadowFlag() override { return 1; }
 };
-
-i32 Team_Colour(i32 team) {
-    u8 rgb[3] = {0, 0, 0};
-    if (!Unit_Hooks.teamColour || !Unit_Hooks.teamColour(team, rgb)) return 0;
-    return static_cast<i32>(u32(rgb[0]) | u32(rgb[1]) << 8 | u32(rgb[2]) << 16);
-}
 
 i32 Landing_Code(K2Object* o) {
     ObjectDef* d = o->GetDefinition();
@@ -157,28 +146,9 @@ i32 ShadowFXImg::SetPosition(u32 xy, i32 newZ) {
     return result;
 }
 
-void Start_Falling_Body(K2Object* unit, i32 action) {
-    ObjectDef* d = unit->GetDefinition();
-    const i32 shadowId = d ? d->GetShadowId() : 0;
-    // A kind without a shadow picture has no wreck to show.
-    if (shadowId < 1 || shadowId > 0xFFFF || !Find_Definition(shadowId)) return;
-    auto* wreck = new ShadowFXImg(static_cast<u16>(shadowId), unit);
-    wreck->SetOwnerObject(unit);
-    i16 p[3];
-    unit->GetPosition(p);
-    wreck->StartWreck(Pack_XY(p[0], p[1]), p[2], action, DRAW_FLING, 1, FXIMG_PLAY_ONCE, 0);
-    wreck->SetHeading(unit->GetHeading());
-    wreck->SetTeamColour(Team_Colour(unit->GetTeam()));
-    wreck->SetProbeDistance(WRECK_PROBE);
-}
-
 // The shadow is not saved: a loaded wreck falls without one.
 i32 ShadowFXImg::DoSL(SaveLoadManager* s) {
     if (!FXImg::DoSL(s)) return 0;
     return s->SL2(&probeDistance) && s->SL2(&fallStep) && s->SL4(&shadowScale) &&
            s->SL4(&wreckPitch) && s->SL4(&wreckRoll);
-}
-
-void Install_Wreck() {
-    Impact_Hooks.startFallingBody = Start_Falling_Body;
 }

@@ -21,7 +21,6 @@ class ShadowFXImg : public FXImg {
     K2Object* GetShadow() override { return shadow; }
     i32 GetMajorType() override { return MAJOR_SHADOWFXIMG; }
     void SetProbeDistance(i32 d) override { probeDistance = static_cast<u16>(d); }
-    void SetTeamColour(i32 c) { teamColour = c; }
 
     // Always 1.
     i32 StartWreck(u32 xy, i32 atZ, i32 actionRow, u8 mode, u8 minorRow, u8 play, i32 param);
@@ -42,7 +41,3 @@ class ShadowFXImg : public FXImg {
     float wreckPitch = 0.0f;
     float wreckRoll = 0.0f;
 };
-
-// The impact's falling body of a dead unit, at its place with the action.
-void Start_Falling_Body(K2Object* unit, i32 action);
-void Install_Wreck();
