@@ -71,7 +71,9 @@ class FXImg : public K2ObjChild {
     i32 StartFromSFX(const SFXStartInfo& record);
     // The starting scale from the row's sizes and the shape's frame box.
     void SetupSFXScale();
-    virtual i32 StartBlur() { return 0; }
+    // A blur trail's set-up from its row's start record: the place result,
+    // 0 when it has nothing to follow.
+    virtual i32 StartBlur(const SFXStartInfo&) { return 0; }
     virtual void SetProbeDistance(i32) {}
 
     // 1 started, 0 when the task could not be scheduled.

@@ -4,9 +4,11 @@
 #include "core/save/save_load_manager.h"
 #include "core/save/state_hash.h"
 #include "core/sched/job_registry.h"
+#include "effects/blur/motion_blur.h"
 #include "effects/fximg/fximg.h"
 #include "effects/sfx/sfx_starters.h"
 #include "effects/smoke/smoke_img.h"
+#include "effects/wreck/shadow_fximg.h"
 #include "engine/base/game_services.h"
 
 // The other members of the family are built with their own effects; until
@@ -18,8 +20,10 @@ K2Object* MakeFXImg(u16 id, i32 majorType) {
         case MAJOR_SMOKEIMG:
             return new SmokeImg(0);
         case MAJOR_MOTIONBLUR:
-        case MAJOR_MARKERFXIMG:
+            return new MotionBlur();
         case MAJOR_SHADOWFXIMG:
+            return new ShadowFXImg();
+        case MAJOR_MARKERFXIMG:
         case MAJOR_BATCHFXIMG:
             return nullptr;
         default:
@@ -38,6 +42,7 @@ void Install_FXImg() {
     K2Object_Factories.MakeFXImg = MakeFXImg;
     Register_SFX_Starter(SFX_ANIMATION, Start_Animation_Row);
     Install_Smoke();
+    Install_Motion_Blur();
     Install_FXImg_Unit_Hooks();
 }
 
@@ -47,7 +52,10 @@ void Hash_FXImg(StateHash& h) {
     digest.Open4Digest(&h);
     for (i32 i = 0; i < _gMaxInstances; ++i) {
         K2Object* o = InstTbl[i];
-        if (!o || (o->GetMajorType() != MAJOR_FXIMG && o->GetMajorType() != MAJOR_SMOKEIMG))
+        if (!o) continue;
+        const i32 major = o->GetMajorType();
+        if (major != MAJOR_FXIMG && major != MAJOR_SMOKEIMG && major != MAJOR_MOTIONBLUR &&
+            major != MAJOR_SHADOWFXIMG)
             continue;
         h.Add(i);
         o->DoSL(&digest);

@@ -5,7 +5,7 @@
 #include "units/unit/can_show_sfx.h"
 
 namespace {
-constexpr float WHITE = 255.0f;
+constexpr float FLICKER_WHITE = 255.0f;
 }
 
 SFXFlicker::SFXFlicker() : SFXObjectBase(SFX_FLICKER_ID, false) {
@@ -41,7 +41,7 @@ i32 SFXFlicker::Job(Task* task) {
 
 i32 SFXFlicker::Process() {
     if (info.loopType == SFX_LOOP_STATE && Owner_Lost_State()) {
-        Set_Owner_Colour(WHITE, WHITE, WHITE);
+        Set_Owner_Colour(FLICKER_WHITE, FLICKER_WHITE, FLICKER_WHITE);
         state = SFX_STATE_FINISHED;
         return 1;
     }
@@ -54,7 +54,7 @@ i32 SFXFlicker::Process() {
         phase = 1;
     } else {
         if (Row().Argument != SFX_ARGUMENT_NOTURN && CanShowSFXOn(owner, &Row())) {
-            Set_Owner_Colour(WHITE, WHITE, WHITE);
+            Set_Owner_Colour(FLICKER_WHITE, FLICKER_WHITE, FLICKER_WHITE);
             phase = 0;
         }
         count = SFX_Count_Up(count, 1);

@@ -1,8 +1,10 @@
 // Loads arbitrary bytes as one saved image effect (its drawable part and its
 // own fields), then, when it loaded running, runs each of the jobs' steps on
 // it a few times and draws it. An odd first byte loads a smoke emitter
-// instead and lets it puff a few times. Each input loads, is refused (0), or stops
-// with a fatal report, which the harness turns into a rejection.
+// instead and lets it puff a few times; a first byte of bit 1 (and not bit
+// 0) a blur trail of the table's blur row, stepped and drawn; a first byte
+// of both bits a falling wreck, stepped. Each input loads, is refused (0), or
+// stops with a fatal report, which the harness turns into a rejection.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -13,8 +15,11 @@
 #include "core/save/save_load_manager.h"
 #include "core/sched/job_registry.h"
 #include "core/sched/scheduler.h"
+#include "core/tables/sfx_tables.h"
+#include "effects/blur/motion_blur.h"
 #include "effects/fximg/fximg.h"
 #include "effects/smoke/smoke_img.h"
+#include "effects/wreck/shadow_fximg.h"
 #include "engine/base/game_services.h"
 #include "engine/memory/heap.h"
 #include "tests/fuzz/fuzz_fatal.h"
@@ -61,6 +66,20 @@ class LoadedSmoke : public SmokeImg {
     ~LoadedSmoke() override { instanceIndex = -1; }
 };
 
+class LoadedBlur : public MotionBlur {
+  public:
+    ~LoadedBlur() override { instanceIndex = -1; }
+};
+
+class LoadedWreck : public ShadowFXImg {
+  public:
+    ~LoadedWreck() override { instanceIndex = -1; }
+};
+
+// The blur row a saved trail names: effect code 101, capacity 5.
+SFXDef Blur_Rows[2];
+SFXKeyedRow Blur_Codes[2];
+
 class FourFrames : public Shape {
   public:
     FourFrames() { frameCount = 4; }
@@ -87,6 +106,14 @@ bool Setup() {
     if (!Create_Definition(EFFECT_ID, row.str().data(), static_cast<i32>(row.str().size())))
         std::abort();
     if (!MotWriter().action({"F4"}).action({"F4"}).build().save("FOUR.MOT")) std::abort();
+    const DefRow blur = Effect_Row(MOTION_BLUR_ID, "BLUR").i32_at(9, 1);
+    if (!Create_Definition(MOTION_BLUR_ID, blur.str().data(), static_cast<i32>(blur.str().size())))
+        std::abort();
+    if (!MotWriter().action({"F1"}).build().save("BLUR.MOT")) std::abort();
+    Blur_Rows[0].Class_Tp = SFX_MOTION_BLUR;
+    Blur_Rows[0].Intensity_S = 5;
+    Blur_Codes[0] = {101, {Blur_Rows, nullptr}};
+    SFX_Tables.keyed[10] = Blur_Codes;
     new Owner;
     fuzz::Reject_On_System_Error();
     fuzz::Reject_On_Fatal_Report();
@@ -102,7 +129,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::InDir in(g_dir);
     SaveLoadManager s;
     fuzz::Open_As_Block(&s, "FXIMG", 5000, data + 1, size - 1);
-    if (data[0] & 1) {
+    if ((data[0] & 3) == 3) {
+        auto* wreck = new LoadedWreck;
+        try {
+            if (wreck->SL(&s) && wreck->Running() != FXIMG_FINISHED)
+                for (i32 k = 0; k < 3; ++k) wreck->Process();
+        } catch (const fuzz::Rejected&) {
+        }
+        if (wreck->IsInserted()) wreck->RemoveFromMap();
+        delete wreck;
+    } else if ((data[0] & 3) == 2) {
+        auto* blur = new LoadedBlur;
+        try {
+            if (blur->SL(&s) && blur->Running() != FXIMG_FINISHED)
+                for (i32 k = 0; k < 3; ++k) {
+                    blur->Process();
+                    blur->UpdateDrawRect();
+                    blur->Draw(0, Pack_XY(639, 479), 0);
+                }
+        } catch (const fuzz::Rejected&) {
+        }
+        if (blur->IsInserted()) blur->RemoveFromMap();
+        delete blur;
+    } else if (data[0] & 1) {
         auto* smoke = new LoadedSmoke;
         try {
             if (smoke->SL(&s))
