@@ -22,6 +22,7 @@
 #include "engine/memory/heap.h"
 #include "engine/text/font.h"
 #include "platform/clock.h"
+#include "tests/fuzz/fuzz_page.h"
 #include "tools/formats/syf_writer.h"
 #include "ui/edit/edit_box.h"
 #include "ui/text/text_measure.h"
@@ -30,45 +31,20 @@ namespace {
 
 constexpr i32 EDIT_PAGE_W = 320, EDIT_PAGE_H = 40;
 constexpr i32 CODE_PAGES[3] = {949, 874, 1252};
-std::vector<u16> Edit_Page(EDIT_PAGE_W* EDIT_PAGE_H);
+using EditPage = fuzz::SoftPage<EDIT_PAGE_W, EDIT_PAGE_H>;
 MemHandle Edit_Font = 0;
 MemHandle Edit_Gdi_Font = 0;
 
-void Put(i32, i16 x, i16 y, const u16* pixels, u16 w, u16 h) {
-    for (i32 r = 0; r < h; ++r)
-        for (i32 c = 0; c < w; ++c) {
-            const i32 px = x + c, py = y + r;
-            if (px >= 0 && py >= 0 && px < EDIT_PAGE_W && py < EDIT_PAGE_H)
-                Edit_Page[py * EDIT_PAGE_W + px] = pixels[r * w + c];
-        }
-}
-
-void Get(i32, i16 x, i16 y, u16* pixels, u16 w, u16 h) {
-    for (i32 r = 0; r < h; ++r)
-        for (i32 c = 0; c < w; ++c) {
-            const i32 px = x + c, py = y + r;
-            const bool in = px >= 0 && py >= 0 && px < EDIT_PAGE_W && py < EDIT_PAGE_H;
-            pixels[r * w + c] = in ? Edit_Page[py * EDIT_PAGE_W + px] : 0;
-        }
-}
-
 i32 Fill(i32 page, i16 x, i16 y, u32 colour, u16 w, u16 h) {
     std::vector<u16> pixels(static_cast<size_t>(w) * h, static_cast<u16>(colour));
-    Put(page, x, y, pixels.data(), w, h);
+    EditPage::Put(page, x, y, pixels.data(), w, h);
     return 1;
 }
 
 bool Setup() {
     char pattern[] = "/tmp/torv-fuzz-editbox-XXXXXX";
     if (!mkdtemp(pattern)) std::abort();
-    Screen_Width = EDIT_PAGE_W;
-    Screen_Height = EDIT_PAGE_H;
-    Screen_Format = PIXEL_RGB565;
-    Build_Pixel_Tables();
-    Select_Mono_Expanders(16);
-    Driver_Type = DRIVER_SOFTWARE;
-    Driver_Table.Drv_Put_Image = Put;
-    Driver_Table.Drv_Get_Image = Get;
+    EditPage::Install();
     Driver_Table.Drv_Fill_Rect = Fill;
     if (Init_Mem(32 << 20, 32 << 20, 20000) == 0) return false;
     SyfWriter writer(0, 8, 12, 32, 10, 4, 4, 16, 16);
