@@ -23,17 +23,8 @@ class EditWindow : public font_test::FontEnv {
     void SetUp() override {
         FontEnv::SetUp();
         uitest::Reset_Ui_State();
-        static bool registered = false;
-        if (!registered) {
-            WNDCLASSA wc{};
-            wc.lpfnWndProc = GameWndProc;
-            wc.lpszClassName = "edit window test";
-            registered = RegisterClassA(&wc) != 0;
-        }
-        window = CreateWindowExA(0, "edit window test", "t", WS_POPUP, 0, 0, 64, 64, nullptr,
-                                 nullptr, nullptr, nullptr);
+        window = uitest::Main_Test_Window("edit window test", GameWndProc);
         ASSERT_NE(window, nullptr);
-        Main_Window = window;
         Platform_Clear_Messages();
         Platform_Set_Text_Code_Page(949);
         Set_Input_Language(LANGUAGE_ENGLISH);

@@ -22,17 +22,8 @@ class ImeWindows : public font_test::FontEnv {
     void SetUp() override {
         FontEnv::SetUp();
         uitest::Reset_Ui_State();
-        static bool registered = false;
-        if (!registered) {
-            WNDCLASSA wc{};
-            wc.lpfnWndProc = DefWindowProcA;
-            wc.lpszClassName = "ime windows test";
-            registered = RegisterClassA(&wc) != 0;
-        }
-        window = CreateWindowExA(0, "ime windows test", "t", WS_POPUP, 0, 0, 64, 64, nullptr,
-                                 nullptr, nullptr, nullptr);
+        window = uitest::Main_Test_Window("ime windows test", DefWindowProcA);
         ASSERT_NE(window, nullptr);
-        Main_Window = window;
         ASSERT_TRUE(font_test::Test_Syf(8, 12, 32, 96, true).save(dir.file("I.SYF")));
         ASSERT_EQ(Font_Load_SYF("I.SYF", &Ime_Font), 1);
         for (int i = 0; i < 3; ++i) Platform_Set_Candidate_List(window, i, 0, 0, 0, {});

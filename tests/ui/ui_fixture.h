@@ -11,11 +11,24 @@
 #include "core/shell/game_state.h"
 #include "engine/base/rect.h"
 #include "engine/display/display_state.h"
+#include "platform/window.h"
 #include "ui/controls/control.h"
 #include "ui/panel/panel_manager.h"
 #include "ui/ui_hooks.h"
 
 namespace uitest {
+
+// A small popup window of a class registered once under its name, made the
+// game's main window; null when it cannot be made.
+inline HWND Main_Test_Window(const char* className, WNDPROC proc) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = proc;
+    wc.lpszClassName = className;
+    RegisterClassA(&wc);
+    Main_Window = CreateWindowExA(0, className, "t", WS_POPUP, 0, 0, 64, 64, nullptr, nullptr,
+                                  nullptr, nullptr);
+    return Main_Window;
+}
 
 struct Call {
     u16 id;
