@@ -1,4 +1,5 @@
-// torv-sim's view of the demo battle, in this process: drawing a frame
+// torv-sim's view of the demo battle, in a child process as the other
+// battles (a battle leaves the game arena full behind it): drawing a frame
 // leaves the digest as it was, and the picture after tick 240 shows the
 // local team's units in their kind's colour where they stand, on terrain.
 #include "sim/sim_view.h"
@@ -14,6 +15,7 @@
 #include "sim/sim_run.h"
 #include "sim/sim_state_hash.h"
 #include "tests/sim/demo_battle.h"
+#include "tests/support/child_process.h"
 #include "tests/support/demo_install.h"
 #include "tests/support/temp_dir.h"
 #include "tools/demo/demo_art.h"
@@ -105,7 +107,9 @@ class SimView : public ::testing::Test {
     TempDir dir;
 };
 
-TEST_F(SimView, PictureShowsTheLocalUnitsAndDrawingChangesNoDigest) {
+// The battle and every check on its pictures; the child reports a failed
+// check through its exit status, the check's message on its output.
+void Check_Battle_Pictures(const TempDir& dir) {
     SimOptions options = Demo_Battle_Options(dir.file("demo"));
     options.ticks = PICTURE_TICK;
     options.view = true;
@@ -156,6 +160,15 @@ TEST_F(SimView, PictureShowsTheLocalUnitsAndDrawingChangesNoDigest) {
     const Fog_Looks afar = Fog_Looks_Of(picture);
     EXPECT_GT(afar.black, 100);
     EXPECT_EQ(afar.wrong, 0);
+}
+
+TEST_F(SimView, PictureShowsTheLocalUnitsAndDrawingChangesNoDigest) {
+    const ChildResult r = Run_In_Child([&] {
+        Check_Battle_Pictures(dir);
+        std::fflush(nullptr);
+        std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+    });
+    EXPECT_TRUE(r.exited && r.status == 0) << r.status << "\n" << r.out << r.err;
 }
 
 }  // namespace
