@@ -11,6 +11,7 @@ MemHandle MenuFonts[MENU_FONT_COUNT] = {};
 MemHandle LargeFont = 0;
 MemHandle MediumFont = 0;
 MemHandle SystemFont = 0;
+MemHandle Ime_Font = 0;
 char Text_Font_Face[257] = "";
 
 namespace {
@@ -58,6 +59,11 @@ i32 Load_Game_Fonts() {
                i == 0 ? FONT_FLAG_1 | FONT_FLAG_4 | FONT_FLAG_SHADOW : FONT_FLAG_1 | FONT_FLAG_4);
         Font_Record(*fonts[i])->shadowColor = 0;  // black in every pixel format
     }
+    const i32 imeOk = choice.preRendered
+                          ? Font_Load_WNF(choice.names[2], &Ime_Font)
+                          : Font_Create_GDI(choice.face, heights[2], &Ime_Font, 0, 0);
+    if (!imeOk) return 0;
+    Set_Up(Ime_Font, FONT_FLAG_1);
     Text_Font_Face[0] = 0;
     if (Font* f = Font_Record(SystemFont);
         f && f->glyphCache && std::strlen(f->glyphCache->faceName) < sizeof Text_Font_Face)
@@ -70,6 +76,6 @@ void Free_Game_Fonts() {
     for (MemHandle& h : MenuFonts)
         if (h) Font_Free(&h);
     String_Cache_Free();
-    for (MemHandle* h : {&LargeFont, &MediumFont, &SystemFont})
+    for (MemHandle* h : {&LargeFont, &MediumFont, &SystemFont, &Ime_Font})
         if (*h) Font_Free(h);
 }

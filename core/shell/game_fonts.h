@@ -10,6 +10,10 @@ extern MemHandle MenuFonts[MENU_FONT_COUNT];
 extern MemHandle LargeFont;
 extern MemHandle MediumFont;
 extern MemHandle SystemFont;
+// The input method's composition and candidate windows draw with their own
+// copy of the small text font: they set its clip, cursor and colour as
+// they draw. Kept from start-up to shutdown.
+extern MemHandle Ime_Font;
 // The face the screens re-create the text fonts with (empty for none).
 extern char Text_Font_Face[257];
 

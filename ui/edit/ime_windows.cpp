@@ -15,7 +15,6 @@
 #include "ui/pictures/picture.h"
 #include "ui/ui_hooks.h"
 
-MemHandle Ime_Font = 0;
 ImeCompositionWindow* Ime_Composition_Window = nullptr;
 ImeCandidateWindow* Ime_Candidate_Window = nullptr;
 

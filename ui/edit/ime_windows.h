@@ -6,14 +6,15 @@
 
 #include <cstddef>
 
+#include "core/shell/game_fonts.h"
 #include "engine/memory/heap.h"
 #include "platform/imm.h"
 #include "platform/types.h"
 
 constexpr i32 COMPOSITION_TEXT_SIZE = 256;
 
-// The font both windows draw with (0: none, nothing is laid out or drawn).
-extern MemHandle Ime_Font;
+// Both windows draw with Ime_Font, made at start-up (0: none, nothing is
+// laid out or drawn).
 
 struct ImeWindowFrame {
     i32 left = 0, top = 0, right = 0, bottom = 0;
