@@ -23,6 +23,11 @@ constexpr WPARAM VK_HANGUL = 0x15;
 constexpr DWORD SCS_SETSTR = 0x0009;
 constexpr DWORD IGP_PROPERTY = 0x0004;
 constexpr DWORD IME_CAND_CODE = 2;
+// WM_IME_NOTIFY's notifications that reach the candidate window.
+constexpr WPARAM IMN_OPENSTATUSWINDOW = 0x0002;
+constexpr WPARAM IMN_CHANGECANDIDATE = 0x0003;
+constexpr WPARAM IMN_CLOSECANDIDATE = 0x0004;
+constexpr WPARAM IMN_OPENCANDIDATE = 0x0005;
 constexpr int CANDIDATE_LISTS = 32;
 
 // The head of a candidate list block; the candidate strings follow, each at

@@ -22,7 +22,6 @@ WPARAM Quit_Message_WParam = 0;
 WindowHooks Window_Hooks;
 
 namespace {
-constexpr u32 IME_NOTIFY_OPEN_STATUS = 2;
 
 bool Edit_Box_Focused() {
     return Window_Hooks.editBoxFocused && Window_Hooks.editBoxFocused();
@@ -217,7 +216,8 @@ LRESULT GameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             lParam &= ~static_cast<LPARAM>(0x8000000F);
             break;
         case WM_IME_NOTIFY:
-            if (Window_Hooks.candidateNotify && wParam >= IME_NOTIFY_OPEN_STATUS && wParam <= 5)
+            if (Window_Hooks.candidateNotify && wParam >= IMN_OPENSTATUSWINDOW &&
+                wParam <= IMN_OPENCANDIDATE)
                 Window_Hooks.candidateNotify(wParam, lParam);
             return 1;
         case WM_IME_COMPOSITIONFULL:

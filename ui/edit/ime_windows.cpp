@@ -22,10 +22,6 @@ namespace {
 
 constexpr u8 IME_FONT_FLAG = 1;
 constexpr i32 DEFAULT_PAGE_SIZE = 5;
-constexpr WPARAM IMN_CLOSECANDIDATE = 0x0004;
-constexpr WPARAM IMN_OPENCANDIDATE = 0x0005;
-constexpr WPARAM IMN_CHANGECANDIDATE = 0x0003;
-constexpr WPARAM IMN_OPENSTATUSWINDOW = 0x0002;
 constexpr i32 CANDIDATE_ORIGIN = 100;
 
 // The IME font's text height h and gap d; false without a font record.
