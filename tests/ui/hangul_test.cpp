@@ -60,6 +60,9 @@ TEST(HangulCompose, KnownSequencesGiveTheirSyllables) {
         {"k", {}, {1, 3, 1}},
         {"rr", {{2, 2, 1}}, {2, 2, 1}},
         {"Ok", {{1, 6, 1}}, {1, 3, 1}},
+        {"k\b", {}, {1, 2, 1}},    // a lone vowel: the vowel goes first,
+        {"k\b\b", {}, {0, 0, 0}},  // then the filler syllable
+        {"1", {}, {0, 0, 0}},      // no jamo: handed back, the cell untouched
     };
     for (const Case& c : cases) {
         const Typed t = Type_Keys(c.keys);

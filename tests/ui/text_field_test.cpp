@@ -95,6 +95,72 @@ TEST_F(TextFieldTest, CutAtLineBreak) {
     EXPECT_EQ(Cut_At_Line_Break(nullptr), 0);
 }
 
+TEST_F(TextFieldTest, EdgeCasesOfTheThreeCallbacks) {
+    enum Finish { NOTHING, ENTER, CLICK_OUTSIDE };
+    struct Case {
+        const char* name;
+        ControlCallback callback;
+        bool inContainer;
+        const char* loaded;
+        const char* typed;  // a, b and c
+        bool candidates;
+        Finish finish;
+        i32 result;  // of the finishing event
+        bool stillOpen;
+        const char* shown;
+        const char* buffer;
+    };
+    const Case cases[] = {
+        {"Enter in a chat line with a candidate list open", LineEdit_OnEvent, true, "", "ab", true,
+         ENTER, 1, true, "ab", ""},
+        {"Enter in a chat line outside a container", LineEdit_OnEvent, false, "", "a", false, ENTER,
+         1, true, "a", ""},
+        {"abc, CR, def in a form field", TextField_OnEvent, true, "abc\rdef", "", false,
+         CLICK_OUTSIDE, 1, false, "abc", "abc"},
+        {"abc, CR, def in a chat line", LineEdit_OnEvent, true, "abc\rdef", "", false, ENTER,
+         FIELD_COMMITTED, true, "abc", ""},
+        {"abc, CR, def in a search line", SearchEdit_OnEvent, true, "abc\rdef", "", false, ENTER,
+         FIELD_COMMITTED, false, "abc", "abc"},
+        {"a form field's buffer after every key", TextField_OnEvent, true, "", "abc", false,
+         NOTHING, 1, true, "abc", "abc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SharedEntryText[0] = 0;
+        Field_Candidates = false;
+        ControlDesc d = Field(2, 10, c.callback);
+        d.label = c.loaded;
+        std::unique_ptr<Control> alone;
+        EditControl* f = nullptr;
+        if (c.inContainer) {
+            Build(&d, 1);
+            f = Edit(2);
+        } else {
+            alone.reset(d.CreateControl(0));
+            alone->state = STATE_NORMAL;
+            f = static_cast<EditControl*>(alone.get());
+        }
+        Click(f, 20, 15);
+        ASSERT_NE(f->editBox, nullptr);
+        std::string sofar;
+        for (const char* k = c.typed; *k; ++k) {
+            Key(f, *k == 'a' ? SCAN_A : *k == 'b' ? SCAN_B : SCAN_C);
+            sofar += *k;
+            // A form field keeps the buffer current; the others leave it.
+            EXPECT_STREQ(SharedEntryText, c.callback == TextField_OnEvent ? sofar.c_str() : "");
+        }
+        Field_Candidates = c.candidates;
+        i32 result = 1;
+        if (c.finish == ENTER) result = Key(f, SCAN_RETURN);
+        if (c.finish == CLICK_OUTSIDE) result = Click(f, 300, 80);
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(f->editBox != nullptr, c.stillOpen);
+        EXPECT_EQ(Shown(f), c.shown);
+        EXPECT_STREQ(SharedEntryText, c.buffer);
+        board.reset();
+    }
+}
+
 TEST_F(TextFieldTest, AFormFieldUpdatesTheBufferAfterEveryKeyAndCommitsOnAClickOutside) {
     const ControlDesc fields[] = {Field(2, 10, TextField_OnEvent)};
     Build(fields, 1);
