@@ -243,6 +243,35 @@ TEST_F(EditBoxTest, TheSharedWindowsLastUntilTheLastBox) {
     EXPECT_EQ(Ime_Candidate_Window, nullptr);
 }
 
+TEST_F(EditBoxTest, UnderTheThaiCodePageEachCharacterIsCheckedAgainstTheOneBefore) {
+    Set_Code_Page(874);
+    EditBox box;
+    ASSERT_EQ(box.Create(font, 0, 0, 600, 10, 1, 0, 0), 1);
+    box.imeMode = 0;
+    struct Step {
+        u8 c;
+        bool taken;
+    };
+    const Step steps[] = {
+        {0xE8, false},  // a tone mark cannot open the text
+        {0xA1, true},   // a consonant
+        {0xE8, true},   // its tone mark
+        {0xE8, false},  // no second tone mark
+        {0xD3, true},   // sara am after the tone mark of a consonant
+    };
+    std::string expected;
+    for (const Step& s : steps) {
+        box.PutChar(s.c, GCS_RESULT);
+        if (s.taken) expected += static_cast<char>(s.c);
+        EXPECT_EQ(Text(box), expected) << std::hex << int(s.c);
+    }
+    // Behind a vowel above (class 9) and a tone mark, sara am is refused.
+    ASSERT_EQ(box.SetText("\xA1\xD1\xE8"), 1);
+    box.PutChar(0xD3, GCS_RESULT);
+    EXPECT_EQ(Text(box), "\xA1\xD1\xE8");
+    Set_Code_Page(949);
+}
+
 TEST_F(EditBoxTest, MovingAndDrawing) {
     EditBox box;
     ASSERT_EQ(box.Create(font, 10, 10, 600, 10, 1, 0, 0), 1);
