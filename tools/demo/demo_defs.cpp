@@ -120,8 +120,11 @@ std::string Demo_Database() {
         // fighting worker, which looks like it.
         if (t.worker == DEMO_MASON)
             units.push_back(Demo_Unit(DEMO_SHAOLIN, Name("WK", g), t, 90, 80).str());
+        // Fighters have MP to hide with and turn pi / 16 a step to mount.
         units.push_back(Demo_Unit(t.fighter, Name("FT", g), t, 120, 100)
-                            .i32_at(UNIT_WEAPON_IDS_OFFSET, t.weapon));
+                            .i32_at(UNIT_WEAPON_IDS_OFFSET, t.weapon)
+                            .i32_at(29, 8)
+                            .i32_at(53, 100));
         const FighterWeapon& w = FIGHTER_WEAPONS[g - 1];
         units.push_back(
             Demo_Structure(t.commandCentre, Name("CC", g), t, 1500, 400, DEMO_CENTRE_POPULATION)
