@@ -173,8 +173,10 @@ std::string Demo_Database() {
                         .i32_at(UNIT_WEAPON_IDS_OFFSET, first.weapon)
                         .str());
     for (const DemoExtraKind& k : EXTRA_KINDS)
+        // The flyer has MP to pay for staying airborne.
         units.push_back(Demo_Unit(k.id, k.name, first, 80, 60)
                             .i32_at(13, k.movement)
+                            .i32_at(53, k.movement == 3 ? 100 : 0)
                             .i32_at(137, Is_Neutral_Site(k.id) ? 0 : 1)
                             .str());
     const DemoTribe& third = TRIBES.back();

@@ -89,8 +89,10 @@ i32 Unit::Get_Off_Step() {
         return 0;
     }
     // A motion that can step has ticks left; a last frame shared with the
-    // next minor would give 0, which must not end the task half done.
-    if (CanStepAnimation()) return std::max(1, GetAnimationTicksLeft());
+    // next minor would give 0, which must not end the task half done. A kind
+    // without the mounting motion has nothing to play backwards.
+    if (motionState.queue[0].action == ACTION_DISMOUNT && CanStepAnimation())
+        return std::max(1, GetAnimationTicksLeft());
     PlayForward();
     SetAction(ACTION_STAND);
     ClearPendingEffect(Get_Off_Bits(GET_OFF_PENDING));

@@ -116,7 +116,9 @@ i32 Unit::Mount_Step() {
         SetHeading(h);
         return 1;
     }
-    if (CanStepAnimation()) return 1;
+    // A kind without a mounting motion goes on playing a looping one: it
+    // takes its seat at once instead of waiting for an end that never comes.
+    if (motionState.queue[0].action == ACTION_MOUNT && CanStepAnimation()) return 1;
     SetAction(ACTION_RIDE);
     ClearPendingEffect(Link_Bits(LINK_PENDING | LINK_MOUNTING));
     carrier->Select();
