@@ -83,8 +83,14 @@ class Battle {
         }
     }
 
+    // Runs the script's orders on the battle up to the tick.
+    void Run_Script(const std::vector<Cmd>& script, u32 until) {
+        while (GameTick < until) battle.Tick(script, &scriptNext);
+    }
+
   private:
     Sim_Battle battle;
+    std::size_t scriptNext = 0;
     std::vector<Cmd> none;
     std::size_t next = 0;
 };

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/shell/shell_globals.h"
 #include "tests/sim/task_battle.h"
+#include "tools/demo/demo_orders.h"
 #include "units/orders/order_codes.h"
 #include "units/tasks/unit_tasks.h"
 #include "units/unit/unit_place_hooks.h"
@@ -165,6 +167,23 @@ TEST(UnitHiding, AnEnemyDetectorWithin320PixelsShowsTheUnitUntilItLeaves) {
     });
     // The detector comes between two steady steps: the next one fades in.
     EXPECT_EQ(out, "0 0 10 20 30 40 | 30 20 10");
+}
+
+TEST(UnitHiding, TheDemoScriptHidesTheWestFighterThenShowsIt) {
+    const std::string out = In_Battle([](Battle& battle) {
+        const std::vector<Cmd> script = Demo_Orders();
+        Unit* fighter = nullptr;
+        std::string seen;
+        for (u32 tick : {129u, 200u, 699u, 760u}) {
+            battle.Run_Script(script, tick);
+            fighter = dynamic_cast<Unit*>(InstTbl[1]);
+            if (!fighter) std::_Exit(4);
+            seen += std::to_string(GameTick) + ":" + std::to_string(fighter->GetCloakLevel()) +
+                    (fighter->TestEffect(HIDDEN, 0) ? "h " : " ");
+        }
+        std::printf("%s", seen.c_str());
+    });
+    EXPECT_EQ(out, "129:255 200:0h 699:0h 760:255 ");
 }
 
 }  // namespace
