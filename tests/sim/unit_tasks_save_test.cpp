@@ -128,7 +128,8 @@ TEST(UnitTasksSave, ABattleSavedWhileEveryTaskRunsGoesOnAsTheUnbrokenOne) {
                         JOB_AIRBORNE})
             counts += std::to_string(Tasks_Of(job));
         std::fprintf(stderr, "tasks at the save: %s\n", counts.c_str());
-        return counts == "211111" ? 0 : 6;
+        // Three hidings: the two started here and the script's fighter.
+        return counts == "311111" ? 0 : 6;
     };
     run.report = [] {
         return " " + std::to_string(Tasks_Of(JOB_CLOAK)) + std::to_string(Tasks_Of(JOB_AIRBORNE));
