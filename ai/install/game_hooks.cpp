@@ -24,7 +24,7 @@
 #include "units/orders/order_jobs.h"
 #include "units/status/status_effect.h"
 #include "units/status/strike.h"
-#include "units/unit/placeholder_jobs.h"
+#include "units/tasks/unit_tasks.h"
 #include "units/unit/unit_death_hooks.h"
 #include "units/unit/unit_factory.h"
 #include "units/unit/unit_place_hooks.h"
@@ -44,7 +44,7 @@ void Install_Game_Hooks() {
     Register_Move_Orders();
     Register_Attack_Orders();
     Install_Idle_Task();
-    Register_Placeholder_Jobs();
+    Register_Unit_Tasks();
     Register_Build_Orders();
     Register_Delayed_Strike_Job();
     Register_Status_Jobs();
@@ -52,6 +52,7 @@ void Install_Game_Hooks() {
     Install_Unit_Looks();
     Install_Unit_Place_Hooks();
     Install_Unit_Death_Hooks();
+    Install_Unit_Tasks();
     Install_Grid_Shell_Hooks();
     Install_Map_World_Hooks();
     Install_Registry_Hooks();

@@ -67,7 +67,7 @@ TEST_F(UnitConstruction, OnlyHeroesGetTheUpkeepTaskAndAReferenceForIt) {
     auto* hero = new OpenUnit(1003);
     EXPECT_EQ(MajorScheduler->taskCount, 1);
     EXPECT_EQ(MajorScheduler->head->firstArg, hero);
-    EXPECT_EQ(MajorScheduler->head->due, 30u);
+    EXPECT_EQ(MajorScheduler->head->due, 0u) << "its first step comes at once";
     EXPECT_EQ(hero->GetRefCount(), 2);
     auto* plain = new OpenUnit(1005);
     EXPECT_EQ(MajorScheduler->taskCount, 1);

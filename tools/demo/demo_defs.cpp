@@ -120,8 +120,11 @@ std::string Demo_Database() {
         // fighting worker, which looks like it.
         if (t.worker == DEMO_MASON)
             units.push_back(Demo_Unit(DEMO_SHAOLIN, Name("WK", g), t, 90, 80).str());
+        // Fighters have MP to hide with and turn pi / 16 a step to mount.
         units.push_back(Demo_Unit(t.fighter, Name("FT", g), t, 120, 100)
-                            .i32_at(UNIT_WEAPON_IDS_OFFSET, t.weapon));
+                            .i32_at(UNIT_WEAPON_IDS_OFFSET, t.weapon)
+                            .i32_at(29, 8)
+                            .i32_at(53, 100));
         const FighterWeapon& w = FIGHTER_WEAPONS[g - 1];
         units.push_back(
             Demo_Structure(t.commandCentre, Name("CC", g), t, 1500, 400, DEMO_CENTRE_POPULATION)
@@ -170,8 +173,10 @@ std::string Demo_Database() {
                         .i32_at(UNIT_WEAPON_IDS_OFFSET, first.weapon)
                         .str());
     for (const DemoExtraKind& k : EXTRA_KINDS)
+        // The flyer has MP to pay for staying airborne.
         units.push_back(Demo_Unit(k.id, k.name, first, 80, 60)
                             .i32_at(13, k.movement)
+                            .i32_at(53, k.movement == 3 ? 100 : 0)
                             .i32_at(137, Is_Neutral_Site(k.id) ? 0 : 1)
                             .str());
     const DemoTribe& third = TRIBES.back();

@@ -1,6 +1,7 @@
 #include "tools/demo/demo_orders.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "tools/demo/demo_map.h"
 #include "tools/demo/demo_production.h"
@@ -23,6 +24,13 @@ constexpr i32 STAND = 3002;
 constexpr i32 PATROL = 3003;
 constexpr i32 ATTACK_WITH_WEAPON = 2001;
 constexpr i32 WAIT = 5022;
+constexpr i32 HIDE = 5010;
+constexpr i32 SHOW = 6007;
+// The west camp's fighter hides with its MP early enough for the battle's
+// first picture to draw it see-through, and shows itself again later.
+constexpr int HIDING_UNIT = 1;
+constexpr int HIDE_TICK = 130;
+constexpr int SHOW_TICK = 700;
 
 // The script's own generator, so the orders never depend on the game's.
 struct Points {
@@ -87,6 +95,14 @@ std::vector<Cmd> Demo_Orders() {
             }
             orders.push_back(c);
         }
+    }
+    for (auto [code, tick] : {std::pair{HIDE, HIDE_TICK}, {SHOW, SHOW_TICK}}) {
+        Cmd c{};
+        c.delivery = CMD_REPLACE;
+        c.executeTick = tick;
+        c.code = code;
+        c.unit = Instance_Of(HIDING_UNIT);
+        orders.push_back(c);
     }
     // The centres' production joins the script in tick order.
     const std::vector<Cmd> production = Demo_Production_Orders();

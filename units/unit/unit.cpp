@@ -15,7 +15,7 @@
 #include "units/unit/work_create.h"
 
 namespace {
-constexpr u32 HERO_UPKEEP_DELAY = 30;
+constexpr u32 HERO_UPKEEP_DELAY = 0;  // the first step at once, then every 30 ticks
 constexpr u32 HERO_UPKEEP_REF_SITE = 99995101;
 }  // namespace
 

@@ -157,6 +157,8 @@ class Unit : public K2ObjChild {
     i32 GetHeroMode() override { return heroMode; }
     i32 GetHitFlag() override { return hitFlag; }
     i32 IsCloaked() override { return cloakLevel <= 100; }
+    // 255 fully seen down to 0 fully hidden.
+    i32 GetCloakLevel() const { return cloakLevel; }
     i32 IsDeStealthRegistered() override { return detector; }
     void MarkDeStealthRegistered() override { detector = 1; }
     void ClearDeStealthRegistered() override { detector = 0; }
@@ -537,6 +539,35 @@ class Unit : public K2ObjChild {
     // One run of an effect's task: non-zero keeps the task.
     i32 Run_Status_Task(const StatusEffect& e, Task* task);
 
+    // Hiding: the hidden effect with a task of its own (job 1704) that fades
+    // the unit out while no enemy detector is near and in again when one
+    // comes or the hiding ends. 1 started, 0 refused (the task or the
+    // effect runs already, or no task could be had).
+    i32 StartCloak(i32 duration, u8 self);
+    static i32 CloakJob(Task* task);
+    // One step with the ticks left: the delay to the next step, 0 to end.
+    i32 CloakStep(i32 count);
+    // The orders 5010 (hide) and 6007 (stop hiding), queued and immediate.
+    i32 CmdCloak();
+    i32 PreCloak();
+    i32 CmdUncloak();
+    i32 PreUncloak();
+
+    // Riding: the link to the carrier named by the current order (job
+    // 1724), turning to its heading and mounting; getting off it (job 1725).
+    i32 StartLink();
+    static i32 LinkJob(Task* task);
+    i32 GetOff() override;
+    static i32 GetOffJob(Task* task);
+    // The hero mode's MP drain (job 1726), the item refill of kinds 1105
+    // and 1121 (job 1730) and the airborne state's MP cost (job 1732).
+    static i32 HeroUpkeepJob(Task* task);
+    static i32 ItemRefillJob(Task* task);
+    i32 StartAirborne();
+    static i32 AirborneJob(Task* task);
+    // The hero mode, stored; the modes' own changes come with their orders.
+    void SetMode(i32 mode);
+
   private:
     using Delivery = i32 (K2Object::*)(const Cmd*);
     bool Takes_No_Orders();
@@ -663,6 +694,15 @@ class Unit : public K2ObjChild {
     void Change_Status(StatusChange change, bool undo);
     void Scale_With_Shadow(float factor);
     void Resume_Interrupted_Work();
+    // The hiding, riding and airborne tasks' steps and their shared parts.
+    void Fade_Cloak(i32 delta);
+    i32 Fade_In_Or_Wait();
+    i32 Fade_Out_Or_Wait();
+    i32 Mount_Step();
+    i32 Get_Off_Step();
+    i32 Airborne_Step();
+    // Replaces the unit's orders with one of its own code.
+    void Give_Own_Order(i32 code);
 
     i32 savedFetchTask = -1;  // the fetch task's ring position between load and AfterLoad
 

@@ -15,6 +15,8 @@ constexpr i32 MOVE_MODE = 3;
 // Status bits: mask 1's building bit, mask 2's airborne and possessing bits.
 constexpr u32 BUILDING = 0x20000;
 constexpr u32 AIRBORNE = 0x10000;
+constexpr u32 EFFECT2_AIRBORNE = AIRBORNE;
+constexpr u32 EFFECT2_AIR_ATTACK = 0x2;
 constexpr u32 EFFECT2_POSSESSING = 0x80;
 
 // Weapon charge flags.
@@ -27,9 +29,12 @@ constexpr i32 CARRIER_1115 = 1115;
 constexpr i32 KIND_COPIER = 1052;
 constexpr i32 KIND_STILL_PRODUCER = 1127;  // holds its queue without working it
 constexpr i32 MANA_BULLET = 3526;
+constexpr i32 WEAPON_SCATTER = 2111;
 
 // "Not enough MP", and the sound id that means a weapon's armed sound.
 constexpr i32 MSG_NO_MP = 28015;
+constexpr i32 MSG_NO_USES = 28069;
+constexpr i32 MSG_UNDER_RAISED_TILE = 28068;
 constexpr u8 SOUND_ARMED = 255;
 
 // The reference an attacker takes on its weapon set.

@@ -3,13 +3,13 @@
 #include "core/defs/definitions.h"
 #include "core/defs/object_def.h"
 #include "engine/base/game_services.h"
+#include "units/unit/unit_consts.h"
 #include "units/weapon/visual_weapon.h"
 #include "units/weapon/weapon_internal.h"
 #include "units/weapon/weapon_kinds.h"
 
 namespace {
 constexpr i32 WEAPON_LAY_MINE = 2080;
-constexpr i32 WEAPON_SCATTER = 2111;
 constexpr i32 KIND_TURRET_MOUNTED = 1;
 constexpr i32 KIND_MAP_FIRST = 2;
 constexpr i32 KIND_MAP_LAST = 4;

@@ -20,7 +20,7 @@ using namespace weapon_kind;
 namespace {
 // Losing range costs the turret at least this many ticks before it fires.
 constexpr u32 RANGE_LOST_DELAY = 10;
-constexpr i32 QUICK_RELOAD = 6;
+constexpr i32 TURRET_QUICK_RELOAD = 6;
 constexpr i32 FATAL_NEGATIVE_WAIT = 2053638;
 }  // namespace
 
@@ -88,7 +88,7 @@ i32 TankTurret::Swing_Step() {
             stepInterval = 2;
             return 1;
         }
-        stepInterval = std::min(GetReloadTime(), QUICK_RELOAD);
+        stepInterval = std::min(GetReloadTime(), TURRET_QUICK_RELOAD);
         return Release(0, 0, 0);
     }
     i32 mx = 0;

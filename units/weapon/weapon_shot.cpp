@@ -24,7 +24,6 @@ namespace {
 constexpr i32 TWIN_1123 = 1123;
 constexpr i32 TWIN_1127 = 1127;
 constexpr i32 BULLET_AT_TARGET = 3402;
-constexpr i32 WEAPON_SCATTER = 2111;
 constexpr i32 TECH_TIGHT_SCATTER = 20006;
 constexpr i32 SCATTER_WIDE = 50;
 constexpr i32 SCATTER_TIGHT = 40;
