@@ -72,8 +72,10 @@ void Unit::Change_Vitals(const ObjectDef* old, i32 id) {
     mp = static_cast<i16>(mp > newMP ? newMP : Scaled(mp, newMP, oldMP));
 }
 
+// A kind with no unit definition changes nothing: 0.
 i32 Unit::ChangeElements(i32 id) {
-    ObjectDef* next = Load_Definition(static_cast<u16>(id));
+    if (!Is_Unit_Definition(id)) return 0;
+    ObjectDef* next = Find_Definition(id);
     ObjectDef* old = Find_Definition(kindCopy);
     definition = next;
     Change_Mover(id);

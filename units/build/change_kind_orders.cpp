@@ -70,30 +70,35 @@ i32 Unit::cmdChange() {
             Unit_Hooks.showMessageToPlayer(currentOrder.team, MSG_CHANGE_BLOCKED);
         newOrder = 1;
     }
-    if (newOrder || ID() == target) {
-        if (effects1 & BIT_CHANGING) {
-            WorkOrder* m = workOrders[WORK_MUTATE];
-            const i32 pending = m ? static_cast<u16>(m->TargetId()) : 0;
-            if (ID() != KIND_COPIER && pending) Move_Change_Limits(pending, -1);
-            if (pending && !Changes_Free(pending)) {
-                const ObjectDef* d = Load_Definition(static_cast<u16>(pending));
-                if (Build_Hooks.addResources)
-                    Build_Hooks.addResources(team, d->GetKiCost(), d->GetOreCost(),
-                                             d->GetFoodCost());
-            }
-        }
-        ClearEffect(BIT_CHANGING, 0);
-        if (holdCount != 0) return 0;
-        End_Order_Now();
-        Select();
-        return 1;
-    }
+    if (newOrder || ID() == target) return Change_Interrupted();
     if (orderPhase == 1) return Start_Change(target);
     return Finish_Change(target);
 }
 
+// The change ends unmade: the limit counts moved at its start go back and
+// a target that cost anything is refunded.
+i32 Unit::Change_Interrupted() {
+    if (effects1 & BIT_CHANGING) {
+        WorkOrder* m = workOrders[WORK_MUTATE];
+        const i32 pending = m ? static_cast<u16>(m->TargetId()) : 0;
+        if (ID() != KIND_COPIER && pending) Move_Change_Limits(pending, -1);
+        const ObjectDef* d = pending ? Find_Definition(pending) : nullptr;
+        if (d && !Changes_Free(pending) && Build_Hooks.addResources)
+            Build_Hooks.addResources(team, d->GetKiCost(), d->GetOreCost(), d->GetFoodCost());
+    }
+    ClearEffect(BIT_CHANGING, 0);
+    if (holdCount != 0) return 0;
+    End_Order_Now();
+    Select();
+    return 1;
+}
+
 i32 Unit::Start_Change(i32 target) {
-    const ObjectDef* d = Load_Definition(static_cast<u16>(target));
+    // An order that reached the unit without the command list's check (a
+    // struck worker's own request, a paired change) may name a kind with
+    // no definition: refused before anything is paid or counted.
+    if (!Is_Unit_Definition(target)) return Change_Refused();
+    const ObjectDef* d = Find_Definition(target);
     const i32 own = ID();
     if (Is_Plain_Unit(own) && Population_Of(own) < d->GetPopulation()) {
         Add_Limit(team, own, -Population_Of(own));
@@ -135,6 +140,10 @@ i32 Unit::Start_Change(i32 target) {
 i32 Unit::Finish_Change(i32 target) {
     WorkOrder* m = workOrders[WORK_MUTATE];
     if (m && m->GetState() != 0) return 1;
+    if (!Is_Unit_Definition(target)) {
+        newOrder = 1;
+        return Change_Interrupted();
+    }
     const bool structure = IsStructure() != 0;
     if (!structure && ID() != KIND_COPIER) Move_Change_Limits(target, -1);
     ClearEffect(BIT_CHANGING, 0);
@@ -161,6 +170,7 @@ i32 Unit::CmdChangeInPlace() {
         return 1;
     }
     if (orderPhase == 1) {
+        if (!Is_Unit_Definition(currentOrder.param1)) return Change_Refused();
         i16 at[3];
         GetPosition(at);
         if (CurrentMap && CurrentMap->CellHasRaisedTile(at[0] / 64, at[1] / 32))
@@ -174,6 +184,11 @@ i32 Unit::CmdChangeInPlace() {
     }
     WorkOrder* clone = workOrders[WORK_CLONE];
     if (!clone || clone->GetState() != CLONE_DONE) return 1;
+    if (!Is_Unit_Definition(currentOrder.param1)) {
+        ClearEffect(BIT_CHANGING_IN_PLACE, 0);
+        Select();
+        return Change_Refused();
+    }
     const i16 keptHP = hp, keptMP = mp;
     i16 at[3];
     GetPosition(at);
