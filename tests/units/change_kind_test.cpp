@@ -7,19 +7,28 @@
 #include <array>
 
 #include "tests/units/economy_fixture.h"
+#include "tests/world/world_fixture.h"
 #include "units/build/build_orders.h"
+#include "world/map/terrain_tiles.h"
 
 using namespace place_test;
 
 namespace {
 
+// The Mutate and Clone work: it starts when asked, counts its starts and
+// reports the state the test gives it (2 running, 3 done).
 class StandInMutate : public StandInOrderWork {
   public:
-    i32 Start(i32) override { return 1; }
+    i32 Start(i32) override {
+        ++starts;
+        return 1;
+    }
     void SetTargetId(i32 id) override { target = id; }
-    i32 GetState() override { return 2; }
+    i32 GetState() override { return state; }
     i32 TargetId() override { return target; }
     i32 target = 0;
+    i32 starts = 0;
+    i32 state = 2;
 };
 
 class ChangingUnit : public PlaceUnit {
@@ -29,6 +38,7 @@ class ChangingUnit : public PlaceUnit {
     using Unit::mp;
     using Unit::newOrder;
     using Unit::orderPhase;
+    using Unit::workOrders;
 };
 
 constexpr i32 RECRUIT = 1001;
@@ -127,6 +137,67 @@ TEST_F(ChangeKind, TheMobileCentreLosesItsMoverAsACommandCenter) {
     ChangingUnit* walker = Unit_Of(RECRUIT);
     ASSERT_EQ(walker->ChangeElements(VETERAN), 1);
     EXPECT_NE(walker->GetMover(), nullptr) << "a mover of the new kind";
+}
+
+// In place, the copier (the kind with the Clone work) keeps its hit points
+// and takes the new kind once the work is done; on a cell under a raised
+// tile it starts nothing.
+TEST_F(ChangeKind, InPlaceItKeepsItsHitPointsAndNeverStartsUnderARaisedTile) {
+    constexpr i32 COPIER = 1052;
+    Define_Row(COPIER, {.hp = 60, .movement = 2});
+    for (bool raised : {false, true}) {
+        SCOPED_TRACE(raised);
+        // The unit stands at (100, 100): terrain cell (1, 3).
+        world_test::g_tiles.clear();
+        if (raised) {
+            world_test::TileTraits tile;
+            tile.def = &world_test::g_raised;
+            world_test::g_tiles.push_back(std::make_unique<world_test::TestTile>(1, 3, tile));
+            ASSERT_EQ(Terrain_IndexTile(1, 3, 0), 1);
+        }
+        Terrain_Tiles.TileAt = world_test::Tile_At;
+        Terrain_Tiles.tileCount = static_cast<i32>(world_test::g_tiles.size());
+        ChangingUnit* u = Unit_Of(COPIER);
+        // The raised tile keeps a placed unit off the cell: the test puts
+        // it there.
+        if (raised)
+            u->SetPositionRaw(Pack_XY(100, 100), 0);
+        else
+            ASSERT_EQ(u->Place(Pack_XY(100, 100), 0), 1);
+        u->hp = 30;
+        u->currentOrder = Cmd{};
+        u->currentOrder.code = ORDER_CHANGE_IN_PLACE;
+        u->currentOrder.team = 1;
+        u->currentOrder.param1 = VETERAN;
+        u->orderPhase = 1;
+        u->newOrder = 0;
+        u->CmdChangeInPlace();
+        auto* clone = static_cast<StandInMutate*>(u->workOrders[WORK_CLONE]);
+        ASSERT_NE(clone, nullptr);
+        if (raised) {
+            EXPECT_EQ(clone->starts, 0);
+            EXPECT_EQ(u->orderPhase, 0);
+            EXPECT_EQ(u->TestEffect(0x4000, 0), 0);
+            EXPECT_EQ(u->ID(), COPIER);
+            continue;
+        }
+        EXPECT_EQ(clone->starts, 1);
+        EXPECT_EQ(u->orderPhase, 2);
+        EXPECT_EQ(u->TestEffect(0x4000, 0), 1);
+        u->CmdChangeInPlace();
+        EXPECT_EQ(u->ID(), COPIER) << "not before the work is done";
+        clone->state = 3;
+        u->CmdChangeInPlace();
+        EXPECT_EQ(u->ID(), VETERAN);
+        EXPECT_EQ(u->hp, 30) << "kept, not scaled";
+        EXPECT_EQ(u->TestEffect(0x4000, 0), 0);
+        EXPECT_EQ(u->TestEffect(0x100, 0), 1);
+        EXPECT_EQ(u->orderPhase, 0);
+        EXPECT_EQ(Purse, (std::array<i32, 3>{1000, 1000, 1000})) << "in place costs nothing";
+    }
+    Terrain_Tiles.TileAt = nullptr;
+    Terrain_Tiles.tileCount = 0;
+    world_test::g_tiles.clear();
 }
 
 }  // namespace
