@@ -609,6 +609,15 @@ class Unit : public K2ObjChild {
     // The change of kind's steps.
     void Change_Mover(i32 id);
     void Change_Vitals(const ObjectDef* old, i32 id);
+    // A hero's charged weapons, as definition id and charge flags, noted as
+    // its weapon set changes.
+    struct KeptWeapons {
+        struct Charged {
+            i32 id, flags;
+        } weapons[8] = {};
+        i32 charged = 0;
+    };
+    KeptWeapons Change_Weapons();
     void Move_Change_Limits(i32 target, i32 sign);
     i32 Change_Refused();
     i32 Change_Interrupted();
