@@ -7,8 +7,10 @@
 #include <array>
 
 #include "tests/units/economy_fixture.h"
+#include "tests/units/weapon_set_fixture.h"
 #include "tests/world/world_fixture.h"
 #include "units/build/build_orders.h"
+#include "units/weapon/create_weapon.h"
 #include "world/map/terrain_tiles.h"
 
 using namespace place_test;
@@ -39,6 +41,11 @@ class ChangingUnit : public PlaceUnit {
     using Unit::newOrder;
     using Unit::orderPhase;
     using Unit::workOrders;
+    // What the change orders do before they change the elements.
+    void Set_Kind(i32 to) {
+        kindCopy = static_cast<u16>(ID());
+        id = static_cast<u16>(to);
+    }
 };
 
 constexpr i32 RECRUIT = 1001;
@@ -198,6 +205,105 @@ TEST_F(ChangeKind, InPlaceItKeepsItsHitPointsAndNeverStartsUnderARaisedTile) {
     Terrain_Tiles.TileAt = nullptr;
     Terrain_Tiles.tileCount = 0;
     world_test::g_tiles.clear();
+}
+
+// A finished change takes the unit out of its group while its kind
+// changes, so the group sees it leave as the old kind and come back as the
+// new one; a mobile centre that becomes a command centre joins its team's
+// base and sends the idle workers to work; a shrunk unit stays shrunk.
+TEST_F(ChangeKind, AFinishedChangeRegroupsTheUnitAndANewCentreJoinsTheBase) {
+    static std::vector<std::string> events;
+    events.clear();
+    static i32 group = 0;
+    Build_Hooks.leaveGroup = [](K2Object* unit) -> void* {
+        events.push_back("leave " + std::to_string(unit->ID()));
+        return &group;
+    };
+    Build_Hooks.joinGroup = [](void* g, K2Object* unit) {
+        events.push_back(std::string(g == &group ? "join " : "join elsewhere ") +
+                         std::to_string(unit->ID()));
+    };
+    Build_Hooks.addBuildingToBase = [](i32 team, K2Object* s) {
+        events.push_back("base " + std::to_string(team) + " " + std::to_string(s->ID()));
+    };
+    Build_Hooks.letDoWork = [](i32 team) { events.push_back("work " + std::to_string(team)); };
+    Build_Hooks.refreshPlacementCursor = [] { events.push_back("cursor"); };
+    // Walkers.
+    constexpr i32 WALKER = 1004, RUNNER = 1005;
+    Define_Row(WALKER, {.hp = 60, .movement = 2});
+    Define_Row(RUNNER, {.hp = 100, .ki = 30, .movement = 2});
+    Define_Row(1127, {.hp = 300, .movement = 2});
+    Define_Row(1555, {.hp = 1500});
+    const struct {
+        i32 from, to;
+        bool shrunk;
+        std::vector<std::string> expected;
+        float scale;
+    } cases[] = {
+        {WALKER, RUNNER, false, {"leave 1004", "join 1005"}, 0.85f},
+        {WALKER, RUNNER, true, {"leave 1004", "join 1005"}, 0.85f * 0.7f},
+        {1127, 1555, false, {"leave 1127", "join 1555", "base 1 1555", "work 1", "cursor"}, 1.2f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from);
+        events.clear();
+        ChangingUnit* u = Unit_Of(c.from);
+        u->SetPositionRaw(Pack_XY(100, 100), 0);
+        u->AddRef(0, 0);  // the one the ending order gives back: it was given directly
+        if (c.shrunk) u->SetEffect(0, 0x10);
+        ASSERT_EQ(Fatal_Of([&] { Order_Change(u, c.to); }), 0) << SystemErrorText;
+        ASSERT_EQ(u->orderPhase, 2);
+        static_cast<StandInMutate*>(u->workOrders[WORK_MUTATE])->state = 0;
+        ASSERT_EQ(Fatal_Of([&] { u->cmdChange(); }), 0) << SystemErrorText;
+        EXPECT_EQ(u->ID(), c.to);
+        EXPECT_EQ(u->GetKindCopy(), c.from);
+        EXPECT_EQ(events, c.expected);
+        EXPECT_FLOAT_EQ(u->GetScaleX(), c.scale);
+        EXPECT_EQ(u->TestEffect(0x800, 0), 0);
+        EXPECT_EQ(u->orderPhase, 0);
+    }
+}
+
+// The turret pair keeps its weapon's mode across the change (3 when the
+// old set had no such weapon); any other unit keeps the map weapon it had
+// picked up, in slot 0 of its new set.
+TEST_F(ChangeKind, TheNewWeaponSetKeepsTheTurretModeAndAPickedUpWeapon) {
+    constexpr i32 PAIR_WEAPON = 2526, PAIR_BASE = 1126, PAIR_HEAD = 1129;
+    constexpr i32 PLAIN_WEAPON = 2001, MAP_WEAPON = 2002, BULLET = 3001;
+    weapon_set_test::Define_Bullet(BULLET);
+    weapon_set_test::Define_Weapon({.id = PAIR_WEAPON});
+    weapon_set_test::Define_Weapon({.id = PLAIN_WEAPON});
+    weapon_set_test::Define_Weapon({.id = MAP_WEAPON, .kind = 2});  // one that lies on the map
+    weapon_set_test::Define_Armed(PAIR_BASE, {{0, PAIR_WEAPON}});
+    weapon_set_test::Define_Armed(PAIR_HEAD, {{0, PAIR_WEAPON}});
+    weapon_set_test::Define_Armed(RECRUIT, {{0, PLAIN_WEAPON}});
+    weapon_set_test::Define_Armed(VETERAN, {{0, PLAIN_WEAPON}});
+    Unit_Hooks.createAttacker = CreateWeaponSet;
+
+    for (i32 from : {PAIR_BASE, PAIR_HEAD}) {
+        ChangingUnit* u = Unit_Of(from);
+        auto* set = static_cast<Attacker*>(u->GetAttacker());
+        ASSERT_NE(set, nullptr);
+        set->WeaponAt(0)->SetState(from == PAIR_BASE ? 1 : 2);
+        const i32 to = from == PAIR_BASE ? PAIR_HEAD : PAIR_BASE;
+        u->Set_Kind(to);
+        ASSERT_EQ(u->ChangeElements(to), 1);
+        auto* next = static_cast<Attacker*>(u->GetAttacker());
+        ASSERT_NE(next, set);
+        EXPECT_EQ(next->WeaponAt(0)->GetState(), from == PAIR_BASE ? 1 : 2);
+    }
+
+    ChangingUnit* u = Unit_Of(RECRUIT);
+    auto* set = static_cast<Attacker*>(u->GetAttacker());
+    Weapon* found = Create_Weapon(MAP_WEAPON);
+    ASSERT_NE(found, nullptr);
+    ASSERT_EQ(set->SetSpecialWeapon(u, found), 1);
+    u->Set_Kind(VETERAN);
+    ASSERT_EQ(u->ChangeElements(VETERAN), 1);
+    auto* next = static_cast<Attacker*>(u->GetAttacker());
+    EXPECT_EQ(next->WeaponAt(0), found);
+    EXPECT_EQ(next->IsPickedUp(), 1);
+    EXPECT_NE(next->GetParked(), nullptr) << "the new kind's own weapon waits parked";
 }
 
 }  // namespace

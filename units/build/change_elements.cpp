@@ -173,11 +173,13 @@ Unit::KeptWeapons Unit::Change_Weapons() {
             if (flags != 0 && kept.charged < ATTACKER_SLOTS)
                 kept.weapons[kept.charged++] = {w->ID(), flags};
         }
-    } else if (old) {
+    } else if (old && old->IsPickedUp() && old->WeaponAt(0)) {
+        // A reference of its own keeps the weapon alive between the set
+        // that lets it go and the set that takes it.
+        Weapon* held = old->WeaponAt(0);
+        held->AddRef(0, KEPT_WEAPON_REF);
         special = old->DropOnDeath();
-        // The set's reference went with it: this one keeps it alive until
-        // the new set takes it.
-        if (special) special->AddRef(0, KEPT_WEAPON_REF);
+        if (!special) held->Release(0, KEPT_WEAPON_REF);
     }
     if (attacker) {
         attacker->StopCurrent();
