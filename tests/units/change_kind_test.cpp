@@ -10,6 +10,7 @@
 #include "tests/units/weapon_set_fixture.h"
 #include "tests/world/world_fixture.h"
 #include "units/build/build_orders.h"
+#include "units/unit/hero_item_inventory.h"
 #include "units/weapon/create_weapon.h"
 #include "world/map/terrain_tiles.h"
 
@@ -304,6 +305,45 @@ TEST_F(ChangeKind, TheNewWeaponSetKeepsTheTurretModeAndAPickedUpWeapon) {
     EXPECT_EQ(next->WeaponAt(0), found);
     EXPECT_EQ(next->IsPickedUp(), 1);
     EXPECT_NE(next->GetParked(), nullptr) << "the new kind's own weapon waits parked";
+}
+
+// A hero's charged special weapon goes back to its team's item store under
+// the hero's kind; an uncharged one does not.
+TEST_F(ChangeKind, AChangedHeroGivesItsSpecialItemsBackToTheTeam) {
+    constexpr i32 HERO = 1003, PLAIN_WEAPON = 2001, SPECIAL_WEAPON = 2002, BULLET = 3001;
+    constexpr i32 SPECIAL_FLAGS = 0x2001;
+    weapon_set_test::Define_Bullet(BULLET);
+    weapon_set_test::Define_Weapon({.id = PLAIN_WEAPON});
+    weapon_set_test::Define_Weapon({.id = SPECIAL_WEAPON, .kind = 2});
+    weapon_set_test::Define_Armed(HERO, {{0, PLAIN_WEAPON}});
+    weapon_set_test::Define_Armed(VETERAN, {{0, PLAIN_WEAPON}});
+    Unit_Hooks.createAttacker = CreateWeaponSet;
+    Hero_Item_Hooks.specialWeaponOfItem = [](i32 item, i32* weapon, i32* mask) {
+        if (item != 4) return 0;
+        *weapon = SPECIAL_WEAPON;
+        *mask = SPECIAL_FLAGS;
+        return 1;
+    };
+    static std::vector<std::array<i32, 3>> stored;
+    stored.clear();
+    Build_Hooks.addHeroItem = [](i32 team, i32 hero, i32 item) {
+        stored.push_back({team, hero, item});
+    };
+    for (bool charged : {true, false}) {
+        SCOPED_TRACE(charged);
+        stored.clear();
+        ChangingUnit* u = Unit_Of(HERO);
+        auto* set = static_cast<Attacker*>(u->GetAttacker());
+        Weapon* special = Create_Weapon(SPECIAL_WEAPON);
+        if (charged) special->SetChargeFlags(SPECIAL_FLAGS);
+        ASSERT_EQ(set->AddWeapon(special), 1);
+        u->Set_Kind(VETERAN);
+        ASSERT_EQ(u->ChangeElements(VETERAN), 1);
+        using Stored = std::vector<std::array<i32, 3>>;
+        const Stored expected = charged ? Stored{{1, HERO, 4}} : Stored{};
+        EXPECT_EQ(stored, expected);
+    }
+    Hero_Item_Hooks = {};
 }
 
 }  // namespace
