@@ -42,6 +42,9 @@ struct BuildHooks {
     void (*addBuildingToBase)(i32 team, K2Object* structure) = nullptr;
     void (*letDoWork)(i32 team) = nullptr;
     void (*refreshPlacementCursor)() = nullptr;
+    // The mothership that trains its escorts takes a finished one aboard as
+    // its part of that number.
+    void (*attachPart)(K2Object* mothership, K2Object* part, i32 which) = nullptr;
     // A special item goes back to the team's store under the hero's kind.
     void (*addHeroItem)(i32 team, i32 heroKind, i32 item) = nullptr;
 
