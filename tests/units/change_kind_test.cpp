@@ -38,6 +38,8 @@ class ChangingUnit : public PlaceUnit {
   public:
     using PlaceUnit::PlaceUnit;
     using Unit::currentOrder;
+    using Unit::experience;
+    using Unit::level;
     using Unit::mp;
     using Unit::newOrder;
     using Unit::orderPhase;
@@ -344,6 +346,23 @@ TEST_F(ChangeKind, AChangedHeroGivesItsSpecialItemsBackToTheTeam) {
         EXPECT_EQ(stored, expected);
     }
     Hero_Item_Hooks = {};
+}
+
+// A unit of some level takes the level its experience earns against the
+// new kind's costs (51 here): twice them for level 1, five times for 2.
+TEST_F(ChangeKind, TheLevelFollowsTheExperienceAgainstTheNewCosts) {
+    const struct {
+        i32 level, experience, expected;
+    } cases[] = {{1, 101, 0}, {1, 102, 1}, {1, 254, 1}, {1, 255, 2}, {2, 101, 0}, {0, 999, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.experience);
+        ChangingUnit* u = Unit_Of(RECRUIT);
+        u->level = static_cast<u8>(c.level);
+        u->experience = static_cast<decltype(u->experience)>(c.experience);
+        u->Set_Kind(VETERAN);
+        ASSERT_EQ(u->ChangeElements(VETERAN), 1);
+        EXPECT_EQ(u->level, c.expected);
+    }
 }
 
 }  // namespace
