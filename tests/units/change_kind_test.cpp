@@ -151,7 +151,7 @@ TEST_F(ChangeKind, TheMobileCentreLosesItsMoverAsACommandCenter) {
 
 // In place, the copier (the kind with the Clone work) keeps its hit points
 // and takes the new kind once the work is done; on a cell under a raised
-// tile it starts nothing.
+// tile it starts nothing. A kind that refills its items starts doing so.
 TEST_F(ChangeKind, InPlaceItKeepsItsHitPointsAndNeverStartsUnderARaisedTile) {
     constexpr i32 COPIER = 1052;
     Define_Row(COPIER, {.hp = 60, .movement = 2});
@@ -204,7 +204,24 @@ TEST_F(ChangeKind, InPlaceItKeepsItsHitPointsAndNeverStartsUnderARaisedTile) {
         EXPECT_EQ(u->TestEffect(0x100, 0), 1);
         EXPECT_EQ(u->orderPhase, 0);
         EXPECT_EQ(Purse, (std::array<i32, 3>{1000, 1000, 1000})) << "in place costs nothing";
+        EXPECT_EQ(Task_Of(Keep_Job, u), nullptr);
     }
+    // A kind that refills its items starts its refill once changed in place.
+    constexpr i32 REFILLING = 1121;
+    Define_Row(REFILLING, {.hp = 60, .movement = 2});
+    ChangingUnit* u = Unit_Of(COPIER);
+    ASSERT_EQ(u->Place(Pack_XY(300, 300), 0), 1);
+    u->currentOrder = Cmd{};
+    u->currentOrder.code = ORDER_CHANGE_IN_PLACE;
+    u->currentOrder.team = 1;
+    u->currentOrder.unit = u->InstanceIndex();
+    u->currentOrder.param1 = REFILLING;
+    u->orderPhase = 1;
+    ASSERT_EQ(Fatal_Of([&] { u->CmdChangeInPlace(); }), 0) << SystemErrorText;
+    static_cast<StandInMutate*>(u->workOrders[WORK_CLONE])->state = 3;
+    ASSERT_EQ(Fatal_Of([&] { u->CmdChangeInPlace(); }), 0) << SystemErrorText;
+    EXPECT_EQ(u->ID(), REFILLING);
+    EXPECT_NE(Task_Of(Keep_Job, u), nullptr);
     Terrain_Tiles.TileAt = nullptr;
     Terrain_Tiles.tileCount = 0;
     world_test::g_tiles.clear();

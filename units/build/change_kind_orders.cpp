@@ -304,5 +304,6 @@ i32 Unit::CmdChangeInPlace() {
     ClearEffect(BIT_CHANGING_IN_PLACE, 0);
     Select();
     if (markerShown) Change_Panel(PANEL_CHANGED_IN_PLACE);
+    if (Is_Kind_Of(ID(), {1121, 1105})) Start_Item_Refill(0);
     return Change_Refused();
 }
