@@ -40,6 +40,7 @@ class ChangingUnit : public PlaceUnit {
     using Unit::currentOrder;
     using Unit::experience;
     using Unit::level;
+    using Unit::markerShown;
     using Unit::mp;
     using Unit::newOrder;
     using Unit::orderPhase;
@@ -230,7 +231,8 @@ TEST_F(ChangeKind, InPlaceItKeepsItsHitPointsAndNeverStartsUnderARaisedTile) {
 // A finished change takes the unit out of its group while its kind
 // changes, so the group sees it leave as the old kind and come back as the
 // new one; a mobile centre that becomes a command centre joins its team's
-// base and sends the idle workers to work; a shrunk unit stays shrunk.
+// base and sends the idle workers to work; a shrunk unit stays shrunk and
+// a selected one selected.
 TEST_F(ChangeKind, AFinishedChangeRegroupsTheUnitAndANewCentreJoinsTheBase) {
     static std::vector<std::string> events;
     events.clear();
@@ -248,6 +250,10 @@ TEST_F(ChangeKind, AFinishedChangeRegroupsTheUnitAndANewCentreJoinsTheBase) {
     };
     Build_Hooks.letDoWork = [](i32 team) { events.push_back("work " + std::to_string(team)); };
     Build_Hooks.refreshPlacementCursor = [] { events.push_back("cursor"); };
+    Unit_Hooks.addToSelection = [](K2Object*) { return 1; };
+    Unit_Hooks.removeFromSelection = [](K2Object*) { return 1; };
+    static std::vector<i32> panel;
+    Unit_Hooks.panelEvent = [](i32 e) { panel.push_back(e); };
     // Walkers.
     constexpr i32 WALKER = 1004, RUNNER = 1005;
     Define_Row(WALKER, {.hp = 60, .movement = 2});
@@ -267,10 +273,13 @@ TEST_F(ChangeKind, AFinishedChangeRegroupsTheUnitAndANewCentreJoinsTheBase) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.from);
         events.clear();
+        panel.clear();
         ChangingUnit* u = Unit_Of(c.from);
         u->SetPositionRaw(Pack_XY(100, 100), 0);
         u->AddRef(0, 0);  // the one the ending order gives back: it was given directly
         if (c.shrunk) u->SetEffect(0, 0x10);
+        u->JoinSelection();
+        ASSERT_EQ(u->markerShown, 1);
         ASSERT_EQ(Fatal_Of([&] { Order_Change(u, c.to); }), 0) << SystemErrorText;
         ASSERT_EQ(u->orderPhase, 2);
         static_cast<StandInMutate*>(u->workOrders[WORK_MUTATE])->state = 0;
@@ -279,6 +288,8 @@ TEST_F(ChangeKind, AFinishedChangeRegroupsTheUnitAndANewCentreJoinsTheBase) {
         EXPECT_EQ(u->GetKindCopy(), c.from);
         EXPECT_EQ(events, c.expected);
         EXPECT_FLOAT_EQ(u->GetScaleX(), c.scale);
+        EXPECT_EQ(u->markerShown, 1) << "still selected";
+        EXPECT_EQ(panel, (std::vector<i32>{19, 14}));
         EXPECT_EQ(u->TestEffect(0x800, 0), 0);
         EXPECT_EQ(u->orderPhase, 0);
     }

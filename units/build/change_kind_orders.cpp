@@ -242,6 +242,8 @@ i32 Unit::Finish_Change(i32 target) {
     if (!structure) Change_Done_Effect(this);
     i16 at[3];
     GetPosition(at);
+    // Off the map it leaves the local selection; it comes back to it.
+    const bool shown = markerShown != 0;
     RemoveIfInserted();
     // Out of its group while it changes, so the group counts it by its old
     // kind going and by its new kind coming back.
@@ -254,6 +256,7 @@ i32 Unit::Finish_Change(i32 target) {
     else
         PlaceEx(Pack_XY(at[0], at[1]), at[2]);
     if (group && Build_Hooks.joinGroup) Build_Hooks.joinGroup(group, this);
+    if (shown) JoinSelection();
     Select();
     if (!structure) Change_Done_Unit(this);
     if (markerShown) Change_Panel(PANEL_KIND_CHANGED);
@@ -293,6 +296,7 @@ i32 Unit::CmdChangeInPlace() {
     const i16 keptHP = hp, keptMP = mp;
     i16 at[3];
     GetPosition(at);
+    const bool shown = markerShown != 0;
     RemoveIfInserted();
     kindCopy = static_cast<u16>(ID());
     id = static_cast<u16>(currentOrder.param1);
@@ -300,6 +304,7 @@ i32 Unit::CmdChangeInPlace() {
     hp = keptHP;
     mp = keptMP;
     PlaceEx(Pack_XY(at[0], at[1]), GetLayer() == 1 ? at[2] + AIR_RISE : at[2]);
+    if (shown) JoinSelection();
     SetEffect(BIT_CHANGED_IN_PLACE, 0);
     ClearEffect(BIT_CHANGING_IN_PLACE, 0);
     Select();
