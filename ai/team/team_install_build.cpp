@@ -1,5 +1,7 @@
-// The teams' limits, purse, technology and heroes in production, as
-// construction, production, research and the change of kind reach them.
+// The teams' limits, purse, technology, heroes in production, groups,
+// bases and hero items, as construction, production, research and the
+// change of kind reach them.
+#include "ai/team/group.h"
 #include "ai/team/hero_in_production.h"
 #include "ai/team/team.h"
 #include "ai/team/team_install.h"
@@ -36,5 +38,22 @@ void Install_Team_Build_Hooks() {
     Build_Hooks.unitLimitUse = GetUnitLimitUse;
     Build_Hooks.addBuiltStats = [](i32 team, K2Object* unit) {
         if (TeamRecord* t = Team_At(team)) t->AddBuiltStats(unit);
+    };
+    Build_Hooks.leaveGroup = [](K2Object* unit) -> void* {
+        auto* group = static_cast<Group*>(unit->GetGroupInfo());
+        if (group) group->RemoveUnit(unit);
+        return group;
+    };
+    Build_Hooks.joinGroup = [](void* group, K2Object* unit) {
+        static_cast<Group*>(group)->AddUnit(unit);
+    };
+    Build_Hooks.addBuildingToBase = [](i32 team, K2Object* structure) {
+        if (TeamRecord* t = Team_At(team)) t->AddBuildingToBase(structure);
+    };
+    Build_Hooks.letDoWork = [](i32 team) {
+        if (TeamRecord* t = Team_At(team)) t->LetDoWork();
+    };
+    Build_Hooks.addHeroItem = [](i32 team, i32 heroKind, i32 item) {
+        if (TeamRecord* t = Team_At(team)) t->AddHeroItem(item, heroKind);
     };
 }

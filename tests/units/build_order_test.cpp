@@ -46,8 +46,10 @@ class WorkerUnit : public PlaceUnit {
   public:
     using PlaceUnit::PlaceUnit;
     using Unit::builder;
+    using Unit::carrierIndex;
     using Unit::currentOrder;
     using Unit::orderPhase;
+    using Unit::ridingFlag;
     using Unit::target1;
 };
 
@@ -179,6 +181,46 @@ TEST_F(BuildOrders, ANewOrderLeavesTheStructureWaitingAndBuildAtResumesIt) {
     EXPECT_EQ(second->target1.unit, site);
     Run_Ticks(10);
     EXPECT_GT(site->GetHP(), counter);
+}
+
+// A rider builds from its carrier: given the order its carrier hands on,
+// it walks the carrier to the spot and the carrier's distance counts, with
+// 70 pixels of reach.
+TEST_F(BuildOrders, ARiderBuildsFromItsCarrierWithin70Pixels) {
+    for (i32 off : {71, 70}) {
+        SCOPED_TRACE(off);
+        const i32 row = off == 71 ? 100 : 400;  // the first carrier still stands
+        WorkerUnit* carrier = Worker(100, row);
+        WorkerUnit* rider = Worker(300, row);
+        rider->ridingFlag = 1;
+        rider->carrierIndex = static_cast<i16>(carrier->InstanceIndex());
+        // As the carrier hands it on to its rider.
+        Cmd c{};
+        c.delivery = CMD_NO_FORWARD;
+        c.code = ORDER_BUILD;
+        c.team = 1;
+        c.unit = rider->InstanceIndex();
+        c.param1 = HOUSING_KIND;
+        c.x = 200;
+        c.y = 200;
+        rider->SetCmd(&c);
+        Run_Ticks(2);
+        auto* walk = static_cast<ArrivingMover*>(carrier->GetMover());
+        ASSERT_EQ(rider->orderPhase, 2);
+        EXPECT_EQ(walk->moves, 1) << "the carrier walks";
+        EXPECT_EQ(static_cast<ArrivingMover*>(rider->GetMover())->moves, 0);
+        carrier->SetPositionRaw(Pack_XY(walk->to[0] + off, walk->to[1]), 0);
+        rider->Process();
+        if (off == 71) {
+            EXPECT_EQ(rider->orderPhase, 0);
+            EXPECT_EQ(rider->target1.unit, nullptr);
+            continue;
+        }
+        auto* site = static_cast<Unit*>(rider->target1.unit);
+        ASSERT_NE(site, nullptr);
+        EXPECT_EQ(site->GetBuilderIndex(), rider->InstanceIndex());
+        EXPECT_EQ(Work_Of(rider)->starts, 1);
+    }
 }
 
 }  // namespace

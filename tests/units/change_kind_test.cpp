@@ -7,28 +7,49 @@
 #include <array>
 
 #include "tests/units/economy_fixture.h"
+#include "tests/units/weapon_set_fixture.h"
+#include "tests/world/world_fixture.h"
 #include "units/build/build_orders.h"
+#include "units/unit/hero_item_inventory.h"
+#include "units/weapon/create_weapon.h"
+#include "world/map/terrain_tiles.h"
 
 using namespace place_test;
 
 namespace {
 
+// The Mutate and Clone work: it starts when asked, counts its starts and
+// reports the state the test gives it (2 running, 3 done).
 class StandInMutate : public StandInOrderWork {
   public:
-    i32 Start(i32) override { return 1; }
+    i32 Start(i32) override {
+        ++starts;
+        return 1;
+    }
     void SetTargetId(i32 id) override { target = id; }
-    i32 GetState() override { return 2; }
+    i32 GetState() override { return state; }
     i32 TargetId() override { return target; }
     i32 target = 0;
+    i32 starts = 0;
+    i32 state = 2;
 };
 
 class ChangingUnit : public PlaceUnit {
   public:
     using PlaceUnit::PlaceUnit;
     using Unit::currentOrder;
+    using Unit::experience;
+    using Unit::level;
+    using Unit::markerShown;
     using Unit::mp;
     using Unit::newOrder;
     using Unit::orderPhase;
+    using Unit::workOrders;
+    // What the change orders do before they change the elements.
+    void Set_Kind(i32 to) {
+        kindCopy = static_cast<u16>(ID());
+        id = static_cast<u16>(to);
+    }
 };
 
 constexpr i32 RECRUIT = 1001;
@@ -127,6 +148,249 @@ TEST_F(ChangeKind, TheMobileCentreLosesItsMoverAsACommandCenter) {
     ChangingUnit* walker = Unit_Of(RECRUIT);
     ASSERT_EQ(walker->ChangeElements(VETERAN), 1);
     EXPECT_NE(walker->GetMover(), nullptr) << "a mover of the new kind";
+}
+
+// In place, the copier (the kind with the Clone work) keeps its hit points
+// and takes the new kind once the work is done; on a cell under a raised
+// tile it starts nothing. A kind that refills its items starts doing so.
+TEST_F(ChangeKind, InPlaceItKeepsItsHitPointsAndNeverStartsUnderARaisedTile) {
+    constexpr i32 COPIER = 1052;
+    Define_Row(COPIER, {.hp = 60, .movement = 2});
+    for (bool raised : {false, true}) {
+        SCOPED_TRACE(raised);
+        // The unit stands at (100, 100): terrain cell (1, 3).
+        world_test::g_tiles.clear();
+        if (raised) {
+            world_test::TileTraits tile;
+            tile.def = &world_test::g_raised;
+            world_test::g_tiles.push_back(std::make_unique<world_test::TestTile>(1, 3, tile));
+            ASSERT_EQ(Terrain_IndexTile(1, 3, 0), 1);
+        }
+        Terrain_Tiles.TileAt = world_test::Tile_At;
+        Terrain_Tiles.tileCount = static_cast<i32>(world_test::g_tiles.size());
+        ChangingUnit* u = Unit_Of(COPIER);
+        // The raised tile keeps a placed unit off the cell: the test puts
+        // it there.
+        if (raised)
+            u->SetPositionRaw(Pack_XY(100, 100), 0);
+        else
+            ASSERT_EQ(u->Place(Pack_XY(100, 100), 0), 1);
+        u->hp = 30;
+        u->currentOrder = Cmd{};
+        u->currentOrder.code = ORDER_CHANGE_IN_PLACE;
+        u->currentOrder.team = 1;
+        u->currentOrder.param1 = VETERAN;
+        u->orderPhase = 1;
+        u->newOrder = 0;
+        u->CmdChangeInPlace();
+        auto* clone = static_cast<StandInMutate*>(u->workOrders[WORK_CLONE]);
+        ASSERT_NE(clone, nullptr);
+        if (raised) {
+            EXPECT_EQ(clone->starts, 0);
+            EXPECT_EQ(u->orderPhase, 0);
+            EXPECT_EQ(u->TestEffect(0x4000, 0), 0);
+            EXPECT_EQ(u->ID(), COPIER);
+            continue;
+        }
+        EXPECT_EQ(clone->starts, 1);
+        EXPECT_EQ(u->orderPhase, 2);
+        EXPECT_EQ(u->TestEffect(0x4000, 0), 1);
+        u->CmdChangeInPlace();
+        EXPECT_EQ(u->ID(), COPIER) << "not before the work is done";
+        clone->state = 3;
+        u->CmdChangeInPlace();
+        EXPECT_EQ(u->ID(), VETERAN);
+        EXPECT_EQ(u->hp, 30) << "kept, not scaled";
+        EXPECT_EQ(u->TestEffect(0x4000, 0), 0);
+        EXPECT_EQ(u->TestEffect(0x100, 0), 1);
+        EXPECT_EQ(u->orderPhase, 0);
+        EXPECT_EQ(Purse, (std::array<i32, 3>{1000, 1000, 1000})) << "in place costs nothing";
+        EXPECT_EQ(Task_Of(Keep_Job, u), nullptr);
+    }
+    // A kind that refills its items starts its refill once changed in place.
+    constexpr i32 REFILLING = 1121;
+    Define_Row(REFILLING, {.hp = 60, .movement = 2});
+    ChangingUnit* u = Unit_Of(COPIER);
+    ASSERT_EQ(u->Place(Pack_XY(300, 300), 0), 1);
+    u->currentOrder = Cmd{};
+    u->currentOrder.code = ORDER_CHANGE_IN_PLACE;
+    u->currentOrder.team = 1;
+    u->currentOrder.unit = u->InstanceIndex();
+    u->currentOrder.param1 = REFILLING;
+    u->orderPhase = 1;
+    ASSERT_EQ(Fatal_Of([&] { u->CmdChangeInPlace(); }), 0) << SystemErrorText;
+    static_cast<StandInMutate*>(u->workOrders[WORK_CLONE])->state = 3;
+    ASSERT_EQ(Fatal_Of([&] { u->CmdChangeInPlace(); }), 0) << SystemErrorText;
+    EXPECT_EQ(u->ID(), REFILLING);
+    EXPECT_NE(Task_Of(Keep_Job, u), nullptr);
+    Terrain_Tiles.TileAt = nullptr;
+    Terrain_Tiles.tileCount = 0;
+    world_test::g_tiles.clear();
+}
+
+// A finished change takes the unit out of its group while its kind
+// changes, so the group sees it leave as the old kind and come back as the
+// new one; a mobile centre that becomes a command centre joins its team's
+// base and sends the idle workers to work; a shrunk unit stays shrunk and
+// a selected one selected.
+TEST_F(ChangeKind, AFinishedChangeRegroupsTheUnitAndANewCentreJoinsTheBase) {
+    static std::vector<std::string> events;
+    events.clear();
+    static i32 group = 0;
+    Build_Hooks.leaveGroup = [](K2Object* unit) -> void* {
+        events.push_back("leave " + std::to_string(unit->ID()));
+        return &group;
+    };
+    Build_Hooks.joinGroup = [](void* g, K2Object* unit) {
+        events.push_back(std::string(g == &group ? "join " : "join elsewhere ") +
+                         std::to_string(unit->ID()));
+    };
+    Build_Hooks.addBuildingToBase = [](i32 team, K2Object* s) {
+        events.push_back("base " + std::to_string(team) + " " + std::to_string(s->ID()));
+    };
+    Build_Hooks.letDoWork = [](i32 team) { events.push_back("work " + std::to_string(team)); };
+    Build_Hooks.refreshPlacementCursor = [] { events.push_back("cursor"); };
+    Unit_Hooks.addToSelection = [](K2Object*) { return 1; };
+    Unit_Hooks.removeFromSelection = [](K2Object*) { return 1; };
+    static std::vector<i32> panel;
+    Unit_Hooks.panelEvent = [](i32 e) { panel.push_back(e); };
+    // Walkers.
+    constexpr i32 WALKER = 1004, RUNNER = 1005;
+    Define_Row(WALKER, {.hp = 60, .movement = 2});
+    Define_Row(RUNNER, {.hp = 100, .ki = 30, .movement = 2});
+    Define_Row(1127, {.hp = 300, .movement = 2});
+    Define_Row(1555, {.hp = 1500});
+    const struct {
+        i32 from, to;
+        bool shrunk;
+        std::vector<std::string> expected;
+        float scale;
+    } cases[] = {
+        {WALKER, RUNNER, false, {"leave 1004", "join 1005"}, 0.85f},
+        {WALKER, RUNNER, true, {"leave 1004", "join 1005"}, 0.85f * 0.7f},
+        {1127, 1555, false, {"leave 1127", "join 1555", "base 1 1555", "work 1", "cursor"}, 1.2f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from);
+        events.clear();
+        panel.clear();
+        ChangingUnit* u = Unit_Of(c.from);
+        u->SetPositionRaw(Pack_XY(100, 100), 0);
+        u->AddRef(0, 0);  // the one the ending order gives back: it was given directly
+        if (c.shrunk) u->SetEffect(0, 0x10);
+        u->JoinSelection();
+        ASSERT_EQ(u->markerShown, 1);
+        ASSERT_EQ(Fatal_Of([&] { Order_Change(u, c.to); }), 0) << SystemErrorText;
+        ASSERT_EQ(u->orderPhase, 2);
+        static_cast<StandInMutate*>(u->workOrders[WORK_MUTATE])->state = 0;
+        ASSERT_EQ(Fatal_Of([&] { u->cmdChange(); }), 0) << SystemErrorText;
+        EXPECT_EQ(u->ID(), c.to);
+        EXPECT_EQ(u->GetKindCopy(), c.from);
+        EXPECT_EQ(events, c.expected);
+        EXPECT_FLOAT_EQ(u->GetScaleX(), c.scale);
+        EXPECT_EQ(u->markerShown, 1) << "still selected";
+        EXPECT_EQ(panel, (std::vector<i32>{19, 14}));
+        EXPECT_EQ(u->TestEffect(0x800, 0), 0);
+        EXPECT_EQ(u->orderPhase, 0);
+    }
+}
+
+// The turret pair keeps its weapon's mode across the change (3 when the
+// old set had no such weapon); any other unit keeps the map weapon it had
+// picked up, in slot 0 of its new set.
+TEST_F(ChangeKind, TheNewWeaponSetKeepsTheTurretModeAndAPickedUpWeapon) {
+    constexpr i32 PAIR_WEAPON = 2526, PAIR_BASE = 1126, PAIR_HEAD = 1129;
+    constexpr i32 PLAIN_WEAPON = 2001, MAP_WEAPON = 2002, BULLET = 3001;
+    weapon_set_test::Define_Bullet(BULLET);
+    weapon_set_test::Define_Weapon({.id = PAIR_WEAPON});
+    weapon_set_test::Define_Weapon({.id = PLAIN_WEAPON});
+    weapon_set_test::Define_Weapon({.id = MAP_WEAPON, .kind = 2});  // one that lies on the map
+    weapon_set_test::Define_Armed(PAIR_BASE, {{0, PAIR_WEAPON}});
+    weapon_set_test::Define_Armed(PAIR_HEAD, {{0, PAIR_WEAPON}});
+    weapon_set_test::Define_Armed(RECRUIT, {{0, PLAIN_WEAPON}});
+    weapon_set_test::Define_Armed(VETERAN, {{0, PLAIN_WEAPON}});
+    Unit_Hooks.createAttacker = CreateWeaponSet;
+
+    for (i32 from : {PAIR_BASE, PAIR_HEAD}) {
+        ChangingUnit* u = Unit_Of(from);
+        auto* set = static_cast<Attacker*>(u->GetAttacker());
+        ASSERT_NE(set, nullptr);
+        set->WeaponAt(0)->SetState(from == PAIR_BASE ? 1 : 2);
+        const i32 to = from == PAIR_BASE ? PAIR_HEAD : PAIR_BASE;
+        u->Set_Kind(to);
+        ASSERT_EQ(u->ChangeElements(to), 1);
+        auto* next = static_cast<Attacker*>(u->GetAttacker());
+        ASSERT_NE(next, set);
+        EXPECT_EQ(next->WeaponAt(0)->GetState(), from == PAIR_BASE ? 1 : 2);
+    }
+
+    ChangingUnit* u = Unit_Of(RECRUIT);
+    auto* set = static_cast<Attacker*>(u->GetAttacker());
+    Weapon* found = Create_Weapon(MAP_WEAPON);
+    ASSERT_NE(found, nullptr);
+    ASSERT_EQ(set->SetSpecialWeapon(u, found), 1);
+    u->Set_Kind(VETERAN);
+    ASSERT_EQ(u->ChangeElements(VETERAN), 1);
+    auto* next = static_cast<Attacker*>(u->GetAttacker());
+    EXPECT_EQ(next->WeaponAt(0), found);
+    EXPECT_EQ(next->IsPickedUp(), 1);
+    EXPECT_NE(next->GetParked(), nullptr) << "the new kind's own weapon waits parked";
+}
+
+// A hero's charged special weapon goes back to its team's item store under
+// the hero's kind; an uncharged one does not.
+TEST_F(ChangeKind, AChangedHeroGivesItsSpecialItemsBackToTheTeam) {
+    constexpr i32 HERO = 1003, PLAIN_WEAPON = 2001, SPECIAL_WEAPON = 2002, BULLET = 3001;
+    constexpr i32 SPECIAL_FLAGS = 0x2001;
+    weapon_set_test::Define_Bullet(BULLET);
+    weapon_set_test::Define_Weapon({.id = PLAIN_WEAPON});
+    weapon_set_test::Define_Weapon({.id = SPECIAL_WEAPON, .kind = 2});
+    weapon_set_test::Define_Armed(HERO, {{0, PLAIN_WEAPON}});
+    weapon_set_test::Define_Armed(VETERAN, {{0, PLAIN_WEAPON}});
+    Unit_Hooks.createAttacker = CreateWeaponSet;
+    Hero_Item_Hooks.specialWeaponOfItem = [](i32 item, i32* weapon, i32* mask) {
+        if (item != 4) return 0;
+        *weapon = SPECIAL_WEAPON;
+        *mask = SPECIAL_FLAGS;
+        return 1;
+    };
+    static std::vector<std::array<i32, 3>> stored;
+    stored.clear();
+    Build_Hooks.addHeroItem = [](i32 team, i32 hero, i32 item) {
+        stored.push_back({team, hero, item});
+    };
+    for (bool charged : {true, false}) {
+        SCOPED_TRACE(charged);
+        stored.clear();
+        ChangingUnit* u = Unit_Of(HERO);
+        auto* set = static_cast<Attacker*>(u->GetAttacker());
+        Weapon* special = Create_Weapon(SPECIAL_WEAPON);
+        if (charged) special->SetChargeFlags(SPECIAL_FLAGS);
+        ASSERT_EQ(set->AddWeapon(special), 1);
+        u->Set_Kind(VETERAN);
+        ASSERT_EQ(u->ChangeElements(VETERAN), 1);
+        using Stored = std::vector<std::array<i32, 3>>;
+        const Stored expected = charged ? Stored{{1, HERO, 4}} : Stored{};
+        EXPECT_EQ(stored, expected);
+    }
+    Hero_Item_Hooks = {};
+}
+
+// A unit of some level takes the level its experience earns against the
+// new kind's costs (51 here): twice them for level 1, five times for 2.
+TEST_F(ChangeKind, TheLevelFollowsTheExperienceAgainstTheNewCosts) {
+    const struct {
+        i32 level, experience, expected;
+    } cases[] = {{1, 101, 0}, {1, 102, 1}, {1, 254, 1}, {1, 255, 2}, {2, 101, 0}, {0, 999, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.experience);
+        ChangingUnit* u = Unit_Of(RECRUIT);
+        u->level = static_cast<u8>(c.level);
+        u->experience = static_cast<decltype(u->experience)>(c.experience);
+        u->Set_Kind(VETERAN);
+        ASSERT_EQ(u->ChangeElements(VETERAN), 1);
+        EXPECT_EQ(u->level, c.expected);
+    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "tests/support/demo_install.h"
 #include "tests/units/motion_fixture.h"
 #include "tools/demo/demo_data.h"
+#include "units/unit/hero_kinds.h"
 
 using namespace motion_test;
 
@@ -45,6 +46,7 @@ TEST_F(DemoDefs, TheDemoDatabaseLoadsWithItsMotions) {
         SCOPED_TRACE(t.group);
         EXPECT_EQ(GetTribeById(t.worker), t.group);
         EXPECT_EQ(GetTribeById(t.fighter), t.group);
+        EXPECT_EQ(IsHeroKind(t.fighter), 0) << "an ordinary fighting kind";
         EXPECT_EQ(GetTribeById(t.commandCentre), t.group);
         const ObjectDef* fighter = Load_Definition(static_cast<u16>(t.fighter));
         const ObjectDef* weapon = Load_Definition(static_cast<u16>(fighter->GetWeaponId(0)));

@@ -170,6 +170,33 @@ TEST_F(ProductionQueue, AFlyerAppears120HigherThanAGroundUnit) {
     EXPECT_EQ(walker->GetTeam(), 1);
 }
 
+// The mothership keeps what it trains aboard: off the map, loaded, its
+// carrier the mothership, taken as part 2.
+TEST_F(ProductionQueue, AMothershipTakesItsProductAboard) {
+    static std::vector<std::array<K2Object*, 2>> parts;
+    static i32 which = 0;
+    parts.clear();
+    Build_Hooks.attachPart = [](K2Object* ship, K2Object* part, i32 n) {
+        parts.push_back({ship, part});
+        which = n;
+    };
+    PlaceUnit* ship = Make(1104, {.hp = 900, .movement = 2});
+    ship->AddRef(0, 0);
+    ASSERT_EQ(ship->Place(Pack_XY(400, 400), 0), 1);
+    auto* line = static_cast<Producer*>(ship->GetProducer());
+    ASSERT_NE(line, nullptr);
+    ASSERT_EQ(line->Make(TRAINEE), 1);
+    ASSERT_GT(Run_Until_Made(TRAINEE, 20), 0);
+    ASSERT_EQ(parts.size(), 1u);
+    EXPECT_EQ(parts[0][0], ship);
+    EXPECT_EQ(which, 2);
+    K2Object* escort = parts[0][1];
+    EXPECT_EQ(escort->ID(), TRAINEE);
+    EXPECT_EQ(escort->IsLoaded(), 1);
+    EXPECT_EQ(escort->IsInserted(), 0);
+    EXPECT_EQ(escort->GetCarrierIndex(), ship->InstanceIndex());
+}
+
 TEST_F(ProductionQueue, StunAndAChangeOfKindPauseWithoutLoss) {
     for (i32 bit : {0x20, 0x800}) {
         SCOPED_TRACE(bit);

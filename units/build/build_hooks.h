@@ -1,8 +1,9 @@
 // What construction, production, research and the change of kind call of
 // the code above the units: the teams' limits, purse and technology, the
-// heroes in production and the images they show. Empty, every limit has
-// room, nothing is refunded, no technology is known, no hero is made and
-// no image is shown.
+// heroes in production, the groups and bases, the hero item store and the
+// images they show. Empty, every limit has room, nothing is refunded, no
+// technology is known, no hero is made, no unit is in a group or base, no
+// item is stored and no image is shown.
 #pragma once
 
 #include "platform/types.h"
@@ -30,6 +31,22 @@ struct BuildHooks {
     // What one unit of the kind uses of the population, large-monster and
     // tower limits: 1, or 0 when it has no definition.
     i32 (*unitLimitUse)(i32 id, i32* population, i32* large, i32* towers) = nullptr;
+
+    // The computer players' groups: the unit leaves its group (which is
+    // returned, null when it is in none) and joins it again, counted by its
+    // kind each time.
+    void* (*leaveGroup)(K2Object* unit) = nullptr;
+    void (*joinGroup)(void* group, K2Object* unit) = nullptr;
+    // A new command centre joins its team's base, the team's idle workers go
+    // to work and the placement cursor is drawn again.
+    void (*addBuildingToBase)(i32 team, K2Object* structure) = nullptr;
+    void (*letDoWork)(i32 team) = nullptr;
+    void (*refreshPlacementCursor)() = nullptr;
+    // The mothership that trains its escorts takes a finished one aboard as
+    // its part of that number.
+    void (*attachPart)(K2Object* mothership, K2Object* part, i32 which) = nullptr;
+    // A special item goes back to the team's store under the hero's kind.
+    void (*addHeroItem)(i32 team, i32 heroKind, i32 item) = nullptr;
 
     // An image effect started at a map point (packed x, y) and height: 0
     // when the image cannot be made.

@@ -1,16 +1,24 @@
 // A unit made a unit of another kind in place: its definition and all that
 // comes from it (mover, weapons, motion, shadow, marker), its hit and magic
 // points scaled into the new maximum, its level and scale.
+#include <climits>
 #include <cstdio>
 
 #include "core/defs/definitions.h"
 #include "core/defs/object_def.h"
+#include "core/shell/game_players.h"
 #include "engine/base/game_services.h"
+#include "units/build/build_hooks.h"
 #include "units/motion/motion_cache.h"
+#include "units/unit/hero_item_inventory.h"
 #include "units/unit/hero_kinds.h"
+#include "units/unit/kind_sets.h"
 #include "units/unit/unit.h"
 #include "units/unit/unit_consts.h"
 #include "units/unit/unit_hooks.h"
+#include "units/unit/unit_place_hooks.h"
+#include "units/weapon/attacker.h"
+#include "units/weapon/weapon.h"
 #include "world/registry/destealth_units.h"
 
 namespace {
@@ -19,6 +27,27 @@ constexpr i32 KIND_MCC = 1127;
 constexpr i32 KIND_COMMAND_CENTER = 1555;
 constexpr i32 KIND_WALKER_FORM = 1116;
 constexpr i32 KIND_DETECTOR_FORM = 1117;
+// The two kinds of the turret pair and the weapon whose mode they keep (3
+// when there is none).
+constexpr i32 KIND_TURRET_BASE = 1126;
+constexpr i32 KIND_TURRET_HEAD = 1129;
+constexpr i32 TURRET_PAIR_WEAPON = 2526;
+constexpr i32 TURRET_MODE_NONE = 3;
+// The kinds a copier hides in for ever when it changes into them.
+constexpr i32 KIND_HIDDEN_COPY_A = 1021;
+constexpr i32 KIND_HIDDEN_COPY_B = 1106;
+constexpr u32 KEPT_WEAPON_REF = 99995104;
+constexpr i32 SPECIAL_ITEMS = 6;
+
+// The special item a charged weapon stands for: 0 when none.
+i32 Item_Of_Special_Weapon(i32 weaponId, i32 flags) {
+    for (i32 item = 1; item <= SPECIAL_ITEMS; ++item) {
+        i32 id = 0, mask = 0;
+        if (GetSpecialWeaponOfItem(item, &id, &mask) && id == weaponId && mask == flags)
+            return item;
+    }
+    return 0;
+}
 
 // value x newMax / oldMax, truncated; the new maximum when there was none.
 i32 Scaled(i32 value, i32 newMax, i32 oldMax) {
@@ -72,19 +101,18 @@ void Unit::Change_Vitals(const ObjectDef* old, i32 id) {
     mp = static_cast<i16>(mp > newMP ? newMP : Scaled(mp, newMP, oldMP));
 }
 
+// A kind with no unit definition changes nothing: 0.
 i32 Unit::ChangeElements(i32 id) {
-    ObjectDef* next = Load_Definition(static_cast<u16>(id));
+    if (!Is_Unit_Definition(id)) return 0;
+    ObjectDef* next = Find_Definition(id);
     ObjectDef* old = Find_Definition(kindCopy);
     definition = next;
     Change_Mover(id);
 
-    if (attacker) {
-        attacker->StopCurrent();
-        attacker->ReleaseAll();
-        delete attacker;
-        attacker = nullptr;
-    }
-    SetAttacker(Unit_Hooks.createAttacker ? Unit_Hooks.createAttacker(definition, 0) : nullptr);
+    const KeptWeapons kept = Change_Weapons();
+    if (kindCopy == KIND_COPIER && Is_Kind_Of(ID(), {KIND_HIDDEN_COPY_A, KIND_HIDDEN_COPY_B}) &&
+        Unit_Place_Hooks.startCloak)
+        Unit_Place_Hooks.startCloak(this, INT_MAX, 0);
 
     if (kindCopy == KIND_WALKER_FORM && id == KIND_DETECTOR_FORM) AddDeStealthUnit(this);
     if (kindCopy == KIND_DETECTOR_FORM && id == KIND_WALKER_FORM && detector)
@@ -112,6 +140,62 @@ i32 Unit::ChangeElements(i32 id) {
     GetUnitScaleById(ID(), &sx, &sy);
     SetScale(sx, sy);
     SetProperty();
+    if (team >= MAX_TEAMS) return 1;
+    for (i32 i = 0; i < kept.charged; ++i) {
+        const i32 item = Item_Of_Special_Weapon(kept.weapons[i].id, kept.weapons[i].flags);
+        if (item != 0 && Build_Hooks.addHeroItem) Build_Hooks.addHeroItem(team, kindCopy, item);
+    }
     if (Unit_Hooks.equipHeroItems) Unit_Hooks.equipHeroItems(team, this);
     return 1;
+}
+
+// The old weapon set gives way to one of the new definition. The turret
+// pair's weapon keeps its mode; a hero's item weapons leave its item slots
+// and its charged weapons are noted, to go back to the team's store; any
+// other unit keeps the map weapon it picked up.
+Unit::KeptWeapons Unit::Change_Weapons() {
+    KeptWeapons kept;
+    auto* old = dynamic_cast<Attacker*>(attacker);
+    const bool turret = Is_Kind_Of(ID(), {KIND_TURRET_BASE, KIND_TURRET_HEAD});
+    const bool hero = IsHeroKind(kindCopy) != 0;
+    i32 turretMode = TURRET_MODE_NONE;
+    Weapon* special = nullptr;
+    if (old && turret) {
+        const i32 slot = old->FindSlotById(TURRET_PAIR_WEAPON);
+        if (slot >= 0 && old->WeaponAt(slot)) turretMode = old->WeaponAt(slot)->GetState();
+    } else if (old && hero) {
+        for (i32 slot = 0; slot < ATTACKER_SLOTS; ++slot) {
+            Weapon* w = old->WeaponAt(slot);
+            if (!w) continue;
+            const i32 flags = w->GetChargeFlags();
+            if (slot > 0) RemoveItemObject(w->InstanceIndex());
+            if (slot == 0 && flags != 0) RemoveWeaponCharge(flags);
+            if (flags != 0 && kept.charged < ATTACKER_SLOTS)
+                kept.weapons[kept.charged++] = {w->ID(), flags};
+        }
+    } else if (old && old->IsPickedUp() && old->WeaponAt(0)) {
+        // A reference of its own keeps the weapon alive between the set
+        // that lets it go and the set that takes it.
+        Weapon* held = old->WeaponAt(0);
+        held->AddRef(0, KEPT_WEAPON_REF);
+        special = old->DropOnDeath();
+        if (!special) held->Release(0, KEPT_WEAPON_REF);
+    }
+    if (attacker) {
+        attacker->StopCurrent();
+        attacker->ReleaseAll();
+        delete attacker;
+        attacker = nullptr;
+    }
+    SetAttacker(Unit_Hooks.createAttacker ? Unit_Hooks.createAttacker(definition, 0) : nullptr);
+    auto* next = dynamic_cast<Attacker*>(attacker);
+    if (turret && next) {
+        const i32 slot = next->FindSlotById(TURRET_PAIR_WEAPON);
+        if (slot >= 0 && next->WeaponAt(slot)) next->WeaponAt(slot)->SetState(turretMode);
+    }
+    if (special) {
+        if (next) next->SetSpecialWeapon(this, special);
+        special->Release(0, KEPT_WEAPON_REF);
+    }
+    return kept;
 }

@@ -1,14 +1,20 @@
 // Orders 5000 (change into another kind through the Mutate work) and 5003
-// (change in place through the Clone work), and the limit message of a
-// refused change.
+// (change in place through the Clone work), what a change shows and plays,
+// and the limit message of a refused change.
+#include <cstdio>
+
 #include "core/defs/definitions.h"
 #include "core/defs/object_def.h"
+#include "core/shell/fatal_error.h"
+#include "core/tables/game_tables.h"
+#include "engine/base/game_services.h"
 #include "units/build/build_bits.h"
 #include "units/build/build_hooks.h"
 #include "units/build/build_orders.h"
 #include "units/unit/kind_sets.h"
 #include "units/unit/unit.h"
 #include "units/unit/unit_consts.h"
+#include "units/unit/unit_hit.h"
 #include "units/unit/unit_hooks.h"
 #include "units/unit/unit_place_hooks.h"
 #include "world/map/map.h"
@@ -18,6 +24,9 @@ namespace {
 constexpr i32 MSG_CHANGE_BLOCKED = 28071;
 constexpr i32 CLONE_DONE = 3;
 constexpr i32 AIR_RISE = 120;
+constexpr i32 SOUND_IN_PLACE = 450;
+constexpr i32 EFFECT_IN_PLACE_START = 26;
+constexpr i32 EFFECT_IN_PLACE_DONE = 82;
 
 bool Changes_Free(i32 kind) {
     return Is_Kind_Of(
@@ -39,6 +48,88 @@ void Add_Limit(i32 team, i32 kind, i32 delta) {
 
 void Change_Panel(i32 event) {
     if (Unit_Hooks.panelEvent) Unit_Hooks.panelEvent(event);
+}
+
+constexpr i32 KIND_CHANGE_CENTRE = 1555;
+constexpr i32 CHANGE_STRUCTURE_KINDS = 1500;
+// Mask 2: the unit is shrunk or grown; the tall giant's definition flags.
+constexpr i32 CHANGED_SHRUNK = 0x10;
+constexpr i32 CHANGED_GROWN = 0x2;
+constexpr i32 TALL_CHANGED_FLAGS = 32;
+constexpr float CHANGED_SHRINK = 0.7f;
+constexpr i32 CHANGE_DONE_EFFECT_FIRST = 78;
+
+void Change_Sound(Unit* u, i32 sound) {
+    if (Unit_Place_Hooks.playUnitSound) Unit_Place_Hooks.playUnitSound(sound, u);
+}
+
+// The image over a changing unit; one that cannot be made is fatal.
+void Change_Image(Unit* u, i32 image) {
+    if (!Build_Hooks.startImageAt) return;
+    i16 at[3];
+    u->GetPosition(at);
+    if (Build_Hooks.startImageAt(image, Pack_XY(at[0], at[1]), at[2])) return;
+    std::snprintf(SystemErrorText, sizeof SystemErrorText,
+                  "new Unit(%d) ERROR in Unit::cmdChange(%d)\n", 0, u->ID());
+    System_Error_Msg(50051);
+}
+
+i32 Tribe3_Image(i32 kind) {
+    if (Is_Kind_Of(kind, {1109, 1135})) return 14109;
+    if (Is_Kind_Of(kind, {1126, 1129})) return 14126;
+    if (Is_Kind_Of(kind, {1127, 1555})) return 14127;
+    return 0;
+}
+
+void Change_Start_Effects(Unit* u) {
+    const i32 kind = u->ID();
+    const bool unit = kind < CHANGE_STRUCTURE_KINDS;
+    switch (GetTribeById(kind)) {
+        case 1:
+            Change_Sound(u, 434);
+            Show_Effect_Code(u, 7);
+            break;
+        case 2:
+            if (Is_Kind_Of(kind, {1116, 1117})) {
+                Change_Image(u, 14117);
+                Change_Sound(u, 436);
+                break;
+            }
+            Change_Sound(u, unit ? 436 : 435);
+            Show_Effect_Code(u, unit ? 8 : 10);
+            break;
+        case 3: {
+            const i32 copy = u->GetKindCopy();
+            Change_Sound(u, Is_Kind_Of(copy, {1126, 1129})   ? 467
+                            : Is_Kind_Of(copy, {1127, 1555}) ? 438
+                                                             : 437);
+            if (const i32 image = Tribe3_Image(kind)) Change_Image(u, image);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void Change_Done_Effect(Unit* u) {
+    const i32 tribe = GetTribeById(u->ID());
+    if (tribe >= 1 && tribe <= 3) Show_Effect_Code(u, CHANGE_DONE_EFFECT_FIRST + tribe - 1);
+}
+
+void Change_Done_Unit(Unit* u) {
+    const i32 team = u->GetTeam();
+    if (u->ID() == KIND_CHANGE_CENTRE) {
+        if (Build_Hooks.addBuildingToBase) Build_Hooks.addBuildingToBase(team, u);
+        if (Build_Hooks.letDoWork) Build_Hooks.letDoWork(team);
+        if (Build_Hooks.refreshPlacementCursor) Build_Hooks.refreshPlacementCursor();
+    }
+    if (u->TestEffect(0, CHANGED_SHRUNK))
+        u->SetScale(u->GetScaleX() * CHANGED_SHRINK, u->GetScaleY() * CHANGED_SHRINK);
+    if (u->TestEffect(0, CHANGED_GROWN)) {
+        const ObjectDef* d = u->GetDefinition();
+        const float factor = d && d->GetFlags() == TALL_CHANGED_FLAGS ? 2.0f : 1.5f;
+        u->SetScale(u->GetScaleX() * factor, u->GetScaleY() * factor);
+    }
 }
 
 }  // namespace
@@ -70,30 +161,35 @@ i32 Unit::cmdChange() {
             Unit_Hooks.showMessageToPlayer(currentOrder.team, MSG_CHANGE_BLOCKED);
         newOrder = 1;
     }
-    if (newOrder || ID() == target) {
-        if (effects1 & BIT_CHANGING) {
-            WorkOrder* m = workOrders[WORK_MUTATE];
-            const i32 pending = m ? static_cast<u16>(m->TargetId()) : 0;
-            if (ID() != KIND_COPIER && pending) Move_Change_Limits(pending, -1);
-            if (pending && !Changes_Free(pending)) {
-                const ObjectDef* d = Load_Definition(static_cast<u16>(pending));
-                if (Build_Hooks.addResources)
-                    Build_Hooks.addResources(team, d->GetKiCost(), d->GetOreCost(),
-                                             d->GetFoodCost());
-            }
-        }
-        ClearEffect(BIT_CHANGING, 0);
-        if (holdCount != 0) return 0;
-        End_Order_Now();
-        Select();
-        return 1;
-    }
+    if (newOrder || ID() == target) return Change_Interrupted();
     if (orderPhase == 1) return Start_Change(target);
     return Finish_Change(target);
 }
 
+// The change ends unmade: the limit counts moved at its start go back and
+// a target that cost anything is refunded.
+i32 Unit::Change_Interrupted() {
+    if (effects1 & BIT_CHANGING) {
+        WorkOrder* m = workOrders[WORK_MUTATE];
+        const i32 pending = m ? static_cast<u16>(m->TargetId()) : 0;
+        if (ID() != KIND_COPIER && pending) Move_Change_Limits(pending, -1);
+        const ObjectDef* d = pending ? Find_Definition(pending) : nullptr;
+        if (d && !Changes_Free(pending) && Build_Hooks.addResources)
+            Build_Hooks.addResources(team, d->GetKiCost(), d->GetOreCost(), d->GetFoodCost());
+    }
+    ClearEffect(BIT_CHANGING, 0);
+    if (holdCount != 0) return 0;
+    End_Order_Now();
+    Select();
+    return 1;
+}
+
 i32 Unit::Start_Change(i32 target) {
-    const ObjectDef* d = Load_Definition(static_cast<u16>(target));
+    // An order that reached the unit without the command list's check (a
+    // struck worker's own request, a paired change) may name a kind with
+    // no definition: refused before anything is paid or counted.
+    if (!Is_Unit_Definition(target)) return Change_Refused();
+    const ObjectDef* d = Find_Definition(target);
     const i32 own = ID();
     if (Is_Plain_Unit(own) && Population_Of(own) < d->GetPopulation()) {
         Add_Limit(team, own, -Population_Of(own));
@@ -129,18 +225,29 @@ i32 Unit::Start_Change(i32 target) {
         if (own < 1500 && own != KIND_COPIER) Move_Change_Limits(target, 1);
     }
     if (markerShown) Change_Panel(PANEL_SHOWN_CHANGED);
+    if (changeable) Change_Start_Effects(this);
     return 1;
 }
 
 i32 Unit::Finish_Change(i32 target) {
     WorkOrder* m = workOrders[WORK_MUTATE];
     if (m && m->GetState() != 0) return 1;
+    if (!Is_Unit_Definition(target)) {
+        newOrder = 1;
+        return Change_Interrupted();
+    }
     const bool structure = IsStructure() != 0;
     if (!structure && ID() != KIND_COPIER) Move_Change_Limits(target, -1);
     ClearEffect(BIT_CHANGING, 0);
+    if (!structure) Change_Done_Effect(this);
     i16 at[3];
     GetPosition(at);
+    // Off the map it leaves the local selection; it comes back to it.
+    const bool shown = markerShown != 0;
     RemoveIfInserted();
+    // Out of its group while it changes, so the group counts it by its old
+    // kind going and by its new kind coming back.
+    void* group = Build_Hooks.leaveGroup ? Build_Hooks.leaveGroup(this) : nullptr;
     kindCopy = static_cast<u16>(ID());
     id = static_cast<u16>(target);
     ChangeElements(target);
@@ -148,7 +255,10 @@ i32 Unit::Finish_Change(i32 target) {
         ProcessBuild(Pack_XY(at[0], at[1]), at[2], 0, 1);
     else
         PlaceEx(Pack_XY(at[0], at[1]), at[2]);
+    if (group && Build_Hooks.joinGroup) Build_Hooks.joinGroup(group, this);
+    if (shown) JoinSelection();
     Select();
+    if (!structure) Change_Done_Unit(this);
     if (markerShown) Change_Panel(PANEL_KIND_CHANGED);
     return Change_Refused();
 }
@@ -161,6 +271,7 @@ i32 Unit::CmdChangeInPlace() {
         return 1;
     }
     if (orderPhase == 1) {
+        if (!Is_Unit_Definition(currentOrder.param1)) return Change_Refused();
         i16 at[3];
         GetPosition(at);
         if (CurrentMap && CurrentMap->CellHasRaisedTile(at[0] / 64, at[1] / 32))
@@ -170,13 +281,22 @@ i32 Unit::CmdChangeInPlace() {
         if (!clone || !clone->Start(currentOrder.param1)) return Change_Refused();
         Deselect();
         SetEffect(BIT_CHANGING_IN_PLACE, 0);
+        if (Unit_Place_Hooks.playUnitSound) Unit_Place_Hooks.playUnitSound(SOUND_IN_PLACE, this);
+        Show_Effect_Code(this, EFFECT_IN_PLACE_START);
         return 1;
     }
     WorkOrder* clone = workOrders[WORK_CLONE];
     if (!clone || clone->GetState() != CLONE_DONE) return 1;
+    if (!Is_Unit_Definition(currentOrder.param1)) {
+        ClearEffect(BIT_CHANGING_IN_PLACE, 0);
+        Select();
+        return Change_Refused();
+    }
+    Show_Effect_Code(this, EFFECT_IN_PLACE_DONE);
     const i16 keptHP = hp, keptMP = mp;
     i16 at[3];
     GetPosition(at);
+    const bool shown = markerShown != 0;
     RemoveIfInserted();
     kindCopy = static_cast<u16>(ID());
     id = static_cast<u16>(currentOrder.param1);
@@ -184,9 +304,11 @@ i32 Unit::CmdChangeInPlace() {
     hp = keptHP;
     mp = keptMP;
     PlaceEx(Pack_XY(at[0], at[1]), GetLayer() == 1 ? at[2] + AIR_RISE : at[2]);
+    if (shown) JoinSelection();
     SetEffect(BIT_CHANGED_IN_PLACE, 0);
     ClearEffect(BIT_CHANGING_IN_PLACE, 0);
     Select();
     if (markerShown) Change_Panel(PANEL_CHANGED_IN_PLACE);
+    if (Is_Kind_Of(ID(), {1121, 1105})) Start_Item_Refill(0);
     return Change_Refused();
 }

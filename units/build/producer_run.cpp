@@ -26,6 +26,7 @@ namespace {
 
 constexpr i32 FLYER_RISE = 120;
 constexpr i32 KIND_MOBILE_PRODUCER = 1104;
+constexpr i32 ESCORT_PART = 2;
 
 i32 Faction_Sound(i32 kind, i32 first) {
     const i32 tribe = GetTribeById(kind);
@@ -116,6 +117,7 @@ void ProductionRecord::Finish_Item() {
         made->ClearOrders();
         made->RemoveIfInserted();
         made->SetLoaded(1);
+        if (Build_Hooks.attachPart) Build_Hooks.attachPart(owner, made, ESCORT_PART);
         made->SetCarrierIndex(owner->InstanceIndex());
     }
     RemoveAt(0);

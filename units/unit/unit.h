@@ -468,8 +468,9 @@ class Unit : public K2ObjChild {
     i32 CmdResearch();
     i32 CmdCancelResearch();
     i32 CmdCancelUpgrade();
-    // Change of kind: the unit becomes a unit of kind id in place, and the
-    // orders 5000 and 5003 that run it.
+    // Change of kind: the unit becomes a unit of kind id in place (0, and
+    // nothing changed, when id names no unit definition), and the orders
+    // 5000 and 5003 that run it.
     i32 ChangeElements(i32 id);
     i32 cmdChange();
     i32 CmdChangeInPlace();
@@ -639,8 +640,18 @@ class Unit : public K2ObjChild {
     // The change of kind's steps.
     void Change_Mover(i32 id);
     void Change_Vitals(const ObjectDef* old, i32 id);
+    // A hero's charged weapons, as definition id and charge flags, noted as
+    // its weapon set changes.
+    struct KeptWeapons {
+        struct Charged {
+            i32 id, flags;
+        } weapons[8] = {};
+        i32 charged = 0;
+    };
+    KeptWeapons Change_Weapons();
     void Move_Change_Limits(i32 target, i32 sign);
     i32 Change_Refused();
+    i32 Change_Interrupted();
     i32 Start_Change(i32 target);
     i32 Finish_Change(i32 target);
     void Advance_Construction(i32 total);
