@@ -16,6 +16,7 @@
 #include "core/sched/scheduler.h"
 #include "core/shell/shell_globals.h"
 #include "tests/sim/save_run.h"
+#include "tests/sim/task_count.h"
 #include "tools/demo/demo_orders.h"
 #include "units/status/strike.h"
 #include "units/unit/unit.h"
@@ -36,14 +37,6 @@ Unit* First_Unit(i32 team, i32 skip = 0) {
             return static_cast<Unit*>(o);
     }
     return nullptr;
-}
-
-i32 Tasks_Of(i32 jobId) {
-    const JobFn job = LookupByID(jobId);
-    Task* t = MajorScheduler->head;
-    i32 n = 0;
-    for (i32 i = 0; i < MajorScheduler->taskCount; ++i, t = t->next) n += t->job == job;
-    return n;
 }
 
 // The units marked by a strike, by instance index.

@@ -12,6 +12,7 @@
 #include "core/shell/shell_globals.h"
 #include "tests/sim/altered_save.h"
 #include "tests/sim/save_run.h"
+#include "tests/sim/task_count.h"
 #include "tests/sim/task_battle.h"
 #include "tests/support/demo_install.h"
 #include "tests/support/temp_dir.h"
@@ -30,14 +31,6 @@ constexpr u32 TASKS_START = 250;
 constexpr u32 TURN_START = 290;  // the horse's rider still turns at the save
 constexpr u32 TASKS_SAVE_TICK = 300;
 constexpr u32 TASKS_END_TICK = 1300;
-
-i32 Tasks_Of(i32 job) {
-    i32 n = 0;
-    Task* t = MajorScheduler->head;
-    for (i32 i = 0; t && i < MajorScheduler->taskCount; ++i, t = t->next)
-        if (Job_Id_Of(t->job) == job) ++n;
-    return n;
-}
 
 // The script orders the camps' first units: the n-th live fighter of team
 // 0 after them, by instance order.
