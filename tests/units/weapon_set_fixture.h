@@ -168,46 +168,6 @@ class Shot : public K2Object {
     i32 modifier = 0;
 };
 
-// A weapon lying on the map, as the map weapons will be: its charge flags,
-// and an instance index when listed (hero item slots name weapons by it).
-class MapWeapon : public Weapon {
-  public:
-    explicit MapWeapon(i32 id, bool listed = false) : Weapon(id) {
-        if (listed) index = New_Instance(this);
-    }
-    ~MapWeapon() override {
-        if (index >= 0) RemoveFromInstTbl(index);
-    }
-    i32 InstanceIndex() override { return index; }
-    i32 IsWeapon() override { return 1; }
-    i32 IsInserted() override { return onMap; }
-    i32 RemoveFromMap() override {
-        onMap = 0;
-        return 1;
-    }
-    i32 Insert2Map() override {
-        onMap = 1;
-        return 1;
-    }
-    i32 Place(u32 xy, i32) override {
-        onMap = 1;
-        at[0] = Packed_X(xy);
-        at[1] = Packed_Y(xy);
-        return 1;
-    }
-    void MarkDefault() override { isDefault = 1; }
-    void ClearDefault() override { isDefault = 0; }
-    i32 IsDefault() override { return isDefault; }
-    i32 GetChargeFlags() override { return charges; }
-    void SetChargeFlags(i32 bits) override { charges |= bits; }
-    void ClearChargeFlags(i32 bits) override { charges &= ~bits; }
-    i32 onMap = 1;
-    i32 isDefault = 0;
-    i32 at[2] = {-1, -1};
-    i32 charges = 0;
-    i32 index = -1;
-};
-
 class WeaponSetEnv : public unit_test::UnitEnv {
   protected:
     void SetUp() override {
