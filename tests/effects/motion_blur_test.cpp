@@ -293,6 +293,41 @@ TEST_F(BlurSave, ATrailLoadsAndSavesTheSameBytes) {
     EXPECT_TRUE(test_support::Keep_Fuzz_Seed("fximg", "blur.bin", std::string(1, '\2') + block));
 }
 
+// A trail whose job ended, or one that never started, has no target and
+// waits to be freed: it is saved so and loads; a running one without its
+// target does not.
+TEST_F(BlurSave, AnEndedOrUnstartedTrailLoadsWithoutItsTarget) {
+    BlurTarget* t = Target();
+    t->unit = 1;
+    MotionBlur* b = Start(t);
+    Run_Ticks(3);
+    t->moving = 0;
+    Run_Ticks(1);
+    ASSERT_EQ(b->Running(), FXIMG_FINISHED);
+    ASSERT_EQ(b->GetAttachedTarget(), nullptr);
+    const std::string block = Save_One(*b);
+    ASSERT_EQ(Load_One(block), 1);
+    EXPECT_EQ(Save_One(*loaded), block);
+
+    auto* unstarted = new MotionBlur(1);
+    ASSERT_EQ(unstarted->StartBlur(Record(new BlurTarget(1, 1, {}))), 0);
+    const std::string empty = Save_One(*unstarted);
+    ASSERT_EQ(Load_One(empty), 1);
+    EXPECT_EQ(Save_One(*loaded), empty);
+
+    MotionBlur* running = Start(Target());
+    Run_Ticks(2);
+    const std::string alive = Save_One(*running);
+    // The image effect's owner flag and index, before its motion byte, the
+    // trail's 40 bytes and its history: the flag 0 and no index.
+    const size_t ownerWord = alive.size() - 5 * 4 * 6 - 40 - 1 - 8;
+    std::string orphan = alive;
+    const i32 none = 0;
+    std::memcpy(&orphan[ownerWord], &none, 4);
+    orphan.erase(ownerWord + 4, 4);
+    EXPECT_EQ(Load_One(orphan), 0);
+}
+
 TEST_F(BlurSave, BadTrailFieldsFailTheLoad) {
     MotionBlur* b = Start(Target());
     Run_Ticks(3);
