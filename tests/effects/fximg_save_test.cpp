@@ -156,6 +156,14 @@ TEST_F(FXImgSave, ALoadTakesFramesUpToTheCutsCount) {
         e->frame = static_cast<i16>(frame);
         EXPECT_EQ(Load_One(Save_One(*e)), loads);
     }
+    // Started on a cut its motion lacks, an effect never had frames: it
+    // saves and loads so.
+    Effect* bare = Make(FOUR);
+    ASSERT_EQ(bare->Start(Pack_XY(40, 50), 2, 7, 1, 1, FXIMG_PLAY_ONCE, 1), 1);
+    ASSERT_EQ(bare->frameCount, 0);
+    const std::string block = Save_One(*bare);
+    ASSERT_EQ(Load_One(block), 1);
+    EXPECT_EQ(Save_One(*static_cast<FXImg*>(loaded)), block);
 }
 
 TEST_F(FXImgSave, TheLoaderMakesThePlainMemberSmokeBlurAndWreckAndRefusesOtherTypes) {
