@@ -7,9 +7,11 @@
 
 #include "core/defs/definitions.h"
 #include "core/sched/job_registry.h"
+#include "core/shape/shape.h"
 #include "effects/sfx/sfx_cntrl.h"
 #include "effects/sfx/sfx_starters.h"
 #include "engine/base/game_services.h"
+#include "engine/base/rect.h"
 #include "engine/memory/heap.h"
 
 namespace {
@@ -80,8 +82,10 @@ i32 MotionBlur::Process() {
         running = FXIMG_FINISHED;
         return 1;
     }
-    // A unit that stops or a target that dies ends the trail without a fade.
+    // A unit that stops or a target that dies ends the trail without a fade;
+    // the unit's next start of movement starts its effect again.
     if ((owner->IsUnit() && !owner->IsMoving()) || owner->GetLifeState() == LIFE_DEAD) {
+        owner->SetMovementFlag(0);
         running = FXIMG_FINISHED;
         return 1;
     }
@@ -99,7 +103,10 @@ i32 MotionBlur::Process() {
     const size_t record = static_cast<size_t>(pointsPerRecord) * 3;
     std::memmove(&history[record], &history[0], static_cast<size_t>(inUse) * record * sizeof(i16));
     if (running == FXIMG_FADING) {
-        if (++faded >= inUse - 1) running = FXIMG_FINISHED;
+        if (++faded >= inUse - 1) {
+            owner->SetMovementFlag(0);
+            running = FXIMG_FINISHED;
+        }
         return 1;
     }
     Take_Points();
@@ -107,10 +114,35 @@ i32 MotionBlur::Process() {
     return 1;
 }
 
+// A key-shaped trail follows the middle of the blur's own box with its key
+// shape on, its points strung down from there by their x.
+bool MotionBlur::Take_Key_Points(i32 count) {
+    if (!key.shape || !shape) return false;
+    u32 ul = 0;
+    u32 lr = 0;
+    shape->AttachKeyShape(key.shape);
+    shape->GetBox(heading, scaleX, scaleY, &ul, &lr);
+    shape->DetachKeyShape();
+    i16 p[3];
+    owner->GetPosition(p);
+    const i32 fx = p[0] + (Point_X(ul) + Point_X(lr)) / 2;
+    const i32 fy = p[1] + (Point_Y(ul) + Point_Y(lr)) / 2;
+    const float scale = static_cast<float>(spread) * 0.01f;
+    for (i32 j = 0; j < count; ++j) {
+        i16* q = &history[static_cast<size_t>(j) * 3];
+        const i32 along = static_cast<i32>(scale * static_cast<float>(q[0]));
+        q[0] = static_cast<i16>(fx);
+        q[1] = static_cast<i16>(fy + along);
+    }
+    SetPosition(Pack_XY(fx, fy), 0);
+    return true;
+}
+
 void MotionBlur::Take_Points() {
     i32 count = 0;
     owner->BlurShape(history, pointsPerRecord, &count);
     if (count < 0 || count > pointsPerRecord) count = pointsPerRecord;
+    if (Take_Key_Points(count)) return;
     i16 p[3];
     owner->GetPosition(p);
     const float h = owner->GetHeading();

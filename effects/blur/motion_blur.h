@@ -41,6 +41,8 @@ class MotionBlur : public FXImg {
     i32 Row_Capacity() const;
     // The target's blur points into record 0, around the follow point.
     void Take_Points();
+    // The follow point of a blur with a key shape: false without one.
+    bool Take_Key_Points(i32 count);
     // A zeroed history of capacity x points records from the game heap;
     // false when the heap has no room.
     bool Make_History();

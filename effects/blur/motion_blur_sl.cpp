@@ -1,6 +1,7 @@
 // Saving and loading a trail. A load checks what the step and the drawing
-// rely on: the row's capacity, fewer records in use than that, no more
-// faded than in use, and a history no larger than a started trail's.
+// of a running trail rely on: its target, the row's capacity, fewer records
+// in use than that, no more faded than in use; and of any trail a history
+// no larger than a started trail's.
 #include "core/save/save_load_manager.h"
 #include "effects/blur/motion_blur.h"
 #include "engine/base/game_services.h"
@@ -31,11 +32,17 @@ i32 MotionBlur::DoSL(SaveLoadManager* s) {
         !s->SL4(&offset[2]))
         return 0;
     if (s->IsLoading()) {
-        if (!info.list || !owner || capacity != Row_Capacity() || inUse < 0 || inUse >= capacity ||
-            faded < 0 || faded > inUse || pointsPerRecord < 1)
+        if (!info.list || capacity < 0 || pointsPerRecord < 0 ||
+            static_cast<i64>(capacity) * pointsPerRecord > MOTION_BLUR_MAX_POINTS)
             return 0;
-        if (static_cast<i64>(capacity) * pointsPerRecord > MOTION_BLUR_MAX_POINTS) return 0;
-        if (!Make_History()) return 0;
+        // A trail whose job has ended, or one that never started, has let go
+        // of its target and waits off the map to be freed; only a running
+        // trail is stepped and drawn.
+        if (running != FXIMG_FINISHED &&
+            (!owner || capacity != Row_Capacity() || inUse < 0 || inUse >= capacity || faded < 0 ||
+             faded > inUse || pointsPerRecord < 1))
+            return 0;
+        if (capacity * pointsPerRecord > 0 && !Make_History()) return 0;
     }
     return s->SLLook(history, static_cast<u32>(capacity * pointsPerRecord * 6));
 }

@@ -75,6 +75,10 @@ class FXImg : public K2ObjChild {
     // 0 when it has nothing to follow.
     virtual i32 StartBlur(const SFXStartInfo&) { return 0; }
     virtual void SetProbeDistance(i32) {}
+    // How far past its cut's frame count the effect's own steps may carry
+    // the frame; the count itself is where a last play-once step or a
+    // backward start leaves it.
+    virtual i32 FramesPastCount() const { return 0; }
 
     // 1 started, 0 when the task could not be scheduled.
     i32 Start(u32 xy, i32 atZ, i32 actionRow, u8 drawMode, u8 minorRow, u8 playMode, i32 param);

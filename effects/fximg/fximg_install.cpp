@@ -43,6 +43,7 @@ void Install_FXImg() {
     Register_SFX_Starter(SFX_ANIMATION, Start_Animation_Row);
     Install_Smoke();
     Install_Motion_Blur();
+    Install_Wreck();
     Install_FXImg_Unit_Hooks();
 }
 

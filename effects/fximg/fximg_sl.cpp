@@ -1,6 +1,6 @@
 // Saving and loading an image effect. A load checks what the steps rely on:
-// a running state the jobs know, a saved owner that exists, and a current
-// cut that the motion has.
+// a running state the jobs know, a saved owner that exists, and a frame of
+// the current cut that the motion has.
 #include "core/defs/definitions.h"
 #include "core/instance/instance_table.h"
 #include "core/save/save_load_manager.h"
@@ -56,7 +56,9 @@ i32 FXImg::DoSL(SaveLoadManager* s) {
     if (!hasMotion) return 1;
     Take_Motion();
     if (!motion) return 0;
-    // The current shape is the saved cut's; the saved frame stays.
+    // The current shape is the saved cut's; the saved frame stays. A cut the
+    // motion lacks was never set, so the effect kept no frames.
     shape = motion->GetShape(action, minor, 1);
-    return shape != nullptr && frame >= 0 && frame < shape->GetFrameCount();
+    const i32 count = shape ? shape->GetFrameCount() : 0;
+    return frameCount == count && frame >= 0 && frame <= count + FramesPastCount();
 }

@@ -2,6 +2,7 @@
 
 #include "core/tables/sfx_tables.h"
 #include "effects/sfx/sfx_def.h"
+#include "effects/smoke/smoke_img.h"
 
 namespace {
 
@@ -123,15 +124,52 @@ constexpr SFXDef ROWS[] = {
     Fire(SFX_LIGHT_MAP, 112),
     Fire(SFX_LIGHT_LOCAL, 224),
     END,
+    // 26: a structure falling: the glow swelling over the ruin, and five
+    // puffs of it scattered about
+    {.Class_Tp = SFX_ANIMATION,
+     .Class_Ow = SFX_OWNER_NONE,
+     .ID = SFX_GLOW_DEFINITION,
+     .Time_LType = SFX_LOOP_TIME,
+     .Time_Value = 40,
+     .Size_S = 60,
+     .Color_SR = 255,
+     .Color_SG = 160,
+     .Color_SB = 80,
+     .Size_E = 140},
+    {.Class_Tp = SFX_SMOKE,
+     .Class_Ow = SFX_OWNER_NONE,
+     .ID = SFX_GLOW_DEFINITION,
+     .Time_LType = SFX_LOOP_COUNT,
+     .Time_Value = 5,
+     .Pos_X = SMOKE_SCATTER,
+     .Pos_Y = SMOKE_SCATTER,
+     .Size_S = 80,
+     .Color_SR = 120,
+     .Color_SG = 110,
+     .Color_SB = 100},
+    END,
+    // 29: the dust a wreck raises where it lands
+    {.Class_Tp = SFX_SMOKE,
+     .Class_Ow = SFX_OWNER_NONE,
+     .ID = SFX_GLOW_DEFINITION,
+     .Time_LType = SFX_LOOP_COUNT,
+     .Time_Value = 3,
+     .Pos_X = SMOKE_SCATTER,
+     .Size_S = 30,
+     .Color_SR = 150,
+     .Color_SG = 140,
+     .Color_SB = 120},
+    END,
 };
 
 constexpr SFXKeyedRow CODES[] = {
     {13, {&ROWS[0], nullptr}},  {14, {&ROWS[9], nullptr}},  {17, {&ROWS[3], nullptr}},
     {18, {&ROWS[9], nullptr}},  {21, {&ROWS[6], nullptr}},  {22, {&ROWS[9], nullptr}},
     {29, {&ROWS[11], nullptr}}, {35, {&ROWS[17], nullptr}}, {36, {&ROWS[20], nullptr}},
-    {37, {&ROWS[23], nullptr}}, {68, {&ROWS[17], nullptr}}, {69, {&ROWS[20], nullptr}},
-    {70, {&ROWS[23], nullptr}}, {81, {&ROWS[13], nullptr}}, {91, {&ROWS[15], nullptr}},
-    {0, {nullptr, nullptr}}};
+    {37, {&ROWS[23], nullptr}}, {39, {&ROWS[29], nullptr}}, {62, {&ROWS[26], nullptr}},
+    {67, {&ROWS[29], nullptr}}, {68, {&ROWS[17], nullptr}}, {69, {&ROWS[20], nullptr}},
+    {70, {&ROWS[23], nullptr}}, {73, {&ROWS[26], nullptr}}, {74, {&ROWS[26], nullptr}},
+    {81, {&ROWS[13], nullptr}}, {91, {&ROWS[15], nullptr}}, {0, {nullptr, nullptr}}};
 
 }  // namespace
 

@@ -11,6 +11,9 @@
 #include "core/tables/sfx_tables.h"
 #include "effects/sfx/sfx.h"
 #include "units/shadow/unit_shadow.h"
+#include "units/unit/hero_kinds.h"
+#include "units/unit/unit_hooks.h"
+#include "world/map/impact_hooks.h"
 #include "world/map/map.h"
 
 namespace {
@@ -22,6 +25,9 @@ constexpr i32 SHADOW_LIFT = 45;
 constexpr float SHADOW_DRIFT = -0.37037036f;
 constexpr u8 DRAW_SHATTER = 3;
 constexpr u8 DRAW_SHATTER_IN_PLACE = 4;
+constexpr u8 DRAW_FLING = 6;
+constexpr u16 WRECK_PROBE = 3;
+constexpr i32 ACTION_FALL = 1;
 
 // The map's size in pixels; none without a map.
 bool On_Map(i32 px, i32 py) {
@@ -37,6 +43,12 @@ class WreckShadow : public UnitShadow {
     explicit WreckShadow(K2Object* unit) : UnitShadow(unit) {}
     i32 GetShadowFlag() override { return 1; }
 };
+
+i32 Team_Colour(i32 team) {
+    u8 rgb[3] = {0, 0, 0};
+    if (!Unit_Hooks.teamColour || !Unit_Hooks.teamColour(team, rgb)) return 0;
+    return static_cast<i32>(u32(rgb[0]) | u32(rgb[1]) << 8 | u32(rgb[2]) << 16);
+}
 
 i32 Landing_Code(K2Object* o) {
     ObjectDef* d = o->GetDefinition();
@@ -64,6 +76,7 @@ i32 ShadowFXImg::Destroy() {
 i32 ShadowFXImg::StartWreck(u32 xy, i32 atZ, i32 actionRow, u8 mode, u8 minorRow, u8 play,
                             i32 param) {
     Start(xy, atZ, actionRow, mode, minorRow, play, param);
+    if (running == FXIMG_FINISHED) return 0;
     if (owner && owner->GetLayer() != 0) mirror = static_cast<u8>(Game_Random_Below(2));
     shadowScale = scaleX;
     if (shadow) shadow->Place(xy, atZ);
@@ -144,6 +157,37 @@ i32 ShadowFXImg::SetPosition(u32 xy, i32 newZ) {
         shadow->SetPosition(Pack_XY(nx, sy), newZ);
     }
     return result;
+}
+
+// The break-up's steps after the death animation's end, and the step that
+// ends the wreck: a wreck whose job has ended is saved until it is freed.
+i32 ShadowFXImg::FramesPastCount() const {
+    return WRECK_BREAK_STEPS + 1;
+}
+
+// The wreck plays the unit's own death cut: it is made of the unit's kind.
+// Started by the impact, it holds the unit and itself until its job ends.
+void Start_Falling_Body(K2Object* unit, i32 action) {
+    auto* wreck = new ShadowFXImg(unit->ID(), unit);
+    wreck->SetOwnerObject(unit);
+    float sx = 1.0f;
+    float sy = 1.0f;
+    GetUnitScaleById(unit->ID(), &sx, &sy);
+    wreck->SetScale(sx, sy);
+    i16 p[3];
+    unit->GetPosition(p);
+    const u8 mode = action == ACTION_FALL ? DRAW_FLING : 0;
+    if (!wreck->StartWreck(Pack_XY(p[0], p[1]), p[2], action, mode, 1, FXIMG_PLAY_ONCE, 0)) {
+        delete wreck;
+        return;
+    }
+    wreck->SetHeading(unit->GetHeading());
+    wreck->SetTeamColour(Team_Colour(unit->GetTeam()));
+    wreck->SetProbeDistance(WRECK_PROBE);
+}
+
+void Install_Wreck() {
+    Impact_Hooks.startFallingBody = Start_Falling_Body;
 }
 
 // The shadow is not saved: a loaded wreck falls without one.

@@ -21,8 +21,11 @@ class ShadowFXImg : public FXImg {
     K2Object* GetShadow() override { return shadow; }
     i32 GetMajorType() override { return MAJOR_SHADOWFXIMG; }
     void SetProbeDistance(i32 d) override { probeDistance = static_cast<u16>(d); }
+    // The break-up goes on stepping the frame past the death animation.
+    i32 FramesPastCount() const override;
+    void SetTeamColour(i32 c) { teamColour = c; }
 
-    // Always 1.
+    // 0 when its task could not be scheduled (nothing is placed), else 1.
     i32 StartWreck(u32 xy, i32 atZ, i32 actionRow, u8 mode, u8 minorRow, u8 play, i32 param);
 
     float ShadowScale() const { return shadowScale; }
@@ -41,3 +44,8 @@ class ShadowFXImg : public FXImg {
     float wreckPitch = 0.0f;
     float wreckRoll = 0.0f;
 };
+
+// The area impact's falling body of a dead unit, at its place with the
+// action (1 or 4).
+void Start_Falling_Body(K2Object* unit, i32 action);
+void Install_Wreck();

@@ -145,6 +145,27 @@ TEST_F(FXImgSave, EachDamagedFieldFailsTheLoad) {
     EXPECT_STREQ(SystemErrorText, "Load_Definition Error in FXImg::DoSL(4104)\n");
 }
 
+// A last play-once step leaves the frame on the count until the effect is
+// freed: that loads, a frame past it or below 0 does not.
+TEST_F(FXImgSave, ALoadTakesFramesUpToTheCutsCount) {
+    for (auto [frame, loads] :
+         {std::pair{0, 1}, std::pair{4, 1}, std::pair{5, 0}, std::pair{-1, 0}}) {
+        SCOPED_TRACE(frame);
+        Effect* e = Make(FOUR);
+        ASSERT_EQ(e->Start(Pack_XY(40, 50), 2, 1, 1, 1, FXIMG_PLAY_ONCE, 1), 1);
+        e->frame = static_cast<i16>(frame);
+        EXPECT_EQ(Load_One(Save_One(*e)), loads);
+    }
+    // Started on a cut its motion lacks, an effect never had frames: it
+    // saves and loads so.
+    Effect* bare = Make(FOUR);
+    ASSERT_EQ(bare->Start(Pack_XY(40, 50), 2, 7, 1, 1, FXIMG_PLAY_ONCE, 1), 1);
+    ASSERT_EQ(bare->frameCount, 0);
+    const std::string block = Save_One(*bare);
+    ASSERT_EQ(Load_One(block), 1);
+    EXPECT_EQ(Save_One(*static_cast<FXImg*>(loaded)), block);
+}
+
 TEST_F(FXImgSave, TheLoaderMakesThePlainMemberSmokeBlurAndWreckAndRefusesOtherTypes) {
     for (i32 built : {MAJOR_FXIMG, MAJOR_SMOKEIMG, MAJOR_MOTIONBLUR, MAJOR_SHADOWFXIMG}) {
         K2Object* made = MakeFXImg(3, built);
@@ -153,8 +174,7 @@ TEST_F(FXImgSave, TheLoaderMakesThePlainMemberSmokeBlurAndWreckAndRefusesOtherTy
         EXPECT_EQ(made->InstanceIndex(), -1);
         delete made;
     }
-    for (i32 later : {MAJOR_MARKERFXIMG, MAJOR_BATCHFXIMG})
-        EXPECT_EQ(MakeFXImg(3, later), nullptr);
+    for (i32 later : {MAJOR_MARKERFXIMG, MAJOR_BATCHFXIMG}) EXPECT_EQ(MakeFXImg(3, later), nullptr);
     EXPECT_EQ(Fatal_Of([] { MakeFXImg(3, MAJOR_UNIT); }), 89123);
     EXPECT_STREQ(SystemErrorText, "MakeFXImg ERROR[3][2]");
     EXPECT_EQ(Fatal_Of([] { FXImg e(9999, 1); }), 13000);

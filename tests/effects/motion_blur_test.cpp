@@ -26,9 +26,40 @@ class BlurTarget : public Owner {
     }
     i32 IsUnit() override { return unit; }
     i32 IsMoving() override { return moving; }
+    i32 GetMovementFlag() override { return movementFlag; }
+    void SetMovementFlag(i32 v) override { movementFlag = v; }
     std::vector<i16> points;
     i32 unit = 0;
     i32 moving = 1;
+    i32 movementFlag = 1;
+};
+
+// The box the blur's shape gives with its key shape on.
+class KeyBoxShape final : public Shape {
+  public:
+    i32 AttachKeyShape(Shape* k) override {
+        attached = k;
+        return 1;
+    }
+    i32 DetachKeyShape() override {
+        attached = nullptr;
+        return 1;
+    }
+    i32 GetBox(float, float, float, u32* ul, u32* lr) override {
+        if (!attached) return 0;
+        *ul = Pack_Point(-10, -40);
+        *lr = Pack_Point(30, 0);
+        return 1;
+    }
+    Shape* attached = nullptr;
+};
+
+// Gives a started trail a key shape and its own box shape.
+struct KeyedBlur : MotionBlur {
+    static void Key(MotionBlur* b, Shape* own, Shape* keyShape) {
+        b->*(&KeyedBlur::shape) = own;
+        (b->*(&KeyedBlur::key)).shape = keyShape;
+    }
 };
 
 struct Quad {
@@ -119,6 +150,7 @@ TEST_F(Blur, ACountedTrailGrowsTwentyTicksAndFadesThree) {
     EXPECT_EQ(b->Running(), FXIMG_FINISHED);
     EXPECT_EQ(b->GetRefCount(), 1);
     EXPECT_NE(std::find(Log.begin(), Log.end(), "owner 99991100"), Log.end());
+    EXPECT_EQ(t->movementFlag, 0) << "a faded trail lets the next movement start it again";
 }
 
 // Capacity 1 (also from Intensity:S 0): no record is ever in use and
@@ -176,6 +208,35 @@ TEST_F(Blur, PointsSitAroundTheTurnedFollowPoint) {
     EXPECT_EQ(p[2], 5);
 }
 
+// With a key shape the trail follows the middle of its own box, at the
+// target's place and z 0, and strings the points down by Intensity:E
+// hundredths of their x.
+TEST_F(Blur, AKeyShapedTrailFollowsTheMiddleOfItsBox) {
+    rows[0].Intensity_E = 50;
+    BlurTarget* t = new BlurTarget(100, 200, {10, 7, 5, -21, 0, 3});
+    MotionBlur* b = Start(t);
+    KeyBoxShape own;
+    KeyBoxShape keyShape;
+    KeyedBlur::Key(b, &own, &keyShape);
+    Run_Ticks(1);
+    ASSERT_EQ(b->InUse(), 1);
+    // The box (-10, -40)..(30, 0): its middle (10, -20).
+    const i16* p = b->Point(0, 0);
+    EXPECT_EQ(p[0], 110);
+    EXPECT_EQ(p[1], 180 + 5);
+    EXPECT_EQ(p[2], 5);
+    const i16* q = b->Point(0, 1);
+    EXPECT_EQ(q[0], 110);
+    EXPECT_EQ(q[1], 180 - 10);
+    i16 at[3];
+    b->GetPosition(at);
+    EXPECT_EQ(at[0], 110);
+    EXPECT_EQ(at[1], 180);
+    EXPECT_EQ(at[2], 0);
+    EXPECT_EQ(own.attached, nullptr) << "the key shape is taken off again";
+    KeyedBlur::Key(b, nullptr, nullptr);
+}
+
 // A unit that stops ends the trail the same tick, without a fade; a dead
 // target too.
 TEST_F(Blur, AStoppedUnitOrADeadTargetEndsTheTrailAtOnce) {
@@ -191,6 +252,7 @@ TEST_F(Blur, AStoppedUnitOrADeadTargetEndsTheTrailAtOnce) {
         Run_Ticks(1);
         EXPECT_EQ(b->Running(), FXIMG_FINISHED);
         EXPECT_EQ(b->Faded(), 0);
+        EXPECT_EQ(t->movementFlag, 0);
         b->Release(0, 0);
     }
 }
@@ -229,6 +291,41 @@ TEST_F(BlurSave, ATrailLoadsAndSavesTheSameBytes) {
     EXPECT_EQ(Save_One(*back), block);
     // The image-effect fuzz target loads a trail after a first byte of 2.
     EXPECT_TRUE(test_support::Keep_Fuzz_Seed("fximg", "blur.bin", std::string(1, '\2') + block));
+}
+
+// A trail whose job ended, or one that never started, has no target and
+// waits to be freed: it is saved so and loads; a running one without its
+// target does not.
+TEST_F(BlurSave, AnEndedOrUnstartedTrailLoadsWithoutItsTarget) {
+    BlurTarget* t = Target();
+    t->unit = 1;
+    MotionBlur* b = Start(t);
+    Run_Ticks(3);
+    t->moving = 0;
+    Run_Ticks(1);
+    ASSERT_EQ(b->Running(), FXIMG_FINISHED);
+    ASSERT_EQ(b->GetAttachedTarget(), nullptr);
+    const std::string block = Save_One(*b);
+    ASSERT_EQ(Load_One(block), 1);
+    EXPECT_EQ(Save_One(*loaded), block);
+
+    auto* unstarted = new MotionBlur(1);
+    ASSERT_EQ(unstarted->StartBlur(Record(new BlurTarget(1, 1, {}))), 0);
+    const std::string empty = Save_One(*unstarted);
+    ASSERT_EQ(Load_One(empty), 1);
+    EXPECT_EQ(Save_One(*loaded), empty);
+
+    MotionBlur* running = Start(Target());
+    Run_Ticks(2);
+    const std::string alive = Save_One(*running);
+    // The image effect's owner flag and index, before its motion byte, the
+    // trail's 40 bytes and its history: the flag 0 and no index.
+    const size_t ownerWord = alive.size() - 5 * 4 * 6 - 40 - 1 - 8;
+    std::string orphan = alive;
+    const i32 none = 0;
+    std::memcpy(&orphan[ownerWord], &none, 4);
+    orphan.erase(ownerWord + 4, 4);
+    EXPECT_EQ(Load_One(orphan), 0);
 }
 
 TEST_F(BlurSave, BadTrailFieldsFailTheLoad) {

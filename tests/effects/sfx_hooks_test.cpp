@@ -52,7 +52,8 @@ TEST_F(SfxHooks, GameRowsNameOnlyWhatTheDemoWritesAndOnlyTheirCodes) {
         const SFXDef* list = GetSFXDefByCode(code);
         const bool ours = code == 13 || code == 14 || code == 17 || code == 18 || code == 21 ||
                           code == 22 || code == 29 || (code >= 35 && code <= 37) ||
-                          (code >= 68 && code <= 70) || code == 81 || code == 91;
+                          (code >= 68 && code <= 70) || code == 81 || code == 91 || code == 39 ||
+                          code == 62 || code == 67 || code == 73 || code == 74;
         EXPECT_EQ(list != nullptr, ours) << code;
         if (!list) continue;
         for (const SFXDef* r = list; r->Class_Tp != SFX_NONE; ++r) {
@@ -62,11 +63,20 @@ TEST_F(SfxHooks, GameRowsNameOnlyWhatTheDemoWritesAndOnlyTheirCodes) {
             if (r->Class_Tp == SFX_TEXTURE_ANIM) {
                 EXPECT_EQ(i32{r->tex}, DEMO_GLOW) << code;
             }
+            if (r->Class_Tp == SFX_SMOKE || r->Class_Tp == SFX_ANIMATION) {
+                EXPECT_EQ(i32{r->ID}, DEMO_GLOW) << code;
+            }
         }
     }
     EXPECT_EQ(GetSFXDefByCode(29)->Class_Tp, SFX_FADE_IN);
     EXPECT_EQ(GetSFXDefByCode(81)->Class_Tp, SFX_TEXTURE_ANIM);
     EXPECT_EQ(GetSFXDefByCode(91)->Class_Tp, SFX_FLICKER);
+    // A falling structure swells and smokes; a wreck lands in dust.
+    for (i32 code : {62, 73, 74}) {
+        EXPECT_EQ(GetSFXDefByCode(code)[0].Class_Tp, SFX_ANIMATION) << code;
+        EXPECT_EQ(GetSFXDefByCode(code)[1].Class_Tp, SFX_SMOKE) << code;
+    }
+    for (i32 code : {39, 67}) EXPECT_EQ(GetSFXDefByCode(code)->Class_Tp, SFX_SMOKE) << code;
     // A structure's fires burn until it falls, the turrets' as the others'.
     for (i32 stage = 1; stage <= 3; ++stage) {
         const SFXDef* fire = GetSFXDefByCode(34 + stage);

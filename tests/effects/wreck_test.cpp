@@ -1,6 +1,8 @@
 // The falling wreck: a flyer's fall of 3 pixels a step, shrinking as it
 // goes; the in-place break-up of mirror 1; the end of a fall whose probe
 // point leaves the map; and its saved block without the shadow.
+#include <algorithm>
+
 #include "effects/wreck/shadow_fximg.h"
 #include "tests/effects/effect_save.h"
 #include "tests/effects/fximg_fixture.h"
@@ -13,7 +15,10 @@ namespace {
 class WreckAccess : public ShadowFXImg {
   public:
     explicit WreckAccess(u16 kind) : ShadowFXImg(kind, nullptr) {}
+    WreckAccess() = default;
     void SetMirror(u8 m) { mirror = m; }
+    using ShadowFXImg::frame;
+    using ShadowFXImg::frameCount;
 };
 
 class Wreck : public FXImgEnv {
@@ -107,6 +112,56 @@ TEST_F(Wreck, ASavedWreckLoadsWithoutItsShadowAndSavesTheSameBytes) {
                                      [&](SaveLoadManager* s) { return shortOne->SL(s); }),
               0);
     w->Destroy();
+}
+
+// A dead unit's wreck through its whole life, fall, landing, break-up past
+// the death animation and the step that ends it: each state it is in
+// between two steps loads and saves the same bytes, and the loaded one
+// steps on as the original.
+TEST_F(Wreck, EveryStateOfAWrecksLifeLoadsAndGoesOn) {
+    auto* unit = new Owner(1001, 300, 300, 30);
+    unit->AddRef(0, 0);
+    unit->Kill();
+    auto* w = new WreckAccess(FOUR);
+    w->AddRef(0, 0);
+    w->SetOwnerObject(unit);
+    ASSERT_EQ(w->StartWreck(Pack_XY(300, 300), 30, 1, 6, 1, FXIMG_PLAY_ONCE, 0), 1);
+    w->SetProbeDistance(3);
+    i32 furthest = 0;
+    for (i32 step = 0; step < 200; ++step) {
+        SCOPED_TRACE(step);
+        furthest = std::max<i32>(furthest, w->frame);
+        const auto save = [](K2Object* o) { return [o](SaveLoadManager* s) { return o->SL(s); }; };
+        const std::string block = effect_save::Save_Part(dir, save(w));
+        auto* back = static_cast<ShadowFXImg*>(MakeFXImg(0, MAJOR_SHADOWFXIMG));
+        ASSERT_EQ(effect_save::Load_Part(dir, block, save(back)), 1);
+        ASSERT_EQ(effect_save::Save_Part(dir, save(back)), block);
+        if (w->Running() == FXIMG_FINISHED) break;
+        EXPECT_EQ(back->Process(), w->Process());
+        EXPECT_EQ(effect_save::Save_Part(dir, save(back)), effect_save::Save_Part(dir, save(w)));
+    }
+    EXPECT_EQ(w->Running(), FXIMG_FINISHED);
+    EXPECT_EQ(furthest, 4 + 41);
+    w->Destroy();
+}
+
+// The frame a load takes: from 0 to the break-up's end past the count.
+TEST_F(Wreck, ALoadRefusesAFramePastTheBreakUp) {
+    for (auto [frame, loads] :
+         {std::pair{0, true}, std::pair{45, true}, std::pair{46, false}, std::pair{-1, false}}) {
+        SCOPED_TRACE(frame);
+        auto* w = new WreckAccess(FOUR);
+        w->AddRef(0, 0);
+        w->StartWreck(Pack_XY(300, 300), 0, 1, 6, 1, FXIMG_PLAY_ONCE, 0);
+        w->frame = static_cast<i16>(frame);
+        const std::string block =
+            effect_save::Save_Part(dir, [&](SaveLoadManager* s) { return w->SL(s); });
+        K2Object* back = MakeFXImg(0, MAJOR_SHADOWFXIMG);
+        EXPECT_EQ(
+            effect_save::Load_Part(dir, block, [&](SaveLoadManager* s) { return back->SL(s); }),
+            loads ? 1 : 0);
+        w->Destroy();
+    }
 }
 
 }  // namespace

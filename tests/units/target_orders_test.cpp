@@ -2,8 +2,10 @@
 // fire at a place, follow, capture, pick up and mount.
 #include <vector>
 
+#include "core/instance/instance_table.h"
 #include "tests/core/defs_fixture.h"
 #include "tests/units/move_order_fixture.h"
+#include "units/weapon/weapon.h"
 
 namespace order_test {
 namespace {
@@ -210,6 +212,131 @@ TEST_F(TargetOrders, MountLinksOnTheRidePointAndNotAwayFromIt) {
     away->Process();
     EXPECT_TRUE(Stands(away));
     EXPECT_EQ(g_links.size(), 1u);
+}
+
+// Order 4014: a unit walks to a weapon lying on the map and takes it when
+// its walk ends within reach; an order naming anything else, or a weapon
+// someone took meanwhile, ends without taking anything.
+constexpr i32 LYING_BLADE_KIND = 2012;
+
+// A weapon on the ground at a point, in the instance table.
+class LyingBlade : public Weapon {
+  public:
+    LyingBlade(i16 px, i16 py) : Weapon(LYING_BLADE_KIND) {
+        at[0] = px;
+        at[1] = py;
+        index = New_Instance(this);
+    }
+    ~LyingBlade() override { RemoveFromInstTbl(index); }
+    i32 InstanceIndex() override { return index; }
+    i32 IsWeapon() override { return 1; }
+    i32 IsInserted() override { return life == 0; }
+    i32 GetLifeState() override { return life; }
+    i16* GetPosition(i16* p) override {
+        p[0] = at[0];
+        p[1] = at[1];
+        p[2] = 0;
+        return p;
+    }
+    i32 AddRef(i32, u32) override { return ++refs; }
+    i32 Release(i32, u32) override { return --refs; }
+    i16 at[2];
+    i32 index = -1;
+    i32 life = 0;
+    i32 refs = 1;
+};
+
+// A weapon set that takes every weapon offered and notes it.
+class TakingSet : public WeaponSet {
+  public:
+    void SetOwner(Unit*) override {}
+    void ReleaseAll() override {}
+    i32 GetCount() override { return 1; }
+    K2Object* GetCurrentWeapon() override { return nullptr; }
+    i32 GetCurrentSlot() override { return 0; }
+    i32 SetCurrentSlot(i32) override { return 0; }
+    i32 GetWeaponId(i32) override { return 0; }
+    i32 SelectById(i32) override { return 1; }
+    i32 FindSlotById(i32) override { return 0; }
+    K2Object* FindWeaponById(i32) override { return nullptr; }
+    K2Object* GetWeapon(i32) override { return nullptr; }
+    i32 GetMaxRanges(i32*, i32*) override { return 0; }
+    i32 FindSlotByObjectId(i32) override { return -1; }
+    i32 GetCurrentWeaponMode() override { return 0; }
+    void AddUses(i32, i32) override {}
+    void StopCurrent() override {}
+    i32 SL(SaveLoadManager*) override { return 1; }
+    i32 RelinkTasks() override { return 1; }
+    bool CanPickup(bool) const override { return true; }
+    i32 Pickup(K2Object*, Weapon* w, bool) override {
+        taken.push_back(w);
+        return 1;
+    }
+    std::vector<Weapon*> taken;
+};
+
+class PickUpWeapon : public MoveOrderEnv {
+  protected:
+    void SetUp() override {
+        MoveOrderEnv::SetUp();
+        Register_Definition(LYING_BLADE_KIND, &blade);
+    }
+    Walker* Armed(i16 px, i16 py) {
+        auto* u = new Walker(WALKER, px, py);
+        set = new TakingSet();
+        u->SetAttacker(set);
+        return u;
+    }
+    bool Stands(TestUnit* u) {
+        return Tick_When([&] { return u->currentOrder.code == ORDER_STAND; }) != 0;
+    }
+    StandInDef blade{LYING_BLADE_KIND};
+    TakingSet* set = nullptr;
+};
+
+TEST_F(PickUpWeapon, AUnitWalksToALyingWeaponAndTakesIt) {
+    auto* w = new LyingBlade(200, 100);
+    Walker* u = Armed(100, 100);
+    Give(u, ORDER_PICK_UP_WEAPON, 0, 0, w->InstanceIndex());
+    ASSERT_TRUE(Stands(u));
+    EXPECT_GT(u->X(), 150) << "it walked up to the weapon";
+    ASSERT_EQ(set->taken.size(), 1u);
+    EXPECT_EQ(set->taken[0], w);
+    EXPECT_EQ(u->target1.inUse, 0);
+    EXPECT_EQ(w->refs, 1) << "the target's reference is given back";
+}
+
+// A unit, a carried weapon, or a unit without a weapon set: the order ends
+// where the unit stands.
+TEST_F(PickUpWeapon, AnythingButALyingWeaponEndsTheOrderAtOnce) {
+    auto* carried = new LyingBlade(200, 100);
+    carried->life = 2;
+    auto* other = new Walker(WALKER, 200, 100);
+    for (i32 index : {carried->InstanceIndex(), other->InstanceIndex()}) {
+        SCOPED_TRACE(index);
+        Walker* u = Armed(100, 100);
+        Give(u, ORDER_PICK_UP_WEAPON, 0, 0, index);
+        EXPECT_TRUE(Stands(u));
+        EXPECT_EQ(u->X(), 100);
+        EXPECT_TRUE(set->taken.empty());
+    }
+    auto* lying = new LyingBlade(200, 100);
+    auto* unarmed = new Walker(WALKER, 100, 100);
+    Give(unarmed, ORDER_PICK_UP_WEAPON, 0, 0, lying->InstanceIndex());
+    EXPECT_TRUE(Stands(unarmed));
+    EXPECT_EQ(unarmed->X(), 100);
+}
+
+// Another unit took the weapon while this one walked: nothing is taken.
+TEST_F(PickUpWeapon, AWeaponTakenMeanwhileIsNotTakenAgain) {
+    auto* w = new LyingBlade(200, 100);
+    Walker* u = Armed(100, 100);
+    Give(u, ORDER_PICK_UP_WEAPON, 0, 0, w->InstanceIndex());
+    ASSERT_NE(Tick_When([&] { return u->orderPhase == 2; }), 0u);
+    w->life = 2;
+    ASSERT_TRUE(Stands(u));
+    EXPECT_TRUE(set->taken.empty());
+    EXPECT_EQ(w->refs, 1);
 }
 
 }  // namespace

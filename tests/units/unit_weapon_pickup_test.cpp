@@ -14,13 +14,15 @@ namespace weapon_set_test {
 namespace {
 
 constexpr i32 LOCAL_TEAM = 1;
+// A weapon that is no map object: a refused one is freed at once.
+constexpr i32 PLAIN_WEAPON = 2015;
 
-class UnitWeapons : public WeaponSetEnv {
+class UnitWeapons : public MapWeaponEnv {
   protected:
     void SetUp() override {
-        WeaponSetEnv::SetUp();
+        MapWeaponEnv::SetUp();
         Define_Weapon({2010});
-        Define_Weapon({2011});
+        Define_Weapon({.id = 2011, .kind = 2});
         Define_Armed(1005, {{0, 2010}});
         Define_Armed(1003, {{0, 2010}});  // a hero kind
         Define_Armed(1007, {});           // a set without a primary weapon
@@ -41,7 +43,7 @@ class UnitWeapons : public WeaponSetEnv {
         Hero_Item_Hooks = {};
         Map_Message_Hooks = {};
         World_Hooks.LocalTeam = nullptr;
-        WeaponSetEnv::TearDown();
+        MapWeaponEnv::TearDown();
     }
     static OpenUnit* Make(i32 kind, i32 team = LOCAL_TEAM) {
         auto* u = new OpenUnit(static_cast<u16>(kind));
@@ -80,41 +82,41 @@ TEST_F(UnitWeapons, TheTeamsHeroItemsAddTheirWeaponsById) {
 // Game objects live on the game's heap: a refused weapon that is not
 // deleted again stays a used block there.
 TEST_F(UnitWeapons, ARefusedWeaponIsFreedAndNothingChanges) {
+    Define_Weapon({PLAIN_WEAPON});
     OpenUnit* noPrimary = Make(1007);
     ASSERT_NE(noPrimary->GetAttacker(), nullptr);
     u32 blocks = Mem_Get_Used_Blocks();
-    EXPECT_EQ(noPrimary->AddWeaponById(2011, 0), 0);
+    EXPECT_EQ(noPrimary->AddWeaponById(PLAIN_WEAPON, 0), 0);
     EXPECT_EQ(Mem_Get_Used_Blocks(), blocks);
-    EXPECT_EQ(noPrimary->GetItemCount(2011), 0);
+    EXPECT_EQ(noPrimary->GetItemCount(PLAIN_WEAPON), 0);
 
     OpenUnit* full = Make(1005);
-    for (i32 i = 1; i < ATTACKER_SLOTS; ++i) ASSERT_EQ(full->AddWeaponById(2011, 0), 1);
+    for (i32 i = 1; i < ATTACKER_SLOTS; ++i) ASSERT_EQ(full->AddWeaponById(PLAIN_WEAPON, 0), 1);
     blocks = Mem_Get_Used_Blocks();
-    EXPECT_EQ(full->AddWeaponById(2011, 0), 0);
+    EXPECT_EQ(full->AddWeaponById(PLAIN_WEAPON, 0), 0);
     EXPECT_EQ(Mem_Get_Used_Blocks(), blocks);
     EXPECT_EQ(Set_Of(full)->GetCount(), ATTACKER_SLOTS);
 
     Unit_Hooks.createAttacker = nullptr;
     OpenUnit* unarmed = Make(1005);
-    EXPECT_EQ(unarmed->AddWeaponById(2011, 0), 0);
+    EXPECT_EQ(unarmed->AddWeaponById(PLAIN_WEAPON, 0), 0);
     EXPECT_EQ(unarmed->CanPickupWeapon(), 0);
     EXPECT_EQ(unarmed->HasUsableWeapon(), 0);
-    MapWeapon lying(2011);
-    EXPECT_EQ(unarmed->PickupWeapon(&lying), 0);
+    VisualWeapon* lying = Lying(2011);
+    EXPECT_EQ(unarmed->PickupWeapon(lying), 0);
     EXPECT_EQ(unarmed->DropWeapon(), 0);
-    EXPECT_EQ(lying.onMap, 1);
+    EXPECT_EQ(lying->IsInserted(), 1);
 }
 
 TEST_F(UnitWeapons, AHerosMapWeaponTakesAnItemSlotByItsIndex) {
     OpenUnit* hero = Make(1003);
-    auto* found = new MapWeapon(2011, true);
-    found->onMap = 0;
+    auto* found = new VisualWeapon(2011);
     EXPECT_EQ(hero->AddWeaponObject(found), 1);
     EXPECT_EQ(hero->GetItemAt(0), found->InstanceIndex());
     EXPECT_EQ(hero->GetItemCount(2011), 1);  // the slot, not a count
 
     OpenUnit* plain = Make(1005);
-    auto* other = new MapWeapon(2011, true);
+    auto* other = new VisualWeapon(2011);
     EXPECT_EQ(plain->AddWeaponObject(other), 1);
     EXPECT_NE(plain->GetItemAt(0), other->InstanceIndex());
     EXPECT_EQ(plain->GetItemCount(2011), 1);
@@ -123,16 +125,16 @@ TEST_F(UnitWeapons, AHerosMapWeaponTakesAnItemSlotByItsIndex) {
 TEST_F(UnitWeapons, AUnitPicksUpAndDropsAMapWeapon) {
     OpenUnit* u = Make(1005);
     Weapon* primary = Set_Of(u)->WeaponAt(0);
-    auto* found = new MapWeapon(2011, true);
+    auto* found = Lying(2011);
     EXPECT_EQ(u->HasUsableWeapon(), 0);
     EXPECT_EQ(u->CanPickupWeapon(), 1);
     ASSERT_EQ(u->PickupWeapon(found), 1);
     EXPECT_EQ(Set_Of(u)->WeaponAt(0), found);
     EXPECT_EQ(Set_Of(u)->GetParked(), primary);
     EXPECT_EQ(u->CanPickupWeapon(), 0);
-    MapWeapon second(2011);
-    EXPECT_EQ(u->PickupWeapon(&second), 0);
-    EXPECT_EQ(second.onMap, 1);
+    VisualWeapon* second = Lying(2011);
+    EXPECT_EQ(u->PickupWeapon(second), 0);
+    EXPECT_EQ(second->IsInserted(), 1);
 
     EXPECT_EQ(u->HasUsableWeapon(), 1);
     ASSERT_EQ(u->DropWeapon(), 1);
@@ -146,8 +148,8 @@ TEST_F(UnitWeapons, AUnitPicksUpAndDropsAMapWeapon) {
 // out of the items.
 TEST_F(UnitWeapons, AHeroKeepsTheWeaponItHeldAmongItsItems) {
     OpenUnit* hero = Make(1003);
-    auto* first = new MapWeapon(2011, true);
-    auto* second = new MapWeapon(2011, true);
+    auto* first = Lying(2011);
+    auto* second = Lying(2011);
     first->MarkDefault();
     ASSERT_EQ(hero->PickupWeapon(first), 1);
     ASSERT_EQ(hero->PickupWeapon(second), 1);
@@ -163,10 +165,10 @@ TEST_F(UnitWeapons, AHeroKeepsTheWeaponItHeldAmongItsItems) {
 
     // Seven full item slots: nothing more is picked up.
     for (HeroItem& h : hero->heroItems) h = {2010, 1, 0};
-    auto* third = new MapWeapon(2011, true);
+    auto* third = Lying(2011);
     EXPECT_EQ(hero->CanPickupWeapon(), 0);
     EXPECT_EQ(hero->PickupWeapon(third), 0);
-    EXPECT_EQ(third->onMap, 1);
+    EXPECT_EQ(third->IsInserted(), 1);
 }
 
 // The notice's text comes from the data files: the name goes in at its
@@ -191,8 +193,8 @@ TEST_F(UnitWeapons, AChargedPickUpTellsTheLocalPlayerItsName) {
         Shown.clear();
         Text = c.text;
         OpenUnit* u = Make(1005, c.team);
-        auto* found = new MapWeapon(2011, true);
-        found->charges = c.charges;
+        auto* found = Lying(2011);
+        if (c.charges) found->SetChargeFlags(c.charges);
         ASSERT_EQ(u->PickupWeapon(found), 1);
         EXPECT_EQ(Shown, c.shown);
     }
@@ -202,8 +204,8 @@ TEST_F(UnitWeapons, ALongNoticeIsCutToOneMessageLine) {
     static const std::string longText = std::string(300, 'x') + "%s";
     Text = longText.c_str();
     OpenUnit* u = Make(1005);
-    auto* found = new MapWeapon(2011, true);
-    found->charges = 0x2;
+    auto* found = Lying(2011);
+    found->SetChargeFlags(0x2);
     ASSERT_EQ(u->PickupWeapon(found), 1);
     ASSERT_EQ(Shown.size(), 1u);
     EXPECT_EQ(Shown[0], "1: " + std::string(256, 'x'));

@@ -9,14 +9,19 @@
 
 #include "core/defs/def_rows.h"
 #include "core/object/cmd.h"
+#include "core/object/object_grid.h"
 #include "core/save/save_load_manager.h"
+#include "core/sched/job_registry.h"
+#include "core/shape/shape.h"
 #include "tests/core/defs_fixture.h"
 #include "tests/support/temp_dir.h"
 #include "tests/units/unit_fixture.h"
 #include "tools/formats/def_row_writer.h"
+#include "tools/formats/mot_writer.h"
 #include "units/unit/unit_target.h"
 #include "units/weapon/attacker.h"
 #include "units/weapon/create_bullet.h"
+#include "units/weapon/visual_weapon.h"
 #include "units/weapon/weapon.h"
 #include "units/weapon/weapon_kinds.h"
 
@@ -163,46 +168,6 @@ class Shot : public K2Object {
     i32 modifier = 0;
 };
 
-// A weapon lying on the map, as the map weapons will be: its charge flags,
-// and an instance index when listed (hero item slots name weapons by it).
-class MapWeapon : public Weapon {
-  public:
-    explicit MapWeapon(i32 id, bool listed = false) : Weapon(id) {
-        if (listed) index = New_Instance(this);
-    }
-    ~MapWeapon() override {
-        if (index >= 0) RemoveFromInstTbl(index);
-    }
-    i32 InstanceIndex() override { return index; }
-    i32 IsWeapon() override { return 1; }
-    i32 IsInserted() override { return onMap; }
-    i32 RemoveFromMap() override {
-        onMap = 0;
-        return 1;
-    }
-    i32 Insert2Map() override {
-        onMap = 1;
-        return 1;
-    }
-    i32 Place(u32 xy, i32) override {
-        onMap = 1;
-        at[0] = Packed_X(xy);
-        at[1] = Packed_Y(xy);
-        return 1;
-    }
-    void MarkDefault() override { isDefault = 1; }
-    void ClearDefault() override { isDefault = 0; }
-    i32 IsDefault() override { return isDefault; }
-    i32 GetChargeFlags() override { return charges; }
-    void SetChargeFlags(i32 bits) override { charges |= bits; }
-    void ClearChargeFlags(i32 bits) override { charges &= ~bits; }
-    i32 onMap = 1;
-    i32 isDefault = 0;
-    i32 at[2] = {-1, -1};
-    i32 charges = 0;
-    i32 index = -1;
-};
-
 class WeaponSetEnv : public unit_test::UnitEnv {
   protected:
     void SetUp() override {
@@ -243,6 +208,41 @@ class WeaponSetEnv : public unit_test::UnitEnv {
     }
     static inline std::vector<Shot*> Shots;
     TempDir dir{true};
+};
+
+// The one-frame shape of every map weapon's motion.
+class MapWeaponShape final : public Shape {
+  public:
+    i32 GetFrameCount() const override { return 1; }
+};
+
+// Weapons lying on the map as the game makes them: map weapon kinds whose
+// motions ("W.MOT" and "H.MOT") have one shape, on a 16 x 16 cell map.
+class MapWeaponEnv : public WeaponSetEnv {
+  protected:
+    void SetUp() override {
+        WeaponSetEnv::SetUp();
+        ASSERT_EQ(Install_Visual_Weapon(), 1);
+        AddTask(LookupByID(JOB_START_TASK), nullptr, nullptr, 15);
+        LoadShape_Hook = [](const char*, i32) -> Shape* { return new MapWeaponShape; };
+        for (const char* name : {"W.MOT", "H.MOT"})
+            dir.write(name, MotWriter().action({"W1"}).str());
+        Map_Object_Grid.columns = 16;
+        Map_Object_Grid.rows = 16;
+        Map_Object_Grid.InsertObject = [](i32, i32, K2Object*, i32) {};
+        Map_Object_Grid.RemoveObject = [](i32, i32, K2Object*) {};
+    }
+    void TearDown() override {
+        Map_Object_Grid = {};
+        LoadShape_Hook = nullptr;
+        WeaponSetEnv::TearDown();
+    }
+    // A new map weapon of the kind lying at the point.
+    static VisualWeapon* Lying(i32 id, i16 px = 100, i16 py = 100) {
+        auto* w = new VisualWeapon(id);
+        EXPECT_EQ(w->Place(Pack_XY(px, py), 0), 1);
+        return w;
+    }
 };
 
 }  // namespace weapon_set_test

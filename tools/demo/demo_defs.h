@@ -69,6 +69,8 @@ constexpr std::int32_t DEMO_GLOW = 4901;
 inline constexpr const char DEMO_GLOW_NAME[] = "LT1";
 // The image a sold structure leaves, drawn by the same glow.
 constexpr std::int32_t DEMO_SALE_IMAGE = 30120;
+// The image every blur trail is made of, drawn by the same glow.
+constexpr std::int32_t DEMO_BLUR_IMAGE = 30003;
 
 // The tile definitions 0..10 are named TL00..TL10, like their motions.
 constexpr int DEMO_TILE_KINDS = 11;

@@ -1,13 +1,35 @@
-// Mounting a carrier (4011) and collecting a unit into the cargo hold (4012).
+// Mounting a carrier (4011), collecting a unit into the cargo hold (4012)
+// and picking up a weapon that lies on the map (4014).
 #include "core/instance/instance_table.h"
 #include "units/orders/move_orders.h"
 #include "units/unit/unit.h"
 #include "units/unit/unit_consts.h"
 #include "units/unit/unit_hooks.h"
+#include "units/weapon/weapon.h"
 
 namespace {
 constexpr i32 MAX_PASSENGERS = 12;
 constexpr i32 PICKUP_RANGE = 30;
+constexpr i32 WEAPON_APPROACH_RANGE = 30;
+constexpr i32 WEAPON_REACH = 50;
+constexpr u32 REF_WEAPON_TARGET = 74280010;
+
+// Only a weapon lying on the map can be taken: the order's object comes
+// from a command and may name anything, or a weapon someone carries.
+K2Object* Lying_Weapon(i32 index) {
+    K2Object* o = Index2Ptr(index);
+    return o && o->IsWeapon() && o->GetLifeState() == 0 && o->IsInserted() ? o : nullptr;
+}
+
+bool Within_Reach(K2Object* unit, K2Object* weapon) {
+    i16 a[3];
+    i16 b[3];
+    unit->GetPosition(a);
+    weapon->GetPosition(b);
+    const i64 dx = a[0] - b[0];
+    const i64 dy = a[1] - b[1];
+    return dx * dx + dy * dy < i64{WEAPON_REACH} * WEAPON_REACH;
+}
 
 bool Checks_Height(i32 kind) {
     return kind == 1137 || kind == 1142;
@@ -84,6 +106,34 @@ i32 Unit::CmdPickUpUnit() {
     if (Mover_State() != 0 && Move_Order_Hooks.isPickingUp && Move_Order_Hooks.isPickingUp(this))
         return 1;
     if (Unit_Hooks.updateMotionState) Unit_Hooks.updateMotionState(this);
+    End_Unless_Held();
+    if (markerShown && Unit_Hooks.panelEvent) Unit_Hooks.panelEvent(PANEL_UNIT_CHANGED);
+    return 1;
+}
+
+// Walk to the weapon, and take it when the walk ends close enough.
+i32 Unit::CmdPickUp() {
+    if (newOrder) {
+        target1.Release();
+        return End_Unless_Held();
+    }
+    if (orderPhase == 1) {
+        K2Object* weapon = Lying_Weapon(currentOrder.param1);
+        if (!weapon || !attacker || !mover ||
+            !mover->MoveToObject(weapon, WEAPON_APPROACH_RANGE, MOVE_MODE)) {
+            End_Unless_Held();
+            return 1;
+        }
+        target1.SetUnit(weapon, REF_WEAPON_TARGET);
+        orderPhase = 2;
+        return 1;
+    }
+    if (Mover_State() != 0) return 1;
+    // Taken meanwhile by another unit, the weapon is no longer there to take.
+    auto* weapon = dynamic_cast<Weapon*>(target1.unit);
+    if (weapon && weapon->GetLifeState() == 0 && Within_Reach(this, weapon)) PickupWeapon(weapon);
+    SetAction(1);
+    target1.Release();
     End_Unless_Held();
     if (markerShown && Unit_Hooks.panelEvent) Unit_Hooks.panelEvent(PANEL_UNIT_CHANGED);
     return 1;

@@ -39,6 +39,7 @@ constexpr MoveHandlerEntry MOVE_HANDLERS[] = {
     {ORDER_MOUNT, Run<&Unit::CmdMount>},
     {ORDER_PICK_UP, Run<&Unit::CmdPickUpUnit>},
     {ORDER_FOLLOW, Run<&Unit::CmdMoveFollow>},
+    {ORDER_PICK_UP_WEAPON, Run<&Unit::CmdPickUp>},
     {ORDER_CAPTURE, Run<&Unit::CmdCapture>},
     {ORDER_WAIT, Run<&Unit::CmdWait>},
     {ORDER_GUARD, Stand<0>},

@@ -448,6 +448,7 @@ class Unit : public K2ObjChild {
     i32 CmdFireAt();
     i32 CmdMount();
     i32 CmdPickUpUnit();
+    i32 CmdPickUp();
     i32 CmdCapture();
     i32 CmdDismountAt();
     i32 CmdSettle();

@@ -81,6 +81,10 @@ i32 MapNode::SL(SaveLoadManager* s) {
     if (!s->IsLoading()) {
         for (u32 n = first; n; n = Node_At(n)->next) {
             Node* node = Node_At(n);
+            // A shadow that is not saved leaves no trace: a falling wreck's
+            // shadow is gone in the loaded game, which must save the same
+            // bytes as the one it was saved from.
+            if (node->object->IsShadow() && !Is_Saved(node->object)) continue;
             i32 more = 1;
             i32 saved = Is_Saved(node->object) ? 1 : 0;
             if (!s->SL4(&more) || !s->SL4(&saved)) return 0;
