@@ -50,6 +50,7 @@ DefRow Demo_Unit(std::int32_t id, const std::string& name, const DemoTribe& t, i
     DefRow row = Unit_Row(id, name);
     row.i32_at(13, 2)                          // walks on the ground
         .i32_at(21, 60)                        // speed
+        .i32_at(29, DEMO_TURN_RATE)            // turn per step, 256ths of a turn
         .i32_at(49, hp)                        // max HP
         .i32_at(109, cost)                     // Ki
         .i32_at(113, cost / 2)                 // Ore

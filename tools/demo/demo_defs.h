@@ -54,6 +54,9 @@ constexpr std::int32_t DEMO_SHAOLIN = 1024;
 // tribe 0's teams, which pay its cost.
 constexpr std::int32_t DEMO_EXTRACTOR = 1548;
 inline constexpr const char DEMO_SDI_LETTERS[] = "SD";
+// How far a unit turns in one step toward what it works on, in 256ths of
+// a full turn.
+constexpr int DEMO_TURN_RATE = 32;
 // The population room a command centre gives its team.
 constexpr int DEMO_CENTRE_POPULATION = 20;
 // The room a housing gives.
