@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <sstream>
@@ -20,15 +21,20 @@
 #include "core/object/cmd.h"
 #include "core/sched/scheduler.h"
 #include "core/shell/shell_globals.h"
+#include "core/tables/angles.h"
 #include "engine/files/pack.h"
 #include "sim/sim_run.h"
 #include "tests/sim/demo_battle.h"
+#include "tests/sim/save_run.h"
 #include "tests/support/child_process.h"
 #include "tests/support/demo_install.h"
 #include "tests/support/temp_dir.h"
 #include "tools/demo/demo_defs.h"
+#include "tools/demo/demo_production.h"
 #include "tools/formats/def_row_writer.h"
+#include "units/orders/order_codes.h"
 #include "units/unit/unit.h"
+#include "units/unit/unit_consts.h"
 #include "units/unit/unit_factory.h"
 #include "units/unit/unit_hooks.h"
 #include "units/unit/unit_target.h"
@@ -288,6 +294,45 @@ void Repair_Cases(Battle& b) {
     }
 }
 
+// A worker beside a structure under construction that it builds: it turns
+// to it and plays its work, and stops when it no longer builds.
+void Build_Cases(Battle& b) {
+    Unit* worker = Make(Demo_Tribes()[0].worker, 500, 400, 0);
+    Unit* site =
+        CreateUnit(worker->InstanceIndex(), Demo_Tribes()[0].housing, Pack_XY(620, 400), 0, 0);
+    if (!site) std::_Exit(6);
+    worker->SetHeading(0.0f);  // facing down the map, away from the site
+    // The idle worker's look-around would turn it as well.
+    if (auto* idle = static_cast<IdleTask*>(worker->GetLinkObject())) idle->Stop();
+    worker->SetEffect(0x20000, 0);
+    static_cast<UnitTarget*>(worker->GetTarget1())->SetUnit(site, 1);
+    WorkOrder* w = Slot(worker, &K2Object::GetWorkBuild);
+    Print("build_started", w->Start(0));
+    Print("build_under_construction", site->TestEffect(0x1000, 0));
+    int facedAfter = 0;
+    for (int t = 1; t <= 40 && !facedAfter; ++t) {
+        b.Run(1);
+        i16 at[3], to[3];
+        worker->GetPosition(at);
+        site->GetPosition(to);
+        const float wanted =
+            std::atan2(static_cast<float>(to[1] - at[1]), static_cast<float>(to[0] - at[0]));
+        const double off = Normalize_Angle(wanted - (worker->GetHeading() + HALF_PI));
+        if (std::fabs(off) < 0.01) facedAfter = t;
+    }
+    Print("build_faced_after", facedAfter);
+    // Once its work action has played through, the order starts it again.
+    Print("build_ends_after_action", b.Until_Idle(w, 200) < 200);
+    Print("build_restarted", w->Start(0));
+    b.Run(1);
+    Print("build_state_working", w->GetState());
+    worker->ClearEffect(0x20000, 0);
+    b.Run(2);
+    const JobFn buildJob = Work_Job<WorkBuild>;
+    Print("build_state_stopped", w->GetState());
+    Print("build_tasks_stopped", Count_Tasks_Naming(w, &buildJob, 1));
+}
+
 void Follow_Cases(Battle& b) {
     Unit* follower = Make(Demo_Tribes()[0].fighter, 1100, 400, 0);
     Unit* leader = Make(Demo_Tribes()[0].fighter, 1200, 400, 0);
@@ -389,6 +434,21 @@ TEST_F(WorkOrders, AWorkerRepairsForHalfTheCostAndOnlyWhatItCanPay) {
     EXPECT_LT(v["unpaid_other_ticks"], 40);
 }
 
+TEST_F(WorkOrders, ABuilderTurnsToItsStructureAndStopsWhenItNoLongerBuilds) {
+    auto v = Run(Build_Cases);
+    EXPECT_EQ(v["build_started"], 1);
+    EXPECT_EQ(v["build_under_construction"], 1);
+    // A quarter turn at 32/256 of a turn a step: two steps, the first 2
+    // ticks after the start, the next one tick later.
+    EXPECT_GT(v["build_faced_after"], 0);
+    EXPECT_LE(v["build_faced_after"], 4);
+    EXPECT_EQ(v["build_ends_after_action"], 1);
+    EXPECT_EQ(v["build_restarted"], 1);
+    EXPECT_NE(v["build_state_working"], WORK_IDLE);
+    EXPECT_EQ(v["build_state_stopped"], WORK_IDLE);
+    EXPECT_EQ(v["build_tasks_stopped"], 0);
+}
+
 TEST_F(WorkOrders, TheFollowWatcherActsPast30Pixels) {
     auto v = Run(Follow_Cases);
     EXPECT_EQ(v["watch_started"], 1);
@@ -397,6 +457,115 @@ TEST_F(WorkOrders, TheFollowWatcherActsPast30Pixels) {
     EXPECT_EQ(v["watch_30px"], WORK_RUNNING);
     EXPECT_EQ(v["watch_31px"], WORK_SIGNAL);
     EXPECT_EQ(v["watch_interval"], 16);
+}
+
+// The demo camps' units by their instance indexes.
+constexpr i32 WEST_WORKER = 0;
+constexpr i32 WEST_FIGHTER = 1;
+constexpr i32 EAST_WORKER = 2;
+constexpr i32 EAST_FIGHTER = 3;
+constexpr u32 WORK_ORDERS_TICK = 10;
+constexpr u32 WORK_SAVE_TICK = 150;
+constexpr u32 WORK_END_TICK = 900;
+constexpr i32 RESEARCH_ORDER = 5002;
+
+Cmd Order_At(u32 tick, i32 unit, i32 code, i32 param1, i32 x = 0, i32 y = 0) {
+    Cmd c{};
+    c.delivery = CMD_REPLACE;
+    c.executeTick = static_cast<i32>(tick);
+    c.unit = unit;
+    c.team = static_cast<u8>(InstTbl[unit] ? InstTbl[unit]->GetTeam() : 0);
+    c.code = code;
+    c.param1 = param1;
+    c.x = static_cast<i16>(x);
+    c.y = static_cast<i16>(y);
+    return c;
+}
+
+std::vector<Cmd> Work_Orders_Script() {
+    const DemoTribe& west = Demo_Tribes()[0];
+    std::vector<Cmd> orders;
+    Cmd research =
+        Order_At(WORK_ORDERS_TICK, DEMO_WEST_CENTRE_INDEX, RESEARCH_ORDER, DEMO_KI_TRADE);
+    research.team = 0;
+    orders.push_back(research);
+    Cmd change = Order_At(WORK_ORDERS_TICK, EAST_WORKER, ORDER_CHANGE, DEMO_SHAOLIN);
+    change.team = 1;
+    orders.push_back(change);
+    Cmd build = Order_At(WORK_ORDERS_TICK, WEST_WORKER, ORDER_BUILD, west.housing, 300, 400);
+    build.team = 0;
+    orders.push_back(build);
+    Cmd follow = Order_At(WORK_ORDERS_TICK, EAST_FIGHTER, ORDER_FOLLOW, WEST_FIGHTER);
+    follow.team = 1;
+    orders.push_back(follow);
+    Cmd move = Order_At(WORK_ORDERS_TICK + 10, WEST_FIGHTER, ORDER_MOVE, 0, 400, 600);
+    move.team = 0;
+    orders.push_back(move);
+    return orders;
+}
+
+// A worker of the west camp made beside a hurt fighter it repairs.
+Unit* g_repairer = nullptr;
+Unit* g_hurt = nullptr;
+
+int Start_Repair() {
+    if (GameTick != WORK_ORDERS_TICK) return 0;
+    g_repairer = Make(Demo_Tribes()[0].worker, 500, 200, 0);
+    g_hurt = Make(Demo_Tribes()[0].fighter, 550, 200, 0);
+    g_hurt->ChangeHP(-100);
+    static_cast<UnitTarget*>(g_repairer->GetTarget1())->SetUnit(g_hurt, 1);
+    return Slot(g_repairer, &K2Object::GetWorkRepair)->Start(0) ? 0 : 8;
+}
+
+// Each work runs at the save, and after the load its task names it again.
+int Works_Running() {
+    auto* centre = dynamic_cast<Unit*>(InstTbl[DEMO_WEST_CENTRE_INDEX]);
+    auto* mason = dynamic_cast<Unit*>(InstTbl[EAST_WORKER]);
+    auto* builder = dynamic_cast<Unit*>(InstTbl[WEST_WORKER]);
+    auto* follower = dynamic_cast<Unit*>(InstTbl[EAST_FIGHTER]);
+    if (!centre || !mason || !builder || !follower) return 10;
+    WorkOrder* research = Slot(centre, &K2Object::GetResearch);
+    const JobFn researchJob = Work_Job<Research>;
+    if (research->GetState() != WORK_RUNNING || Count_Tasks_Naming(research, &researchJob, 1) != 1)
+        return 11;
+    if (Slot(mason, &K2Object::GetMutate)->GetState() != WORK_RUNNING) return 12;
+    if (!builder->TestEffect(0x20000, 0)) return 13;
+    auto* watch =
+        dynamic_cast<SelfRepairWatch*>(static_cast<SelfRepair*>(follower->GetWorkObject()));
+    if (!watch || watch->GetState() == WORK_IDLE) return 14;
+    return 0;
+}
+
+std::string Work_Report() {
+    std::ostringstream out;
+    TeamRecord* west = Team_At(0);
+    auto* centre = dynamic_cast<Unit*>(InstTbl[DEMO_WEST_CENTRE_INDEX]);
+    out << " ore " << west->GetOre() << " researching " << centre->TestEffect(0x8000, 0)
+        << " mason " << InstTbl[EAST_WORKER]->ID();
+    for (i32 i = 0; i < MAX_INSTANCES; ++i) {
+        K2Object* o = InstTbl[i];
+        if (o && o->ID() == Demo_Tribes()[0].fighter && o->GetTeam() == 0)
+            out << " fighter " << i << " hp " << o->GetHP();
+    }
+    return out.str();
+}
+
+TEST(WorkOrdersSave, ABattleSavedWithWorkRunningGoesOnAsTheUnbrokenOne) {
+    save_run::SaveRun run;
+    run.saveTick = WORK_SAVE_TICK;
+    run.endTick = WORK_END_TICK;
+    run.beforeTick = [] {
+        if (GameTick == WORK_ORDERS_TICK - 1) {
+            for (const Cmd& c : Work_Orders_Script()) SetCmd2Instance(&c);
+        }
+        return Start_Repair();
+    };
+    run.atSave = Works_Running;
+    run.report = Work_Report;
+    const std::string first = save_run::Expect_Loaded_Battle_Goes_On(run);
+    ASSERT_FALSE(first.empty());
+    EXPECT_NE(first.find("researching 0"), std::string::npos) << first;
+    EXPECT_NE(first.find("mason 1024"), std::string::npos) << first;
 }
 
 }  // namespace

@@ -206,6 +206,9 @@ std::string Demo_Database() {
                                            .i32_at(12, 5)  // village Ki payment
                                            .i32_at(16, 5)  // village ore payment
                                            .str()});
+    // The trade of ki into ore, which a base may research.
+    db.rows_table("Researches",
+                  {Research_Row(DEMO_KI_TRADE).i32_at(16, DEMO_KI_TRADE_SECONDS).str()});
     std::vector<std::string> tags;
     for (int i = 0; i < DEMO_TEAM_ICONS; ++i)
         tags.push_back(Tag_Row(DEMO_TEAM_ICON_FIRST + i, Icon_Name(i)).str());

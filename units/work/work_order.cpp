@@ -68,11 +68,13 @@ JobFn WorkRepair::Job() const {
 i32 WorkOrderBase::Start(i32 arg) {
     if (state != WORK_IDLE) return 0;
     state = WORK_STARTED;
-    if (!AddTask(Job(), static_cast<WorkOrder*>(this), nullptr, FIRST_STEP_DELAY)) {
+    Task* task = AddTask(Job(), static_cast<WorkOrder*>(this), nullptr, FIRST_STEP_DELAY);
+    if (!task) {
         state = WORK_IDLE;
         return 0;
     }
     Setup(arg);
+    To_Task(task);
     if (Holds_Order()) unit->HoldOrder();
     unit->AddRef(0, WORK_REF);
     return 1;
@@ -86,7 +88,9 @@ i32 WorkOrderBase::Run(Task* task) {
         return 0;
     }
     if (!Interval_After_Step()) task->due += Ticks(interval);
+    From_Task(task);
     Step();
+    To_Task(task);
     if (Interval_After_Step()) task->due += Ticks(interval);
     if (!Finished()) return 1;
     if (Holds_Order()) unit->ReleaseOrder();

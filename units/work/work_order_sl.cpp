@@ -73,12 +73,11 @@ i32 ChangeLevel::SL(SaveLoadManager* s) {
     return !s->IsLoading() || Loaded_Valid(index, WORK_RUNNING);
 }
 
-// The last repair's tick is not kept: a loaded repair may repair at once.
+// The last repair's tick is not in the block: the running task keeps it.
 i32 WorkRepair::SL(SaveLoadManager* s) {
     i32 index = 0;
     if (!s->SL4(&state) || !s->SL2(&interval) || !s->SL1(&facing) || !SL_Owner(s, unit, &index))
         return 0;
-    if (s->IsLoading()) lastRepair = 0;
     return !s->IsLoading() || (facing <= 1 && Loaded_Valid(index, WORK_SIGNAL));
 }
 

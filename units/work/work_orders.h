@@ -60,6 +60,10 @@ class WorkOrderBase : public WorkOrder {
     // The repair applies an interval its step changed at once.
     virtual bool Interval_After_Step() const { return false; }
     virtual bool Finished() const { return state == WORK_IDLE; }
+    // A work order that keeps a value in its task's saved words: written
+    // when the task is made and after each step, read before each step.
+    virtual void To_Task(Task*) const {}
+    virtual void From_Task(const Task*) {}
     // The unit's first target holder's object, or null.
     K2Object* Target() const;
     bool Selected() const;
@@ -188,6 +192,10 @@ class WorkRepair final : public WorkOrderBase {
     void Setup(i32) override;
     JobFn Job() const override;
     bool Interval_After_Step() const override { return true; }
+    // The last repair's tick lives in the task's first word, which the
+    // saved game keeps.
+    void To_Task(Task* task) const override { task->word0 = static_cast<i32>(lastRepair); }
+    void From_Task(const Task* task) override { lastRepair = static_cast<u32>(task->word0); }
     bool In_Reach(K2Object* target) const;
     void Repair(K2Object* target);
     u8 facing = 0;
