@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/save/save_load_manager.h"
+#include "tests/support/fuzz_seed.h"
 #include "tests/support/temp_dir.h"
 #include "tests/units/order_fixture.h"
 #include "tools/formats/def_row_writer.h"
@@ -101,6 +102,7 @@ TEST_F(WorkOrderSave, EachBlockHasItsSizeLoadsIntoTheUnitsOwnWorkAndSavesBack) {
     EXPECT_EQ(w.follow.str().size(), 20u);
 
     const std::string bytes = w.Unit().str();
+    EXPECT_TRUE(test_support::Keep_Fuzz_Seed("unitsave", "work_orders", bytes));
     TestUnit u;
     u.detached = true;
     ASSERT_EQ(Load(u, bytes), 1);
