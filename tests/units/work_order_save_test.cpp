@@ -1,7 +1,7 @@
 // The work orders' blocks in a unit's saved block, against the save writer:
 // each loads into the unit's own work order and saves back the same bytes,
 // and a block that names another unit or holds a value the work order
-// cannot run with fails the unit's load.
+// cannot run with fails the unit's load. And a step interval below 0.
 #include <string>
 
 #include "core/save/save_load_manager.h"
@@ -156,6 +156,42 @@ TEST_F(WorkOrderSave, ABlockThatNamesAnotherUnitOrCannotRunFailsTheLoad) {
         EXPECT_EQ(Fatal_Of([&] { result = Load(u, w.Unit().str()); }), c.stop) << c.name;
         if (c.stop == 0) {
             EXPECT_EQ(result, 0) << c.name;
+        }
+    }
+}
+
+// A motion without the frame asked for gives an interval of -2: taken as
+// it stands it would move the task's due tick back, so it reads as none
+// and the work steps on every tick.
+using WorkOrderInterval = WorkOrderSave;
+
+TEST_F(WorkOrderInterval, ANegativeIntervalStepsEveryTickAndNeverMovesTheTaskBack) {
+    ASSERT_EQ(
+        Create_Definition(KNOWN_RESEARCH, Research_Row(KNOWN_RESEARCH).i32_at(16, 5).str().data(),
+                          RESEARCH_ROW_SIZE),
+        1);
+    ASSERT_EQ(
+        Create_Definition(SAVED_WORKER, Unit_Row(SAVED_WORKER, "U").str().data(), UNIT_ROW_SIZE),
+        1);
+    auto* u = new TestUnit(SAVED_WORKER);
+    u->effects1 |= 0x8000;
+    auto* research = dynamic_cast<Research*>(static_cast<WorkOrder*>(u->GetResearch()));
+    ASSERT_NE(research, nullptr);
+    ASSERT_EQ(research->Start(KNOWN_RESEARCH), 1);
+    research->SetInterval(-2);
+    Run_Ticks(2);
+    const i32 left = research->Remaining();
+    const JobFn job = Work_Job<Research>;
+    u32 lastDue = 0;
+    for (i32 t = 0; t < 5; ++t) {
+        Run_Ticks(1);
+        EXPECT_EQ(research->Remaining(), left - 1 - t);
+        Task* task = MajorScheduler->head;
+        for (i32 i = 0; i < MajorScheduler->taskCount; ++i, task = task->next) {
+            if (task->job != job) continue;
+            EXPECT_GE(task->due, lastDue);
+            EXPECT_LE(task->due, GameTick) << "due again on the next tick";
+            lastDue = task->due;
         }
     }
 }

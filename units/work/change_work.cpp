@@ -67,7 +67,7 @@ void Mutate::Setup(i32) {
 }
 
 i32 Mutate::Remaining() {
-    return state == WORK_IDLE ? 0 : total - elapsed;
+    return state == WORK_IDLE || elapsed >= total ? 0 : total - elapsed;
 }
 
 void Mutate::Step() {

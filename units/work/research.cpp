@@ -83,7 +83,7 @@ void Research::Setup(i32 researchId) {
 }
 
 i32 Research::Remaining() {
-    return state == WORK_IDLE ? 0 : total - progress;
+    return state == WORK_IDLE || progress >= total ? 0 : total - progress;
 }
 
 void Research::Step() {
