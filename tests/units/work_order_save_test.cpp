@@ -61,6 +61,9 @@ class WorkOrderSave : public OrderEnv {
     void SetUp() override {
         OrderEnv::SetUp();
         ASSERT_EQ(Install_Work_Orders(), 1);
+        ASSERT_EQ(Create_Definition(SAVED_WORKER, Unit_Row(SAVED_WORKER, "U").str().data(),
+                                    UNIT_ROW_SIZE),
+                  1);
         ASSERT_EQ(Create_Definition(KNOWN_RESEARCH, Research_Row(KNOWN_RESEARCH).str().data(),
                                     RESEARCH_ROW_SIZE),
                   1);
@@ -170,9 +173,6 @@ TEST_F(WorkOrderInterval, ANegativeIntervalStepsEveryTickAndNeverMovesTheTaskBac
         Create_Definition(KNOWN_RESEARCH, Research_Row(KNOWN_RESEARCH).i32_at(16, 5).str().data(),
                           RESEARCH_ROW_SIZE),
         1);
-    ASSERT_EQ(
-        Create_Definition(SAVED_WORKER, Unit_Row(SAVED_WORKER, "U").str().data(), UNIT_ROW_SIZE),
-        1);
     auto* u = new TestUnit(SAVED_WORKER);
     u->effects1 |= 0x8000;
     auto* research = dynamic_cast<Research*>(static_cast<WorkOrder*>(u->GetResearch()));
@@ -194,6 +194,41 @@ TEST_F(WorkOrderInterval, ANegativeIntervalStepsEveryTickAndNeverMovesTheTaskBac
             lastDue = task->due;
         }
     }
+}
+
+// The hero's change of mode takes five steps of 16 ticks, the copy eight of
+// 8; each clears its status bit at the end, the copy reporting 3.
+TEST_F(WorkOrderInterval, TheModeChangeAndTheCopyCountTheirStepsAndClearTheirBits) {
+    constexpr i32 HERO_KIND = 1003;
+    constexpr i32 COPIER_KIND = 1052;
+    for (i32 kind : {HERO_KIND, COPIER_KIND})
+        ASSERT_EQ(Create_Definition(kind, Unit_Row(kind, "U").str().data(), UNIT_ROW_SIZE), 1);
+    const struct {
+        i32 kind;
+        void* (K2Object::*get)();
+        u32 bit;
+        i32 lastTick;  // the tick of the last step after the start
+        i32 end;
+    } cases[] = {{HERO_KIND, &K2Object::GetChangeLevel, 0x1000000, 2 + 4 * 16, WORK_IDLE},
+                 {COPIER_KIND, &K2Object::GetClone, 0x4000, 2 + 7 * 8, WORK_SIGNAL}};
+    for (const auto& c : cases) {
+        auto* u = new TestUnit(static_cast<u16>(c.kind));
+        auto* w = static_cast<WorkOrder*>((u->*c.get)());
+        ASSERT_NE(w, nullptr) << c.kind;
+        u->effects1 |= c.bit;
+        ASSERT_EQ(w->Start(0), 1);
+        Run_Ticks(c.lastTick - 1);
+        EXPECT_EQ(w->GetState(), WORK_RUNNING) << c.kind;
+        EXPECT_NE(u->effects1 & c.bit, 0u) << c.kind;
+        Run_Ticks(1);
+        EXPECT_EQ(w->GetState(), c.end) << c.kind;
+        EXPECT_EQ(u->effects1 & c.bit, 0u) << c.kind;
+        const JobFn jobs[] = {Work_Job<ChangeLevel>, Work_Job<Clone>};
+        EXPECT_EQ(Count_Tasks_Naming(w, jobs, 2), 0) << c.kind;
+    }
+    TestUnit plain(SAVED_WORKER);
+    EXPECT_EQ(plain.GetChangeLevel(), nullptr) << "only a hero kind has one";
+    EXPECT_EQ(plain.GetClone(), nullptr);
 }
 
 }  // namespace
