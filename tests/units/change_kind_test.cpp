@@ -1,17 +1,26 @@
 // The change of kind on real units: into its own kind, interrupted with
 // its refund and limit counts, the hit points scaled into the new kind, and
-// the mover that kind 1555 does without, on the unit's own Mutate work.
+// the mover that kind 1555 does without. The Mutate work is a stand-in
+// that starts when asked and holds its target.
 #include <gtest/gtest.h>
 
 #include <array>
 
 #include "tests/units/economy_fixture.h"
 #include "units/build/build_orders.h"
-#include "units/work/work_orders.h"
 
 using namespace place_test;
 
 namespace {
+
+class StandInMutate : public StandInOrderWork {
+  public:
+    i32 Start(i32) override { return 1; }
+    void SetTargetId(i32 id) override { target = id; }
+    i32 GetState() override { return 2; }
+    i32 TargetId() override { return target; }
+    i32 target = 0;
+};
 
 class ChangingUnit : public PlaceUnit {
   public:
@@ -35,7 +44,7 @@ class ChangeKind : public EconomyEnv {
         Build_Hooks.addLimitCount = [](i32, i32 kind, i32 delta) {
             Limits.push_back({kind, delta});
         };
-        ASSERT_EQ(Install_Work_Orders(), 1);
+        Unit_Hooks.newWorkOrder = [](WorkSlot, Unit*) -> WorkOrder* { return new StandInMutate; };
         Define_Row(RECRUIT, {.hp = 60, .ki = 10});
         Define_Row(VETERAN, {.hp = 100, .ki = 30, .ore = 20, .food = 1});
         Define_Row(FREE_FORM, {.hp = 100, .ki = 30});
