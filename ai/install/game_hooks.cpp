@@ -3,6 +3,7 @@
 #include "ai/install/fog_hooks.h"
 #include "ai/team/team_install.h"
 #include "ai/team/team_scan.h"
+#include "ai/team/team_tech.h"
 #include "ai/team/unit_next_cut_pass.h"
 #include "ai/trigger/trigger_data.h"
 #include "core/shell/fatal_error.h"
@@ -31,6 +32,8 @@
 #include "units/weapon/attacker.h"
 #include "units/weapon/bullet_launch.h"
 #include "units/weapon/weapon.h"
+#include "units/work/work_hooks.h"
+#include "units/work/work_orders.h"
 #include "world/map/map_world.h"
 #include "world/path/grid_shell_hooks.h"
 #include "world/registry/registry_install.h"
@@ -69,6 +72,8 @@ void Install_Game_Hooks() {
     Install_Bullet_Launch();
     Install_Weapon_Set();
     Install_Weapon();
+    Install_Work_Orders();
+    Work_Hooks.isResearchOfSelectedUnit = IsResearchOfSelectedUnit;
     // The resource steps are also the damage table the hits read.
     Shell_Hooks.SetGlobalResourceData = [](i32) {
         SetGlobalResourceData();

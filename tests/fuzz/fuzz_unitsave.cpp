@@ -20,6 +20,7 @@
 #include "units/unit/unit.h"
 #include "units/weapon/attacker.h"
 #include "units/weapon/weapon.h"
+#include "units/work/work_orders.h"
 
 namespace {
 
@@ -48,8 +49,10 @@ class Loaded : public Unit {
 
 // Units, a producing structure, their shadow and marker, and weapons of the
 // plain and turret kinds, the mine layer and the lock (by id).
-FuzzDef g_defs[] = {FuzzDef(1001), FuzzDef(1052), FuzzDef(1501), FuzzDef(1515), FuzzDef(4101),
-                    FuzzDef(4201), FuzzDef(2010), FuzzDef(2080), FuzzDef(2277), FuzzDef(2917)};
+// A research and a kind that the work orders' seed names.
+FuzzDef g_defs[] = {FuzzDef(1001), FuzzDef(1052), FuzzDef(1501), FuzzDef(1515),
+                    FuzzDef(4101), FuzzDef(4201), FuzzDef(2010), FuzzDef(2080),
+                    FuzzDef(2277), FuzzDef(2917), FuzzDef(1130), FuzzDef(20090)};
 std::string g_dir;
 
 bool Setup() {
@@ -61,7 +64,7 @@ bool Setup() {
     for (FuzzDef& d : g_defs) Register_Definition(d.id, &d);
     Install_Unit_Looks();
     Install_Weapon_Set();
-    if (!Install_Weapon() || !Install_Production()) std::abort();
+    if (!Install_Weapon() || !Install_Production() || !Install_Work_Orders()) std::abort();
     System_Error_Msg_Hook = Reject;
     fuzz::Reject_On_Fatal_Report();
     return true;

@@ -1,7 +1,6 @@
 // Research and upgrades of a real structure: what they cost and give back,
 // the copies' surcharge, one upgrade at a time, and the eight results a
-// unit can record. The Research and Upgrade work is a stand-in that starts
-// when asked and reports done when the test says.
+// unit can record, on the unit's own Research and Upgrade work.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -9,6 +8,7 @@
 #include "tests/units/economy_fixture.h"
 #include "tools/formats/def_row_writer.h"
 #include "units/build/build_orders.h"
+#include "units/work/work_orders.h"
 
 using namespace place_test;
 
@@ -16,21 +16,6 @@ namespace {
 
 constexpr i32 LAB_KIND = 1540;
 constexpr i32 ARMOUR_UPGRADE = 20008;
-
-class StandInTimedWork : public StandInOrderWork {
-  public:
-    i32 Start(i32 id) override {
-        if (refuse) return 0;
-        target = id;
-        state = 1;
-        return 1;
-    }
-    i32 GetState() override { return state; }
-    i32 TargetId() override { return target; }
-    i32 target = 0;
-    i32 state = 0;
-    bool refuse = false;
-};
 
 class LabUnit : public PlaceUnit {
   public:
@@ -50,9 +35,7 @@ class ResearchOrders : public EconomyEnv {
         Copies = 0;
         Build_Hooks.techCount = [](i32, i32) { return Copies; };
         Unit_Hooks.showMessageToPlayer = [](i32, i32 m) { Messages.push_back(m); };
-        Unit_Hooks.newWorkOrder = [](WorkSlot, Unit*) -> WorkOrder* {
-            return new StandInTimedWork;
-        };
+        ASSERT_EQ(Install_Work_Orders(), 1);
         for (i32 id :
              {20500, 20501, ARMOUR_UPGRADE, 20009, 20010, 20011, 20012, 20013, 20014, 20015, 20016})
             ASSERT_EQ(
@@ -66,11 +49,12 @@ class ResearchOrders : public EconomyEnv {
         lab->AddRef(0, 0);
         ASSERT_EQ(lab->ProcessBuild(Pack_XY(200, 200), 0, 0, 1), 1);
     }
-    StandInTimedWork* Work(WorkSlot slot) const {
-        return static_cast<StandInTimedWork*>(slot == WORK_RESEARCH ? lab->GetResearch()
-                                                                    : lab->GetUpgrade());
+    WorkOrder* Work(WorkSlot slot) const {
+        return static_cast<WorkOrder*>(slot == WORK_RESEARCH ? lab->GetResearch()
+                                                             : lab->GetUpgrade());
     }
-    // Runs the upgrade order's start, then its end once the work is done.
+    // Runs the upgrade order's start and, to finish it, the ticks until the
+    // work is done, whose end runs the order's end.
     void Upgrade(i32 id, bool finish) {
         lab->currentOrder = Cmd{};
         lab->currentOrder.code = ORDER_UPGRADE;
@@ -80,8 +64,10 @@ class ResearchOrders : public EconomyEnv {
         lab->newOrder = 0;  // as the order fetch starts it
         lab->CmdUpgrade();
         if (!finish || lab->orderPhase != 2) return;
-        Work(WORK_UPGRADE)->state = 0;
-        lab->CmdUpgrade();
+        for (i32 t = 0; t < 40 && Work(WORK_UPGRADE)->GetState() != 0; ++t) {
+            ++GameTick;
+            ProcessAllTasks();
+        }
     }
 
     LabUnit* lab = nullptr;
@@ -98,7 +84,7 @@ TEST_F(ResearchOrders, TheKiTradeNeeds200KiTakesItAndGivesItBackOnCancel) {
     EXPECT_EQ(lab->comdResearch(20500), 1);
     EXPECT_EQ(Purse, (std::array<i32, 3>{0, 0, 0}));
     EXPECT_EQ(lab->TestEffect(0x8000, 0), 1);
-    EXPECT_EQ(Work(WORK_RESEARCH)->target, 20500);
+    EXPECT_EQ(Work(WORK_RESEARCH)->TargetId(), 20500);
     EXPECT_EQ(lab->comdResearch(20501), 1) << "one research at a time: nothing to do";
     EXPECT_EQ(Purse, (std::array<i32, 3>{0, 0, 0}));
     EXPECT_EQ(lab->CancelResearch(0), 1);
@@ -115,7 +101,7 @@ TEST_F(ResearchOrders, ASecondCopyCostsAStepMoreAndACancelRefundsTheBase) {
     const auto running = Purse;
     Upgrade(20009, false);
     EXPECT_EQ(Purse, running);
-    EXPECT_EQ(Work(WORK_UPGRADE)->target, ARMOUR_UPGRADE);
+    EXPECT_EQ(Work(WORK_UPGRADE)->TargetId(), ARMOUR_UPGRADE);
     lab->CmdCancelUpgrade();
     EXPECT_EQ(Purse, (std::array<i32, 3>{1000 - 50, 1000 - 50, 1000}));
     EXPECT_EQ(lab->TestEffect(0x10000, 0), 0);

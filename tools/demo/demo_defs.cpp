@@ -50,6 +50,7 @@ DefRow Demo_Unit(std::int32_t id, const std::string& name, const DemoTribe& t, i
     DefRow row = Unit_Row(id, name);
     row.i32_at(13, 2)                          // walks on the ground
         .i32_at(21, 60)                        // speed
+        .i32_at(29, DEMO_TURN_RATE)            // turn per step, 256ths of a turn
         .i32_at(49, hp)                        // max HP
         .i32_at(109, cost)                     // Ki
         .i32_at(113, cost / 2)                 // Ore
@@ -211,6 +212,9 @@ std::string Demo_Database() {
                                            .i32_at(12, 5)  // village Ki payment
                                            .i32_at(16, 5)  // village ore payment
                                            .str()});
+    // The trade of ki into ore, which a base may research.
+    db.rows_table("Researches",
+                  {Research_Row(DEMO_KI_TRADE).i32_at(16, DEMO_KI_TRADE_SECONDS).str()});
     std::vector<std::string> tags;
     for (int i = 0; i < DEMO_TEAM_ICONS; ++i)
         tags.push_back(Tag_Row(DEMO_TEAM_ICON_FIRST + i, Icon_Name(i)).str());

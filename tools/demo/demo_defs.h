@@ -54,6 +54,12 @@ constexpr std::int32_t DEMO_SHAOLIN = 1024;
 // tribe 0's teams, which pay its cost.
 constexpr std::int32_t DEMO_EXTRACTOR = 1548;
 inline constexpr const char DEMO_SDI_LETTERS[] = "SD";
+// How far a unit turns in one step toward what it works on, in 256ths of
+// a full turn.
+constexpr int DEMO_TURN_RATE = 32;
+// The one research of the demo, the trade of ki into ore, and its time.
+constexpr std::int32_t DEMO_KI_TRADE = 20500;
+constexpr int DEMO_KI_TRADE_SECONDS = 20;
 // The population room a command centre gives its team.
 constexpr int DEMO_CENTRE_POPULATION = 20;
 // The room a housing gives.
