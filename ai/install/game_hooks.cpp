@@ -31,6 +31,7 @@
 #include "units/weapon/attacker.h"
 #include "units/weapon/bullet_launch.h"
 #include "units/weapon/weapon.h"
+#include "units/worker/worker_install.h"
 #include "world/map/map_world.h"
 #include "world/path/grid_shell_hooks.h"
 #include "world/registry/registry_install.h"
@@ -49,6 +50,7 @@ void Install_Game_Hooks() {
     Register_Delayed_Strike_Job();
     Register_Status_Jobs();
     Install_Unit_Factories();
+    Install_Workers();
     Install_Unit_Looks();
     Install_Unit_Place_Hooks();
     Install_Unit_Death_Hooks();

@@ -1,0 +1,246 @@
+// Workers, sites and drop-offs of the demo battle: docking one worker at a
+// time, the ki paid by distance, the right-click orders of each worker kind,
+// an order without a drop-off, a taken KI site, and the ore trips of one
+// worker between one deposit and its team's centre until the deposit runs
+// dry.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ai/team/team.h"
+#include "core/instance/instance_table.h"
+#include "core/shell/fatal_error.h"
+#include "core/shell/shell_globals.h"
+#include "core/tables/game_tables.h"
+#include "sim/sim_run.h"
+#include "tests/sim/demo_battle.h"
+#include "tests/support/child_process.h"
+#include "tests/support/demo_install.h"
+#include "tests/support/temp_dir.h"
+#include "tools/demo/demo_defs.h"
+#include "tools/demo/demo_production.h"
+#include "units/unit/unit_factory.h"
+#include "units/worker/resource_sites.h"
+#include "units/worker/worker.h"
+
+namespace {
+
+// The demo battle's units these tests use.
+constexpr i32 WEST_WORKER = 0;  // GOBLIN, team 0
+constexpr i32 EAST_WORKER = 2;  // MASON, team 1
+constexpr i32 WEST_KI_SITE = 26;
+constexpr i32 WEST_DEPOSIT = 27;
+constexpr i32 EAST_DEPOSIT = 30;
+
+// A check that failed, with its number as the child's status.
+[[noreturn]] void Fail(int check, const char* what) {
+    std::printf("check %d failed: %s\n", check, what);
+    std::fflush(stdout);
+    std::_Exit(check);
+}
+
+void Expect(bool ok, int check, const char* what) {
+    if (!ok) Fail(check, what);
+}
+
+template <class T>
+T* At(i32 index) {
+    T* o = dynamic_cast<T*>(InstTbl[index]);
+    if (!o) Fail(99, "a demo unit is not where the test expects it");
+    return o;
+}
+
+// A unit of the kind for the team on the first free spot of a row.
+Unit* Place_Near(i32 kind, i32 team, i32 x, i32 y) {
+    for (i32 k = 0; k < 40; ++k)
+        if (Unit* u =
+                CreateUnitAt(kind, Pack_XY(x + 48 * (k % 8), y + 48 * (k / 8)), 0, team, 0, 0))
+            return u;
+    return nullptr;
+}
+
+Cmd Order_For(K2Object* worker, i32 code, K2Object* target) {
+    Cmd c = Worker_Order(worker, code, target);
+    c.executeTick = static_cast<i32>(GameTick);
+    return c;
+}
+
+class WorkerGather : public ::testing::Test {
+  protected:
+    void SetUp() override { Copy_Demo_Installation(dir.file("demo")); }
+
+    // Runs body in a child on the begun demo battle; a fatal report fails.
+    void Run(const std::function<void(Sim_Battle&)>& body) {
+        ChildResult r = Run_In_Child([&] {
+            Fatal_Report_Hooks.sendErrorReport = [](i32 code, const char*) {
+                std::printf("fatal %d\n", code);
+                std::fflush(stdout);
+                std::_Exit(98);
+            };
+            Sim_Battle battle;
+            Begin_Demo_Battle(battle, dir.file("demo"));
+            body(battle);
+            std::fflush(stdout);
+            std::_Exit(0);
+        });
+        EXPECT_TRUE(r.exited && r.status == 0) << r.status << "\n" << r.out << r.err;
+    }
+
+    void Ticks(Sim_Battle& battle, u32 n) {
+        const std::vector<Cmd> none;
+        std::size_t next = 0;
+        for (u32 i = 0; i < n; ++i) battle.Tick(none, &next);
+    }
+
+    TempDir dir;
+};
+
+TEST_F(WorkerGather, KiSiteGivesWhatItHasAndDocksOneWorker) {
+    Run([&](Sim_Battle&) {
+        auto* site = At<KiOre>(WEST_KI_SITE);
+        site->SetKiOreAmount(50);
+        Expect(site->TakeResource2(100) == 50 && site->GetResource2() == 0, 1,
+               "50 asked for 100 gives 50");
+        auto* first = At<Worker>(WEST_WORKER);
+        auto* second = At<Worker>(EAST_WORKER);
+        Expect(site->CanDock(first) == 1 && site->GetMark() == 1, 2, "the first worker docks");
+        Expect(site->CanDock(second) == 0 && second->GetMark() == 0, 3, "a second is refused");
+        first->Site().SetUnit(site, 1);
+        first->Destroy();
+        Expect(site->GetMark() == 0, 4, "a worker dying docked frees the site");
+        Expect(site->CanDock(second) == 1, 5, "the next worker docks");
+    });
+}
+
+TEST(KiThrowPayment, FallsWithDistanceAndKeepsOne) {
+    struct Case {
+        i32 load, distance, paid;
+    };
+    const Case cases[] = {{30, 0, 30},  {30, 639, 30}, {30, 640, 20}, {30, 1280, 10},
+                          {8, 1280, 4}, {30, 6400, 1}, {1, 6400, 1},  {0, 6400, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Ki_Throw_Payment(c.load, c.distance), c.paid) << c.load << " " << c.distance;
+}
+
+// One worker of each kind beside the west camp's centre, asked for its
+// right-click order on the centre, the camp's sites and a damaged unit.
+TEST_F(WorkerGather, RightClickOrdersByKind) {
+    Run([&](Sim_Battle&) {
+        auto* centre = At<CmdCenter>(DEMO_WEST_CENTRE_INDEX);
+        auto* ki = At<KiOre>(WEST_KI_SITE);
+        auto* deposit = At<KiOre>(WEST_DEPOSIT);
+        const i32 kinds[] = {SHAOLIN, MASON, GOBLIN, STANLEY};
+        Worker* workers[4];
+        for (i32 k = 0; k < 4; ++k) {
+            workers[k] = dynamic_cast<Worker*>(Place_Near(kinds[k], 0, 160, 520));
+            Expect(workers[k] != nullptr, 1, "a worker of each kind is placed");
+        }
+        // Help building an own structure under construction.
+        centre->SetEffect(0, 0x2000);
+        const i32 helps[4] = {0, 1, 1, 1};
+        for (i32 k = 0; k < 4; ++k)
+            Expect((workers[k]->GetDefaultOrder(centre, 0) == ORDER_HELP_BUILD) == (helps[k] == 1),
+                   10 + k, "8001 for MASON, GOBLIN and STANLEY only");
+        centre->ClearEffect(0, 0x2000);
+        // Repairing an own damaged structure.
+        centre->ChangeHP(-10);
+        const i32 repairs[4] = {0, 1, 0, 1};
+        for (i32 k = 0; k < 4; ++k)
+            Expect((workers[k]->GetDefaultOrder(centre, 0) == ORDER_REPAIR) == (repairs[k] == 1),
+                   20 + k, "4010 for MASON and STANLEY only");
+        centre->ChangeHP(10);
+        // Delivery: at least one load; less follows the centre.
+        Worker* goblin = workers[2];
+        Expect(goblin->GetDefaultOrder(centre, 0) == 4013, 30, "nothing carried: 4013");
+        goblin->AddResource1(Ore_Load() - 1);
+        Expect(goblin->GetDefaultOrder(centre, 0) == 4013, 31, "less than a load: 4013");
+        goblin->AddResource1(1);
+        Expect(goblin->GetDefaultOrder(centre, 0) == ORDER_DELIVER, 32, "one ore load: 4004");
+        goblin->AddResource3(FOOD_LOAD * 2);
+        goblin->TakeResource1(Ore_Load());
+        Expect(goblin->GetDefaultOrder(centre, 0) == ORDER_DELIVER, 33,
+               "two food loads still deliver");
+        // The sites, while they hold something.
+        Expect(goblin->GetDefaultOrder(ki, 0) == ORDER_DRAW_KI, 40, "KI site: 4001");
+        Expect(goblin->GetDefaultOrder(deposit, 0) == ORDER_MINE_ORE, 41, "deposit: 4002");
+        ki->TakeResource2(ki->GetResource2());
+        Expect(goblin->GetDefaultOrder(ki, 0) != ORDER_DRAW_KI, 42, "an empty KI site: no 4001");
+    });
+}
+
+// Team 0 without its centre: an ore order ends at once, nothing is mined.
+TEST_F(WorkerGather, OreOrderWithoutDropOffEndsAtOnce) {
+    Run([&](Sim_Battle& battle) {
+        At<CmdCenter>(DEMO_WEST_CENTRE_INDEX)->Destroy();
+        auto* worker = At<Worker>(WEST_WORKER);
+        auto* deposit = At<KiOre>(WEST_DEPOSIT);
+        const i32 before = deposit->GetResource1();
+        Cmd c = Order_For(worker, ORDER_MINE_ORE, deposit);
+        worker->SetCmd(&c);
+        Ticks(battle, 3);
+        Cmd now{};
+        worker->GetOrder(&now);
+        Expect(now.code != ORDER_MINE_ORE, 1, "the order ended");
+        Ticks(battle, 400);
+        Expect(deposit->GetResource1() == before && worker->GetResource1() == 0, 2,
+               "nothing mined");
+    });
+}
+
+// A second worker sent to a taken KI site waits beside it while there is no
+// other free site in reach, and goes to one once there is.
+TEST_F(WorkerGather, TakenKiSiteWaitsOrRetargets) {
+    Run([&](Sim_Battle& battle) {
+        auto* site = At<KiOre>(WEST_KI_SITE);
+        auto* holder = At<Worker>(EAST_WORKER);
+        Expect(site->CanDock(holder) == 1, 1, "the site is taken");
+        auto* worker = At<Worker>(WEST_WORKER);
+        Cmd c = Order_For(worker, ORDER_DRAW_KI, site);
+        worker->SetCmd(&c);
+        Ticks(battle, 240);
+        Cmd now{};
+        worker->GetOrder(&now);
+        Expect(now.code == ORDER_DRAW_KI && worker->Site().unit == site, 2,
+               "waits at the taken site");
+        Expect(worker->GetMark() == 0 && worker->GetResource2() == 0, 3,
+               "not docked, nothing drawn");
+        Unit* other = Place_Near(DEMO_KI_SITE, 2, 420, 160);
+        Expect(other != nullptr, 4, "a second KI site is placed");
+        Ticks(battle, 240);
+        Expect(worker->Site().unit == other, 5, "the worker went to the free site");
+    });
+}
+
+// Each trip books one ore load for team 0 and takes as much from the
+// deposit, until the deposit is dry; then the worker goes to the other one.
+TEST_F(WorkerGather, OreTripsUntilTheDepositRunsDry) {
+    Run([&](Sim_Battle& battle) {
+        auto* worker = At<Worker>(WEST_WORKER);
+        auto* deposit = At<KiOre>(WEST_DEPOSIT);
+        auto* other = At<KiOre>(EAST_DEPOSIT);
+        TeamRecord* team = Team_At(0);
+        const i32 load = Ore_Load();
+        deposit->SetKiOreAmount(3 * load);
+        Cmd c = Order_For(worker, ORDER_MINE_ORE, deposit);
+        worker->SetCmd(&c);
+        i32 ore = team->GetOre(), trips = 0;
+        const std::vector<Cmd> none;
+        std::size_t next = 0;
+        for (u32 t = 0; t < 6000 && worker->Site().unit != other; ++t) {
+            battle.Tick(none, &next);
+            if (team->GetOre() == ore) continue;
+            Expect(team->GetOre() == ore + load, 1, "a trip books one load");
+            ore = team->GetOre();
+            ++trips;
+            Expect(deposit->GetResource1() == (3 - trips) * load, 2,
+                   "the deposit falls by one load");
+        }
+        Expect(trips == 3, 3, "three trips");
+        Expect(worker->Site().unit == other, 4, "the worker re-targets to the other deposit");
+    });
+}
+
+}  // namespace
