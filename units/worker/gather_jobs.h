@@ -25,6 +25,7 @@ class GatherJob {
     void SetInterval(i32 n) { interval = n; }
     void SetState(i32 n) { state = n; }
     i32 GetState() const { return state; }
+    u32 GetDeadline() const { return deadline; }
     Worker* GetWorker() const { return worker; }
     void SetWorker(Worker* w) { worker = w; }
     // The hold and the reference Start took, given back.

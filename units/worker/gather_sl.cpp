@@ -49,7 +49,8 @@ i32 Check_Loaded(i32 ok, const char* text, i32 code, SaveLoadManager* s) {
 i32 GatherJob::SL_Worker(SaveLoadManager* s) {
     i32 index = worker ? worker->InstanceIndex() : -1;
     if (!s->SL4(&index)) return 0;
-    return !s->IsLoading() || !worker || index == worker->InstanceIndex() || index == -1;
+    // A job names its own worker: -1 only while it is outside the table.
+    return !s->IsLoading() || index == worker->InstanceIndex();
 }
 
 i32 OreJob::SL(SaveLoadManager* s) {

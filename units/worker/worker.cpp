@@ -41,14 +41,20 @@ i32 Village_Ore_Payment() {
 }
 
 Worker::Worker() : oreJob(new OreJob), kiJob(new KiJob), foodJob(new FoodJob) {
-    if (!oreJob || !kiJob || !foodJob)
-        Report_System_Error(20010, "new ERROR in Worker::Worker()\n");
+    Own_Jobs();
 }
 
 Worker::Worker(u16 definitionId)
     : Unit(definitionId), oreJob(new OreJob), kiJob(new KiJob), foodJob(new FoodJob) {
+    Own_Jobs();
+}
+
+void Worker::Own_Jobs() {
     if (!oreJob || !kiJob || !foodJob)
         Report_System_Error(20010, "new ERROR in Worker::Worker()\n");
+    oreJob->SetWorker(this);
+    kiJob->SetWorker(this);
+    foodJob->SetWorker(this);
 }
 
 Worker::~Worker() {

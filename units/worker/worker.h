@@ -81,6 +81,7 @@ class Worker : public Unit {
     i32 Phase() const { return orderPhase; }
 
   private:
+    void Own_Jobs();
     i32 Worker_SL(SaveLoadManager* s);
     // Both holders released, phase 0 and the order ended.
     void End_Gather();
