@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "sim/sim_run.h"
 #include "sim/sim_state_hash.h"
 #include "tests/sim/demo_battle.h"
+#include "tests/support/child_process.h"
 #include "tests/support/demo_install.h"
 #include "tests/support/temp_dir.h"
 #include "tools/demo/demo_art.h"
@@ -102,10 +104,22 @@ class SimView : public ::testing::Test {
         setenv("RENDER3D", "SOFTWARE", 1);
     }
     void TearDown() override { unsetenv("RENDER3D"); }
+    void Picture_Test();
     TempDir dir;
 };
 
+// The battle runs in a child of its own, which leaves the process's state
+// (its folder, its engine) to the tests after it as it found them.
 TEST_F(SimView, PictureShowsTheLocalUnitsAndDrawingChangesNoDigest) {
+    const ChildResult r = Run_In_Child([&] {
+        Picture_Test();
+        std::fflush(stdout);
+        std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+    });
+    EXPECT_TRUE(r.exited && r.status == 0) << r.out << r.err;
+}
+
+void SimView::Picture_Test() {
     SimOptions options = Demo_Battle_Options(dir.file("demo"));
     options.ticks = PICTURE_TICK;
     options.view = true;

@@ -5,6 +5,7 @@
 // dry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -21,6 +22,8 @@
 #include "tests/support/demo_install.h"
 #include "tests/support/temp_dir.h"
 #include "tools/demo/demo_defs.h"
+#include "tools/demo/demo_gather.h"
+#include "tools/demo/demo_orders.h"
 #include "tools/demo/demo_production.h"
 #include "units/unit/unit_factory.h"
 #include "units/worker/resource_sites.h"
@@ -241,6 +244,52 @@ TEST_F(WorkerGather, OreTripsUntilTheDepositRunsDry) {
         Expect(trips == 3, 3, "three trips");
         Expect(worker->Site().unit == other, 4, "the worker re-targets to the other deposit");
     });
+}
+
+// The camps with their production orders, once without and once with the
+// gathering orders: the workers the script names are the camps' own, and
+// with them each camp ends with more ki, ore and food.
+TEST_F(WorkerGather, DemoCampsGatherKiOreAndFood) {
+    auto ends = [&](bool gather) {
+        std::vector<Cmd> orders = Demo_Production_Orders();
+        if (gather) {
+            const std::vector<Cmd> gathering = Demo_Gather_Orders();
+            orders.insert(orders.end(), gathering.begin(), gathering.end());
+        }
+        std::stable_sort(orders.begin(), orders.end(),
+                         [](const Cmd& a, const Cmd& b) { return a.executeTick < b.executeTick; });
+        std::string out;
+        ChildResult r = Run_In_Child([&] {
+            Sim_Battle battle;
+            Begin_Demo_Battle(battle, dir.file("demo"));
+            std::size_t next = 0;
+            while (GameTick < DEMO_SECOND_TRAINED_TICK - 10) battle.Tick(orders, &next);
+            const int* workers[2] = {DEMO_WEST_WORKERS, DEMO_EAST_WORKERS};
+            for (i32 t = 0; t < 2; ++t)
+                for (i32 k = 0; k < 3; ++k) {
+                    K2Object* w = InstTbl[workers[t][k]];
+                    Expect(dynamic_cast<Worker*>(w) && w->GetTeam() == t, 1, "the camp's worker");
+                }
+            while (GameTick < DEMO_ORDER_TICKS) battle.Tick(orders, &next);
+            for (i32 t = 0; t < 2; ++t)
+                std::printf("%d %d %d\n", Team_At(t)->GetKi(), Team_At(t)->GetOre(),
+                            Team_At(t)->GetFood());
+            std::fflush(stdout);
+            std::_Exit(0);
+        });
+        EXPECT_TRUE(r.exited && r.status == 0) << r.out << r.err;
+        std::vector<int> v(6, 0);
+        EXPECT_EQ(std::sscanf(r.out.c_str(), "%d %d %d\n%d %d %d", &v[0], &v[1], &v[2], &v[3],
+                              &v[4], &v[5]),
+                  6)
+            << r.out;
+        return v;
+    };
+    const std::vector<int> idle = ends(false);
+    const std::vector<int> busy = ends(true);
+    for (int t = 0; t < 2; ++t)
+        for (int k = 0; k < 3; ++k)
+            EXPECT_GT(busy[3 * t + k], idle[3 * t + k]) << "team " << t << " resource " << k;
 }
 
 }  // namespace

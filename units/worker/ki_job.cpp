@@ -26,9 +26,12 @@ struct DrawLook {
 };
 constexpr DrawLook DRAW_LOOKS[] = {{GOBLIN, 57, 422}, {MASON, 58, 423}, {STANLEY, 59, 424}};
 
+// Waiting for the fire frame: the animation steps in the same pass as the
+// job, so a wait of the frames to the event lands one frame past it; the
+// job looks every tick while an event is coming.
 i32 Hit_Or_Event_Interval(Worker* w) {
     const i32 events = w->GetSubKind() == ACTION_WORK ? Event_Interval(w) : 0;
-    return events > 0 ? events : 2;
+    return events > 0 ? 1 : 2;
 }
 
 }  // namespace
@@ -184,9 +187,11 @@ void KiJob::Step() {
         if (!thrown) return;
     }
     w->SetAnimationHold(0);
+    // The cut's last frame counts as its end: a wait to it lands in the next
+    // round of the cut.
     const i32 left = w->GetAnimationTicksLeft();
-    if (left > 0) {
-        interval = left;
+    if (left > 1) {
+        interval = left - 1;
         return;
     }
     // The thrown load flies on its own: the worker carries none of it.

@@ -246,7 +246,7 @@ i32 Worker::CmdWork() {
         } else if (!village->Dock(point, this)) {
             return 1;
         }
-        if (!Walk_To(point)) return Give_Up(), 1;
+        if (!Walk_To_Building(village)) return Give_Up(), 1;
         workKind = WORK_FOOD;
         orderPhase = 2;
         return 1;
@@ -277,7 +277,7 @@ i32 Worker::CmdWork() {
                           Worker_Hooks.teamKi(team) >= Village_Ki_Payment() &&
                           Worker_Hooks.teamOre(team) >= Village_Ore_Payment();
     i16 point[3];
-    if (!teamPays || !drop->CanDock(this) || !held->Dock(point, this) || !Walk_To(point))
+    if (!teamPays || !drop->CanDock(this) || !held->Dock(point, this) || !Walk_To_Building(held))
         Give_Up_And_End();
     return 1;
 }
