@@ -18,6 +18,7 @@
 #include "core/tables/game_tables.h"
 #include "sim/sim_run.h"
 #include "tests/sim/demo_battle.h"
+#include "tests/sim/save_run.h"
 #include "tests/support/child_process.h"
 #include "tests/support/demo_install.h"
 #include "tests/support/temp_dir.h"
@@ -290,6 +291,34 @@ TEST_F(WorkerGather, DemoCampsGatherKiOreAndFood) {
     for (int t = 0; t < 2; ++t)
         for (int k = 0; k < 3; ++k)
             EXPECT_GT(busy[3 * t + k], idle[3 * t + k]) << "team " << t << " resource " << k;
+}
+
+// Saved while a worker stands docked and thrown ki flies, loaded and run on:
+// the save loads and saves to the same bytes and the battle goes on as the
+// unbroken one, gathering on.
+TEST(WorkerGatherSave, ABattleSavedWithAWorkerDockedAndKiFlyingGoesOn) {
+    save_run::SaveRun run;
+    run.saveTick = 1605;
+    run.endTick = 2400;
+    run.orders = Demo_Orders();
+    run.seedName = "workers_gathering.sav";
+    run.atSave = [] {
+        bool ki = false, docked = false;
+        for (i32 i = 0; i < _gMaxInstances; ++i) {
+            K2Object* o = InstTbl[i];
+            if (!o) continue;
+            ki = ki || o->ID() == 3026 || o->ID() == 3124;
+            docked = docked || (dynamic_cast<Worker*>(o) && o->GetMark());
+        }
+        return ki && docked ? 0 : 7;
+    };
+    run.report = [] {
+        return " " + std::to_string(Team_At(0)->GetKi()) + " " +
+               std::to_string(Team_At(0)->GetOre()) + " " + std::to_string(Team_At(1)->GetKi()) +
+               " " + std::to_string(Team_At(1)->GetOre());
+    };
+    const std::string first = save_run::Expect_Loaded_Battle_Goes_On(run);
+    ASSERT_FALSE(first.empty());
 }
 
 }  // namespace

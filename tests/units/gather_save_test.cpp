@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/save/save_load_manager.h"
+#include "tests/support/fuzz_seed.h"
 #include "tests/support/temp_dir.h"
 #include "tests/units/order_fixture.h"
 #include "tools/formats/sav_writer.h"
@@ -111,7 +112,9 @@ TEST_F(GatherSave, AWorkerLoadsItsAmountsAndJobsAndSavesTheSameBytes) {
     EXPECT_EQ(worker->GetKiJob()->GetState(), 2);
     EXPECT_EQ(worker->GetFoodJob()->GetState(), 3);
     EXPECT_EQ(worker->GetFoodJob()->GetDeadline(), 0u);
-    EXPECT_EQ(Save_Block(*worker), Block(w.str()));
+    const std::string again = Save_Block(*worker);
+    EXPECT_EQ(again, Block(w.str()));
+    EXPECT_TRUE(test_support::Keep_Fuzz_Seed("unitsave", "worker", "W" + again));
 }
 
 TEST_F(GatherSave, SitesLoadTheirFieldsAndSaveTheSameBytes) {
@@ -131,6 +134,7 @@ TEST_F(GatherSave, SitesLoadTheirFieldsAndSaveTheSameBytes) {
     EXPECT_EQ(site->GetDockState(), 1);
     EXPECT_EQ(site->GetMark(), 1);
     EXPECT_EQ(Save_Block(*site), Block(k.str()));
+    EXPECT_TRUE(test_support::Keep_Fuzz_Seed("unitsave", "ki_site_docked", "K" + Block(k.str())));
 
     OreRecord o;
     o.coveredSite = covered->InstanceIndex();
@@ -138,6 +142,7 @@ TEST_F(GatherSave, SitesLoadTheirFieldsAndSaveTheSameBytes) {
     ASSERT_EQ(Load_Fresh(o.str(), &building), 1);
     EXPECT_EQ(building->CoveredSite(), covered);
     EXPECT_EQ(Save_Block(*building), Block(o.str()));
+    EXPECT_TRUE(test_support::Keep_Fuzz_Seed("unitsave", "ore_building", "O" + Block(o.str())));
 
     OrePlaceRecord p{1234, 4000, 1};
     OrePlace* store = nullptr;
@@ -150,6 +155,7 @@ TEST_F(GatherSave, SitesLoadTheirFieldsAndSaveTheSameBytes) {
     ASSERT_EQ(Load_Fresh(v.str(), &village), 1);
     EXPECT_EQ(village->GetLinkedWorker(), 7);
     EXPECT_EQ(Save_Block(*village), Block(v.str()));
+    EXPECT_TRUE(test_support::Keep_Fuzz_Seed("unitsave", "village", "V" + Block(v.str())));
 
     CmdCenterRecord c;
     c.revealTarget = 5;
@@ -157,6 +163,8 @@ TEST_F(GatherSave, SitesLoadTheirFieldsAndSaveTheSameBytes) {
     CmdCenter* centre = nullptr;
     ASSERT_EQ(Load_Fresh(c.str(), &centre), 1);
     EXPECT_EQ(Save_Block(*centre), Block(c.str()));
+    EXPECT_TRUE(test_support::Keep_Fuzz_Seed("unitsave", "centre", "C" + Block(c.str())));
+    EXPECT_TRUE(test_support::Keep_Fuzz_Seed("unitsave", "ore_place", "P" + Block(p.str())));
 }
 
 TEST_F(GatherSave, ReferencesASiteOrJobCannotHoldFailTheLoad) {

@@ -11,7 +11,9 @@ constexpr i32 WORK_VILLAGE = 4003;
 constexpr i32 DELIVER = 4004;
 constexpr int ORE_TICK = 20;
 constexpr int DELIVERY_PERIOD = 600;
-constexpr int BACK_TO_WORK = 10;  // ticks from a delivery to the next spell
+// A delivery waits for the spell at work to end (it is not interrupted);
+// the next spell starts once the delivery is done.
+constexpr int BACK_TO_WORK = 200;
 
 Cmd Gather_Order(int tick, int worker, i32 code, int target) {
     Cmd c{};

@@ -224,8 +224,11 @@ i32 FoodJob::Run(Task* task) {
         job->Release_Worker();
         return 0;
     }
-    task->due += static_cast<u32>(job->GetInterval());
+    // The due tick follows the step: the spell's step sleeps to its deadline,
+    // so a game loaded in between (the deadline is not saved) ends the
+    // spell on the same tick as the unbroken one.
     job->Step();
+    task->due += static_cast<u32>(job->GetInterval());
     if (job->GetState() != 0) return 1;
     w->ReleaseOrder();
     w->Process();
@@ -259,6 +262,7 @@ void FoodJob::Step() {
         Face_Point(w, village);
         facing = 1;
         deadline = GameTick + VILLAGE_SPELL;
+        interval = VILLAGE_SPELL;
         w->SetAction(ACTION_WORK);
         return;
     }
