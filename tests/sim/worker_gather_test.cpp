@@ -16,11 +16,14 @@
 #include "core/shell/fatal_error.h"
 #include "core/shell/shell_globals.h"
 #include "core/tables/game_tables.h"
+#include "engine/base/game_services.h"
+#include "netgame/machine/machine_commands.h"
 #include "sim/sim_run.h"
 #include "tests/sim/demo_battle.h"
 #include "tests/sim/save_run.h"
 #include "tests/support/child_process.h"
 #include "tests/support/demo_install.h"
+#include "tests/support/fatal_stop.h"
 #include "tests/support/temp_dir.h"
 #include "tools/demo/demo_defs.h"
 #include "tools/demo/demo_gather.h"
@@ -319,6 +322,55 @@ TEST(WorkerGatherSave, ABattleSavedWithAWorkerDockedAndKiFlyingGoesOn) {
     };
     const std::string first = save_run::Expect_Loaded_Battle_Goes_On(run);
     ASSERT_FALSE(first.empty());
+}
+
+// The test's own generator: the orders never use the game's.
+struct GatherOrderLcg {
+    u32 state = 9091;
+    i32 Next(i32 span) {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<i32>((state >> 8) % static_cast<u32>(span));
+    }
+};
+
+// Gathering orders of any actor and any target, through the players'
+// command path beside the demo script: nothing stops the battle.
+TEST(GatherOrdersFuzz, AnyActorAndTargetStopsNothing) {
+    TempDir dir;
+    Copy_Demo_Installation(dir.file("demo"));
+    const std::vector<Cmd> demo = Demo_Orders();
+    const ChildResult result = Run_In_Child([&] {
+        Sim_Battle battle;
+        Begin_Demo_Battle(battle, dir.file("demo"));
+        System_Error_Msg_Hook = test_support::Throw_Fatal;
+        Fatal_Report_Hooks.sendErrorReport = [](i32 code, const char*) {
+            throw test_support::Fatal{code};
+        };
+        GatherOrderLcg r;
+        std::size_t next = 0;
+        try {
+            while (GameTick < 1600) {
+                battle.Tick(demo, &next);
+                for (i32 k = 0; k < 3; ++k) {
+                    Cmd c{};
+                    c.delivery = r.Next(2) == 0 ? CMD_REPLACE : CMD_APPEND;
+                    c.executeTick = static_cast<i32>(GameTick + 1);
+                    c.code = 4001 + r.Next(4);
+                    c.unit = r.Next(48);
+                    c.param1 = r.Next(5) == 0 ? r.Next(70000) - 5000 : r.Next(48) - 4;
+                    c.x = static_cast<i16>(r.Next(1700) - 80);
+                    c.y = static_cast<i16>(r.Next(1700) - 80);
+                    Queue_Team_Commands(&c, 1);
+                }
+            }
+        } catch (const test_support::Fatal& f) {
+            std::printf("fatal %d at tick %u\n", f.code, GameTick);
+            std::fflush(stdout);
+            std::_Exit(1);
+        }
+        std::_Exit(0);
+    });
+    EXPECT_TRUE(result.exited && result.status == 0) << result.status << result.out << result.err;
 }
 
 }  // namespace
