@@ -13,6 +13,7 @@
 
 #include "ai/team/team.h"
 #include "core/instance/instance_table.h"
+#include "core/sched/job_registry.h"
 #include "core/shell/fatal_error.h"
 #include "core/shell/shell_globals.h"
 #include "core/tables/game_tables.h"
@@ -30,6 +31,7 @@
 #include "tools/demo/demo_orders.h"
 #include "tools/demo/demo_production.h"
 #include "units/unit/unit_factory.h"
+#include "units/weapon/create_bullet.h"
 #include "units/worker/resource_sites.h"
 #include "units/worker/worker.h"
 
@@ -130,6 +132,40 @@ TEST(KiThrowPayment, FallsWithDistanceAndKeepsOne) {
                           {8, 1280, 4}, {30, 6400, 1}, {1, 6400, 1},  {0, 6400, 0}};
     for (const Case& c : cases)
         EXPECT_EQ(Ki_Throw_Payment(c.load, c.distance), c.paid) << c.load << " " << c.distance;
+}
+
+// A ki projectile thrown from 1,280 pixels pays its team the load less two
+// thirds of it and does no damage; the centre's effect ends on the bullets
+// that end it, and the centres' timed step ends at once.
+TEST_F(WorkerGather, CentreBooksThrownKiAndEndsItsEffect) {
+    Run([&](Sim_Battle&) {
+        auto* centre = At<CmdCenter>(DEMO_WEST_CENTRE_INDEX);
+        i16 at[3];
+        centre->GetPosition(at);
+        Unit* thrower = Place_Near(Demo_Tribes()[0].worker, 0, at[0] + 1280, at[1]);
+        Expect(thrower != nullptr, 1, "a worker 1,280 pixels away");
+        i16 from[3];
+        thrower->GetPosition(from);
+        K2Object* ki = Create_Bullet(3026, Pack_XY(at[0], at[1]), at[2], 0);
+        Expect(ki != nullptr, 2, "a ki projectile");
+        Set_Bullet_Owner(ki, thrower);
+        const i32 before = Team_At(0)->GetKi();
+        const i32 hp = centre->GetHP();
+        i32 damage = -1;
+        centre->Hit(ki, &damage);
+        const i32 distance = from[0] - at[0];
+        const i32 load = Ki_Load();
+        Expect(damage == 0 && centre->GetHP() == hp, 3, "no damage");
+        Expect(Team_At(0)->GetKi() - before == Ki_Throw_Payment(load, distance), 4,
+               "paid by distance");
+        Expect(distance / 640 != 2 || Team_At(0)->GetKi() - before == load - (load / 3) * 2, 5,
+               "1,280 pixels pay the load less two thirds");
+        centre->SetEffect(0x2000, 0);
+        Expect(EndCenterEffect(centre) == 1 && !centre->TestEffect(0x2000, 0), 6,
+               "the effect ends");
+        Expect(EndCenterEffect(thrower) == 0, 7, "a worker has none");
+        Expect(LookupByID(1705)(nullptr) == 0, 8, "the centres' step ends at once");
+    });
 }
 
 // One worker of each kind beside the west camp's centre, asked for its
