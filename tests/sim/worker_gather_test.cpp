@@ -259,6 +259,7 @@ TEST_F(WorkerGather, TakenKiSiteWaitsOrRetargets) {
 
 // Each trip books one ore load for team 0 and takes as much from the
 // deposit, until the deposit is dry; then the worker goes to the other one.
+// The worker starts with a mark another order left on it.
 TEST_F(WorkerGather, OreTripsUntilTheDepositRunsDry) {
     Run([&](Sim_Battle& battle) {
         auto* worker = At<Worker>(WEST_WORKER);
@@ -267,6 +268,8 @@ TEST_F(WorkerGather, OreTripsUntilTheDepositRunsDry) {
         TeamRecord* team = Team_At(0);
         const i32 load = Ore_Load();
         deposit->SetKiOreAmount(3 * load);
+        // A mark another order left (a builder's) is no dock at the deposit.
+        worker->SetMark();
         Cmd c = Order_For(worker, ORDER_MINE_ORE, deposit);
         worker->SetCmd(&c);
         i32 ore = team->GetOre(), trips = 0;

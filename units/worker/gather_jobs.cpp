@@ -38,7 +38,7 @@ bool Worker_On_Site(K2Object* worker, K2Object* site) {
 }
 
 void Leave_If_Docked(Worker* w, K2Object* site) {
-    if (site && w->GetMark()) site->LeaveDock(w, 0);
+    if (site && Docked_At(w, site)) site->LeaveDock(w, 0);
 }
 
 void Stop_Working(Worker* w) {
@@ -171,7 +171,7 @@ void OreJob::Step() {
         return;
     }
     if (stop) return;
-    if (!w->GetMark() && !facing && !site->CanDock(w)) return;
+    if (!Docked_At(w, site) && !facing && !site->CanDock(w)) return;
     if (state == 1) {
         Stop_Working(w);
         interval = 2;
@@ -206,7 +206,7 @@ void OreJob::Step() {
     w->AddResource1(site->TakeResource1(Ore_Load()));
     if (w->GetResource1() >= Ore_Load()) {
         state = 0;
-        site->LeaveDock(w, 1);
+        if (Docked_At(w, site)) site->LeaveDock(w, 1);
         w->SetAnimationHold(0);
     } else {
         interval = 2;

@@ -108,7 +108,7 @@ void KiJob::Step() {
         return;
     }
     if (stop) return;
-    if (!w->GetMark() && !facing) {
+    if (!Docked_At(w, site) && !facing) {
         if (!site->CanDock(w)) {
             K2Object* other = Worker_Hooks.findKiSite ? Worker_Hooks.findKiSite(site, 1) : nullptr;
             if (other) {

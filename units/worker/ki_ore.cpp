@@ -112,6 +112,18 @@ i32 KiOre::Dock(i16* point, K2Object*) {
     return Image_Dock_Point(this, point);
 }
 
+bool KiOre::Holds(const K2Object* worker) const {
+    for (const K2Object* slot : slots)
+        if (slot && slot == worker) return true;
+    return false;
+}
+
+bool Docked_At(const K2Object* worker, K2Object* site) {
+    if (auto* k = dynamic_cast<KiOre*>(site)) return k->Holds(worker);
+    if (auto* o = dynamic_cast<Ore*>(site)) return o->Holds(worker);
+    return false;
+}
+
 i32 KiOre::CanDock(K2Object* worker) {
     if (!worker || docked != 0) return 0;
     for (K2Object*& slot : slots) {

@@ -40,6 +40,12 @@ i32 Ore::Dock(i16* point, K2Object*) {
     return Image_Dock_Point(this, point);
 }
 
+bool Ore::Holds(const K2Object* worker) const {
+    for (const K2Object* slot : slots)
+        if (slot && slot == worker) return true;
+    return false;
+}
+
 i32 Ore::CanDock(K2Object* worker) {
     if (!worker || docked != 0) return 0;
     for (K2Object*& slot : slots) {

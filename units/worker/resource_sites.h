@@ -47,6 +47,8 @@ class KiOre : public Unit {
     void SetDockState(i32 v);
     i32 GetDockState() override { return covered; }
     i32 IsKiSite() override { return Is_Ki_Site_Kind(ID()); }
+    // Whether the worker stands in one of the dock slots.
+    bool Holds(const K2Object* worker) const;
     i32 IsOreSite() override { return ID() == ORE_DEPOSIT; }
     i32 SL(SaveLoadManager* s) override;
     void SetKiOreAmount(i32 value) override;
@@ -101,6 +103,7 @@ class Ore : public Unit {
     i32 GetOreAmount();
     i32 GetOreCapacity();
     KiOre* CoveredSite() const { return site; }
+    bool Holds(const K2Object* worker) const;
     i32 SL(SaveLoadManager* s) override;
 
   private:
@@ -168,6 +171,10 @@ i32 Image_Dock_Point(K2Object* o, i16* point);
 Cmd Worker_Order(K2Object* worker, i32 code, K2Object* target);
 // Order 3000 to a free spot near the point, or to the point itself.
 Cmd Worker_Move_Near(K2Object* worker, const i16* point);
+
+// Whether the site or ore building holds the worker in a dock slot: a
+// worker's mark alone may be another order's.
+bool Docked_At(const K2Object* worker, K2Object* site);
 
 // The job 1705 the centres' step runs: it ends at once.
 i32 CmdCenter_Job(Task* task);

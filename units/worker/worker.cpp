@@ -116,7 +116,8 @@ i32 Worker::Process() {
 // the next worker.
 i32 Worker::Destroy() {
     K2Object* site = target1.inUse ? target1.unit : nullptr;
-    if (site && GetMark() && site->IsBuilt() && site->GetLifeState() == 0) site->LeaveDock(this, 0);
+    if (site && Docked_At(this, site) && site->IsBuilt() && site->GetLifeState() == 0)
+        site->LeaveDock(this, 0);
     return Unit::Destroy();
 }
 
