@@ -19,7 +19,8 @@ i32 Live_Units(const TeamRecord& team) {
 void Print_Live_Units(std::FILE* out) {
     for (i32 t = 0; t < MAX_TEAMS; ++t)
         if (const TeamRecord* team = Team_At(t))
-            std::fprintf(out, "team %d: %d live units\n", t, Live_Units(*team));
+            std::fprintf(out, "team %d: %d live units, ki %d, ore %d, food %d\n", t,
+                         Live_Units(*team), team->GetKi(), team->GetOre(), team->GetFood());
     i32 dead = 0, bullets = 0;
     for (i32 i = 0; i < _gMaxInstances; ++i) {
         K2Object* o = Index2Ptr(i);

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <thread>
 
-#include "engine/base/rect.h"
 #include "control/repaint/refresh_regions.h"
 #include "control/repaint/repaint.h"
 #include "core/shell/game_fonts.h"
@@ -12,6 +11,7 @@
 #include "core/shell/graphics_mode.h"
 #include "core/shell/shell_globals.h"
 #include "core/shell/startup.h"
+#include "engine/base/rect.h"
 #include "engine/display/display_core.h"
 #include "engine/display/driver_table.h"
 #include "engine/input/keyboard_api.h"

@@ -34,6 +34,7 @@
 #include "units/weapon/weapon.h"
 #include "units/work/work_hooks.h"
 #include "units/work/work_orders.h"
+#include "units/worker/worker_install.h"
 #include "world/map/map_world.h"
 #include "world/path/grid_shell_hooks.h"
 #include "world/registry/registry_install.h"
@@ -52,6 +53,7 @@ void Install_Game_Hooks() {
     Register_Delayed_Strike_Job();
     Register_Status_Jobs();
     Install_Unit_Factories();
+    Install_Workers();
     Install_Unit_Looks();
     Install_Unit_Place_Hooks();
     Install_Unit_Death_Hooks();

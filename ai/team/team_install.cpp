@@ -138,6 +138,7 @@ void Install_Team_Hooks() {
     Install_Tech_Hooks();
     Install_Reserve_Hooks();
     Install_Team_Economy_Hooks();
+    Install_Team_Worker_Hooks();
     Install_Team_Build_Hooks();
     // Alliance commands and requests.
     Install_Alliance_Hooks();

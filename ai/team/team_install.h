@@ -7,3 +7,5 @@ void Install_Team_Hooks();
 void Install_Team_Economy_Hooks();
 // Construction's, production's, research's and the change of kind's calls.
 void Install_Team_Build_Hooks();
+// The workers' calls: drop-offs, sites, purses and statistics.
+void Install_Team_Worker_Hooks();

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "tests/app/app_support.h"
-#include "tests/support/fuzz_seed.h"
 #include "tests/support/demo_install.h"
+#include "tests/support/fuzz_seed.h"
 #include "tests/support/temp_dir.h"
 #include "tools/demo/demo_data.h"
 #include "tools/demo/demo_fight.h"
@@ -196,8 +196,8 @@ TEST_F(TorvSim, TheDemoFightRunsToItsEndAcrossASaveAndLoad) {
     const std::vector<std::string> report = Report(first.out);
     ASSERT_EQ(report.size(), 5u) << first.out.substr(first.out.size() - 200);
     EXPECT_EQ(report[0], "result 6 1");
-    const bool westLeft = report[1] != "team 0: 0 live units";
-    const bool eastLeft = report[2] != "team 1: 0 live units";
+    const bool westLeft = !report[1].starts_with("team 0: 0 live units,");
+    const bool eastLeft = !report[2].starts_with("team 1: 0 live units,");
     EXPECT_NE(westLeft, eastLeft) << report[1] << " / " << report[2];
     EXPECT_EQ(report[4], "left: 0 dead units, 0 bullets");
 

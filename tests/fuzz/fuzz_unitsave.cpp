@@ -1,6 +1,9 @@
 // Loads arbitrary bytes as one unit's block of a saved game, then turns its
 // saved task position into a task. Each input loads, is refused (0), or
-// stops with a fatal report, which the harness turns into a rejection.
+// stops with a fatal report, which the harness turns into a rejection. An
+// input that starts with a class letter (W worker, K KI site or deposit,
+// P ore store, O ore building, V village, C centre) loads the rest as a
+// unit of that class.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -21,6 +24,8 @@
 #include "units/weapon/attacker.h"
 #include "units/weapon/weapon.h"
 #include "units/work/work_orders.h"
+#include "units/worker/resource_sites.h"
+#include "units/worker/worker.h"
 
 namespace {
 
@@ -38,10 +43,25 @@ class FuzzDef : public ObjectDef {
 };
 
 // A unit loaded outside the table: it leaves the table alone when it goes.
-class Loaded : public Unit {
+template <class T>
+class Loaded : public T {
   public:
-    ~Loaded() override { instanceIndex = -1; }
+    ~Loaded() override { this->instanceIndex = -1; }
 };
+
+// Loads the block as a unit of the class, saves what loaded again.
+template <class T>
+void Load_As(SaveLoadManager* s) {
+    Loaded<T> u;
+    try {
+        // What loaded is saved again, as a saved game would be.
+        if (u.SL(s) && u.AfterLoad()) {
+            SaveLoadManager out;
+            if (out.Open4Save("AGAIN") == 1 && out.BeginBlock(1000) == 1) u.SL(&out);
+        }
+    } catch (const fuzz::Rejected&) {
+    }
+}
 
 [[noreturn]] void Reject(i32) {
     throw fuzz::Rejected{};
@@ -75,16 +95,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static bool ready = Setup();
     if (!ready) std::abort();
     fuzz::InDir in(g_dir);
+    const char letter = size > 0 ? static_cast<char>(data[0]) : 0;
+    const bool classed = letter == 'W' || letter == 'K' || letter == 'P' || letter == 'O' ||
+                         letter == 'V' || letter == 'C';
     SaveLoadManager s;
-    fuzz::Open_As_Block(&s, "UNIT", 1000, data, size);
-    Loaded u;
-    try {
-        // What loaded is saved again, as a saved game would be.
-        if (u.SL(&s) && u.AfterLoad()) {
-            SaveLoadManager out;
-            if (out.Open4Save("AGAIN") == 1 && out.BeginBlock(1000) == 1) u.SL(&out);
-        }
-    } catch (const fuzz::Rejected&) {
+    fuzz::Open_As_Block(&s, "UNIT", 1000, data + (classed ? 1 : 0), size - (classed ? 1 : 0));
+    switch (classed ? letter : 0) {
+        case 'W':
+            Load_As<Worker>(&s);
+            break;
+        case 'K':
+            Load_As<KiOre>(&s);
+            break;
+        case 'P':
+            Load_As<OrePlace>(&s);
+            break;
+        case 'O':
+            Load_As<Ore>(&s);
+            break;
+        case 'V':
+            Load_As<Village>(&s);
+            break;
+        case 'C':
+            Load_As<CmdCenter>(&s);
+            break;
+        default:
+            Load_As<Unit>(&s);
+            break;
     }
     return 0;
 }

@@ -54,7 +54,7 @@ void Name_Carrier(Unit* rider, Unit* carrier) {
     SetCmd2Instance(&c);
 }
 
-Unit* Worker() {
+Unit* Camp_Worker() {
     return Find_Unit([](Unit* u) { return u->GetTeam() == 0 && u->GetMaxMP() == 0; });
 }
 
@@ -108,8 +108,8 @@ TEST(UnitTasksSave, ABattleSavedWhileEveryTaskRunsGoesOnAsTheUnbrokenOne) {
         if (GameTick == TASKS_START) status = Start_Tasks();
         // One rider mounts a worker at once and gets off just before the
         // save; the other still turns to the horse then.
-        if (GameTick == TASKS_START + 1) Name_Carrier(Fighter_No(4), Worker());
-        if (GameTick == TASKS_START + 3) status = Start_Link(Fighter_No(4), Worker(), 0.0f);
+        if (GameTick == TASKS_START + 1) Name_Carrier(Fighter_No(4), Camp_Worker());
+        if (GameTick == TASKS_START + 3) status = Start_Link(Fighter_No(4), Camp_Worker(), 0.0f);
         if (GameTick == TURN_START - 2) Name_Carrier(Fighter_No(5), Horse());
         if (GameTick == TURN_START) status = Start_Link(Fighter_No(5), Horse(), 3.0f);
         if (GameTick == TASKS_SAVE_TICK - 1) Get_Seated_Riders_Off();

@@ -25,6 +25,7 @@
 #include "engine/files/pack.h"
 #include "sim/sim_run.h"
 #include "tests/sim/demo_battle.h"
+#include "tests/sim/demo_camp_units.h"
 #include "tests/sim/save_run.h"
 #include "tests/support/child_process.h"
 #include "tests/support/demo_install.h"
@@ -101,9 +102,9 @@ void Define_All() {
     Define_Unit(FRAIL_SLOW_KIND, 10, 100, 100, 0);
 }
 
-class Battle {
+class WorkBattle {
   public:
-    explicit Battle(const std::string& data) { Begin_Demo_Battle(battle, data); }
+    explicit WorkBattle(const std::string& data) { Begin_Demo_Battle(battle, data); }
     void Run(int ticks) {
         for (int k = 0; k < ticks; ++k) battle.Tick(none, &next);
     }
@@ -140,7 +141,7 @@ void Print(const char* name, long long value) {
 
 // Research and upgrades: their durations, what they give, a busy start and
 // a unit dying at work.
-void Research_Cases(Battle& b) {
+void Research_Cases(WorkBattle& b) {
     TeamRecord* team = Team_At(0);
     Unit* lab = Make(KIND_1105, 300, 300, 0);
     WorkOrder* r = Slot(lab, &K2Object::GetResearch);
@@ -198,7 +199,7 @@ void Research_Cases(Battle& b) {
 
 // The change of kind through its order: the ticks until the unit is of
 // the new kind.
-int Change_Ticks(Battle& b, Unit* u, i32 form) {
+int Change_Ticks(WorkBattle& b, Unit* u, i32 form) {
     Cmd c{};
     c.delivery = CMD_REPLACE;
     c.code = ORDER_CHANGE_KIND;
@@ -214,7 +215,7 @@ int Change_Ticks(Battle& b, Unit* u, i32 form) {
     return n;
 }
 
-void Change_Cases(Battle& b) {
+void Change_Cases(WorkBattle& b) {
     Unit* quick = Make(QUICK_CHANGER, 500, 500, 0);
     Print("change_1129_ticks", Change_Ticks(b, quick, ONE_SECOND_FORM));
     Unit* none = Make(NO_TIME_KIND, 600, 500, 0);
@@ -247,7 +248,7 @@ Repair Repair_Of(i32 team, i32 targetKind, i32 x, i32 y) {
     return r;
 }
 
-void Repair_Cases(Battle& b) {
+void Repair_Cases(WorkBattle& b) {
     TeamRecord* team = Team_At(0);
     const i32 fighterKind = Demo_Tribes()[0].fighter;
 
@@ -296,7 +297,7 @@ void Repair_Cases(Battle& b) {
 
 // A worker beside a structure under construction that it builds: it turns
 // to it and plays its work, and stops when it no longer builds.
-void Build_Cases(Battle& b) {
+void Build_Cases(WorkBattle& b) {
     Unit* worker = Make(Demo_Tribes()[0].worker, 500, 400, 0);
     Unit* site =
         CreateUnit(worker->InstanceIndex(), Demo_Tribes()[0].housing, Pack_XY(620, 400), 0, 0);
@@ -333,7 +334,7 @@ void Build_Cases(Battle& b) {
     Print("build_tasks_stopped", Count_Tasks_Naming(w, &buildJob, 1));
 }
 
-void Follow_Cases(Battle& b) {
+void Follow_Cases(WorkBattle& b) {
     Unit* follower = Make(Demo_Tribes()[0].fighter, 1100, 400, 0);
     Unit* leader = Make(Demo_Tribes()[0].fighter, 1200, 400, 0);
     static_cast<UnitTarget*>(follower->GetTarget1())->SetUnit(leader, 1);
@@ -365,10 +366,10 @@ std::map<std::string, long long> Parse(const std::string& out) {
 class WorkOrders : public ::testing::Test {
   protected:
     void SetUp() override { Copy_Demo_Installation(dir.file("demo")); }
-    std::map<std::string, long long> Run(void (*cases)(Battle&)) {
+    std::map<std::string, long long> Run(void (*cases)(WorkBattle&)) {
         const std::string data = dir.file("demo");
         const ChildResult r = Run_In_Child([&] {
-            Battle b(data);
+            WorkBattle b(data);
             Define_All();
             cases(b);
             std::fflush(stdout);
@@ -459,11 +460,6 @@ TEST_F(WorkOrders, TheFollowWatcherActsPast30Pixels) {
     EXPECT_EQ(v["watch_interval"], 16);
 }
 
-// The demo camps' units by their instance indexes.
-constexpr i32 WEST_WORKER = 0;
-constexpr i32 WEST_FIGHTER = 1;
-constexpr i32 EAST_WORKER = 2;
-constexpr i32 EAST_FIGHTER = 3;
 constexpr u32 WORK_ORDERS_TICK = 10;
 constexpr u32 WORK_SAVE_TICK = 150;
 constexpr u32 WORK_END_TICK = 900;

@@ -28,6 +28,14 @@ const std::vector<DemoTribe> TRIBES = {
     {3, 1124, 1046, 1555, 1541, 1542, 2003, 3003, 15003, 14003, "Monk", "Blade dancer"},
 };
 
+// Each tribe's worker throws its ki with a weapon of its own, whose bullet
+// flies to the drop-off and aims at nothing else.
+struct KiThrow {
+    std::int32_t weapon, bullet;
+};
+constexpr KiThrow KI_THROWS[] = {{2011, 3026}, {2012, 3124}, {2013, 3280}};
+constexpr int KI_BULLET_SPEED = 16;
+
 const std::vector<DemoExtraKind> EXTRA_KINDS = {
     {1127, "MC3", 2},         {1051, "MG2", 2},          {1137, "HR0", 2},        {1131, "FL0", 3},
     {DEMO_KI_SITE, "KI0", 0}, {DEMO_ORE_SITE, "OR0", 0}, {DEMO_VILLAGE, "VL0", 0}};
@@ -116,11 +124,22 @@ std::string Demo_Database() {
     std::vector<std::string> units, weapons, bullets, effects, names;
     for (const DemoTribe& t : TRIBES) {
         const int g = t.group;
-        units.push_back(Demo_Unit(t.worker, Name("WK", g), t, 60, 50).str());
+        const KiThrow& ki = KI_THROWS[g - 1];
+        units.push_back(Demo_Unit(t.worker, Name("WK", g), t, 60, 50)
+                            .i32_at(UNIT_WEAPON_IDS_OFFSET, ki.weapon)
+                            .str());
         // A struck worker of a computer team may change into the tribe's
         // fighting worker, which looks like it.
         if (t.worker == DEMO_MASON)
-            units.push_back(Demo_Unit(DEMO_SHAOLIN, Name("WK", g), t, 90, 80).str());
+            units.push_back(Demo_Unit(DEMO_SHAOLIN, Name("WK", g), t, 90, 80)
+                                .i32_at(UNIT_WEAPON_IDS_OFFSET, ki.weapon)
+                                .str());
+        weapons.push_back(Weapon_Row(ki.weapon, "NULL")
+                              .i32_at(WEAPON_BULLET_OFFSET, ki.bullet)
+                              .u8_at(WEAPON_LEVELS_OFFSET, 1)
+                              .str());
+        bullets.push_back(
+            Bullet_Row(ki.bullet, Name("KB", g)).i32_at(29, KI_BULLET_SPEED).i32_at(65, 100).str());
         // Fighters have MP to hide with and turn pi / 16 a step to mount.
         units.push_back(Demo_Unit(t.fighter, Name("FT", g), t, 120, 100)
                             .i32_at(UNIT_WEAPON_IDS_OFFSET, t.weapon)
@@ -226,7 +245,12 @@ std::vector<DemoMotion> Demo_Unit_Motions() {
     std::vector<DemoMotion> motions;
     for (const DemoTribe& t : TRIBES) {
         const int g = t.group;
-        motions.push_back(Unit_Motion(Name("WK", g)));
+        // Workers also stand (action 5) and work (action 6): the work shape
+        // has a fire point on one frame, where a strike lands or ki leaves.
+        DemoMotion worker = Unit_Motion(Name("WK", g));
+        worker.actions.push_back(worker.actions[0]);
+        worker.actions.push_back({Name(DEMO_WORKER_WORK_LETTERS, g)});
+        motions.push_back(worker);
         DemoMotion fighter = Unit_Motion(Name("FT", g));
         fighter.actions[2] = {Name(DEMO_FIGHTER_ATTACK_LETTERS, g)};
         motions.push_back(fighter);
@@ -236,6 +260,7 @@ std::vector<DemoMotion> Demo_Unit_Motions() {
         for (int d = 0; d < DIRECTIONS; ++d) flight.push_back(Name("BL", g) + std::to_string(d));
         // A flying bullet plays action 2.
         motions.push_back({Name("BL", g) + ".MOT", {flight, flight}});
+        motions.push_back({Name("KB", g) + ".MOT", {flight, flight}});
         motions.push_back({Name("SH", g) + ".MOT", {{Name("SH", g)}}});
         // The marker, the hit-point bar and the magic-point bar.
         const std::string sl = Name("SL", g);

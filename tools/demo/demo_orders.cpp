@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "tools/demo/demo_gather.h"
 #include "tools/demo/demo_map.h"
 #include "tools/demo/demo_production.h"
 
@@ -15,6 +16,10 @@ constexpr int CAMP_UNITS = 6;
 constexpr int FIRST_NEUTRAL = CAMP_UNITS + 2 * DEMO_GROUP_SIZE;
 constexpr int Instance_Of(int unit) {
     return unit < CAMP_UNITS ? unit : FIRST_NEUTRAL + unit - CAMP_UNITS;
+}
+// The camps' workers gather: the script's walks leave them alone.
+constexpr bool Is_Camp_Worker(int unit) {
+    return unit == DEMO_WEST_WORKERS[0] || unit == DEMO_EAST_WORKERS[0];
 }
 constexpr int PERIOD = 60;  // ticks between two rounds of orders
 constexpr int MARGIN = 48;  // points keep this far from the map's edges
@@ -93,7 +98,7 @@ std::vector<Cmd> Demo_Orders() {
                     points.Fill(c);
                     break;
             }
-            orders.push_back(c);
+            if (!Is_Camp_Worker(unit)) orders.push_back(c);
         }
     }
     for (auto [code, tick] : {std::pair{HIDE, HIDE_TICK}, {SHOW, SHOW_TICK}}) {
@@ -104,9 +109,12 @@ std::vector<Cmd> Demo_Orders() {
         c.unit = Instance_Of(HIDING_UNIT);
         orders.push_back(c);
     }
-    // The centres' production joins the script in tick order.
+    // The centres' production and the camps' gathering join the script in
+    // tick order.
     const std::vector<Cmd> production = Demo_Production_Orders();
     orders.insert(orders.end(), production.begin(), production.end());
+    const std::vector<Cmd> gathering = Demo_Gather_Orders();
+    orders.insert(orders.end(), gathering.begin(), gathering.end());
     std::stable_sort(orders.begin(), orders.end(),
                      [](const Cmd& a, const Cmd& b) { return a.executeTick < b.executeTick; });
     return orders;

@@ -204,7 +204,8 @@ std::vector<std::pair<std::string, std::string>> Demo_Unit_Shape_Files() {
             engine = true;
             continue;
         }
-        if (shape.starts_with(DEMO_FIGHTER_ATTACK_LETTERS)) {
+        if (shape.starts_with(DEMO_FIGHTER_ATTACK_LETTERS) ||
+            shape.starts_with(DEMO_WORKER_WORK_LETTERS)) {
             files.push_back({shape + ".SHP", Demo_Fighter_Attack_Shape_Bytes()});
             engine = true;
             continue;

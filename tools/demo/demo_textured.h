@@ -37,6 +37,8 @@ inline constexpr const char DEMO_FIGHTER_ATTACK_LETTERS[] = "FA";
 constexpr int DEMO_FIGHTER_ATTACK_FRAMES = 8;
 constexpr int DEMO_FIGHTER_FIRE_FRAME = 4;
 std::string Demo_Fighter_Attack_Shape_Bytes();
+// The workers' work shape: the same model with its fire point.
+inline constexpr const char DEMO_WORKER_WORK_LETTERS[] = "WA";
 
 // A siege engine shape: SHAPE3X naming the engine model and its own motion.
 std::string Demo_Engine_Shape_Bytes();

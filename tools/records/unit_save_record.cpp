@@ -64,6 +64,6 @@ std::string UnitSaveRecord::str() const {
     w.i32(cargo.present);
     if (cargo.present) w.i32(cargoClass).bytes(cargo.block);
     for (const OwnedRecord& o : workOrders) Write_Owned(w, o);
-    w.i32(fetchTask).u8(fireStage).u8(closeGuard);
+    w.i32(fetchTask).u8(fireStage).u8(closeGuard).bytes(classPart);
     return w.str();
 }

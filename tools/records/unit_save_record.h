@@ -127,6 +127,8 @@ struct UnitSaveRecord {
     std::uint8_t fireStage = 0;   // a structure's fire stage 0..3
 
     std::uint8_t closeGuard = 'X';
+    // A class's own part after the unit block (a worker's, a site's).
+    std::string classPart;
 
     std::string fixedPart() const;
     std::string str() const;

@@ -7,6 +7,7 @@
 // Motion actions.
 constexpr i32 ACTION_STAND = 1;
 constexpr i32 ACTION_MOVE = 2;
+constexpr i32 ACTION_WORK = 6;
 constexpr i32 ACTION_RIDE = 12;
 
 // The mover's mode for an order's walk.

@@ -5,12 +5,12 @@
 #include "core/tables/game_tables.h"
 #include "units/build/build_bits.h"
 #include "units/unit/unit.h"
+#include "units/unit/unit_consts.h"
 #include "units/unit/unit_place_hooks.h"
 #include "units/work/work_orders.h"
 
 namespace {
 constexpr i32 ACTION_WALK = 2;
-constexpr i32 ACTION_WORK = 6;
 constexpr i32 WORK_CUT = 2;
 constexpr i32 BUILD_START_INTERVAL = 1;
 
