@@ -17,7 +17,6 @@ namespace {
 
 constexpr i32 MSG_CHANGE_BLOCKED = 28071;
 constexpr i32 CLONE_DONE = 3;
-constexpr i32 AIR_RISE = 120;
 
 bool Changes_Free(i32 kind) {
     return Is_Kind_Of(

@@ -15,9 +15,7 @@
 namespace {
 // Effects under which a unit attacks nothing.
 constexpr u32 EFFECT1_BLOCKING = 0x20 | 0x4000 | 0x800 | 0x1000 | 0x20000 | 0x800000 | 0x1000000;
-constexpr u32 EFFECT2_AIR_ATTACK = 0x2;
 constexpr u32 EFFECT2_ATTACK_LOCK = 0x200;
-constexpr u32 EFFECT2_AIRBORNE = 0x10000;
 
 constexpr i32 FIXED_WEAPON = 2080;
 constexpr i32 LONG_RANGE = 50;  // no shot over a raised tile beyond this

@@ -12,8 +12,6 @@ constexpr u32 PROPERTY_PICKS_UP_WEAPONS = 0x100000;
 constexpr u32 EFFECT1_CONFUSED = 0x1;
 constexpr u32 EFFECT1_CHARMED = 0x8;
 constexpr u32 EFFECT1_STUNNED = 0x20;
-constexpr u32 EFFECT2_AIR_ATTACK = 0x2;
-constexpr u32 EFFECT2_AIRBORNE = 0x10000;
 constexpr i32 CLASS_MOUNTS = 32;
 
 bool Is_Transport(i32 kind) {

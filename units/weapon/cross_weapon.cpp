@@ -19,8 +19,6 @@ using namespace weapon_detail;
 
 namespace {
 constexpr i32 UNIT_1103 = 1103;
-constexpr i32 MSG_NO_USES = 28069;
-constexpr i32 MSG_UNDER_RAISED_TILE = 28068;
 constexpr i32 BURST = 4;
 constexpr float LEVEL_1_SHARE = 0.4f;
 // The burst's directions: up, down, left, right.
