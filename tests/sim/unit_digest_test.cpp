@@ -88,7 +88,6 @@ struct UnitFields : Unit {
             FIELD(weaponFactor),
             FIELD(flagA),
             FIELD(flagB),
-            FIELD(commandReady),
             FIELD(pendingEffects),
             FIELD(effects1),
             FIELD(effects2),
@@ -172,6 +171,9 @@ struct UnitFields : Unit {
             FIELD(markerShown),
             // Whether the unit marks this machine's fog: the local team's view.
             FIELD(sharesSight),
+            // Whether the local player may command it: a possession sets it
+            // by the machine's own player.
+            FIELD(commandReady),
             FIELD(pulseValue),
             FIELD(pulseCounter),
             {"a stale order slot",

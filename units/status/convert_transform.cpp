@@ -30,7 +30,7 @@ i32 Unit::StartConvert(i32 targetIndex) {
     if (TestEffectLock(EFFECT_CONVERTING, 0)) return 0;
     // A conversion needs a team to draw from: an index that names no unit
     // is refused.
-    K2Object* target = targetIndex >= 0 ? Index2Ptr(targetIndex) : nullptr;
+    K2Object* target = Saved_Instance(targetIndex);
     if (!target || !target->IsUnit()) return 0;
     if (!Add_Control_Task(JOB_CONVERT, 0)) return 0;
     SetEffect(Effect_Bits(EFFECT_CONVERTING), 0);
@@ -113,8 +113,7 @@ i32 Unit::Land_Transformed() {
     if (!Map_FindPlaceNear(Pack_XY(x, y), z, ID(), &spot, LAND_NOT_STRICT)) return 0;
     i32 landZ = spot.z;
     if (CurrentMap && (GetLayer() == LAYER_AIR || IsGroundUnit())) {
-        const i32 ground =
-            CurrentMap->GetGroundHeight(Packed_X(spot.xy), Packed_Y(spot.xy));
+        const i32 ground = CurrentMap->GetGroundHeight(Packed_X(spot.xy), Packed_Y(spot.xy));
         landZ = GetLayer() == LAYER_AIR ? ground + AIR_RISE : ground;
     }
     PlaceEx(spot.xy, landZ);

@@ -155,6 +155,12 @@ class Unit : public K2ObjChild {
     i32 GetHeroCounter() override { return heroCounter; }
     void SetHeroCounter(i32 v) override { heroCounter = static_cast<u16>(v); }
     i32 GetHeroMode() override { return heroMode; }
+    // Stores the hero mode; what a change of mode does besides comes with
+    // the hero orders. 1.
+    i32 SetMode(i32 mode) {
+        heroMode = static_cast<u8>(mode);
+        return 1;
+    }
     i32 GetHitFlag() override { return hitFlag; }
     i32 IsCloaked() override { return cloakLevel <= 100; }
     i32 IsDeStealthRegistered() override { return detector; }
