@@ -13,9 +13,9 @@
 
 namespace {
 
-constexpr u32 BREATH_HIDDEN = 0x2;          // mask 1
+constexpr u32 BREATH_HIDDEN = 0x2;           // mask 1
 constexpr u32 BREATH_HIDING_HELD = 0x40000;  // mask 2
-constexpr u32 BREATH_AIRBORNE = 0x10000;    // mask 2
+constexpr u32 BREATH_AIRBORNE = 0x10000;     // mask 2
 constexpr u16 PASSES_BEFORE_HURT = 60;
 constexpr u16 PASSES_PER_HEAL = 2;
 constexpr i32 HERO_RESTING_MODE = 3;

@@ -32,12 +32,14 @@ bool Is_Weapon_Row(i32 row) {
 constexpr i32 SKEL_MINORS_AT = 2;
 constexpr i32 SKEL_FRAMES_AT = SKEL_MINORS_AT + SKELETON_ACTIONS;
 constexpr i32 SKEL_CODES_AT = SKEL_FRAMES_AT + SKELETON_ACTIONS * SKELETON_MINORS;
-constexpr i32 SKEL_VALUES_END = SKEL_CODES_AT + SKELETON_ACTIONS * SKELETON_MINORS * SKELETON_FRAMES;
+constexpr i32 SKEL_VALUES_END =
+    SKEL_CODES_AT + SKELETON_ACTIONS * SKELETON_MINORS * SKELETON_FRAMES;
 
 i32 Skeleton_Value(const SkeletonRec& r, i32 element) {
     if (element == 0) return r.id;
     if (element == 1) return r.actionCount;
-    if (element >= SKEL_MINORS_AT && element < SKEL_FRAMES_AT) return r.minorCount[element - SKEL_MINORS_AT];
+    if (element >= SKEL_MINORS_AT && element < SKEL_FRAMES_AT)
+        return r.minorCount[element - SKEL_MINORS_AT];
     if (element >= SKEL_FRAMES_AT && element < SKEL_CODES_AT) {
         const i32 k = element - SKEL_FRAMES_AT;
         return r.frameCount[k / SKELETON_MINORS][k % SKELETON_MINORS];
