@@ -208,24 +208,24 @@ TEST_F(UnitPlace, RefillAndCloakStartWithTheirKinds) {
     EXPECT_EQ(Task_Of(Keep_Job, hider), nullptr);
 }
 
-// Effect rows stand for their codes: the row of code c is &Rows[c].
-char Rows[100];
-i32 Code_Of(const SFXDef* row) {
-    return row ? static_cast<i32>(reinterpret_cast<const char*>(row) - Rows) : -1;
+// Effect rows stand for their codes: the row of code c is &Effect_Rows_By_Code[c].
+char Effect_Rows_By_Code[100];
+i32 Effect_Code_Of(const SFXDef* row) {
+    return row ? static_cast<i32>(reinterpret_cast<const char*>(row) - Effect_Rows_By_Code) : -1;
 }
 
 TEST_F(UnitPlace, ArrivalAndConstructionEffectsFollowTheTribe) {
     static SFXKeyedRow table[10];
     i32 n = 0;
     for (i32 code : {13, 14, 17, 18, 21, 22, 87, 88, 89})
-        table[n++] = {code, {reinterpret_cast<const SFXDef*>(&Rows[code]), nullptr}};
+        table[n++] = {code, {reinterpret_cast<const SFXDef*>(&Effect_Rows_By_Code[code]), nullptr}};
     table[n] = {0, {nullptr, nullptr}};
     SFX_Tables.keyed[10] = table;
     Unit_Place_Hooks.createSFX = [](const SFXDef* row, K2Object* on) {
-        Calls.push_back(std::to_string(on->ID()) + " effect " + std::to_string(Code_Of(row)));
+        Calls.push_back(std::to_string(on->ID()) + " effect " + std::to_string(Effect_Code_Of(row)));
     };
     Unit_Place_Hooks.createSFXTimed = [](const SFXDef* row, K2Object* on, i32 delay) {
-        Calls.push_back(std::to_string(on->ID()) + " effect " + std::to_string(Code_Of(row)) +
+        Calls.push_back(std::to_string(on->ID()) + " effect " + std::to_string(Effect_Code_Of(row)) +
                         " after " + std::to_string(delay));
     };
     i32 x = 48;
