@@ -1,7 +1,7 @@
 // Units of the demo battle for the tests of the control effects, the breath
 // pass and the idle motion: a unit of a kind made for a team on the first
-// free spot of a coarse grid, the live fighters of a team, and the run of a
-// battle for a number of ticks without orders.
+// free spot of a coarse grid, the live fighters of a team, the run of a
+// battle for a number of ticks without orders and a unit's task of a job.
 #pragma once
 
 #include <cstdio>
@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "core/instance/instance_table.h"
+#include "core/sched/job_registry.h"
+#include "core/sched/scheduler.h"
 #include "core/shell/fatal_error.h"
 #include "core/shell/shell_globals.h"
 #include "sim/sim_run.h"
@@ -45,6 +47,14 @@ inline void Run_For(Sim_Battle& battle, u32 ticks) {
     static const std::vector<Cmd> none;
     std::size_t next = 0;
     for (u32 i = 0; i < ticks; ++i) battle.Tick(none, &next);
+}
+
+// The task of a job whose argument is the unit; null when none runs.
+inline Task* Task_Of_Job(Unit* u, i32 job) {
+    Task* t = MajorScheduler->head;
+    for (i32 i = 0; t && i < MajorScheduler->taskCount; ++i, t = t->next)
+        if (t->firstArg == static_cast<K2Object*>(u) && Job_Id_Of(t->job) == job) return t;
+    return nullptr;
 }
 
 // A fatal report ends the child with "fatal CODE" on its output.

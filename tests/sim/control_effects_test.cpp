@@ -11,6 +11,7 @@
 #include <string>
 
 #include "ai/team/team.h"
+#include "core/sched/job_registry.h"
 #include "core/sched/scheduler.h"
 #include "tests/sim/control_battle.h"
 #include "tests/sim/demo_battle.h"
@@ -151,6 +152,36 @@ TEST_F(ControlEffects, ATransformedGroundUnitRises120AndLandsAtTheGroundHeight90
     });
     EXPECT_EQ(out,
               "0 1\nkind 1131 rise 120 copy 1003\nstill 1131\nback 1003 on ground 1 in map 1\n");
+}
+
+// With no free spot when its time is up (here: no map to search, for its
+// last step alone), the unit waits off the map as its former kind and
+// lands at the next step that finds one.
+TEST_F(ControlEffects, ATransformationWithoutAFreeSpotLandsAtALaterStep) {
+    const std::string out = In_Battle([](Sim_Battle& battle) {
+        Unit* u = Spawn(DEMO_HERO, 1);
+        const u32 start = GameTick;
+        if (!u->StartTransformation()) std::_Exit(5);
+        while (GameTick < start + 901) Run_For(battle, 1);
+        Task* t = Task_Of_Job(u, JOB_TRANSFORMATION);
+        if (!t) std::_Exit(6);
+        u->RemoveIfInserted();
+        Map* map = CurrentMap;
+        CurrentMap = nullptr;
+        const i32 kept = t->job(t);
+        CurrentMap = map;
+        std::printf("waiting %d %d kind %d in map %d\n", kept,
+                    u->TestEffectLock(EFFECT_TRANSFORMED, 0), u->ID(), u->IsInserted());
+        Run_For(battle, 30);
+        std::printf("still off %d\n", u->IsInserted() ? 0 : 1);
+        Run_For(battle, 1);
+        i16 at[3];
+        u->GetPosition(at);
+        std::printf("landed %d on ground %d done %d\n", u->IsInserted(),
+                    at[2] == CurrentMap->GetGroundHeight(at[0], at[1]) ? 1 : 0,
+                    u->TestEffectLock(EFFECT_TRANSFORMED, 0) ? 0 : 1);
+    });
+    EXPECT_EQ(out, "waiting 1 1 kind 1003 in map 0\nstill off 1\nlanded 1 on ground 1 done 1\n");
 }
 
 TEST_F(ControlEffects, ACharmEndingWhileItsUnitAttacksAnAllyStopsTheAttack) {

@@ -38,13 +38,6 @@ struct Stray : K2ObjChild {
     explicit Stray(i32 index) { instanceIndex = static_cast<i16>(index); }
 };
 
-Task* Task_Of_Job(Unit* u, i32 job) {
-    Task* t = MajorScheduler->head;
-    for (i32 i = 0; t && i < MajorScheduler->taskCount; ++i, t = t->next)
-        if (t->firstArg == static_cast<K2Object*>(u) && Job_Id_Of(t->job) == job) return t;
-    return nullptr;
-}
-
 // The doom (or possession) started, then its task's unit replaced by index.
 std::function<int()> Named_By_Task(i32 job, std::function<i32()> index) {
     return [job, index] {

@@ -222,11 +222,12 @@ TEST_F(UnitPlace, ArrivalAndConstructionEffectsFollowTheTribe) {
     table[n] = {0, {nullptr, nullptr}};
     SFX_Tables.keyed[10] = table;
     Unit_Place_Hooks.createSFX = [](const SFXDef* row, K2Object* on) {
-        Calls.push_back(std::to_string(on->ID()) + " effect " + std::to_string(Effect_Code_Of(row)));
+        Calls.push_back(std::to_string(on->ID()) + " effect " +
+                        std::to_string(Effect_Code_Of(row)));
     };
     Unit_Place_Hooks.createSFXTimed = [](const SFXDef* row, K2Object* on, i32 delay) {
-        Calls.push_back(std::to_string(on->ID()) + " effect " + std::to_string(Effect_Code_Of(row)) +
-                        " after " + std::to_string(delay));
+        Calls.push_back(std::to_string(on->ID()) + " effect " +
+                        std::to_string(Effect_Code_Of(row)) + " after " + std::to_string(delay));
     };
     i32 x = 48;
     auto place = [&](i32 id, const Row& row) {
