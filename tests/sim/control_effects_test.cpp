@@ -210,4 +210,20 @@ TEST_F(ControlEffects, ACharmEndingWhileItsUnitAttacksAnAllyStopsTheAttack) {
     EXPECT_EQ(out, "1 0\nattacking 1\nstopped 1 team 1\n");
 }
 
+// The nearest-enemy search of a unit finds units of teams not allied with
+// its own around a point, and nothing where only its own team stands.
+TEST_F(ControlEffects, FindEnemyNearSeesOnlyTeamsNotAllied) {
+    const std::string out = In_Battle([](Sim_Battle&) {
+        Unit* mine = Spawn(DEMO_HERO, 0);
+        Unit* theirs = Spawn(DEMO_HERO, 1, 700);
+        i16 at[3];
+        theirs->GetPosition(at);
+        K2Object* found = mine->FindEnemyNear(Pack_XY(at[0], at[1]), at[2], 40);
+        K2Object* fromTheirs = theirs->FindEnemyNear(Pack_XY(at[0], at[1]), at[2], 1);
+        std::printf("%d %d %d\n", found != nullptr, found && found->GetTeam() != 0,
+                    fromTheirs == nullptr);
+    });
+    EXPECT_EQ(out, "1 1 1\n");
+}
+
 }  // namespace
