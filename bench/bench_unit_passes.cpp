@@ -36,15 +36,16 @@ mapfile::MapFile Pass_Field() {
     const auto& tribes = Demo_Tribes();
     for (int y = 64; y < kPassRows * 32 - 64 && static_cast<int>(m.units.size()) < kPassUnits;
          y += kPassSpacing)
-        for (int x = 64; x < kPassColumns * 64 - 64 && static_cast<int>(m.units.size()) < kPassUnits;
+        for (int x = 64;
+             x < kPassColumns * 64 - 64 && static_cast<int>(m.units.size()) < kPassUnits;
              x += kPassSpacing) {
             const int n = static_cast<int>(m.units.size());
             const int team = n % 2;
             const bool flyer = n % kFlyerEvery == 0;
-            m.units.push_back({team,
-                               flyer ? DEMO_CIRCLER : tribes[static_cast<std::size_t>(team)].fighter,
-                               static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
-                               static_cast<std::int16_t>(flyer ? kFlyerHeight : 0)});
+            m.units.push_back(
+                {team, flyer ? DEMO_CIRCLER : tribes[static_cast<std::size_t>(team)].fighter,
+                 static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
+                 static_cast<std::int16_t>(flyer ? kFlyerHeight : 0)});
         }
     return m;
 }
