@@ -1,6 +1,7 @@
 #include "ai/install/game_hooks.h"
 
 #include "ai/install/fog_hooks.h"
+#include "ai/team/breath_pass.h"
 #include "ai/team/team_install.h"
 #include "ai/team/team_scan.h"
 #include "ai/team/team_tech.h"
@@ -23,6 +24,7 @@
 #include "units/orders/attack_orders.h"
 #include "units/orders/move_orders.h"
 #include "units/orders/order_jobs.h"
+#include "units/status/control_effects.h"
 #include "units/status/status_effect.h"
 #include "units/status/strike.h"
 #include "units/tasks/unit_tasks.h"
@@ -52,6 +54,7 @@ void Install_Game_Hooks() {
     Register_Build_Orders();
     Register_Delayed_Strike_Job();
     Register_Status_Jobs();
+    Install_Control_Effects();
     Install_Unit_Factories();
     Install_Workers();
     Install_Unit_Looks();
@@ -69,6 +72,7 @@ void Install_Game_Hooks() {
     Install_Light_Effects();
     Install_FXImg();
     Install_Unit_Next_Cut();
+    Install_Breath_Pass();
     Install_Team_Scan();
     Install_Bullets();
     Install_Bullet_Launch();

@@ -47,6 +47,8 @@ struct TeamHooks {
     i32 (*networkDefeatOption)() = nullptr;
     // The minimap's handling of a team's game event; empty: no minimap.
     void (*miniMapEvent)(const GmEvent* event) = nullptr;
+    // The minimap's refresh, run by the breath pass; empty: no minimap.
+    void (*miniMapUpdate)() = nullptr;
 
     // Workers and builders: what an idle worker gathers (1 ore, 2 ki, 0
     // nothing), and the build orders for a type in a unit's current order

@@ -33,10 +33,10 @@ void Flip(T& v) {
     v = static_cast<T>(v + 1);
 }
 
-using Change = std::function<void(Unit*)>;
+using Field_Change = std::function<void(Unit*)>;
 struct Field {
     const char* name;
-    Change change;
+    Field_Change change;
 };
 
 // The unit's record as its save names it.
@@ -88,7 +88,6 @@ struct UnitFields : Unit {
             FIELD(weaponFactor),
             FIELD(flagA),
             FIELD(flagB),
-            FIELD(commandReady),
             FIELD(pendingEffects),
             FIELD(effects1),
             FIELD(effects2),
@@ -172,6 +171,9 @@ struct UnitFields : Unit {
             FIELD(markerShown),
             // Whether the unit marks this machine's fog: the local team's view.
             FIELD(sharesSight),
+            // Whether the local player may command it: a possession sets it
+            // by the machine's own player.
+            FIELD(commandReady),
             FIELD(pulseValue),
             FIELD(pulseCounter),
             {"a stale order slot",

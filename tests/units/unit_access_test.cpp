@@ -238,3 +238,32 @@ TEST_F(UnitAccess, RefreshingATeamsUnitsAndRebuildingThemForALoad) {
 }
 
 }  // namespace
+
+// A hold answers whether it takes the rider; one that refuses leaves the
+// unit not carrying and the answer 0, as does having no hold.
+class ChoosyHold : public OneRider {
+  public:
+    using OneRider::OneRider;
+    i32 TakeRider(i32 r) override {
+        asked.push_back(r);
+        return takes;
+    }
+    static inline std::vector<i32> asked;
+    static inline i32 takes = 0;
+};
+
+TEST_F(UnitAccess, TakeRiderCarriesOnlyWhatTheHoldTakes) {
+    Define(1137);
+    Define(1005);
+    ChoosyHold::asked.clear();
+    EXPECT_EQ((new OpenUnit(1005))->TakeRider(7), 0);
+    Unit_Hooks.newCargo = [](i32) -> Cargo* { return new ChoosyHold(nullptr); };
+    auto* carrier = new OpenUnit(1137);
+    ChoosyHold::takes = 0;
+    EXPECT_EQ(carrier->TakeRider(7), 0);
+    EXPECT_EQ(carrier->IsCarrier(), 0);
+    ChoosyHold::takes = 1;
+    EXPECT_EQ(carrier->TakeRider(9), 1);
+    EXPECT_EQ(carrier->IsCarrier(), 1);
+    EXPECT_EQ(ChoosyHold::asked, (std::vector<i32>{7, 9}));
+}

@@ -1,5 +1,6 @@
 // The unit's part of the headless runner's digest: every field a battle's
-// outcome depends on changes it, drawing-only fields do not.
+// outcome depends on changes it, drawing-only and local-player fields do
+// not.
 #include <functional>
 
 #include "core/save/state_hash.h"
@@ -82,7 +83,6 @@ TEST_F(UnitStateHash, EveryGameFieldChangesTheDigest) {
         {"change requests", [](HashUnit& u) { u.changeFlag = 1; }},
         {"stat modifier", [](HashUnit& u) { u.SetStatModifier(-5); }},
         {"speed multiplier", [](HashUnit& u) { u.SetStatMultiplier(0.2f); }},
-        {"commands taken", [](HashUnit& u) { u.Select(); }},
         {"speed factor", [](HashUnit& u) { u.speedFactor = 3.0f; }},
         {"maximum-HP factor", [](HashUnit& u) { u.maxHPFactor = 4.0f; }},
         {"range factor", [](HashUnit& u) { u.weaponFactor = 3.0f; }},
@@ -106,6 +106,8 @@ TEST_F(UnitStateHash, DrawingFieldsLeaveTheDigest) {
     b.SetScale(2.0f, 2.0f);
     b.SetLightColor(0.2f, 0.3f, 0.4f);
     b.PlayForward();
+    // Whether the local player may command the unit is each machine's own.
+    b.Select();
     // Orders beyond the queued count are stale slots, not state.
     b.queue[4].code = 3000;
     EXPECT_EQ(Digest(a), Digest(b));

@@ -13,6 +13,7 @@ constexpr int DIRECTIONS = 8;
 constexpr int GROUND_CLASS = 0x1;
 constexpr int GROUND_TARGETS = 0x39;
 constexpr int ENEMIES = 1;
+constexpr int RAISED_TILE_KIND = 64;
 
 // Each tribe's fighter weapon and its bullet: tribe 1 strikes at arm's
 // length, tribe 2 shoots from afar and both hit at once; tribe 3's bolt
@@ -39,6 +40,11 @@ constexpr int KI_BULLET_SPEED = 16;
 const std::vector<DemoExtraKind> EXTRA_KINDS = {
     {1127, "MC3", 2},         {1051, "MG2", 2},          {1137, "HR0", 2},        {1131, "FL0", 3},
     {DEMO_KI_SITE, "KI0", 0}, {DEMO_ORE_SITE, "OR0", 0}, {DEMO_VILLAGE, "VL0", 0}};
+
+const std::vector<DemoExtraKind> EFFECT_KINDS = {
+    {DEMO_CIRCLER, "CF0", 3}, {DEMO_HERO, "HE1", 2}, {DEMO_MAGIC_HERO, "HM1", 2}};
+// The circler's class is a flyer's, one that heals by itself.
+constexpr int FLYER_CLASS = 0x20;
 
 // The neutral sites and villages take no room in any limit.
 bool Is_Neutral_Site(std::int32_t id) {
@@ -108,6 +114,10 @@ std::string Demo_Tile_Name(int id) {
     return "TL" + std::string(id < 10 ? "0" : "") + std::to_string(id);
 }
 
+const std::vector<DemoExtraKind>& Demo_Effect_Kinds() {
+    return EFFECT_KINDS;
+}
+
 const std::vector<DemoTribe>& Demo_Tribes() {
     return TRIBES;
 }
@@ -117,7 +127,8 @@ std::string Demo_Database() {
     std::vector<std::string> tiles;
     for (int id = 0; id < DEMO_TILE_KINDS; ++id) {
         DefRow tile = Tile_Row(id, Demo_Tile_Name(id));
-        tiles.push_back(tile.i32_at(13, id % 4).i32_at(33, id == 10 ? 1 : 0).str());
+        const int kind = id == DEMO_RAISED_TILE ? RAISED_TILE_KIND : id == 10 ? 1 : 0;
+        tiles.push_back(tile.i32_at(13, id % 4).i32_at(33, kind).str());
     }
     db.rows_table("TileList", tiles);
 
@@ -200,6 +211,12 @@ std::string Demo_Database() {
                             .i32_at(53, k.movement == 3 ? 100 : 0)
                             .i32_at(137, Is_Neutral_Site(k.id) ? 0 : 1)
                             .str());
+    for (const DemoExtraKind& k : EFFECT_KINDS)
+        units.push_back(Demo_Unit(k.id, k.name, first, 80, 60)
+                            .i32_at(13, k.movement)
+                            .i32_at(53, DEMO_EFFECT_KIND_MP)
+                            .i32_at(153, k.id == DEMO_CIRCLER ? FLYER_CLASS : GROUND_CLASS)
+                            .str());
     const DemoTribe& third = TRIBES.back();
     units.push_back(Demo_Unit(DEMO_SDI, Name(DEMO_SDI_LETTERS, third.group), third, 800, 300)
                         .i32_at(13, 0)
@@ -272,6 +289,7 @@ std::vector<DemoMotion> Demo_Unit_Motions() {
     const int third = TRIBES.back().group;
     motions.push_back({Name(DEMO_SDI_LETTERS, third) + ".MOT", {{Name(DEMO_SDI_LETTERS, third)}}});
     for (const DemoExtraKind& k : EXTRA_KINDS) motions.push_back(Unit_Motion(k.name));
+    for (const DemoExtraKind& k : EFFECT_KINDS) motions.push_back(Unit_Motion(k.name));
     for (int i = 0; i < DEMO_TEAM_ICONS; ++i)
         motions.push_back({Icon_Name(i) + ".MOT", {{Icon_Name(i)}}});
     motions.push_back({std::string(DEMO_GLOW_NAME) + ".MOT", {{DEMO_GLOW_NAME}}});

@@ -39,6 +39,14 @@ struct DemoExtraKind {
     int movement;  // 2 walks, 3 flies
 };
 const std::vector<DemoExtraKind>& Demo_Extra_Kinds();
+// Kinds no start places, for the battle's effects on real units: a flyer
+// that circles when it rests, and a hero and a magic hero. They have MP.
+const std::vector<DemoExtraKind>& Demo_Effect_Kinds();
+constexpr std::int32_t DEMO_CIRCLER = 1108;
+constexpr std::int32_t DEMO_HERO = 1003;
+constexpr std::int32_t DEMO_MAGIC_HERO = 1027;
+constexpr int DEMO_EFFECT_KIND_MP = 50;
+
 // Among them the neutral KI site, ORE site and village placed by each start.
 constexpr std::int32_t DEMO_KI_SITE = 1556;
 constexpr std::int32_t DEMO_ORE_SITE = 1559;
@@ -78,8 +86,11 @@ constexpr std::int32_t DEMO_SALE_IMAGE = 30120;
 // The image every blur trail is made of, drawn by the same glow.
 constexpr std::int32_t DEMO_BLUR_IMAGE = 30003;
 
-// The tile definitions 0..10 are named TL00..TL10, like their motions.
-constexpr int DEMO_TILE_KINDS = 11;
+// The tile definitions 0..11 are named TL00..TL11, like their motions.
+constexpr int DEMO_TILE_KINDS = 12;
+// A tile of the raised kind, which units pass under and ground units wear
+// down on; the map does not lay it.
+constexpr int DEMO_RAISED_TILE = 11;
 std::string Demo_Tile_Name(int id);
 
 // The database's bytes.

@@ -23,7 +23,6 @@ namespace {
 
 constexpr i32 MSG_CHANGE_BLOCKED = 28071;
 constexpr i32 CLONE_DONE = 3;
-constexpr i32 AIR_RISE = 120;
 constexpr i32 SOUND_IN_PLACE = 450;
 constexpr i32 EFFECT_IN_PLACE_START = 26;
 constexpr i32 EFFECT_IN_PLACE_DONE = 82;

@@ -32,6 +32,8 @@ class UnitIdleTask final : public IdleTask {
     // The loaded task position back to the task: 0 when it is not this
     // object's idle task.
     i32 RelinkTask() override;
+    i32 GetMotionCounter() override { return counterB; }
+    void SetMotionCounter(i32 b) override { counterB = static_cast<u8>(b); }
 
     void SetPeriod(i32 n) { period = n; }
     i32 GetPeriod() const { return period; }

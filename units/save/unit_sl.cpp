@@ -80,12 +80,14 @@ i32 Unit::DoSL(SaveLoadManager* s) {
     return SL_Owned(s) && SL_Fire_Stage(s);
 }
 
+// The command-ready flag is each machine's own (a possession sets it by the
+// local player), so the digest leaves it out.
 i32 Unit::SL_Fixed(SaveLoadManager* s) {
     if (!s->SL2(&hp) || !s->SL2(&mp) || !SL_Cmd(s, &currentOrder) || !s->SL4(&orderPhase) ||
         !s->SL1(&newOrder) || !s->SL1(&holdCount) || !s->SL2(&statModifier) ||
         !s->SL4(&speedMultiplier) || !s->SL1(&statBonus) || !s->SL4(&speedFactor) ||
         !s->SL4(&maxHPFactor) || !s->SL4(&weaponFactor) || !s->SL1(&flagA) || !s->SL1(&flagB) ||
-        !s->SL1(&commandReady) || !s->SL4(&pendingEffects) || !s->SL4(&effects1) ||
+        !s->SLLook(&commandReady, 1) || !s->SL4(&pendingEffects) || !s->SL4(&effects1) ||
         !s->SL4(&effects2) || !s->SL4(&effectTasks1) || !s->SL4(&effectTasks2) ||
         !s->SL2(&constructionCounter) || !s->SL4(&buildProgress) || !s->SL1(&built) ||
         !s->SL1(&approachCounter) || !s->SLLook(&panelCounter, 2) || !s->SL4(&chargeProgress) ||

@@ -142,8 +142,12 @@ i32 Unit::SL_Owned(SaveLoadManager* s) {
     i32 attached = attachedObject ? attachedObject->InstanceIndex() : -1;
     if (!s->SL4(&attached)) return 0;
     if (s->IsLoading()) {
-        if (!Saved_Index_Valid(attached)) return 0;
-        attachedObject = attached == -1 ? nullptr : Index2Ptr(attached);
+        // The mind link's source is a unit or none.
+        attachedObject = attached == -1 ? nullptr : Saved_Instance(attached);
+        if (attached != -1 && (!attachedObject || !attachedObject->IsUnit())) {
+            attachedObject = nullptr;
+            return 0;
+        }
     }
     i32 moverKind = (effects2 & EFFECT2_FLYING_MOVER) || !definition
                         ? FLYING_MOVEMENT_KIND

@@ -1,5 +1,6 @@
 // The rows of the timed status effects.
 #include "units/status/status_effect.h"
+#include "units/unit/unit_hooks.h"
 
 namespace {
 
@@ -7,7 +8,6 @@ constexpr u8 IMMUNE = REFUSE_1120 | REFUSE_1117 | REFUSE_PROTECTED;
 constexpr u8 HOSTILE = REFUSE_1120 | REFUSE_PROTECTED;
 constexpr u8 GROUNDED = HOSTILE | REFUSE_NOT_GROUND;
 constexpr i32 PANEL_INFO = 6;
-constexpr i32 PANEL_UNIT_CHANGED = 19;
 
 using C = StatusChange;
 

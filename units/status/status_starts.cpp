@@ -10,7 +10,7 @@ namespace {
 // the display bit 0x400000 and mind link; mask 2: shrink and possessing.
 constexpr i32 DISPELLED_1 = 0xF80069;
 constexpr i32 DISPELLED_2 = 0x90;
-constexpr i32 PANEL_UNIT_INFO = 6;
+constexpr i32 PANEL_DISPELLED = 6;  // the shown unit's information is redrawn
 constexpr u32 LINK_SOURCE_RELEASE_SITE = 99995142;
 
 // The table holds a row for every start's job.
@@ -100,6 +100,6 @@ i32 Unit::Dispel() {
         attachedObject = nullptr;
         source->Release(0, LINK_SOURCE_RELEASE_SITE);
     }
-    Panel_Event_If_Selected(this, PANEL_UNIT_INFO);
+    Panel_Event_If_Selected(this, PANEL_DISPELLED);
     return 1;
 }

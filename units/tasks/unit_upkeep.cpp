@@ -45,10 +45,6 @@ Unit* Task_Unit(Task* task) {
 
 }  // namespace
 
-void Unit::SetMode(i32 mode) {
-    heroMode = static_cast<u8>(mode);
-}
-
 i32 Unit::HeroUpkeepJob(Task* task) {
     Unit* u = Task_Unit(task);
     if (!u) return 0;

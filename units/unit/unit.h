@@ -155,6 +155,12 @@ class Unit : public K2ObjChild {
     i32 GetHeroCounter() override { return heroCounter; }
     void SetHeroCounter(i32 v) override { heroCounter = static_cast<u16>(v); }
     i32 GetHeroMode() override { return heroMode; }
+    // Stores the hero mode; what a change of mode does besides comes with
+    // the hero orders. 1.
+    i32 SetMode(i32 mode) {
+        heroMode = static_cast<u8>(mode);
+        return 1;
+    }
     i32 GetHitFlag() override { return hitFlag; }
     i32 IsCloaked() override { return cloakLevel <= 100; }
     // 255 fully seen down to 0 fully hidden.
@@ -567,8 +573,31 @@ class Unit : public K2ObjChild {
     static i32 ItemRefillJob(Task* task);
     i32 StartAirborne();
     static i32 AirborneJob(Task* task);
-    // The hero mode, stored; the modes' own changes come with their orders.
-    void SetMode(i32 mode);
+
+    // Effects that take the unit out of its player's hands or change its
+    // kind for a while; each start returns 1 when it started, 0 when
+    // refused, and changes nothing then. Charm takes the team the unit
+    // will fight for; conversion the instance index of the unit whose team
+    // pays.
+    i32 StartConfusion(i32 count);
+    i32 StartCharm(i32 team);
+    i32 StartPossession(K2Object* possessor);
+    i32 StartMindLink(K2Object* source);
+    i32 StartDoom(K2Object* source);
+    i32 StartConvert(i32 targetIndex);
+    i32 StartTransformation();
+    // One run of such an effect's task under its job id: non-zero keeps it.
+    i32 Run_Control_Task(i32 job, Task* task);
+
+    // The breath pass's work on one unit: its terrain test, MP and HP
+    // regeneration; true when it is due to lose 1 HP (the team's hurt list).
+    bool Breathe();
+    // Rides a unit in the cargo hold: 0 without a hold or when the hold
+    // refuses it, else 1 with the carrying flag set.
+    i32 TakeRider(i32 rider) override;
+    i32 Stand(i32 arg) override { return CmdStand(arg); }
+    // The first unit of a team not allied with the unit's near the point.
+    K2Object* FindEnemyNear(u32 xy, i32 z, i32 radius);
 
   private:
     using Delivery = i32 (K2Object::*)(const Cmd*);
@@ -715,6 +744,28 @@ class Unit : public K2ObjChild {
     i32 Airborne_Step();
     // Replaces the unit's orders with one of its own code.
     void Give_Own_Order(i32 code);
+
+    // The control effects' shared steps and their step tests.
+    i32 Control_Refused(u32 m1, u32 m2, bool immune1117);
+    Task* Add_Control_Task(i32 job, i32 count);
+    void Attack_On_Its_Own();
+    void End_Of_Control();
+    i32 Step_Confusion(i32 count, bool charm);
+    i32 Step_Possession(i32 count, Task* task);
+    void Possession_Ended(Task* task);
+    void Possessed_Died(Task* task);
+    void Doom_Ended(Task* task);
+    i32 Step_Mind_Link(i32 count);
+    i32 Step_Doom(i32 count, Task* task);
+    i32 Step_Convert(i32 count);
+    i32 Step_Transformation(Task* task);
+    // Off the map with the shadow and the marker, and the marker back over
+    // the placed unit.
+    void Lift_Off_Map();
+    void Marker_Over_Unit();
+    // Finds a free spot for the former kind: 0 when there is none yet.
+    i32 Land_Transformed();
+    void Rerun_Running_Order();
 
     i32 savedFetchTask = -1;  // the fetch task's ring position between load and AfterLoad
 

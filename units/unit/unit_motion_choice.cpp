@@ -29,20 +29,23 @@ bool Is_Weapon_Row(i32 row) {
 
 // The skeleton record read as its flat list of values: the id, the action
 // count, 13 minor counts, 13 x 10 frame counts and 13 x 10 x 4 frame codes.
+constexpr i32 SKEL_MINORS_AT = 2;
+constexpr i32 SKEL_FRAMES_AT = SKEL_MINORS_AT + SKELETON_ACTIONS;
+constexpr i32 SKEL_CODES_AT = SKEL_FRAMES_AT + SKELETON_ACTIONS * SKELETON_MINORS;
+constexpr i32 SKEL_VALUES_END =
+    SKEL_CODES_AT + SKELETON_ACTIONS * SKELETON_MINORS * SKELETON_FRAMES;
+
 i32 Skeleton_Value(const SkeletonRec& r, i32 element) {
-    constexpr i32 MINORS_AT = 2;
-    constexpr i32 FRAMES_AT = MINORS_AT + SKELETON_ACTIONS;
-    constexpr i32 CODES_AT = FRAMES_AT + SKELETON_ACTIONS * SKELETON_MINORS;
-    constexpr i32 END = CODES_AT + SKELETON_ACTIONS * SKELETON_MINORS * SKELETON_FRAMES;
     if (element == 0) return r.id;
     if (element == 1) return r.actionCount;
-    if (element >= MINORS_AT && element < FRAMES_AT) return r.minorCount[element - MINORS_AT];
-    if (element >= FRAMES_AT && element < CODES_AT) {
-        const i32 k = element - FRAMES_AT;
+    if (element >= SKEL_MINORS_AT && element < SKEL_FRAMES_AT)
+        return r.minorCount[element - SKEL_MINORS_AT];
+    if (element >= SKEL_FRAMES_AT && element < SKEL_CODES_AT) {
+        const i32 k = element - SKEL_FRAMES_AT;
         return r.frameCount[k / SKELETON_MINORS][k % SKELETON_MINORS];
     }
-    if (element >= CODES_AT && element < END) {
-        const i32 k = element - CODES_AT;
+    if (element >= SKEL_CODES_AT && element < SKEL_VALUES_END) {
+        const i32 k = element - SKEL_CODES_AT;
         constexpr i32 PER_ACTION = SKELETON_MINORS * SKELETON_FRAMES;
         return r.frameCode[k / PER_ACTION][(k % PER_ACTION) / SKELETON_FRAMES][k % SKELETON_FRAMES];
     }
@@ -124,6 +127,8 @@ void Unit::Play_Footstep(i32 action, i32 minor) {
     i32 slot = -1;
     if (!FindSkeletonIndex(ID(), &slot)) return;
     const i32 element = 100 + minor + 4 * (FOOTSTEP_ROW + 10 * action);
+    // A minor beyond the record's codes has no footstep of its own.
+    if (element >= SKEL_VALUES_END) return;
     Unit_Place_Hooks.playUnitSound(Skeleton_Value(*SkeletonTable[slot], element) + UNIT_SOUND_BASE,
                                    this);
 }

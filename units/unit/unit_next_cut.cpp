@@ -5,6 +5,8 @@
 #include "core/defs/object_def.h"
 #include "core/object/k2object.h"
 #include "core/shell/shell_globals.h"
+#include "engine/base/game_services.h"
+#include "units/unit/unit.h"
 #include "units/weapon/weapon.h"
 
 namespace {
@@ -41,11 +43,102 @@ void Turn_Head_Home(K2Object* unit) {
         unit->SetBoneAngle(0, angle > 0 ? angle - step : angle + step);
 }
 
+// Idle motions of flyers, by kind.
+enum class IdleMotion { CIRCLING, HOVERING, FLOATING, SETTLING };
+
+IdleMotion Idle_Motion_Of(K2Object* unit) {
+    switch (unit->ID()) {
+        case 1108:
+        case 1123:
+            return IdleMotion::CIRCLING;
+        case 1101:
+        case 1102:
+        case 1110:
+            return IdleMotion::HOVERING;
+        case 1109:
+        case 1135:
+        case 1104:
+        case 1105:
+            return IdleMotion::FLOATING;
+        case 1140:
+        case 1141:
+            return unit->IsLoaded() ? IdleMotion::SETTLING : IdleMotion::FLOATING;
+        default:
+            return IdleMotion::SETTLING;
+    }
+}
+
+constexpr i32 CIRCLE_COUNTS = 30;
+constexpr i32 SWAY_COUNTS = 200;
+constexpr i32 SWAY_HALF = 20;  // of a 40-count bob
+constexpr float TURN_PER_TICK = 0.06283185307f;
+constexpr float HEADING_TOP = 4.71238898025f;
+constexpr float FULL_TURN = 6.283185307f;
+constexpr float SWAY_STEP = 0.005f;
+constexpr float HOVER_TILT = 0.125f;
+constexpr float FLOAT_ROLL = 0.0625f;
+constexpr float IDLE_KEEP = 0.95f;
+constexpr float IDLE_BLEND = 0.05f;
+constexpr float SETTLED = 0.01f;
+constexpr i32 MOVER_LANDING = 3;
+constexpr i32 CIRCLING_KIND = 1123;  // circles in any action
+
+void Bob(K2Object* unit, i32 dy) {
+    i16 at[3];
+    unit->GetPosition(at);
+    unit->MoveTo(static_cast<i32>(Pack_XY(at[0], at[1] + dy)), at[2]);
+}
+
+// Counter b steps and wraps; every 'every'th count the unit bobs a pixel.
+i32 Sway(K2Object* unit, i32 b, i32 every) {
+    b = (b + 1) % SWAY_COUNTS;
+    if (b % every == 0) Bob(unit, b % (2 * SWAY_HALF) < SWAY_HALF ? 1 : -1);
+    return b;
+}
+
+i32 Idle_Motion(K2Object* unit, i32 b) {
+    const float angle = static_cast<float>(b) * SWAY_STEP * FULL_TURN;
+    switch (Idle_Motion_Of(unit)) {
+        case IdleMotion::CIRCLING: {
+            b = (b + 1) % CIRCLE_COUNTS;
+            if (b % 3 == 0) Bob(unit, b < CIRCLE_COUNTS / 2 ? 1 : -1);
+            float heading = unit->GetHeading() + TURN_PER_TICK;
+            if (heading > HEADING_TOP) heading -= FULL_TURN;
+            unit->SetHeading(heading);
+            return b;
+        }
+        case IdleMotion::HOVERING: {
+            b = Sway(unit, b, 5);
+            auto* u = dynamic_cast<Unit*>(unit);
+            const bool landing = u && u->Mover_State() == MOVER_LANDING;
+            const float pitchTo = landing ? 0.0f : std::cos(angle) * HOVER_TILT;
+            const float rollTo = std::sin(angle) * HOVER_TILT;
+            unit->SetPitch(unit->GetPitch() * IDLE_KEEP + pitchTo * IDLE_BLEND);
+            unit->SetRoll(unit->GetRoll() * IDLE_KEEP + rollTo * IDLE_BLEND);
+            return b;
+        }
+        case IdleMotion::FLOATING:
+            b = Sway(unit, b, 10);
+            unit->SetPitch(unit->GetPitch() * IDLE_KEEP);
+            unit->SetRoll(unit->GetRoll() * IDLE_KEEP + std::sin(angle) * FLOAT_ROLL * IDLE_BLEND);
+            return b;
+        case IdleMotion::SETTLING:
+            if (std::fabs(unit->GetRoll()) > SETTLED) unit->SetRoll(unit->GetRoll() * IDLE_KEEP);
+            if (std::fabs(unit->GetPitch()) > SETTLED) unit->SetPitch(unit->GetPitch() * IDLE_KEEP);
+            return b;
+    }
+    return b;
+}
+
+IdleTask* Idle_Object_Of(K2Object* unit) {
+    auto* u = dynamic_cast<Unit*>(unit);
+    return u ? static_cast<IdleTask*>(u->GetLinkObject()) : nullptr;
+}
+
 }  // namespace
 
-// A flying unit's idle motion (hovering, circling, bobbing) waits for the
-// idle object it counts with; until then a flying unit only levels out
-// while it attacks.
+// The flying mover's hold (kind 1104 resting on it) comes with that mover;
+// until then no flyer is held.
 void Unit_Set_Next_Cut(K2Object* unit) {
     if (unit->TestEffect(0, POSSESSING)) return;
     unit->StepAnimation();
@@ -57,5 +150,10 @@ void Unit_Set_Next_Cut(K2Object* unit) {
     if (unit->IsAttacking()) {
         unit->SetPitch(unit->GetPitch() * ATTACK_LEVELLING);
         unit->SetRoll(unit->GetRoll() * ATTACK_LEVELLING);
+        return;
     }
+    if ((unit->GetSubKind() != 1 && unit->ID() != CIRCLING_KIND) || unit->IsMoving()) return;
+    IdleTask* idle = Idle_Object_Of(unit);
+    if (!idle) Report_System_Error(81293133, "Error, AllUnitSetNextCut Breath Not Exist--- 4\n");
+    idle->SetMotionCounter(Idle_Motion(unit, idle->GetMotionCounter()));
 }

@@ -103,6 +103,10 @@ class IdleTask {
     virtual u32 NextEvenTick() = 0;
     virtual i32 SL(SaveLoadManager* s) = 0;
     virtual i32 RelinkTask() = 0;
+    // The counter a flyer's idle motion (circling, hovering, floating)
+    // keeps its place in.
+    virtual i32 GetMotionCounter() { return 0; }
+    virtual void SetMotionCounter(i32 b) { (void)b; }
 };
 
 constexpr i32 CARGO_CAPACITY = 12;
@@ -114,6 +118,11 @@ class Cargo {
     virtual void Unload(i32 n) = 0;
     // The room the passengers take; the hold has CARGO_CAPACITY.
     virtual i32 GetLoad() { return 0; }
+    // Takes the rider aboard: 0 when it does not.
+    virtual i32 TakeRider(i32 rider) {
+        (void)rider;
+        return 0;
+    }
     virtual void StopTask() = 0;
     virtual i32 SL(SaveLoadManager* s) = 0;
     virtual i32 RelinkTask() = 0;
