@@ -68,8 +68,10 @@ void Expect_Demo_Shape_Classes(bool direct3D) {
             EXPECT_EQ(model->GetBoneCount(), 2);  // the root and the turret
             return;
         }
-        if (name.starts_with(DEMO_FIGHTER_ATTACK_LETTERS)) {
-            // A fighter's swing: a model shape whose one fire frame comes.
+        if (name.starts_with(DEMO_FIGHTER_ATTACK_LETTERS) ||
+            name.starts_with(DEMO_WORKER_WORK_LETTERS)) {
+            // A fighter's swing or a worker's work: a model shape whose one
+            // fire frame comes.
             auto* model = dynamic_cast<Shape3X*>(shape);
             ASSERT_NE(model, nullptr);
             EXPECT_EQ(model->GetFrameCount(), DEMO_FIGHTER_ATTACK_FRAMES);

@@ -86,8 +86,9 @@ TEST(ChangeKindRefusal, AChangeIntoNoDefinedKindIsRefusedAndTheBattleGoesOn) {
             for (i32 k = 0; k < 5; ++k) battle.Tick(none, &next);
             const ChangeWitness before = Witness_Of(worker);
             std::string seen;
-            // Into the kind the demo leaves out, into a weapon's definition
-            // and into the tribe's fighter, which the battle cannot make yet.
+            // Into the kind the demo leaves out and into a weapon's
+            // definition: refused. Into the tribe's fighter, which the demo
+            // defines: the change starts ('c').
             const struct {
                 i32 code, kind;
             } orders[] = {{ORDER_CHANGE, undefined},
@@ -104,7 +105,8 @@ TEST(ChangeKindRefusal, AChangeIntoNoDefinedKindIsRefusedAndTheBattleGoesOn) {
                 c.param1 = o.kind;
                 SetCmd2Instance(&c);
                 for (i32 k = 0; k < 3; ++k) battle.Tick(none, &next);
-                seen += Witness_Of(worker) == before ? '=' : 'x';
+                const ChangeWitness now = Witness_Of(worker);
+                seen += now == before ? '=' : now.changing ? 'c' : 'x';
             }
             seen +=
                 worker->ChangeElements(undefined) == 0 && worker->ID() == before.kind ? '=' : 'x';
@@ -120,7 +122,7 @@ TEST(ChangeKindRefusal, AChangeIntoNoDefinedKindIsRefusedAndTheBattleGoesOn) {
     char seen[16] = {};
     unsigned tick = 0;
     ASSERT_EQ(std::sscanf(result.out.c_str(), "%15s %u", seen, &tick), 2) << result.out;
-    EXPECT_STREQ(seen, "======") << result.out << result.err;
+    EXPECT_STREQ(seen, "====c=") << result.out << result.err;
     EXPECT_GE(tick, 218u);
 }
 

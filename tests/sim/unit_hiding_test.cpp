@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/team/breath_pass.h"
 #include "core/shell/shell_globals.h"
 #include "tests/sim/task_battle.h"
 #include "tools/demo/demo_orders.h"
@@ -52,6 +53,8 @@ std::string Watch(Battle& battle, Unit* u, u32 ticks) {
 TEST(UnitHiding, ASelfHiddenUnitFadesOutPaysEachSteadyStepAndFadesInBelow20MP) {
     const std::string out = In_Battle([](Battle& battle) {
         battle.Run(5);
+        // The breath pass's regain would hide the task's own MP changes.
+        StopBreathProcess();
         Unit* u = Fighter(0);
         Set_MP(u, 25);
         std::printf("%d ", u->StartCloak(CLOAK_FOR_EVER, 1));

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "ai/team/breath_pass.h"
 #include "core/sched/job_registry.h"
 #include "core/sched/scheduler.h"
 #include "core/shell/shell_globals.h"
@@ -35,6 +36,8 @@ TEST(UnitUpkeep, AHeroModeDrainsMPAndAHeroWithoutMPRestsInMode3) {
     for (const Case& c : cases) {
         const std::string out = In_Battle([&](Battle& battle) {
             battle.Run(2);
+            // The breath pass's regain would hide the task's own MP changes.
+            StopBreathProcess();
             Unit* hero = Fighter(0);
             Set_MP(hero, c.mp);
             hero->SetMode(c.mode);

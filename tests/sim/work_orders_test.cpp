@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ai/team/team.h"
+#include "ai/team/unit_next_cut_pass.h"
 #include "core/defs/data_hooks.h"
 #include "core/defs/definitions.h"
 #include "core/instance/instance_table.h"
@@ -323,6 +324,9 @@ void Build_Cases(WorkBattle& b) {
     }
     Print("build_faced_after", facedAfter);
     // Once its work action has played through, the order starts it again.
+    // The battle's animation pass steps the same motion every tick and
+    // could take the action's last frame itself: only the work steps it here.
+    StopAllUnitSetNextCut();
     Print("build_ends_after_action", b.Until_Idle(w, 200) < 200);
     Print("build_restarted", w->Start(0));
     b.Run(1);

@@ -163,9 +163,11 @@ i32 Unit::AfterLoad2() {
     char file[64];
     std::snprintf(file, sizeof file, "%s.MOT", definition->GetName());
     motionTable = Get_Motion(ID(), file);
-    Shape* cut = motionTable ? motionTable->GetShape(motionState.queue[0].action,
-                                                     motionState.queue[0].minor, 1)
-                             : nullptr;
+    // The cut the unit showed: its action's current minor, else the minor
+    // the queue records.
+    const i32 action = motionState.queue[0].action;
+    Shape* cut = motionTable ? motionTable->GetShape(action, motionState.currentMinor, 1) : nullptr;
+    if (motionTable && !cut) cut = motionTable->GetShape(action, motionState.queue[0].minor, 1);
     if (cut) shape = cut;
     if (lifeState == 0 && (!motionTable || !cut)) System_Error(464213);
     return 1;
