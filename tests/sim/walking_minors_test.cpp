@@ -8,8 +8,11 @@
 #include <set>
 #include <string>
 
+#include "core/instance/instance_table.h"
 #include "tests/sim/control_battle.h"
 #include "tests/sim/demo_battle.h"
+#include "tests/sim/demo_camp_units.h"
+#include "tests/sim/save_run.h"
 #include "tests/support/child_process.h"
 #include "tests/support/demo_install.h"
 #include "tests/support/temp_dir.h"
@@ -101,6 +104,39 @@ TEST(WalkingMinors, DemoFightersAndWorkersWalkThroughEveryMinorInTurn) {
             want += std::to_string(id) + ": 8 of 8 seen, in order 1, ticks " +
                     std::to_string(DEMO_UNIT_FRAMES) + ", wraps 1\n";
     EXPECT_EQ(r.out, want);
+}
+
+// The west fighter's action and minor, as a run sees them.
+std::string Walker_Minor() {
+    auto* u = dynamic_cast<Unit*>(InstTbl[WEST_FIGHTER]);
+    if (!u) return " none";
+    return " action " + std::to_string(u->GetSubKind()) + " minor " +
+           std::to_string(u->GetCurrentMinor());
+}
+
+TEST(WalkingMinors, ABattleSavedMidWalkGoesOnFromTheSameMinor) {
+    save_run::SaveRun run;
+    run.saveTick = 40;
+    run.endTick = 140;
+    Cmd go{};
+    go.delivery = CMD_REPLACE;
+    go.executeTick = 10;
+    go.unit = WEST_FIGHTER;
+    go.team = 0;
+    go.code = ORDER_MOVE;
+    go.x = 1300;
+    go.y = 1300;
+    run.orders = {go};
+    static std::string atSave;
+    run.atSave = [] {
+        atSave = Walker_Minor();
+        return 0;
+    };
+    run.report = [] { return " saved" + atSave + " end" + Walker_Minor(); };
+    const std::string out = save_run::Expect_Loaded_Battle_Goes_On(run);
+    // The save falls inside the walk, past its first minor.
+    EXPECT_NE(out.find(" saved action 2 minor "), std::string::npos) << out;
+    EXPECT_EQ(out.find(" saved action 2 minor 1 "), std::string::npos) << out;
 }
 
 }  // namespace
