@@ -59,6 +59,8 @@ TEST_F(DemoDefs, TheDemoDatabaseLoadsWithItsMotions) {
                       t.selector);
             ASSERT_NE(Find_Motion(id), nullptr);
             EXPECT_EQ(Find_Motion(id)->GetMinorCount(1), 8);
+            // Walking has variants to step through.
+            EXPECT_EQ(Find_Motion(id)->GetMinorCount(2), 8);
         }
         EXPECT_EQ(Load_Definition(static_cast<u16>(t.commandCentre))->GetID(), t.commandCentre);
         // The structures a camp raises belong to its tribe and stand still.
