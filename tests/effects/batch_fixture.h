@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/shell/game_random.h"
 #include "core/tables/sfx_tables.h"
 #include "effects/batch/batch_fximg.h"
 #include "engine/display/display_state.h"
@@ -51,6 +52,7 @@ class BatchEnv : public FXImgEnv {
   protected:
     void SetUp() override {
         FXImgEnv::SetUp();
+        Game_Srand(1);
         for (i32 k = 0; k < LISTS; ++k) {
             rows[k][0] = SFXDef{};
             rows[k][1] = SFXDef{};
@@ -63,9 +65,15 @@ class BatchEnv : public FXImgEnv {
             r.batchType = SFX_BATCH_TYPE_RAIN;
             r.batchCount = 4;
             r.batchSpeed = 5;
-            codes[k] = {110 + k, {rows[k], nullptr}};
+            codes[k + 1] = {110 + k, {rows[k], nullptr}};
         }
-        codes[LISTS] = {0, {nullptr, nullptr}};
+        // The first entry is the image-effect fuzz target's blur row: a
+        // saved batch names its row by its place in the table.
+        spare[0] = SFXDef{};
+        spare[0].Class_Tp = SFX_MOTION_BLUR;
+        spare[1] = SFXDef{};
+        codes[0] = {101, {spare, nullptr}};
+        codes[LISTS + 1] = {0, {nullptr, nullptr}};
         SFX_Tables.keyed[10] = codes;
         K2Object_Factories.MakeUnit = [](u16) -> K2Object* { return new Carrier; };
     }
@@ -114,7 +122,8 @@ class BatchEnv : public FXImgEnv {
 
     static constexpr i32 LISTS = 4;
     SFXDef rows[LISTS][2];
-    SFXKeyedRow codes[LISTS + 1];
+    SFXDef spare[2];
+    SFXKeyedRow codes[LISTS + 2];
 };
 
 }  // namespace fximg_test

@@ -4,7 +4,9 @@
 // fails the load.
 #include "core/save/state_hash.h"
 #include "core/shell/game_random.h"
+#include "effects/light/light_table.h"
 #include "effects/marker/marker_fximg.h"
+#include "effects/shapes/scene_light.h"
 #include "tests/effects/batch_fixture.h"
 #include "tests/effects/effect_save.h"
 #include "tests/support/fuzz_seed.h"
@@ -18,8 +20,11 @@ class BatchSave : public BatchEnv {
         BatchEnv::SetUp();
         Define(MARKER_VISIBLE_ID, "MARK", {"F4"});
         Marker_ClearList();
+        // Earlier tests may leave lights in the table, which a load checks.
+        ResetLights(0);
     }
     void TearDown() override {
+        DeleteSceneLights();
         Marker_ClearList();
         BatchEnv::TearDown();
     }

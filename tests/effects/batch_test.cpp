@@ -149,19 +149,22 @@ TEST_F(Batch, FountainDropsArcOntoTheirTargets) {
     r.batchSpeed = 2;
     r.batchCount = 30;
     BatchFXImg* b = Start();
-    Run_Ticks(1);
+    std::vector<i32> highest(30, 1000);
+    for (i32 t = 0; t < 200; ++t) {
+        Run_Ticks(1);
+        for (i32 p = 0; p < 30; ++p)
+            highest[p] = std::min<i32>(highest[p], b->Particle(p).current[1]);
+    }
     i32 rightward = 0;
     for (i32 p = 0; p < 30; ++p) {
         const BatchParticle& q = b->Particle(p);
+        EXPECT_EQ(std::memcmp(q.current, q.target, 6), 0) << p;
         if (q.target[0] > q.origin[0] + 20 && q.arcAngle < -0.3f) {
             ++rightward;
-            EXPECT_LT(q.current[1], q.origin[1]) << p;
+            EXPECT_LT(highest[p], q.origin[1]) << p;
         }
     }
     EXPECT_GT(rightward, 0);
-    Run_Ticks(200);
-    for (i32 p = 0; p < 30; ++p)
-        EXPECT_EQ(std::memcmp(b->Particle(p).current, b->Particle(p).target, 6), 0) << p;
 
     r.randomSize = 1;  // every target straight below the origin
     r.randomSizeY = 100;

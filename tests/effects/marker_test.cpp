@@ -5,7 +5,9 @@
 
 #include "core/save/state_hash.h"
 #include "core/shell/shell_hooks.h"
+#include "effects/light/light_table.h"
 #include "effects/marker/marker_fximg.h"
+#include "effects/shapes/scene_light.h"
 #include "tests/effects/effect_save.h"
 #include "tests/effects/fximg_fixture.h"
 #include "tests/support/fuzz_seed.h"
@@ -154,8 +156,17 @@ TEST_F(Markers, TheFogAndTheShellReachTheList) {
     Shell_Hooks = {};
 }
 
+// Earlier tests may leave lights in the table, which a load checks.
 class MarkerSave : public Markers {
   protected:
+    void SetUp() override {
+        Markers::SetUp();
+        ResetLights(0);
+    }
+    void TearDown() override {
+        DeleteSceneLights();
+        Markers::TearDown();
+    }
     void Clear_Battle() {
         for (i32 i = 0; i < _gMaxInstances; ++i) delete InstTbl[i];
         Reset_Inst_Table();
