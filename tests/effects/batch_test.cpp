@@ -376,6 +376,23 @@ TEST_F(Batch, SmokeOutlivesItsOwner) {
     EXPECT_EQ(smoke->Particle(0).stepsDone, 3);
 }
 
+// The trails are made when a cycle starts; the ticks between take nothing
+// from the heap and a new cycle gives back what the last one took.
+TEST_F(Batch, ARunningBatchTakesNoHeapBetweenCycleStarts) {
+    Row().Class_Vt = SFX_TRAIL_BLUR;
+    Row().SizeY_S = 4;
+    Row().PosE_X = 50;
+    Row().batchCount = 8;
+    Row().Time_LType = SFX_LOOP_DIE;
+    BatchFXImg* b = Start();
+    const u32 blocks = Mem_Get_Used_Blocks();
+    for (i32 t = 0; t < 60; ++t) {
+        Run_Ticks(1);
+        ASSERT_EQ(Mem_Get_Used_Blocks(), blocks) << t;
+    }
+    EXPECT_FALSE(Ended(b));
+}
+
 TEST_F(Batch, APatternOutsideTheSixStartsNothing) {
     Row().batchType = 7;
     EXPECT_EQ(Start(), nullptr);
