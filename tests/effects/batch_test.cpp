@@ -311,16 +311,19 @@ TEST_F(BatchDraw, AnEmptyPathDrawsWithoutProgress) {
     EXPECT_EQ(Batch_Quads[0].a1, 150.0f);
 
     Row(1).Class_Vt = SFX_BATCH_LIGHT_EXPLOSION;
-    Row(1).batchType = SFX_BATCH_TYPE_FLOWER;
+    Row(1).batchType = SFX_BATCH_TYPE_SUNLIGHT;
+    Row(1).randomSize = 100;
     Row(1).Time_Value = 0;
     Row(1).batchCount = 1;
     b = Start(1);
     Log.clear();
     b->Process();
     EXPECT_EQ(b->Draw(0, Pack_XY(639, 479), 0), 1);
-    ASSERT_EQ(Log.size(), 0u);  // finished at once: nothing to draw
+    ASSERT_EQ(Log.size(), 1u);
+    EXPECT_EQ(Log[0].substr(0, 9), "alpha 255");
     Row(1).Time_Value = 4;
     b = Start(1);
+    Log.clear();
     b->Process();
     b->Process();
     b->Draw(0, Pack_XY(639, 479), 0);
