@@ -37,8 +37,9 @@ MeshVertex Trail_Vertex(const i16* p, u32 view) {
 // path.
 i32 Colour_Progress(const BatchParticle& q, i32 k) {
     if (q.stepsTotal == 0) return 0;
-    return q.stepsDone * (Particle_Channel(q.colourEnd, k) - Particle_Channel(q.colourStart, k)) /
-           q.stepsTotal;
+    return static_cast<i32>(
+        i64{q.stepsDone} * (Particle_Channel(q.colourEnd, k) - Particle_Channel(q.colourStart, k)) /
+        q.stepsTotal);
 }
 
 void Fade_Quad(MeshVertex a, MeshVertex b, MeshVertex c, MeshVertex d, const float* colour,
@@ -99,8 +100,8 @@ void BatchFXImg::Draw_Blur_Explosions(u32 view) {
         if (q.finished == PARTICLE_FINISHED) continue;
         Texture_Bind(nullptr);
         Batch_State(BATCH_STATE_A, 0);
-        const i32 grown =
-            q.stepsTotal == 0 ? 0 : (q.sizeEnd - q.sizeStart) / q.stepsTotal * q.stepsDone;
+        const i64 grown =
+            q.stepsTotal == 0 ? 0 : (i64{q.sizeEnd} - q.sizeStart) / q.stepsTotal * q.stepsDone;
         const i32 w = static_cast<i32>(static_cast<float>(q.sizeStart + grown) * 0.5f);
         const i32 wx = q.current[1] >= q.origin[1] ? -w : w;
         const i32 wy = q.current[0] >= q.origin[0] ? w : -w;
@@ -124,8 +125,9 @@ void BatchFXImg::Draw_Images(u32 clipUL, u32 clipLR, u32 view) {
         const BatchParticle& q = particles[p];
         if (q.finished == PARTICLE_FINISHED || q.stepsTaken < 1) continue;
         const i32 total = q.stepsTotal;
-        const i32 grow = total == 0 ? 0 : q.stepsDone * (q.sizeEnd - q.sizeStart) / total;
-        const i32 grow2 = total == 0 ? 0 : q.stepsDone * (q.size2End - q.size2Start) / total;
+        // Sizes come from the row or a saved game: the products are wide.
+        const i64 grow = total == 0 ? 0 : q.stepsDone * (i64{q.sizeEnd} - q.sizeStart) / total;
+        const i64 grow2 = total == 0 ? 0 : q.stepsDone * (i64{q.size2End} - q.size2Start) / total;
         shape->SetLit(renderOption1);
         shape->SetReceiveShadows(renderOption2);
         shape->SetLightIndex(renderOption4);

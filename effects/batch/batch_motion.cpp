@@ -113,7 +113,7 @@ void BatchFXImg::Step_Trail(BatchParticle& q, const i16* previous) {
     if (!q.trail || n < 2) return;
     std::memmove(&q.trail[6], &q.trail[0], static_cast<size_t>(n - 2) * 6);
     if (q.stepsDone < q.stepsTotal) {
-        const i32 size = q.sizeStart + (q.sizeEnd - q.sizeStart) / q.stepsTotal * q.stepsDone;
+        const i64 size = q.sizeStart + (i64{q.sizeEnd} - q.sizeStart) / q.stepsTotal * q.stepsDone;
         const float half = static_cast<float>(size) / 2.0f;
         const float a = std::atan2(static_cast<float>(q.current[1] - previous[1]),
                                    static_cast<float>(q.current[0] - previous[0]));

@@ -11,6 +11,7 @@
 
 namespace {
 constexpr u8 BATCH_CHECK_BYTE = 77;  // 'M'
+constexpr i32 FRAME_LIMIT = 0x7FFF;
 
 i32 SL_Point(SaveLoadManager* s, i16* p) {
     return s->SL2(&p[0]) && s->SL2(&p[1]) && s->SL2(&p[2]);
@@ -32,9 +33,9 @@ i32 SL_Particle(SaveLoadManager* s, BatchParticle& q) {
 // with its steps inside it, a frame interval to divide by.
 bool Particle_Sound(const BatchParticle& q) {
     return q.motion <= PARTICLE_FROZEN_B && q.stepsTotal >= 0 && q.stepsDone >= 0 &&
-           q.stepsDone <= q.stepsTotal && q.frameInterval >= 1 &&
-           (q.finished == 0 || q.finished == PARTICLE_FINISHED) && q.fade >= 0 &&
-           q.fade <= PARTICLE_FADE_FULL;
+           q.stepsDone <= q.stepsTotal && q.frameInterval >= 1 && q.frame >= 0 &&
+           q.frame <= FRAME_LIMIT && (q.finished == 0 || q.finished == PARTICLE_FINISHED) &&
+           q.fade >= 0 && q.fade <= PARTICLE_FADE_FULL;
 }
 }  // namespace
 
@@ -55,7 +56,7 @@ i32 BatchFXImg::DoSL(SaveLoadManager* s) {
     if (loading) Free_Particles();
     if (!s->SL4(&count) || !s->SL4(&elapsed)) return 0;
     if (loading) {
-        if (!info.list || count < 1 || count > BATCH_MAX_COUNT ||
+        if (!info.list || count < 1 || count > BATCH_MAX_COUNT || elapsed < 0 ||
             static_cast<u64>(count) * BATCH_PARTICLE_SAVED_SIZE > s->BytesLeft())
             return 0;
         const u32 bytes = static_cast<u32>(count) * sizeof(BatchParticle);
