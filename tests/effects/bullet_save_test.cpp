@@ -4,9 +4,9 @@
 
 #include "core/save/save_load_manager.h"
 #include "tests/effects/bullet_fixture.h"
+#include "tools/records/bullet_save_record.h"
 #include "tools/formats/byte_writer.h"
 #include "tools/formats/sav_writer.h"
-#include "tools/records/bullet_save_record.h"
 
 namespace bullet_test {
 namespace {

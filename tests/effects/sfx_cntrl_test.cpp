@@ -53,8 +53,8 @@ TEST_F(SfxCntrl, TextureAnimationTintsTheOwnerAndHoldsIt) {
         i32 intensity;
         const char* mode;
     };
-    for (const Case c :
-         {Case{1, 0, "drawModeB 1"}, Case{0, 5, "drawModeB 1"}, Case{0, 0, "drawModeB 2"}}) {
+    for (const Case c : {Case{1, 0, "drawModeB 1"}, Case{0, 5, "drawModeB 1"},
+                         Case{0, 0, "drawModeB 2"}}) {
         Log.clear();
         auto rows = Rows(Sfx_List({SfxRow(SFX_TEXTURE_ANIM)
                                        .loop(SFX_LOOP_TIME, 100)
@@ -181,9 +181,8 @@ TEST_F(SfxCntrl, RefusedStartsLeaveNoTaskNoSlotAndNoReference) {
 }
 
 TEST_F(SfxCntrl, RowsOfBothKindsStartControllersFromTheRunner) {
-    auto rows = Rows(Sfx_List(
-        {SfxRow(SFX_TEXTURE_ANIM).owner(SFX_OWNER_THIS).loop(SFX_LOOP_TIME, 6).tex(4901),
-         SfxRow(SFX_KEY_ANIM).owner(SFX_OWNER_THIS).loop(SFX_LOOP_COUNT, 1).key_id(4902)}));
+    auto rows = Rows(Sfx_List({SfxRow(SFX_TEXTURE_ANIM).owner(SFX_OWNER_THIS).loop(SFX_LOOP_TIME, 6).tex(4901),
+                               SfxRow(SFX_KEY_ANIM).owner(SFX_OWNER_THIS).loop(SFX_LOOP_COUNT, 1).key_id(4902)}));
     Create_SFX(rows.data(), owner);
     Run(1);
     EXPECT_EQ(Controllers(), 2);

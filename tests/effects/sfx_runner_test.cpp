@@ -35,9 +35,8 @@ TEST_F(SfxRunner, EachRowWaitsItsOwnDelayAfterThePreviousOne) {
 TEST_F(SfxRunner, OwnerDyingBetweenRowsEndsTheInstanceButNotItsEffects) {
     Use_Real_Starters();
     auto* owner = new Owner(100, 100, 0);
-    auto rows = Rows(Sfx_List(
-        {SfxRow(SFX_TEXTURE_ANIM).owner(SFX_OWNER_THIS).loop(SFX_LOOP_TIME, 400).cut_delay(20),
-         SfxRow(SFX_LIGHT).delay(5)}));
+    auto rows = Rows(Sfx_List({SfxRow(SFX_TEXTURE_ANIM).owner(SFX_OWNER_THIS).loop(SFX_LOOP_TIME, 400).cut_delay(20),
+                               SfxRow(SFX_LIGHT).delay(5)}));
     Create_SFX(rows.data(), owner);
     EXPECT_EQ(owner->GetRefCount(), 2);
     Run(3);
@@ -148,9 +147,9 @@ TEST_F(SfxRunner, KindsWithoutAStarterAreFatal) {
 TEST_F(SfxRunner, SmokeRowsOfAVarietyAndEmptyKindsStartNothing) {
     Clear_SFX_Starters();
     Register_SFX_Starter(SFX_SMOKE, Record_Start);
-    auto rows =
-        Rows(Sfx_List({SfxRow(SFX_SMOKE).variety(1), SfxRow(SFX_FIRE), SfxRow(SFX_ANIMATION),
-                       SfxRow(SFX_SMOKE), SfxRow(SFX_UNIT_STATE), SfxRow(SFX_BATCH_ANIM)}));
+    auto rows = Rows(Sfx_List({SfxRow(SFX_SMOKE).variety(1), SfxRow(SFX_FIRE),
+                               SfxRow(SFX_ANIMATION), SfxRow(SFX_SMOKE), SfxRow(SFX_UNIT_STATE),
+                               SfxRow(SFX_BATCH_ANIM)}));
     Create_SFX_At(rows.data(), 0, 0);
     Run(1);
     ASSERT_EQ(Started.size(), 1u);
