@@ -221,6 +221,13 @@ i32 SaveLoadManager::Tell() {
     return at - static_cast<i32>(base);
 }
 
+u64 SaveLoadManager::BytesLeft() {
+    if (mode != SL_MODE_LOAD || fh.file == -1 || digest) return 0;
+    const i64 length = File_Length(fh.file);
+    const i64 at = cache ? static_cast<i64>(position) : static_cast<i64>(Tell_File(fh.file));
+    return at < length ? static_cast<u64>(length - at) : 0;
+}
+
 i32 SaveLoadManager::Seek(i32 to, i32 origin) {
     if (!cache) {
         i32 at = Seek_File(fh.file, to + static_cast<i32>(base), origin);

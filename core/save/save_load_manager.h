@@ -68,6 +68,9 @@ class SaveLoadManager {
     i32 LoadString(char* buffer, u32 capacity);
 
     i32 Tell();
+    // Loading: the bytes of the file after the read position, for checking a
+    // stored length before taking room for it; 0 in any other mode.
+    u64 BytesLeft();
     i32 Seek(i32 position, i32 origin);
     i32 Save(const void* bytes, u32 n);
     i32 Load(void* bytes, u32 n);

@@ -4,15 +4,15 @@
 #include "core/save/save_load_manager.h"
 #include "core/save/state_hash.h"
 #include "core/sched/job_registry.h"
+#include "effects/batch/batch_fximg.h"
 #include "effects/blur/motion_blur.h"
 #include "effects/fximg/fximg.h"
+#include "effects/marker/marker_fximg.h"
 #include "effects/sfx/sfx_starters.h"
 #include "effects/smoke/smoke_img.h"
 #include "effects/wreck/shadow_fximg.h"
 #include "engine/base/game_services.h"
 
-// The other members of the family are built with their own effects; until
-// then a saved one of them cannot be loaded.
 K2Object* MakeFXImg(u16 id, i32 majorType) {
     switch (majorType) {
         case MAJOR_FXIMG:
@@ -24,8 +24,9 @@ K2Object* MakeFXImg(u16 id, i32 majorType) {
         case MAJOR_SHADOWFXIMG:
             return new ShadowFXImg();
         case MAJOR_MARKERFXIMG:
+            return new MarkerFXImg();
         case MAJOR_BATCHFXIMG:
-            return nullptr;
+            return new BatchFXImg();
         default:
             Report_System_Error(89123, "MakeFXImg ERROR[%d][%d]", id, majorType);
     }
@@ -44,6 +45,8 @@ void Install_FXImg() {
     Install_Smoke();
     Install_Motion_Blur();
     Install_Wreck();
+    Install_Markers();
+    Install_Batch();
     Install_FXImg_Unit_Hooks();
 }
 
@@ -56,7 +59,7 @@ void Hash_FXImg(StateHash& h) {
         if (!o) continue;
         const i32 major = o->GetMajorType();
         if (major != MAJOR_FXIMG && major != MAJOR_SMOKEIMG && major != MAJOR_MOTIONBLUR &&
-            major != MAJOR_SHADOWFXIMG)
+            major != MAJOR_SHADOWFXIMG && major != MAJOR_MARKERFXIMG && major != MAJOR_BATCHFXIMG)
             continue;
         h.Add(i);
         o->DoSL(&digest);

@@ -51,8 +51,11 @@ i32 FXImg::DoSL(SaveLoadManager* s) {
     owner = hasOwner ? Saved_Instance(ownerIndex) : nullptr;
     if (hasOwner && !owner) return 0;
     info.owner = owner;
-    definition = Find_Definition(id);
-    if (!definition) Report_System_Error(63057, "Load_Definition Error in FXImg::DoSL(%d)\n", id);
+    // The plain map marker is the one member without a definition.
+    const bool plainMarker = GetMajorType() == MAJOR_MARKERFXIMG && id == 0;
+    definition = plainMarker ? nullptr : Find_Definition(id);
+    if (!definition && !plainMarker)
+        Report_System_Error(63057, "Load_Definition Error in FXImg::DoSL(%d)\n", id);
     if (!hasMotion) return 1;
     Take_Motion();
     if (!motion) return 0;

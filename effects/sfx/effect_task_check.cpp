@@ -5,6 +5,7 @@
 #include "core/instance/instance_table.h"
 #include "core/object/k2object.h"
 #include "core/sched/scheduler.h"
+#include "effects/batch/batch_fximg.h"
 #include "effects/fximg/fximg.h"
 #include "effects/light/sfx_fade.h"
 #include "effects/light/sfx_flicker.h"
@@ -17,17 +18,15 @@ namespace {
 
 const JobFn FXIMG_JOBS[] = {FXImg::Job,           FXImg::Attached_Job, FXImg::Overlay_Job,
                             FXImg::Countdown_Job, FXImg::Loop_Job,     FXImg::Drift_Job,
-                            FXImg::SFX_Job};
+                            FXImg::SFX_Job,       BatchFXImg::Job};
 const JobFn LIGHT_JOBS[] = {SFXLight::Job, SFXFadeIn::Job, SFXFadeOut::Job, SFXFlicker::Job};
 const JobFn CNTRL_JOBS[] = {SFXTextureAnimJob, SFXKeyAnimJob};
 const JobFn SFX_JOBS[] = {SFXJob};
-const JobFn ALL_JOBS[] = {FXImg::Job,         FXImg::Attached_Job,
-                          FXImg::Overlay_Job, FXImg::Countdown_Job,
-                          FXImg::Loop_Job,    FXImg::Drift_Job,
-                          FXImg::SFX_Job,     SFXLight::Job,
-                          SFXFadeIn::Job,     SFXFadeOut::Job,
-                          SFXFlicker::Job,    SFXTextureAnimJob,
-                          SFXKeyAnimJob,      SFXJob};
+const JobFn ALL_JOBS[] = {FXImg::Job,           FXImg::Attached_Job, FXImg::Overlay_Job,
+                          FXImg::Countdown_Job, FXImg::Loop_Job,     FXImg::Drift_Job,
+                          FXImg::SFX_Job,       BatchFXImg::Job,     SFXLight::Job,
+                          SFXFadeIn::Job,       SFXFadeOut::Job,     SFXFlicker::Job,
+                          SFXTextureAnimJob,    SFXKeyAnimJob,       SFXJob};
 
 template <std::size_t N>
 i32 Count(const void* effect, const JobFn (&jobs)[N]) {

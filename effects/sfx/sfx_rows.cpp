@@ -74,10 +74,32 @@ constexpr SFXDef ROWS[] = {
     Light(SFX_LIGHT_MAP, 48, 96, 16, TRIBE3, DARK),
     Light(SFX_LIGHT_LOCAL, 48, 192, 32, TRIBE3, DARK),
     END,
-    // 9: construction finishing: a point light swelling to white
+    // 9: construction finishing: a point light swelling to white, and rays
+    // of sparks from the structure that fade as they fly
     Light(SFX_LIGHT_LOCAL, 120, 64, 160, BUILD, WHITE),
+    {.Class_Tp = SFX_BATCH_ANIM,
+     .Class_Vt = SFX_BATCH_LIGHT_EXPLOSION,
+     .Class_Ow = SFX_OWNER_THIS,
+     .ID = SFX_GLOW_DEFINITION,
+     .Time_LType = SFX_LOOP_TIME,
+     .Time_Value = 24,
+     .Pos_Z = 40,
+     .Size_S = 24,
+     .Color_SR = BUILD.r,
+     .Color_SG = BUILD.g,
+     .Color_SB = BUILD.b,
+     .Size_E = 8,
+     .Color_ER = WHITE.r,
+     .Color_EG = WHITE.g,
+     .Color_EB = WHITE.b,
+     .batchType = SFX_BATCH_TYPE_SUNLIGHT,
+     .batchCount = 12,
+     .lightBlendFlag = 1,
+     .randomSize = 160,
+     .batchSpeed = 4,
+     .batchTerm = 8},
     END,
-    // 11: the scene's fade back in after a fade-out
+    // 12: the scene's fade back in after a fade-out
     {.Class_Tp = SFX_FADE_IN,
      .Class_Ow = SFX_OWNER_NONE,
      .Time_LType = SFX_LOOP_TIME,
@@ -91,7 +113,7 @@ constexpr SFXDef ROWS[] = {
      .Color_EB = WHITE.b,
      .Intensity_E = 1},
     END,
-    // 13: feedback on a unit: the glow laid over it as a texture, 24 ticks
+    // 14: feedback on a unit: the glow laid over it as a texture, 24 ticks
     {.Class_Tp = SFX_TEXTURE_ANIM,
      .Class_Ow = SFX_OWNER_THIS,
      .Time_LType = SFX_LOOP_TIME,
@@ -103,7 +125,7 @@ constexpr SFXDef ROWS[] = {
      .cutDelay = 2,
      .lightBlendFlag = 1},
     END,
-    // 15: feedback on a structure: six red flashes, one each 4 ticks
+    // 16: feedback on a structure: six red flashes, one each 4 ticks
     {.Class_Tp = SFX_FLICKER,
      .Class_Ow = SFX_OWNER_THIS,
      .Time_LType = SFX_LOOP_COUNT,
@@ -113,7 +135,7 @@ constexpr SFXDef ROWS[] = {
      .Color_SB = 96,
      .Intensity_S = 4},
     END,
-    // 17, 20, 23: a structure burning at damage stages 1, 2 and 3, each
+    // 18, 21, 24: a structure burning at damage stages 1, 2 and 3, each
     // fire larger than the one before
     Fire(SFX_LIGHT_MAP, 48),
     Fire(SFX_LIGHT_LOCAL, 96),
@@ -124,7 +146,7 @@ constexpr SFXDef ROWS[] = {
     Fire(SFX_LIGHT_MAP, 112),
     Fire(SFX_LIGHT_LOCAL, 224),
     END,
-    // 26: a structure falling: the glow swelling over the ruin, and five
+    // 27: a structure falling: the glow swelling over the ruin, and five
     // puffs of it scattered about
     {.Class_Tp = SFX_ANIMATION,
      .Class_Ow = SFX_OWNER_NONE,
@@ -148,7 +170,7 @@ constexpr SFXDef ROWS[] = {
      .Color_SG = 110,
      .Color_SB = 100},
     END,
-    // 29: the dust a wreck raises where it lands
+    // 30: the dust a wreck raises where it lands
     {.Class_Tp = SFX_SMOKE,
      .Class_Ow = SFX_OWNER_NONE,
      .ID = SFX_GLOW_DEFINITION,
@@ -165,11 +187,11 @@ constexpr SFXDef ROWS[] = {
 constexpr SFXKeyedRow CODES[] = {
     {13, {&ROWS[0], nullptr}},  {14, {&ROWS[9], nullptr}},  {17, {&ROWS[3], nullptr}},
     {18, {&ROWS[9], nullptr}},  {21, {&ROWS[6], nullptr}},  {22, {&ROWS[9], nullptr}},
-    {29, {&ROWS[11], nullptr}}, {35, {&ROWS[17], nullptr}}, {36, {&ROWS[20], nullptr}},
-    {37, {&ROWS[23], nullptr}}, {39, {&ROWS[29], nullptr}}, {62, {&ROWS[26], nullptr}},
-    {67, {&ROWS[29], nullptr}}, {68, {&ROWS[17], nullptr}}, {69, {&ROWS[20], nullptr}},
-    {70, {&ROWS[23], nullptr}}, {73, {&ROWS[26], nullptr}}, {74, {&ROWS[26], nullptr}},
-    {81, {&ROWS[13], nullptr}}, {91, {&ROWS[15], nullptr}}, {0, {nullptr, nullptr}}};
+    {29, {&ROWS[12], nullptr}}, {35, {&ROWS[18], nullptr}}, {36, {&ROWS[21], nullptr}},
+    {37, {&ROWS[24], nullptr}}, {39, {&ROWS[30], nullptr}}, {62, {&ROWS[27], nullptr}},
+    {67, {&ROWS[30], nullptr}}, {68, {&ROWS[18], nullptr}}, {69, {&ROWS[21], nullptr}},
+    {70, {&ROWS[24], nullptr}}, {73, {&ROWS[27], nullptr}}, {74, {&ROWS[27], nullptr}},
+    {81, {&ROWS[14], nullptr}}, {91, {&ROWS[16], nullptr}}, {0, {nullptr, nullptr}}};
 
 }  // namespace
 

@@ -166,15 +166,15 @@ TEST_F(FXImgSave, ALoadTakesFramesUpToTheCutsCount) {
     EXPECT_EQ(Save_One(*static_cast<FXImg*>(loaded)), block);
 }
 
-TEST_F(FXImgSave, TheLoaderMakesThePlainMemberSmokeBlurAndWreckAndRefusesOtherTypes) {
-    for (i32 built : {MAJOR_FXIMG, MAJOR_SMOKEIMG, MAJOR_MOTIONBLUR, MAJOR_SHADOWFXIMG}) {
+TEST_F(FXImgSave, TheLoaderMakesEveryMemberOfTheFamilyAndRefusesOtherTypes) {
+    for (i32 built : {MAJOR_FXIMG, MAJOR_SMOKEIMG, MAJOR_MOTIONBLUR, MAJOR_SHADOWFXIMG,
+                      MAJOR_MARKERFXIMG, MAJOR_BATCHFXIMG}) {
         K2Object* made = MakeFXImg(3, built);
         EXPECT_EQ(made->GetMajorType(), built);
         EXPECT_EQ(made->GetDefinition(), nullptr);
         EXPECT_EQ(made->InstanceIndex(), -1);
         delete made;
     }
-    for (i32 later : {MAJOR_MARKERFXIMG, MAJOR_BATCHFXIMG}) EXPECT_EQ(MakeFXImg(3, later), nullptr);
     EXPECT_EQ(Fatal_Of([] { MakeFXImg(3, MAJOR_UNIT); }), 89123);
     EXPECT_STREQ(SystemErrorText, "MakeFXImg ERROR[3][2]");
     EXPECT_EQ(Fatal_Of([] { FXImg e(9999, 1); }), 13000);

@@ -40,7 +40,8 @@ TEST_F(SfxHooks, LowerLibrariesEffectCallsStartTheGamesRows) {
     EXPECT_EQ(arrival[0].owner, unit);
     EXPECT_EQ(arrival[0].position, Pack_XY(200, 300));
     EXPECT_EQ(arrival[1].Row().Class_Vt, SFX_LIGHT_LOCAL);
-    EXPECT_EQ(Started.size(), 7u);
+    // Two rows of each arrival, and construction's light and sparks.
+    EXPECT_EQ(Started.size(), 8u);
     EXPECT_EQ(SFX_Table_Count, 0);
     EXPECT_EQ(unit->GetRefCount(), 1);
 }
@@ -63,11 +64,14 @@ TEST_F(SfxHooks, GameRowsNameOnlyWhatTheDemoWritesAndOnlyTheirCodes) {
             if (r->Class_Tp == SFX_TEXTURE_ANIM) {
                 EXPECT_EQ(i32{r->tex}, DEMO_GLOW) << code;
             }
-            if (r->Class_Tp == SFX_SMOKE || r->Class_Tp == SFX_ANIMATION) {
+            if (r->Class_Tp == SFX_SMOKE || r->Class_Tp == SFX_ANIMATION ||
+                r->Class_Tp == SFX_BATCH_ANIM) {
                 EXPECT_EQ(i32{r->ID}, DEMO_GLOW) << code;
             }
         }
     }
+    // Construction finishing throws sparks.
+    EXPECT_EQ(GetSFXDefByCode(14)[1].Class_Tp, SFX_BATCH_ANIM);
     EXPECT_EQ(GetSFXDefByCode(29)->Class_Tp, SFX_FADE_IN);
     EXPECT_EQ(GetSFXDefByCode(81)->Class_Tp, SFX_TEXTURE_ANIM);
     EXPECT_EQ(GetSFXDefByCode(91)->Class_Tp, SFX_FLICKER);

@@ -3,8 +3,11 @@
 // it a few times and draws it. An odd first byte loads a smoke emitter
 // instead and lets it puff a few times; a first byte of bit 1 (and not bit
 // 0) a blur trail of the table's blur row, stepped and drawn; a first byte
-// of both bits a falling wreck, stepped. Each input loads, is refused (0), or
-// stops with a fatal report, which the harness turns into a rejection.
+// of both bits a falling wreck, stepped. A first byte with bit 2 loads a map
+// marker, or with bit 3 too a particle batch of one of the table's batch
+// rows; either is stepped, drawn and saved again. Each input loads, is
+// refused (0), or stops with a fatal report, which the harness turns into a
+// rejection.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -16,8 +19,10 @@
 #include "core/sched/job_registry.h"
 #include "core/sched/scheduler.h"
 #include "core/tables/sfx_tables.h"
+#include "effects/batch/batch_fximg.h"
 #include "effects/blur/motion_blur.h"
 #include "effects/fximg/fximg.h"
+#include "effects/marker/marker_fximg.h"
 #include "effects/smoke/smoke_img.h"
 #include "effects/wreck/shadow_fximg.h"
 #include "engine/base/game_services.h"
@@ -76,9 +81,55 @@ class LoadedWreck : public ShadowFXImg {
     ~LoadedWreck() override { instanceIndex = -1; }
 };
 
-// The blur row a saved trail names: effect code 101, capacity 5.
+class LoadedMarker : public MarkerFXImg {
+  public:
+    ~LoadedMarker() override { instanceIndex = -1; }
+};
+
+class LoadedBatch : public BatchFXImg {
+  public:
+    ~LoadedBatch() override { instanceIndex = -1; }
+};
+
+// The blur row a saved trail names: effect code 101, capacity 5; then the
+// batch rows a saved batch names: a trailing rain (the seed's), a fountain
+// of blur explosions, sunlight light explosions, a jet on the owner's blur
+// points, smoke and flowers.
 SFXDef Blur_Rows[2];
-SFXKeyedRow Blur_Codes[2];
+constexpr i32 BATCH_ROWS = 6;
+SFXDef Batch_Rows[BATCH_ROWS][2];
+SFXKeyedRow Blur_Codes[2 + BATCH_ROWS];
+
+void Batch_Row(i32 k, u8 type, u8 variety) {
+    SFXDef& r = Batch_Rows[k][0];
+    r.Class_Tp = SFX_BATCH_ANIM;
+    r.Class_Vt = variety;
+    r.ID = EFFECT_ID;
+    r.Time_LType = k % 2 ? SFX_LOOP_DIE : SFX_LOOP_TIME;
+    r.Time_Value = 6;
+    r.batchType = type;
+    r.batchCount = 3;
+    r.batchSpeed = 5;
+    r.SizeY_S = 2;
+    r.PosE_X = 80;
+    r.randomSize = 40;
+    r.randomFlag = static_cast<u8>(k);
+    r.hotspotFlag = type == SFX_BATCH_TYPE_JET ? BATCH_ON_BLUR_POINTS : 0;
+    Blur_Codes[1 + k] = {110 + k, {Batch_Rows[k], nullptr}};
+}
+
+// A loaded marker or batch runs a few ticks, draws, and saves again.
+void Run_And_Save(FXImg* e, bool batch) {
+    for (i32 k = 0; k < 3; ++k) {
+        if (!e->Process() && batch) break;
+        e->Draw(0, Pack_XY(639, 479), 0);
+    }
+    SaveLoadManager out;
+    if (out.Open4Save("AGAIN") != 1 || !out.BeginBlock(5000)) std::abort();
+    e->SL(&out);
+    out.EndBlock();
+    out.Close();
+}
 
 class FourFrames : public Shape {
   public:
@@ -113,6 +164,17 @@ bool Setup() {
     Blur_Rows[0].Class_Tp = SFX_MOTION_BLUR;
     Blur_Rows[0].Intensity_S = 5;
     Blur_Codes[0] = {101, {Blur_Rows, nullptr}};
+    Batch_Row(0, SFX_BATCH_TYPE_RAIN, SFX_TRAIL_BLUR);
+    Batch_Row(1, SFX_BATCH_TYPE_FOUNTAIN, SFX_BATCH_BLUR_EXPLOSION);
+    Batch_Row(2, SFX_BATCH_TYPE_SUNLIGHT, SFX_BATCH_LIGHT_EXPLOSION);
+    Batch_Row(3, SFX_BATCH_TYPE_JET, SFX_BATCH_PARTICLE);
+    Batch_Row(4, SFX_BATCH_TYPE_SMOKE, SFX_BATCH_PARTICLE);
+    Batch_Row(5, SFX_BATCH_TYPE_FLOWER, SFX_BATCH_PARTICLE);
+    const DefRow mark = Effect_Row(MARKER_VISIBLE_ID, "MARK").i32_at(9, 1);
+    if (!Create_Definition(MARKER_VISIBLE_ID, mark.str().data(),
+                           static_cast<i32>(mark.str().size())))
+        std::abort();
+    if (!MotWriter().action({"F4"}).build().save("MARK.MOT")) std::abort();
     SFX_Tables.keyed[10] = Blur_Codes;
     new Owner;
     fuzz::Reject_On_System_Error();
@@ -129,7 +191,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::InDir in(g_dir);
     SaveLoadManager s;
     fuzz::Open_As_Block(&s, "FXIMG", 5000, data + 1, size - 1);
-    if ((data[0] & 3) == 3) {
+    if (data[0] & 4) {
+        const bool batch = (data[0] & 8) != 0;
+        FXImg* e = batch ? static_cast<FXImg*>(new LoadedBatch) : new LoadedMarker;
+        try {
+            if (e->SL(&s) && e->Running() != FXIMG_FINISHED) Run_And_Save(e, batch);
+        } catch (const fuzz::Rejected&) {
+        }
+        if (e->IsInserted()) e->RemoveFromMap();
+        delete e;
+    } else if ((data[0] & 3) == 3) {
         auto* wreck = new LoadedWreck;
         try {
             if (wreck->SL(&s) && wreck->Running() != FXIMG_FINISHED)

@@ -70,7 +70,29 @@ inline std::vector<SFXDef> Every_Kind() {
         SfxRow(SFX_ANIMATION),
         SfxRow(SFX_MOTION_BLUR),
         SfxRow(SFX_UNIT_STATE),
-        SfxRow(SFX_BATCH_ANIM).delay(7),
+        // Trailing fountain drops for 30 ticks; sunlight rays that fade over
+        // 20 steps.
+        SfxRow(SFX_BATCH_ANIM)
+            .variety(SFX_TRAIL_BLUR)
+            .owner(SFX_OWNER_THIS)
+            .id(SFX_GLOW_DEFINITION)
+            .loop(SFX_LOOP_TIME, 30)
+            .size(6, 2)
+            .size_y(3, 0)
+            .color(255, 220, 120, 255, 80, 0)
+            .batch(SFX_BATCH_TYPE_FOUNTAIN, 6, 3)
+            .spread(80, 0)
+            .delay(7),
+        SfxRow(SFX_BATCH_ANIM)
+            .variety(SFX_BATCH_LIGHT_EXPLOSION)
+            .owner(SFX_OWNER_THIS)
+            .id(SFX_GLOW_DEFINITION)
+            .loop(SFX_LOOP_TIME, 20)
+            .size(24, 8)
+            .color(255, 255, 255, 80, 80, 255)
+            .batch(SFX_BATCH_TYPE_SUNLIGHT, 8, 4)
+            .spread(120, 0)
+            .start_spread(6),
     });
     std::vector<SFXDef> rows(bytes.size() / sizeof(SFXDef));
     std::memcpy(rows.data(), bytes.data(), bytes.size());

@@ -30,6 +30,13 @@ class SfxRow {
     SfxRow& tex(std::int32_t v) { return i32_at(118, v); }
     SfxRow& cut_delay(std::uint16_t v) { return u16_at(124, v); }
     SfxRow& light_blend(std::uint8_t v) { return u8_at(126, v); }
+    // A particle batch: its pattern, count and speed; the spreads R and RY;
+    // the spread of its particles' start delays.
+    SfxRow& batch(std::uint8_t type, std::uint8_t count, std::int32_t speed) {
+        return u8_at(122, type).u8_at(123, count).i32_at(146, speed);
+    }
+    SfxRow& spread(std::int32_t r, std::int32_t ry) { return i32_at(130, r).i32_at(134, ry); }
+    SfxRow& start_spread(std::uint8_t ticks) { return u8_at(150, ticks); }
     const std::string& str() const { return bytes_; }
 
   private:
