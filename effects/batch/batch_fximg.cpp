@@ -44,7 +44,9 @@ i32 BatchFXImg::Trail_Points() const {
 
 i32 BatchFXImg::Start(const SFXStartInfo& record) {
     info = record;
-    if (!AddTask(Job, static_cast<K2Object*>(this), nullptr, 0)) return 0;
+    // A start that fails takes its task back: the caller frees the batch.
+    Task* task = AddTask(Job, static_cast<K2Object*>(this), nullptr, 0);
+    if (!task) return 0;
     const SFXDef& row = info.Row();
     // Only an owner of the instance table can be saved with the batch.
     owner = record.owner && record.owner->InstanceIndex() >= 0 ? record.owner : nullptr;
@@ -72,6 +74,7 @@ i32 BatchFXImg::Start(const SFXStartInfo& record) {
     if (!particles) Report_System_Error(345345, "%s", "");
     std::memset(particles, 0, bytes);
     if (!Init_Particles(0)) {
+        RemoveTask(task);
         Free_Particles();
         count = 0;
         return 0;
@@ -82,8 +85,12 @@ i32 BatchFXImg::Start(const SFXStartInfo& record) {
                       static_cast<float>(row.Color_SB));
     }
     if (row.lightBlendFlag == 1) SetDrawModeB(1);
+    if (!Place(Pack_XY(x, y), z)) {
+        RemoveTask(task);
+        return 0;
+    }
     if (owner) owner->AddRef(0, REF_BATCH_OWNER);
-    return Place(Pack_XY(x, y), z);
+    return 1;
 }
 
 i32 BatchFXImg::Process() {

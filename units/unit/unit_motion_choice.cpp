@@ -133,8 +133,7 @@ void Unit::Play_Footstep(i32 action, i32 minor) {
                                    this);
 }
 
-// A random minor is drawn for the cut; the queue records minor 1, the
-// current minor the drawn one, so that a saved game shows the same cut.
+// A random minor is drawn for the cut, but the queue records minor 1.
 i32 Unit::SetAction(i32 action) {
     if (!motionTable) return 0;
     const i32 n = GetMotionMinorCount(action);
@@ -145,7 +144,7 @@ i32 Unit::SetAction(i32 action) {
     if (!cut) return 0;
     motionState.queueCount = 1;
     motionState.queue[0] = {static_cast<u8>(action), 1, 1};
-    motionState.currentMinor = static_cast<u8>(minor);
+    motionState.currentMinor = 1;
     Play_Attack_Sound(action);
     return K2ObjChild::SetMotion(cut);
 }
