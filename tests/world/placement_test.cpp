@@ -154,6 +154,26 @@ TEST_F(Placement, ExceptionKindsAndLevels) {
     EXPECT_EQ(CurrentMap->TestArea(ul, Pack_XY(220, 256), &p, 0, 0, 0, nullptr), 0);
 }
 
+// The unit whose room is tested is not in its own way, whatever its kind;
+// any other unit still is.
+TEST_F(Placement, AUnitIsNotInItsOwnWay) {
+    Open_Map(8, 8);
+    TestUnit u(1001, 200, 100);
+    Stand(u);
+    TestUnit other(1001, 260, 100);
+    const u32 ul = Pack_XY(180, 80);
+    const u32 lr = Pack_XY(220, 120);
+    MapPos p{Pack_XY(200, 100), 0};
+    EXPECT_EQ(CurrentMap->TestArea(ul, lr, &p, 0, 0, 0, nullptr), 0);
+    EXPECT_EQ(CurrentMap->TestArea(ul, lr, &p, 0, 0, 0, nullptr, &u), 1);
+    EXPECT_EQ(CurrentMap->TestArea(ul, lr, &p, 0, 0, 0, nullptr, &other), 0);
+    // A spot a few pixels on, overlapping where the unit stands.
+    MapPos next{Pack_XY(210, 100), 0};
+    EXPECT_EQ(CurrentMap->TestObjectPosition(&u, &next, 0, nullptr), 1);
+    EXPECT_EQ(CurrentMap->TestObjectPosition(&other, &next, 0, nullptr), 0);
+    Leave(u);
+}
+
 TEST_F(Placement, ExceptionAlsoFreesThePathGrid) {
     Open_Map(8, 8);
     for (u16 id : {1127, 1001}) {

@@ -91,8 +91,9 @@ class Map {
     // Placement tests: 1 when the footprint fits at the position.
     i32 CanPlace(i32 id, MapPos* position, K2Object* exception);
     i32 TestObjectPosition(K2Object* object, MapPos* position, i32 strict, K2Object* exception);
+    // self, the unit whose room is tested, never stands in its own way.
     i32 TestArea(u32 topLeft, u32 bottomRight, MapPos* position, i32 zLevel, i32 strict,
-                 i32 usePathMap, K2Object* exception);
+                 i32 usePathMap, K2Object* exception, K2Object* self = nullptr);
     i32 TestFootprint(i32 kind, i32 flags, u32 offset, u32 size, MapPos* position,
                       K2Object* exception);
     i32 IsAreaFree(u32 topLeft, u32 bottomRight, MapPos* position, i32 z);

@@ -37,9 +37,11 @@ bool On_Grid(const Map& m, u32 p) {
 
 // 1 when no unit of the cells around the rectangle stands in it: units at
 // the tested level block where their path rectangle overlaps, units at
-// another level only in a strict test.
+// another level only in a strict test. The unit whose room is tested (self)
+// is not in its own way: a spot next to it would be refused by its own
+// rectangle, and a walk to such a spot would never end.
 i32 Units_Clear(Map& m, u32 ul, u32 lr, const MapPos& p, i32 zLevel, i32 strict,
-                K2Object* exception) {
+                K2Object* exception, K2Object* self) {
     const i32 c0 =
         Packed_X(ul) / OBJECT_CELL_SIZE - 1 < 0 ? 0 : Packed_X(ul) / OBJECT_CELL_SIZE - 1;
     const i32 r0 =
@@ -52,7 +54,7 @@ i32 Units_Clear(Map& m, u32 ul, u32 lr, const MapPos& p, i32 zLevel, i32 strict,
         for (i32 c = c0; c <= c1; ++c)
             for (u32 n = m.Cell(c, r)->first; n; n = Node_At(n)->next) {
                 K2Object* o = Node_At(n)->object;
-                if (o == exception || !o->IsUnit()) continue;
+                if (o == exception || o == self || !o->IsUnit()) continue;
                 if (o->GetSortZ() != p.z || o->GetDrawZ() != zLevel) {
                     if (strict) return 0;
                     continue;
@@ -123,7 +125,7 @@ K2Object* Placement_Exception(K2Object* object) {
 }
 
 i32 Map::TestArea(u32 topLeft, u32 bottomRight, MapPos* position, i32 zLevel, i32 strict,
-                  i32 usePathMap, K2Object* exception) {
+                  i32 usePathMap, K2Object* exception, K2Object* self) {
     if (!columns || !On_Grid(*this, position->xy) || !On_Grid(*this, topLeft) ||
         !On_Grid(*this, bottomRight))
         return 0;
@@ -136,7 +138,8 @@ i32 Map::TestArea(u32 topLeft, u32 bottomRight, MapPos* position, i32 zLevel, i3
             return 1;
         }
     }
-    if (!Units_Clear(*this, topLeft, bottomRight, *position, zLevel, strict, exception)) return 0;
+    if (!Units_Clear(*this, topLeft, bottomRight, *position, zLevel, strict, exception, self))
+        return 0;
     return Terrain_Clear(topLeft, bottomRight, *position, zLevel, strict);
 }
 
@@ -193,7 +196,7 @@ i32 Map::TestObjectPosition(K2Object* object, MapPos* position, i32 strict, K2Ob
             const i32 dx = Packed_X(position->xy) - at[0];
             const i32 dy = Packed_Y(position->xy) - at[1];
             result = TestArea(Moved(ul, dx, dy), Moved(lr, dx, dy), position, position->z, strict,
-                              inPathMap ? 1 : 0, exception);
+                              inPathMap ? 1 : 0, exception, object);
         }
     }
     object->SetNoBlock(noBlock);

@@ -18,13 +18,14 @@ struct Ring {
     i32 usePathMap;
     i32 strict;
     MapPos* out;
+    K2Object* self;
 
     // The candidate becomes the out position; 1 when its box is free there.
     bool Fits(i32 x, i32 y) const {
         *out = {Pack_XY(x, y), z};
         const u32 ul = Pack_XY(x + Packed_X(box0), y + Packed_Y(box0));
         const u32 lr = Pack_XY(x + Packed_X(box1), y + Packed_Y(box1));
-        return CurrentMap->TestArea(ul, lr, out, zLevel, strict, usePathMap, nullptr) != 0;
+        return CurrentMap->TestArea(ul, lr, out, zLevel, strict, usePathMap, nullptr, self) != 0;
     }
 };
 
@@ -36,9 +37,9 @@ u32 Map_Max_Corner() {
 }  // namespace
 
 i32 Map_SearchRing(u32 p, i16 z, i32 zLevel, u32 boxTopLeft, u32 boxBottomRight, MapPos* out,
-                   u32 minCorner, u32 maxCorner, i32 usePathMap, i32 strict) {
+                   u32 minCorner, u32 maxCorner, i32 usePathMap, i32 strict, K2Object* self) {
     if (!CurrentMap) return 0;
-    const Ring ring{boxTopLeft, boxBottomRight, z, zLevel, usePathMap, strict, out};
+    const Ring ring{boxTopLeft, boxBottomRight, z, zLevel, usePathMap, strict, out, self};
     const i32 left = Packed_X(boxTopLeft);
     const i32 top = Packed_Y(boxTopLeft);
     const i32 right = Packed_X(boxBottomRight);
@@ -85,7 +86,7 @@ i32 Map_FindPlaceNearObject(u32 p, i16 z, K2Object* object, MapPos* out) {
     const u32 box0 = Pack_XY(Packed_X(ul) - at[0], Packed_Y(ul) - at[1]);
     const u32 box1 = Pack_XY(Packed_X(lr) - at[0], Packed_Y(lr) - at[1]);
     return Map_SearchRing(p, z, z, box0, box1, out, 0, Map_Max_Corner(),
-                          Is_Placed_In_PathMap(object) ? 1 : 0, 0);
+                          Is_Placed_In_PathMap(object) ? 1 : 0, 0, object);
 }
 
 i32 Map_SearchFreePlace(u32 p, i16 z, i32 zLevel, u32 topLeft, u32 bottomRight, MapPos* out,

@@ -28,7 +28,8 @@ K2Object* Placement_Exception(K2Object* object);
 
 // The ring search around p for a footprint box, inside the bounds.
 i32 Map_SearchRing(u32 p, i16 z, i32 zLevel, u32 boxTopLeft, u32 boxBottomRight, MapPos* out,
-                   u32 minCorner, u32 maxCorner, i32 usePathMap, i32 strict);
+                   u32 minCorner, u32 maxCorner, i32 usePathMap, i32 strict,
+                   K2Object* self = nullptr);
 i32 Map_FindPlaceNear(u32 p, i16 z, i32 id, MapPos* out, i32 strict);
 i32 Map_FindPlaceNearObject(u32 p, i16 z, K2Object* object, MapPos* out);
 i32 Map_SearchFreePlace(u32 p, i16 z, i32 zLevel, u32 topLeft, u32 bottomRight, MapPos* out,
