@@ -44,8 +44,8 @@ TEST(SpellCastersSave, TheDemoBattleSavedWithItsSpellsRunningGoesOnAsTheUnbroken
         const char* seed;
     };
     // A beam lives two ticks: it has a save of its own.
-    for (const Case& c : {Case{1746, {3051, 3515}, "demo_lightning.sav"},
-                          Case{1779, {3209, 3210, 3515}, "demo_spells.sav"}}) {
+    for (const Case& c : {Case{2149, {3051, 3210}, "demo_lightning.sav"},
+                          Case{2076, {3209, 3210, 3515}, "demo_spells.sav"}}) {
         SCOPED_TRACE(c.saveTick);
         save_run::SaveRun run;
         run.orders = Demo_Orders();

@@ -41,10 +41,10 @@ constexpr int SHOW_TICK = 700;
 // sold, and set on the east group's units now and then.
 constexpr i32 CAST_ATTACK = 2000;
 constexpr i32 CAST_PRODUCE = 5008;
-// Trained once the housings are sold, so that the indexes the battle hands
-// out before stay as they are.
-constexpr int CAST_TRAIN_TICK = DEMO_SALE_TICK + 20;
-constexpr int CAST_FIRST_TICK = 1600;
+// Trained once the housings are sold and the workers trained, so that the
+// indexes the battle hands out before stay as they are.
+constexpr int CAST_TRAIN_TICK = 1410;
+constexpr int CAST_FIRST_TICK = 1900;
 constexpr int CAST_PERIOD = 300;
 constexpr int FIRST_ENEMY_GROUP_UNIT = CAMP_UNITS + DEMO_GROUP_SIZE;
 
