@@ -43,9 +43,9 @@ TEST(SpellCastersSave, TheDemoBattleSavedWithItsSpellsRunningGoesOnAsTheUnbroken
         std::set<i32> running;
         const char* seed;
     };
-    // A beam lives two ticks: it has a save of its own.
-    for (const Case& c : {Case{2149, {3051, 3210}, "demo_lightning.sav"},
-                          Case{2076, {3209, 3210, 3515}, "demo_spells.sav"}}) {
+    // A beam lives two ticks.
+    for (const Case& c : {Case{2864, {3051, 3209, 3515}, "demo_lightning.sav"},
+                          Case{2894, {3210, 3515}, "demo_spells.sav"}}) {
         SCOPED_TRACE(c.saveTick);
         save_run::SaveRun run;
         run.orders = Demo_Orders();

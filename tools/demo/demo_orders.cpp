@@ -43,9 +43,9 @@ constexpr i32 CAST_ATTACK = 2000;
 constexpr i32 CAST_PRODUCE = 5008;
 // Trained once the housings are sold and the workers trained, so that the
 // indexes the battle hands out before stay as they are.
-constexpr int CAST_TRAIN_TICK = 1410;
-constexpr int CAST_FIRST_TICK = 1900;
-constexpr int CAST_PERIOD = 300;
+constexpr int CAST_TRAIN_TICK = 2410;
+constexpr int CAST_FIRST_TICK = 2700;
+constexpr int CAST_PERIOD = 100;
 constexpr int FIRST_ENEMY_GROUP_UNIT = CAMP_UNITS + DEMO_GROUP_SIZE;
 
 // The script's own generator, so the orders never depend on the game's.
