@@ -43,6 +43,19 @@ const std::vector<DemoExtraKind> EXTRA_KINDS = {
 
 const std::vector<DemoExtraKind> EFFECT_KINDS = {
     {DEMO_CIRCLER, "CF0", 3}, {DEMO_HERO, "HE1", 2}, {DEMO_MAGIC_HERO, "HM1", 2}};
+// FireBreath, Lightning, ZigZag and MultiLightning.
+const std::vector<DemoCaster> CASTERS = {{1090, 2021, 3515, "CS0"},
+                                         {1091, 2022, 3051, "CS1"},
+                                         {1092, 2023, 3210, "CS2"},
+                                         {1093, 2024, 3209, "CS3"}};
+constexpr int CASTER_RANGE = 240;
+constexpr int CASTER_RELOAD = 90;
+constexpr int CASTER_DAMAGE = 8;
+constexpr int CASTER_RADIUS = 40;
+// Trained quickly, so that the battle has them soon after the order.
+constexpr int CASTER_BUILD_SECONDS = 2;
+// Quick on their feet, to reach the groups from the west camp.
+constexpr int CASTER_SPEED = 160;
 // The circler's class is a flyer's, one that heals by itself.
 constexpr int FLYER_CLASS = 0x20;
 
@@ -116,6 +129,10 @@ std::string Demo_Tile_Name(int id) {
 
 const std::vector<DemoExtraKind>& Demo_Effect_Kinds() {
     return EFFECT_KINDS;
+}
+
+const std::vector<DemoCaster>& Demo_Casters() {
+    return CASTERS;
 }
 
 const std::vector<DemoTribe>& Demo_Tribes() {
@@ -218,6 +235,30 @@ std::string Demo_Database() {
                             .i32_at(153, k.id == DEMO_CIRCLER ? FLYER_CLASS : GROUND_CLASS)
                             .str());
     const DemoTribe& third = TRIBES.back();
+    for (const DemoCaster& c : CASTERS) {
+        units.push_back(Demo_Unit(c.id, c.name, first, 150, 0)
+                            .i32_at(UNIT_WEAPON_IDS_OFFSET, c.weapon)
+                            .i32_at(53, DEMO_EFFECT_KIND_MP)
+                            .i32_at(141, CASTER_BUILD_SECONDS)
+                            .i32_at(21, CASTER_SPEED)
+                            .str());
+        weapons.push_back(Weapon_Row(c.weapon, "NULL")
+                              .i32_at(WEAPON_BULLET_OFFSET, c.bullet)
+                              .i32_at(33, CASTER_RANGE)
+                              .i32_at(41, CASTER_RELOAD)
+                              .i32_at(73, ENEMIES)
+                              .i32_at(77, GROUND_TARGETS)
+                              .u8_at(WEAPON_LEVELS_OFFSET, 1)
+                              .str());
+        bullets.push_back(Bullet_Row(c.bullet, Name("BL", third.group))
+                              .i32_at(13, CASTER_DAMAGE)
+                              .i32_at(17, CASTER_DAMAGE / 2)
+                              .i32_at(29, 16)
+                              .i32_at(53, CASTER_RADIUS)
+                              .i32_at(65, 100)
+                              .str());
+        names.push_back(Text_Row(c.id, Texts("Spell caster", "Spell caster")));
+    }
     units.push_back(Demo_Unit(DEMO_SDI, Name(DEMO_SDI_LETTERS, third.group), third, 800, 300)
                         .i32_at(13, 0)
                         .i32_at(21, 0)
@@ -290,6 +331,13 @@ std::vector<DemoMotion> Demo_Unit_Motions() {
     motions.push_back({Name(DEMO_SDI_LETTERS, third) + ".MOT", {{Name(DEMO_SDI_LETTERS, third)}}});
     for (const DemoExtraKind& k : EXTRA_KINDS) motions.push_back(Unit_Motion(k.name));
     for (const DemoExtraKind& k : EFFECT_KINDS) motions.push_back(Unit_Motion(k.name));
+    // The casters fire from the first tribe's fighter's attack shape, which
+    // has the fire point.
+    for (const DemoCaster& c : CASTERS) {
+        DemoMotion caster = Unit_Motion(c.name);
+        caster.actions[2] = {Name(DEMO_FIGHTER_ATTACK_LETTERS, first)};
+        motions.push_back(caster);
+    }
     for (int i = 0; i < DEMO_TEAM_ICONS; ++i)
         motions.push_back({Icon_Name(i) + ".MOT", {{Icon_Name(i)}}});
     motions.push_back({std::string(DEMO_GLOW_NAME) + ".MOT", {{DEMO_GLOW_NAME}}});

@@ -47,6 +47,14 @@ constexpr std::int32_t DEMO_HERO = 1003;
 constexpr std::int32_t DEMO_MAGIC_HERO = 1027;
 constexpr int DEMO_EFFECT_KIND_MP = 50;
 
+// The spell casters the demo battle sets on its fighters: each kind's
+// weapon fires one spell's bullet, flying with the third tribe's bolt.
+struct DemoCaster {
+    std::int32_t id, weapon, bullet;
+    const char* name;
+};
+const std::vector<DemoCaster>& Demo_Casters();
+
 // Among them the neutral KI site, ORE site and village placed by each start.
 constexpr std::int32_t DEMO_KI_SITE = 1556;
 constexpr std::int32_t DEMO_ORE_SITE = 1559;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "tools/demo/demo_defs.h"
 #include "tools/demo/demo_gather.h"
 #include "tools/demo/demo_map.h"
 #include "tools/demo/demo_production.h"
@@ -36,6 +37,16 @@ constexpr i32 SHOW = 6007;
 constexpr int HIDING_UNIT = 1;
 constexpr int HIDE_TICK = 130;
 constexpr int SHOW_TICK = 700;
+// The spell casters are trained by the west centre once the housings are
+// sold, and set on the east group's units now and then.
+constexpr i32 CAST_ATTACK = 2000;
+constexpr i32 CAST_PRODUCE = 5008;
+// Trained once the housings are sold and the workers trained, so that the
+// indexes the battle hands out before stay as they are.
+constexpr int CAST_TRAIN_TICK = 2410;
+constexpr int CAST_FIRST_TICK = 2700;
+constexpr int CAST_PERIOD = 100;
+constexpr int FIRST_ENEMY_GROUP_UNIT = CAMP_UNITS + DEMO_GROUP_SIZE;
 
 // The script's own generator, so the orders never depend on the game's.
 struct Points {
@@ -109,6 +120,28 @@ std::vector<Cmd> Demo_Orders() {
         c.unit = Instance_Of(HIDING_UNIT);
         orders.push_back(c);
     }
+    // The casters trained by the west centre, each then set on the east
+    // group's units now and then, each round on others.
+    for (int k = 0; k < static_cast<int>(Demo_Casters().size()); ++k) {
+        Cmd c{};
+        c.delivery = CMD_APPEND;
+        c.executeTick = CAST_TRAIN_TICK + k;
+        c.code = CAST_PRODUCE;
+        c.unit = DEMO_WEST_CENTRE_INDEX;
+        c.param1 = Demo_Casters()[static_cast<std::size_t>(k)].id;
+        orders.push_back(c);
+    }
+    for (int tick = CAST_FIRST_TICK, round = 0; tick < DEMO_ORDER_TICKS;
+         tick += CAST_PERIOD, ++round)
+        for (int k = 0; k < static_cast<int>(Demo_Casters().size()); ++k) {
+            Cmd c{};
+            c.delivery = CMD_REPLACE;
+            c.executeTick = tick;
+            c.code = CAST_ATTACK;
+            c.unit = DEMO_CASTER_INDEXES[k];
+            c.param1 = FIRST_ENEMY_GROUP_UNIT + (3 * round + 2 * k) % DEMO_GROUP_SIZE;
+            orders.push_back(c);
+        }
     // The centres' production and the camps' gathering join the script in
     // tick order.
     const std::vector<Cmd> production = Demo_Production_Orders();

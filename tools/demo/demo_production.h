@@ -23,5 +23,8 @@ constexpr int DEMO_HOUSING_TICK = 820;
 // producers: nothing falls before, and the demo battle's tests hold them.
 constexpr int DEMO_SALE_TICK = DEMO_HOUSING_TICK + 296;
 constexpr int DEMO_HOUSING_INDEXES[2] = {38, 39};
+// The spell casters the west centre trains after the sale, in the order of
+// Demo_Casters(), take freed indexes: the demo battle's tests hold these.
+constexpr int DEMO_CASTER_INDEXES[4] = {35, 47, 42, 48};
 
 std::vector<Cmd> Demo_Production_Orders();

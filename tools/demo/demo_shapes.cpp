@@ -106,6 +106,11 @@ const std::map<std::string, DemoTunic>& Kind_Tunics() {
         {"CF0", {40, 40, 160, 110, 110, 230}},
         {"HE1", {250, 210, 60, 255, 240, 150}},
         {"HM1", {120, 20, 120, 200, 90, 200}},
+        // The spell casters: fire, lightning, zigzag and storm.
+        {"CS0", {230, 60, 0, 255, 160, 60}},
+        {"CS1", {200, 220, 255, 240, 250, 255}},
+        {"CS2", {0, 200, 120, 120, 255, 200}},
+        {"CS3", {60, 60, 90, 150, 150, 200}},
     };
     return tunics;
 }
@@ -150,7 +155,7 @@ const DemoSet& Set_Of(const std::string& shape) {
     const char* set = nullptr;
     if (kind == "WK" || kind == "FT" || kind == "MC" || kind == "PW" || kind == "MG" ||
         kind == "HR" || kind == "FL" || kind == "KI" || kind == "OR" || kind == "VL" ||
-        kind == "CF" || kind == "HE" || kind == "HM")
+        kind == "CF" || kind == "HE" || kind == "HM" || kind == "CS")
         return Unit_Sets().at("U" + shape.substr(0, 3));
     if (kind == "TI") set = "TEAMICON";
     if (kind == "LT") set = "GLOW";
