@@ -60,4 +60,17 @@ TEST(SpellCastersSave, TheDemoBattleSavedWithItsSpellsRunningGoesOnAsTheUnbroken
     }
 }
 
+// Saved while the west centre trains the casters, the battle goes on as the
+// unbroken one.
+TEST(SpellCastersSave, TheDemoBattleSavedWhileTheCentreTrainsTheCastersGoesOn) {
+    for (u32 tick : {2440u, 2500u}) {
+        SCOPED_TRACE(tick);
+        save_run::SaveRun run;
+        run.orders = Demo_Orders();
+        run.saveTick = tick;
+        run.endTick = tick + 400;
+        EXPECT_FALSE(save_run::Expect_Loaded_Battle_Goes_On(run).empty());
+    }
+}
+
 }  // namespace
