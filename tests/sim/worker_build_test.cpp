@@ -37,10 +37,19 @@ i32 Order_Code(K2Object* u) {
     return u->GetOrder(&c) ? c.code : 0;
 }
 
-// The west camp's: the tick the worker stood still under its order, whether the
+// A camp: its team, its worker, its tribe and the free spot beside it.
+struct BuildCamp {
+    i32 team, worker, tribe, x, y;
+};
+
+class WorkerBuild : public ::testing::TestWithParam<BuildCamp> {};
+
+// Per camp: the tick the worker stood still under its order, whether the
 // housing rose with the worker as its builder, whether it stands built at
-// the end, and whether the worker's order is over.
-TEST(WorkerBuild, CampWorkerArrivesBuildsItsHousingAndEnds) {
+// the end, and whether the worker's order is over. The east housing is the
+// kind measured with another kind's motion.
+TEST_P(WorkerBuild, CampWorkerArrivesBuildsItsHousingAndEnds) {
+    const BuildCamp camp = GetParam();
     TempDir dir;
     Copy_Demo_Installation(dir.file("demo"));
     const ChildResult r = Run_In_Child([&] {
@@ -51,27 +60,27 @@ TEST(WorkerBuild, CampWorkerArrivesBuildsItsHousingAndEnds) {
         };
         Sim_Battle battle;
         Begin_Demo_Battle(battle, dir.file("demo"));
-        const i32 housing = Demo_Tribes()[0].housing;
+        const i32 housing = Demo_Tribes()[camp.tribe].housing;
         Cmd c{};
         c.delivery = CMD_REPLACE;
         c.code = PLACE_STRUCTURE;
-        c.unit = WEST_WORKER;
+        c.unit = camp.worker;
         c.param1 = housing;
-        c.x = 96;
-        c.y = 160;
+        c.x = camp.x;
+        c.y = camp.y;
         c.executeTick = static_cast<i32>(GameTick) + 10;
         const std::vector<Cmd> orders{c};
         std::size_t next = 0;
         u32 arrived = 0;
         bool builder = false;
-        K2Object* w = InstTbl[WEST_WORKER];
+        K2Object* w = InstTbl[camp.worker];
         for (u32 t = 1; t <= BUILD_TICKS; ++t) {
             battle.Tick(orders, &next);
             if (!arrived && Order_Code(w) == PLACE_STRUCTURE && !w->IsMoverActive()) arrived = t;
-            K2Object* h = Structure_Of(0, housing);
-            if (h && !h->IsBuilt() && h->GetBuilderIndex() == WEST_WORKER) builder = true;
+            K2Object* h = Structure_Of(camp.team, housing);
+            if (h && !h->IsBuilt() && h->GetBuilderIndex() == camp.worker) builder = true;
         }
-        K2Object* h = Structure_Of(0, housing);
+        K2Object* h = Structure_Of(camp.team, housing);
         std::printf("%u %d %d %d\n", arrived, builder ? 1 : 0, h && h->IsBuilt() ? 1 : 0,
                     Order_Code(w) != PLACE_STRUCTURE ? 1 : 0);
         std::fflush(stdout);
@@ -88,5 +97,9 @@ TEST(WorkerBuild, CampWorkerArrivesBuildsItsHousingAndEnds) {
     EXPECT_EQ(built, 1) << "the housing stands built";
     EXPECT_EQ(done, 1) << "the worker's order is over";
 }
+
+INSTANTIATE_TEST_SUITE_P(Camps, WorkerBuild,
+                         ::testing::Values(BuildCamp{0, WEST_WORKER, 0, 96, 160},
+                                           BuildCamp{1, EAST_WORKER, 1, 896, 512}));
 
 }  // namespace

@@ -23,6 +23,11 @@ struct FighterWeapon {
 };
 constexpr FighterWeapon FIGHTER_WEAPONS[] = {{40, 20, 15, 0}, {160, 30, 10, 0}, {200, 40, 12, 40}};
 
+// The add-on of the east housing: the game measures the housing with the
+// add-on's motion, so the add-on's definition names the housing's shapes.
+constexpr std::int32_t EAST_HOUSING = 1524;
+constexpr std::int32_t EAST_HOUSING_ADDON = 1530;
+
 const std::vector<DemoTribe> TRIBES = {
     {1, 1080, 1001, 1515, 1507, 1516, 2001, 3001, 15001, 14001, "Gatherer", "Spearman"},
     {2, DEMO_MASON, 1025, 1550, 1524, 1518, 2002, 3002, 15002, 14002, "Mason", "Crossbowman"},
@@ -183,6 +188,10 @@ std::string Demo_Database() {
                     .str());
         units.push_back(
             Demo_Structure(t.housing, Name("HS", g), t, 500, 100, DEMO_HOUSING_POPULATION).str());
+        if (t.housing == EAST_HOUSING)
+            units.push_back(Demo_Structure(EAST_HOUSING_ADDON, Name("HS", g), t, 500, 100,
+                                           DEMO_HOUSING_POPULATION)
+                                .str());
         units.push_back(Demo_Structure(t.producer, Name("PR", g), t, 800, 150, 0).str());
         weapons.push_back(Weapon_Row(t.weapon, "NULL")
                               .i32_at(WEAPON_BULLET_OFFSET, t.bullet)
@@ -209,6 +218,9 @@ std::string Demo_Database() {
         names.push_back(Text_Row(t.fighter, Texts(t.fighterName, t.fighterName)));
         names.push_back(Text_Row(t.commandCentre, Texts("Command centre", "Command centre")));
         names.push_back(Text_Row(t.housing, Texts("Housing", "Housing")));
+        if (t.housing == EAST_HOUSING)
+            names.push_back(
+                Text_Row(EAST_HOUSING_ADDON, Texts("Phoenix support", "Phoenix support")));
         names.push_back(Text_Row(t.producer, Texts("Barracks", "Barracks")));
     }
     effects.push_back(Effect_Row(DEMO_GLOW, DEMO_GLOW_NAME).str());
