@@ -57,6 +57,8 @@ i32 FXImg::DoSL(SaveLoadManager* s) {
     if (!definition && !plainMarker)
         Report_System_Error(63057, "Load_Definition Error in FXImg::DoSL(%d)\n", id);
     if (!hasMotion) return 1;
+    // The plain marker draws nothing: one saved with a motion is damaged.
+    if (!definition) return 0;
     Take_Motion();
     if (!motion) return 0;
     // The current shape is the saved cut's; the saved frame stays. A cut the
