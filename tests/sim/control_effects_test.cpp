@@ -15,6 +15,7 @@
 #include "core/sched/scheduler.h"
 #include "tests/sim/control_battle.h"
 #include "tests/sim/demo_battle.h"
+#include "tests/sim/demo_battle_fixture.h"
 #include "tests/support/child_process.h"
 #include "tests/support/demo_install.h"
 #include "tests/support/temp_dir.h"
@@ -29,25 +30,7 @@ constexpr i32 POSSESSED = static_cast<i32>(EFFECT_POSSESSED);
 constexpr i32 POSSESSING = static_cast<i32>(EFFECT_POSSESSING);
 constexpr i32 DOOMED = static_cast<i32>(EFFECT_DOOMED);
 
-class ControlEffects : public ::testing::Test {
-  protected:
-    void SetUp() override { Copy_Demo_Installation(dir.file("demo")); }
-    template <class F>
-    std::string In_Battle(F body) {
-        const std::string data = dir.file("demo");
-        ChildResult r = Run_In_Child([&] {
-            Print_Fatal_And_End();
-            Sim_Battle battle;
-            Begin_Demo_Battle(battle, data);
-            body(battle);
-            std::fflush(stdout);
-            std::_Exit(0);
-        });
-        EXPECT_TRUE(r.exited && r.status == 0) << r.status << r.err;
-        return r.out;
-    }
-    TempDir dir;
-};
+class ControlEffects : public DemoBattleFixture {};
 
 Unit* A_Structure() {
     for (i32 i = 0; i < MAX_INSTANCES; ++i)

@@ -14,6 +14,7 @@
 #include "core/tables/game_tables.h"
 #include "tests/sim/control_battle.h"
 #include "tests/sim/demo_battle.h"
+#include "tests/sim/demo_battle_fixture.h"
 #include "tests/support/child_process.h"
 #include "tests/support/demo_install.h"
 #include "tests/support/temp_dir.h"
@@ -31,26 +32,7 @@ using namespace control_battle;
 // The idle task has turned a new flyer to its moving pose by then.
 constexpr u32 SETTLE_TICKS = 70;
 
-class IdleBreath : public ::testing::Test {
-  protected:
-    void SetUp() override { Copy_Demo_Installation(dir.file("demo")); }
-    // The child's output; body prints and returns normally.
-    template <class F>
-    std::string In_Battle(F body) {
-        const std::string data = dir.file("demo");
-        ChildResult r = Run_In_Child([&] {
-            Print_Fatal_And_End();
-            Sim_Battle battle;
-            Begin_Demo_Battle(battle, data);
-            body(battle);
-            std::fflush(stdout);
-            std::_Exit(0);
-        });
-        EXPECT_TRUE(r.exited && r.status == 0) << r.status << r.err;
-        return r.out;
-    }
-    TempDir dir;
-};
+class IdleBreath : public DemoBattleFixture {};
 
 TEST_F(IdleBreath, AResting1108CirclesAndBobsAMovingOneIsLeftAlone) {
     const std::string out = In_Battle([](Sim_Battle& battle) {

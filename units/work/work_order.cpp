@@ -41,28 +41,6 @@ template i32 Work_Job<Mutate>(Task*);
 template i32 Work_Job<ChangeLevel>(Task*);
 template i32 Work_Job<WorkRepair>(Task*);
 
-JobFn WorkBuild::Job() const {
-    return Work_Job<WorkBuild>;
-}
-JobFn Research::Job() const {
-    return Work_Job<Research>;
-}
-JobFn Upgrade::Job() const {
-    return Work_Job<Upgrade>;
-}
-JobFn Clone::Job() const {
-    return Work_Job<Clone>;
-}
-JobFn Mutate::Job() const {
-    return Work_Job<Mutate>;
-}
-JobFn ChangeLevel::Job() const {
-    return Work_Job<ChangeLevel>;
-}
-JobFn WorkRepair::Job() const {
-    return Work_Job<WorkRepair>;
-}
-
 // A start whose task cannot be made leaves the work order idle, so that a
 // later start is not refused as busy.
 i32 WorkOrderBase::Start(i32 arg) {

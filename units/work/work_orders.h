@@ -77,77 +77,95 @@ class WorkOrderBase : public WorkOrder {
     i16 interval;
 };
 
-class WorkBuild final : public WorkOrderBase {
+// The job of a work order's task: one run of the work order it names.
+template <class T>
+i32 Work_Job(Task* task);
+
+// A work order whose task runs the job of its own class.
+template <class Self>
+class WorkOrderOf : public WorkOrderBase {
   public:
-    explicit WorkBuild(Unit* owner) : WorkOrderBase(owner, WORK_IDLE, 1) {}
+    using WorkOrderBase::WorkOrderBase;
+
+  protected:
+    JobFn Job() const final { return Work_Job<Self>; }
+};
+
+// A work order that counts its steps toward a total.
+template <class Self>
+class ProgressWork : public WorkOrderOf<Self> {
+  public:
+    ProgressWork(Unit* owner, i32 interval, i16 firstTotal)
+        : WorkOrderOf<Self>(owner, WORK_IDLE, interval), total(firstTotal) {}
+    float GetProgress() override { return progress; }
+    float GetTotal() override { return total; }
+
+  protected:
+    i16 total;
+    i16 progress = 0;
+};
+
+// A research or an upgrade: progress toward the id it works on.
+template <class Self>
+class IdProgressWork : public ProgressWork<Self> {
+  public:
+    IdProgressWork(Unit* owner, i32 interval) : ProgressWork<Self>(owner, interval, 60) {}
+    i32 GetThirdValue() override { return id; }
+    i32 TargetId() override { return id; }
+
+  protected:
+    u16 id = 0;
+};
+
+class WorkBuild final : public WorkOrderOf<WorkBuild> {
+  public:
+    explicit WorkBuild(Unit* owner) : WorkOrderOf(owner, WORK_IDLE, 1) {}
     void Step() override;
     i32 SL(SaveLoadManager* s) override;
 
   private:
     void Setup(i32) override;
-    JobFn Job() const override;
     u8 facing = 0;
 };
 
-class Research final : public WorkOrderBase {
+class Research final : public IdProgressWork<Research> {
   public:
-    explicit Research(Unit* owner) : WorkOrderBase(owner, WORK_IDLE, 4) {}
+    explicit Research(Unit* owner) : IdProgressWork(owner, 4) {}
     void Step() override;
     i32 SL(SaveLoadManager* s) override;
-    float GetProgress() override { return progress; }
-    float GetTotal() override { return total; }
-    i32 GetThirdValue() override { return id; }
-    i32 TargetId() override { return id; }
     // The steps left, 0 when none runs.
     i32 Remaining() override;
 
   private:
     void Setup(i32 researchId) override;
-    JobFn Job() const override;
     bool Holds_Order() const override { return false; }
     void Complete();
-    i16 total = 60;
-    i16 progress = 0;
-    u16 id = 0;
 };
 
-class Upgrade final : public WorkOrderBase {
+class Upgrade final : public IdProgressWork<Upgrade> {
   public:
-    explicit Upgrade(Unit* owner) : WorkOrderBase(owner, WORK_IDLE, 16) {}
+    explicit Upgrade(Unit* owner) : IdProgressWork(owner, 16) {}
     void Step() override;
     i32 SL(SaveLoadManager* s) override;
-    float GetProgress() override { return progress; }
-    float GetTotal() override { return total; }
-    i32 GetThirdValue() override { return id; }
-    i32 TargetId() override { return id; }
 
   private:
     void Setup(i32 upgradeId) override;
-    JobFn Job() const override;
-    i16 total = 60;
-    i16 progress = 0;
-    u16 id = 0;
 };
 
-class Clone final : public WorkOrderBase {
+class Clone final : public ProgressWork<Clone> {
   public:
-    explicit Clone(Unit* owner) : WorkOrderBase(owner, WORK_IDLE, 8) {}
+    explicit Clone(Unit* owner) : ProgressWork(owner, 8, 0) {}
     void Step() override;
     i32 SL(SaveLoadManager* s) override;
-    float GetProgress() override { return progress; }
-    float GetTotal() override { return total; }
 
   private:
     void Setup(i32) override;
-    JobFn Job() const override;
     bool Finished() const override { return state == WORK_IDLE || state == WORK_SIGNAL; }
-    i16 total = 0;
-    i16 progress = 0;
 };
 
-class Mutate final : public WorkOrderBase {
+class Mutate final : public WorkOrderOf<Mutate> {
   public:
-    explicit Mutate(Unit* owner) : WorkOrderBase(owner, WORK_IDLE, 16) {}
+    explicit Mutate(Unit* owner) : WorkOrderOf(owner, WORK_IDLE, 16) {}
     void Step() override;
     i32 SL(SaveLoadManager* s) override;
     i32 GetTargetKind() const { return targetKind; }
@@ -161,36 +179,29 @@ class Mutate final : public WorkOrderBase {
 
   private:
     void Setup(i32) override;
-    JobFn Job() const override;
     i16 total = 0;
     i16 elapsed = 0;
     u16 targetKind = 0;
 };
 
-class ChangeLevel final : public WorkOrderBase {
+class ChangeLevel final : public ProgressWork<ChangeLevel> {
   public:
-    explicit ChangeLevel(Unit* owner) : WorkOrderBase(owner, WORK_IDLE, 16) {}
+    explicit ChangeLevel(Unit* owner) : ProgressWork(owner, 16, 0) {}
     void Step() override;
     i32 SL(SaveLoadManager* s) override;
-    float GetProgress() override { return progress; }
-    float GetTotal() override { return total; }
 
   private:
     void Setup(i32) override;
-    JobFn Job() const override;
-    i16 total = 0;
-    i16 progress = 0;
 };
 
-class WorkRepair final : public WorkOrderBase {
+class WorkRepair final : public WorkOrderOf<WorkRepair> {
   public:
-    explicit WorkRepair(Unit* owner) : WorkOrderBase(owner, WORK_IDLE, 6) {}
+    explicit WorkRepair(Unit* owner) : WorkOrderOf(owner, WORK_IDLE, 6) {}
     void Step() override;
     i32 SL(SaveLoadManager* s) override;
 
   private:
     void Setup(i32) override;
-    JobFn Job() const override;
     bool Interval_After_Step() const override { return true; }
     // The last repair's tick lives in the task's first word, which the
     // saved game keeps.
@@ -224,10 +235,6 @@ class SelfRepairWatch final : public SelfRepair {
     i32 firstStep = 0;
     i32 state = WORK_IDLE;
 };
-
-// The job of a work order's task: one run of the work order it names.
-template <class T>
-i32 Work_Job(Task* task);
 
 // Turns the unit toward a point by at most its turn rate: 1 once it faces
 // it.

@@ -19,10 +19,7 @@ constexpr i32 FIRST_RUN_DELAY = 2;
 constexpr i32 STRIKE_HOLD = 60;
 constexpr i32 VILLAGE_SPELL = 180;
 // The strike effect and sound by worker kind.
-struct KindPair {
-    i32 kind, effect, sound;
-};
-constexpr KindPair STRIKE_LOOKS[] = {{GOBLIN, 64, 425}, {MASON, 65, 426}, {STANLEY, 66, 427}};
+constexpr WorkerLook STRIKE_LOOKS[] = {{GOBLIN, 64, 425}, {MASON, 65, 426}, {STANLEY, 66, 427}};
 
 GatherJob* Of(Task* task) {
     return static_cast<GatherJob*>(task->firstArg);
@@ -86,6 +83,16 @@ bool Renew_Drop_Off(Worker* w, K2Object* site, bool* stop) {
     Stop_Working(w);
     *stop = true;
     return true;
+}
+
+void GatherJob::Play_Look(const WorkerLook (&looks)[3]) {
+    if (played) return;
+    played = 1;
+    for (const WorkerLook& k : looks) {
+        if (k.kind != worker->ID()) continue;
+        if (Worker_Hooks.effectByCode) Worker_Hooks.effectByCode(worker, k.effect);
+        if (Worker_Hooks.playSoundAt) Worker_Hooks.playSoundAt(worker, k.sound);
+    }
 }
 
 i32 GatherJob::Start(Worker* w) {
@@ -189,14 +196,7 @@ void OreJob::Step() {
     i32 hx, hy, hz;
     if (w->ShapeTest(0, &hx, &hy, &hz)) {
         w->SetAnimationHold(STRIKE_HOLD);
-        if (!played) {
-            played = 1;
-            for (const KindPair& k : STRIKE_LOOKS) {
-                if (k.kind != w->ID()) continue;
-                if (Worker_Hooks.effectByCode) Worker_Hooks.effectByCode(w, k.effect);
-                if (Worker_Hooks.playSoundAt) Worker_Hooks.playSoundAt(w, k.sound);
-            }
-        }
+        Play_Look(STRIKE_LOOKS);
     }
     if (static_cast<i32>(GameTick - deadline) < 0) {
         interval = 2;

@@ -15,6 +15,11 @@ constexpr i32 JOB_ORE = 2000;
 constexpr i32 JOB_KI = 2100;
 constexpr i32 JOB_FOOD = 2200;
 
+// A worker kind's effect and sound at a stroke of its job.
+struct WorkerLook {
+    i32 kind, effect, sound;
+};
+
 class GatherJob {
   public:
     virtual ~GatherJob() = default;
@@ -39,6 +44,8 @@ class GatherJob {
     virtual void Set_Up() = 0;
     // The worker's index, saved; on load it must be the owner's.
     i32 SL_Worker(SaveLoadManager* s);
+    // The worker kind's look, played once until the stroke is over.
+    void Play_Look(const WorkerLook (&looks)[3]);
 
     Worker* worker = nullptr;
     i32 state = 0;

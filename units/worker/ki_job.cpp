@@ -21,10 +21,7 @@ constexpr i32 DRAW_HOLD = 165;
 constexpr i32 ORDER_FLY = 3000;
 constexpr u32 THROW_OWNER_REF = 99996102;
 constexpr i32 NO_TURN_SUB_KIND = 2;
-struct DrawLook {
-    i32 kind, effect, sound;
-};
-constexpr DrawLook DRAW_LOOKS[] = {{GOBLIN, 57, 422}, {MASON, 58, 423}, {STANLEY, 59, 424}};
+constexpr WorkerLook DRAW_LOOKS[] = {{GOBLIN, 57, 422}, {MASON, 58, 423}, {STANLEY, 59, 424}};
 
 // Waiting for the fire frame: the animation steps in the same pass as the
 // job, so a wait of the frames to the event lands one frame past it; the
@@ -145,14 +142,7 @@ void KiJob::Step() {
     if (static_cast<i32>(GameTick - deadline) < 0) {
         if (w->ShapeTest(0, &hx, &hy, &hz)) {
             w->SetAnimationHold(DRAW_HOLD);
-            if (!played) {
-                played = 1;
-                for (const DrawLook& k : DRAW_LOOKS) {
-                    if (k.kind != w->ID()) continue;
-                    if (Worker_Hooks.effectByCode) Worker_Hooks.effectByCode(w, k.effect);
-                    if (Worker_Hooks.playSoundAt) Worker_Hooks.playSoundAt(w, k.sound);
-                }
-            }
+            Play_Look(DRAW_LOOKS);
         } else {
             interval = w->GetSubKind() == ACTION_WORK && Event_Interval(w) > 0 ? 1 : 2;
         }

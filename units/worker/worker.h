@@ -95,6 +95,8 @@ class Worker : public Unit {
     bool Walk_To_Building(K2Object* building);
     // The site's dock point into the holder's site; false while it has none.
     bool Take_Site(K2Object* site, bool remember, i16* point);
+    i32 Go_To_Source(K2Object* source, i32 kind);
+    bool Walk_To_Next(K2Object* next, bool remember);
     void Take_Work_Pose();
     i32 Start_Ki_Job();
     bool Has_Payment();

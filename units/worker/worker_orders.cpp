@@ -101,26 +101,46 @@ bool Worker::Has_Payment() {
     return ki >= Village_Ki_Payment() && ore >= Village_Ore_Payment();
 }
 
+// The first phase of a gathering order: a site at the source, the team's
+// drop-off nearest it held, and the walk to the site begun.
+i32 Worker::Go_To_Source(K2Object* source, i32 kind) {
+    if (!Alive(source)) return Give_Up(), 1;
+    i16 point[3];
+    const bool ore = kind == WORK_ORE;
+    const bool docked = Take_Site(source, ore, point);
+    K2Object* drop = Find_Drop_Off_At(team, source);
+    target2.Release();
+    if (!Alive(drop)) {
+        // Only the ki gatherer tells that it has nowhere to bring its load.
+        if (!ore) noDropOff = WORK_KI;
+        return Give_Up(), 1;
+    }
+    target2.SetUnit(drop, DROP_OFF_HOLD_REF);
+    if (!docked) return 1;
+    if (!Walk_To(point)) return Give_Up(), 1;
+    workKind = kind;
+    orderPhase = 2;
+    return 1;
+}
+
+// A move on to the next site of a spent source: true once the walk began;
+// a walk that cannot start ends the order.
+bool Worker::Walk_To_Next(K2Object* next, bool remember) {
+    i16 point[3];
+    if (!Take_Site(next, remember, point)) return false;
+    if (!Walk_To(point)) {
+        End_Gather();
+        return false;
+    }
+    return true;
+}
+
 i32 Worker::CmdGatherOre() {
     if (newOrder) {
         if (holdCount == 0) End_Gather();
         return 1;
     }
-    K2Object* deposit = Order_Target(ORDER_MINE_ORE);
-    if (orderPhase == 1) {
-        if (!Alive(deposit)) return Give_Up(), 1;
-        i16 point[3];
-        const bool docked = Take_Site(deposit, true, point);
-        K2Object* drop = Find_Drop_Off_At(team, deposit);
-        target2.Release();
-        if (!Alive(drop)) return Give_Up(), 1;
-        target2.SetUnit(drop, DROP_OFF_HOLD_REF);
-        if (!docked) return 1;
-        if (!Walk_To(point)) return Give_Up(), 1;
-        workKind = WORK_ORE;
-        orderPhase = 2;
-        return 1;
-    }
+    if (orderPhase == 1) return Go_To_Source(Order_Target(ORDER_MINE_ORE), WORK_ORE);
     K2Object* site = target1.unit;
     if (!Alive(site)) {
         Give_Up_And_End();
@@ -132,13 +152,7 @@ i32 Worker::CmdGatherOre() {
             oreJob->SetState(3);
             return 1;
         }
-        i16 point[3];
-        if (!Take_Site(next, true, point)) return 1;
-        if (!Walk_To(point)) {
-            End_Gather();
-            return 1;
-        }
-        oreJob->SetState(0);
+        if (Walk_To_Next(next, true)) oreJob->SetState(0);
         return 1;
     }
     if (Mover_State() != 0) return 1;
@@ -174,24 +188,7 @@ i32 Worker::CmdGatherKi() {
         if (holdCount == 0) End_Gather();
         return 1;
     }
-    K2Object* named = Order_Target(ORDER_DRAW_KI);
-    if (orderPhase == 1) {
-        if (!Alive(named)) return Give_Up(), 1;
-        i16 point[3];
-        const bool docked = Take_Site(named, false, point);
-        K2Object* drop = Find_Drop_Off_At(team, named);
-        target2.Release();
-        if (!Alive(drop)) {
-            noDropOff = WORK_KI;
-            return Give_Up(), 1;
-        }
-        target2.SetUnit(drop, DROP_OFF_HOLD_REF);
-        if (!docked) return 1;
-        if (!Walk_To(point)) return Give_Up(), 1;
-        workKind = WORK_KI;
-        orderPhase = 2;
-        return 1;
-    }
+    if (orderPhase == 1) return Go_To_Source(Order_Target(ORDER_DRAW_KI), WORK_KI);
     K2Object* site = target1.unit;
     if (!Alive(site)) {
         Give_Up_And_End();
@@ -200,13 +197,7 @@ i32 Worker::CmdGatherKi() {
     if (kiJob->GetState() == 3) {
         K2Object* next = Worker_Hooks.findKiSite ? Worker_Hooks.findKiSite(site, 1) : nullptr;
         if (next) {
-            i16 point[3];
-            if (!Take_Site(next, false, point)) return 1;
-            if (!Walk_To(point)) {
-                End_Gather();
-                return 1;
-            }
-            kiJob->SetState(0);
+            if (Walk_To_Next(next, false)) kiJob->SetState(0);
         } else if (site->GetResource2() > 0) {
             kiJob->SetState(2);
         } else {
