@@ -1,6 +1,7 @@
 // Image effects started from effect rows: where the row puts the effect at
 // its owner, how it turns, grows and changes colour, how long it lasts, and
 // the way an ownerless one travels.
+#include <algorithm>
 #include <cmath>
 
 #include "core/defs/definitions.h"
@@ -17,6 +18,8 @@ constexpr i32 TEXTURE_FIRST = 40001;
 constexpr i32 TEXTURE_LAST = 40999;
 constexpr i32 RAND_DIR_STEPS = 70;
 constexpr float RAND_DIR_STEP = 0.1f;
+// Beyond any map: a step past it only moves the effect off the map.
+constexpr float ROW_STEP_LIMIT = 65536.0f;
 
 bool Turns_With_Owner(const SFXDef& row) {
     return row.Argument == SFX_OWNERS_DST || row.Argument == SFX_OWNERS_DST_HOTSPOT ||
@@ -199,9 +202,14 @@ i32 FXImg::StepFromSFX() {
     } else if ((row.PosE_X || row.PosE_Y || row.PosE_Z) && info.timeValue != 0) {
         const float interval = static_cast<float>(stepInterval);
         const i64 t = info.timeValue;
-        px += static_cast<i32>(static_cast<float>((row.PosE_X - row.Pos_X) / t) * interval);
-        py += static_cast<i32>(static_cast<float>((row.PosE_Y - row.Pos_Y) / t) * interval);
-        pz += static_cast<i32>(static_cast<float>((row.PosE_Z - row.Pos_Z) / t) * interval);
+        // A loaded interval can be anything: the step stays on the map's scale.
+        const auto step = [&](i32 from, i32 to) {
+            const float f = static_cast<float>((to - from) / t) * interval;
+            return static_cast<i32>(std::clamp(f, -ROW_STEP_LIMIT, ROW_STEP_LIMIT));
+        };
+        px += step(row.Pos_X, row.PosE_X);
+        py += step(row.Pos_Y, row.PosE_Y);
+        pz += step(row.Pos_Z, row.PosE_Z);
     }
     if (row.randomFlag == 1 && row.randomSize != 0) {
         px += Spread(row.randomSize);

@@ -93,8 +93,8 @@ TEST_F(DemoDefs, TheDemoDatabaseLoadsWithItsMotions) {
     ASSERT_NE(Find_Motion(DEMO_SDI), nullptr);
     EXPECT_EQ(Find_Motion(DEMO_SDI)->GetMinorCount(1), 1);
     // Five names a tribe, the SDI, golem and siege engine, the changed
-    // worker and the spell casters.
-    EXPECT_EQ(UnitNames.size(), 19u + Demo_Casters().size());
+    // worker, the east housing's add-on and the spell casters.
+    EXPECT_EQ(UnitNames.size(), 20u + Demo_Casters().size());
     // Tiles get their motions from the world's tile pack when the tile code
     // asks for them.
     EXPECT_EQ(Find_Motion(3), nullptr);
