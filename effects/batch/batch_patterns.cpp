@@ -6,36 +6,13 @@
 #include "core/shell/game_random.h"
 #include "effects/batch/batch_fximg.h"
 #include "engine/memory/heap.h"
+#include "units/move/movement.h"
 
 namespace {
 constexpr i32 FULL_TURN_STEPS = 628;
 constexpr i32 FOUNTAIN_ANGLE_STEPS = 156;
 constexpr float ANGLE_STEP = 0.01f;
 constexpr i32 SMOKE_AIM_LIFT = 30;
-
-// Targets whose own height the smoke aims at.
-bool Smoke_Aims_Low(i32 kind) {
-    switch (kind) {
-        case 1101:
-        case 1102:
-        case 1103:
-        case 1104:
-        case 1105:
-        case 1106:
-        case 1108:
-        case 1109:
-        case 1110:
-        case 1113:
-        case 1115:
-        case 1119:
-        case 1123:
-        case 1129:
-        case 1135:
-            return true;
-        default:
-            return false;
-    }
-}
 
 i32 Particle_Spread(i32 n) {
     return Game_Random_Below(n) - n / 2;
@@ -284,7 +261,7 @@ void BatchFXImg::Init_Smoke(BatchParticle& q) {
     }
     i16 t[3];
     aim->GetPosition(t);
-    Set3(q.target, t[0], Smoke_Aims_Low(aim->ID()) ? t[1] : t[1] - SMOKE_AIM_LIFT, t[2]);
+    Set3(q.target, t[0], Aimed_At_Position(aim->ID()) ? t[1] : t[1] - SMOKE_AIM_LIFT, t[2]);
     q.arcAngle = 0.0f;
     q.stepsTotal = Path_Steps(q, row.batchSpeed);
     Finish_Particle(q);

@@ -21,30 +21,6 @@ constexpr u32 REF_APPROACH_OWNER = 99990202;
 constexpr u32 REF_STOP_TARGET = 99990203;
 constexpr u32 REF_STOP_OWNER = 99990204;
 
-// Objects a straight move aims at directly; any other is aimed at 30
-// pixels above its position, where its body is drawn.
-bool Aimed_At_Position(i32 id) {
-    switch (id) {
-        case 1101:
-        case 1102:
-        case 1103:
-        case 1104:
-        case 1105:
-        case 1106:
-        case 1108:
-        case 1109:
-        case 1110:
-        case 1113:
-        case 1115:
-        case 1119:
-        case 1123:
-        case 1129:
-        case 1135:
-            return true;
-        default:
-            return false;
-    }
-}
 }  // namespace
 
 i16 Round_Position(float v) {
@@ -232,5 +208,28 @@ Movement* Create_Movement(i32 kind) {
             return nullptr;
         default:
             Report_System_Error(15151515, "Unknown movement : %d\n", kind);
+    }
+}
+
+bool Aimed_At_Position(i32 kind) {
+    switch (kind) {
+        case 1101:
+        case 1102:
+        case 1103:
+        case 1104:
+        case 1105:
+        case 1106:
+        case 1108:
+        case 1109:
+        case 1110:
+        case 1113:
+        case 1115:
+        case 1119:
+        case 1123:
+        case 1129:
+        case 1135:
+            return true;
+        default:
+            return false;
     }
 }

@@ -134,3 +134,6 @@ i16 Round_Position(float v);
 // A step count: the quotient rounded half away from zero, saturated to
 // 0..32767; a zero or non-finite divisor gives 0.
 i16 Step_Count(float distance, float perStep);
+// Kinds a straight move or a particle aims at directly; any other is aimed at
+// 30 pixels above its position, where its body is drawn.
+bool Aimed_At_Position(i32 kind);
