@@ -92,9 +92,24 @@ TEST_F(DemoDefs, TheDemoDatabaseLoadsWithItsMotions) {
     EXPECT_EQ(GetTribeById(DEMO_SDI), Demo_Tribes().back().group);
     ASSERT_NE(Find_Motion(DEMO_SDI), nullptr);
     EXPECT_EQ(Find_Motion(DEMO_SDI)->GetMinorCount(1), 1);
+    // Each tower belongs to its group, stands, and fires from afar with a
+    // weapon whose bullet is in the database.
+    for (const DemoTower& w : Demo_Towers()) {
+        SCOPED_TRACE(w.id);
+        EXPECT_EQ(GetTribeById(w.id), w.group);
+        const ObjectDef* tower = Load_Definition(static_cast<u16>(w.id));
+        EXPECT_EQ(tower->GetMovementKind(), 0);
+        const ObjectDef* weapon = Load_Definition(static_cast<u16>(tower->GetWeaponId(0)));
+        ASSERT_NE(weapon, nullptr);
+        EXPECT_EQ(weapon->GetID(), w.weapon);
+        EXPECT_GT(weapon->GetValueByKind(8), 100);  // its range
+        EXPECT_EQ(Load_Definition(static_cast<u16>(weapon->GetBulletId()))->GetID(), w.bullet);
+        ASSERT_NE(Find_Motion(w.id), nullptr);
+        EXPECT_EQ(Find_Motion(w.id)->GetMinorCount(1), 1);
+    }
     // Five names a tribe, the SDI, golem and siege engine, the changed
-    // worker, the east housing's add-on and the spell casters.
-    EXPECT_EQ(UnitNames.size(), 20u + Demo_Casters().size());
+    // worker, the east housing's add-on, the spell casters and the towers.
+    EXPECT_EQ(UnitNames.size(), 20u + Demo_Casters().size() + Demo_Towers().size());
     // Tiles get their motions from the world's tile pack when the tile code
     // asks for them.
     EXPECT_EQ(Find_Motion(3), nullptr);

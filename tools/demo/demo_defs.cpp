@@ -64,6 +64,13 @@ constexpr int CASTER_SPEED = 160;
 // The circler's class is a flyer's, one that heals by itself.
 constexpr int FLYER_CLASS = 0x20;
 
+// The towers' own guns, which choose their targets, fire bullets that hit
+// at once.
+const std::vector<DemoTower> TOWERS = {{DEMO_WATCHTOWER, 2917, 3001, 1, "Watchtower"},
+                                       {DEMO_PULSE_PHASER, 2946, 3002, 3, "Pulse phaser"}};
+constexpr int TOWER_RANGE = 180;
+constexpr int TOWER_RELOAD = 35;
+
 // The neutral sites and villages take no room in any limit.
 bool Is_Neutral_Site(std::int32_t id) {
     return id == DEMO_KI_SITE || id == DEMO_ORE_SITE || id == DEMO_VILLAGE;
@@ -138,6 +145,10 @@ const std::vector<DemoExtraKind>& Demo_Effect_Kinds() {
 
 const std::vector<DemoCaster>& Demo_Casters() {
     return CASTERS;
+}
+
+const std::vector<DemoTower>& Demo_Towers() {
+    return TOWERS;
 }
 
 const std::vector<DemoTribe>& Demo_Tribes() {
@@ -276,6 +287,21 @@ std::string Demo_Database() {
                         .i32_at(21, 0)
                         .i32_at(9, 2)
                         .str());
+    for (const DemoTower& w : TOWERS) {
+        const DemoTribe& t = TRIBES[static_cast<std::size_t>(w.group - 1)];
+        units.push_back(Demo_Structure(w.id, Name(DEMO_TOWER_LETTERS, w.group), t, 600, 200, 0)
+                            .i32_at(UNIT_WEAPON_IDS_OFFSET, w.weapon)
+                            .str());
+        weapons.push_back(Weapon_Row(w.weapon, "NULL")
+                              .i32_at(WEAPON_BULLET_OFFSET, w.bullet)
+                              .i32_at(33, TOWER_RANGE)
+                              .i32_at(41, TOWER_RELOAD)
+                              .i32_at(73, ENEMIES)
+                              .i32_at(77, GROUND_TARGETS)
+                              .u8_at(WEAPON_LEVELS_OFFSET, 1)
+                              .str());
+        names.push_back(Text_Row(w.id, Texts(w.name, w.name)));
+    }
     names.push_back(Text_Row(DEMO_GOLEM, Texts("Stone golem", "Stone golem")));
     names.push_back(Text_Row(DEMO_SDI, Texts("SDI tower", "SDI tower")));
     names.push_back(Text_Row(DEMO_ENGINE, Texts("Siege engine", "Siege engine")));
@@ -341,6 +367,10 @@ std::vector<DemoMotion> Demo_Unit_Motions() {
     motions.push_back(Unit_Motion(Name(DEMO_ENGINE_LETTERS, first)));
     const int third = TRIBES.back().group;
     motions.push_back({Name(DEMO_SDI_LETTERS, third) + ".MOT", {{Name(DEMO_SDI_LETTERS, third)}}});
+    for (const DemoTower& w : TOWERS) {
+        const std::string letters = Name(DEMO_TOWER_LETTERS, w.group);
+        motions.push_back({letters + ".MOT", {{letters}}});
+    }
     for (const DemoExtraKind& k : EXTRA_KINDS) motions.push_back(Unit_Motion(k.name));
     for (const DemoExtraKind& k : EFFECT_KINDS) motions.push_back(Unit_Motion(k.name));
     // The casters fire from the first tribe's fighter's attack shape, which

@@ -70,6 +70,19 @@ constexpr std::int32_t DEMO_SHAOLIN = 1024;
 // tribe 0's teams, which pay its cost.
 constexpr std::int32_t DEMO_EXTRACTOR = 1548;
 inline constexpr const char DEMO_SDI_LETTERS[] = "SD";
+// The defence towers of the first tribe group (the watchtower) and of the
+// third (the pulse phaser), which the map does not place: each fires its own
+// weapon from afar at enemies that come near. Their motions are named TW and
+// the group.
+struct DemoTower {
+    std::int32_t id, weapon, bullet;
+    int group;
+    const char* name;
+};
+const std::vector<DemoTower>& Demo_Towers();
+constexpr std::int32_t DEMO_WATCHTOWER = 1517;
+constexpr std::int32_t DEMO_PULSE_PHASER = 1546;
+inline constexpr const char DEMO_TOWER_LETTERS[] = "TW";
 // How far a unit turns in one step toward what it works on, in 256ths of
 // a full turn.
 constexpr int DEMO_TURN_RATE = 32;

@@ -159,7 +159,9 @@ const DemoSet& Set_Of(const std::string& shape) {
         return Unit_Sets().at("U" + shape.substr(0, 3));
     if (kind == "TI") set = "TEAMICON";
     if (kind == "LT") set = "GLOW";
-    if (kind == "CC" || kind == "HS" || kind == "PR" || kind == DEMO_SDI_LETTERS) set = "BANNER";
+    if (kind == "CC" || kind == "HS" || kind == "PR" || kind == DEMO_SDI_LETTERS ||
+        kind == DEMO_TOWER_LETTERS)
+        set = "BANNER";
     if (kind == "BL") set = "BOLT";
     if (kind == "SH") set = "SHADOW";
     if (kind == "SL")

@@ -13,6 +13,7 @@
 #include "units/motion/motion_cache.h"
 #include "units/orders/order_codes.h"
 #include "units/unit/sdi_unit.h"
+#include "units/unit/structure_turret.h"
 #include "units/unit/unit.h"
 #include "units/unit/unit_consts.h"
 #include "units/unit/unit_hooks.h"
@@ -252,4 +253,5 @@ void Install_Unit_Factories() {
     K2Object_Factories.MakeUnit = MakeUnit;
     Install_Unit_PickDest_Hooks();
     Install_SDI_Unit();
+    Install_Structure_Turret();
 }
