@@ -112,7 +112,10 @@ i32 BatchFXImg::Process() {
         running = FXIMG_FINISHED;
         return 0;
     }
+    // A jet is the movement effect of its unit: once the unit stands, the
+    // unit's next start of movement starts it again.
     if (owner && owner->IsUnit() && !owner->IsMoving() && row.batchType == SFX_BATCH_TYPE_JET) {
+        owner->SetMovementFlag(0);
         running = FXIMG_FINISHED;
         return 0;
     }

@@ -40,11 +40,14 @@ class Carrier : public Owner {
     }
     i32 IsUnit() override { return 1; }
     i32 IsMoving() override { return moving; }
+    i32 GetMovementFlag() override { return movementFlag; }
+    void SetMovementFlag(i32 v) override { movementFlag = v; }
     K2Object* GetTargetUnit() override { return aim; }
     i32 SL(SaveLoadManager* s) override { return Owner::SL(s) && s->SL4(&blurCount); }
 
     i32 blurCount = 0;
     i32 moving = 1;
+    i32 movementFlag = 0;
     K2Object* aim = nullptr;
 };
 

@@ -333,7 +333,8 @@ TEST_F(BatchDraw, AnEmptyPathDrawsWithoutProgress) {
 
 // A jet of a dying-loop row restarts its cycle whenever all particles are
 // done, sits on its owner's blur point pairs, and ends the tick its unit
-// stops.
+// stops, clearing the unit's movement-effect flag so that its next move
+// starts the jet again.
 TEST_F(Batch, AJetRestartsUntilItsUnitStops) {
     Row().batchType = SFX_BATCH_TYPE_JET;
     Row().Time_LType = SFX_LOOP_DIE;
@@ -341,6 +342,7 @@ TEST_F(Batch, AJetRestartsUntilItsUnitStops) {
     Row().hotspotFlag = BATCH_ON_BLUR_POINTS;
     auto* unit = new Carrier(100, 100);
     unit->blurCount = 4;
+    unit->movementFlag = 1;
     BatchFXImg* b = Start(0, unit);
     ASSERT_EQ(b->Count(), 2);
     Run_Ticks(1);
@@ -352,9 +354,28 @@ TEST_F(Batch, AJetRestartsUntilItsUnitStops) {
     EXPECT_EQ(b->Particle(0).stepsTaken, 1u);
     Run_Ticks(10);
     EXPECT_FALSE(Ended(b));
+    EXPECT_EQ(unit->movementFlag, 1);
     unit->moving = 0;
     EXPECT_EQ(Ticks_To_End(b, 2), 1);
+    EXPECT_EQ(unit->movementFlag, 0);
     EXPECT_EQ(unit->GetRefCount(), 1);
+}
+
+// Only a jet is its unit's movement effect: another pattern goes on while
+// its unit stands, and ending with the unit's death leaves the flag alone.
+TEST_F(Batch, OnlyAJetClearsItsUnitsMovementFlag) {
+    Row().batchType = SFX_BATCH_TYPE_FLOWER;
+    Row().Time_LType = SFX_LOOP_DIE;
+    auto* unit = new Carrier(100, 100);
+    unit->movementFlag = 1;
+    unit->moving = 0;
+    BatchFXImg* b = Start(0, unit);
+    ASSERT_NE(b, nullptr);
+    Run_Ticks(2);
+    EXPECT_FALSE(Ended(b));
+    unit->Kill();
+    EXPECT_EQ(Ticks_To_End(b, 2), 1);
+    EXPECT_EQ(unit->movementFlag, 1);
 }
 
 // Smoke flies from its bullet to the bullet's target, 30 pixels above it,

@@ -15,6 +15,7 @@
 #include "core/shell/game_info.h"
 #include "core/shell/game_players.h"
 #include "engine/base/game_services.h"
+#include "engine/display/display_state.h"
 #include "render3d/math/render_state.h"
 #include "tests/support/fatal_stop.h"
 #include "tests/units/block_fixture.h"
@@ -68,6 +69,13 @@ class RecShape : public Shape {
     }
     i32 DrawClippedMirrored(u32, u32, i32 x, i32 y) override {
         return Log(Text("shadow %d,%d z %d flag %d", x, y, drawZ, Shadow_Draw_Flag));
+    }
+    // A point of a posed node lands where it was given.
+    i32 ProjectPointOffset(i32 point, u32 xy, i32 z, i32* ox, i32* oy, i32* oz) override {
+        *ox = static_cast<i16>(xy);
+        *oy = static_cast<i16>(xy >> 16);
+        *oz = z;
+        return Log(Text("project node %d %d,%d,%d", point, *ox, *oy, z));
     }
     i32 Log(const std::string& what) {
         Calls.push_back(name + " " + what);
@@ -132,13 +140,13 @@ class DrawEnv : public unit_test::UnitEnv {
             rgb[2] = static_cast<u8>(3 * t);
             return 1;
         };
-        Unit_Draw_Hooks = {};
+        savedDriver = Driver_Table;
         Highlight_Instance = -1;
         HighlightColor = {255.0f, 255.0f, 255.0f};
     }
     void TearDown() override {
         Highlight_Instance = -1;
-        Unit_Draw_Hooks = {};
+        Driver_Table = savedDriver;
         World_Hooks = {};
         GetGameInfoManager()->localTeam = nullptr;
         DeleteGameInfoManager();
@@ -167,6 +175,7 @@ class DrawEnv : public unit_test::UnitEnv {
     }
 
     LocalTeam local;
+    DriverTable savedDriver;
 };
 
 // The marker and shadow tests' world besides: a 64-pixel draw-tile grid of

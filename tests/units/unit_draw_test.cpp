@@ -43,8 +43,8 @@ class Change : public WorkOrder {
 class UnitDraw : public DrawEnv {
   protected:
     // Gives the unit a weapon of that kind on the named shape.
-    HeldWeapon* Arm(DrawUnit* u, i32 weaponKind, RecShape* held) {
-        const i32 weaponId = 2040 + weaponKind;
+    HeldWeapon* Arm(DrawUnit* u, i32 weaponKind, RecShape* held, i32 weaponId = 0) {
+        if (weaponId == 0) weaponId = 2040 + weaponKind;
         const DefRow row = Weapon_Row(weaponId, "W").i32_at(13, weaponKind);
         EXPECT_EQ(Create_Definition(weaponId, row.str().data(), WEAPON_ROW_SIZE), 1);
         auto* weapon = new HeldWeapon(static_cast<u16>(weaponId), held);
@@ -241,10 +241,14 @@ TEST_F(UnitDraw, MissingPartsStayHiddenThroughEveryPass) {
     EXPECT_EQ(Calls.back(), "unit show part 1");
 }
 
+// The glow of a charged special weapon runs along its blade through the
+// carrier's nodes 2 and 3, which lead to the held weapon, at the unit's
+// screen point.
 TEST_F(UnitDraw, HiddenUnitIsTranslucentAndItsGlowFollowsWhoSeesIt) {
-    Unit_Draw_Hooks.drawWeaponEffect = [](i32 weapon, Shape*, i32 set, u32 at, i32 z) {
+    Driver_Table.Drv_Draw_Quad = [](MeshVertex* a, MeshVertex*, MeshVertex*, MeshVertex* d) {
         Calls.push_back(
-            Text("glow %d set %d at %d,%d z %d", weapon, set, Packed_X(at), Packed_Y(at), z));
+            Text("glow from %g,%g", (a->screenX + d->screenX) / 2, (a->screenY + d->screenY) / 2));
+        return 1;
     };
     const struct {
         i32 team;
@@ -264,16 +268,20 @@ TEST_F(UnitDraw, HiddenUnitIsTranslucentAndItsGlowFollowsWhoSeesIt) {
         RecShape held("weapon");
         DrawUnit* u = Make(1001, c.team, &s);
         u->cloakLevel = static_cast<u8>(c.cloak);
-        Arm(u, 4, &held)->charge = 1;
+        // The blade runs from (-2, 4, 0) to (10, -7, 20).
+        Arm(u, 4, &held, 2012)->charge = 1;
         Calls.clear();
         EXPECT_EQ(Draw(u), 1);
         EXPECT_EQ(Alphas("unit"), std::vector<std::string>{Text("unit alpha %d", c.alpha)});
         std::vector<std::string> glows;
         for (const std::string& call : Calls)
-            if (call.rfind("glow", 0) == 0) glows.push_back(call);
+            if (call.rfind("glow", 0) == 0 || call.rfind("unit project", 0) == 0)
+                glows.push_back(call);
         if (c.glow)
-            EXPECT_EQ(glows, (std::vector<std::string>{"glow 2044 set 2 at 60,30 z 4",
-                                                       "glow 2044 set 3 at 60,30 z 4"}));
+            EXPECT_EQ(glows, (std::vector<std::string>{
+                                 "unit project node 2 -2,4,0", "unit project node 2 10,-7,20",
+                                 "glow from 58,34", "unit project node 3 -2,4,0",
+                                 "unit project node 3 10,-7,20", "glow from 58,34"}));
         else
             EXPECT_TRUE(glows.empty());
         delete u;

@@ -3,6 +3,7 @@
 // outline, and its saved object with the carrier's slot it goes back to.
 #include "units/weapon/visual_weapon.h"
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -10,6 +11,7 @@
 #include "core/save/save_load_manager.h"
 #include "core/sched/job_registry.h"
 #include "engine/base/game_services.h"
+#include "engine/display/display_state.h"
 #include "render3d/math/render_state.h"
 #include "tests/support/fatal_stop.h"
 #include "tests/units/weapon_set_fixture.h"
@@ -37,6 +39,13 @@ class CountedShape final : public Shape {
     i32 DrawClipped(u32, u32, i32, i32) override {
         Draws.push_back(depth);
         return 1;
+    }
+    // A blade point lands where it was given.
+    i32 ProjectPointOffset(i32 point, u32 xy, i32 z, i32* ox, i32* oy, i32* oz) override {
+        *ox = static_cast<i16>(xy);
+        *oy = static_cast<i16>(xy >> 16);
+        *oz = z;
+        return point == 0;
     }
     i32 depth = 0;
     static inline std::vector<i32> Draws;
@@ -169,6 +178,31 @@ TEST_F(MapWeaponLife, OnlyTheHighlightedWeaponIsOutlined) {
     EXPECT_EQ(ShadingSwitch, 1);
     w->RemoveIfInserted();
     EXPECT_EQ(w->Draw(0, Pack_XY(799, 599), 0), 0);
+}
+
+// A charged special weapon glows along its blade from the point where it
+// is drawn, past the view's origin, 100 deeper; an uncharged one does not.
+TEST_F(MapWeaponLife, AChargedWeaponGlowsWhereItIsDrawn) {
+    const DriverTable saved = Driver_Table;
+    static std::vector<std::string> glows;
+    glows.clear();
+    Driver_Table = {};
+    Driver_Table.Drv_Draw_Quad = [](MeshVertex* a, MeshVertex*, MeshVertex*, MeshVertex* d) {
+        char line[64];
+        std::snprintf(line, sizeof line, "%g,%g depth %g", (a->screenX + d->screenX) / 2,
+                      (a->screenY + d->screenY) / 2, a->viewZ);
+        glows.emplace_back(line);
+        return 1;
+    };
+    auto* w = new VisualWeapon(HERO_BLADE);
+    ASSERT_EQ(w->Place(Pack_XY(100, 100), 0), 1);
+    EXPECT_EQ(w->Draw(0, Pack_XY(799, 599), Pack_XY(-40, -20)), 1);
+    EXPECT_TRUE(glows.empty());
+    w->SetChargeFlags(0x20);
+    EXPECT_EQ(w->Draw(0, Pack_XY(799, 599), Pack_XY(-40, -20)), 1);
+    // The blade of 2012 starts at (-2, 4, 0).
+    EXPECT_EQ(glows, std::vector<std::string>{"58,84 depth 100"});
+    Driver_Table = saved;
 }
 
 class MapWeaponSave : public MapWeaponLife {

@@ -53,6 +53,12 @@ const std::vector<DemoCaster> CASTERS = {{1090, 2021, 3515, "CS0"},
                                          {1091, 2022, 3051, "CS1"},
                                          {1092, 2023, 3210, "CS2"},
                                          {1093, 2024, 3209, "CS3"}};
+// The blade hero's weapon is a map weapon, drawn while it lies on the
+// ground; its skeleton is the hero's kind, so the blade always falls with
+// its hero.
+constexpr int MAP_WEAPON_KIND = 2;
+constexpr int BLADE_RANGE = 40;
+constexpr int BLADE_RELOAD = 20;
 constexpr int CASTER_RANGE = 240;
 constexpr int CASTER_RELOAD = 90;
 constexpr int CASTER_DAMAGE = 8;
@@ -257,6 +263,20 @@ std::string Demo_Database() {
                             .i32_at(53, DEMO_EFFECT_KIND_MP)
                             .i32_at(153, k.id == DEMO_CIRCLER ? FLYER_CLASS : GROUND_CLASS)
                             .str());
+    units.push_back(Demo_Unit(DEMO_BLADE_HERO, DEMO_BLADE_HERO_NAME, first, 120, 100)
+                        .i32_at(UNIT_WEAPON_IDS_OFFSET, DEMO_HERO_BLADE)
+                        .i32_at(53, DEMO_EFFECT_KIND_MP)
+                        .str());
+    weapons.push_back(Weapon_Row(DEMO_HERO_BLADE, DEMO_HERO_BLADE_NAME)
+                          .i32_at(13, MAP_WEAPON_KIND)
+                          .i32_at(WEAPON_BULLET_OFFSET, first.bullet)
+                          .i32_at(33, BLADE_RANGE)
+                          .i32_at(41, BLADE_RELOAD)
+                          .i32_at(73, ENEMIES)
+                          .i32_at(77, GROUND_TARGETS)
+                          .u8_at(WEAPON_LEVELS_OFFSET, 1)
+                          .i32_at(WEAPON_SKELETON_OFFSET, DEMO_BLADE_HERO)
+                          .str());
     const DemoTribe& third = TRIBES.back();
     for (const DemoCaster& c : CASTERS) {
         units.push_back(Demo_Unit(c.id, c.name, first, 150, 0)
@@ -373,6 +393,8 @@ std::vector<DemoMotion> Demo_Unit_Motions() {
     }
     for (const DemoExtraKind& k : EXTRA_KINDS) motions.push_back(Unit_Motion(k.name));
     for (const DemoExtraKind& k : EFFECT_KINDS) motions.push_back(Unit_Motion(k.name));
+    motions.push_back(Unit_Motion(DEMO_BLADE_HERO_NAME));
+    motions.push_back({std::string(DEMO_HERO_BLADE_NAME) + ".MOT", {{Name("BL", first) + "0"}}});
     // The casters fire from the first tribe's fighter's attack shape, which
     // has the fire point.
     for (const DemoCaster& c : CASTERS) {

@@ -46,6 +46,13 @@ constexpr std::int32_t DEMO_CIRCLER = 1108;
 constexpr std::int32_t DEMO_HERO = 1003;
 constexpr std::int32_t DEMO_MAGIC_HERO = 1027;
 constexpr int DEMO_EFFECT_KIND_MP = 50;
+// A hero no start places, fighting with a blade that lies on the map where
+// the hero falls. The blade's motion is named HB1 and shows the first
+// tribe's bolt.
+constexpr std::int32_t DEMO_BLADE_HERO = 1006;
+constexpr std::int32_t DEMO_HERO_BLADE = 2030;
+inline constexpr const char DEMO_BLADE_HERO_NAME[] = "HW1";
+inline constexpr const char DEMO_HERO_BLADE_NAME[] = "HB1";
 
 // The spell casters the demo battle sets on its fighters: each kind's
 // weapon fires one spell's bullet, flying with the third tribe's bolt.

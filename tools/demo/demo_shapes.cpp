@@ -106,6 +106,7 @@ const std::map<std::string, DemoTunic>& Kind_Tunics() {
         {"CF0", {40, 40, 160, 110, 110, 230}},
         {"HE1", {250, 210, 60, 255, 240, 150}},
         {"HM1", {120, 20, 120, 200, 90, 200}},
+        {"HW1", {200, 200, 210, 240, 240, 250}},
         // The spell casters: fire, lightning, zigzag and storm.
         {"CS0", {230, 60, 0, 255, 160, 60}},
         {"CS1", {200, 220, 255, 240, 250, 255}},
@@ -155,7 +156,7 @@ const DemoSet& Set_Of(const std::string& shape) {
     const char* set = nullptr;
     if (kind == "WK" || kind == "FT" || kind == "MC" || kind == "PW" || kind == "MG" ||
         kind == "HR" || kind == "FL" || kind == "KI" || kind == "OR" || kind == "VL" ||
-        kind == "CF" || kind == "HE" || kind == "HM" || kind == "CS")
+        kind == "CF" || kind == "HE" || kind == "HM" || kind == "HW" || kind == "CS")
         return Unit_Sets().at("U" + shape.substr(0, 3));
     if (kind == "TI") set = "TEAMICON";
     if (kind == "LT") set = "GLOW";

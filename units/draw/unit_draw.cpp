@@ -12,6 +12,7 @@
 #include "units/unit/unit.h"
 #include "units/unit/unit_consts.h"
 #include "units/unit/unit_hooks.h"
+#include "units/weapon/weapon_glow.h"
 
 namespace {
 constexpr u32 EFFECT1_CONFUSED = 0x1;
@@ -132,12 +133,10 @@ i32 Unit::Draw(u32 clipUL, u32 clipLR, u32 view) {
 
     const bool glowSeen =
         cloakLevel != 0 || Relation_To_Local(team) != DrawRelation::OTHER || Local_Is_Observer();
-    if (weapon && weapon->GetChargeFlags() != 0 && glowSeen && Unit_Draw_Hooks.drawWeaponEffect) {
+    if (weapon && weapon->GetChargeFlags() != 0 && glowSeen) {
         const u32 at = Pack_XY(x + Packed_X(view), y + Packed_Y(view));
-        if (weaponKind == 2 || weaponKind == 4)
-            Unit_Draw_Hooks.drawWeaponEffect(weapon->ID(), shape, 2, at, z);
-        if (weaponKind == 3 || weaponKind == 4)
-            Unit_Draw_Hooks.drawWeaponEffect(weapon->ID(), shape, 3, at, z);
+        if (weaponKind == 2 || weaponKind == 4) DrawWeaponEffect(weapon->ID(), shape, 2, at, z);
+        if (weaponKind == 3 || weaponKind == 4) DrawWeaponEffect(weapon->ID(), shape, 3, at, z);
     }
     Show_Parts(hidden);
     if (weapon) {

@@ -4,8 +4,6 @@
 #include "core/shell/game_players.h"
 #include "world/world_hooks.h"
 
-UnitDrawHooks Unit_Draw_Hooks;
-
 DrawRelation Relation_To_Local(i32 team) {
     const i32 local = Local_Team();
     if (team == local) return DrawRelation::OWN;

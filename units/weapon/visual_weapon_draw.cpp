@@ -3,7 +3,7 @@
 #include "core/shape/shape.h"
 #include "render3d/math/render_state.h"
 #include "units/weapon/visual_weapon.h"
-#include "units/weapon/weapon_hooks.h"
+#include "units/weapon/weapon_glow.h"
 
 namespace {
 constexpr float UPRIGHT = 1.5707964f;
@@ -33,7 +33,6 @@ i32 VisualWeapon::Draw(u32 clipUL, u32 clipLR, u32 view) {
     shape->SetColor(255.0f, 128.0f, 128.0f);
     shape->SetDrawZ(z);
     shape->DrawClipped(clipUL, clipLR, sx, sy);
-    if (chargeFlags && Weapon_Hooks.drawWeaponEffect)
-        Weapon_Hooks.drawWeaponEffect(id, shape, 0, Pack_XY(x, y), z, GLOW_DEPTH);
+    if (chargeFlags) DrawWeaponEffect(id, shape, 0, Pack_XY(sx, sy), GLOW_DEPTH);
     return 1;
 }

@@ -7,7 +7,6 @@
 #include "platform/types.h"
 
 class K2Object;
-class Shape;
 
 struct WeaponHooks {
     i32 (*currentMinor)(K2Object* owner) = nullptr;
@@ -15,9 +14,5 @@ struct WeaponHooks {
     i32 (*damageUpgrade)(i32 team, i32 unitId) = nullptr;
     // The flight-state byte of the owner's flying mover; 0 for other movers.
     i32 (*flightState)(K2Object* owner) = nullptr;
-    // The glowing band along a special hero weapon's blade, drawn with the
-    // shape's pose at a point (x|y, z) and depth offset; empty, no glow.
-    void (*drawWeaponEffect)(i32 weaponId, Shape* shape, i32 frame, u32 xy, i32 z,
-                             i32 depth) = nullptr;
 };
 extern WeaponHooks Weapon_Hooks;
