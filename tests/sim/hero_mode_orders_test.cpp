@@ -63,11 +63,11 @@ void Command(Unit* u, i32 code, i32 param1) {
     SetCmd2Instance(&c);
 }
 
-i32 Order_Code(Unit* u) {
+i32 Current_Code(Unit* u) {
     return (u->*ModeAccess::order).code;
 }
 
-i32 Order_Phase(Unit* u) {
+i32 Current_Phase(Unit* u) {
     return u->*ModeAccess::phase;
 }
 
@@ -86,7 +86,7 @@ std::string Change_State(Unit* u) {
     auto* change = static_cast<WorkOrder*>(u->GetChangeLevel());
     char s[96];
     std::snprintf(s, sizeof s, "mode %d order %d phase %d selected %d changing %d work %d",
-                  u->GetHeroMode(), Order_Code(u), Order_Phase(u), u->IsSelected(),
+                  u->GetHeroMode(), Current_Code(u), Current_Phase(u), u->IsSelected(),
                   u->TestEffect(static_cast<i32>(EFFECT_CHANGING_MODE), 0),
                   change ? change->GetState() : -1);
     return s;
@@ -146,7 +146,7 @@ TEST(HeroMode, AHerosOrderChangesItsModeAtOnceAndTheSameOrderQueuedAfterItsWork)
         const Cmd queued = Hero_Order(hero, ORDER_CHANGE_MODE, 2, 0);
         hero->ReplaceOrders(&queued);
         i32 ticks = 0;
-        while (Order_Code(hero) != ORDER_CHANGE_MODE && ticks < 60) {
+        while (Current_Code(hero) != ORDER_CHANGE_MODE && ticks < 60) {
             b.Run(1);
             ++ticks;
         }
@@ -251,7 +251,7 @@ TEST(HeroWeapon, ASwitchActsAtOnceUnlessAHeroNamesAWeaponAndTellsThePanelOfOther
             std::printf("%d %d: at once %zu, sound %s, panel %zu, order %d\n", c.unit->ID(),
                         c.weapon, atOnce,
                         Sounds().empty() ? "none" : Sounds()[0].substr(0, 3).c_str(),
-                        Panel_Events().size(), Order_Code(c.unit) == ORDER_SWITCH_WEAPON);
+                        Panel_Events().size(), Current_Code(c.unit) == ORDER_SWITCH_WEAPON);
         }
     });
     EXPECT_EQ(out.find("fatal"), std::string::npos) << out;

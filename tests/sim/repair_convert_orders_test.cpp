@@ -37,8 +37,8 @@ using task_battle::Sounds;
 // its repair asks the fighter's 100 ki, 50 ore and 20 s.
 constexpr i32 ADVANCED_FIGHTER = 1002;
 // A kind built in no time, and one without hit points.
-constexpr i32 NO_TIME_KIND = 1076;
-constexpr i32 NO_HP_KIND = 1077;
+constexpr i32 TIMELESS_KIND = 1076;
+constexpr i32 HPLESS_KIND = 1077;
 constexpr i32 TEAM_WEST = 0;
 constexpr i32 TEAM_EAST = 1;
 constexpr i32 OTHER_ISSUER = 2;
@@ -49,7 +49,7 @@ struct RepairAccess : Unit {
     static constexpr i32 Unit::*phase = &RepairAccess::orderPhase;
 };
 
-std::vector<std::pair<i32, i32>>& Shown() {
+std::vector<std::pair<i32, i32>>& Repair_Messages() {
     static std::vector<std::pair<i32, i32>> shown;
     return shown;
 }
@@ -74,21 +74,21 @@ void Define_Target(i32 id, i32 hp, i32 ki, i32 buildTime) {
 
 // The battle loads no motions once it runs and has closed their pack; the
 // kinds defined here load theirs when they are made.
-void Start(Battle& b) {
+void Start_Repair_Battle(Battle& b) {
     control_battle::Print_Fatal_And_End();
     Motion_Hooks.setLoadLock(0);
     if (!Open_Pack("res")) std::_Exit(5);
     Define_Target(ADVANCED_FIGHTER, 100, 0, 0);
-    Define_Target(NO_TIME_KIND, 100, 100, 0);
-    Define_Target(NO_HP_KIND, 0, 100, 20);
+    Define_Target(TIMELESS_KIND, 100, 100, 0);
+    Define_Target(HPLESS_KIND, 0, 100, 20);
     Unit_Hooks.showMessageToPlayer = [](i32 team, i32 message) {
-        Shown().push_back({team, message});
+        Repair_Messages().push_back({team, message});
     };
     b.Run(2);
 }
 
 // On the first free spot at or right of (x, y), rows below it after.
-Unit* Make(i32 kind, i32 x, i32 y, i32 team) {
+Unit* Make_Near(i32 kind, i32 x, i32 y, i32 team) {
     for (i32 dy = 0; dy < 400; dy += 20)
         for (i32 dx = 0; dx < 400; dx += 20)
             if (Unit* u = CreateUnit(-1, kind, Pack_XY(x + dx, y + dy),
@@ -109,11 +109,11 @@ void Give(Unit* u, i32 code, i32 param1, i32 issuer) {
     SetCmd2Instance(&c);
 }
 
-i32 Code(Unit* u) {
+i32 Order_Of(Unit* u) {
     return (u->*RepairAccess::order).code;
 }
 
-i32 Phase(Unit* u) {
+i32 Phase_Of(Unit* u) {
     return u->*RepairAccess::phase;
 }
 
@@ -122,9 +122,9 @@ void Set_Purse(i32 team, i32 ki, i32 ore) {
     Team_At(team)->SetOre(ore);
 }
 
-std::string Shown_Text() {
+std::string Messages_Text() {
     std::string s;
-    for (const auto& [team, message] : Shown())
+    for (const auto& [team, message] : Repair_Messages())
         s += std::to_string(message) + ">" + std::to_string(team) + " ";
     return s.empty() ? "none" : s;
 }
@@ -132,16 +132,17 @@ std::string Shown_Text() {
 // The repair order, 4 ticks after it was given: walking to the target
 // (its handler in phase 2) or ended at once, and what was shown.
 std::string Repair_Start(Battle& b, Unit* worker, K2Object* target, i32 issuer) {
-    Shown().clear();
+    Repair_Messages().clear();
     Give(worker, ORDER_REPAIR, target->InstanceIndex(), issuer);
     b.Run(4);
-    const bool walks = Code(worker) == ORDER_REPAIR && Phase(worker) == 2 && worker->IsMoving();
-    return std::string(walks ? "walks" : "ends") + " shown " + Shown_Text();
+    const bool walks =
+        Order_Of(worker) == ORDER_REPAIR && Phase_Of(worker) == 2 && worker->IsMoving();
+    return std::string(walks ? "walks" : "ends") + " shown " + Messages_Text();
 }
 
 TEST(RepairOrder, AStepOfTheSummedCostIsAskedAndTheIssuerToldWhenTheTeamCannotPay) {
     const std::string out = In_Battle([](Battle& b) {
-        Start(b);
+        Start_Repair_Battle(b);
         const i32 worker = Demo_Tribes()[0].worker;
         struct Case {
             i32 kind, damage, ki, ore;
@@ -149,12 +150,12 @@ TEST(RepairOrder, AStepOfTheSummedCostIsAskedAndTheIssuerToldWhenTheTeamCannotPa
         const Case cases[] = {
             {ADVANCED_FIGHTER, 50, 5, 2}, {ADVANCED_FIGHTER, 50, 4, 2},
             {ADVANCED_FIGHTER, 50, 5, 1}, {ADVANCED_FIGHTER, 0, 0, 0},
-            {NO_TIME_KIND, 50, 0, 0},     {NO_HP_KIND, 0, 0, 0},
+            {TIMELESS_KIND, 50, 0, 0},    {HPLESS_KIND, 0, 0, 0},
         };
         i32 x = 300;
         for (const Case& c : cases) {
-            Unit* repairer = Make(worker, x, 300, TEAM_WEST);
-            Unit* target = Make(c.kind, x + 80, 300, TEAM_WEST);
+            Unit* repairer = Make_Near(worker, x, 300, TEAM_WEST);
+            Unit* target = Make_Near(c.kind, x + 80, 300, TEAM_WEST);
             target->ChangeHP(-c.damage);
             Set_Purse(TEAM_WEST, c.ki, c.ore);
             std::printf("%d/%d %d,%d: %s\n", target->GetHP(), target->GetMaxHP(), c.ki, c.ore,
@@ -173,7 +174,7 @@ TEST(RepairOrder, AStepOfTheSummedCostIsAskedAndTheIssuerToldWhenTheTeamCannotPa
 
 TEST(RepairOrder, TheMasonRepairsStructuresAndTheMonkNoFlyersAndNoWorkerItself) {
     const std::string out = In_Battle([](Battle& b) {
-        Start(b);
+        Start_Repair_Battle(b);
         Set_Purse(TEAM_WEST, 10000, 10000);
         const i32 fighter = Demo_Tribes()[0].fighter;
         const i32 housing = Demo_Tribes()[1].housing;
@@ -186,8 +187,8 @@ TEST(RepairOrder, TheMasonRepairsStructuresAndTheMonkNoFlyersAndNoWorkerItself) 
         };
         i32 x = 300;
         for (const Case& c : cases) {
-            Unit* repairer = Make(c.repairer, x, 500, TEAM_WEST);
-            K2Object* target = c.target ? Make(c.target, x + 100, 500, TEAM_WEST) : repairer;
+            Unit* repairer = Make_Near(c.repairer, x, 500, TEAM_WEST);
+            K2Object* target = c.target ? Make_Near(c.target, x + 100, 500, TEAM_WEST) : repairer;
             std::printf("%d>%d %s\n", c.repairer, c.target,
                         Repair_Start(b, repairer, target, TEAM_WEST).c_str());
             x += 200;
@@ -204,15 +205,15 @@ TEST(RepairOrder, TheMasonRepairsStructuresAndTheMonkNoFlyersAndNoWorkerItself) 
 
 TEST(RepairOrder, AWorkerWalksToItsTargetRepairsItWholeAndLetsItGo) {
     const std::string out = In_Battle([](Battle& b) {
-        Start(b);
+        Start_Repair_Battle(b);
         Set_Purse(TEAM_WEST, 1000, 1000);
-        Unit* worker = Make(Demo_Tribes()[0].worker, 400, 700, TEAM_WEST);
-        Unit* target = Make(ADVANCED_FIGHTER, 600, 700, TEAM_WEST);
+        Unit* worker = Make_Near(Demo_Tribes()[0].worker, 400, 700, TEAM_WEST);
+        Unit* target = Make_Near(ADVANCED_FIGHTER, 600, 700, TEAM_WEST);
         target->ChangeHP(-50);
         Give(worker, ORDER_REPAIR, target->InstanceIndex(), TEAM_WEST);
         auto* work = static_cast<WorkOrder*>(worker->GetWorkRepair());
         i32 ticks = 0, worked = 0;
-        while (Code(worker) == ORDER_REPAIR || ticks < 2) {
+        while (Order_Of(worker) == ORDER_REPAIR || ticks < 2) {
             b.Run(1);
             worked |= work->GetState() != WORK_IDLE;
             if (++ticks > 1000) break;
@@ -239,18 +240,18 @@ std::string Run_Naming_Nothing(Unit* u, i32 code, i32 param1) {
     u->*RepairAccess::order = c;
     u->*RepairAccess::phase = 1;
     u->Process();
-    return std::to_string(Phase(u)) + "/" + std::to_string(u->IsMoving() != 0);
+    return std::to_string(Phase_Of(u)) + "/" + std::to_string(u->IsMoving() != 0);
 }
 
 TEST(RepairOrder, OrdersFromAnyMachineThatCannotRunEndWithoutEffect) {
     const std::string out = In_Battle([](Battle& b) {
-        Start(b);
+        Start_Repair_Battle(b);
         Set_Purse(TEAM_WEST, 1000, 1000);
-        Unit* fighter = Make(Demo_Tribes()[0].fighter, 300, 900, TEAM_WEST);
-        Unit* hurt = Make(Demo_Tribes()[0].fighter, 400, 900, TEAM_WEST);
+        Unit* fighter = Make_Near(Demo_Tribes()[0].fighter, 300, 900, TEAM_WEST);
+        Unit* hurt = Make_Near(Demo_Tribes()[0].fighter, 400, 900, TEAM_WEST);
         hurt->ChangeHP(-50);
         std::printf("no repair work: %s\n", Repair_Start(b, fighter, hurt, TEAM_WEST).c_str());
-        Unit* worker = Make(Demo_Tribes()[0].worker, 500, 900, TEAM_WEST);
+        Unit* worker = Make_Near(Demo_Tribes()[0].worker, 500, 900, TEAM_WEST);
         for (i32 code : {ORDER_REPAIR, ORDER_CONVERT})
             for (i32 p1 : {-1, MAX_INSTANCES - 1, 1 << 30})
                 std::printf("%d naming %d: %s\n", code, p1,
@@ -276,27 +277,27 @@ bool Converting(Unit* u) {
 
 TEST(ConvertOrder, AConverterWalksToAnEnemyConvertsAndStopsOn5011ButSparesItsOwnTeam) {
     const std::string out = In_Battle([](Battle& b) {
-        Start(b);
+        Start_Repair_Battle(b);
         const i32 fighter = Demo_Tribes()[0].fighter;
-        Unit* converter = Make(fighter, 300, 1100, TEAM_WEST);
-        Unit* friendly = Make(fighter, 400, 1100, TEAM_WEST);
-        Unit* enemy = Make(Demo_Tribes()[1].fighter, 500, 1100, TEAM_EAST);
+        Unit* converter = Make_Near(fighter, 300, 1100, TEAM_WEST);
+        Unit* friendly = Make_Near(fighter, 400, 1100, TEAM_WEST);
+        Unit* enemy = Make_Near(Demo_Tribes()[1].fighter, 500, 1100, TEAM_EAST);
         Give(converter, ORDER_CONVERT, friendly->InstanceIndex(), TEAM_WEST);
         b.Run(4);
         std::printf("own team: order %d moving %d converting %d\n",
-                    Code(converter) == ORDER_CONVERT, converter->IsMoving() != 0,
+                    Order_Of(converter) == ORDER_CONVERT, converter->IsMoving() != 0,
                     Converting(converter));
         Sounds().clear();
         Give(converter, ORDER_CONVERT, enemy->InstanceIndex(), TEAM_WEST);
         b.Run(4);
-        std::printf("enemy: phase %d moving %d\n", Phase(converter), converter->IsMoving() != 0);
+        std::printf("enemy: phase %d moving %d\n", Phase_Of(converter), converter->IsMoving() != 0);
         i32 ticks = 0;
         while (!Converting(converter) && ticks < 600) {
             b.Run(1);
             ++ticks;
         }
         std::printf("converting %d order %d selected %d sound %s\n", Converting(converter),
-                    Code(converter) == ORDER_CONVERT, converter->IsSelected(),
+                    Order_Of(converter) == ORDER_CONVERT, converter->IsSelected(),
                     Sounds().empty() ? "none" : Sounds().front().substr(0, 3).c_str());
         Give(converter, ORDER_CANCEL_EFFECT, converter->ID(), TEAM_WEST);
         // The stand order it took meanwhile ends at its idle task's next look.
@@ -306,7 +307,7 @@ TEST(ConvertOrder, AConverterWalksToAnEnemyConvertsAndStopsOn5011ButSparesItsOwn
             ++ticks;
         }
         std::printf("cancelled: converting %d in time %d phase %d\n", Converting(converter),
-                    ticks < 60, Phase(converter));
+                    ticks < 60, Phase_Of(converter));
         b.Run(40);
         std::printf("selected %d enemy team %d\n", converter->IsSelected(), enemy->GetTeam());
     });
