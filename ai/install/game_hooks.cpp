@@ -22,6 +22,7 @@
 #include "units/motion/motion_shell_hooks.h"
 #include "units/move/movement.h"
 #include "units/orders/attack_orders.h"
+#include "units/orders/hero_orders.h"
 #include "units/orders/move_orders.h"
 #include "units/orders/order_jobs.h"
 #include "units/status/control_effects.h"
@@ -49,6 +50,7 @@ void Install_Game_Hooks() {
     Register_Order_Jobs();
     Register_Move_Orders();
     Register_Attack_Orders();
+    Register_Hero_Orders();
     Install_Idle_Task();
     Register_Unit_Tasks();
     Register_Build_Orders();

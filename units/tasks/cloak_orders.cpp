@@ -61,6 +61,10 @@ i32 Run_Immediate_Order(Unit* unit, const Cmd* c) {
             return unit->PreCloak();
         case ORDER_UNCLOAK:
             return unit->PreUncloak();
+        case ORDER_SWITCH_WEAPON:
+            return unit->PreSwitchWeapon(c);
+        case ORDER_CHANGE_MODE:
+            return unit->PreChangeMode(c);
         default:
             return 0;
     }

@@ -37,5 +37,6 @@ i32 Register_Unit_Tasks();
 // constructor and the immediate orders at the tasks' starts.
 void Install_Unit_Tasks();
 // The part of an order that acts the moment it arrives: 1 when nothing is
-// left to queue (the hide and stop-hiding orders); other codes act nowhere.
+// left to queue (the hide and stop-hiding orders, and the weapon switch and
+// change of mode when they acted); other codes act nowhere.
 i32 Run_Immediate_Order(Unit* unit, const Cmd* c);

@@ -155,12 +155,11 @@ class Unit : public K2ObjChild {
     i32 GetHeroCounter() override { return heroCounter; }
     void SetHeroCounter(i32 v) override { heroCounter = static_cast<u16>(v); }
     i32 GetHeroMode() override { return heroMode; }
-    // Stores the hero mode; what a change of mode does besides comes with
-    // the hero orders. 1.
-    i32 SetMode(i32 mode) {
-        heroMode = static_cast<u8>(mode);
-        return 1;
-    }
+    // Applies a hero mode: the old mode's leaving, the new one's entering,
+    // then the mode is stored. Modes are read as the byte the unit keeps.
+    void SetMode(i32 mode);
+    i32 GetHeroStance() const { return heroStance; }
+    i32 GetStatBonus() const { return statBonus; }
     i32 GetHitFlag() override { return hitFlag; }
     i32 IsCloaked() override { return cloakLevel <= 100; }
     // 255 fully seen down to 0 fully hidden.
@@ -561,6 +560,18 @@ class Unit : public K2ObjChild {
     i32 CmdUncloak();
     i32 PreUncloak();
 
+    // Repair (4010), conversion (4009) and stopping it (5011), and the
+    // hero's weapon switch (5005) and change of mode (5006) with their
+    // immediate parts: those take the order and return 1 when they dealt
+    // with it, 0 when it is to be queued.
+    i32 CmdRepair();
+    i32 CmdConvert();
+    i32 CmdCancelEffect();
+    i32 PreSwitchWeapon(const Cmd* c);
+    i32 CmdSwitchWeapon();
+    i32 PreChangeMode(const Cmd* c);
+    i32 CmdChangeMode();
+
     // Riding: the link to the carrier named by the current order (job
     // 1724), turning to its heading and mounting; getting off it (job 1725).
     i32 StartLink();
@@ -766,6 +777,15 @@ class Unit : public K2ObjChild {
     // Finds a free spot for the former kind: 0 when there is none yet.
     i32 Land_Transformed();
     void Rerun_Running_Order();
+    // The repair order's steps and its end, which lets its target go.
+    i32 Start_Repair();
+    i32 Run_Repair(WorkOrder* work);
+    void End_Repair();
+    // The hero mode table's two halves, and a change of mode that ends
+    // before its work is done giving the unit back to its player.
+    void Leave_Mode(u8 mode);
+    void Enter_Mode(u8 mode);
+    void Leave_Mode_Change();
 
     i32 savedFetchTask = -1;  // the fetch task's ring position between load and AfterLoad
 
