@@ -282,6 +282,11 @@ TEST(SpecialOrders, TakeOffClimbsNorthAndSpeedsUpAndLandingUndoesIt) {
         std::printf("up %d %d %d flying %d speed %.2f, ", b[0] - a[0], b[1] - a[1], b[2] - a[2],
                     u->TestEffect(0, static_cast<i32>(FLYING)) != 0,
                     static_cast<double>(u->GetStatMultiplier() / speed));
+        // Once up, a second take-off changes nothing.
+        Give(u, ORDER_TAKE_OFF);
+        battle.Run(300);
+        u->GetPosition(b);
+        std::printf("again %d, ", b[2] - a[2]);
         Give(u, ORDER_LAND);
         battle.Run(300);
         u->GetPosition(b);
@@ -289,7 +294,7 @@ TEST(SpecialOrders, TakeOffClimbsNorthAndSpeedsUpAndLandingUndoesIt) {
                     u->TestEffect(0, static_cast<i32>(FLYING)) != 0,
                     static_cast<double>(u->GetStatMultiplier() / speed));
     });
-    EXPECT_EQ(out, "up 0 -50 120 flying 1 speed 1.30, down 0 0 0 flying 0 speed 1.00");
+    EXPECT_EQ(out, "up 0 -50 120 flying 1 speed 1.30, again 120, down 0 0 0 flying 0 speed 1.00");
 }
 
 // The boost's parameters are the bits of two floats from a command.

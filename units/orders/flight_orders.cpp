@@ -36,11 +36,13 @@ void Flight_Effect(const SFXDef* effect, Unit* u) {
 
 i32 Unit::CmdTakeOff() {
     if (newOrder) {
-        if (End_Unless_Held()) Select();
+        End_Unless_Held();
+        Select();
         return 1;
     }
     if (orderPhase == 1) {
-        if (mp < 1 || IsRiding() || !mover) {
+        // A unit that flies already would climb again and keep the order.
+        if (mp < 1 || IsRiding() || !mover || TestEffect(0, Flying_Bit())) {
             End_Order_Now();
             return 1;
         }
@@ -55,7 +57,11 @@ i32 Unit::CmdTakeOff() {
         orderPhase = 2;
         return 1;
     }
-    if (Mover_State() != 0 || TestEffect(0, Flying_Bit())) return 1;
+    if (Mover_State() != 0) return 1;
+    if (TestEffect(0, Flying_Bit()) || !mover) {
+        End_Order_Now();
+        return 1;
+    }
     if (shadow) shadow->SetPosition(Pack_XY(x + SHADOW_EAST, y + SHADOW_SOUTH), z);
     SetEffect(0, Flying_Bit());
     Flight_Effect(GetSFXDefByCode(EFFECT_AIRBORNE_START), this);
@@ -74,7 +80,8 @@ i32 Unit::CmdTakeOff() {
 
 i32 Unit::CmdLand() {
     if (!TestEffect(0, Flying_Bit()) || newOrder) {
-        if (End_Unless_Held()) Select();
+        End_Unless_Held();
+        Select();
         return 1;
     }
     if (orderPhase == 1) {
@@ -91,7 +98,8 @@ i32 Unit::CmdLand() {
         Flight_Effect(GetSFXDefByCode(EFFECT_LANDING), this);
         const i16 to[3] = {Packed_X(place.xy), Packed_Y(place.xy), place.z};
         if (!mover->MoveTo(to, 0, MOVE_MODE)) {
-            if (End_Unless_Held()) Select();
+            End_Unless_Held();
+            Select();
             return 1;
         }
         orderPhase = 2;
@@ -100,6 +108,10 @@ i32 Unit::CmdLand() {
         return 1;
     }
     if (Mover_State() != 0) return 1;
+    if (!mover) {
+        End_Order_Now();
+        return 1;
+    }
     if (shadow) shadow->SetPosition(Pack_XY(x, y), z);
     ClearEffect(0, Flying_Bit());
     SetPosition(Pack_XY(x, y), z);
