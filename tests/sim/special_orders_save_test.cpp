@@ -58,7 +58,7 @@ void Order_At(Unit* u, i32 code, u32 xy, i32 z) {
     SetCmd2Instance(&c);
 }
 
-MapPos Near(Unit* u, i32 kind) {
+MapPos Spot_For(Unit* u, i32 kind) {
     i16 p[3];
     u->GetPosition(p);
     MapPos at{};
@@ -69,14 +69,14 @@ MapPos Near(Unit* u, i32 kind) {
 int Start_Drains() {
     Unit* fighter = Team0_Fighter();
     if (!fighter) return 4;
-    MapPos at = Near(fighter, DEMO_CHARGER);
+    MapPos at = Spot_For(fighter, DEMO_CHARGER);
     Unit* charger = CreateUnit(-1, DEMO_CHARGER, at.xy, at.z, 0);
     if (!charger) return 5;
     charger->AddKill(fighter, 600);
     Order_At(charger, ORDER_CHARGE, 0, 0);
     Drain_Indexes[0] = charger->InstanceIndex();
     task_battle::Set_MP(fighter, 100);
-    at = Near(fighter, fighter->ID());
+    at = Spot_For(fighter, fighter->ID());
     Order_At(fighter, ORDER_MAKE_DECOY, at.xy, at.z);
     Unit* marker = CreateUnit(-1, MARKER_KIND, at.xy, at.z, 0);
     if (!marker) return 6;

@@ -37,7 +37,7 @@ using task_battle::Find_Unit;
 using task_battle::In_Battle;
 using task_battle::Set_MP;
 
-constexpr u32 FLYING = 0x10000;
+constexpr u32 FLYING_BIT = 0x10000;
 constexpr i32 FLYER_KIND = 1131;
 
 // A free spot for the kind near the unit.
@@ -49,7 +49,7 @@ MapPos Spot_Near(Unit* u, i32 kind) {
     return at;
 }
 
-Unit* Make(i32 kind, i32 team, Unit* near) {
+Unit* Make_Near(i32 kind, i32 team, Unit* near) {
     const MapPos at = Spot_Near(near, kind);
     Unit* u = CreateUnit(-1, kind, at.xy, at.z, team);
     if (!u) std::_Exit(6);
@@ -58,7 +58,7 @@ Unit* Make(i32 kind, i32 team, Unit* near) {
 
 // An order of the unit's own team through the command path, with its
 // parameters and place.
-void Give(Unit* u, i32 code, i32 p1 = 0, i32 p2 = 0, u32 xy = 0, i32 z = 0) {
+void Give_Special(Unit* u, i32 code, i32 p1 = 0, i32 p2 = 0, u32 xy = 0, i32 z = 0) {
     Cmd c{};
     c.delivery = CMD_REPLACE;
     c.executeTick = static_cast<i32>(GameTick);
@@ -102,7 +102,7 @@ void Record_Payments() {
     };
 }
 
-u32 Bits(float f) {
+u32 Float_Bits(float f) {
     return std::bit_cast<u32>(f);
 }
 
@@ -112,11 +112,11 @@ TEST(SpecialOrders, ADecoyNeedsMoreThan40MPCosts20AndTakesNoCommands) {
         Unit* u = Fighter(0);
         const MapPos at = Spot_Near(u, u->ID());
         Set_MP(u, 40);
-        Give(u, ORDER_MAKE_DECOY, 0, 0, at.xy, at.z);
+        Give_Special(u, ORDER_MAKE_DECOY, 0, 0, at.xy, at.z);
         battle.Run(5);
         std::printf("40: %d MP %d, ", Live_Decoys(), u->GetMP());
         Set_MP(u, 41);
-        Give(u, ORDER_MAKE_DECOY, 0, 0, at.xy, at.z);
+        Give_Special(u, ORDER_MAKE_DECOY, 0, 0, at.xy, at.z);
         battle.Run(5);
         DecoyUnit* d = Last_Decoy();
         std::printf("41: %d MP %d", Live_Decoys(), u->GetMP());
@@ -160,12 +160,12 @@ std::string Charge_Run(i32 count, i32 cancelAfterSteps) {
     return In_Battle([=](Battle& battle) {
         battle.Run(5);
         Record_Payments();
-        Unit* charger = Make(DEMO_CHARGER, 0, Fighter(0));
+        Unit* charger = Make_Near(DEMO_CHARGER, 0, Fighter(0));
         charger->AddKill(Fighter(1), count);
         auto* weapon = dynamic_cast<Weapon*>(charger->FindWeaponById(CHARGED_WEAPON));
         std::printf("count %d, ", charger->GetPanelCount());
         Payments().clear();
-        Give(charger, ORDER_CHARGE);
+        Give_Special(charger, ORDER_CHARGE);
         const u32 start = GameTick;
         std::printf("running %d, ", charger->TestEffect(static_cast<i32>(CHARGE_BIT), 0) != 0);
         if (cancelAfterSteps >= 0) {
@@ -173,7 +173,7 @@ std::string Charge_Run(i32 count, i32 cancelAfterSteps) {
             ProgressInfo info{};
             charger->GetProgressInfo(&info);
             std::printf("progress %.3f, ", static_cast<double>(info.ratio));
-            Give(charger, ORDER_END_CHARGE);
+            Give_Special(charger, ORDER_END_CHARGE);
         }
         std::string paid;
         battle.Run(1000, [&] {
@@ -211,7 +211,7 @@ TEST(SpecialOrders, RemovalRefundsAQuarterAtHalfHPAndTheQueueInFull) {
         Unit* u = Fighter(0);
         u->ChangeHP(u->GetMaxHP() / 2 - u->GetHP());
         Payments().clear();
-        Give(u, ORDER_REMOVE);
+        Give_Special(u, ORDER_REMOVE);
         battle.Run(3);
         std::printf("unit %sdead %d, ", Payments().c_str(), u->GetLifeState());
         const i32 fighter = u->ID();
@@ -226,7 +226,7 @@ TEST(SpecialOrders, RemovalRefundsAQuarterAtHalfHPAndTheQueueInFull) {
         centre->ChangeHP(centre->GetMaxHP() / 2 - centre->GetHP());
         centre->SetEffect(static_cast<i32>(REFUND_QUEUE), 0);
         Payments().clear();
-        Give(centre, ORDER_REMOVE);
+        Give_Special(centre, ORDER_REMOVE);
         battle.Run(3);
         std::printf("centre %s", Payments().c_str());
     });
@@ -245,7 +245,7 @@ TEST(SpecialOrders, SummoningMakesAUnitForEachItemItCanPlace) {
         battle.Run(5);
         Unit* u = Fighter(0);
         u->AddItemCount(SUMMON_ITEM, 3);
-        Give(u, ORDER_SUMMON);
+        Give_Special(u, ORDER_SUMMON);
         std::printf("room: items %d, ", u->GetItemCount(SUMMON_ITEM));
         u->AddItemCount(SUMMON_ITEM, 3);
         Unit_Hooks.postGmEvent = [](i32, i32, i32 index, i32, i32, i32) {
@@ -254,7 +254,7 @@ TEST(SpecialOrders, SummoningMakesAUnitForEachItemItCanPlace) {
                 CurrentMap = nullptr;
             }
         };
-        Give(u, ORDER_SUMMON);
+        Give_Special(u, ORDER_SUMMON);
         CurrentMap = Full_Map;
         std::printf("two places: %d units, items %d, ", Summoned, u->GetItemCount(SUMMON_ITEM));
         i32 live = 0;
@@ -270,28 +270,28 @@ TEST(SpecialOrders, SummoningMakesAUnitForEachItemItCanPlace) {
 TEST(SpecialOrders, TakeOffClimbsNorthAndSpeedsUpAndLandingUndoesIt) {
     const std::string out = In_Battle([](Battle& battle) {
         battle.Run(5);
-        Unit* u = Make(FLYER_KIND, 0, Fighter(0));
+        Unit* u = Make_Near(FLYER_KIND, 0, Fighter(0));
         battle.Run(5);
         i16 a[3];
         u->GetPosition(a);
         const float speed = u->GetStatMultiplier();
-        Give(u, ORDER_TAKE_OFF);
+        Give_Special(u, ORDER_TAKE_OFF);
         battle.Run(300);
         i16 b[3];
         u->GetPosition(b);
         std::printf("up %d %d %d flying %d speed %.2f, ", b[0] - a[0], b[1] - a[1], b[2] - a[2],
-                    u->TestEffect(0, static_cast<i32>(FLYING)) != 0,
+                    u->TestEffect(0, static_cast<i32>(FLYING_BIT)) != 0,
                     static_cast<double>(u->GetStatMultiplier() / speed));
         // Once up, a second take-off changes nothing.
-        Give(u, ORDER_TAKE_OFF);
+        Give_Special(u, ORDER_TAKE_OFF);
         battle.Run(300);
         u->GetPosition(b);
         std::printf("again %d, ", b[2] - a[2]);
-        Give(u, ORDER_LAND);
+        Give_Special(u, ORDER_LAND);
         battle.Run(300);
         u->GetPosition(b);
         std::printf("down %d %d %d flying %d speed %.2f", b[0] - a[0], b[1] - a[1], b[2] - a[2],
-                    u->TestEffect(0, static_cast<i32>(FLYING)) != 0,
+                    u->TestEffect(0, static_cast<i32>(FLYING_BIT)) != 0,
                     static_cast<double>(u->GetStatMultiplier() / speed));
     });
     EXPECT_EQ(out, "up 0 -50 120 flying 1 speed 1.30, again 120, down 0 0 0 flying 0 speed 1.00");
@@ -305,21 +305,23 @@ TEST(SpecialOrders, TheBoostPaysItsSpellAndRefusesAMultiplierNoSaveWouldHold) {
         u32 multiplier, modifier;
     };
     const Case cases[] = {
-        {"boost", 100, Bits(1.5f), Bits(-7.9f)},
-        {"too little MP", 29, Bits(1.5f), Bits(3.0f)},
-        {"NaN", 100, Bits(std::numeric_limits<float>::quiet_NaN()), Bits(3.0f)},
-        {"infinite", 100, Bits(std::numeric_limits<float>::infinity()), Bits(3.0f)},
-        {"below 0", 100, Bits(-1.0f), Bits(3.0f)},
-        {"above 1000", 100, Bits(1000.5f), Bits(3.0f)},
-        {"huge modifier", 100, Bits(1000.0f), Bits(1e9f)},
-        {"NaN modifier", 100, Bits(2.0f), Bits(std::numeric_limits<float>::quiet_NaN())},
+        {"boost", 100, Float_Bits(1.5f), Float_Bits(-7.9f)},
+        {"too little MP", 29, Float_Bits(1.5f), Float_Bits(3.0f)},
+        {"NaN", 100, Float_Bits(std::numeric_limits<float>::quiet_NaN()), Float_Bits(3.0f)},
+        {"infinite", 100, Float_Bits(std::numeric_limits<float>::infinity()), Float_Bits(3.0f)},
+        {"below 0", 100, Float_Bits(-1.0f), Float_Bits(3.0f)},
+        {"above 1000", 100, Float_Bits(1000.5f), Float_Bits(3.0f)},
+        {"huge modifier", 100, Float_Bits(1000.0f), Float_Bits(1e9f)},
+        {"NaN modifier", 100, Float_Bits(2.0f),
+         Float_Bits(std::numeric_limits<float>::quiet_NaN())},
     };
     for (const Case& c : cases) {
         const std::string out = In_Battle([&](Battle& battle) {
             battle.Run(5);
             Unit* u = Fighter(0);
             Set_MP(u, c.mp);
-            Give(u, ORDER_BOOST, static_cast<i32>(c.multiplier), static_cast<i32>(c.modifier));
+            Give_Special(u, ORDER_BOOST, static_cast<i32>(c.multiplier),
+                         static_cast<i32>(c.modifier));
             battle.Run(3);
             std::printf("MP %d speed %g stat %d bit %d", u->GetMP(),
                         static_cast<double>(u->GetStatMultiplier()), u->GetStatModifier(),
@@ -329,8 +331,8 @@ TEST(SpecialOrders, TheBoostPaysItsSpellAndRefusesAMultiplierNoSaveWouldHold) {
         if (std::string(c.name) == "huge modifier") expected = "MP 70 speed 1000 stat 32767 bit 1";
         if (std::string(c.name) == "NaN modifier") expected = "MP 70 speed 2 stat 0 bit 1";
         if (c.mp == 29) expected = "MP 29 speed 1 stat 0 bit 0";
-        if (c.multiplier != Bits(1.5f) && c.multiplier != Bits(1000.0f) &&
-            c.multiplier != Bits(2.0f))
+        if (c.multiplier != Float_Bits(1.5f) && c.multiplier != Float_Bits(1000.0f) &&
+            c.multiplier != Float_Bits(2.0f))
             expected = "MP 100 speed 1 stat 0 bit 0";
         EXPECT_EQ(out, expected) << c.name;
     }
@@ -340,13 +342,13 @@ TEST(SpecialOrders, SelfDestructionAttacksItsOwnPlaceAndANamelessWeaponDoesNothi
     const std::string out = In_Battle([](Battle& battle) {
         battle.Run(5);
         Unit* u = Fighter(0);
-        Give(u, ORDER_SELF_DESTRUCT, 8217932);
+        Give_Special(u, ORDER_SELF_DESTRUCT, 8217932);
         battle.Run(5);
         Cmd now{};
         u->GetOrder(&now);
         std::printf("nameless: alive %d order %d tasks %d, ", u->GetLifeState() == 0,
                     now.code == ORDER_WHERE_ATTACK, Tasks_Of(JOB_SELF_DESTRUCT));
-        Give(u, ORDER_SELF_DESTRUCT, u->GetWeaponIdAt(0));
+        Give_Special(u, ORDER_SELF_DESTRUCT, u->GetWeaponIdAt(0));
         // Queued, fetched, the task's order queued, then fetched.
         battle.Run(4);
         u->GetOrder(&now);
@@ -361,7 +363,7 @@ TEST(SpecialOrders, TwoPartOrdersAndStopToAUnitWithoutPartsEndQuietly) {
         Unit* u = Fighter(0);
         for (i32 code :
              {i32{ORDER_PARTS_A}, i32{ORDER_PARTS_B}, i32{ORDER_STOP}, ORDER_DONE, ORDER_DONE_B}) {
-            Give(u, code);
+            Give_Special(u, code);
             Cmd queued{};
             queued.code = code;
             queued.team = static_cast<u8>(u->GetTeam());
