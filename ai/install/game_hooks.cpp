@@ -25,6 +25,7 @@
 #include "units/orders/hero_orders.h"
 #include "units/orders/move_orders.h"
 #include "units/orders/order_jobs.h"
+#include "units/orders/special_orders.h"
 #include "units/status/control_effects.h"
 #include "units/status/status_effect.h"
 #include "units/status/strike.h"
@@ -53,6 +54,7 @@ void Install_Game_Hooks() {
     Register_Hero_Orders();
     Install_Idle_Task();
     Register_Unit_Tasks();
+    Register_Special_Orders();
     Register_Build_Orders();
     Register_Delayed_Strike_Job();
     Register_Status_Jobs();

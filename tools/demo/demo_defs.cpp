@@ -277,6 +277,25 @@ std::string Demo_Database() {
                           .u8_at(WEAPON_LEVELS_OFFSET, 1)
                           .i32_at(WEAPON_SKELETON_OFFSET, DEMO_BLADE_HERO)
                           .str());
+    // The charger and the summoned kind look like the first tribe's fighter.
+    units.push_back(Demo_Unit(DEMO_CHARGER, Name("FT", first.group), first, 80, 60)
+                        .i32_at(UNIT_WEAPON_IDS_OFFSET, DEMO_CHARGER_WEAPON)
+                        .str());
+    units.push_back(Demo_Unit(DEMO_SUMMONED, Name("FT", first.group), first, 80, 60).str());
+    weapons.push_back(Weapon_Row(DEMO_CHARGER_WEAPON, "NULL")
+                          .i32_at(WEAPON_BULLET_OFFSET, DEMO_CHARGE_BULLET)
+                          .i32_at(33, FIGHTER_WEAPONS[0].range)
+                          .i32_at(41, FIGHTER_WEAPONS[0].reload)
+                          .i32_at(73, ENEMIES)
+                          .i32_at(77, GROUND_TARGETS)
+                          .u8_at(WEAPON_LEVELS_OFFSET, 1)
+                          .str());
+    bullets.push_back(Bullet_Row(DEMO_CHARGE_BULLET, Name("BL", first.group))
+                          .i32_at(13, FIGHTER_WEAPONS[0].damage)
+                          .i32_at(29, 16)
+                          .i32_at(65, 100)
+                          .str());
+    weapons.push_back(Weapon_Row(DEMO_BOOST_SPELL, "NULL").i32_at(61, DEMO_BOOST_MP).str());
     const DemoTribe& third = TRIBES.back();
     for (const DemoCaster& c : CASTERS) {
         units.push_back(Demo_Unit(c.id, c.name, first, 150, 0)

@@ -53,6 +53,15 @@ constexpr std::int32_t DEMO_BLADE_HERO = 1006;
 constexpr std::int32_t DEMO_HERO_BLADE = 2030;
 inline constexpr const char DEMO_BLADE_HERO_NAME[] = "HW1";
 inline constexpr const char DEMO_HERO_BLADE_NAME[] = "HB1";
+// Two more kinds no start places: the charger, whose kills fill a charge
+// that turns into ki and, when large, arms its weapon, and the kind a
+// summoning item calls. Also the boost spell and its MP cost.
+constexpr std::int32_t DEMO_CHARGER = 1106;
+constexpr std::int32_t DEMO_CHARGER_WEAPON = 2306;
+constexpr std::int32_t DEMO_CHARGE_BULLET = 3106;  // its kills fill the charge
+constexpr std::int32_t DEMO_SUMMONED = 1128;
+constexpr std::int32_t DEMO_BOOST_SPELL = 2202;
+constexpr int DEMO_BOOST_MP = 30;
 
 // The spell casters the demo battle sets on its fighters: each kind's
 // weapon fires one spell's bullet, flying with the third tribe's bolt.

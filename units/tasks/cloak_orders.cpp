@@ -3,6 +3,7 @@
 // an immediate order's part.
 #include "core/object/cmd.h"
 #include "units/orders/order_codes.h"
+#include "units/orders/special_orders.h"
 #include "units/tasks/unit_tasks.h"
 #include "units/unit/unit.h"
 #include "units/unit/unit_place_hooks.h"
@@ -66,6 +67,6 @@ i32 Run_Immediate_Order(Unit* unit, const Cmd* c) {
         case ORDER_CHANGE_MODE:
             return unit->PreChangeMode(c);
         default:
-            return 0;
+            return Run_Special_Immediate(unit, c->code);
     }
 }

@@ -571,6 +571,40 @@ class Unit : public K2ObjChild {
     i32 CmdSwitchWeapon();
     i32 PreChangeMode(const Cmd* c);
     i32 CmdChangeMode();
+    // The special orders: a decoy (3005), self-destruction (5012) and its
+    // task (job 1712, the weapon id saved with it), the done orders (6001,
+    // 6006), removal with a refund (6002), summoning from items (6008), the
+    // charge (6009, 6010) and its task (job 1720, the step saved with it),
+    // stop (6012), the two-part operations (6020, 6021), take-off and
+    // landing (6023, 6024) and the boost (10000).
+    i32 CmdMakeDecoy();
+    i32 CmdSelfDestruct();
+    static i32 ProcessSelfDestruct(Task* task);
+    i32 CmdDone();
+    i32 Remove();
+    // Summons a unit of the summoned kind for each item it can place: the
+    // number made.
+    i32 Summon();
+    i32 CmdSummon();
+    i32 CmdCharge();
+    // 1 started, 0 refused (nothing collected, or a charge runs or is locked).
+    i32 StartCharge();
+    static i32 ChargeTask(Task* task);
+    // One step of the charge: 1 to go on, 0 when it ended.
+    i32 ChargeStep(i32 step);
+    i32 CmdEndCharge();
+    i32 CmdStop();
+    i32 CmdPartsA();
+    i32 CmdPartsB();
+    i32 CmdTakeOff();
+    i32 CmdLand();
+    i32 CmdBoost();
+    // 1 for the classes whose LaunchParts and RecallParts run two parts.
+    virtual i32 HasParts() { return 0; }
+    // One fading step of a decoy (job 1800): 10 HP less, destroyed at 0; 1
+    // while it lives on, 0 when it is dead. Every unit answers it, so that
+    // a loaded decoy, a plain unit then, still fades.
+    virtual i32 DrainStep();
 
     // Riding: the link to the carrier named by the current order (job
     // 1724), turning to its heading and mounting; getting off it (job 1725).
