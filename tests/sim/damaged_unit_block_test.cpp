@@ -19,6 +19,7 @@
 #include "tests/sim/task_battle.h"
 #include "tests/support/child_process.h"
 #include "tests/support/demo_install.h"
+#include "tests/support/fuzz_seed.h"
 #include "tests/support/temp_dir.h"
 #include "tools/demo/demo_defs.h"
 #include "tools/demo/demo_orders.h"
@@ -186,6 +187,8 @@ TEST(DamagedUnitBlock, EachDamagedBlockFailsTheLoadAndAGoodSaveLoadsAfterIt) {
         std::_Exit(0);
     });
     ASSERT_TRUE(saved.exited && saved.status == 0) << saved.status << saved.err;
+    EXPECT_TRUE(test_support::Keep_Fuzz_Seed("gameload", "damaged_research.sav",
+                                             dir.read("damaged1.sav")));
 
     ChildResult loaded = Run_In_Child([&] {
         Fatal_Report_Hooks.sendErrorReport = [](i32 code, const char*) {
