@@ -24,6 +24,7 @@
 #include "tools/demo/demo_defs.h"
 #include "tools/demo/demo_orders.h"
 #include "tools/formats/sav_writer.h"
+#include "units/move/movement.h"
 #include "units/unit/unit.h"
 #include "units/unit/unit_hooks.h"
 
@@ -35,8 +36,8 @@ constexpr i32 NO_UNIT = -1;
 
 // Every owned block that holds its owner's index, one row each: the work
 // orders and the follow watcher end with it, the idle task has its task's
-// position after it.
-enum RowKind { WORK_ROW, WATCH_ROW, IDLE_ROW };
+// position after it, the mover has it after its 36 bytes of journey.
+enum RowKind { WORK_ROW, WATCH_ROW, IDLE_ROW, MOVER_ROW };
 struct DamagedRow {
     const char* name;
     RowKind kind;
@@ -47,7 +48,7 @@ const DamagedRow ROWS[] = {
     {"upgrade", WORK_ROW, WORK_UPGRADE}, {"copy", WORK_ROW, WORK_CLONE},
     {"change", WORK_ROW, WORK_MUTATE},   {"mode change", WORK_ROW, WORK_CHANGE_LEVEL},
     {"repair", WORK_ROW, WORK_REPAIR},   {"follow watch", WATCH_ROW, WORK_BUILD},
-    {"idle task", IDLE_ROW, WORK_BUILD},
+    {"idle task", IDLE_ROW, WORK_BUILD}, {"mover", MOVER_ROW, WORK_BUILD},
 };
 constexpr i32 ROW_COUNT = static_cast<i32>(std::size(ROWS));
 
@@ -68,12 +69,19 @@ std::string Saved_Bytes(T* object, const std::string& name) {
     return file.substr(e.offset + 4, e.length - 4);
 }
 
-// The saved bytes with the i32 at offset (from the end) naming no unit.
-std::string Without_Owner(std::string bytes, std::size_t fromEnd) {
-    if (bytes.size() < fromEnd) std::_Exit(6);
-    const std::size_t at = bytes.size() - fromEnd;
+constexpr std::size_t MOVER_OWNER_AT = 36;
+
+// The saved bytes with the i32 at offset naming no unit.
+std::string Owner_At(std::string bytes, std::size_t at) {
+    if (bytes.size() < at + 4) std::_Exit(6);
     for (int k = 0; k < 4; ++k) bytes[at + k] = static_cast<char>(NO_UNIT >> (8 * k) & 0xFF);
     return bytes;
+}
+
+// The same, the offset counted from the end.
+std::string Without_Owner(const std::string& bytes, std::size_t fromEnd) {
+    if (bytes.size() < fromEnd) std::_Exit(6);
+    return Owner_At(bytes, bytes.size() - fromEnd);
 }
 
 // Writers of the damaged bytes in place of the unit's own objects: the
@@ -98,6 +106,11 @@ class DamagedWatch : public SelfRepair, Damaged {
     explicit DamagedWatch(std::string b) : Damaged{std::move(b)} {}
     i32 SL(SaveLoadManager* s) override { return Write(s); }
 };
+class DamagedMover : public Movement, Damaged {
+  public:
+    explicit DamagedMover(std::string b) : Damaged{std::move(b)} {}
+    i32 SL(SaveLoadManager* s) override { return Write(s); }
+};
 class DamagedIdle : public IdleTask, Damaged {
   public:
     explicit DamagedIdle(std::string b) : Damaged{std::move(b)} {}
@@ -117,6 +130,7 @@ struct OwnedSlots : Unit {
     }
     static SelfRepair*& Watch(Unit* u) { return u->*(&OwnedSlots::followWatcher); }
     static IdleTask*& Idle(Unit* u) { return u->*(&OwnedSlots::idleTask); }
+    static Movement*& Mover(Unit* u) { return u->*(&OwnedSlots::mover); }
 };
 
 // Puts the damaged writer of the row in its slot; the one it replaces.
@@ -126,6 +140,13 @@ void* Damage(Unit* u, const DamagedRow& row, const std::string& scratch) {
         if (!slot) std::_Exit(7);
         SelfRepair* real = slot;
         slot = new DamagedWatch(Without_Owner(Saved_Bytes(real, scratch), 4));
+        return real;
+    }
+    if (row.kind == MOVER_ROW) {
+        Movement*& slot = OwnedSlots::Mover(u);
+        if (!slot) std::_Exit(7);
+        Movement* real = slot;
+        slot = new DamagedMover(Owner_At(Saved_Bytes(real, scratch), MOVER_OWNER_AT));
         return real;
     }
     if (row.kind == IDLE_ROW) {
@@ -150,6 +171,9 @@ void Restore(Unit* u, const DamagedRow& row, void* real) {
     if (row.kind == WATCH_ROW) {
         delete OwnedSlots::Watch(u);
         OwnedSlots::Watch(u) = static_cast<SelfRepair*>(real);
+    } else if (row.kind == MOVER_ROW) {
+        delete OwnedSlots::Mover(u);
+        OwnedSlots::Mover(u) = static_cast<Movement*>(real);
     } else if (row.kind == IDLE_ROW) {
         delete OwnedSlots::Idle(u);
         OwnedSlots::Idle(u) = static_cast<IdleTask*>(real);
@@ -187,8 +211,8 @@ TEST(DamagedUnitBlock, EachDamagedBlockFailsTheLoadAndAGoodSaveLoadsAfterIt) {
         std::_Exit(0);
     });
     ASSERT_TRUE(saved.exited && saved.status == 0) << saved.status << saved.err;
-    EXPECT_TRUE(test_support::Keep_Fuzz_Seed("gameload", "damaged_research.sav",
-                                             dir.read("damaged1.sav")));
+    EXPECT_TRUE(
+        test_support::Keep_Fuzz_Seed("gameload", "damaged_research.sav", dir.read("damaged1.sav")));
 
     ChildResult loaded = Run_In_Child([&] {
         Fatal_Report_Hooks.sendErrorReport = [](i32 code, const char*) {
