@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/instance/instance_table.h"
+#include "core/object/k2objchild.h"
 #include "core/object/k2object.h"
 #include "core/save/save_load_manager.h"
 #include "core/shell/fatal_error.h"
@@ -34,6 +35,19 @@ bool Saved_Table_Agrees(const std::vector<SavedSlot>& slots, i32 count, i32 top)
         seen[index] = 1;
     }
     return true;
+}
+
+// After an object refused its block: every object made so far keeps its
+// slot, registered as a loaded one is, for the game's end to delete.
+i32 Fail_Load() {
+    for (i32 i = 0; i < _gMaxInstances; ++i) {
+        K2Object* o = InstTbl[i];
+        if (!o) continue;
+        dbgInstTbl[i] = 1;
+        if (auto* child = dynamic_cast<K2ObjChild*>(o)) child->Keep_Slot(i);
+    }
+    std::memcpy(InstTblMirror, InstTbl, static_cast<u32>(_gMaxInstances + 1) * sizeof(K2Object*));
+    return 0;
 }
 
 i32 Load_Table(SaveLoadManager* s) {
@@ -71,7 +85,9 @@ i32 Load_Table(SaveLoadManager* s) {
     for (i32 i = 0; i < _gMaxInstances; ++i) {
         if (!InstTbl[i]) continue;
         dbgInstTbl[i] = 1;
-        if (!InstTbl[i]->SL(s)) Report_System_Error(7391456, "LoadInstanceTable Error[3]");
+        // An object that refuses its saved block fails the load: the bytes
+        // came from a file, and the game that asked goes on.
+        if (!InstTbl[i]->SL(s)) return Fail_Load();
         // The object keeps its own index: one that names another slot (or
         // none) would unregister the wrong entry when the object goes.
         if (InstTbl[i]->InstanceIndex() != i)

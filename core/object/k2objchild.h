@@ -61,6 +61,10 @@ class K2ObjChild : public K2Object {
     i32 WriteMapRecord(FileHandle file) override;
     i32 ReadMapRecord(FileHandle file) override;
     i32 InstanceIndex() override { return instanceIndex; }
+    // A load that fails leaves each object it made holding the slot it was
+    // made in, whatever its block got to, so the game's end can empty the
+    // table as after a load that worked.
+    void Keep_Slot(i32 index) { instanceIndex = static_cast<i16>(index); }
     i32 GetLifeState() override { return lifeState; }
     void SetLifeState(i32 v) override { lifeState = v; }
     void RefreshDrawArea(i32) override {}

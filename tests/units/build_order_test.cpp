@@ -1,8 +1,8 @@
 // Workers building with the build orders on a small map: where they stand
 // to build, the reach that starts the structure, the worker as its builder
-// and the wait for the next builder after a new order. The WorkBuild work
-// and the walk are stand-ins: the work starts when asked, the walk arrives
-// at once where the test puts the worker.
+// and the wait for the next builder after a new order. The workers carry
+// the game's own work orders; the walk is a stand-in that arrives at once
+// where the test puts the worker.
 #include <gtest/gtest.h>
 
 #include "core/object/cmd.h"
@@ -10,6 +10,7 @@
 #include "units/build/build_orders.h"
 #include "units/build/build_position.h"
 #include "units/orders/order_codes.h"
+#include "units/work/work_orders.h"
 
 using namespace place_test;
 
@@ -17,17 +18,6 @@ namespace {
 
 constexpr i32 WORKER_KIND = 1080;
 constexpr i32 HOUSING_KIND = 1541;
-
-class StandInWorkBuild : public StandInOrderWork {
-  public:
-    i32 Start(i32) override {
-        ++starts;
-        return 1;
-    }
-    i32 GetState() override { return 1; }
-    i32 TargetId() override { return 0; }
-    i32 starts = 0;
-};
 
 // A walk that is over the moment it starts: the test puts the worker.
 class ArrivingMover : public Movement {
@@ -58,10 +48,7 @@ class BuildOrders : public OrdersEnv {
     void SetUp() override {
         OrdersEnv::SetUp();
         ASSERT_EQ(Register_Build_Orders(), 1);
-        // Every slot gets one; only WorkBuild is started here.
-        Unit_Hooks.newWorkOrder = [](WorkSlot, Unit*) -> WorkOrder* {
-            return new StandInWorkBuild;
-        };
+        ASSERT_EQ(Install_Work_Orders(), 1);
         Unit_Hooks.createMovement = [](i32) -> Movement* { return new ArrivingMover; };
         Define_Row(HOUSING_KIND, {.buildTime = 20, .hp = 500});
         Define_Row(WORKER_KIND, {.hp = 60, .movement = 2});
@@ -100,8 +87,15 @@ class BuildOrders : public OrdersEnv {
         w->SetPositionRaw(Pack_XY(m->to[0] + dx, m->to[1] + dy), 0);
         w->Process();
     }
-    static StandInWorkBuild* Work_Of(WorkerUnit* w) {
-        return static_cast<StandInWorkBuild*>(w->GetWorkBuild());
+    // The tasks that step the worker's build work: one once it started.
+    static i32 Build_Work_Tasks(WorkerUnit* w) {
+        auto* work = static_cast<WorkOrder*>(w->GetWorkBuild());
+        if (!work) return -1;
+        i32 n = 0;
+        Task* t = MajorScheduler->head;
+        for (i32 i = 0; i < MajorScheduler->taskCount; ++i, t = t->next)
+            if (t->job == Work_Job<WorkBuild> && t->firstArg == work) ++n;
+        return n;
     }
 };
 
@@ -145,7 +139,8 @@ TEST_F(BuildOrders, FiftyOnePixelsFromTheSpotEndsTheOrderFiftyStartsIt) {
     EXPECT_EQ(site->GetBuilderIndex(), near->InstanceIndex()) << "the worker, not the team";
     EXPECT_EQ(near->TestEffect(0x20000, 0), 1);
     EXPECT_EQ(site->TestEffect(0x1000, 0), 1);
-    EXPECT_EQ(Work_Of(near)->starts, 1);
+    EXPECT_NE(static_cast<WorkOrder*>(near->GetWorkBuild())->GetState(), WORK_IDLE);
+    EXPECT_EQ(Build_Work_Tasks(near), 1);
     EXPECT_EQ(near->GetMark(), 1);
 }
 
@@ -219,7 +214,8 @@ TEST_F(BuildOrders, ARiderBuildsFromItsCarrierWithin70Pixels) {
         auto* site = static_cast<Unit*>(rider->target1.unit);
         ASSERT_NE(site, nullptr);
         EXPECT_EQ(site->GetBuilderIndex(), rider->InstanceIndex());
-        EXPECT_EQ(Work_Of(rider)->starts, 1);
+        EXPECT_NE(static_cast<WorkOrder*>(rider->GetWorkBuild())->GetState(), WORK_IDLE);
+        EXPECT_EQ(Build_Work_Tasks(rider), 1);
     }
 }
 

@@ -1,7 +1,7 @@
 // The change of kind on real units: into its own kind, interrupted with
 // its refund and limit counts, the hit points scaled into the new kind, and
-// the mover that kind 1555 does without. The Mutate work is a stand-in
-// that starts when asked and holds its target.
+// the mover that kind 1555 does without. The units carry the game's own
+// work orders; a test ends one the way its last step does.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -12,27 +12,12 @@
 #include "units/build/build_orders.h"
 #include "units/unit/hero_item_inventory.h"
 #include "units/weapon/create_weapon.h"
+#include "units/work/work_orders.h"
 #include "world/map/terrain_tiles.h"
 
 using namespace place_test;
 
 namespace {
-
-// The Mutate and Clone work: it starts when asked, counts its starts and
-// reports the state the test gives it (2 running, 3 done).
-class StandInMutate : public StandInOrderWork {
-  public:
-    i32 Start(i32) override {
-        ++starts;
-        return 1;
-    }
-    void SetTargetId(i32 id) override { target = id; }
-    i32 GetState() override { return state; }
-    i32 TargetId() override { return target; }
-    i32 target = 0;
-    i32 starts = 0;
-    i32 state = 2;
-};
 
 class ChangingUnit : public PlaceUnit {
   public:
@@ -45,12 +30,32 @@ class ChangingUnit : public PlaceUnit {
     using Unit::newOrder;
     using Unit::orderPhase;
     using Unit::workOrders;
+    // The unit's own work order in the slot.
+    WorkOrderBase* Work(WorkSlot slot) { return dynamic_cast<WorkOrderBase*>(workOrders[slot]); }
     // What the change orders do before they change the elements.
     void Set_Kind(i32 to) {
         kindCopy = static_cast<u16>(ID());
         id = static_cast<u16>(to);
     }
 };
+
+// The task that steps the work order, or null.
+Task* Work_Task(JobFn job, WorkOrder* work) {
+    Task* t = MajorScheduler->head;
+    for (i32 i = 0; i < MajorScheduler->taskCount; ++i, t = t->next)
+        if (t->job == job && t->firstArg == work) return t;
+    return nullptr;
+}
+
+// Runs ticks until the work order's task has ended (its last step hands the
+// order back to the unit's handler); false when it runs on past max ticks.
+bool Run_Until_Done(JobFn job, WorkOrder* work, i32 max = 200) {
+    for (i32 i = 0; i < max && Work_Task(job, work); ++i) {
+        ++GameTick;
+        ProcessAllTasks();
+    }
+    return Work_Task(job, work) == nullptr;
+}
 
 constexpr i32 RECRUIT = 1001;
 constexpr i32 VETERAN = 1002;
@@ -65,7 +70,7 @@ class ChangeKind : public EconomyEnv {
         Build_Hooks.addLimitCount = [](i32, i32 kind, i32 delta) {
             Limits.push_back({kind, delta});
         };
-        Unit_Hooks.newWorkOrder = [](WorkSlot, Unit*) -> WorkOrder* { return new StandInMutate; };
+        ASSERT_EQ(Install_Work_Orders(), 1);
         Define_Row(RECRUIT, {.hp = 60, .ki = 10});
         Define_Row(VETERAN, {.hp = 100, .ki = 30, .ore = 20, .food = 1});
         Define_Row(FREE_FORM, {.hp = 100, .ki = 30});
@@ -183,22 +188,24 @@ TEST_F(ChangeKind, InPlaceItKeepsItsHitPointsAndNeverStartsUnderARaisedTile) {
         u->orderPhase = 1;
         u->newOrder = 0;
         u->CmdChangeInPlace();
-        auto* clone = static_cast<StandInMutate*>(u->workOrders[WORK_CLONE]);
+        WorkOrderBase* clone = u->Work(WORK_CLONE);
         ASSERT_NE(clone, nullptr);
         if (raised) {
-            EXPECT_EQ(clone->starts, 0);
+            EXPECT_EQ(clone->GetState(), WORK_IDLE) << "never started";
+            EXPECT_EQ(Work_Task(Work_Job<Clone>, clone), nullptr);
             EXPECT_EQ(u->orderPhase, 0);
             EXPECT_EQ(u->TestEffect(0x4000, 0), 0);
             EXPECT_EQ(u->ID(), COPIER);
             continue;
         }
-        EXPECT_EQ(clone->starts, 1);
+        EXPECT_NE(clone->GetState(), WORK_IDLE);
+        EXPECT_NE(Work_Task(Work_Job<Clone>, clone), nullptr) << "started, on its task";
         EXPECT_EQ(u->orderPhase, 2);
         EXPECT_EQ(u->TestEffect(0x4000, 0), 1);
         u->CmdChangeInPlace();
         EXPECT_EQ(u->ID(), COPIER) << "not before the work is done";
-        clone->state = 3;
-        u->CmdChangeInPlace();
+        ASSERT_TRUE(Run_Until_Done(Work_Job<Clone>, clone));
+        EXPECT_EQ(clone->GetState(), WORK_SIGNAL) << "the copy's end";
         EXPECT_EQ(u->ID(), VETERAN);
         EXPECT_EQ(u->hp, 30) << "kept, not scaled";
         EXPECT_EQ(u->TestEffect(0x4000, 0), 0);
@@ -219,8 +226,10 @@ TEST_F(ChangeKind, InPlaceItKeepsItsHitPointsAndNeverStartsUnderARaisedTile) {
     u->currentOrder.param1 = REFILLING;
     u->orderPhase = 1;
     ASSERT_EQ(Fatal_Of([&] { u->CmdChangeInPlace(); }), 0) << SystemErrorText;
-    static_cast<StandInMutate*>(u->workOrders[WORK_CLONE])->state = 3;
-    ASSERT_EQ(Fatal_Of([&] { u->CmdChangeInPlace(); }), 0) << SystemErrorText;
+    bool done = false;
+    ASSERT_EQ(Fatal_Of([&] { done = Run_Until_Done(Work_Job<Clone>, u->Work(WORK_CLONE)); }), 0)
+        << SystemErrorText;
+    ASSERT_TRUE(done);
     EXPECT_EQ(u->ID(), REFILLING);
     EXPECT_NE(Task_Of(Keep_Job, u), nullptr);
     Terrain_Tiles.TileAt = nullptr;
@@ -282,8 +291,13 @@ TEST_F(ChangeKind, AFinishedChangeRegroupsTheUnitAndANewCentreJoinsTheBase) {
         ASSERT_EQ(u->markerShown, 1);
         ASSERT_EQ(Fatal_Of([&] { Order_Change(u, c.to); }), 0) << SystemErrorText;
         ASSERT_EQ(u->orderPhase, 2);
-        static_cast<StandInMutate*>(u->workOrders[WORK_MUTATE])->state = 0;
-        ASSERT_EQ(Fatal_Of([&] { u->cmdChange(); }), 0) << SystemErrorText;
+        ASSERT_NE(u->Work(WORK_MUTATE)->GetState(), WORK_IDLE) << "the change runs";
+        EXPECT_EQ(u->Work(WORK_MUTATE)->TargetId(), c.to);
+        bool done = false;
+        ASSERT_EQ(Fatal_Of([&] { done = Run_Until_Done(Work_Job<Mutate>, u->Work(WORK_MUTATE)); }),
+                  0)
+            << SystemErrorText;
+        ASSERT_TRUE(done);
         EXPECT_EQ(u->ID(), c.to);
         EXPECT_EQ(u->GetKindCopy(), c.from);
         EXPECT_EQ(events, c.expected);

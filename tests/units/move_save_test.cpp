@@ -37,12 +37,16 @@ class MoveSave : public MoveEnv {
             .substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
     }
     // Loads a block into the controller: the fatal code (0 when it loads).
-    i32 Load(Movement* m, const std::string& block) {
+    // The fatal code of the load, 0 without one; *result what it gave.
+    i32 Load(Movement* m, const std::string& block, i32* result = nullptr) {
         EXPECT_TRUE(SavWriter().block(BLOCK, block).save(dir.file("LOAD.SAV")));
         SaveLoadManager s;
         EXPECT_EQ(s.Open4Load("LOAD"), 1);
         EXPECT_EQ(s.GotoBlock(BLOCK), 1);
-        return world_test::Fatal_Of([&] { m->SL(&s); }).code;
+        i32 loaded = -1;
+        const i32 code = world_test::Fatal_Of([&] { loaded = m->SL(&s); }).code;
+        if (result) *result = loaded;
+        return code;
     }
     static std::string With_I32(std::string block, i32 offset, i32 value) {
         std::memcpy(&block[static_cast<std::size_t>(offset)], &value, 4);
@@ -168,32 +172,36 @@ TEST_F(MoveSave, DamagedGroundBlocksAreRefused) {
         const char* what;
         i32 offset;
         i32 value;
-        i32 code;
     } cases[] = {
-        {"owner -1", 36, -1, 71823},
-        {"owner free", 36, 900, 71823},
-        {"target flag", 40, 2, 71823},
-        {"task", 44, -2, 71823},
-        {"route count", own, 101, 231823},
-        {"route count negative", own, -1, 231823},
-        {"route index", own + 404, -1, 231823},
-        {"route index past", own + 404, 101, 231823},
-        {"route flag size", own + 508, 101, 231823},
-        {"segment count", own + 512, 101, 231823},
-        {"segment index", own + 916, -1, 231823},
-        {"segment flag size", own + 1020, -1, 231823},
+        {"owner -1", 36, -1},
+        {"owner free", 36, 900},
+        {"target flag", 40, 2},
+        {"task", 44, -2},
+        {"route count", own, 101},
+        {"route count negative", own, -1},
+        {"route index", own + 404, -1},
+        {"route index past", own + 404, 101},
+        {"route flag size", own + 508, 101},
+        {"segment count", own + 512, 101},
+        {"segment index", own + 916, -1},
+        {"segment flag size", own + 1020, -1},
     };
+    // Each fails the load without a stop: the bytes came from a file.
     for (const auto& c : cases) {
         auto* copy = new OpenLand;
-        EXPECT_EQ(Load(copy, With_I32(saved, c.offset, c.value)), c.code) << c.what;
+        i32 result = -1;
+        EXPECT_EQ(Load(copy, With_I32(saved, c.offset, c.value), &result), 0) << c.what;
+        EXPECT_EQ(result, 0) << c.what;
         delete copy;
     }
     auto* copy = new OpenLand;
-    EXPECT_EQ(Load(copy, saved.substr(0, 600)), 231823);
+    i32 result = -1;
+    EXPECT_EQ(Load(copy, saved.substr(0, 600), &result), 0) << "a short block";
+    EXPECT_EQ(result, 0);
     delete copy;
     Movement* plain = Create_Movement(1);
-    EXPECT_EQ(Load(plain, With_I32(saved.substr(0, BASE_SIZE), 36, -1)), 54292);
-    EXPECT_EQ(std::string(SystemErrorText), "Movement::SL ERROR0[0]");
+    EXPECT_EQ(Load(plain, With_I32(saved.substr(0, BASE_SIZE), 36, -1), &result), 0);
+    EXPECT_EQ(result, 0);
     delete plain;
 }
 

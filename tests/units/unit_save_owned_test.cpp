@@ -259,29 +259,22 @@ TEST_F(UnitSaveOwned, ACreatorThatGivesNoneFailsTheLoad) {
     EXPECT_EQ(Load(u, Full_Record(1).str()), 0);
 }
 
-TEST_F(UnitSaveOwned, EachFailureStopsOrFailsAsItsObjectSays) {
+// A block that fails to load came from a file: every one fails the unit's
+// load without a stop, and the same unit then loads whole. A failure to save
+// a running unit's part is a broken invariant: the part's stop, or a plain
+// failure where the part has none.
+TEST_F(UnitSaveOwned, EachLoadFailureFailsTheLoadAndEachSaveFailureStopsAsItsObjectSays) {
     Install_Creators();
     struct Case {
         i32 tag;
-        i32 loadCode;  // 0: the load fails without a stop
         i32 saveCode;  // 0: the save fails without a stop of the unit part
     };
     const Case cases[] = {
-        {T_SHADOW, 2718238, 2718238},
-        {T_SELECTOR, -6919062, 455048234},
-        {T_MOVER, 189123, 89123},
-        {T_WEAPONS, 0, 9323272},
-        {T_PRODUCER, 0, 1891213},
-        {T_IDLE, 1830213, 1830213},
-        {T_CARGO, 1230213, 1230213},
-        {T_WORK_BUILD, 0, 718237},
-        {T_RESEARCH, 7438237, 7438237},
-        {T_UPGRADE, 542338237, 5338237},
-        {T_CLONE, 0, 542638237},
-        {T_MUTATE, 542648234, 542648234},
-        {T_CHANGE_LEVEL, 0, 242648234},
-        {T_WORK_REPAIR, -6919062, 42004234},
-        {T_SELF_REPAIR, -6919062, 42004234},
+        {T_SHADOW, 2718238},         {T_SELECTOR, 455048234},   {T_MOVER, 89123},
+        {T_WEAPONS, 9323272},        {T_PRODUCER, 1891213},     {T_IDLE, 1830213},
+        {T_CARGO, 1230213},          {T_WORK_BUILD, 718237},    {T_RESEARCH, 7438237},
+        {T_UPGRADE, 5338237},        {T_CLONE, 542638237},      {T_MUTATE, 542648234},
+        {T_CHANGE_LEVEL, 242648234}, {T_WORK_REPAIR, 42004234}, {T_SELF_REPAIR, 42004234},
     };
     const std::string bytes = Full_Record(1).str();
     for (const Case& k : cases) {
@@ -289,14 +282,12 @@ TEST_F(UnitSaveOwned, EachFailureStopsOrFailsAsItsObjectSays) {
         u.detached = true;
         g_failing = k.tag;
         i32 result = -1;
-        EXPECT_EQ(Fatal_Of([&] { result = Load(u, bytes); }), k.loadCode) << k.tag;
-        if (k.loadCode == 0) {
-            EXPECT_EQ(result, 0) << k.tag;
-        }
+        EXPECT_EQ(Fatal_Of([&] { result = Load(u, bytes); }), 0) << k.tag;
+        EXPECT_EQ(result, 0) << k.tag;
         g_failing = 0;
         TestUnit whole;
         whole.detached = true;
-        ASSERT_EQ(Load(whole, bytes), 1);
+        ASSERT_EQ(Load(whole, bytes), 1) << k.tag;
         g_failing = k.tag;
         SaveLoadManager s;
         ASSERT_EQ(s.Open4Save(dir.file("FAIL").c_str()), 1);
@@ -304,6 +295,19 @@ TEST_F(UnitSaveOwned, EachFailureStopsOrFailsAsItsObjectSays) {
         EXPECT_EQ(Fatal_Of([&] { whole.SL(&s); }), k.saveCode) << k.tag;
         g_failing = 0;
     }
+}
+
+// A saved kind the game has no definition of fails the load, no stop.
+TEST_F(UnitSaveOwned, AKindWithoutADefinitionFailsTheLoad) {
+    Install_Creators();
+    UnitSaveRecord r = Full_Record(1);
+    r.base.id = 1999;
+    r.kindCopy = 1999;
+    TestUnit u;
+    u.detached = true;
+    i32 result = -1;
+    EXPECT_EQ(Fatal_Of([&] { result = Load(u, r.str()); }), 0);
+    EXPECT_EQ(result, 0);
 }
 
 }  // namespace

@@ -446,27 +446,25 @@ TEST_F(UnitSave, ADeadUnitWithoutMotionsLoads) {
     EXPECT_EQ(u.GetMotionTable(), nullptr);
 }
 
-// Each case ends the child with the fatal report of its code.
-TEST_F(UnitSave, BrokenGuardsAndMissingMotionsStop) {
+// A broken guard or check byte came from a file: each fails the unit's
+// load in a process that goes on. A living unit without its motions after
+// a load that worked ends with the fatal report.
+TEST_F(UnitSave, BrokenGuardsFailTheLoadAndMissingMotionsStop) {
     using Damage = void (*)(UnitSaveRecord&);
     struct Case {
         const char* what;
         Damage damage;
-        const char* report;
+        const char* report;  // null: the load fails, no stop
     };
     const Case cases[] = {
-        {"opening guard", [](UnitSaveRecord& r) { r.openGuard = '!'; }, "Error# 07687132"},
-        {"guard before the drawable part", [](UnitSaveRecord& r) { r.childGuard = '$'; },
-         "Error# 07687832"},
-        {"guard before the unit part", [](UnitSaveRecord& r) { r.unitGuard = 'f'; },
-         "Error# 227687832"},
-        {"closing guard", [](UnitSaveRecord& r) { r.closeGuard = 'Y'; }, "Error# 07687832"},
-        {"first check byte", [](UnitSaveRecord& r) { r.firstCheck = '6'; },
-         "Unit::DoSL TEST CHECK ERROR[1001] "},
-        {"second check byte", [](UnitSaveRecord& r) { r.lastCheck = '4'; },
-         "Unit::DoSL TEST CHECK ERROR[1001]1 "},
+        {"opening guard", [](UnitSaveRecord& r) { r.openGuard = '!'; }, nullptr},
+        {"guard before the drawable part", [](UnitSaveRecord& r) { r.childGuard = '$'; }, nullptr},
+        {"guard before the unit part", [](UnitSaveRecord& r) { r.unitGuard = 'f'; }, nullptr},
+        {"closing guard", [](UnitSaveRecord& r) { r.closeGuard = 'Y'; }, nullptr},
+        {"first check byte", [](UnitSaveRecord& r) { r.firstCheck = '6'; }, nullptr},
+        {"second check byte", [](UnitSaveRecord& r) { r.lastCheck = '4'; }, nullptr},
         {"bone count of the drawable part", [](UnitSaveRecord& r) { r.base.boneCount = 4; },
-         "Unit::SL ERROR1 [1001]"},
+         nullptr},
         {"a living unit without a motion table", [](UnitSaveRecord& r) { r.base.id = CARRIER; },
          "Error# 00464213"},
     };
@@ -478,11 +476,20 @@ TEST_F(UnitSave, BrokenGuardsAndMissingMotionsStop) {
             Install_Fatal_Report();
             TestUnit u;
             u.detached = true;
-            if (Load_Unit(u, bytes) == 1) u.AfterLoad2();
+            if (Load_Unit(u, bytes) != 1) {
+                std::printf("refused\n");
+                return;
+            }
+            u.AfterLoad2();
             std::printf("no stop\n");
         });
-        EXPECT_EQ(result.status, static_cast<int>(FATAL_EXIT_CODE)) << k.what << result.out;
-        EXPECT_NE(result.err.find(k.report), std::string::npos) << k.what << result.err;
+        if (k.report) {
+            EXPECT_EQ(result.status, static_cast<int>(FATAL_EXIT_CODE)) << k.what << result.out;
+            EXPECT_NE(result.err.find(k.report), std::string::npos) << k.what << result.err;
+        } else {
+            EXPECT_EQ(result.status, 0) << k.what << result.err;
+            EXPECT_EQ(result.out, "refused\n") << k.what;
+        }
     }
 }
 

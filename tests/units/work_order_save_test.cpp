@@ -126,29 +126,28 @@ TEST_F(WorkOrderSave, EachBlockHasItsSizeLoadsIntoTheUnitsOwnWorkAndSavesBack) {
     EXPECT_EQ(Save(u), bytes);
 }
 
-// What a refused block does to the unit's load: 0 (the load fails), or the
-// unit's stop for that work order.
+// A refused block fails the unit's load without a stop: the bytes came from
+// a file, and the program goes on.
 TEST_F(WorkOrderSave, ABlockThatNamesAnotherUnitOrCannotRunFailsTheLoad) {
     struct Case {
         const char* name;
         void (*spoil)(WorkBlocks&);
-        i32 stop;  // 0: the load fails without a stop
     };
     const Case cases[] = {
-        {"build of another unit", [](WorkBlocks& w) { w.build.unit = SAVED_INDEX + 1; }, 0},
-        {"build without its word", [](WorkBlocks& w) { w.build.presence = 0; }, 0},
-        {"build facing 2", [](WorkBlocks& w) { w.build.facing = 2; }, 0},
-        {"build in state 3", [](WorkBlocks& w) { w.build.state = 3; }, 0},
-        {"research of no definition", [](WorkBlocks& w) { w.research.id = 20091; }, 7438237},
-        {"research in state -1", [](WorkBlocks& w) { w.research.state = -1; }, 7438237},
-        {"upgrade of another unit", [](WorkBlocks& w) { w.upgrade.unit = -1; }, 542338237},
-        {"upgrade of no definition", [](WorkBlocks& w) { w.upgrade.id = 20092; }, 542338237},
-        {"clone in state 4", [](WorkBlocks& w) { w.clone.state = 4; }, 0},
-        {"change into no kind", [](WorkBlocks& w) { w.mutate.targetKind = 1131; }, 542648234},
-        {"mode change of another unit", [](WorkBlocks& w) { w.changeLevel.unit = 0; }, 0},
-        {"repair facing 9", [](WorkBlocks& w) { w.repair.facing = 9; }, -6919062},
-        {"watch first flag 2", [](WorkBlocks& w) { w.follow.firstStep = 2; }, -6919062},
-        {"watch in state 7", [](WorkBlocks& w) { w.follow.state = 7; }, -6919062},
+        {"build of another unit", [](WorkBlocks& w) { w.build.unit = SAVED_INDEX + 1; }},
+        {"build without its word", [](WorkBlocks& w) { w.build.presence = 0; }},
+        {"build facing 2", [](WorkBlocks& w) { w.build.facing = 2; }},
+        {"build in state 3", [](WorkBlocks& w) { w.build.state = 3; }},
+        {"research of no definition", [](WorkBlocks& w) { w.research.id = 20091; }},
+        {"research in state -1", [](WorkBlocks& w) { w.research.state = -1; }},
+        {"upgrade of another unit", [](WorkBlocks& w) { w.upgrade.unit = -1; }},
+        {"upgrade of no definition", [](WorkBlocks& w) { w.upgrade.id = 20092; }},
+        {"clone in state 4", [](WorkBlocks& w) { w.clone.state = 4; }},
+        {"change into no kind", [](WorkBlocks& w) { w.mutate.targetKind = 1131; }},
+        {"mode change of another unit", [](WorkBlocks& w) { w.changeLevel.unit = 0; }},
+        {"repair facing 9", [](WorkBlocks& w) { w.repair.facing = 9; }},
+        {"watch first flag 2", [](WorkBlocks& w) { w.follow.firstStep = 2; }},
+        {"watch in state 7", [](WorkBlocks& w) { w.follow.state = 7; }},
     };
     for (const Case& c : cases) {
         WorkBlocks w;
@@ -156,11 +155,12 @@ TEST_F(WorkOrderSave, ABlockThatNamesAnotherUnitOrCannotRunFailsTheLoad) {
         TestUnit u;
         u.detached = true;
         i32 result = -1;
-        EXPECT_EQ(Fatal_Of([&] { result = Load(u, w.Unit().str()); }), c.stop) << c.name;
-        if (c.stop == 0) {
-            EXPECT_EQ(result, 0) << c.name;
-        }
+        EXPECT_EQ(Fatal_Of([&] { result = Load(u, w.Unit().str()); }), 0) << c.name;
+        EXPECT_EQ(result, 0) << c.name;
     }
+    TestUnit whole;
+    whole.detached = true;
+    EXPECT_EQ(Load(whole, WorkBlocks().Unit().str()), 1) << "the program goes on loading";
 }
 
 // A motion without the frame asked for gives an interval of -2: taken as

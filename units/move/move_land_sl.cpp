@@ -54,7 +54,15 @@ bool MoveLand::Own_Fields_Valid() const {
 
 i32 MoveLand::SL(SaveLoadManager* s) {
     const i32 id = owner ? owner->ID() : 0;
-    if (!Movement::DoSL(s)) Report_System_Error(71823, "MoveLand::SL ERROR0[%d]", id);
-    if (!DoSL(s)) Report_System_Error(231823, "MoveLand::SL ERROR1[%d]", id);
+    // A block read from a file that the controller refuses fails the load;
+    // a running controller that cannot save is a broken invariant.
+    if (!Movement::DoSL(s)) {
+        if (s->IsLoading() || s->Error() != SL_ERROR_NONE) return 0;
+        Report_System_Error(71823, "MoveLand::SL ERROR0[%d]", id);
+    }
+    if (!DoSL(s)) {
+        if (s->IsLoading() || s->Error() != SL_ERROR_NONE) return 0;
+        Report_System_Error(231823, "MoveLand::SL ERROR1[%d]", id);
+    }
     return 1;
 }

@@ -44,8 +44,11 @@ i32 Movement::DoSL(SaveLoadManager* s) {
 }
 
 i32 Movement::SL(SaveLoadManager* s) {
-    if (!DoSL(s)) Report_System_Error(54292, "Movement::SL ERROR0[%d]", owner ? owner->ID() : 0);
-    return 1;
+    // A refused block fails the load; a running controller that cannot save
+    // is a broken invariant.
+    if (DoSL(s)) return 1;
+    if (s->IsLoading() || s->Error() != SL_ERROR_NONE) return 0;
+    Report_System_Error(54292, "Movement::SL ERROR0[%d]", owner ? owner->ID() : 0);
 }
 
 // The saved position must hold one of this controller's journey tasks.

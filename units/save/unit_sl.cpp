@@ -36,46 +36,46 @@ bool Factor_Valid(float f) {
     return std::isfinite(f) && f >= 0.0f && f <= MAX_SAVED_FACTOR;
 }
 
-// A guard byte: written, or read and compared (a wrong one is fatal).
-i32 SL_Guard(SaveLoadManager* s, u8 value, i32 code) {
+// A guard byte: written, or read and compared (a wrong one fails the load:
+// the bytes came from a file).
+i32 SL_Guard(SaveLoadManager* s, u8 value) {
     u8 b = value;
-    if (!s->SL1(&b)) return 0;
-    if (b != value) System_Error(code);
-    return 1;
+    return s->SL1(&b) && b == value;
 }
 }  // namespace
 
-// A part that fails through the stream gives 0 at once; any other failure
-// is the part's fatal report.
+// A part that fails through the stream gives 0 at once, and so does any
+// failure on load; a part of a running unit that cannot save is the part's
+// fatal report.
 i32 Unit::SL(SaveLoadManager* s) {
     const i32 kind = ID();
-    if (!SL_Guard(s, GUARD_OPEN, 7687132)) return 0;
+    if (!SL_Guard(s, GUARD_OPEN)) return 0;
     if (!K2Object::DoSL(s)) {
-        if (s->Error() != SL_ERROR_NONE) return 0;
+        if (s->Error() != SL_ERROR_NONE || s->IsLoading()) return 0;
         Report_System_Error(9823572, "Unit::SL ERROR0 [%d]", kind);
     }
-    if (!SL_Guard(s, GUARD_CHILD, 7687832)) return 0;
+    if (!SL_Guard(s, GUARD_CHILD)) return 0;
     if (!K2ObjChild::DoSL(s)) {
-        if (s->Error() != SL_ERROR_NONE) return 0;
+        if (s->Error() != SL_ERROR_NONE || s->IsLoading()) return 0;
         Report_System_Error(9823272, "Unit::SL ERROR1 [%d]", ID());
     }
-    if (!SL_Guard(s, GUARD_UNIT, 227687832)) return 0;
+    if (!SL_Guard(s, GUARD_UNIT)) return 0;
     if (!DoSL(s)) {
         // On load a refused value fails the load like a short file.
         if (s->Error() != SL_ERROR_NONE || s->IsLoading()) return 0;
         Report_System_Error(9323272, "Unit::SL ERROR2 [%d]", ID());
     }
-    return SL_Guard(s, GUARD_CLOSE, 7687832);
+    return SL_Guard(s, GUARD_CLOSE);
 }
 
 i32 Unit::DoSL(SaveLoadManager* s) {
     u8 check = UNIT_CHECK;
     if (!s->SL1(&check)) return 0;
-    if (check != UNIT_CHECK) Report_System_Error(17238, "Unit::DoSL TEST CHECK ERROR[%d]", ID());
+    if (check != UNIT_CHECK) return 0;
     if (!SL_Fixed(s)) return 0;
     check = UNIT_CHECK;
     if (!s->SL1(&check)) return 0;
-    if (check != UNIT_CHECK) Report_System_Error(17238, "Unit::DoSL TEST CHECK ERROR[%d]1", ID());
+    if (check != UNIT_CHECK) return 0;
     if (s->IsLoading() && !SL_Counts_Valid()) return 0;
     return SL_Owned(s) && SL_Fire_Stage(s);
 }

@@ -15,23 +15,20 @@ namespace {
 constexpr u32 EFFECT2_FLYING_MOVER = 0x10000;
 constexpr i32 FLYING_MOVEMENT_KIND = 4;
 
-// The save and load failures of one owned object: the fatal codes and
-// texts, a code of 0 where the failure only fails the load.
+// The fatal report of one owned object whose save fails: a unit of the
+// running game that cannot save its own part has broken an invariant. A
+// code of 0 where the failure only fails the save. A load that fails is
+// always a plain failure: its bytes came from a file, and a damaged saved
+// game must leave the program running.
 struct OwnedFailure {
     i32 saveCode;
     const char* saveText;
-    i32 loadCode;
-    const char* loadText;
 };
 
-// The part's failure: the stream's own gives 0 at once, any other the
-// table's fatal report or 0.
+// The part's failure: 0, after the fatal report of a failed save.
 i32 Failed(SaveLoadManager* s, const OwnedFailure& f, i32 id) {
-    if (s->Error() != SL_ERROR_NONE) return 0;
-    i32 code = s->IsLoading() ? f.loadCode : f.saveCode;
-    const char* text = s->IsLoading() ? f.loadText : f.saveText;
-    if (code == 0) return 0;
-    Report_System_Error(code, text, id);
+    if (s->Error() != SL_ERROR_NONE || s->IsLoading() || f.saveCode == 0) return 0;
+    Report_System_Error(f.saveCode, f.saveText, id);
 }
 
 // The present flag: 1 when the object exists (or, on load, is in the file).
@@ -56,16 +53,14 @@ i32 SL_Object(SaveLoadManager* s, T*& object, const OwnedFailure& f, i32 id, Mak
     return 1;
 }
 
-const OwnedFailure SHADOW{2718238, "Unit::DoSL ERROR4[%d]", 2718238, "Unit::DoSL ERROR4[%d]"};
-const OwnedFailure SELECTOR{455048234, "Unit::DoSL ERROR28[%d]", -6919062,
-                            "Unit::DoSL ERROR27[%d]"};
-const OwnedFailure MOVER{89123, "Unit::DoSL ERROR5[%d]", 189123, "Unit::DoSL ERROR6[%d]"};
-const OwnedFailure WEAPONS{0, nullptr, 0, nullptr};
-const OwnedFailure PRODUCER{1891213, "Unit::DoSL ERROR7[%d]", 0, nullptr};
-const OwnedFailure IDLE{1830213, "Unit::DoSL ERROR9[%d]", 1830213, "Unit::DoSL ERROR10[%d]"};
-const OwnedFailure CARGO{1230213, "Unit::DoSL ERROR11[%d]", 1230213, "Unit::DoSL ERROR14[%d]"};
-const OwnedFailure SELF_REPAIR{42004234, "Unit::DoSL ERROR26[%d]", -6919062,
-                               "Unit::DoSL ERROR27[%d]"};
+const OwnedFailure SHADOW{2718238, "Unit::DoSL ERROR4[%d]"};
+const OwnedFailure SELECTOR{455048234, "Unit::DoSL ERROR28[%d]"};
+const OwnedFailure MOVER{89123, "Unit::DoSL ERROR5[%d]"};
+const OwnedFailure WEAPONS{0, nullptr};
+const OwnedFailure PRODUCER{1891213, "Unit::DoSL ERROR7[%d]"};
+const OwnedFailure IDLE{1830213, "Unit::DoSL ERROR9[%d]"};
+const OwnedFailure CARGO{1230213, "Unit::DoSL ERROR11[%d]"};
+const OwnedFailure SELF_REPAIR{42004234, "Unit::DoSL ERROR26[%d]"};
 
 // The work-order slots in their saved order, with their failures.
 struct WorkSlotSave {
@@ -73,13 +68,13 @@ struct WorkSlotSave {
     OwnedFailure failure;
 };
 const WorkSlotSave WORK_SAVES[] = {
-    {WORK_BUILD, {718237, "Unit::DoSL ERROR0[%d]", 0, nullptr}},
-    {WORK_RESEARCH, {7438237, "Unit::DoSL ERROR12[%d]", 7438237, "Unit::DoSL ERROR13[%d]"}},
-    {WORK_UPGRADE, {5338237, "Unit::DoSL ERROR14[%d]", 542338237, "Unit::DoSL ERROR15[%d]"}},
-    {WORK_CLONE, {542638237, "Unit::DoSL ERROR16[%d]", 0, nullptr}},
-    {WORK_MUTATE, {542648234, "Unit::DoSL ERROR18[%d]", 542648234, "Unit::DoSL ERROR19[%d]"}},
-    {WORK_CHANGE_LEVEL, {242648234, "Unit::DoSL ERROR20[%d]", 0, nullptr}},
-    {WORK_REPAIR, {42004234, "Unit::DoSL ERROR24[%d]", -6919062, "Unit::DoSL ERROR25[%d]"}},
+    {WORK_BUILD, {718237, "Unit::DoSL ERROR0[%d]"}},
+    {WORK_RESEARCH, {7438237, "Unit::DoSL ERROR12[%d]"}},
+    {WORK_UPGRADE, {5338237, "Unit::DoSL ERROR14[%d]"}},
+    {WORK_CLONE, {542638237, "Unit::DoSL ERROR16[%d]"}},
+    {WORK_MUTATE, {542648234, "Unit::DoSL ERROR18[%d]"}},
+    {WORK_CHANGE_LEVEL, {242648234, "Unit::DoSL ERROR20[%d]"}},
+    {WORK_REPAIR, {42004234, "Unit::DoSL ERROR24[%d]"}},
 };
 
 // A hold class stands for the kinds that have it.
@@ -126,9 +121,9 @@ i32 Unit::SL_Owned(SaveLoadManager* s) {
     if (s->IsLoading()) {
         definition = baseDefinition = nullptr;
         if (present) {
-            definition = baseDefinition = Load_Definition(static_cast<u16>(kind));
-            if (!definition)
-                Report_System_Error(56700, "Load_Definition Error in Unit::DoSL(%d)\n", kind);
+            // A saved kind the game has no definition of fails the load.
+            definition = baseDefinition = Find_Definition(kind);
+            if (!definition) return 0;
         }
     }
     UnitHooks& h = Unit_Hooks;
