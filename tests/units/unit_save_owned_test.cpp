@@ -113,10 +113,10 @@ class MarkedCargo : public Cargo, public Marked {
   public:
     MarkedCargo() : Marked{T_CARGO} {}
     K2Object* GetFirstPassenger() override { return nullptr; }
-    void Unload(i32) override {}
+    i32 Unload(i32) override { return 1; }
     void StopTask() override {}
-    i32 SL(SaveLoadManager* s) override { return SL_Mark(s); }
-    i32 RelinkTask() override { return 1; }
+    i32 DoSL(SaveLoadManager* s) override { return SL_Mark(s); }
+    i32 AfterLoad() override { return 1; }
 };
 class MarkedWork : public WorkOrder, public Marked {
   public:
@@ -273,7 +273,7 @@ TEST_F(UnitSaveOwned, EachFailureStopsOrFailsAsItsObjectSays) {
         {T_WEAPONS, 0, 9323272},
         {T_PRODUCER, 0, 1891213},
         {T_IDLE, 1830213, 1830213},
-        {T_CARGO, 1230213, 1230213},
+        {T_CARGO, 0, 1230213},
         {T_WORK_BUILD, 0, 718237},
         {T_RESEARCH, 7438237, 7438237},
         {T_UPGRADE, 542338237, 5338237},
