@@ -70,6 +70,12 @@ bool Is_Neutral_Site(std::int32_t id) {
     return id == DEMO_KI_SITE || id == DEMO_ORE_SITE || id == DEMO_VILLAGE;
 }
 
+// A transport takes the room of three in another's hold.
+int Extra_Population(std::int32_t id) {
+    if (Is_Neutral_Site(id)) return 0;
+    return id == 1110 || id == 1101 || id == 1102 ? 3 : 1;
+}
+
 std::string Icon_Name(int i) {
     return DEMO_TEAM_ICON_LETTERS + std::to_string(i + 1);
 }
@@ -239,7 +245,7 @@ std::string Demo_Database() {
         units.push_back(Demo_Unit(k.id, k.name, first, 80, 60)
                             .i32_at(13, k.movement)
                             .i32_at(53, k.movement == 3 ? 100 : 0)
-                            .i32_at(137, Is_Neutral_Site(k.id) ? 0 : 1)
+                            .i32_at(137, Extra_Population(k.id))
                             .str());
     for (const DemoExtraKind& k : EFFECT_KINDS)
         units.push_back(Demo_Unit(k.id, k.name, first, 80, 60)
