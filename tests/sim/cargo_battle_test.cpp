@@ -24,6 +24,7 @@ constexpr i32 GALLEY = 1101;
 constexpr i32 SPEARMAN = 1001;
 constexpr i32 GATHERER = 1080;
 constexpr i32 HORSE_KIND = 1137;
+constexpr i32 BARRACKS = 1516;
 
 Cargo* Hold(Unit* u) {
     return static_cast<Cargo*>(u->GetCargo());
@@ -104,6 +105,22 @@ TEST_F(CargoBattle, UnloadsPutDownTheLatestOfAKindAndGiveUnitsAStandOrder) {
     EXPECT_EQ(out,
               "by id 1: latest 1 0 first 1 count 2 | absent kind 1 count 2 | all: count 0 room 0, "
               "on map 1 1, near 1 | orders 6000 6000 6000");
+}
+
+// A plain structure put down keeps what it was doing: no stand order.
+TEST_F(CargoBattle, APlainStructurePutDownGetsNoStandOrder) {
+    const std::string out = In_Battle([](Sim_Battle& battle) {
+        Cargo* hold = Hold(Spawn(KUBEL, 0));
+        Unit* barracks = Spawn(BARRACKS, 0);
+        Unit* spearman = Spawn(SPEARMAN, 0);
+        const i32 before = Order_Code(barracks);
+        std::printf("taken %d %d | ", hold->Load(barracks), hold->Load(spearman));
+        hold->UnloadAll();
+        Run_For(battle, 2);
+        std::printf("on map %d, orders %d %d", barracks->IsInserted(),
+                    Order_Code(barracks) == before, Order_Code(spearman));
+    });
+    EXPECT_EQ(out, "taken 1 1 | on map 1, orders 1 6000");
 }
 
 TEST_F(CargoBattle, APickUpWaitsAtSixtyPixelsAndTakesTheUnitInAtFiftyNine) {
@@ -194,6 +211,22 @@ TEST_F(CargoBattle, APassengerWithNoSpotStaysAboardAndTheOthersLeave) {
     EXPECT_EQ(out,
               "all 1: count 1 first 1, left 1 1 | by id 1: count 1 loaded 1 | room again 1: count "
               "0 on map 1");
+}
+
+TEST_F(CargoBattle, PassengersDieWithTheirTransport) {
+    const std::string out = In_Battle([](Sim_Battle& battle) {
+        Unit* kubel = Spawn(KUBEL, 0);
+        Unit* a = Spawn(SPEARMAN, 0);
+        Unit* b = Spawn(GATHERER, 0);
+        Hold(kubel)->Load(a);
+        Hold(kubel)->Load(b);
+        Cargo* hold = Hold(kubel);
+        kubel->ChangeHP(-100000);
+        std::printf("dead %d %d count %d room %d", a->GetLifeState(), b->GetLifeState(),
+                    hold->GetCount(), hold->GetLoad());
+        Run_For(battle, 40);
+    });
+    EXPECT_EQ(out, "dead 1 1 count 0 room 0");
 }
 
 // Every machine's digest holds the holds: dropping an entry alone changes it.
