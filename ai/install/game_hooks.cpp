@@ -16,6 +16,7 @@
 #include "effects/sfx/sfx_install.h"
 #include "effects/shapes/load_shape.h"
 #include "units/build/build_orders.h"
+#include "units/cargo/cargo.h"
 #include "units/draw/unit_looks_install.h"
 #include "units/idle/idle_task.h"
 #include "units/motion/motion_cache.h"
@@ -53,6 +54,7 @@ void Install_Game_Hooks() {
     Register_Attack_Orders();
     Register_Hero_Orders();
     Install_Idle_Task();
+    Install_Cargo();
     Register_Unit_Tasks();
     Register_Special_Orders();
     Register_Build_Orders();

@@ -3,7 +3,8 @@
 // stops with a fatal report, which the harness turns into a rejection. An
 // input that starts with a class letter (W worker, K KI site or deposit,
 // P ore store, O ore building, V village, C centre) loads the rest as a
-// unit of that class.
+// unit of that class. The first instance slots hold units a hold may carry;
+// a loaded hold lets its last passenger go before the unit is saved again.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -18,9 +19,11 @@
 #include "tests/fuzz/fuzz_fatal.h"
 #include "tests/fuzz/fuzz_save_block.h"
 #include "units/build/producer.h"
+#include "units/cargo/cargo.h"
 #include "units/draw/unit_looks_install.h"
 #include "units/orders/order_jobs.h"
 #include "units/unit/unit.h"
+#include "units/unit/unit_hooks.h"
 #include "units/weapon/attacker.h"
 #include "units/weapon/weapon.h"
 #include "units/work/work_orders.h"
@@ -56,6 +59,7 @@ void Load_As(SaveLoadManager* s) {
     try {
         // What loaded is saved again, as a saved game would be.
         if (u.SL(s) && u.AfterLoad()) {
+            if (auto* hold = static_cast<Cargo*>(u.GetCargo())) hold->Unload(hold->GetCount() - 1);
             SaveLoadManager out;
             if (out.Open4Save("AGAIN") == 1 && out.BeginBlock(1000) == 1) u.SL(&out);
         }
@@ -79,10 +83,13 @@ bool Setup() {
     g_dir = fuzz::Make_Work_Dir("unitsave");
     if (!Init_Mem(16 << 20, 32 << 20, 4000)) std::abort();
     Start_Inst_Table();
+    // The passengers of the seeds' holds, in the table's first slots.
+    for (int i = 0; i < 3; ++i) New_Instance(new Unit());
     if (!Scheduler_Init(4000) || !Register_Order_Jobs()) std::abort();
     AddTask(LookupByID(JOB_START_TASK), nullptr, nullptr, 15);
     for (FuzzDef& d : g_defs) Register_Definition(d.id, &d);
     Install_Unit_Looks();
+    Unit_Hooks.newCargo = Cargo_New;
     Install_Weapon_Set();
     if (!Install_Weapon() || !Install_Production() || !Install_Work_Orders()) std::abort();
     System_Error_Msg_Hook = Reject;

@@ -10,6 +10,7 @@
 #include "core/shell/shell_globals.h"
 #include "core/tables/angles.h"
 #include "tests/sim/task_battle.h"
+#include "units/cargo/cargo.h"
 #include "units/orders/order_codes.h"
 #include "units/tasks/unit_tasks.h"
 
@@ -98,7 +99,8 @@ TEST(UnitRiding, GettingOffPlaysTheMotionBackwardsThenStands) {
         while (Link_Runs(rider) && GameTick < 400) battle.Run(1);
         i16 point[3];
         horse->GetRidePoint(point);
-        std::printf("off %d: ", rider->GetOff());
+        // The horse's seat lets the rider get off, as a dismount order does.
+        std::printf("off %d: ", static_cast<Cargo*>(horse->GetCargo())->UnloadAll());
         i16 at[3];
         rider->GetPosition(at);
         std::printf(

@@ -107,9 +107,9 @@ class TestUnit : public Unit {
 class StandInCargo : public Cargo {
   public:
     K2Object* GetFirstPassenger() override { return passenger; }
-    void Unload(i32) override {}
-    i32 SL(SaveLoadManager*) override { return 1; }
-    i32 RelinkTask() override { return 1; }
+    i32 Unload(i32) override { return 1; }
+    i32 DoSL(SaveLoadManager*) override { return 1; }
+    i32 AfterLoad() override { return 1; }
     void StopTask() override {}
     K2Object* passenger = nullptr;
 };

@@ -102,10 +102,10 @@ class OneRider : public Cargo {
   public:
     explicit OneRider(K2Object* r) : rider(r) {}
     K2Object* GetFirstPassenger() override { return rider; }
-    void Unload(i32) override {}
+    i32 Unload(i32) override { return 1; }
     void StopTask() override {}
-    i32 SL(SaveLoadManager*) override { return 1; }
-    i32 RelinkTask() override { return 1; }
+    i32 DoSL(SaveLoadManager*) override { return 1; }
+    i32 AfterLoad() override { return 1; }
     K2Object* rider;
 };
 

@@ -98,7 +98,10 @@ class Witness : public K2ObjChild {
 
 class NotingCargo : public StandInCargo {
   public:
-    void Unload(i32 n) override { Note("hold unloads " + std::to_string(n)); }
+    i32 Unload(i32 n) override {
+        Note("hold unloads " + std::to_string(n));
+        return 1;
+    }
     i32 GetLoad() override { return load; }
     i32 load = 0;
 };

@@ -113,10 +113,10 @@ class MarkedCargo : public Cargo, public Marked {
   public:
     MarkedCargo() : Marked{T_CARGO} {}
     K2Object* GetFirstPassenger() override { return nullptr; }
-    void Unload(i32) override {}
+    i32 Unload(i32) override { return 1; }
     void StopTask() override {}
-    i32 SL(SaveLoadManager* s) override { return SL_Mark(s); }
-    i32 RelinkTask() override { return 1; }
+    i32 DoSL(SaveLoadManager* s) override { return SL_Mark(s); }
+    i32 AfterLoad() override { return 1; }
 };
 class MarkedWork : public WorkOrder, public Marked {
   public:

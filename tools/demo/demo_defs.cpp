@@ -43,8 +43,9 @@ constexpr KiThrow KI_THROWS[] = {{2011, 3026}, {2012, 3124}, {2013, 3280}};
 constexpr int KI_BULLET_SPEED = 16;
 
 const std::vector<DemoExtraKind> EXTRA_KINDS = {
-    {1127, "MC3", 2},         {1051, "MG2", 2},          {1137, "HR0", 2},        {1131, "FL0", 3},
-    {DEMO_KI_SITE, "KI0", 0}, {DEMO_ORE_SITE, "OR0", 0}, {DEMO_VILLAGE, "VL0", 0}};
+    {1127, "MC3", 2},         {1051, "MG2", 2},          {1137, "HR0", 2},         {1131, "FL0", 3},
+    {DEMO_KI_SITE, "KI0", 0}, {DEMO_ORE_SITE, "OR0", 0}, {DEMO_VILLAGE, "VL0", 0}, {1110, "TP1", 2},
+    {1101, "TP2", 2},         {1102, "TP3", 2}};
 
 const std::vector<DemoExtraKind> EFFECT_KINDS = {
     {DEMO_CIRCLER, "CF0", 3}, {DEMO_HERO, "HE1", 2}, {DEMO_MAGIC_HERO, "HM1", 2}};
@@ -80,6 +81,12 @@ constexpr int TOWER_RELOAD = 35;
 // The neutral sites and villages take no room in any limit.
 bool Is_Neutral_Site(std::int32_t id) {
     return id == DEMO_KI_SITE || id == DEMO_ORE_SITE || id == DEMO_VILLAGE;
+}
+
+// A transport takes the room of three in another's hold.
+int Extra_Population(std::int32_t id) {
+    if (Is_Neutral_Site(id)) return 0;
+    return id == 1110 || id == 1101 || id == 1102 ? 3 : 1;
 }
 
 std::string Icon_Name(int i) {
@@ -255,7 +262,7 @@ std::string Demo_Database() {
         units.push_back(Demo_Unit(k.id, k.name, first, 80, 60)
                             .i32_at(13, k.movement)
                             .i32_at(53, k.movement == 3 ? 100 : 0)
-                            .i32_at(137, Is_Neutral_Site(k.id) ? 0 : 1)
+                            .i32_at(137, Extra_Population(k.id))
                             .str());
     for (const DemoExtraKind& k : EFFECT_KINDS)
         units.push_back(Demo_Unit(k.id, k.name, first, 80, 60)

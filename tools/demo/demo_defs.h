@@ -31,8 +31,9 @@ inline constexpr const char DEMO_GOLEM_LETTERS[] = "GL";
 inline constexpr const char DEMO_ENGINE_LETTERS[] = "SG";
 
 // The first units of the random starts that the tribes' kinds do not give,
-// the neutral horse and the neutral flyer placed above the ground. Their
-// motions are named by their letters and a digit.
+// the neutral horse and the neutral flyer placed above the ground, and the
+// three tribes' transports, which no start places. Their motions are named
+// by their letters and a digit.
 struct DemoExtraKind {
     std::int32_t id;
     const char* name;

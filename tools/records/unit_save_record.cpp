@@ -49,6 +49,11 @@ std::string UnitSaveRecord::fixedPart() const {
     return w.str();
 }
 
+void UnitSaveRecord::setCargo(std::int32_t holdClass, const CargoSaveRecord& hold) {
+    cargo = {1, hold.str()};
+    cargoClass = holdClass;
+}
+
 std::string UnitSaveRecord::str() const {
     ByteWriter w;
     w.u8(openGuard).bytes(base.rootStr()).u8(childGuard).bytes(base.childStr()).u8(unitGuard);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "tools/records/cargo_save_record.h"
 #include "tools/records/objchild_record.h"
 
 class ByteWriter;
@@ -130,6 +131,8 @@ struct UnitSaveRecord {
     // A class's own part after the unit block (a worker's, a site's).
     std::string classPart;
 
+    // A present hold of the class with the hold's block.
+    void setCargo(std::int32_t holdClass, const CargoSaveRecord& hold);
     std::string fixedPart() const;
     std::string str() const;
 };

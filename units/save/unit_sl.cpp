@@ -151,7 +151,7 @@ i32 Unit::AfterLoad() {
         savedFetchTask = -1;
     }
     if (idleTask) idleTask->RelinkTask();
-    if (cargo) cargo->RelinkTask();
+    if (cargo && !cargo->AfterLoad()) return 0;
     if (mover) mover->AfterLoad();
     if (producer && !producer->ResolveTask()) return 0;
     if (attacker) attacker->RelinkTasks();

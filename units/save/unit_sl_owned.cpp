@@ -173,13 +173,15 @@ i32 Unit::SL_Owned(SaveLoadManager* s) {
         i32 holdClass = Cargo_Class_Of(kind);
         if (!s->SL4(&holdClass)) return 0;
         if (s->IsLoading()) {
-            if (holdClass != 0 && holdClass != 1) return 0;
+            if (holdClass != Cargo_Class_Of(kind)) return 0;
             delete cargo;
             i32 holdKind = holdClass == 1 ? CARRIER_HOLD_KIND : PLAIN_HOLD_KIND;
             cargo = h.newCargo ? h.newCargo(holdKind) : nullptr;
             if (!cargo) return 0;
+            cargo->SetCarrier(this);
         }
-        if (!cargo->SL(s)) return Failed(s, CARGO, kind);
+        // A hold the load refuses fails the load; only a failed write is fatal.
+        if (!cargo->DoSL(s)) return s->IsLoading() ? 0 : Failed(s, CARGO, kind);
     } else if (s->IsLoading()) {
         delete cargo;
         cargo = nullptr;

@@ -84,7 +84,10 @@ i32 Unit::LinkJob(Task* task) {
 }
 
 i32 Unit::Mount_Step() {
+    // A carrier that died and let its rider go has cleared the index: the
+    // link ends and the rider may link again.
     if (carrierIndex == -1) {
+        ClearPendingEffect(Link_Bits(LINK_PENDING | LINK_MOUNTING));
         Select();
         return 0;
     }

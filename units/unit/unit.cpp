@@ -72,7 +72,7 @@ void Unit::Create_Owned_Objects() {
     SetProducer(h.createProducer ? h.createProducer(id) : nullptr);
     if ((id < 1554 || id == 1555) && h.newIdleTask) idleTask = h.newIdleTask(id);
     if (idleTask) idleTask->SetOwner(this);
-    cargo = h.newCargo ? h.newCargo(id) : nullptr;
+    SetCargo(h.newCargo ? h.newCargo(id) : nullptr);
 
     char motionFile[16];
     std::snprintf(motionFile, sizeof motionFile, "%s.MOT", definition->GetName());
@@ -151,6 +151,7 @@ i32 Unit::SetIdleTask(IdleTask* t) {
 
 i32 Unit::SetCargo(Cargo* c) {
     cargo = c;
+    if (cargo) cargo->SetCarrier(this);
     return cargo ? 1 : 0;
 }
 

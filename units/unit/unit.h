@@ -466,6 +466,13 @@ class Unit : public K2ObjChild {
     i32 CmdWait();
     static i32 WaitJob(Task* task);
 
+    // Transport orders: walk to a transport to board it, fetch a unit into
+    // the hold, put down one passenger kind, drive and unload everybody.
+    i32 CmdGoToCarrier();
+    i32 CmdLoadUnit();
+    i32 CmdUnloadUnit();
+    i32 CmdUnloadAllAt();
+
     // Construction, production, research, upgrade and change-of-kind orders.
     i32 CmdCancelWork();
     i32 CmdBuild();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/types.h"
+#include "units/cargo/cargo.h"
 #include "units/move/movement.h"
 
 class K2Object;
@@ -107,25 +108,6 @@ class IdleTask {
     // keeps its place in.
     virtual i32 GetMotionCounter() { return 0; }
     virtual void SetMotionCounter(i32 b) { (void)b; }
-};
-
-constexpr i32 CARGO_CAPACITY = 12;
-
-class Cargo {
-  public:
-    virtual ~Cargo() = default;
-    virtual K2Object* GetFirstPassenger() = 0;
-    virtual void Unload(i32 n) = 0;
-    // The room the passengers take; the hold has CARGO_CAPACITY.
-    virtual i32 GetLoad() { return 0; }
-    // Takes the rider aboard: 0 when it does not.
-    virtual i32 TakeRider(i32 rider) {
-        (void)rider;
-        return 0;
-    }
-    virtual void StopTask() = 0;
-    virtual i32 SL(SaveLoadManager* s) = 0;
-    virtual i32 RelinkTask() = 0;
 };
 
 // The long-running jobs behind building, research, upgrades, cloning,
