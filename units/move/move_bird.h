@@ -43,7 +43,8 @@ struct FlightPlanEntry {
 
 class MoveBird : public Movement {
   public:
-    MoveBird() = default;
+    // A flyer starts at throttle 1: one curve step a tick.
+    MoveBird() { speed = 1.0f; }
     ~MoveBird() override = default;
 
     i32 DoSL(SaveLoadManager* s) override;
