@@ -269,7 +269,7 @@ TEST_F(UnitSaveOwned, EachFailureStopsOrFailsAsItsObjectSays) {
     const Case cases[] = {
         {T_SHADOW, 2718238, 2718238},
         {T_SELECTOR, -6919062, 455048234},
-        {T_MOVER, 189123, 89123},
+        {T_MOVER, 0, 89123},
         {T_WEAPONS, 0, 9323272},
         {T_PRODUCER, 0, 1891213},
         {T_IDLE, 1830213, 1830213},

@@ -99,7 +99,11 @@ void MoveBird::Step_Curve(float* bankTarget) {
 }
 
 void MoveBird::Motion_Pattern(float* dx, float* dy, float* dz, float* pitch, float* bank) {
-    const i32 n = segmentLength - stepsLeft;
+    // The progress; a damaged loaded length stays far from the i32 limits.
+    const i64 progress = static_cast<i64>(segmentLength) - stepsLeft;
+    const i32 n = static_cast<i32>(progress < -(1 << 30)  ? -(1 << 30)
+                                   : progress > (1 << 30) ? (1 << 30)
+                                                          : progress);
     switch (pattern) {
         case 1:
         case 6: {

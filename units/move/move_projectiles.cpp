@@ -104,9 +104,10 @@ i32 MoveFreeSine::Step() {
     z += (goalZ - z) / n;
     const i32 e = Trunc_I32(accumulator + degreesPerStep);
     accumulator = e;
-    const float w = 2.0f * std::sin(8 * e * DEGREE + 4.0f * seed) +
-                    3.0f * std::sin(e * DEGREE + 0.5f * seed) +
-                    4.0f * std::sin(4 * e * DEGREE + seed);
+    const float deg = static_cast<float>(e) * DEGREE;
+    const float w = 2.0f * std::sin(8.0f * deg + 4.0f * seed) +
+                    3.0f * std::sin(deg + 0.5f * seed) +
+                    4.0f * std::sin(4.0f * deg + seed);
     // The wobble stays in the exact position and fades as the later steps
     // pull toward the goal.
     y += static_cast<float>(Round_I32(w));

@@ -59,7 +59,9 @@ i32 SL_Object(SaveLoadManager* s, T*& object, const OwnedFailure& f, i32 id, Mak
 const OwnedFailure SHADOW{2718238, "Unit::DoSL ERROR4[%d]", 2718238, "Unit::DoSL ERROR4[%d]"};
 const OwnedFailure SELECTOR{455048234, "Unit::DoSL ERROR28[%d]", -6919062,
                             "Unit::DoSL ERROR27[%d]"};
-const OwnedFailure MOVER{89123, "Unit::DoSL ERROR5[%d]", 189123, "Unit::DoSL ERROR6[%d]"};
+// A controller reports its own broken stream; one that only found damaged
+// values in a whole block fails the unit's load.
+const OwnedFailure MOVER{89123, "Unit::DoSL ERROR5[%d]", 0, nullptr};
 const OwnedFailure WEAPONS{0, nullptr, 0, nullptr};
 const OwnedFailure PRODUCER{1891213, "Unit::DoSL ERROR7[%d]", 0, nullptr};
 const OwnedFailure IDLE{1830213, "Unit::DoSL ERROR9[%d]", 1830213, "Unit::DoSL ERROR10[%d]"};
