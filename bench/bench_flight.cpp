@@ -14,6 +14,7 @@
 #include "core/sched/job_registry.h"
 #include "core/sched/scheduler.h"
 #include "core/shell/game_random.h"
+#include "core/shell/shell_globals.h"
 #include "engine/memory/heap.h"
 #include "units/move/movement.h"
 #include "units/unit/unit.h"
