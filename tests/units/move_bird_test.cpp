@@ -6,6 +6,7 @@
 
 #include "tests/units/flight_fixture.h"
 #include "units/move/bezier_curve.h"
+#include "units/unit/unit_next_cut.h"
 
 using namespace flight_test;
 
@@ -281,6 +282,23 @@ TEST_F(MoveBirdSave, ALoadOfADamagedPlanOrCurveFailsWithoutAFatalReport) {
     EXPECT_EQ(Load(cut, saved.substr(0, saved.size() - 1)), -4382392);
     delete cut;
     f->Mover()->Stop();
+}
+
+}  // namespace
+
+namespace {
+
+// A resting mothership held by its flying controller skips the idle motion
+// of the animation pass (which, with no idle object, is a fatal report).
+TEST_F(MoveBirdTest, AHeldMothershipRestsThroughTheAnimationPass) {
+    constexpr i32 MOTHERSHIP = 1104;
+    Define_Flyer(MOTHERSHIP, 60, 5, 20, 80, 30, 10);
+    auto* ship = new Flyer(MOTHERSHIP, 300, 300);
+    ship->Use_Mover(Create_Movement(3));
+    ship->Mover()->SetHoldAtEnd();
+    EXPECT_EQ(world_test::Fatal_Of([&] { Unit_Set_Next_Cut(ship); }).code, 0);
+    ship->Mover()->ClearHoldAtEnd();
+    EXPECT_EQ(world_test::Fatal_Of([&] { Unit_Set_Next_Cut(ship); }).code, 81293133);
 }
 
 }  // namespace

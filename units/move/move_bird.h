@@ -53,6 +53,7 @@ class MoveBird : public Movement {
     i32 SL(SaveLoadManager* s) override;
     void SetHoldAtEnd() override { holdAtEnd = 1; }
     void ClearHoldAtEnd() override { holdAtEnd = 0; }
+    i32 GetHoldAtEnd() override { return holdAtEnd; }
     i32 GetPlanned() override { return planned; }
     i32 GetDockMode() override { return dockMode; }
     void SetDockMode(i32 v) override { dockMode = static_cast<u8>(v); }
