@@ -302,3 +302,33 @@ TEST_F(MoveBirdTest, AHeldMothershipRestsThroughTheAnimationPass) {
 }
 
 }  // namespace
+
+namespace {
+
+// A range of -1 only turns the flyer to face the point: 40 steps for each
+// whole radian of the turn, none under one radian, 0.025 radians a step.
+TEST_F(MoveBirdTest, ATurnInPlaceTakesFortyStepsAWholeRadian) {
+    Define_Flyer(FLYER_KIND, 60, 0, 20, 80, 30, 10);
+    const struct {
+        float angle;
+        i32 steps;
+    } cases[] = {{0.5f, 0}, {-0.9f, 0}, {1.5f, 40}, {-2.5f, 80}, {3.0f, 120}};
+    for (const auto& c : cases) {
+        Flyer* f = New_Flyer(400, 400);
+        ASSERT_EQ(Move(f, 400 + Round_I32(200 * std::cos(c.angle)),
+                       400 + Round_I32(200 * std::sin(c.angle)), -1),
+                  1);
+        Tick();
+        Tick();
+        OpenBird* b = Bird(f);
+        EXPECT_EQ(b->GetSegmentKind(), FLIGHT_SEGMENT_MANOEUVRE) << c.angle;
+        EXPECT_EQ(b->GetSegmentLength(), c.steps) << c.angle;
+        EXPECT_NE(Fly(f, 400), -1);
+        const float turned = Wrap_Signed(f->GetHeading() - EAST);
+        EXPECT_NEAR(turned, c.angle > 0 ? c.steps * 0.025f : -c.steps * 0.025f, 1e-3f) << c.angle;
+        if (c.steps) EXPECT_EQ(f->Z(), 120);  // flown at flight height
+        delete f;
+    }
+}
+
+}  // namespace
