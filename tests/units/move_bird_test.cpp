@@ -332,3 +332,45 @@ TEST_F(MoveBirdTest, ATurnInPlaceTakesFortyStepsAWholeRadian) {
 }
 
 }  // namespace
+
+namespace {
+
+// The escort's return flight: to the point, a vertical loop (firing along
+// the heading only while the loop is below 0.3 pi), 200 pixels ahead, and
+// back. The loop ends where it began.
+TEST_F(MoveBirdTest, AnEscortReturnFlightLoopsAndComesBack) {
+    constexpr i32 ESCORT = 1105;
+    Define_Flyer(ESCORT, 60, 5, 20, 80, 30, 10);
+    auto* f = new Flyer(ESCORT, 300, 400);
+    f->Use_Mover(new OpenBird);
+    ASSERT_EQ(Move(f, 450, 400), 1);
+    OpenBird* b = Bird(f);
+    b->SetEscortMode(1);
+    Tick();
+    Tick();
+    ASSERT_EQ(b->GetPlanCount(), 4);
+    EXPECT_EQ(b->GetOneWayFlag(), 0);
+    i16 before[2] = {f->X(), f->Y()};
+    while (b->GetPattern() != 4 && f->Mover()->GetTask()) {
+        before[0] = f->X();
+        before[1] = f->Y();
+        Tick();
+    }
+    ASSERT_EQ(b->GetPattern(), 4);
+    EXPECT_EQ(b->GetSegmentLength(), 600);
+    EXPECT_EQ(b->GetOneWayFlag(), 1);
+    EXPECT_EQ(b->GetInManoeuvre(), 1);
+    bool cleared = false;
+    while (f->Mover()->GetStepsLeft() > 0) {
+        Tick();
+        cleared = cleared || b->GetOneWayFlag() == 0;
+    }
+    EXPECT_TRUE(cleared);
+    EXPECT_EQ(f->X(), before[0]);
+    EXPECT_EQ(f->Y(), before[1]);
+    EXPECT_EQ(f->Z(), 120);
+    EXPECT_NE(Fly(f, 5000), -1);
+    EXPECT_LT(f->Distance_To(300, 400), 2.0f);
+}
+
+}  // namespace
