@@ -50,10 +50,12 @@ BezierPoint Along(const BezierPoint& p, float angle, float length) {
     return {p.x + length * std::cos(angle), p.y + length * std::sin(angle), p.z};
 }
 
-// steps x 5 for a curve length, saturated: a zero step length gives none.
+// steps x 5 for a curve length, saturated: a zero step length (or a
+// negative turn radius of a damaged save) gives none.
 i32 Leg_Steps(float length, float stepLength) {
     if (!(stepLength > 0.0f) || !std::isfinite(stepLength)) return 0;
     const i32 steps = Round_I32(length / stepLength);
+    if (steps <= 0) return 0;
     return steps > MAX_STEPS / 5 ? MAX_STEPS : steps * 5;
 }
 }  // namespace
