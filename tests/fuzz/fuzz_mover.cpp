@@ -1,8 +1,10 @@
-// Loads arbitrary bytes as a ground controller's saved block, turns its
-// task position back into a task, then walks it a few steps on an open
-// path grid. Each input loads, or stops with the controller's fatal report,
-// which the harness turns into a rejection; a loaded one must walk without
-// reading outside its route or segment.
+// Loads arbitrary bytes as a movement controller's saved block (the first
+// byte picks the movement kind: the ground, flying or a projectile path),
+// turns its task position back into a task, then runs it a few steps on an
+// open path grid and saves it again. Each input loads, fails the load, or
+// stops with the controller's fatal report, which the harness turns into a
+// rejection; a loaded one must run without reading outside its route,
+// segment or flight plan.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -18,6 +20,7 @@
 #include "tests/fuzz/fuzz_fatal.h"
 #include "tests/fuzz/fuzz_save_block.h"
 #include "units/move/move_land.h"
+#include "units/move/movement.h"
 #include "units/unit/unit.h"
 #include "world/path/path_map.h"
 #include "world/path/path_tracer.h"
@@ -35,6 +38,13 @@ class FuzzDef : public ObjectDef {
     i32 GetMovementKind() const override { return 2; }
     i32 GetSpeed() const override { return 60; }
     i32 GetParamA() const override { return 16; }
+    // Handling of a flyer: acceleration, cruise throttle, turn radius, bank
+    // and a style that banks, lands and bobs.
+    i32 GetParamB() const override { return 3; }
+    i32 GetParamC() const override { return 20; }
+    i32 GetParamD() const override { return 80; }
+    i32 GetParamE() const override { return 30; }
+    i32 GetParamF() const override { return 131; }
 };
 FuzzDef g_def;
 
@@ -70,16 +80,28 @@ bool Setup() {
     g_owner = new Owner;
     return true;
 }
+
+// The kinds a first byte picks, in its value modulo their count.
+constexpr i32 KINDS[] = {2, 3, 5, 6, 7, 8};
+
+void Save_Again(Movement* m) {
+    SaveLoadManager out;
+    if (out.Open4Save("AGAIN") != 1 || !out.BeginBlock(1000)) std::abort();
+    m->SL(&out);
+    out.EndBlock();
+    out.Close();
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static bool ready = Setup();
     if (!ready) std::abort();
+    if (size < 1) return 0;
     fuzz::InDir in(g_dir);
     SaveLoadManager s;
-    fuzz::Open_As_Block(&s, "MOVER", 1000, data, size);
+    fuzz::Open_As_Block(&s, "MOVER", 1000, data + 1, size - 1);
     g_owner->Reset();
-    auto* m = new MoveLand;
+    Movement* m = Create_Movement(KINDS[data[0] % (sizeof KINDS / sizeof KINDS[0])]);
     m->SetOwner(g_owner);
     try {
         if (m->SL(&s)) {
@@ -88,6 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 ++GameTick;
                 m->Step();
             }
+            Save_Again(m);
         }
     } catch (const fuzz::Rejected&) {
     }

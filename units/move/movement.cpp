@@ -8,7 +8,9 @@
 #include "core/sched/scheduler.h"
 #include "core/shell/shell_globals.h"
 #include "engine/base/game_services.h"
+#include "units/move/move_bird.h"
 #include "units/move/move_land.h"
+#include "units/move/move_projectiles.h"
 
 namespace {
 constexpr float STEPS_PER_SECOND_INV = 1.0f / 30.0f;
@@ -195,15 +197,17 @@ Movement* Create_Movement(i32 kind) {
             return new (std::nothrow) Movement;
         case 2:
             return new (std::nothrow) MoveLand;
-        // Flight and the projectile paths walk the straight line until their
-        // own controllers exist.
         case 3:
         case 4:
+            return new (std::nothrow) MoveBird;
         case 5:
+            return new (std::nothrow) MoveParabola;
         case 6:
+            return new (std::nothrow) MoveFreeSine;
         case 7:
+            return new (std::nothrow) MoveHoming;
         case 8:
-            return new (std::nothrow) Movement;
+            return new (std::nothrow) MoveChase;
         case MOVEMENT_KIND_NONE:
             return nullptr;
         default:

@@ -47,6 +47,7 @@ class Movement {
     virtual void Stop();
     virtual void SetHoldAtEnd() {}
     virtual void ClearHoldAtEnd() {}
+    virtual i32 GetHoldAtEnd() { return 0; }
     virtual i32 GetPlanned() { return 0; }
     virtual K2Object* GetTargetObject() { return target; }
     virtual i32 GetTargetNoBlock() { return 0; }

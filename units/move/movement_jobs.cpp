@@ -7,6 +7,7 @@
 #include "core/sched/scheduler.h"
 #include "units/move/movement.h"
 #include "units/unit/unit_hooks.h"
+#include "units/weapon/weapon_hooks.h"
 
 namespace {
 constexpr u32 REF_DEAD_OWNER = 99990206;
@@ -16,6 +17,12 @@ constexpr u32 REF_APPROACH_END_OWNER = 99990209;
 
 K2Object* Owner_Of(void* component) {
     return static_cast<Movement*>(component)->GetOwner();
+}
+
+// The flight state weapons read: the flying controller's one-way flag.
+i32 Flight_State(K2Object* owner) {
+    auto* m = static_cast<Movement*>(owner->GetMover());
+    return m ? m->GetOneWayFlag() : 0;
 }
 }  // namespace
 
@@ -73,4 +80,5 @@ i32 Register_Movement_Jobs() {
 void Install_Movement() {
     Register_Movement_Jobs();
     Unit_Hooks.createMovement = Create_Movement;
+    Weapon_Hooks.flightState = Flight_State;
 }

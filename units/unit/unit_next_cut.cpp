@@ -6,6 +6,7 @@
 #include "core/object/k2object.h"
 #include "core/shell/shell_globals.h"
 #include "engine/base/game_services.h"
+#include "units/move/movement.h"
 #include "units/unit/unit.h"
 #include "units/weapon/weapon.h"
 
@@ -13,6 +14,8 @@ namespace {
 
 constexpr i32 POSSESSING = 0x80;  // status mask 2
 constexpr i32 TURRET_HEAD_KIND = 1129;
+// The mothership: it rests still while its flying controller holds it.
+constexpr i32 HELD_FLYER_KIND = 1104;
 constexpr float PI = 3.14159265358979f;
 constexpr float TURN_UNIT = 0.012271846302734375f;  // pi / 256
 constexpr float ATTACK_LEVELLING = 0.9f;
@@ -137,8 +140,6 @@ IdleTask* Idle_Object_Of(K2Object* unit) {
 
 }  // namespace
 
-// The flying mover's hold (kind 1104 resting on it) comes with that mover;
-// until then no flyer is held.
 void Unit_Set_Next_Cut(K2Object* unit) {
     if (unit->TestEffect(0, POSSESSING)) return;
     unit->StepAnimation();
@@ -147,6 +148,10 @@ void Unit_Set_Next_Cut(K2Object* unit) {
         return;
     }
     if (unit->GetLayer() == 0) return;
+    if (unit->ID() == HELD_FLYER_KIND) {
+        auto* mover = static_cast<Movement*>(unit->GetMover());
+        if (mover && mover->GetHoldAtEnd()) return;
+    }
     if (unit->IsAttacking()) {
         unit->SetPitch(unit->GetPitch() * ATTACK_LEVELLING);
         unit->SetRoll(unit->GetRoll() * ATTACK_LEVELLING);
