@@ -69,7 +69,7 @@ const float ODD_FLOATS[] = {std::numeric_limits<float>::quiet_NaN(),
                             -1e30f,
                             70000.0f};
 
-i32 Float_Bits(float f) {
+i32 Param_Bits(float f) {
     i32 bits;
     std::memcpy(&bits, &f, sizeof bits);
     return bits;
@@ -138,8 +138,8 @@ Cmd Any_Special_Order(SpecialOrdersLcg& r, const Cast& cast, u32 tick) {
     c.param3 = Any_Parameter(r, cast);
     if (c.code == 10000) {
         const i32 n = static_cast<i32>(std::size(ODD_FLOATS));
-        c.param1 = r.Next(4) ? Float_Bits(ODD_FLOATS[r.Next(n)]) : static_cast<i32>(r.Bits());
-        c.param2 = r.Next(4) ? Float_Bits(ODD_FLOATS[r.Next(n)]) : static_cast<i32>(r.Bits());
+        c.param1 = r.Next(4) ? Param_Bits(ODD_FLOATS[r.Next(n)]) : static_cast<i32>(r.Bits());
+        c.param2 = r.Next(4) ? Param_Bits(ODD_FLOATS[r.Next(n)]) : static_cast<i32>(r.Bits());
     }
     c.x = static_cast<i16>(r.Next(1800) - 120);
     c.y = static_cast<i16>(r.Next(1800) - 120);

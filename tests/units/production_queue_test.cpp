@@ -19,7 +19,7 @@ namespace {
 
 constexpr i32 BARRACKS_KIND = 1542;
 constexpr i32 TRAINEE = 1076;
-constexpr i32 FLYER = 1110;
+constexpr i32 QUEUE_FLYER = 1110;
 constexpr i32 HERO_KIND = 1003;
 constexpr u32 PRODUCER_BLOCK = 1000;
 
@@ -32,7 +32,7 @@ class ProductionQueue : public EconomyEnv {
         Unit_Hooks.showMessageToPlayer = [](i32, i32 m) { Messages.push_back(m); };
         World_Hooks.LocalTeam = [] { return 1; };
         Define_Row(TRAINEE, {.buildTime = 5, .hp = 60, .ki = 30, .ore = 20, .food = 1});
-        Define_Row(FLYER, {.buildTime = 5, .hp = 60, .ki = 30, .movement = 4});
+        Define_Row(QUEUE_FLYER, {.buildTime = 5, .hp = 60, .ki = 30, .movement = 4});
         Define_Row(HERO_KIND, {.buildTime = 5, .hp = 60, .ki = 30});
         barracks = Make(BARRACKS_KIND, {.hp = 800});
         barracks->AddRef(0, 0);
@@ -134,17 +134,17 @@ TEST_F(ProductionQueue, ItemsAreDoneInTheRunTheirBuildTimeGives) {
 TEST_F(ProductionQueue, CancellingTheItemInWorkRefundsItWholeAndTheNextStartsAfresh) {
     ASSERT_EQ(queue->Make(TRAINEE), 1);
     ASSERT_EQ(queue->Make(TRAINEE), 1);
-    ASSERT_EQ(queue->Make(FLYER), 1);
+    ASSERT_EQ(queue->Make(QUEUE_FLYER), 1);
     const auto paid = Purse;
     Run_Ticks(51);
     EXPECT_EQ(queue->remaining, 150 - 60);
     // The last entry of the kind goes: the one in work stays first.
     ASSERT_EQ(queue->CancelProduce(TRAINEE), 1);
-    EXPECT_EQ(queue->queue[1], FLYER);
+    EXPECT_EQ(queue->queue[1], QUEUE_FLYER);
     EXPECT_EQ(Purse[0], paid[0] + 30);
     ASSERT_EQ(queue->CancelProduce(TRAINEE), 1);
     EXPECT_EQ(Purse, (std::array<i32, 3>{paid[0] + 60, paid[1] + 40, paid[2] + 2}));
-    EXPECT_EQ(queue->CurrentItem(), FLYER);
+    EXPECT_EQ(queue->CurrentItem(), QUEUE_FLYER);
     Run_Ticks(10);
     EXPECT_EQ(queue->remaining, 150 - 10) << "from zero";
     EXPECT_EQ(queue->CancelProduce(TRAINEE), 0);
@@ -152,14 +152,14 @@ TEST_F(ProductionQueue, CancellingTheItemInWorkRefundsItWholeAndTheNextStartsAfr
 
 TEST_F(ProductionQueue, AFlyerAppears120HigherThanAGroundUnit) {
     ASSERT_EQ(queue->Make(TRAINEE), 1);
-    ASSERT_EQ(queue->Make(FLYER), 1);
+    ASSERT_EQ(queue->Make(QUEUE_FLYER), 1);
     Run_Ticks(400);
     K2Object* walker = nullptr;
     K2Object* flyer = nullptr;
     for (i32 i = 0; i < _gMaxInstances; ++i) {
         K2Object* o = InstTbl[i];
         if (o && o->ID() == TRAINEE) walker = o;
-        if (o && o->ID() == FLYER) flyer = o;
+        if (o && o->ID() == QUEUE_FLYER) flyer = o;
     }
     ASSERT_NE(walker, nullptr);
     ASSERT_NE(flyer, nullptr);
@@ -251,13 +251,13 @@ TEST_F(ProductionQueue, AHeroTheTeamHasOrMakesIsRefusedWith28016) {
 
 TEST_F(ProductionQueue, TheSavedBlockIs85BytesInItsOrderAndComesBack) {
     ASSERT_EQ(queue->Make(TRAINEE), 1);
-    ASSERT_EQ(queue->Make(FLYER), 1);
+    ASSERT_EQ(queue->Make(QUEUE_FLYER), 1);
     Run_Ticks(21);
     const std::string block = Save_Block();
     ASSERT_EQ(block.size(), 85u);
     ProducerSaveRecord r;
     r.queue[0] = TRAINEE;
-    r.queue[1] = FLYER;
+    r.queue[1] = QUEUE_FLYER;
     r.count = 2;
     r.remaining = 150 - 30;
     r.total = 150;

@@ -13,7 +13,7 @@ namespace {
 constexpr u32 UNDER_CONSTRUCTION = 0x1000;
 constexpr u32 CHANGING = 0x800;
 constexpr u32 SHOWS_WEAPON = 0x100000;
-constexpr i32 HERO_KIND = 1003;
+constexpr i32 DRAW_HERO_KIND = 1003;
 
 // A weapon carried in hand: its own shape and charge flags.
 class HeldWeapon : public unit_test::Thing {
@@ -183,7 +183,7 @@ TEST_F(UnitDraw, HeroShowsItsLevelLookOnItselfAndItsWeapon) {
         RecShape s("unit");
         RecShape held("weapon");
         held.variantCount = 1;
-        DrawUnit* u = Make(HERO_KIND, LOCAL_TEAM, &s);
+        DrawUnit* u = Make(DRAW_HERO_KIND, LOCAL_TEAM, &s);
         u->level = static_cast<u8>(c.level);
         Arm(u, 2, &held);
         Calls.clear();

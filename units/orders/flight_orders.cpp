@@ -9,6 +9,7 @@
 #include "units/unit/unit_consts.h"
 #include "units/unit/unit_hooks.h"
 #include "units/unit/unit_place_hooks.h"
+#include "world/map/map.h"
 #include "world/place/placement.h"
 
 namespace {
@@ -112,9 +113,12 @@ i32 Unit::CmdLand() {
         End_Order_Now();
         return 1;
     }
-    if (shadow) shadow->SetPosition(Pack_XY(x, y), z);
+    // A flyer keeps its cruising height to the end of its journey: the unit
+    // is set down on the ground under it.
+    const i16 ground = static_cast<i16>(CurrentMap ? CurrentMap->GetGroundHeight(x, y) : z);
+    if (shadow) shadow->SetPosition(Pack_XY(x, y), ground);
     ClearEffect(0, Flying_Bit());
-    SetPosition(Pack_XY(x, y), z);
+    SetPosition(Pack_XY(x, y), ground);
     SetPitch(0.0f);
     SetRoll(0.0f);
     mover->Stop();

@@ -160,7 +160,7 @@ i32 Unit::ProcessSelfDestruct(Task* task) {
         return 0;
     }
     const i32 weaponId = task->word0;
-    if (weaponId >= 0 && weaponId <= 0xFFFF && Load_Definition(static_cast<u16>(weaponId))) {
+    if (weaponId >= 0 && Find_Definition(weaponId)) {
         Cmd c{};
         c.code = ORDER_WHERE_ATTACK;
         c.team = u->team;
