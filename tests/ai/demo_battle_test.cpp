@@ -117,14 +117,14 @@ TEST_F(DemoBattle, TheDemoMapsUnitsArePlacedForItsTeams) {
         EXPECT_EQ(p[2], Map_GroundHeight(p[0], p[1]) + 120);
     }
     const auto& tribes = Demo_Tribes();
-    // Each team's camp, and its fighting group of three fighters of tribe 1,
+    // Each team's camp with its three workers, and its fighting group of three fighters of tribe 1,
     // three of tribe 2 and two of tribe 3.
-    const std::map<std::pair<i32, i32>, i32> want = {{{0, tribes[0].worker}, 1},
+    const std::map<std::pair<i32, i32>, i32> want = {{{0, tribes[0].worker}, 3},
                                                      {{0, tribes[0].fighter}, 1 + 3},
                                                      {{0, tribes[1].fighter}, 3},
                                                      {{0, tribes[2].fighter}, 2},
                                                      {{0, tribes[0].commandCentre}, 1},
-                                                     {{1, tribes[1].worker}, 1},
+                                                     {{1, tribes[1].worker}, 3},
                                                      {{1, tribes[0].fighter}, 3},
                                                      {{1, tribes[1].fighter}, 1 + 3},
                                                      {{1, tribes[2].fighter}, 2},
@@ -137,7 +137,7 @@ TEST_F(DemoBattle, TheDemoMapsUnitsArePlacedForItsTeams) {
                                                      {{2, DEMO_ORE_SITE}, 2},
                                                      {{2, DEMO_VILLAGE}, 2}};
     EXPECT_EQ(counts, want);
-    EXPECT_EQ(Team_At(0)->count, 3 + DEMO_GROUP_SIZE);
+    EXPECT_EQ(Team_At(0)->count, 5 + DEMO_GROUP_SIZE);
     EXPECT_EQ(Team_At(2)->count, 16);
 
     // Each start has its own sites and village within reach, and its

@@ -1,15 +1,18 @@
 // Construction, production, research, upgrade and change-of-kind orders in
-// the demo battle: the scripted production of each camp's command centre,
+// the demo battle: the scripted production of each camp's command centre and
+// a housing it sells half built,
 // across a save and load in the middle of it, and orders of any kind id,
 // from any unit or none, sent through the players' command path, which
 // stop nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "ai/team/team.h"
 #include "core/instance/instance_table.h"
 #include "core/object/k2object.h"
 #include "core/shell/fatal_error.h"
@@ -185,6 +188,15 @@ KindCount Structures_Of(i32 team, i32 kind) {
 
 // Both camps' producers stand by then.
 constexpr u32 DEMO_CONSTRUCTION_END = 1400;
+// The test's own housing of each camp: once the producer stands (a centre
+// builds one structure at a time) the centre places it beside the camp,
+// clear of the housing its worker builds, and sells it half built.
+constexpr i32 CENTRE_PLACES = 9000;
+constexpr i32 SELL = 5018;
+constexpr u32 CENTRE_HOUSING_TICK = 820;
+constexpr u32 HOUSING_SALE_TICK = CENTRE_HOUSING_TICK + 296;
+constexpr i16 CENTRE_HOUSING_SPOTS[2][2] = {{256, 64}, {1024, 640}};
+constexpr i32 CENTRE_HOUSING_FUNDS = 1000;
 
 std::string Construction_Report() {
     std::string s;
@@ -199,11 +211,42 @@ std::string Construction_Report() {
     return s;
 }
 
+// The demo script with each centre placing the test's housing.
+std::vector<Cmd> Orders_With_Centre_Housings() {
+    std::vector<Cmd> orders = Demo_Orders();
+    const i32 centres[2] = {DEMO_WEST_CENTRE_INDEX, DEMO_EAST_CENTRE_INDEX};
+    for (i32 k = 0; k < 2; ++k) {
+        Cmd c{};
+        c.delivery = CMD_REPLACE;
+        c.executeTick = static_cast<i32>(CENTRE_HOUSING_TICK) + k;
+        c.code = CENTRE_PLACES;
+        c.unit = centres[k];
+        c.param1 = Demo_Tribes()[static_cast<std::size_t>(k)].housing;
+        c.x = CENTRE_HOUSING_SPOTS[k][0];
+        c.y = CENTRE_HOUSING_SPOTS[k][1];
+        orders.push_back(c);
+    }
+    std::stable_sort(orders.begin(), orders.end(),
+                     [](const Cmd& a, const Cmd& b) { return a.executeTick < b.executeTick; });
+    return orders;
+}
+
+// The team's rising housing's index, or -1.
+i32 Rising_Housing(i32 team) {
+    for (i32 i = 0; i < _gMaxInstances; ++i) {
+        K2Object* o = InstTbl[i];
+        if (o && o->IsUnit() && o->GetTeam() == team && o->GetLifeState() == 0 &&
+            o->ID() == Demo_Tribes()[static_cast<std::size_t>(team)].housing && !o->IsBuilt())
+            return i;
+    }
+    return -1;
+}
+
 // The battle's numbers at four moments, all on one line: at the start, as
-// the producers rise, whether each sale names its camp's rising housing,
-// and at the end.
+// the producers rise, whether each camp has the centre's housing rising
+// alone when it is sold, and at the end.
 std::vector<int> Construction_Run(const std::string& data, u32 seed) {
-    const std::vector<Cmd> orders = Demo_Orders();
+    const std::vector<Cmd> orders = Orders_With_Centre_Housings();
     const ChildResult result = Run_In_Child([&] {
         Sim_Battle battle;
         SimOptions options = Demo_Battle_Options(data);
@@ -213,11 +256,25 @@ std::vector<int> Construction_Run(const std::string& data, u32 seed) {
         std::printf("%s", Construction_Report().c_str());
         while (GameTick < DEMO_PLACE_TICK + 20) battle.Tick(orders, &next);
         std::printf("%s", Construction_Report().c_str());
-        while (GameTick < DEMO_SALE_TICK) battle.Tick(orders, &next);
+        // The camps' ore goes into their workers' housings: the test pays
+        // for its own.
+        while (GameTick < CENTRE_HOUSING_TICK - 1) battle.Tick(orders, &next);
         for (i32 k = 0; k < 2; ++k) {
-            K2Object* h = InstTbl[DEMO_HOUSING_INDEXES[k]];
-            const bool housing = h && h->ID() == Demo_Tribes()[static_cast<std::size_t>(k)].housing;
-            std::printf(" %d", housing && h->GetTeam() == k && !h->IsBuilt());
+            Team_At(k)->AddOre(CENTRE_HOUSING_FUNDS);
+            Team_At(k)->AddKi(CENTRE_HOUSING_FUNDS);
+        }
+        while (GameTick < HOUSING_SALE_TICK) battle.Tick(orders, &next);
+        for (i32 k = 0; k < 2; ++k) {
+            const i32 h = Rising_Housing(k);
+            const KindCount housing =
+                Structures_Of(k, Demo_Tribes()[static_cast<std::size_t>(k)].housing);
+            std::printf(" %d", h >= 0 && housing.built == 1 && housing.rising == 1);
+            Cmd sale{};
+            sale.delivery = CMD_REPLACE;
+            sale.executeTick = static_cast<i32>(GameTick) + 1;
+            sale.code = SELL;
+            sale.unit = h;
+            if (h >= 0) Queue_Team_Commands(&sale, 1);
         }
         while (GameTick < DEMO_CONSTRUCTION_END) battle.Tick(orders, &next);
         std::printf("%s\n", Construction_Report().c_str());
@@ -232,7 +289,7 @@ std::vector<int> Construction_Run(const std::string& data, u32 seed) {
 }
 
 // With the default seed and the one the builds' comparison runs with.
-TEST(DemoConstruction, EachCampEndsWithMoreUnitsAndABuiltFirstProducerAndSellsItsHousing) {
+TEST(DemoConstruction, EachCampEndsWithMoreUnitsABuiltProducerAndHousingAndSellsARisingOne) {
     TempDir dir;
     Copy_Demo_Installation(dir.file("demo"));
     for (u32 seed : {1u, 7u}) {
@@ -247,10 +304,11 @@ TEST(DemoConstruction, EachCampEndsWithMoreUnitsAndABuiltFirstProducerAndSellsIt
             EXPECT_EQ(start[1] + start[2] + start[3] + start[4], 0) << "nothing stands at first";
             EXPECT_EQ(placed[1], 0) << "the producer rises";
             EXPECT_EQ(placed[2], 1);
-            EXPECT_EQ(named, 1) << "the sale names the rising housing";
+            EXPECT_EQ(named, 1) << "the worker's housing stands, the centre's rises";
             EXPECT_GT(end[0], start[0]) << "more units";
             EXPECT_EQ(end[1], 1) << "a built first producer";
-            EXPECT_EQ(end[3] + end[4], 0) << "the housing is sold";
+            EXPECT_EQ(end[3], 1) << "the worker's housing stands";
+            EXPECT_EQ(end[4], 0) << "the centre's rising housing is sold";
         }
     }
 }

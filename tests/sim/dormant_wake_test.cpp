@@ -16,6 +16,7 @@
 #include "sim/sim_run.h"
 #include "sim/sim_state_hash.h"
 #include "tests/sim/demo_battle.h"
+#include "tests/sim/demo_units.h"
 #include "tests/support/child_process.h"
 #include "tests/support/demo_install.h"
 #include "tests/support/temp_dir.h"
@@ -27,8 +28,6 @@
 namespace {
 
 constexpr u32 WAKE_TICKS = 1200;
-// Placed after the two camps, their groups and the neutral worker.
-constexpr i32 SLEEPER = 23;
 constexpr i32 SECOND_PLAYERS_WORKER = 2;
 // The demo map's sleeper lies within the two fighting groups' sight; here it
 // lies in the north-east, out of every unit's sight.
@@ -56,7 +55,8 @@ std::string Run_Machine(const std::string& data, u32 localTeam) {
         options.localTeam = localTeam;
         Sim_Battle battle;
         if (!battle.Begin(options, stderr)) std::exit(2);
-        K2Object* sleeper = Index2Ptr(SLEEPER);
+        // The neutral team's fighter, the demo map's only sleeper.
+        K2Object* sleeper = Demo_Unit(Demo_Tribes()[2].fighter, DEMO_NEUTRAL_TEAM);
         if (!sleeper || !sleeper->IsDormant()) std::exit(3);
         const std::vector<Cmd> orders = Orders();
         std::size_t next = 0;

@@ -370,18 +370,26 @@ TEST_F(SaveRefusal, LightEntryHeldTwiceIsRefused) {
 // next recompute walks the construction list: the battle saved then loads
 // and runs, and the lists hold it no longer.
 i32 g_site = -1;
+// The team's structures under construction before the site: the script's
+// own housing rises too.
+i32 g_rising_before = 0;
+const K2Object* g_site_object = nullptr;
 
 int Start_And_Fell_A_Site() {
     if (GameTick == 50) {
         TeamRecord* t = Team_At(0);
         if (!t) return 4;
         t->AddResources(10000, 10000, 100);
+        g_rising_before = t->constructionCount;
         for (i32 y = 200; y < 1400 && g_site == -1; y += 100)
             for (i32 x = 200; x < 1400 && g_site == -1; x += 100)
                 if (Unit* s = CreateUnit(-1, DEMO_SDI, Pack_XY(x, y), 0, 0))
                     g_site = s->InstanceIndex();
         if (g_site == -1) return 5;
-        if (ConstructionList[0] != InstTbl[g_site] || t->constructionCount != 1) return 6;
+        g_site_object = InstTbl[g_site];
+        bool listed = false;
+        for (const K2Object* o : ConstructionList) listed = listed || o == g_site_object;
+        if (!listed || t->constructionCount != g_rising_before + 1) return 6;
     }
     if (GameTick == 60) {
         K2Object* s = InstTbl[g_site];
@@ -394,7 +402,9 @@ int Start_And_Fell_A_Site() {
 TEST_F(SaveRefusal, AStructureFallenUnderConstructionLeavesTheLists) {
     const auto listsEmpty = [] {
         TeamRecord* t = Team_At(0);
-        return ConstructionList[0] == nullptr && t && t->constructionCount == 0 ? 0 : 8;
+        bool listed = false;
+        for (const K2Object* o : ConstructionList) listed = listed || o == g_site_object;
+        return !listed && t && t->constructionCount == g_rising_before ? 0 : 8;
     };
     EXPECT_EQ(Outcome(100, listsEmpty, Start_And_Fell_A_Site), "ran");
 }

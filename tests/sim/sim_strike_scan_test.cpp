@@ -67,6 +67,7 @@ struct AtSave {
     i32 scans = 0;
     i32 strikes = 0;
     std::vector<i32> struck;
+    std::vector<i32> kinds;  // the struck units' kinds
     std::vector<std::string> creatures;
 };
 
@@ -91,13 +92,21 @@ TEST(SimStrikeScan, SavedWithStrikesAndTheScanRunningLoadsAndRunsOn) {
         return 0;
     };
     run.atSave = [] {
-        held = {Tasks_Of(JOB_TEAM_SCAN), Tasks_Of(JOB_DELAYED_STRIKE), Struck_Units(),
+        held = {Tasks_Of(JOB_TEAM_SCAN),
+                Tasks_Of(JOB_DELAYED_STRIKE),
+                Struck_Units(),
+                {},
                 Creature_Positions()};
+        for (i32 i : held.struck) held.kinds.push_back(InstTbl[i]->ID());
         return 0;
     };
     run.report = [] {
         i32 alive = 0;
-        for (i32 i : held.struck) alive += InstTbl[i] && InstTbl[i]->GetLifeState() == 0;
+        // A dead unit's index may have gone to a newer object since.
+        for (std::size_t k = 0; k < held.struck.size(); ++k) {
+            K2Object* o = InstTbl[held.struck[k]];
+            alive += o && o->IsUnit() && o->ID() == held.kinds[k] && o->GetLifeState() == 0;
+        }
         const std::vector<std::string> after = Creature_Positions();
         i32 moved = 0;
         for (std::size_t k = 0; k < held.creatures.size() && k < after.size(); ++k)

@@ -44,7 +44,7 @@ TEST(SpellCastersSave, TheDemoBattleSavedWithItsSpellsRunningGoesOnAsTheUnbroken
         const char* seed;
     };
     // A beam lives two ticks.
-    for (const Case& c : {Case{2864, {3051, 3209, 3515}, "demo_lightning.sav"},
+    for (const Case& c : {Case{2870, {3051, 3209}, "demo_lightning.sav"},
                           Case{2894, {3210, 3515}, "demo_spells.sav"}}) {
         SCOPED_TRACE(c.saveTick);
         save_run::SaveRun run;

@@ -19,9 +19,11 @@
 #include "core/tables/game_tables.h"
 #include "engine/base/game_services.h"
 #include "netgame/machine/machine_commands.h"
+#include "sim/sim_orders.h"
 #include "sim/sim_run.h"
 #include "tests/sim/demo_battle.h"
 #include "tests/sim/demo_camp_units.h"
+#include "tests/sim/demo_units.h"
 #include "tests/sim/save_run.h"
 #include "tests/support/child_process.h"
 #include "tests/support/demo_install.h"
@@ -31,6 +33,7 @@
 #include "tools/demo/demo_gather.h"
 #include "tools/demo/demo_orders.h"
 #include "tools/demo/demo_production.h"
+#include "tools/formats/sim_orders_writer.h"
 #include "units/unit/unit_factory.h"
 #include "units/weapon/create_bullet.h"
 #include "units/worker/resource_sites.h"
@@ -38,10 +41,19 @@
 
 namespace {
 
-// The demo battle's units these tests use.
-constexpr i32 WEST_KI_SITE = 26;
-constexpr i32 WEST_DEPOSIT = 27;
-constexpr i32 EAST_DEPOSIT = 30;
+constexpr i32 PLACE_HOUSING = 9000;
+
+// The demo battle's sites these tests use: each camp's, the west one's
+// first.
+i32 West_Ki_Site() {
+    return Demo_Unit_Index(DEMO_KI_SITE, DEMO_NEUTRAL_TEAM, 0);
+}
+i32 West_Deposit() {
+    return Demo_Unit_Index(DEMO_ORE_SITE, DEMO_NEUTRAL_TEAM, 0);
+}
+i32 East_Deposit() {
+    return Demo_Unit_Index(DEMO_ORE_SITE, DEMO_NEUTRAL_TEAM, 1);
+}
 
 // A check that failed, with its number as the child's status.
 [[noreturn]] void Fail(int check, const char* what) {
@@ -56,7 +68,7 @@ void Expect(bool ok, int check, const char* what) {
 
 template <class T>
 T* Instance_As(i32 index) {
-    T* o = dynamic_cast<T*>(InstTbl[index]);
+    T* o = index < 0 ? nullptr : dynamic_cast<T*>(InstTbl[index]);
     if (!o) Fail(99, "a demo unit is not where the test expects it");
     return o;
 }
@@ -108,7 +120,7 @@ class WorkerGather : public ::testing::Test {
 
 TEST_F(WorkerGather, KiSiteGivesWhatItHasAndDocksOneWorker) {
     Run([&](Sim_Battle&) {
-        auto* site = Instance_As<KiOre>(WEST_KI_SITE);
+        auto* site = Instance_As<KiOre>(West_Ki_Site());
         site->SetKiOreAmount(50);
         Expect(site->TakeResource2(100) == 50 && site->GetResource2() == 0, 1,
                "50 asked for 100 gives 50");
@@ -172,8 +184,8 @@ TEST_F(WorkerGather, CentreBooksThrownKiAndEndsItsEffect) {
 TEST_F(WorkerGather, RightClickOrdersByKind) {
     Run([&](Sim_Battle&) {
         auto* centre = Instance_As<CmdCenter>(DEMO_WEST_CENTRE_INDEX);
-        auto* ki = Instance_As<KiOre>(WEST_KI_SITE);
-        auto* deposit = Instance_As<KiOre>(WEST_DEPOSIT);
+        auto* ki = Instance_As<KiOre>(West_Ki_Site());
+        auto* deposit = Instance_As<KiOre>(West_Deposit());
         const i32 kinds[] = {SHAOLIN, MASON, GOBLIN, STANLEY};
         Worker* workers[4];
         for (i32 k = 0; k < 4; ++k) {
@@ -218,7 +230,7 @@ TEST_F(WorkerGather, OreOrderWithoutDropOffEndsAtOnce) {
     Run([&](Sim_Battle& battle) {
         Instance_As<CmdCenter>(DEMO_WEST_CENTRE_INDEX)->Destroy();
         auto* worker = Instance_As<Worker>(WEST_WORKER);
-        auto* deposit = Instance_As<KiOre>(WEST_DEPOSIT);
+        auto* deposit = Instance_As<KiOre>(West_Deposit());
         const i32 before = deposit->GetResource1();
         Cmd c = Order_For(worker, ORDER_MINE_ORE, deposit);
         worker->SetCmd(&c);
@@ -236,7 +248,7 @@ TEST_F(WorkerGather, OreOrderWithoutDropOffEndsAtOnce) {
 // other free site in reach, and goes to one once there is.
 TEST_F(WorkerGather, TakenKiSiteWaitsOrRetargets) {
     Run([&](Sim_Battle& battle) {
-        auto* site = Instance_As<KiOre>(WEST_KI_SITE);
+        auto* site = Instance_As<KiOre>(West_Ki_Site());
         auto* holder = Instance_As<Worker>(EAST_WORKER);
         Expect(site->CanDock(holder) == 1, 1, "the site is taken");
         auto* worker = Instance_As<Worker>(WEST_WORKER);
@@ -262,8 +274,8 @@ TEST_F(WorkerGather, TakenKiSiteWaitsOrRetargets) {
 TEST_F(WorkerGather, OreTripsUntilTheDepositRunsDry) {
     Run([&](Sim_Battle& battle) {
         auto* worker = Instance_As<Worker>(WEST_WORKER);
-        auto* deposit = Instance_As<KiOre>(WEST_DEPOSIT);
-        auto* other = Instance_As<KiOre>(EAST_DEPOSIT);
+        auto* deposit = Instance_As<KiOre>(West_Deposit());
+        auto* other = Instance_As<KiOre>(East_Deposit());
         TeamRecord* team = Team_At(0);
         const i32 load = Ore_Load();
         deposit->SetKiOreAmount(3 * load);
@@ -288,16 +300,14 @@ TEST_F(WorkerGather, OreTripsUntilTheDepositRunsDry) {
     });
 }
 
-// The camps with their production orders, once without and once with the
-// gathering orders: the workers the script names are the camps' own, and
-// with them each camp ends with more ki, ore and food.
+// The camps with their production orders and housings, once without and
+// once with the workers' gathering orders: the workers the script names are
+// the camps' own, and gathering each camp ends with more ki, ore and food.
 TEST_F(WorkerGather, DemoCampsGatherKiOreAndFood) {
     auto ends = [&](bool gather) {
         std::vector<Cmd> orders = Demo_Production_Orders();
-        if (gather) {
-            const std::vector<Cmd> gathering = Demo_Gather_Orders();
-            orders.insert(orders.end(), gathering.begin(), gathering.end());
-        }
+        for (const Cmd& c : Demo_Gather_Orders())
+            if (gather || c.code == PLACE_HOUSING) orders.push_back(c);
         std::stable_sort(orders.begin(), orders.end(),
                          [](const Cmd& a, const Cmd& b) { return a.executeTick < b.executeTick; });
         std::string out;
@@ -305,7 +315,7 @@ TEST_F(WorkerGather, DemoCampsGatherKiOreAndFood) {
             Sim_Battle battle;
             Begin_Demo_Battle(battle, dir.file("demo"));
             std::size_t next = 0;
-            while (GameTick < DEMO_SECOND_TRAINED_TICK - 10) battle.Tick(orders, &next);
+            while (GameTick < 10) battle.Tick(orders, &next);
             const int* workers[2] = {DEMO_WEST_WORKERS, DEMO_EAST_WORKERS};
             for (i32 t = 0; t < 2; ++t)
                 for (i32 k = 0; k < 3; ++k) {
@@ -332,6 +342,36 @@ TEST_F(WorkerGather, DemoCampsGatherKiOreAndFood) {
     for (int t = 0; t < 2; ++t)
         for (int k = 0; k < 3; ++k)
             EXPECT_GT(busy[3 * t + k], idle[3 * t + k]) << "team " << t << " resource " << k;
+}
+
+// The script's ki and ore orders alone, in an order file of the test's own:
+// each camp ends with more ki and more ore than it began with.
+TEST_F(WorkerGather, DemoGatherOrdersAloneRaiseEachCampsKiAndOre) {
+    std::vector<Cmd> gather;
+    for (const Cmd& c : Demo_Gather_Orders())
+        if (c.code == ORDER_DRAW_KI || c.code == ORDER_MINE_ORE) gather.push_back(c);
+    ASSERT_EQ(gather.size(), 4u) << "one ki and one ore worker a camp";
+    std::stable_sort(gather.begin(), gather.end(),
+                     [](const Cmd& a, const Cmd& b) { return a.executeTick < b.executeTick; });
+    dir.write("GATHER.ORD", Sim_Orders_File(gather).str());
+    Run([&](Sim_Battle& battle) {
+        std::vector<Cmd> orders;
+        std::string error;
+        if (!Load_Sim_Orders(dir.file("GATHER.ORD"), &orders, &error)) Fail(1, error.c_str());
+        i32 ki[2], ore[2];
+        for (i32 t = 0; t < 2; ++t) {
+            ki[t] = Team_At(t)->GetKi();
+            ore[t] = Team_At(t)->GetOre();
+        }
+        std::size_t next = 0;
+        while (GameTick < DEMO_ORDER_TICKS) battle.Tick(orders, &next);
+        for (i32 t = 0; t < 2; ++t) {
+            std::printf("team %d ki %d -> %d ore %d -> %d\n", t, ki[t], Team_At(t)->GetKi(), ore[t],
+                        Team_At(t)->GetOre());
+            Expect(Team_At(t)->GetKi() > ki[t], 2 + t, "more ki");
+            Expect(Team_At(t)->GetOre() > ore[t], 4 + t, "more ore");
+        }
+    });
 }
 
 // Saved while a worker stands docked and thrown ki flies, loaded and run on:

@@ -64,7 +64,7 @@ TEST(WreckSave, AKilledFlyerFallsOrBreaksInPlaceAndItsSavedWreckGoesOn) {
         i32 mirror;
     };
     // The kill ticks draw both mirrors from the game's generator.
-    for (const Case c : {Case{40, 0}, Case{50, 1}}) {
+    for (const Case c : {Case{50, 0}, Case{40, 1}}) {
         save_run::SaveRun run;
         run.saveTick = c.killTick + 8;
         run.endTick = c.killTick + 300;

@@ -9,6 +9,6 @@
 
 inline constexpr const char DEMO_FIGHT_ORDERS[] = "FIGHT.ORD";
 // Long enough for the fight to end.
-constexpr int DEMO_FIGHT_TICKS = 4000;
+constexpr int DEMO_FIGHT_TICKS = 5000;
 
 std::vector<Cmd> Demo_Fight_Orders();

@@ -1,5 +1,6 @@
 #include "tools/demo/demo_gather.h"
 
+#include "tools/demo/demo_defs.h"
 #include "tools/demo/demo_orders.h"
 #include "tools/demo/demo_production.h"
 
@@ -9,7 +10,9 @@ constexpr i32 GATHER_KI = 4001;
 constexpr i32 GATHER_ORE = 4002;
 constexpr i32 WORK_VILLAGE = 4003;
 constexpr i32 DELIVER = 4004;
+constexpr i32 PLACE_HOUSING = 9000;
 constexpr int ORE_TICK = 20;
+constexpr int KI_TICK = 25;
 constexpr int DELIVERY_PERIOD = 600;
 // A delivery waits for the spell at work to end (it is not interrupted);
 // the next spell starts once the delivery is done.
@@ -40,14 +43,22 @@ std::vector<Cmd> Demo_Gather_Orders() {
     for (int k = 0; k < 2; ++k) {
         const Camp& c = camps[k];
         orders.push_back(Gather_Order(ORE_TICK + k, c.workers[0], GATHER_ORE, c.ore));
-        orders.push_back(
-            Gather_Order(DEMO_FIRST_TRAINED_TICK + k, c.workers[1], WORK_VILLAGE, c.village));
-        orders.push_back(Gather_Order(DEMO_SECOND_TRAINED_TICK + k, c.workers[2], GATHER_KI, c.ki));
-        for (int tick = DEMO_FIRST_TRAINED_TICK + DELIVERY_PERIOD;
+        orders.push_back(Gather_Order(KI_TICK + k, c.workers[1], GATHER_KI, c.ki));
+        Cmd housing = Gather_Order(DEMO_HOUSING_TICK + k, c.workers[2], PLACE_HOUSING,
+                                   Demo_Tribes()[static_cast<std::size_t>(k)].housing);
+        housing.x = DEMO_HOUSING_SPOTS[k].x;
+        housing.y = DEMO_HOUSING_SPOTS[k].y;
+        orders.push_back(housing);
+        // Queued behind the build: a replacing order would cut it off.
+        Cmd village =
+            Gather_Order(DEMO_HOUSING_TICK + k + 1, c.workers[2], WORK_VILLAGE, c.village);
+        village.delivery = CMD_APPEND;
+        orders.push_back(village);
+        for (int tick = DEMO_HOUSING_BUILT_TICK + DELIVERY_PERIOD;
              tick + BACK_TO_WORK < DEMO_ORDER_TICKS; tick += DELIVERY_PERIOD) {
-            orders.push_back(Gather_Order(tick + k, c.workers[1], DELIVER, c.centre));
+            orders.push_back(Gather_Order(tick + k, c.workers[2], DELIVER, c.centre));
             orders.push_back(
-                Gather_Order(tick + k + BACK_TO_WORK, c.workers[1], WORK_VILLAGE, c.village));
+                Gather_Order(tick + k + BACK_TO_WORK, c.workers[2], WORK_VILLAGE, c.village));
         }
     }
     return orders;

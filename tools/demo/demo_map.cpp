@@ -31,6 +31,14 @@ constexpr int FILE_GAP = 48;
 constexpr int RANK_GAP = 64;  // keeps every fighter off a cell's top edge
 constexpr int GROUP_TRIBES[DEMO_GROUP_SIZE] = {0, 1, 2, 0, 1, 0, 1, 2};
 
+// Beside each camp's first worker, clear of its fighter and sites.
+struct MoreWorker {
+    std::int32_t team;
+    std::int16_t x, y;
+};
+constexpr MoreWorker DEMO_MORE_WORKERS[DEMO_LATE_WORKERS] = {
+    {0, 240, 224}, {0, 240, 320}, {1, 720, 560}, {1, 840, 560}};
+
 void Place_Groups(mapfile::MapFile& m) {
     const auto& tribes = Demo_Tribes();
     for (int team = 0; team < 2; ++team)
@@ -92,6 +100,10 @@ mapfile::MapFile Demo_Map_File() {
                {8, DEMO_ORE_SITE, 704, 704, 0},
                {8, DEMO_VILLAGE, 1088, 768, 0}};
     Place_Groups(m);
+    // Each camp's two more workers, placed last so the indexes of the units
+    // before them stay as they were.
+    for (const auto& w : DEMO_MORE_WORKERS)
+        m.units.push_back({w.team, tribes[static_cast<std::size_t>(w.team)].worker, w.x, w.y, 0});
     m.triggers.locations = {{1, "west camp", 64, 128, 320, 320},
                             {2, "east camp", 704, 480, 960, 704}};
     m.triggers.messages = std::vector<mapfile::Message>{

@@ -19,6 +19,9 @@ constexpr int DEMO_MAP_ROWS = 48;
 // placed after the map's other units, the first team's group first.
 constexpr int DEMO_GROUP_SIZE = 8;
 constexpr int DEMO_MAP_OTHER_UNITS = 16;
+// Each camp's two more workers, placed after the fighting groups, the west
+// camp's first.
+constexpr int DEMO_LATE_WORKERS = 4;
 
 mapfile::MapFile Demo_Map_File();
 std::string Demo_Map();

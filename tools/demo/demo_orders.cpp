@@ -14,11 +14,11 @@ constexpr int UNITS = 8;
 // The units ordered: the two camps' six units, then the neutral worker and
 // fighter, which are placed after the playing teams' units.
 constexpr int CAMP_UNITS = 6;
-constexpr int FIRST_NEUTRAL = CAMP_UNITS + 2 * DEMO_GROUP_SIZE;
+constexpr int FIRST_NEUTRAL = CAMP_UNITS + 2 * DEMO_GROUP_SIZE + DEMO_LATE_WORKERS;
 constexpr int Instance_Of(int unit) {
     return unit < CAMP_UNITS ? unit : FIRST_NEUTRAL + unit - CAMP_UNITS;
 }
-// The camps' workers gather: the script's walks leave them alone.
+// The camps' workers gather and build: the script's walks leave them alone.
 constexpr bool Is_Camp_Worker(int unit) {
     return unit == DEMO_WEST_WORKERS[0] || unit == DEMO_EAST_WORKERS[0];
 }
@@ -37,12 +37,12 @@ constexpr i32 SHOW = 6007;
 constexpr int HIDING_UNIT = 1;
 constexpr int HIDE_TICK = 130;
 constexpr int SHOW_TICK = 700;
-// The spell casters are trained by the west centre once the housings are
-// sold, and set on the east group's units now and then.
+// The spell casters are trained by the west centre late in the battle, and
+// set on the east group's units now and then.
 constexpr i32 CAST_ATTACK = 2000;
 constexpr i32 CAST_PRODUCE = 5008;
-// Trained once the housings are sold and the workers trained, so that the
-// indexes the battle hands out before stay as they are.
+// Trained once the centres' workers are trained and the housings built,
+// so that the indexes the battle hands out before stay as they are.
 constexpr int CAST_TRAIN_TICK = 2410;
 constexpr int CAST_FIRST_TICK = 2700;
 constexpr int CAST_PERIOD = 100;

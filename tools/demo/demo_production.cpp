@@ -8,14 +8,10 @@ constexpr i32 PRODUCE = 5008;
 constexpr i32 CANCEL_PRODUCE = 5009;
 constexpr int QUEUED = 3;
 constexpr i32 PLACE = 9000;
-constexpr i32 SELL = 5018;
 
-// Where each camp's base places its first producer and its housing: free
-// ground beside the centre, clear of the camp's sites.
-struct CampSites {
-    i16 producer[2], housing[2];
-};
-constexpr CampSites CAMP_SITES[] = {{{160, 400}, {96, 160}}, {{960, 736}, {896, 512}}};
+// Where each camp's base places its first producer: free ground beside the
+// centre, clear of the camp's sites and housing.
+constexpr i16 PRODUCER_SPOTS[2][2] = {{160, 400}, {960, 736}};
 
 Cmd Production_Order(int tick, int centre, i32 code, i32 kind) {
     Cmd c{};
@@ -45,18 +41,11 @@ std::vector<Cmd> Demo_Production_Orders() {
         tick += 10;
     }
     for (int k = 0; k < 2; ++k) {
-        const CampSites& s = CAMP_SITES[k];
-        const int centre = camps[k].centre;
         const DemoTribe& t = tribes[static_cast<std::size_t>(k)];
-        Cmd producer = Production_Order(DEMO_PLACE_TICK + k, centre, PLACE, t.producer);
-        producer.x = s.producer[0];
-        producer.y = s.producer[1];
-        Cmd housing = Production_Order(DEMO_HOUSING_TICK + k, centre, PLACE, t.housing);
-        housing.x = s.housing[0];
-        housing.y = s.housing[1];
+        Cmd producer = Production_Order(DEMO_PLACE_TICK + k, camps[k].centre, PLACE, t.producer);
+        producer.x = PRODUCER_SPOTS[k][0];
+        producer.y = PRODUCER_SPOTS[k][1];
         orders.push_back(producer);
-        orders.push_back(housing);
-        orders.push_back(Production_Order(DEMO_SALE_TICK + k, DEMO_HOUSING_INDEXES[k], SELL, 0));
     }
     return orders;
 }

@@ -147,8 +147,12 @@ i32 Unit::Build_Work(bool resume, K2Object* carrier) {
         ClearMark();
         return 1;
     }
+    // Cleared by someone else; the structure's completion frees its builder
+    // this way too, so the mark of the finished work goes with the order or
+    // the worker could never dock anywhere again.
     if (!TestEffect(BIT_BUILDING, 0)) {
         End_Build(true);
+        if (!carrierFlag) ClearMark();
         return 1;
     }
     if (site && site->IsBuilt()) {
