@@ -80,6 +80,13 @@ i32 Live_Decoys() {
     return n;
 }
 
+i32 Live_Units() {
+    i32 n = 0;
+    for (i32 i = 0; i < MAX_INSTANCES; ++i)
+        if (auto* u = dynamic_cast<Unit*>(InstTbl[i]); u && u->GetLifeState() == 0) ++n;
+    return n;
+}
+
 DecoyUnit* Last_Decoy() {
     DecoyUnit* found = nullptr;
     for (i32 i = 0; i < MAX_INSTANCES; ++i)
@@ -361,6 +368,7 @@ TEST(SpecialOrders, TwoPartOrdersAndStopToAUnitWithoutPartsEndQuietly) {
     const std::string out = In_Battle([](Battle& battle) {
         battle.Run(5);
         Unit* u = Fighter(0);
+        const i32 units = Live_Units();
         for (i32 code :
              {i32{ORDER_PARTS_A}, i32{ORDER_PARTS_B}, i32{ORDER_STOP}, ORDER_DONE, ORDER_DONE_B}) {
             Give_Special(u, code);
@@ -369,14 +377,22 @@ TEST(SpecialOrders, TwoPartOrdersAndStopToAUnitWithoutPartsEndQuietly) {
             queued.team = static_cast<u8>(u->GetTeam());
             queued.unit = u->InstanceIndex();
             u->ReplaceOrders(&queued);
-            // The guard order's idle task takes a few ticks to let it start.
-            battle.Run(10);
+            // The raw replacement does not wake a standing unit's idle task:
+            // the stand order gives way when that task next looks, after its
+            // drawn patience or an idle animation.
             Cmd now{};
+            for (i32 tick = 0; tick < 80 && now.code != code; ++tick) {
+                battle.Run(1);
+                u->GetOrder(&now);
+            }
+            const bool fetched = now.code == code;
+            battle.Run(4);
             u->GetOrder(&now);
-            std::printf("%d:%d ", code, now.code != code);
+            std::printf("%d:%d%d ", code, fetched, now.code != code);
         }
+        std::printf("units %d", Live_Units() - units);
     });
-    EXPECT_EQ(out, "6020:1 6021:1 6012:1 6001:1 6006:1 ");
+    EXPECT_EQ(out, "6020:11 6021:11 6012:11 6001:11 6006:11 units 0");
 }
 
 TEST(SpecialOrders, AMarkerShowsTheFogWhenPlacedAndLives572Ticks) {
