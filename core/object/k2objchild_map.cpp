@@ -5,12 +5,6 @@
 #include "core/shape/shape.h"
 #include "engine/base/game_services.h"
 
-namespace {
-i32 Cell_Of(i32 v) {
-    return v / OBJECT_CELL_SIZE;
-}
-}  // namespace
-
 // The shape's box for the object's heading and scale, moved to its position.
 i32 K2ObjChild::Compute_Box(u32* ul, u32* lr) {
     u32 a = 0;
@@ -24,7 +18,7 @@ i32 K2ObjChild::Compute_Box(u32* ul, u32* lr) {
 void K2ObjChild::UpdateDrawRect() {
     if (!shape) return;
     Compute_Box(&drawUL, &drawLR);
-    drawTile = drawTile2 = Pack_XY(Cell_Of(x), Cell_Of(y));
+    drawTile = drawTile2 = Pack_XY(MapObjectGrid::CellOf(x), MapObjectGrid::CellOf(y));
 }
 
 u32* K2ObjChild::GetDrawUL(u32* out) {
@@ -55,7 +49,7 @@ u32* K2ObjChild::CalcDrawLR(u32* out) {
 
 i32 K2ObjChild::Insert2Map() {
     if (!shape || inMap) return 0;
-    Map_Object_Grid.Insert(Cell_Of(x), Cell_Of(y), this);
+    Map_Object_Grid.Insert(MapObjectGrid::CellOf(x), MapObjectGrid::CellOf(y), this);
     inMap = 1;
     return 1;
 }
@@ -65,7 +59,7 @@ i32 K2ObjChild::RemoveFromMap() {
         Report_System_Error(81237, "Not Inserted in K2ObjChild::RemoveFromMap(%d) (%d,%d,%d)\n",
                             ID(), x, y, z);
     }
-    Map_Object_Grid.Remove(Cell_Of(x), Cell_Of(y), this);
+    Map_Object_Grid.Remove(MapObjectGrid::CellOf(x), MapObjectGrid::CellOf(y), this);
     inMap = 0;
     SetDrawValue(0);
     return 1;

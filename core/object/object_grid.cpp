@@ -11,14 +11,14 @@ void MapObjectGrid::Clamp(i32* px, i32* py) const {
 
 i32 MapObjectGrid::Reposition(K2Object* object, i16* x, i16* y, i16* z, i32 nx, i32 ny, i32 nz,
                               bool listed) const {
-    const i32 oldColumn = *x / OBJECT_CELL_SIZE;
-    const i32 oldRow = *y / OBJECT_CELL_SIZE;
+    const i32 oldColumn = CellOf(*x);
+    const i32 oldRow = CellOf(*y);
     *x = static_cast<i16>(nx);
     *y = static_cast<i16>(ny);
     *z = static_cast<i16>(nz);
     if (!listed) return 1;
-    const i32 column = *x / OBJECT_CELL_SIZE;
-    const i32 row = *y / OBJECT_CELL_SIZE;
+    const i32 column = CellOf(*x);
+    const i32 row = CellOf(*y);
     if (column == oldColumn && row == oldRow) return 1;
     Remove(oldColumn, oldRow, object);
     Insert(column, row, object);

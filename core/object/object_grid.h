@@ -15,6 +15,9 @@ struct MapObjectGrid {
     void (*InsertObject)(i32 column, i32 row, K2Object* object, i32 unused) = nullptr;
     void (*RemoveObject)(i32 column, i32 row, K2Object* object) = nullptr;
 
+    // The cell of a coordinate, truncated toward zero: every insertion,
+    // move and removal of one object must name the same cell for a place.
+    static i32 CellOf(i32 v) { return v / OBJECT_CELL_SIZE; }
     bool HasCell(i32 column, i32 row) const {
         return column >= 0 && column < columns && row >= 0 && row < rows;
     }

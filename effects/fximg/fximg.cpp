@@ -155,23 +155,25 @@ i32 FXImg::StartStructOverlay(K2Object* o, u8 index) {
     return Place(xy, at[2] + (Is_Ki_Ore(ownerId) ? ORE_SITE_Z : 0));
 }
 
-// Positions are not kept on the map; a cell of a negative coordinate (bit
-// 0x200 of the cell number) is left alone.
+// Positions are not clamped to the map. The cells are the ones the effect
+// was placed in and is removed from at its end: a cell off the map (any
+// negative one) is neither left nor entered, and a small negative coordinate
+// shares cell 0 with the first 64 pixels.
 i32 FXImg::SetPosition(u32 xy, i32 newZ) {
     const i16 nx = static_cast<i16>(xy & 0xFFFF);
     const i16 ny = static_cast<i16>(xy >> 16);
     if (nx == x && ny == y && newZ == z) return 1;
-    const i32 oldColumn = static_cast<u16>(x) >> 6;
-    const i32 oldRow = static_cast<u16>(y) >> 6;
+    const i32 oldColumn = MapObjectGrid::CellOf(x);
+    const i32 oldRow = MapObjectGrid::CellOf(y);
     x = nx;
     y = ny;
     z = static_cast<i16>(newZ);
     if (!shape) return 1;
-    const i32 column = static_cast<u16>(x) >> 6;
-    const i32 row = static_cast<u16>(y) >> 6;
+    const i32 column = MapObjectGrid::CellOf(x);
+    const i32 row = MapObjectGrid::CellOf(y);
     if (column == oldColumn && row == oldRow) return 2;
     if (!inMap) return 2;
-    if (!((oldColumn | oldRow) & 0x200)) Map_Object_Grid.Remove(oldColumn, oldRow, this);
-    if (!((column | row) & 0x200)) Map_Object_Grid.Insert(column, row, this);
+    Map_Object_Grid.Remove(oldColumn, oldRow, this);
+    Map_Object_Grid.Insert(column, row, this);
     return 2;
 }

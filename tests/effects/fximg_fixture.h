@@ -129,6 +129,7 @@ class Effect : public FXImg {
     using FXImg::attached;
     using FXImg::drawMode;
     using FXImg::driftFactor;
+    using FXImg::driftStep;
     using FXImg::followUpId;
     using FXImg::frame;
     using FXImg::frameCount;

@@ -4,7 +4,9 @@
 #include <cstring>
 #include <functional>
 
+#include "engine/memory/node_pool.h"
 #include "tests/effects/fximg_fixture.h"
+#include "world/map/map.h"
 
 namespace fximg_test {
 namespace {
@@ -273,6 +275,45 @@ TEST_F(FXImgSteps, TheDriftStepMovesUpAndAsideUntilTheLastFrame) {
     EXPECT_EQ(at[1], 97);
     e->Drift_Step();
     EXPECT_EQ(e->running, FXIMG_FINISHED);
+}
+
+// On a real map's object grid an effect drifting across the map's top edge,
+// either way and into the small negative coordinates that share row 0, is
+// found in its cell when its job takes it off the map, and leaves no cell
+// naming it.
+TEST_F(FXImgSteps, ADriftOverTheMapsEdgeLeavesTheEffectInTheCellItIsRemovedFrom) {
+    struct Case {
+        i16 startY;
+        i32 driftStep;
+        i32 steps;
+    } cases[] = {{70, 40, 2}, {10, 20, 1}, {10, 80, 1}, {-10, -80, 1}, {-100, 20, 3}};
+    ASSERT_EQ(Dbg_Init_Node_Heap(), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.startY);
+        auto* map = new Map;
+        CurrentMap = map;
+        ASSERT_EQ(map->AllocGrid(4, 8), 1);
+        Map_AttachObjectGrid();
+        auto* owner = new Owner(1001, 100, 100, 0);
+        Effect* e = Make(EIGHT);
+        Schedule_Loaded(e, owner, JOB_FXIMG_DRIFT);
+        e->RemoveFromMap();
+        e->Place(Pack_XY(100, c.startY), 0);
+        e->driftStep = c.driftStep;
+        const i32 fatal = Fatal_Of([&] {
+            for (i32 k = 0; k < c.steps; ++k) e->Drift_Step();
+            e->running = FXIMG_FINISHED;
+            Run_Ticks(3);
+        });
+        EXPECT_EQ(fatal, 0);
+        EXPECT_EQ(e->IsInserted(), 0);
+        for (i32 column = 0; column < map->objectColumns; ++column)
+            for (i32 row = 0; row < map->objectRows; ++row)
+                EXPECT_EQ(map->Cell(column, row)->first, 0u) << column << "," << row;
+        delete map;
+        CurrentMap = nullptr;
+    }
+    Dbg_End_Node_Heap();
 }
 
 }  // namespace
