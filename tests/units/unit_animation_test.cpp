@@ -72,6 +72,8 @@ TEST_F(UnitAnimation, BackwardsStartsEachMinorFromItsEnd) {
     // Before minor 1 comes the last minor, and the action has played.
     EXPECT_EQ(Steps(u, 2), "a6m1:0=0 a6m2:3=1 a6m2:2");
     EXPECT_EQ(u->motionState.currentMinor, 2);
+    // The playing entry names the cut shown, as a load reads it.
+    EXPECT_EQ(u->motionState.queue[0].minor, 2);
     Discard(u);
 }
 

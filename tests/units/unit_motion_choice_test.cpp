@@ -62,7 +62,9 @@ TEST_F(UnitMotion, TheQueueHoldsThreeMotionsAndKeepsTheLast) {
     EXPECT_EQ(u->motionState.queueCount, 1);
 }
 
-TEST_F(UnitMotion, SetActionDrawsAMinorButRecordsTheFirst) {
+// The current minor stays 1; the queue entry names the cut shown, which a
+// save keeps.
+TEST_F(UnitMotion, SetActionDrawsAMinorAndKeepsCurrentMinorOne) {
     PlaceUnit* u = Make(1001);
     for (u32 seed : {1u, 2u, 3u, 4u, 99u}) {
         SCOPED_TRACE(seed);
@@ -73,9 +75,12 @@ TEST_F(UnitMotion, SetActionDrawsAMinorButRecordsTheFirst) {
         ASSERT_EQ(u->SetAction(3), 1);
         EXPECT_STREQ(Name_Of(u->GetShape()), drawn == 1 ? "a3m1" : "a3m2");
         EXPECT_EQ(u->motionState.queueCount, 1);
-        EXPECT_EQ(u->motionState.queue[0].minor, 1);
+        EXPECT_EQ(u->motionState.queue[0].minor, drawn);
         EXPECT_EQ(u->motionState.currentMinor, 1);
         EXPECT_EQ(u->motionState.motionSet, 1);
+        // A load takes the same cut back.
+        ASSERT_EQ(u->AfterLoad2(), 1);
+        EXPECT_STREQ(Name_Of(u->GetShape()), drawn == 1 ? "a3m1" : "a3m2");
     }
     // An action the table lacks, or no table at all, changes nothing.
     EXPECT_EQ(u->SetAction(13), 0);

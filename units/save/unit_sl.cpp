@@ -163,11 +163,13 @@ i32 Unit::AfterLoad2() {
     char file[64];
     std::snprintf(file, sizeof file, "%s.MOT", definition->GetName());
     motionTable = Get_Motion(ID(), file);
-    // The cut the unit showed: its action's current minor, else the minor
-    // the queue records.
+    // The cut the unit showed: the minor its playing queue entry names (after
+    // SetAction the drawn one, which the current minor does not record),
+    // else the current minor.
     const i32 action = motionState.queue[0].action;
-    Shape* cut = motionTable ? motionTable->GetShape(action, motionState.currentMinor, 1) : nullptr;
-    if (motionTable && !cut) cut = motionTable->GetShape(action, motionState.queue[0].minor, 1);
+    Shape* cut =
+        motionTable ? motionTable->GetShape(action, motionState.queue[0].minor, 1) : nullptr;
+    if (motionTable && !cut) cut = motionTable->GetShape(action, motionState.currentMinor, 1);
     if (cut) shape = cut;
     if (lifeState == 0 && (!motionTable || !cut)) System_Error(464213);
     return 1;

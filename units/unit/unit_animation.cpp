@@ -47,6 +47,7 @@ i32 Unit::StepAnimation() {
     Shape* next = GetMotionCut(action, minor);
     if (!next) return 0;
     motionState.currentMinor = static_cast<u8>(minor);
+    motionState.queue[0].minor = static_cast<u8>(minor);
     if (r) Play_Footstep(action, minor);
     if (!K2ObjChild::SetMotion(next)) return 0;
     if (frameStep < 0) PlayBackward();

@@ -133,7 +133,9 @@ void Unit::Play_Footstep(i32 action, i32 minor) {
                                    this);
 }
 
-// A random minor is drawn for the cut, but the queue records minor 1.
+// A random minor is drawn for the cut; the current minor stays 1, so the
+// action goes on from minor 2, but the queue entry names the cut shown: a
+// loaded unit takes its shape from it.
 i32 Unit::SetAction(i32 action) {
     if (!motionTable) return 0;
     const i32 n = GetMotionMinorCount(action);
@@ -143,7 +145,7 @@ i32 Unit::SetAction(i32 action) {
     Shape* cut = GetMotionCutStep(action, minor, motionState.motionSet);
     if (!cut) return 0;
     motionState.queueCount = 1;
-    motionState.queue[0] = {static_cast<u8>(action), 1, 1};
+    motionState.queue[0] = {static_cast<u8>(action), 1, static_cast<u8>(minor)};
     motionState.currentMinor = 1;
     Play_Attack_Sound(action);
     return K2ObjChild::SetMotion(cut);
