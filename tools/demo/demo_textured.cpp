@@ -53,9 +53,13 @@ MdlFrame Engine() {
 }
 
 // The worker at work: a tunic of a black material, which the drawing tints
-// in the team's colour, a head, and the fire point at its front where a
-// strike lands or ki leaves.
+// in the team's colour, a head, and the fire point above and before it,
+// where a strike lands or ki leaves. The fire point stands as high above the
+// ground and as far forward as the fighters' swing has it, so that the ki
+// flies as it did before the workers had a model of their own.
 constexpr float WORKER_TUNIC_HALF[3] = {7, 10, 5};
+constexpr float WORKER_FIRE_POINT[3] = {0, 2 * DEMO_ENGINE_HALF + 4 - WORKER_TUNIC_HALF[1],
+                                        DEMO_ENGINE_HALF};
 constexpr float WORKER_HEAD_HALF = 4;
 constexpr int WORKER_MOTION_FRAMES = 8;
 
@@ -72,7 +76,9 @@ MdlFrame Worker() {
     head.matrix[10] = top + WORKER_HEAD_HALF;
     root.children = {Demo_Box_Frame("TUNIC", WORKER_TUNIC_HALF[0], WORKER_TUNIC_HALF[1],
                                     WORKER_TUNIC_HALF[2], teamColour),
-                     head, Leaf(DEMO_ENGINE_NODES[0], 0, 0, WORKER_TUNIC_HALF[2] + 4)};
+                     head,
+                     Leaf(DEMO_ENGINE_NODES[0], WORKER_FIRE_POINT[0], WORKER_FIRE_POINT[1],
+                          WORKER_FIRE_POINT[2])};
     return root;
 }
 
