@@ -103,6 +103,8 @@ const std::map<std::string, DemoTunic>& Kind_Tunics() {
         {"KI0", {90, 200, 255, 170, 235, 255}},
         {"OR0", {120, 80, 40, 170, 130, 90}},
         {"VL0", {60, 150, 50, 130, 200, 110}},
+        {"DG0", {100, 60, 20, 150, 110, 60}},
+        {"OS0", {140, 140, 100, 190, 190, 150}},
         {"TP1", {110, 110, 120, 170, 170, 180}},
         {"TP2", {150, 100, 60, 200, 160, 110}},
         {"TP3", {90, 120, 150, 150, 180, 210}},
@@ -160,7 +162,7 @@ const DemoSet& Set_Of(const std::string& shape) {
     if (kind == "WK" || kind == "FT" || kind == "MC" || kind == "PW" || kind == "MG" ||
         kind == "HR" || kind == "FL" || kind == "KI" || kind == "OR" || kind == "VL" ||
         kind == "CF" || kind == "HE" || kind == "HM" || kind == "HW" || kind == "CS" ||
-        kind == "TP")
+        kind == "TP" || kind == "DG" || kind == "OS")
         return Unit_Sets().at("U" + shape.substr(0, 3));
     if (kind == "TI") set = "TEAMICON";
     if (kind == "LT") set = "GLOW";
