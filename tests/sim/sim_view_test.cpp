@@ -2,6 +2,8 @@
 // battles (a battle leaves the game arena full behind it): drawing a frame
 // leaves the digest as it was, and the picture after tick 240 shows the
 // local team's units in their kind's colour where they stand, on terrain.
+// The picture file written while a worker works its KI site shows the
+// worker there in its team's colour.
 #include "sim/sim_view.h"
 
 #include <gtest/gtest.h>
@@ -17,11 +19,15 @@
 #include "tests/sim/demo_battle.h"
 #include "tests/support/child_process.h"
 #include "tests/support/demo_install.h"
+#include "tests/support/png_read.h"
 #include "tests/support/temp_dir.h"
 #include "tools/demo/demo_art.h"
 #include "tools/demo/demo_data.h"
 #include "tools/demo/demo_defs.h"
+#include "tools/demo/demo_gather.h"
 #include "tools/demo/demo_orders.h"
+#include "units/unit/unit_hooks.h"
+#include "units/worker/worker.h"
 #include "world/fog/fog.h"
 #include "world/fog/fog_grid.h"
 #include "world/map/map.h"
@@ -165,6 +171,67 @@ void Check_Battle_Pictures(const TempDir& dir) {
 TEST_F(SimView, PictureShowsTheLocalUnitsAndDrawingChangesNoDigest) {
     const ChildResult r = Run_In_Child([&] {
         Check_Battle_Pictures(dir);
+        std::fflush(nullptr);
+        std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+    });
+    EXPECT_TRUE(r.exited && r.status == 0) << r.status << "\n" << r.out << r.err;
+}
+
+// The west camp's ki drawer runs the demo script until it stands docked on
+// its KI site in its work action; the picture torv-sim's --png-at writes
+// then, read back from its file, holds the worker's team colour (its
+// tunic at work) around the worker's screen point.
+void Check_Worker_At_Work_Picture(const TempDir& dir) {
+    SimOptions options = Demo_Battle_Options(dir.file("demo"));
+    options.ticks = DEMO_ORDER_TICKS;
+    options.view = true;
+    options.pngFile = dir.file("work.png");
+    const std::vector<Cmd> orders = Demo_Orders();
+    Sim_Battle battle;
+    ASSERT_TRUE(battle.Begin(options, stderr));
+    Sim_View_Start();
+    constexpr i32 WORK_ACTION = 6;
+    std::size_t next = 0;
+    Worker* worker = nullptr;
+    K2Object* site = nullptr;
+    while (GameTick < 1200) {
+        battle.Tick(orders, &next);
+        worker = dynamic_cast<Worker*>(InstTbl[DEMO_WEST_WORKERS[1]]);
+        site = InstTbl[DEMO_WEST_KI_SITE_INDEX];
+        ASSERT_TRUE(worker && site);
+        if (worker->GetMark() && worker->Site().unit == site && worker->GetSubKind() == WORK_ACTION)
+            break;
+    }
+    ASSERT_LT(GameTick, 1200u) << "the ki drawer never worked its site";
+    // It stands by the point where the site docks its worker, within a
+    // step of the walk's grid.
+    i16 at[3], dock[3];
+    worker->GetPosition(at);
+    ASSERT_TRUE(site->Dock(dock, worker));
+    EXPECT_TRUE(std::abs(at[0] - dock[0]) <= 32 && std::abs(at[1] - dock[1]) <= 32)
+        << at[0] << "," << at[1] << " docked at " << dock[0] << "," << dock[1];
+    ASSERT_TRUE(Sim_View_Write_Png(options.pngFile, stderr));
+
+    ScreenPicture picture;
+    ASSERT_TRUE(test_support::Read_Stored_Png(options.pngFile, &picture));
+    ASSERT_EQ(picture.width, 800);
+    const Point s = On_Screen(worker);
+    ASSERT_TRUE(s.x >= 24 && s.x < 776 && s.y >= 48 && s.y < 460)
+        << "the worker is in the picture: " << s.x << "," << s.y;
+    u8 rgb[3];
+    ASSERT_TRUE(Unit_Hooks.teamColour && Unit_Hooks.teamColour(worker->GetTeam(), rgb));
+    const DemoTunic team{rgb[0], rgb[1], rgb[2], 0, 0, 0};
+    int near = 0;
+    for (int y = s.y - 48; y <= s.y + 8; ++y)
+        for (int x = s.x - 24; x <= s.x + 24; ++x) near += Near(Pixel(picture, x, y), team);
+    EXPECT_GT(near, 60) << "the worker's team colour at " << s.x << "," << s.y << ", tick "
+                        << GameTick;
+    std::printf("worker at %d,%d on tick %u: %d pixels of its colour\n", s.x, s.y, GameTick, near);
+}
+
+TEST_F(SimView, PictureShowsAWorkerAtWorkOnItsKiSiteInItsTeamColour) {
+    const ChildResult r = Run_In_Child([&] {
+        Check_Worker_At_Work_Picture(dir);
         std::fflush(nullptr);
         std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
     });

@@ -300,6 +300,51 @@ TEST_F(WorkerGather, OreTripsUntilTheDepositRunsDry) {
     });
 }
 
+// A DIG SITE put up over the west ORE deposit covers it and answers for its
+// ore; a worker sent to the deposit mines on under the building, each trip
+// booking one load for team 0 while the building's ore falls by as much.
+// An ore store put down beside the camp keeps its own ore and gives it out.
+TEST_F(WorkerGather, ADigSiteOverTheDepositPassesItsOreOnEachTrip) {
+    Run([&](Sim_Battle& battle) {
+        auto* deposit = Instance_As<KiOre>(West_Deposit());
+        i16 at[3];
+        deposit->GetPosition(at);
+        auto* dig =
+            dynamic_cast<Ore*>(CreateUnitAt(DEMO_DIG_SITE, Pack_XY(at[0], at[1]), at[2], 0, 0, 0));
+        Expect(dig != nullptr, 1, "the dig site stands over the deposit");
+        Expect(dig->CoveredSite() == deposit && deposit->GetDockState() == 1, 2,
+               "it covers the deposit");
+        const i32 load = Ore_Load();
+        deposit->SetKiOreAmount(3 * load);
+        Expect(dig->GetOreAmount() == 3 * load && dig->GetResource1() == 3 * load, 3,
+               "its ore is the deposit's");
+        auto* worker = Instance_As<Worker>(WEST_WORKER);
+        Cmd c = Order_For(worker, ORDER_MINE_ORE, deposit);
+        worker->SetCmd(&c);
+        TeamRecord* team = Team_At(0);
+        i32 ore = team->GetOre(), trips = 0;
+        const std::vector<Cmd> none;
+        std::size_t next = 0;
+        for (u32 t = 0; t < 6000 && trips < 3; ++t) {
+            battle.Tick(none, &next);
+            if (team->GetOre() == ore) continue;
+            Expect(team->GetOre() == ore + load, 4, "a trip books one load");
+            ore = team->GetOre();
+            ++trips;
+            Expect(dig->GetResource1() == (3 - trips) * load, 5,
+                   "the dig site's ore falls by one load");
+        }
+        Expect(trips == 3, 6, "three trips");
+
+        auto* store = dynamic_cast<OrePlace*>(Place_Near(DEMO_ORE_STORE, 2, 160, 520));
+        Expect(store != nullptr, 7, "an ore store is put down");
+        const i32 held = store->GetOreAmount();
+        Expect(
+            held > 0 && store->TakeResource1(load) == load && store->GetResource1() == held - load,
+            8, "it gives out a load of its own ore");
+    });
+}
+
 // The camps with their production orders and housings, once without and
 // once with the workers' gathering orders: the workers the script names are
 // the camps' own, and gathering each camp ends with more ki, ore and food.

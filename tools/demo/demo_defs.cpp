@@ -43,9 +43,10 @@ constexpr KiThrow KI_THROWS[] = {{2011, 3026}, {2012, 3124}, {2013, 3280}};
 constexpr int KI_BULLET_SPEED = 16;
 
 const std::vector<DemoExtraKind> EXTRA_KINDS = {
-    {1127, "MC3", 2},         {1051, "MG2", 2},          {1137, "HR0", 2},         {1131, "FL0", 3},
-    {DEMO_KI_SITE, "KI0", 0}, {DEMO_ORE_SITE, "OR0", 0}, {DEMO_VILLAGE, "VL0", 0}, {1110, "TP1", 2},
-    {1101, "TP2", 2},         {1102, "TP3", 2}};
+    {1127, "MC3", 2},         {1051, "MG2", 2},          {1137, "HR0", 2},
+    {1131, "FL0", 3},         {DEMO_KI_SITE, "KI0", 0},  {DEMO_ORE_SITE, "OR0", 0},
+    {DEMO_VILLAGE, "VL0", 0}, {1110, "TP1", 2},          {1101, "TP2", 2},
+    {1102, "TP3", 2},         {DEMO_DIG_SITE, "DG0", 0}, {DEMO_ORE_STORE, "OS0", 0}};
 
 const std::vector<DemoExtraKind> EFFECT_KINDS = {
     {DEMO_CIRCLER, "CF0", 3}, {DEMO_HERO, "HE1", 2}, {DEMO_MAGIC_HERO, "HM1", 2}};
@@ -80,7 +81,8 @@ constexpr int TOWER_RELOAD = 35;
 
 // The neutral sites and villages take no room in any limit.
 bool Is_Neutral_Site(std::int32_t id) {
-    return id == DEMO_KI_SITE || id == DEMO_ORE_SITE || id == DEMO_VILLAGE;
+    return id == DEMO_KI_SITE || id == DEMO_ORE_SITE || id == DEMO_VILLAGE || id == DEMO_DIG_SITE ||
+           id == DEMO_ORE_STORE;
 }
 
 // A transport takes the room of three in another's hold.

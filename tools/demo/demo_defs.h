@@ -75,6 +75,10 @@ const std::vector<DemoCaster>& Demo_Casters();
 // Among them the neutral KI site, ORE site and village placed by each start.
 constexpr std::int32_t DEMO_KI_SITE = 1556;
 constexpr std::int32_t DEMO_ORE_SITE = 1559;
+// A DIG SITE, the building that stands over an ORE deposit and passes its
+// ore on, and a plain ore store; no map places either.
+constexpr std::int32_t DEMO_DIG_SITE = 1551;
+constexpr std::int32_t DEMO_ORE_STORE = 1560;
 constexpr std::int32_t DEMO_VILLAGE = 1567;
 // The third tribe's SDI structure, which the map does not place: a built one
 // fires where its team's spotters lock on. Its motion is named SD and the

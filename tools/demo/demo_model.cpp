@@ -27,9 +27,9 @@ float Dot(const V& a, const V& b) {
     return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
 }
 
-// Corner i of a cube of half side h: bit 0 x, bit 1 y, bit 2 z.
-V Corner(int i, float h = 1) {
-    return {i & 1 ? h : -h, i & 2 ? h : -h, i & 4 ? h : -h};
+// Corner i of the cube of half side 1: bit 0 x, bit 1 y, bit 2 z.
+V Corner(int i) {
+    return {i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 4 ? 1.0f : -1.0f};
 }
 
 // Adds the triangle (a, b, c) wound so that its face normal by the right
@@ -55,15 +55,21 @@ void Add_Triangle(MdlMaterial* m, int normal, const V& outward, int a, int b, in
 }  // namespace
 
 MdlFrame Demo_Cube_Frame(const std::string& name, float half, const MdlMaterial& faces) {
+    return Demo_Box_Frame(name, half, half, half, faces);
+}
+
+MdlFrame Demo_Box_Frame(const std::string& name, float halfX, float halfY, float halfZ,
+                        const MdlMaterial& faces) {
     MdlFrame frame;
     frame.name = name;
     const float root = 1.0f / std::sqrt(3.0f);
     for (int i = 0; i < 8; ++i) {
         MdlVertex v;
-        V p = Corner(i, half);
-        v.x = p[0];
-        v.y = p[1];
-        v.z = p[2];
+        // Stretching the unit cube keeps the winding the unit corners give.
+        V p = Corner(i);
+        v.x = p[0] * halfX;
+        v.y = p[1] * halfY;
+        v.z = p[2] * halfZ;
         v.nx = (i & 1 ? root : -root);
         v.ny = (i & 2 ? root : -root);
         v.nz = (i & 4 ? root : -root);

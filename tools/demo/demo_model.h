@@ -26,6 +26,9 @@ inline constexpr const char DEMO_X_MODEL[] = "SPINCUBE.X";
 // A cube frame of side 2 x half about its origin, every face in the one
 // material, wound so that the faces towards the viewer are clockwise.
 MdlFrame Demo_Cube_Frame(const std::string& name, float half, const MdlMaterial& material);
+// The same with a half side of its own along each axis.
+MdlFrame Demo_Box_Frame(const std::string& name, float halfX, float halfY, float halfZ,
+                        const MdlMaterial& material);
 
 std::string Demo_Model_Bytes();
 std::string Demo_X_Model_Bytes();

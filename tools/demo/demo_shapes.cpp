@@ -103,6 +103,8 @@ const std::map<std::string, DemoTunic>& Kind_Tunics() {
         {"KI0", {90, 200, 255, 170, 235, 255}},
         {"OR0", {120, 80, 40, 170, 130, 90}},
         {"VL0", {60, 150, 50, 130, 200, 110}},
+        {"DG0", {100, 60, 20, 150, 110, 60}},
+        {"OS0", {140, 140, 100, 190, 190, 150}},
         {"TP1", {110, 110, 120, 170, 170, 180}},
         {"TP2", {150, 100, 60, 200, 160, 110}},
         {"TP3", {90, 120, 150, 150, 180, 210}},
@@ -159,7 +161,8 @@ const DemoSet& Set_Of(const std::string& shape) {
     const char* set = nullptr;
     if (kind == "WK" || kind == "FT" || kind == "MC" || kind == "PW" || kind == "MG" ||
         kind == "HR" || kind == "FL" || kind == "KI" || kind == "OR" || kind == "VL" ||
-        kind == "CF" || kind == "HE" || kind == "HM" || kind == "HW" || kind == "CS" || kind == "TP")
+        kind == "CF" || kind == "HE" || kind == "HM" || kind == "HW" || kind == "CS" ||
+        kind == "TP" || kind == "DG" || kind == "OS")
         return Unit_Sets().at("U" + shape.substr(0, 3));
     if (kind == "TI") set = "TEAMICON";
     if (kind == "LT") set = "GLOW";
@@ -204,7 +207,7 @@ std::vector<std::pair<std::string, std::string>> Demo_Unit_Shape_Files() {
     std::set<std::string> shapes, sets;
     for (const DemoMotion& motion : Demo_Unit_Motions())
         for (const auto& names : motion.actions) shapes.insert(names.begin(), names.end());
-    bool golem = false, engine = false;
+    bool golem = false, engine = false, worker = false;
     for (const std::string& shape : shapes) {
         // The textured kinds: the golem's shapes each with their point
         // table, the engine's all naming the one model.
@@ -219,10 +222,14 @@ std::vector<std::pair<std::string, std::string>> Demo_Unit_Shape_Files() {
             engine = true;
             continue;
         }
-        if (shape.starts_with(DEMO_FIGHTER_ATTACK_LETTERS) ||
-            shape.starts_with(DEMO_WORKER_WORK_LETTERS)) {
+        if (shape.starts_with(DEMO_FIGHTER_ATTACK_LETTERS)) {
             files.push_back({shape + ".SHP", Demo_Fighter_Attack_Shape_Bytes()});
             engine = true;
+            continue;
+        }
+        if (shape.starts_with(DEMO_WORKER_WORK_LETTERS)) {
+            files.push_back({shape + ".SHP", Demo_Worker_Work_Shape_Bytes()});
+            worker = true;
             continue;
         }
         const DemoSet& s = Set_Of(shape);
@@ -236,6 +243,8 @@ std::vector<std::pair<std::string, std::string>> Demo_Unit_Shape_Files() {
     if (golem) files.push_back({std::string(DEMO_GOLEM_SET) + ".HMX", Demo_Golem_Set_Bytes()});
     if (engine)
         for (auto& file : Demo_Engine_Model_Files()) files.push_back(std::move(file));
+    if (worker)
+        for (auto& file : Demo_Worker_Model_Files()) files.push_back(std::move(file));
     files.push_back({DEMO_PALETTE, Demo_Palette_Bytes()});
     return files;
 }

@@ -52,6 +52,36 @@ MdlFrame Engine() {
     return root;
 }
 
+// The worker at work: a tunic of a black material, which the drawing tints
+// in the team's colour, a head, and the fire point above and before it,
+// where a strike lands or ki leaves. The fire point stands as high above the
+// ground and as far forward as the fighters' swing has it, so that the ki
+// flies as it did before the workers had a model of their own.
+constexpr float WORKER_TUNIC_HALF[3] = {7, 10, 5};
+constexpr float WORKER_FIRE_POINT[3] = {0, 2 * DEMO_ENGINE_HALF + 4 - WORKER_TUNIC_HALF[1],
+                                        DEMO_ENGINE_HALF};
+constexpr float WORKER_HEAD_HALF = 4;
+constexpr int WORKER_MOTION_FRAMES = 8;
+
+MdlFrame Worker() {
+    MdlMaterial teamColour;
+    teamColour.red = teamColour.green = teamColour.blue = 0;
+    MdlMaterial skin;
+    skin.red = 230;
+    skin.green = 180;
+    skin.blue = 140;
+    const float top = WORKER_TUNIC_HALF[1];
+    MdlFrame root = Leaf(DEMO_WORKER_MODEL, 0, 0, 0);
+    MdlFrame head = Demo_Cube_Frame("HEAD", WORKER_HEAD_HALF, skin);
+    head.matrix[10] = top + WORKER_HEAD_HALF;
+    root.children = {Demo_Box_Frame("TUNIC", WORKER_TUNIC_HALF[0], WORKER_TUNIC_HALF[1],
+                                    WORKER_TUNIC_HALF[2], teamColour),
+                     head,
+                     Leaf(DEMO_ENGINE_NODES[0], WORKER_FIRE_POINT[0], WORKER_FIRE_POINT[1],
+                          WORKER_FIRE_POINT[2])};
+    return root;
+}
+
 }  // namespace
 
 std::string Demo_Golem_Set_Bytes() {
@@ -109,6 +139,22 @@ std::string Demo_Fighter_Attack_Shape_Bytes() {
     return f.build().str();
 }
 
+std::string Demo_Worker_Work_Shape_Bytes() {
+    Shape3xFile f;
+    f.reportedFrames = DEMO_FIGHTER_ATTACK_FRAMES;
+    f.model = f.key = f.motion = DEMO_WORKER_MODEL;
+    f.frames = WORKER_MOTION_FRAMES;
+    const int reach = static_cast<int>(WORKER_TUNIC_HALF[1] + 2 * WORKER_HEAD_HALF);
+    f.left = -reach;
+    f.bottom = -reach;
+    f.right = reach;
+    f.top = reach;
+    f.nodes = {DEMO_ENGINE_NODES[0]};
+    f.originHeight = WORKER_TUNIC_HALF[1];
+    f.pointLists = {{DEMO_FIGHTER_FIRE_FRAME, {0}}};
+    return f.build().str();
+}
+
 std::string Demo_Engine_Shape_Bytes() {
     Shape3xFile f = Engine_Model_Shape(2 * DEMO_ENGINE_MOTION_FRAMES);
     for (int frame = 0; frame < 2 * DEMO_ENGINE_MOTION_FRAMES; ++frame)
@@ -125,4 +171,14 @@ std::vector<std::pair<std::string, std::string>> Demo_Engine_Model_Files() {
                    MdmTranslation{0, k < DEMO_ENGINE_MOTION_FRAMES / 2 ? 1.0f : 0, 0});
     const std::string name(DEMO_ENGINE_MODEL);
     return {{name + ".MDL", MdlWriter(Engine()).str()}, {name + ".MDM", motion.str()}};
+}
+
+std::vector<std::pair<std::string, std::string>> Demo_Worker_Model_Files() {
+    // The tunic bends forward and back once over the strike.
+    MdmWriter motion;
+    motion.frame_count(WORKER_MOTION_FRAMES).track("TUNIC");
+    for (int k = 0; k < WORKER_MOTION_FRAMES; ++k)
+        motion.key(std::nullopt, MdmTranslation{0, 0, k < WORKER_MOTION_FRAMES / 2 ? 2.0f : 0});
+    const std::string name(DEMO_WORKER_MODEL);
+    return {{name + ".MDL", MdlWriter(Worker()).str()}, {name + ".MDM", motion.str()}};
 }

@@ -37,8 +37,14 @@ inline constexpr const char DEMO_FIGHTER_ATTACK_LETTERS[] = "FA";
 constexpr int DEMO_FIGHTER_ATTACK_FRAMES = 8;
 constexpr int DEMO_FIGHTER_FIRE_FRAME = 4;
 std::string Demo_Fighter_Attack_Shape_Bytes();
-// The workers' work shape: the same model with its fire point.
+// The workers' work: one model shape per worker kind over the worker's own
+// model, a figure whose tunic takes its team's colour, with the same frames
+// and fire frame as the fighters' swing.
 inline constexpr const char DEMO_WORKER_WORK_LETTERS[] = "WA";
+inline constexpr const char DEMO_WORKER_MODEL[] = "WORKER";  // WORKER.MDL and WORKER.MDM
+std::string Demo_Worker_Work_Shape_Bytes();
+// The worker's model and motion files (name, bytes).
+std::vector<std::pair<std::string, std::string>> Demo_Worker_Model_Files();
 
 // A siege engine shape: SHAPE3X naming the engine model and its own motion.
 std::string Demo_Engine_Shape_Bytes();
