@@ -92,6 +92,15 @@ i32 ValidCommand(const Cmd* cmd, i32 callerCode) {
     return 1;
 }
 
+i32 Cmd_NamesExistingObjects(const Cmd* cmd) {
+    if (IsAlwaysValidCommand(cmd->code)) return 1;
+    CategoryRefs refs = Refs_Of(cmd->code);
+    if (refs.actor && !Object_At(cmd->unit)) return 0;
+    if (refs.param1 && !Object_At(cmd->param1)) return 0;
+    if (refs.param3 && !Object_At(cmd->param3)) return 0;
+    return 1;
+}
+
 void Cmd_AddTargetRefs(const Cmd* cmd) {
     CategoryRefs refs = Refs_Of(cmd->code);
     if (!refs.actor) return;

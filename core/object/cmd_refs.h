@@ -24,6 +24,12 @@ i32 IsAlwaysValidCommand(i32 code);
 // callerCode names the call site in the diagnostics.
 i32 ValidCommand(const Cmd* cmd, i32 callerCode);
 
+// 1 when every object the order's category names is in the instance table.
+// An order from another machine may name anything: one that fails this is
+// dropped before ValidCommand, which treats a missing object as a broken
+// order of our own.
+i32 Cmd_NamesExistingObjects(const Cmd* cmd);
+
 // One counted reference on each object the order's category names; released
 // again when the order is dropped or ends.
 void Cmd_AddTargetRefs(const Cmd* cmd);

@@ -116,7 +116,7 @@ void Run(i32 machine, const Cmd& c) {
         return;
     }
     if (c.code == 2010) return;
-    if (!ValidCommand(&c, VALID_CALLER)) return;
+    if (!Cmd_NamesExistingObjects(&c) || !ValidCommand(&c, VALID_CALLER)) return;
     if (Is_Game_Command(c.code)) {
         if (Machine_Hooks.runGameCommand) Machine_Hooks.runGameCommand(machine, &c);
         return;

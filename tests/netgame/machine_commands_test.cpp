@@ -48,6 +48,29 @@ TEST_F(Routes, ScriptedOrdersWithoutAnActorOrMachineAreRefused) {
     EXPECT_EQ(Queue_Team_Commands(&c, 33), 0);
 }
 
+// A script or a computer player may name a target that is gone or was
+// never there: the order is dropped when it comes due, the rest run.
+TEST_F(Routes, ScriptedOrdersNamingAMissingTargetAreDroppedWhenDue) {
+    OrderedUnit* mine = Add_Unit(0, 100, 100);
+    OrderedUnit* gone = Add_Unit(0, 140, 100);
+    const i32 freed = Index_Of(gone);
+    units.pop_back();  // its index is free again
+    GameTick = 1;
+    for (i32 target : {freed, 40000, -1, Index_Of(mine)}) {
+        Cmd c{};
+        c.code = 2001;  // names its target in the first parameter
+        c.executeTick = 2;
+        c.unit = Index_Of(mine);
+        c.param1 = target;
+        ASSERT_EQ(Queue_Team_Commands(&c, 1), 1);
+    }
+    GameTick = 2;
+    Network_Hooks.machinesProcessCommands();
+    ASSERT_EQ(mine->orders.size(), 1u);
+    EXPECT_EQ(mine->orders[0].cmd.param1, Index_Of(mine));
+    GameTick = 0;
+}
+
 // A script that floods one tick fills its team's machine: the rest of its
 // orders are refused, not a fatal stop, and the queued ones still run.
 TEST_F(Routes, ScriptedOrdersBeyondAFullQueueAreRefused) {
