@@ -68,6 +68,10 @@ constexpr int CASTER_RADIUS = 40;
 constexpr int CASTER_BUILD_SECONDS = 2;
 // Quick on their feet, to reach the groups from the west camp.
 constexpr int CASTER_SPEED = 160;
+// The transports too are trained quickly, late in the battle, and drive
+// their passengers across the valley before the script ends.
+constexpr int TRANSPORT_BUILD_SECONDS = 2;
+constexpr int TRANSPORT_SPEED = 160;
 // The circler's class is a flyer's, one that heals by itself.
 constexpr int FLYER_CLASS = 0x20;
 
@@ -83,10 +87,14 @@ bool Is_Neutral_Site(std::int32_t id) {
     return id == DEMO_KI_SITE || id == DEMO_ORE_SITE || id == DEMO_VILLAGE;
 }
 
+bool Is_Transport(std::int32_t id) {
+    return id == 1110 || id == 1101 || id == 1102;
+}
+
 // A transport takes the room of three in another's hold.
 int Extra_Population(std::int32_t id) {
     if (Is_Neutral_Site(id)) return 0;
-    return id == 1110 || id == 1101 || id == 1102 ? 3 : 1;
+    return Is_Transport(id) ? 3 : 1;
 }
 
 std::string Icon_Name(int i) {
@@ -263,6 +271,8 @@ std::string Demo_Database() {
                             .i32_at(13, k.movement)
                             .i32_at(53, k.movement == 3 ? 100 : 0)
                             .i32_at(137, Extra_Population(k.id))
+                            .i32_at(141, Is_Transport(k.id) ? TRANSPORT_BUILD_SECONDS : 20)
+                            .i32_at(21, Is_Transport(k.id) ? TRANSPORT_SPEED : 60)
                             .str());
     for (const DemoExtraKind& k : EFFECT_KINDS)
         units.push_back(Demo_Unit(k.id, k.name, first, 80, 60)
