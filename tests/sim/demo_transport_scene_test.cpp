@@ -2,7 +2,8 @@
 // file torv-mkdemo writes: the west centre's transport takes the squad
 // aboard, which leaves the map, drives across the valley and puts the squad
 // down beside itself with a stand order each; a decoy appears at its spot
-// and drains away before the script ends.
+// and drains away, and a worker builds a watchtower by the west camp and
+// goes back to its ki, all before the script ends.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -13,8 +14,11 @@
 #include "sim/sim_orders.h"
 #include "tests/sim/demo_battle_fixture.h"
 #include "tests/sim/demo_units.h"
+#include "tools/demo/demo_defs.h"
+#include "tools/demo/demo_gather.h"
 #include "tools/demo/demo_orders.h"
 #include "tools/demo/demo_transport.h"
+#include "units/build/build_bits.h"
 #include "units/cargo/cargo.h"
 #include "units/orders/order_codes.h"
 #include "units/unit/decoy_unit.h"
@@ -110,7 +114,7 @@ struct SceneWatch {
 
 class DemoTransportScene : public DemoBattleFixture {};
 
-TEST_F(DemoTransportScene, TheSquadRidesAcrossTheValleyAndADecoyDrainsAway) {
+TEST_F(DemoTransportScene, TheSquadRidesAcrossTheValleyATowerRisesAndADecoyDrainsAway) {
     const std::string script = dir.file("demo/") + DEMO_ORDERS;
     const std::string out = In_Battle([&](Sim_Battle& battle) {
         std::vector<Cmd> orders;
@@ -135,6 +139,14 @@ TEST_F(DemoTransportScene, TheSquadRidesAcrossTheValleyAndADecoyDrainsAway) {
                     w.aboardAtOnce, w.onMapWhileAboard, w.emptied,
                     Within(w.unloadedAt, unloadPoint, THERE),
                     !Within(w.fullAt, w.unloadedAt, ACROSS), w.backBeside, w.standing);
+        auto* tower = dynamic_cast<Unit*>(Demo_Unit(DEMO_WATCHTOWER, 0));
+        i16 towerAt[3] = {};
+        if (tower) tower->GetPosition(towerAt);
+        const i16 towerSpot[3] = {DEMO_TOWER_AT[0], DEMO_TOWER_AT[1], 0};
+        std::printf("tower %d at spot %d built %d builder back %d | ", tower != nullptr,
+                    Within(towerAt, towerSpot, 8),
+                    tower && tower->IsBuilt() && !tower->TestEffect(BIT_UNDER_CONSTRUCTION, 0),
+                    Code_Of(Unit_At(DEMO_WEST_WORKERS[1])) == ORDER_GATHER_A);
         const i16 decoySpot[3] = {DEMO_DECOY_AT[0], DEMO_DECOY_AT[1], 0};
         bool draining = w.decoyHP.size() > 2;
         for (std::size_t i = 1; i < w.decoyHP.size(); ++i)
@@ -144,9 +156,10 @@ TEST_F(DemoTransportScene, TheSquadRidesAcrossTheValleyAndADecoyDrainsAway) {
                     Within(w.decoyAt, decoySpot, 8), mp - w.makerMP == DECOY_COST_MP, draining,
                     w.decoyGone);
     });
-    EXPECT_EQ(out,
-              "aboard 4 on map 0 | emptied 1 there 1 across 1 | beside 4 stand 4 | decoy 1 kind 1 "
-              "team 1 at spot 1 paid 1 | draining 1 gone 1");
+    EXPECT_EQ(
+        out,
+        "aboard 4 on map 0 | emptied 1 there 1 across 1 | beside 4 stand 4 | tower 1 at spot 1 "
+        "built 1 builder back 1 | decoy 1 kind 1 team 1 at spot 1 paid 1 | draining 1 gone 1");
 }
 
 }  // namespace

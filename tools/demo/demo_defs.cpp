@@ -81,6 +81,10 @@ const std::vector<DemoTower> TOWERS = {{DEMO_WATCHTOWER, 2917, 3001, 1, "Watchto
                                        {DEMO_PULSE_PHASER, 2946, 3002, 3, "Pulse phaser"}};
 constexpr int TOWER_RANGE = 180;
 constexpr int TOWER_RELOAD = 35;
+// Cheap and quick to build, so that a camp's worker raises one late in the
+// battle from what the camp has gathered.
+constexpr int TOWER_COST = 80;
+constexpr int TOWER_BUILD_SECONDS = 5;
 
 // The neutral sites and villages take no room in any limit.
 bool Is_Neutral_Site(std::int32_t id) {
@@ -345,9 +349,11 @@ std::string Demo_Database() {
                         .str());
     for (const DemoTower& w : TOWERS) {
         const DemoTribe& t = TRIBES[static_cast<std::size_t>(w.group - 1)];
-        units.push_back(Demo_Structure(w.id, Name(DEMO_TOWER_LETTERS, w.group), t, 600, 200, 0)
-                            .i32_at(UNIT_WEAPON_IDS_OFFSET, w.weapon)
-                            .str());
+        units.push_back(
+            Demo_Structure(w.id, Name(DEMO_TOWER_LETTERS, w.group), t, 600, TOWER_COST, 0)
+                .i32_at(UNIT_WEAPON_IDS_OFFSET, w.weapon)
+                .i32_at(141, TOWER_BUILD_SECONDS)
+                .str());
         weapons.push_back(Weapon_Row(w.weapon, "NULL")
                               .i32_at(WEAPON_BULLET_OFFSET, w.bullet)
                               .i32_at(33, TOWER_RANGE)

@@ -150,7 +150,8 @@ std::vector<Cmd> Demo_Orders() {
     const std::vector<Cmd> gathering = Demo_Gather_Orders();
     orders.insert(orders.end(), gathering.begin(), gathering.end());
     // The transport scene, late in the battle: a transport trained by the
-    // west centre carries a squad across the valley, and a decoy is made.
+    // west centre carries a squad across the valley, a decoy is made and a
+    // watchtower built.
     const std::vector<Cmd> transport = Demo_Transport_Orders();
     orders.insert(orders.end(), transport.begin(), transport.end());
     std::stable_sort(orders.begin(), orders.end(),

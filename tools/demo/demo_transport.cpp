@@ -1,5 +1,7 @@
 #include "tools/demo/demo_transport.h"
 
+#include "tools/demo/demo_defs.h"
+#include "tools/demo/demo_gather.h"
 #include "tools/demo/demo_production.h"
 
 namespace {
@@ -8,6 +10,8 @@ constexpr i32 TRAIN = 5008;
 constexpr i32 LOAD = 4007;
 constexpr i32 UNLOAD_ALL_AT = 3006;
 constexpr i32 MAKE_DECOY = 3005;
+constexpr i32 PLACE = 9000;
+constexpr i32 GATHER_KI = 4001;
 
 Cmd Scene_Order(int tick, u8 delivery, int unit, i32 code) {
     Cmd c{};
@@ -37,6 +41,16 @@ std::vector<Cmd> Demo_Transport_Orders() {
     drive.x = DEMO_UNLOAD_AT[0];
     drive.y = DEMO_UNLOAD_AT[1];
     orders.push_back(drive);
+    const int builder = DEMO_WEST_WORKERS[1];
+    Cmd tower = Scene_Order(DEMO_TOWER_TICK, CMD_REPLACE, builder, PLACE);
+    tower.param1 = DEMO_WATCHTOWER;
+    tower.x = DEMO_TOWER_AT[0];
+    tower.y = DEMO_TOWER_AT[1];
+    orders.push_back(tower);
+    // Queued behind the build: a replacing order would cut it off.
+    Cmd back = Scene_Order(DEMO_TOWER_TICK + 1, CMD_APPEND, builder, GATHER_KI);
+    back.param1 = DEMO_WEST_KI_SITE_INDEX;
+    orders.push_back(back);
     Cmd decoy = Scene_Order(DEMO_DECOY_TICK, CMD_REPLACE, DEMO_DECOY_MAKER, MAKE_DECOY);
     decoy.x = DEMO_DECOY_AT[0];
     decoy.y = DEMO_DECOY_AT[1];

@@ -2,13 +2,16 @@
 // once the west centre has trained its spell casters: the centre trains a
 // transport, which fetches the back file of the west group one by one,
 // drives it across the valley to its southern edge and puts it down there;
-// a fighter of the group's front file makes a decoy beside itself meanwhile.
+// meanwhile a fighter of the group's front file makes a decoy beside itself
+// and the camp's ki drawer builds a watchtower.
 #pragma once
 
 #include <vector>
 
 #include "core/object/cmd.h"
 
+// Everything the scene makes comes into being after the last caster, so
+// that the indexes the battle hands out before stay as they are.
 // The transport the west centre trains, queued behind the casters.
 constexpr int DEMO_TRANSPORT_KIND = 1110;
 constexpr int DEMO_TRANSPORT_TRAIN_TICK = 2414;
@@ -21,7 +24,12 @@ constexpr int DEMO_SQUAD[4] = {7, 9, 11, 13};
 // the squad down.
 constexpr int DEMO_LOAD_TICK = 2710;
 constexpr i16 DEMO_UNLOAD_AT[2] = {192, 1408};
-// The fighter that makes a decoy, the tick and the spot.
+// The west camp's ki drawer leaves its work to build a watchtower by the
+// camp, then goes back to it: the tick and the spot.
+constexpr int DEMO_TOWER_TICK = 2705;
+constexpr i16 DEMO_TOWER_AT[2] = {384, 96};
+// The fighter that makes a decoy, the tick and the spot: the decoy has
+// drained away by the end of the script.
 constexpr int DEMO_DECOY_MAKER = 6;
 constexpr int DEMO_DECOY_TICK = 2645;
 constexpr i16 DEMO_DECOY_AT[2] = {416, 880};
