@@ -25,24 +25,24 @@
 
 namespace {
 
-constexpr int SQUAD_SIZE = 4;
-constexpr i32 NEAR = 100;  // put down beside the transport
-constexpr i32 THERE = 40;  // the transport at the unload point
-constexpr i32 ACROSS = 400;
-constexpr i32 DECOY_COST_MP = 20;
-constexpr i32 DRAIN_STEP_HP = 10;
+constexpr int SCENE_SQUAD_SIZE = 4;
+constexpr i32 SCENE_NEAR = 100;  // put down beside the transport
+constexpr i32 SCENE_THERE = 40;  // the transport at the unload point
+constexpr i32 SCENE_ACROSS = 400;
+constexpr i32 SCENE_DECOY_MP = 20;
+constexpr i32 SCENE_DRAIN_HP = 10;
 
-bool Within(const i16* a, const i16* b, i32 d) {
+bool Scene_Within(const i16* a, const i16* b, i32 d) {
     return std::abs(a[0] - b[0]) <= d && std::abs(a[1] - b[1]) <= d;
 }
 
-i32 Code_Of(Unit* u) {
+i32 Scene_Code_Of(Unit* u) {
     Cmd c{};
     u->GetOrder(&c);
     return c.code;
 }
 
-Unit* Unit_At(i32 index) {
+Unit* Scene_Unit_At(i32 index) {
     return dynamic_cast<Unit*>(InstTbl[index]);
 }
 
@@ -85,12 +85,12 @@ struct SceneWatch {
             const i32 at = Demo_Unit_Index(DEMO_TRANSPORT_KIND, 0);
             if (at < 0) return;
             if (at != DEMO_TRANSPORT_INDEX) std::_Exit(5);
-            transport = Unit_At(at);
+            transport = Scene_Unit_At(at);
         }
         auto* hold = static_cast<Cargo*>(transport->GetCargo());
         int aboard = 0;
         for (int index : DEMO_SQUAD) {
-            Unit* u = Unit_At(index);
+            Unit* u = Scene_Unit_At(index);
             if (u && u->IsLoaded()) {
                 ++aboard;
                 onMapWhileAboard |= u->IsInserted() != 0;
@@ -100,13 +100,14 @@ struct SceneWatch {
             aboardAtOnce = aboard;
             transport->GetPosition(fullAt);
         }
-        if (!emptied && aboardAtOnce == SQUAD_SIZE && hold->GetCount() == 0) {
+        if (!emptied && aboardAtOnce == SCENE_SQUAD_SIZE && hold->GetCount() == 0) {
             emptied = true;
             transport->GetPosition(unloadedAt);
             for (int index : DEMO_SQUAD) {
                 i16 p[3];
-                Unit_At(index)->GetPosition(p);
-                backBeside += Unit_At(index)->IsInserted() && Within(p, unloadedAt, NEAR);
+                Scene_Unit_At(index)->GetPosition(p);
+                backBeside +=
+                    Scene_Unit_At(index)->IsInserted() && Scene_Within(p, unloadedAt, SCENE_NEAR);
             }
         }
     }
@@ -120,7 +121,7 @@ TEST_F(DemoTransportScene, TheSquadRidesAcrossTheValleyATowerRisesAndADecoyDrain
         std::vector<Cmd> orders;
         std::string error;
         if (!Load_Sim_Orders(script, &orders, &error)) std::_Exit(4);
-        Unit* maker = Unit_At(DEMO_DECOY_MAKER);
+        Unit* maker = Scene_Unit_At(DEMO_DECOY_MAKER);
         const i32 mp = maker->GetMP();
         SceneWatch w;
         std::size_t next = 0;
@@ -132,29 +133,30 @@ TEST_F(DemoTransportScene, TheSquadRidesAcrossTheValleyATowerRisesAndADecoyDrain
             w.Note_Squad();
             // The stand orders run from the tick after the unload.
             if (GameTick == standTick)
-                for (int index : DEMO_SQUAD) w.standing += Code_Of(Unit_At(index)) == ORDER_GUARD;
+                for (int index : DEMO_SQUAD)
+                    w.standing += Scene_Code_Of(Scene_Unit_At(index)) == ORDER_GUARD;
         }
         const i16 unloadPoint[3] = {DEMO_UNLOAD_AT[0], DEMO_UNLOAD_AT[1], 0};
         std::printf("aboard %d on map %d | emptied %d there %d across %d | beside %d stand %d | ",
                     w.aboardAtOnce, w.onMapWhileAboard, w.emptied,
-                    Within(w.unloadedAt, unloadPoint, THERE),
-                    !Within(w.fullAt, w.unloadedAt, ACROSS), w.backBeside, w.standing);
+                    Scene_Within(w.unloadedAt, unloadPoint, SCENE_THERE),
+                    !Scene_Within(w.fullAt, w.unloadedAt, SCENE_ACROSS), w.backBeside, w.standing);
         auto* tower = dynamic_cast<Unit*>(Demo_Unit(DEMO_WATCHTOWER, 0));
         i16 towerAt[3] = {};
         if (tower) tower->GetPosition(towerAt);
         const i16 towerSpot[3] = {DEMO_TOWER_AT[0], DEMO_TOWER_AT[1], 0};
         std::printf("tower %d at spot %d built %d builder back %d | ", tower != nullptr,
-                    Within(towerAt, towerSpot, 8),
+                    Scene_Within(towerAt, towerSpot, 8),
                     tower && tower->IsBuilt() && !tower->TestEffect(BIT_UNDER_CONSTRUCTION, 0),
-                    Code_Of(Unit_At(DEMO_WEST_WORKERS[1])) == ORDER_GATHER_A);
+                    Scene_Code_Of(Scene_Unit_At(DEMO_WEST_WORKERS[1])) == ORDER_GATHER_A);
         const i16 decoySpot[3] = {DEMO_DECOY_AT[0], DEMO_DECOY_AT[1], 0};
         bool draining = w.decoyHP.size() > 2;
         for (std::size_t i = 1; i < w.decoyHP.size(); ++i)
-            draining &= w.decoyHP[i] == w.decoyHP[i - 1] - DRAIN_STEP_HP;
+            draining &= w.decoyHP[i] == w.decoyHP[i - 1] - SCENE_DRAIN_HP;
         std::printf("decoy %d kind %d team %d at spot %d paid %d | draining %d gone %d",
                     w.decoy >= 0, w.decoyKind == maker->ID(), w.decoyTeam == maker->GetTeam(),
-                    Within(w.decoyAt, decoySpot, 8), mp - w.makerMP == DECOY_COST_MP, draining,
-                    w.decoyGone);
+                    Scene_Within(w.decoyAt, decoySpot, 8), mp - w.makerMP == SCENE_DECOY_MP,
+                    draining, w.decoyGone);
     });
     EXPECT_EQ(
         out,
