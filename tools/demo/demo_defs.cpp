@@ -69,6 +69,10 @@ constexpr int CASTER_RADIUS = 40;
 constexpr int CASTER_BUILD_SECONDS = 2;
 // Quick on their feet, to reach the groups from the west camp.
 constexpr int CASTER_SPEED = 160;
+// The transports too are trained quickly, late in the battle, and drive
+// their passengers across the valley before the script ends.
+constexpr int TRANSPORT_BUILD_SECONDS = 2;
+constexpr int TRANSPORT_SPEED = 160;
 // The circler's class is a flyer's, one that heals by itself.
 constexpr int FLYER_CLASS = 0x20;
 
@@ -78,6 +82,10 @@ const std::vector<DemoTower> TOWERS = {{DEMO_WATCHTOWER, 2917, 3001, 1, "Watchto
                                        {DEMO_PULSE_PHASER, 2946, 3002, 3, "Pulse phaser"}};
 constexpr int TOWER_RANGE = 180;
 constexpr int TOWER_RELOAD = 35;
+// Cheap and quick to build, so that a camp's worker raises one late in the
+// battle from what the camp has gathered.
+constexpr int TOWER_COST = 80;
+constexpr int TOWER_BUILD_SECONDS = 5;
 
 // The neutral sites and villages take no room in any limit.
 bool Is_Neutral_Site(std::int32_t id) {
@@ -85,10 +93,14 @@ bool Is_Neutral_Site(std::int32_t id) {
            id == DEMO_ORE_STORE;
 }
 
+bool Is_Transport(std::int32_t id) {
+    return id == 1110 || id == 1101 || id == 1102;
+}
+
 // A transport takes the room of three in another's hold.
 int Extra_Population(std::int32_t id) {
     if (Is_Neutral_Site(id)) return 0;
-    return id == 1110 || id == 1101 || id == 1102 ? 3 : 1;
+    return Is_Transport(id) ? 3 : 1;
 }
 
 std::string Icon_Name(int i) {
@@ -265,6 +277,8 @@ std::string Demo_Database() {
                             .i32_at(13, k.movement)
                             .i32_at(53, k.movement == 3 ? 100 : 0)
                             .i32_at(137, Extra_Population(k.id))
+                            .i32_at(141, Is_Transport(k.id) ? TRANSPORT_BUILD_SECONDS : 20)
+                            .i32_at(21, Is_Transport(k.id) ? TRANSPORT_SPEED : 60)
                             .str());
     for (const DemoExtraKind& k : EFFECT_KINDS)
         units.push_back(Demo_Unit(k.id, k.name, first, 80, 60)
@@ -337,9 +351,11 @@ std::string Demo_Database() {
                         .str());
     for (const DemoTower& w : TOWERS) {
         const DemoTribe& t = TRIBES[static_cast<std::size_t>(w.group - 1)];
-        units.push_back(Demo_Structure(w.id, Name(DEMO_TOWER_LETTERS, w.group), t, 600, 200, 0)
-                            .i32_at(UNIT_WEAPON_IDS_OFFSET, w.weapon)
-                            .str());
+        units.push_back(
+            Demo_Structure(w.id, Name(DEMO_TOWER_LETTERS, w.group), t, 600, TOWER_COST, 0)
+                .i32_at(UNIT_WEAPON_IDS_OFFSET, w.weapon)
+                .i32_at(141, TOWER_BUILD_SECONDS)
+                .str());
         weapons.push_back(Weapon_Row(w.weapon, "NULL")
                               .i32_at(WEAPON_BULLET_OFFSET, w.bullet)
                               .i32_at(33, TOWER_RANGE)

@@ -7,6 +7,7 @@
 #include "tools/demo/demo_gather.h"
 #include "tools/demo/demo_map.h"
 #include "tools/demo/demo_production.h"
+#include "tools/demo/demo_transport.h"
 
 namespace {
 
@@ -148,6 +149,11 @@ std::vector<Cmd> Demo_Orders() {
     orders.insert(orders.end(), production.begin(), production.end());
     const std::vector<Cmd> gathering = Demo_Gather_Orders();
     orders.insert(orders.end(), gathering.begin(), gathering.end());
+    // The transport scene, late in the battle: a transport trained by the
+    // west centre carries a squad across the valley, a decoy is made and a
+    // watchtower built.
+    const std::vector<Cmd> transport = Demo_Transport_Orders();
+    orders.insert(orders.end(), transport.begin(), transport.end());
     std::stable_sort(orders.begin(), orders.end(),
                      [](const Cmd& a, const Cmd& b) { return a.executeTick < b.executeTick; });
     return orders;

@@ -1,8 +1,9 @@
 // The demo's scripted orders for torv-sim: 3,000 ticks of moves, patrols,
 // stands, waits and an attack order, for the camps' units but their workers
 // and two neutral ones of the demo map, a fighter hiding and showing itself
-// again, the command centres' production and the camps' gathering, in the
-// order file torv-mkdemo writes beside the packs.
+// again, the command centres' production, the camps' gathering and a
+// transport carrying a squad across the valley, in the order file
+// torv-mkdemo writes beside the packs.
 #pragma once
 
 #include <vector>
