@@ -34,6 +34,7 @@
 #include "units/unit/unit_death_hooks.h"
 #include "units/unit/unit_factory.h"
 #include "units/unit/unit_place_hooks.h"
+#include "units/van/trib_van.h"
 #include "units/weapon/attacker.h"
 #include "units/weapon/bullet_launch.h"
 #include "units/weapon/weapon.h"
@@ -63,6 +64,7 @@ void Install_Game_Hooks() {
     Install_Control_Effects();
     Install_Unit_Factories();
     Install_Workers();
+    Install_Trib_Van();
     Install_Unit_Looks();
     Install_Unit_Place_Hooks();
     Install_Unit_Death_Hooks();

@@ -43,9 +43,21 @@ constexpr KiThrow KI_THROWS[] = {{2011, 3026}, {2012, 3124}, {2013, 3280}};
 constexpr int KI_BULLET_SPEED = 16;
 
 const std::vector<DemoExtraKind> EXTRA_KINDS = {
-    {1127, "MC3", 2},         {1051, "MG2", 2},          {1137, "HR0", 2},         {1131, "FL0", 3},
-    {DEMO_KI_SITE, "KI0", 0}, {DEMO_ORE_SITE, "OR0", 0}, {DEMO_VILLAGE, "VL0", 0}, {1110, "TP1", 2},
-    {1101, "TP2", 2},         {1102, "TP3", 2}};
+    {1127, "MC3", 2},
+    {1051, "MG2", 2},
+    {1137, "HR0", 2},
+    {1131, "FL0", 3},
+    {DEMO_KI_SITE, "KI0", 0},
+    {DEMO_ORE_SITE, "OR0", 0},
+    {DEMO_VILLAGE, "VL0", 0},
+    {1110, "TP1", 2},
+    {1101, "TP2", 2},
+    {1102, "TP3", 2},
+    // The tribute van, the mothership and its two escort kinds.
+    {1136, "TV0", 2},
+    {1104, "MS0", 3},
+    {1140, "ES0", 3},
+    {1141, "ES1", 3}};
 
 const std::vector<DemoExtraKind> EFFECT_KINDS = {
     {DEMO_CIRCLER, "CF0", 3}, {DEMO_HERO, "HE1", 2}, {DEMO_MAGIC_HERO, "HM1", 2}};
