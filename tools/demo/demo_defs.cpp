@@ -314,6 +314,18 @@ std::string Demo_Database() {
                           .i32_at(29, 16)
                           .i32_at(65, 100)
                           .str());
+    // The summoned kind's blast, where it stands or at its target.
+    weapons.push_back(Weapon_Row(DEMO_SUMMONED_BLAST_WEAPON, "NULL")
+                          .i32_at(WEAPON_BULLET_OFFSET, DEMO_SUMMONED_BLAST)
+                          .i32_at(73, ENEMIES)
+                          .i32_at(77, GROUND_TARGETS)
+                          .u8_at(WEAPON_LEVELS_OFFSET, 1)
+                          .str());
+    bullets.push_back(Bullet_Row(DEMO_SUMMONED_BLAST, Name("BL", first.group))
+                          .i32_at(13, 30)
+                          .i32_at(29, 16)
+                          .i32_at(65, 100)
+                          .str());
     weapons.push_back(Weapon_Row(DEMO_BOOST_SPELL, "NULL").i32_at(61, DEMO_BOOST_MP).str());
     const DemoTribe& third = TRIBES.back();
     for (const DemoCaster& c : CASTERS) {

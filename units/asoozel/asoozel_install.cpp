@@ -1,0 +1,12 @@
+// The three classes of kinds 1128, 1104 and 1140/1141 and their jobs.
+#include "units/asoozel/asoozel_install.h"
+
+#include "core/sched/job_registry.h"
+#include "units/asoozel/asoozel_mir_a.h"
+#include "units/unit/unit_factory.h"
+
+i32 Install_Asoozel_Mir() {
+    Unit_Class_Makers[CLASS_ASOOZEL_MIR_A] = {[](u16 id) -> Unit* { return new AsoozelMirA(id); },
+                                              []() -> Unit* { return new AsoozelMirA(); }};
+    return Register_Job(JOB_SELF_DESTRUCT_TIMER, AsoozelMirA::ProcessSelfDestructTimer);
+}
