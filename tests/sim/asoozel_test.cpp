@@ -3,6 +3,7 @@
 // has started an attack.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -10,6 +11,7 @@
 #include "core/shell/shell_globals.h"
 #include "tests/sim/task_battle.h"
 #include "units/asoozel/asoozel_mir_a.h"
+#include "units/asoozel/asoozel_mir_b.h"
 #include "units/orders/order_codes.h"
 #include "units/unit/unit_factory.h"
 #include "world/place/placement.h"
@@ -69,6 +71,52 @@ TEST(AsoozelMirA, AnAttackExplodesAtItsTarget) {
                     std::abs(p[0] - e[0]) <= 80 && std::abs(p[1] - e[1]) <= 80);
     });
     EXPECT_NE(out.find("charging 1 early 1 near 1\n"), std::string::npos) << out;
+}
+
+}  // namespace
+
+namespace {
+
+// Where the escort's order sends it, in the mothership's frame: ahead and
+// to the side.
+void Print_Goal(AsoozelMirB* m, i32 i) {
+    Unit* part = m->Part(i);
+    Cmd c{};
+    part->GetOrder(&c);
+    i16 at[3];
+    m->GetPosition(at);
+    const float h = m->GetHeading();
+    const float dx = static_cast<float>(c.x - at[0]);
+    const float dy = static_cast<float>(c.y - at[1]);
+    std::printf("place %d state %d order %d ahead %ld aside %ld\n", i, m->PartState(i), c.code,
+                std::lround(dx * std::cos(h) + dy * std::sin(h)),
+                std::lround(-dx * std::sin(h) + dy * std::cos(h)));
+}
+
+TEST(AsoozelMirB, LaunchesItsEscortsAndOrdersOnlyTheMissingKind) {
+    const std::string out = In_Battle([](Battle& b) {
+        auto* m = Made_At<AsoozelMirB>(MOTHERSHIP_KIND, WEST, 480, 260, 120);
+        std::printf("aboard %d out %d\n", m->CountPartsReady(), m->CountPartsBusy());
+        Order(m, ORDER_PARTS_A);
+        for (i32 t = 0; t < 5 && m->CountPartsBusy() == 0; ++t) b.Run(1);
+        // The escorts take up their move order on their next turn.
+        b.Run(2);
+        Print_Goal(m, 0);
+        Print_Goal(m, 1);
+        std::printf("full make %d\n", m->ProducerMake(ESCORT_A));
+        Unit* lost = m->Part(1);
+        m->DetachPart(lost->InstanceIndex());
+        const i32 made = m->ProducerMake(ESCORT_A);
+        std::printf("make %d queued %d of %d, state %d\n", made != 0,
+                    m->ProducerCountQueued(ESCORT_B), m->ProducerCountQueued(ESCORT_A),
+                    m->PartState(1));
+    });
+    EXPECT_NE(out.find("aboard 2 out 0\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("place 0 state 8 order 3000 ahead 75 aside 35\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("place 1 state 8 order 3000 ahead 75 aside -35\n"), std::string::npos)
+        << out;
+    EXPECT_NE(out.find("full make 0\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("make 1 queued 1 of 0, state 2\n"), std::string::npos) << out;
 }
 
 }  // namespace
