@@ -15,6 +15,7 @@
 #include "effects/light/sfx_light_effects.h"
 #include "effects/sfx/sfx_install.h"
 #include "effects/shapes/load_shape.h"
+#include "units/asoozel/asoozel_install.h"
 #include "units/build/build_orders.h"
 #include "units/cargo/cargo.h"
 #include "units/draw/unit_looks_install.h"
@@ -34,6 +35,7 @@
 #include "units/unit/unit_death_hooks.h"
 #include "units/unit/unit_factory.h"
 #include "units/unit/unit_place_hooks.h"
+#include "units/van/trib_van.h"
 #include "units/weapon/attacker.h"
 #include "units/weapon/bullet_launch.h"
 #include "units/weapon/weapon.h"
@@ -63,6 +65,8 @@ void Install_Game_Hooks() {
     Install_Control_Effects();
     Install_Unit_Factories();
     Install_Workers();
+    Install_Trib_Van();
+    Install_Asoozel_Mir();
     Install_Unit_Looks();
     Install_Unit_Place_Hooks();
     Install_Unit_Death_Hooks();

@@ -35,11 +35,16 @@ void Install_Team_Worker_Hooks() {
         const TeamRecord* t = Team_At(team);
         return t ? t->GetOre() : 0;
     };
+    h.teamFood = [](i32 team) {
+        const TeamRecord* t = Team_At(team);
+        return t ? t->GetFood() : 0;
+    };
     h.addKi = [](i32 team, i32 n) { With_Team(team, [&](TeamRecord* t) { t->AddKi(n); }); };
     h.addOre = [](i32 team, i32 n) { With_Team(team, [&](TeamRecord* t) { t->AddOre(n); }); };
     h.addFood = [](i32 team, i32 n) { With_Team(team, [&](TeamRecord* t) { t->AddFood(n); }); };
     h.subKi = [](i32 team, i32 n) { With_Team(team, [&](TeamRecord* t) { t->SubKi(n); }); };
     h.subOre = [](i32 team, i32 n) { With_Team(team, [&](TeamRecord* t) { t->SubOre(n); }); };
+    h.subFood = [](i32 team, i32 n) { With_Team(team, [&](TeamRecord* t) { t->SubFood(n); }); };
     h.addGatheredStats = [](i32 team, i32 ki, i32 ore) {
         With_Team(team, [&](TeamRecord* t) { t->AddGatheredStats(ki, ore); });
     };

@@ -2,8 +2,9 @@
 // saved task position into a task. Each input loads, is refused (0), or
 // stops with a fatal report, which the harness turns into a rejection. An
 // input that starts with a class letter (W worker, K KI site or deposit,
-// P ore store, O ore building, V village, C centre) loads the rest as a
-// unit of that class. The first instance slots hold units a hold may carry;
+// P ore store, O ore building, V village, C centre, T tribute van, A the
+// self-destructing kind, B mothership, E escort) loads the rest as a unit of
+// that class. The first instance slots hold units a hold may carry;
 // a loaded hold lets its last passenger go before the unit is saved again.
 #include <cstdint>
 #include <cstdlib>
@@ -18,12 +19,15 @@
 #include "engine/memory/heap.h"
 #include "tests/fuzz/fuzz_fatal.h"
 #include "tests/fuzz/fuzz_save_block.h"
+#include "units/asoozel/asoozel_mir_a.h"
+#include "units/asoozel/asoozel_mir_b.h"
 #include "units/build/producer.h"
 #include "units/cargo/cargo.h"
 #include "units/draw/unit_looks_install.h"
 #include "units/orders/order_jobs.h"
 #include "units/unit/unit.h"
 #include "units/unit/unit_hooks.h"
+#include "units/van/trib_van.h"
 #include "units/weapon/attacker.h"
 #include "units/weapon/weapon.h"
 #include "units/work/work_orders.h"
@@ -104,7 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::InDir in(g_dir);
     const char letter = size > 0 ? static_cast<char>(data[0]) : 0;
     const bool classed = letter == 'W' || letter == 'K' || letter == 'P' || letter == 'O' ||
-                         letter == 'V' || letter == 'C';
+                         letter == 'V' || letter == 'C' || letter == 'T' || letter == 'A' ||
+                         letter == 'B' || letter == 'E';
     SaveLoadManager s;
     fuzz::Open_As_Block(&s, "UNIT", 1000, data + (classed ? 1 : 0), size - (classed ? 1 : 0));
     switch (classed ? letter : 0) {
@@ -125,6 +130,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         case 'C':
             Load_As<CmdCenter>(&s);
+            break;
+        case 'T':
+            Load_As<TribVan>(&s);
+            break;
+        case 'A':
+            Load_As<AsoozelMirA>(&s);
+            break;
+        case 'B':
+            Load_As<AsoozelMirB>(&s);
+            break;
+        case 'E':
+            Load_As<AsoozelMirC>(&s);
             break;
         default:
             Load_As<Unit>(&s);

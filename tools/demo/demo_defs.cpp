@@ -43,10 +43,23 @@ constexpr KiThrow KI_THROWS[] = {{2011, 3026}, {2012, 3124}, {2013, 3280}};
 constexpr int KI_BULLET_SPEED = 16;
 
 const std::vector<DemoExtraKind> EXTRA_KINDS = {
-    {1127, "MC3", 2},         {1051, "MG2", 2},          {1137, "HR0", 2},
-    {1131, "FL0", 3},         {DEMO_KI_SITE, "KI0", 0},  {DEMO_ORE_SITE, "OR0", 0},
-    {DEMO_VILLAGE, "VL0", 0}, {1110, "TP1", 2},          {1101, "TP2", 2},
-    {1102, "TP3", 2},         {DEMO_DIG_SITE, "DG0", 0}, {DEMO_ORE_STORE, "OS0", 0}};
+    {1127, "MC3", 2},
+    {1051, "MG2", 2},
+    {1137, "HR0", 2},
+    {1131, "FL0", 3},
+    {DEMO_KI_SITE, "KI0", 0},
+    {DEMO_ORE_SITE, "OR0", 0},
+    {DEMO_VILLAGE, "VL0", 0},
+    {1110, "TP1", 2},
+    {1101, "TP2", 2},
+    {1102, "TP3", 2},
+    {DEMO_DIG_SITE, "DG0", 0},
+    {DEMO_ORE_STORE, "OS0", 0},
+    // The tribute van, the mothership and its two escort kinds.
+    {1136, "TV0", 2},
+    {1104, "MS0", 3},
+    {1140, "ES0", 3},
+    {1141, "ES1", 3}};
 
 const std::vector<DemoExtraKind> EFFECT_KINDS = {
     {DEMO_CIRCLER, "CF0", 3}, {DEMO_HERO, "HE1", 2}, {DEMO_MAGIC_HERO, "HM1", 2}};
@@ -315,6 +328,18 @@ std::string Demo_Database() {
                           .str());
     bullets.push_back(Bullet_Row(DEMO_CHARGE_BULLET, Name("BL", first.group))
                           .i32_at(13, FIGHTER_WEAPONS[0].damage)
+                          .i32_at(29, 16)
+                          .i32_at(65, 100)
+                          .str());
+    // The summoned kind's blast, where it stands or at its target.
+    weapons.push_back(Weapon_Row(DEMO_SUMMONED_BLAST_WEAPON, "NULL")
+                          .i32_at(WEAPON_BULLET_OFFSET, DEMO_SUMMONED_BLAST)
+                          .i32_at(73, ENEMIES)
+                          .i32_at(77, GROUND_TARGETS)
+                          .u8_at(WEAPON_LEVELS_OFFSET, 1)
+                          .str());
+    bullets.push_back(Bullet_Row(DEMO_SUMMONED_BLAST, Name("BL", first.group))
+                          .i32_at(13, 30)
                           .i32_at(29, 16)
                           .i32_at(65, 100)
                           .str());

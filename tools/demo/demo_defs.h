@@ -61,6 +61,8 @@ constexpr std::int32_t DEMO_CHARGER = 1106;
 constexpr std::int32_t DEMO_CHARGER_WEAPON = 2306;
 constexpr std::int32_t DEMO_CHARGE_BULLET = 3106;  // its kills fill the charge
 constexpr std::int32_t DEMO_SUMMONED = 1128;
+constexpr std::int32_t DEMO_SUMMONED_BLAST_WEAPON = 2128;
+constexpr std::int32_t DEMO_SUMMONED_BLAST = 3128;
 constexpr std::int32_t DEMO_BOOST_SPELL = 2202;
 constexpr int DEMO_BOOST_MP = 30;
 

@@ -108,6 +108,10 @@ const std::map<std::string, DemoTunic>& Kind_Tunics() {
         {"TP1", {110, 110, 120, 170, 170, 180}},
         {"TP2", {150, 100, 60, 200, 160, 110}},
         {"TP3", {90, 120, 150, 150, 180, 210}},
+        {"TV0", {170, 140, 30, 220, 200, 90}},
+        {"MS0", {70, 70, 90, 140, 140, 170}},
+        {"ES0", {200, 200, 60, 240, 240, 140}},
+        {"ES1", {60, 200, 200, 140, 240, 240}},
         {"CF0", {40, 40, 160, 110, 110, 230}},
         {"HE1", {250, 210, 60, 255, 240, 150}},
         {"HM1", {120, 20, 120, 200, 90, 200}},
@@ -162,7 +166,8 @@ const DemoSet& Set_Of(const std::string& shape) {
     if (kind == "WK" || kind == "FT" || kind == "MC" || kind == "PW" || kind == "MG" ||
         kind == "HR" || kind == "FL" || kind == "KI" || kind == "OR" || kind == "VL" ||
         kind == "CF" || kind == "HE" || kind == "HM" || kind == "HW" || kind == "CS" ||
-        kind == "TP" || kind == "DG" || kind == "OS")
+        kind == "TP" || kind == "DG" || kind == "OS" || kind == "TV" || kind == "MS" ||
+        kind == "ES")
         return Unit_Sets().at("U" + shape.substr(0, 3));
     if (kind == "TI") set = "TEAMICON";
     if (kind == "LT") set = "GLOW";

@@ -17,7 +17,7 @@ bool Is_Unit_Kind(i32 id) {
     return id >= 1001 && id <= 1999 && Is_Unit_Definition(id);
 }
 
-K2Object* Owner_Of(void* component) {
+K2Object* Producer_Owner_Of(void* component) {
     return static_cast<ProductionRecord*>(static_cast<Producer*>(component))->owner;
 }
 
@@ -102,5 +102,5 @@ i32 Install_Production() {
         if (ProductionRecord* p = Record_Of(unit)) p->ReleaseQueue();
     };
     Add_Ring_Load_Check(Check_Production_Tasks);
-    return Register_Job(JOB_PRODUCTION, ProductionRecord::Job, Owner_Of);
+    return Register_Job(JOB_PRODUCTION, ProductionRecord::Job, Producer_Owner_Of);
 }

@@ -44,7 +44,7 @@ UnitIdleTask* Of(void* linkObject) {
     return static_cast<UnitIdleTask*>(static_cast<IdleTask*>(linkObject));
 }
 
-K2Object* Owner_Of(void* component) {
+K2Object* Idle_Owner_Of(void* component) {
     return Of(component)->Owner();
 }
 
@@ -187,5 +187,5 @@ i32 Install_Idle_Task() {
     Move_Order_Hooks.setStandFlag = [](Unit* unit, i32 value) {
         if (void* idle = unit->GetLinkObject()) Of(idle)->SetOrderWatch(value);
     };
-    return Register_Job(JOB_IDLE, UnitIdleTask::Job, Owner_Of);
+    return Register_Job(JOB_IDLE, UnitIdleTask::Job, Idle_Owner_Of);
 }

@@ -18,12 +18,14 @@ struct WorkerHooks {
     // The team's purse.
     i32 (*teamKi)(i32 team) = nullptr;
     i32 (*teamOre)(i32 team) = nullptr;
+    i32 (*teamFood)(i32 team) = nullptr;
     void (*addKi)(i32 team, i32 n) = nullptr;
     void (*addOre)(i32 team, i32 n) = nullptr;
     void (*addFood)(i32 team, i32 n) = nullptr;
     // Never below 0.
     void (*subKi)(i32 team, i32 n) = nullptr;
     void (*subOre)(i32 team, i32 n) = nullptr;
+    void (*subFood)(i32 team, i32 n) = nullptr;
     void (*addGatheredStats)(i32 team, i32 ki, i32 ore) = nullptr;
     // A sound at a unit, and the effect of a code or of a weapon's launch.
     void (*playSoundAt)(K2Object* unit, i32 sound) = nullptr;

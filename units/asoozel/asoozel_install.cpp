@@ -1,0 +1,23 @@
+// The three classes of kinds 1128, 1104 and 1140/1141 and their jobs.
+#include "units/asoozel/asoozel_install.h"
+
+#include "core/sched/job_registry.h"
+#include "units/asoozel/asoozel_mir_a.h"
+#include "units/asoozel/asoozel_mir_b.h"
+#include "units/build/build_hooks.h"
+#include "units/unit/unit_factory.h"
+
+i32 Install_Asoozel_Mir() {
+    Unit_Class_Makers[CLASS_ASOOZEL_MIR_A] = {[](u16 id) -> Unit* { return new AsoozelMirA(id); },
+                                              []() -> Unit* { return new AsoozelMirA(); }};
+    Unit_Class_Makers[CLASS_ASOOZEL_MIR_B] = {[](u16 id) -> Unit* { return new AsoozelMirB(id); },
+                                              []() -> Unit* { return new AsoozelMirB(); }};
+    Unit_Class_Makers[CLASS_ASOOZEL_MIR_C] = {[](u16 id) -> Unit* { return new AsoozelMirC(id); },
+                                              []() -> Unit* { return new AsoozelMirC(); }};
+    // A finished escort goes into the place that ordered it.
+    Build_Hooks.attachPart = [](K2Object* mothership, K2Object* part, i32 which) {
+        if (mothership->AttachPart(part->InstanceIndex(), which))
+            part->SetMothership(mothership->InstanceIndex());
+    };
+    return Register_Job(JOB_SELF_DESTRUCT_TIMER, AsoozelMirA::ProcessSelfDestructTimer);
+}

@@ -1,0 +1,77 @@
+// Kind 1104, the mothership: two places for escort craft (1140 in place 0,
+// 1141 in place 1), which its own production queue makes; it holds them
+// aboard, launches them to its sides and recalls them.
+#pragma once
+
+#include "units/unit/unit.h"
+
+constexpr i32 MOTHERSHIP_KIND = 1104;
+constexpr i32 ESCORT_A = 1140;
+constexpr i32 ESCORT_B = 1141;
+constexpr i32 MOTHERSHIP_PLACES = 2;
+// Where a launched escort is sent: ahead of the mothership and aside.
+constexpr i32 ESCORT_AHEAD = 75;
+constexpr i32 ESCORT_ASIDE = 35;
+
+enum PartState : u8 { PART_EMPTY = 0, PART_ORDERED = 2, PART_ABOARD = 4, PART_OUT = 8 };
+
+class AsoozelMirB : public Unit {
+  public:
+    AsoozelMirB() = default;
+    explicit AsoozelMirB(u16 definitionId) : Unit(definitionId) {}
+
+    i32 HasParts() override { return 1; }
+    // Fills empty places from the production queue: the number made.
+    i32 CreateParts(i32 count) override;
+    // The first place in state s takes the unit of the instance index
+    // aboard: 0 when there is none.
+    i32 AttachPart(i32 unitIndex, i32 s) override;
+    i32 PartIndexOf(i32 unitIndex) override;
+    // A part leaving for good empties its place.
+    i32 DetachPart(i32 unitIndex) override;
+    i32 ProducerMake(i32 id) override;
+    i32 ProducerCancel(i32 id) override;
+    i32 CountPartsReady() override { return Count_In(PART_ABOARD); }
+    i32 CountPartsBusy() override { return Count_In(PART_OUT); }
+    i32 HasFreePartSlot() override;
+    i32 IsPartVisible(i32 i) override;
+    i32 LaunchParts(i32 arg) override;
+    i32 RecallParts(i32 arg) override;
+    i32 SL(SaveLoadManager* s) override;
+
+    i32 PartState(i32 i) const { return places[i].state; }
+    Unit* Part(i32 i) const { return places[i].part; }
+
+  private:
+    struct Place {
+        Unit* part = nullptr;
+        u8 state = PART_EMPTY;
+    };
+    i32 Count_In(u8 state) const;
+    void Launch(i32 i);
+
+    Place places[MOTHERSHIP_PLACES];
+};
+
+// An escort craft (1140, 1141): it knows its mothership.
+class AsoozelMirC : public Unit {
+  public:
+    AsoozelMirC() = default;
+    explicit AsoozelMirC(u16 definitionId) : Unit(definitionId) {}
+
+    // Records the mothership of the instance index: 0 when it already has
+    // one or the index names no unit.
+    i32 SetMothership(i32 index) override;
+    i32 MothershipGone() override;
+    i32 SL(SaveLoadManager* s) override;
+    Unit* Mothership() const { return mothership; }
+
+  private:
+    u8 spare = 0;
+    Unit* mothership = nullptr;
+};
+
+// The escort kind made for place i.
+constexpr i32 Escort_Of_Place(i32 i) {
+    return i == 0 ? ESCORT_A : ESCORT_B;
+}
