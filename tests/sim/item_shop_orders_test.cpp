@@ -5,15 +5,18 @@
 // effect.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "ai/team/team.h"
+#include "core/defs/data_file.h"
 #include "core/instance/instance_table.h"
 #include "core/object/cmd.h"
 #include "core/shell/shell_globals.h"
 #include "tests/sim/demo_units.h"
 #include "tests/sim/task_battle.h"
 #include "tools/demo/demo_defs.h"
+#include "tools/formats/def_row_writer.h"
 #include "units/orders/item_orders.h"
 #include "units/orders/order_codes.h"
 #include "units/unit/item_shop.h"
@@ -154,6 +157,151 @@ TEST(ItemShopOrders, SellingGivesThePriceBackForHeldCopiesOnly) {
               "one of two: paid -40/-20 texts[28066 ] count 1 weapon 1\n"
               "last: paid -40/-20 texts[28066 ] count 0 weapon 0\n"
               "built in: paid 0/0 texts[] count 255\n");
+}
+
+i64 Distance_To_Village(K2Object* u) {
+    i16 a[3];
+    i16 b[3];
+    u->GetPosition(a);
+    Village()->GetPosition(b);
+    const i64 dx = a[0] - b[0];
+    const i64 dy = a[1] - b[1];
+    return dx * dx + dy * dy;
+}
+
+i32& Shops_Opened() {
+    static i32 n = 0;
+    return n;
+}
+
+// Visits the village's shop, going a few pixels from where the unit
+// stands: whether the shop opened.
+i32 Visit(Battle& battle, Unit* u) {
+    Item_Order_Hooks.canUsePlayerControl = [](i32) { return 1; };
+    Item_Order_Hooks.openItemShop = [](K2Object*) { ++Shops_Opened(); };
+    Shops_Opened() = 0;
+    i16 p[3];
+    u->GetPosition(p);
+    Give_Item_Order(u, ORDER_VISIT_SHOP, Village()->InstanceIndex(), Pack_XY(p[0] + 8, p[1]), p[2]);
+    battle.Run(60);
+    return Shops_Opened();
+}
+
+TEST(ItemShopOrders, TheShopOpensWithin200PixelsOfTheVillageOnly) {
+    const std::string out = In_Battle([](Battle& battle) {
+        battle.Run(5);
+        Unit* near = Near_Village(DEMO_BLADE_HERO);
+        Unit* far = Fighter(0);
+        std::printf("near %d far %d (%d)", Visit(battle, near), Visit(battle, far),
+                    Distance_To_Village(far) >= 200 * 200);
+    });
+    EXPECT_EQ(out, "near 1 far 0 (1)");
+}
+
+// Where a teleport to a point 64 pixels aside took the unit, its MP after,
+// and its teleport items.
+std::string Teleport(Battle& battle, Unit* u) {
+    i16 p[3];
+    u->GetPosition(p);
+    Give_Item_Order(u, ORDER_TELEPORT, 0, Pack_XY(p[0] + 64, p[1]), p[2]);
+    battle.Run(2);
+    i16 q[3];
+    u->GetPosition(q);
+    return "moved " + std::to_string(q[0] - p[0]) + " MP " + std::to_string(u->GetMP()) +
+           " items " + std::to_string(u->GetItemCount(DEMO_TELEPORT));
+}
+
+TEST(ItemShopOrders, ATeleportPaysItsMPUnlessFreeAndUsesTheItemsUp) {
+    const std::string out = In_Battle([](Battle& battle) {
+        battle.Run(5);
+        Unit* hero = Near_Village(DEMO_BLADE_HERO);
+        hero->AddItemCount(DEMO_TELEPORT, 2);
+        Set_MP(hero, DEMO_TELEPORT_MP - 1);
+        std::printf("poor: %s\n", Teleport(battle, hero).c_str());
+        Set_MP(hero, DEMO_TELEPORT_MP + 5);
+        std::printf("paid: %s\n", Teleport(battle, hero).c_str());
+        hero->SetEffect(0, static_cast<i32>(EFFECT_FREE_TELEPORT));
+        Set_MP(hero, 0);
+        std::printf("free: %s\n", Teleport(battle, hero).c_str());
+    });
+    EXPECT_EQ(out,
+              "poor: moved 0 MP 19 items 2\n"
+              "paid: moved 64 MP 5 items 0\n"
+              "free: moved 64 MP 0 items 0\n");
+}
+
+// The customer the shop's orders name in the log as "hero".
+i32 Shop_Hero = -1;
+
+std::string Customer_Name(i32 unit) {
+    return unit == Shop_Hero ? "hero" : std::to_string(unit);
+}
+
+std::string& Issued() {
+    static std::string log;
+    return log;
+}
+
+void Record_Shop_Hooks() {
+    Issued().clear();
+    Item_Shop_Hooks.issueBuyItem = [](i32 unit, i32 item) {
+        Issued() += "buy " + Customer_Name(unit) + ":" + std::to_string(item) + " ";
+    };
+    Item_Shop_Hooks.issueSellItem = [](i32 unit, i32 item) {
+        Issued() += "sell " + Customer_Name(unit) + ":" + std::to_string(item) + " ";
+    };
+    Item_Shop_Hooks.showMessage = [](i32 m) { Issued() += "text " + std::to_string(m) + " "; };
+}
+
+TEST(ItemShop, TheDemoShopBuysByKindAndSellsWhatItListsInSlotOrder) {
+    const std::string out = In_Battle([](Battle& battle) {
+        battle.Run(5);
+        Record_Shop_Hooks();
+        Unit* hero = Near_Village(DEMO_BLADE_HERO);
+        const i32 h = hero->InstanceIndex();
+        Shop_Hero = h;
+        std::printf("entries %d %d %d %d\n", FindItemDef(DEMO_TELEPORT), FindItemDef(1001),
+                    FindItemDef(2999), ItemCount);
+        ItemShop_Buy(FindItemDef(DEMO_HERO_CHARM), h);
+        // An entry of a kind the shop does not sell issues nothing.
+        ItemShopTable[FindItemDef(1001) * ITEM_SHOP_ENTRY_SIZE + 4] = 5;
+        std::printf("kind 5 -> %d; ", ItemShop_Buy(FindItemDef(1001), h));
+        Item_Shop_Hooks.localTeamHasResources = [](i32, i32, i32) { return 0; };
+        std::printf("poor -> %d; ", ItemShop_Buy(FindItemDef(DEMO_TELEPORT), h));
+        std::printf("%s\n", Issued().c_str());
+        // Slot order: a built-in teleport, an item the shop lacks, then the
+        // one sellable item.
+        hero->AddItemCount(DEMO_TELEPORT, 255);
+        hero->AddItemCount(2998, 1);
+        hero->AddItemCount(DEMO_HERO_BLADE, 1);
+        Item_Shop_Hooks.firstSelectedUnit = [] { return Demo_Unit_Index(DEMO_BLADE_HERO, 0); };
+        char names[7 * ITEM_SHOP_NAME_SIZE] = {};
+        const i32 listed = ItemShop_ListUnitItems(names);
+        std::printf("listed %d: %s\n", listed, names);
+        Issued().clear();
+        for (i32 n = 0; n < 3; ++n) std::printf("sell %d -> %d; ", n, ItemShop_Sell(n, h));
+        std::printf("plain -> %d; ", ItemShop_Sell(0, Fighter(0)->InstanceIndex()));
+        std::printf("%s\n", Issued().c_str());
+    });
+    EXPECT_EQ(out,
+              "entries 0 3 -1 4\n"
+              "kind 5 -> 1; poor -> 0; buy hero:12001 text 28030 \n"
+              "listed 1: Hero blade\n"
+              "sell 0 -> 1; sell 1 -> 1; sell 2 -> 1; plain -> 0; sell hero:2030 text 28031 \n");
+}
+
+TEST(ItemShop, ANameFillingItsWholeFieldEndsWithTheField) {
+    const std::string out = In_Battle([](Battle& battle) {
+        battle.Run(1);
+        const std::string full(ITEM_NAME_SIZE, 'N');
+        const std::string row = Item_Row(2997, 1, 7, 8, {full, full, full, full, full, full}, {});
+        const i32 ok = ItemShop_SetEntry(0, reinterpret_cast<const u8*>(row.data()),
+                                         static_cast<i32>(row.size()), &ItemTable[0]);
+        ItemShopEntry e{};
+        ItemShop_Entry(0, &e);
+        std::printf("%d %d %zu %d/%d", ok, e.id, std::strlen(e.name), e.kiCost, e.oreCost);
+    });
+    EXPECT_EQ(out, "1 2997 48 7/8");
 }
 
 }  // namespace
