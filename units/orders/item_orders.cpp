@@ -14,6 +14,7 @@
 #include "units/unit/unit_factory.h"
 #include "units/unit/unit_hooks.h"
 #include "units/unit/unit_place_hooks.h"
+#include "units/weapon/special_weapons.h"
 #include "world/place/placement.h"
 
 ItemOrderHooks Item_Order_Hooks;
@@ -319,5 +320,6 @@ i32 Register_Item_Orders() {
     for (const ItemHandlerEntry& e : ITEM_HANDLERS)
         if (!Set_Order_Handler(e.code, e.handler)) return 0;
     Install_Item_Shop();
+    Install_Special_Weapons();
     return 1;
 }
