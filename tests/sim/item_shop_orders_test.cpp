@@ -19,6 +19,7 @@
 #include "tools/formats/def_row_writer.h"
 #include "units/orders/item_orders.h"
 #include "units/orders/order_codes.h"
+#include "units/tasks/unit_tasks.h"
 #include "units/unit/item_shop.h"
 #include "units/unit/unit_factory.h"
 #include "units/unit/unit_hooks.h"
@@ -235,6 +236,28 @@ i32 Shop_Hero = -1;
 
 std::string Customer_Name(i32 unit) {
     return unit == Shop_Hero ? "hero" : std::to_string(unit);
+}
+
+TEST(ItemShopOrders, ACarrierTeleportsOnItsRidersMP) {
+    const std::string out = In_Battle([](Battle& battle) {
+        battle.Run(5);
+        Unit* horse = task_battle::Find_Unit([](Unit* u) { return u->ID() == task_battle::HORSE; });
+        if (!horse) std::_Exit(5);
+        Unit* rider = Fighter(0);
+        task_battle::Order(rider, ORDER_STAND, horse->InstanceIndex());
+        battle.Run(1);
+        rider->SetHeading(horse->GetHeading());
+        rider->StartLink();
+        const u32 start = GameTick;
+        while (rider->TestEffectLock(0, LINK_TASK) && GameTick < start + 400) battle.Run(1);
+        if (!rider->IsRiding() || !horse->IsCarrier()) std::_Exit(8);
+        Set_MP(rider, DEMO_TELEPORT_MP + 3);
+        std::printf("rich: %s rider MP %d\n", Teleport(battle, horse).c_str(), rider->GetMP());
+        std::printf("poor: %s rider MP %d\n", Teleport(battle, horse).c_str(), rider->GetMP());
+    });
+    EXPECT_EQ(out,
+              "rich: moved 64 MP 0 items 0 rider MP 3\n"
+              "poor: moved 0 MP 0 items 0 rider MP 3\n");
 }
 
 std::string& Issued() {
