@@ -25,6 +25,7 @@
 #include "units/move/movement.h"
 #include "units/orders/attack_orders.h"
 #include "units/orders/hero_orders.h"
+#include "units/orders/item_orders.h"
 #include "units/orders/move_orders.h"
 #include "units/orders/order_jobs.h"
 #include "units/orders/special_orders.h"
@@ -59,6 +60,7 @@ void Install_Game_Hooks() {
     Install_Cargo();
     Register_Unit_Tasks();
     Register_Special_Orders();
+    Register_Item_Orders();
     Register_Build_Orders();
     Register_Delayed_Strike_Job();
     Register_Status_Jobs();

@@ -1,6 +1,7 @@
 #include "control/select/unit_control_install.h"
 
 #include "control/command/cmd_list.h"
+#include "control/command/command_queue.h"
 #include "control/command/user_cmd_hooks.h"
 #include "control/select/filter_destination.h"
 #include "control/select/player_control.h"
@@ -8,6 +9,7 @@
 #include "core/object/k2object.h"
 #include "core/save/save_hooks.h"
 #include "core/shell/shell_hooks.h"
+#include "units/orders/item_orders.h"
 #include "units/unit/unit_death_hooks.h"
 #include "units/unit/unit_hooks.h"
 #include "world/world_hooks.h"
@@ -72,6 +74,9 @@ void Install_Unit_Control() {
         return 1;
     };
     World_Hooks.CanUsePlayerControl = CanUsePlayerControl;
+    // The shop screen keeps its customer; here the screen is only asked for.
+    Item_Order_Hooks.canUsePlayerControl = CanUsePlayerControl;
+    Item_Order_Hooks.openItemShop = [](K2Object*) { QueueOpenItemShop(); };
     World_Hooks.SelectUnits = SelectUnits;
     Unit_Hooks.isLocallySelected = IsUnitSelected;
     Unit_Hooks.addToSelection = AddToSelection;

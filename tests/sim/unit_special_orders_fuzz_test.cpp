@@ -1,4 +1,4 @@
-// The transport, repair, hero and special orders with any parameters, sent
+// The transport, repair, hero, item, shop and special orders with any parameters, sent
 // through the players' command path to real units of the demo battle (its
 // camps and fighters, heroes, spell casters and towers made for the test):
 // actors and targets that live, have died or never were, definition ids
@@ -44,9 +44,10 @@ struct SpecialOrdersLcg {
     }
 };
 
-constexpr i32 SPECIAL_ORDER_CODES[] = {4006, 4007, 5021, 3006, 4010,  4009, 5011, 5005, 5006,
-                                       3005, 5012, 6001, 6006, 6002,  6008, 6009, 6010, 6012,
-                                       6020, 6021, 6023, 6024, 10000, 4011, 4012};
+constexpr i32 SPECIAL_ORDER_CODES[] = {4006, 4007, 5021, 3006, 4010, 4009, 5011,  5005,
+                                       5006, 3005, 5012, 6001, 6006, 6002, 6008,  6009,
+                                       6010, 6012, 6020, 6021, 6023, 6024, 10000, 4011,
+                                       4012, 3001, 4014, 4016, 5019, 5020, 6018,  6019};
 constexpr u8 SPECIAL_ORDER_DELIVERIES[] = {CMD_REPLACE, CMD_APPEND, CMD_PUSH, CMD_NO_FORWARD};
 constexpr u32 SPECIAL_ORDER_TICKS = 1500;
 constexpr i32 SPECIAL_ORDERS_PER_TICK = 3;

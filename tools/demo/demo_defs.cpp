@@ -191,6 +191,17 @@ const std::vector<DemoTower>& Demo_Towers() {
     return TOWERS;
 }
 
+const std::vector<DemoShopItem> SHOP_ITEMS = {
+    {DEMO_TELEPORT, 1, 10, 0, "Teleport scroll"},
+    {DEMO_HERO_BLADE, 1, 40, 20, "Hero blade"},
+    {DEMO_HERO_CHARM, 2, 15, 5, "Charm"},
+    {1001, 3, 30, 10, "Spearman"},
+};
+
+const std::vector<DemoShopItem>& Demo_Shop_Items() {
+    return SHOP_ITEMS;
+}
+
 const std::vector<DemoTribe>& Demo_Tribes() {
     return TRIBES;
 }
@@ -344,6 +355,7 @@ std::string Demo_Database() {
                           .i32_at(65, 100)
                           .str());
     weapons.push_back(Weapon_Row(DEMO_BOOST_SPELL, "NULL").i32_at(61, DEMO_BOOST_MP).str());
+    weapons.push_back(Weapon_Row(DEMO_TELEPORT, "NULL").i32_at(61, DEMO_TELEPORT_MP).str());
     const DemoTribe& third = TRIBES.back();
     for (const DemoCaster& c : CASTERS) {
         units.push_back(Demo_Unit(c.id, c.name, first, 150, 0)
@@ -419,6 +431,10 @@ std::string Demo_Database() {
     // The trade of ki into ore, which a base may research.
     db.rows_table("Researches",
                   {Research_Row(DEMO_KI_TRADE).i32_at(16, DEMO_KI_TRADE_SECONDS).str()});
+    std::vector<std::string> items;
+    for (const DemoShopItem& it : SHOP_ITEMS)
+        items.push_back(Item_Row(it.id, it.kind, it.ki, it.ore, Texts(it.name, it.name), {}));
+    db.rows_table("Item", items);
     std::vector<std::string> tags;
     for (int i = 0; i < DEMO_TEAM_ICONS; ++i)
         tags.push_back(Tag_Row(DEMO_TEAM_ICON_FIRST + i, Icon_Name(i)).str());

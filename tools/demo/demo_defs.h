@@ -93,6 +93,19 @@ constexpr std::int32_t DEMO_SHAOLIN = 1024;
 // tribe 0's teams, which pay its cost.
 constexpr std::int32_t DEMO_EXTRACTOR = 1548;
 inline constexpr const char DEMO_SDI_LETTERS[] = "SD";
+// What the village shop sells: the teleport item, whose weapon costs MP,
+// the blade hero's blade, a hero charm and the first tribe's fighter for
+// hire, each for ki and ore.
+constexpr std::int32_t DEMO_TELEPORT = 2262;
+constexpr int DEMO_TELEPORT_MP = 20;
+constexpr std::int32_t DEMO_HERO_CHARM = 12001;
+struct DemoShopItem {
+    std::int32_t id;
+    int kind;
+    int ki, ore;
+    const char* name;
+};
+const std::vector<DemoShopItem>& Demo_Shop_Items();
 // The defence towers of the first tribe group (the watchtower) and of the
 // third (the pulse phaser), which the map does not place: each fires its own
 // weapon from afar at enemies that come near. Their motions are named TW and

@@ -292,6 +292,11 @@ i32 Run_Special_Immediate(Unit* unit, i32 code) {
         case ORDER_PARTS_B:
             if (unit->HasParts()) unit->RecallParts(0);
             return 1;
+        case ORDER_SWAP_WEAPON:
+            if (auto* set = static_cast<WeaponSet*>(unit->GetAttacker())) set->SwapPickup();
+            if (unit->IsMarkerShown() && Unit_Hooks.panelEvent)
+                Unit_Hooks.panelEvent(PANEL_UNIT_CHANGED);
+            return 1;
         default:
             return 0;
     }

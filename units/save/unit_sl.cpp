@@ -20,6 +20,7 @@
 #include "units/motion/motion_cache.h"
 #include "units/save/unit_sl_parts.h"
 #include "units/unit/unit.h"
+#include "units/unit/unit_consts.h"
 
 namespace {
 constexpr u8 GUARD_OPEN = '"';
@@ -96,6 +97,9 @@ i32 Unit::SL_Fixed(SaveLoadManager* s) {
         !s->SL1(&teamFlag) || !s->SL1(&carrierFlag) || !s->SL1(&ridingFlag) ||
         !s->SL2(&carrierIndex) || !s->SL2(&linkedUnit) || !s->SL1(&queuedCount))
         return 0;
+    // The duels are not saved: a loaded hero fights none, or it would stay
+    // out of every other unit's reach for ever.
+    if (s->IsLoading()) effects2 &= ~EFFECT2_DUEL;
     // Slots past the queued count are stale: saved, but no state.
     for (i32 k = 0; k < MAX_UNIT_ORDERS; ++k)
         if ((!s->IsDigest() || k < queuedCount) && !SL_Cmd(s, &queue[k])) return 0;

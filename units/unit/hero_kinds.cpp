@@ -10,6 +10,25 @@ const u16 HeroKinds[HERO_KIND_COUNT] = {1003, 1006, 1009, 1012, 1015, 1018, 1027
                                         1033, 1036, 1039, 1042, 1045, 1048, 1055, 1058,
                                         1061, 1064, 1067, 1070, 1073, 1078};
 
+namespace {
+// Index 0 stands for no hero and matches no definition.
+constexpr i32 ITEM_HERO_KINDS[] = {-1,   1055, 1058, 1067, 1061, 1073, 1009,
+                                   1018, 1012, 1030, 1027, 1045, 1042};
+constexpr i32 NOT_AN_ITEM_HERO = 13;
+}  // namespace
+
+i32 Hero_Kind_Table_Index(i32 id) {
+    for (i32 i = 0; i < static_cast<i32>(std::size(ITEM_HERO_KINDS)); ++i)
+        if (ITEM_HERO_KINDS[i] == id) return i;
+    return NOT_AN_ITEM_HERO;
+}
+
+i32 GetHeroIdByKindIndex(i32 index) {
+    return index >= 1 && index < static_cast<i32>(std::size(ITEM_HERO_KINDS))
+               ? ITEM_HERO_KINDS[index]
+               : 0;
+}
+
 i32 IsHeroKind(i32 id) {
     return std::find(std::begin(HeroKinds), std::end(HeroKinds), id) != std::end(HeroKinds);
 }

@@ -606,6 +606,17 @@ class Unit : public K2ObjChild {
     i32 CmdTakeOff();
     i32 CmdLand();
     i32 CmdBoost();
+    // Item, shop and weapon orders.
+    i32 CmdTeleport();
+    i32 CmdVisitShop();
+    i32 CmdBuyItem();
+    i32 CmdSellItem();
+    i32 CmdDropWeapon();
+    i32 CmdSwapWeapon();
+    // A purchase: 1 when it delivered, so that it is paid for.
+    i32 Buy_Weapon_Item(i32 item, bool mustFit);
+    i32 Buy_Hero_Item(i32 item);
+    i32 Hire_Unit(i32 kind);
     // 1 for the classes whose LaunchParts and RecallParts run two parts.
     virtual i32 HasParts() { return 0; }
     // One fading step of a decoy (job 1800): 10 HP less, destroyed at 0; 1

@@ -24,6 +24,8 @@ constexpr u32 EFFECT2_POSSESSING = 0x80;
 // Mask 2: the giant's bit, which lets a unit strike at flyers, and airborne.
 constexpr u32 EFFECT2_AIR_ATTACK = 0x2;
 constexpr u32 EFFECT2_AIRBORNE = 0x10000;
+// Mask 2: the hero fights a duel, and is hurt only by its opponent.
+constexpr u32 EFFECT2_DUEL = 0x800;
 
 // Weapon charge flags.
 constexpr i32 CHARGE_HIDDEN = 0x1;

@@ -71,6 +71,10 @@ class WeaponSet {
     virtual bool CanDrop(bool) const { return false; }
     virtual i32 Pickup(K2Object*, Weapon*, bool) { return 0; }
     virtual i32 Drop(bool) { return 0; }
+    // Whether a weapon of that id may join the set; the picked-up weapon
+    // dropped and the first two weapons swapped.
+    virtual i32 CanAddWeaponId(i32) { return 0; }
+    virtual void SwapPickup() {}
 };
 
 class Producer {

@@ -61,7 +61,7 @@ class Attacker final : public WeaponSet {
 
     // Additions never take slot 0; a refused weapon stays the caller's.
     i32 AddWeapon(Weapon* weapon) override;
-    i32 CanAddWeaponId(i32 id);
+    i32 CanAddWeaponId(i32 id) override;
     i32 AddOneUseWeapon(i32 id);
     void AddUses(i32 weaponId, i32 delta) override;
     i32 RemoveWeapon(i32 id);
@@ -74,7 +74,7 @@ class Attacker final : public WeaponSet {
     bool CanDrop(bool fromSlot) const override;
     i32 Pickup(K2Object* owner, Weapon* weapon, bool intoFreeSlot) override;
     i32 Drop(bool fromSlot) override;
-    void SwapPickup();
+    void SwapPickup() override;
     // The picked-up weapon leaves the set for the caller to place.
     Weapon* DropOnDeath();
     i32 SetSpecialWeapon(K2Object* owner, Weapon* weapon);
