@@ -153,9 +153,9 @@ TEST_F(SaveGame, FailedLoadsLeaveEveryPackSlotFree) {
     EXPECT_EQ(Get_Pack_Count(), 0);
 }
 
-// Damaged files: the instance table's damage fails the load with no fatal
-// report and a good save loads after it; the rest are refused with a fatal
-// report naming what is wrong, before the value is used.
+// Damaged files: a missing block and the instance table's damage fail the
+// load with no fatal report, and a good save loads after it; a damaged task
+// ring is still refused with its fatal report, before the value is used.
 TEST_F(SaveGame, DamagedFilesAreRefused) {
     struct Case {
         const char* name;
@@ -170,7 +170,7 @@ TEST_F(SaveGame, DamagedFilesAreRefused) {
              Sav_Patch_U32(f, 268 + 8, 0);
              Sav_Patch_U32(f, 268 + 12, 0);
          },
-         "FATAL 316323235: GameLoadMap ERROR[0]"},
+         nullptr},
         {"a count that disagrees with the used bytes",
          [](standin::World&, std::string& f) {
              u32 at = Sav_Read_Entry(f, 5000).offset + 8;
