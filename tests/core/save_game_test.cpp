@@ -197,6 +197,8 @@ TEST_F(SaveGame, DamagedFilesAreRefused) {
         {"a family that makes another",
          [](standin::World&, std::string&) { K2Object_Factories.MakeUnit = standin::Make_Weapon; },
          nullptr},
+        {"an object that refuses its loaded state",
+         [](standin::World&, std::string&) { standin::Unit::afterLoadResult = 0; }, nullptr},
     };
     ASSERT_EQ(Sav_Read_U32(saved, Sav_Read_Entry(saved, 5000).offset + FIRST_FAMILY_AT),
               u32{MAJOR_UNIT});
