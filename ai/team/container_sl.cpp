@@ -42,9 +42,12 @@ void Append_Child(UnitContainer* parent, UnitContainer* child) {
 
 }  // namespace
 
+// A block that fails to load came from a file: the load fails. A running
+// group that cannot save is the fatal report.
 i32 Group::SL(SaveLoadManager* s) {
-    if (!DoSL(s)) Report_System_Error(861922, "Group::SL ERROR1");
-    return 1;
+    if (DoSL(s)) return 1;
+    if (s->IsLoading()) return 0;
+    Report_System_Error(861922, "Group::SL ERROR1");
 }
 
 i32 Group::DoSL(SaveLoadManager* s) {
@@ -76,8 +79,9 @@ i32 Group::DoSL(SaveLoadManager* s) {
 }
 
 i32 Base::SL(SaveLoadManager* s) {
-    if (!DoSL(s)) Report_System_Error(801427, "Base::SL ERROR 1");
-    return 1;
+    if (DoSL(s)) return 1;
+    if (s->IsLoading()) return 0;
+    Report_System_Error(801427, "Base::SL ERROR 1");
 }
 
 i32 Base::SL_Groups(SaveLoadManager* s) {
@@ -95,15 +99,18 @@ i32 Base::SL_Groups(SaveLoadManager* s) {
         i32 type = 0;
         if (!s->SL4(&type)) return 0;
         if (type == 0) break;
+        // Only a loaded block reaches here: a group it cannot make or
+        // load fails the load, the groups made so far kept for the game's
+        // end.
         Group* g = nullptr;
         if (type == GROUP_PLAIN_TYPE)
             g = new Group();
         else if (type == GROUP_COMMAND_TYPE)
             g = new CmdGroup();
         else
-            Report_System_Error(81223691, "Unknown Group Type!!!!!! in Base::DoSL");
+            return 0;
         Append_Child(this, g);
-        if (!g->SL(s)) Report_System_Error(72183, "Base::DoSL ERROR0");
+        if (!g->SL(s)) return 0;
         u8 main = 0;
         if (!s->SL1(&main)) return 0;
         if (main) mainGroup = g;

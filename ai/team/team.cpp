@@ -110,9 +110,11 @@ TeamRecord::~TeamRecord() {
     while (constructionList) RemoveConstruction(constructionList->structure);
 }
 
+// A team block that fails to load came from a file: the load fails.
 i32 TeamRecord::SL(SaveLoadManager* s) {
-    if (!DoSL(s)) Report_System_Error(876172, "Team::SL ERROR1");
-    return 1;
+    if (DoSL(s)) return 1;
+    if (s->IsLoading()) return 0;
+    Report_System_Error(876172, "Team::SL ERROR1");
 }
 
 i32 TeamRecord::IsAllyOf(i32 n) const {

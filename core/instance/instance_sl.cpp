@@ -37,6 +37,11 @@ bool Saved_Table_Agrees(const std::vector<SavedSlot>& slots, i32 count, i32 top)
     return true;
 }
 
+// The families a saved object can be made as.
+bool Is_Major_Type(i32 majorType) {
+    return majorType >= MAJOR_UNIT && majorType <= MAJOR_BATCHFXIMG;
+}
+
 // After an object refused its block: every object made so far keeps its
 // slot, registered as a loaded one is, for the game's end to delete.
 i32 Fail_Load() {
@@ -54,45 +59,39 @@ i32 Load_Table(SaveLoadManager* s) {
     if (!InstTbl) Report_System_Error(739866, "LoadInstanceTable Error[1]");
     i32 count = 0;
     i32 top = 0;
-    if (!s->SL4(&count)) Report_System_Error(7398666, "LoadInstanceTable Error[0]");
+    if (!s->SL4(&count)) return 0;
     if (!s->SL4(&top)) return 0;
     if (!InstFreeStack) System_Error(7852312);
     if (!s->SLBytes(InstFreeStack, static_cast<u32>(_gMaxInstances) * 2)) return 0;
     std::vector<SavedSlot> slots(static_cast<std::size_t>(_gMaxInstances));
     for (SavedSlot& slot : slots) {
-        if (!s->SL1(&slot.used)) Report_System_Error(739166, "LoadInstanceTable Error[2]");
+        if (!s->SL1(&slot.used)) return 0;
         if (slot.used != 1) continue;
         if (!s->SL4(&slot.id) || !s->SL4(&slot.majorType)) return 0;
     }
-    if (!Saved_Table_Agrees(slots, count, top)) {
-        Report_System_Error(7391457, "LoadInstanceTable Error[4] %d, %d", count, top);
-    }
+    // A table that disagrees with itself, a family that cannot be made or
+    // makes another, an object that keeps another index: each came from the
+    // file, and the load fails with the game going on.
+    if (!Saved_Table_Agrees(slots, count, top)) return 0;
     _InstCount = count;
     InstFreeTop = top;
     for (i32 i = 0; i < _gMaxInstances; ++i) {
         const SavedSlot& slot = slots[i];
         if (!slot.used) continue;
-        K2Object* o = CreateK2Object(static_cast<u16>(slot.id), slot.majorType);
-        if (!o)
-            Report_System_Error(7391458, "LoadInstanceTable Error[5][%d][%d]", slot.majorType,
-                                slot.id);
+        K2Object* o = Is_Major_Type(slot.majorType)
+                          ? CreateK2Object(static_cast<u16>(slot.id), slot.majorType)
+                          : nullptr;
+        if (!o) return Fail_Load();
         InstTbl[i] = o;
-        if (o->GetMajorType() != slot.majorType) {
-            Report_System_Error(739106, "LoadInstanceTable Error0000[%d][%d]", slot.majorType,
-                                slot.id);
-        }
+        if (o->GetMajorType() != slot.majorType) return Fail_Load();
     }
     for (i32 i = 0; i < _gMaxInstances; ++i) {
         if (!InstTbl[i]) continue;
         dbgInstTbl[i] = 1;
-        // An object that refuses its saved block fails the load: the bytes
-        // came from a file, and the game that asked goes on.
         if (!InstTbl[i]->SL(s)) return Fail_Load();
         // The object keeps its own index: one that names another slot (or
         // none) would unregister the wrong entry when the object goes.
-        if (InstTbl[i]->InstanceIndex() != i)
-            Report_System_Error(7391459, "LoadInstanceTable Error[6][%d][%d]", i,
-                                InstTbl[i]->InstanceIndex());
+        if (InstTbl[i]->InstanceIndex() != i) return Fail_Load();
     }
     std::memcpy(InstTblMirror, InstTbl, static_cast<u32>(_gMaxInstances + 1) * sizeof(K2Object*));
     return 1;
@@ -131,11 +130,15 @@ i32 LoadInstanceTable(SaveLoadManager* s) {
     return Load_Table(s);
 }
 
-void InstTbl_AfterLoad() {
+// Every object finishes its load, even after one has refused, so that all
+// are whole for the game's end to delete; any refusal fails the load.
+i32 InstTbl_AfterLoad() {
+    i32 ok = 1;
     for (i32 i = 0; i < _gMaxInstances; ++i)
-        if (InstTbl[i]) InstTbl[i]->AfterLoad();
+        if (InstTbl[i] && !InstTbl[i]->AfterLoad()) ok = 0;
     for (i32 i = 0; i < _gMaxInstances; ++i)
-        if (InstTbl[i]) InstTbl[i]->AfterLoad2();
+        if (InstTbl[i] && !InstTbl[i]->AfterLoad2()) ok = 0;
+    return ok;
 }
 
 i32 SLInstancePtr(SaveLoadManager* s, K2Object** pointer) {

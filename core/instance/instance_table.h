@@ -42,7 +42,7 @@ i32 DeleteObjectTask(Task* task);
 
 i32 SaveInstanceTable(SaveLoadManager* s);
 i32 LoadInstanceTable(SaveLoadManager* s);
-void InstTbl_AfterLoad();
+i32 InstTbl_AfterLoad();
 i32 SLInstancePtr(SaveLoadManager* s, K2Object** pointer);
 
 // 1 when every entry equals its mirror (or there is no table): the fatal

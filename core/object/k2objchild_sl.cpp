@@ -4,9 +4,17 @@
 #include "core/save/save_load_manager.h"
 #include "engine/base/game_services.h"
 
+// A block that fails to load came from a file: the load fails. A running
+// object that cannot save its own fields is the fatal report.
 i32 K2ObjChild::SL(SaveLoadManager* s) {
-    if (!K2Object::DoSL(s)) Report_System_Error(892348, "K2ObjChild::SL ERROR 0 [%d]", ID());
-    if (!K2ObjChild::DoSL(s)) Report_System_Error(8232348, "K2ObjChild::SL ERROR 0 [%d]", ID());
+    if (!K2Object::DoSL(s)) {
+        if (s->IsLoading()) return 0;
+        Report_System_Error(892348, "K2ObjChild::SL ERROR 0 [%d]", ID());
+    }
+    if (!K2ObjChild::DoSL(s)) {
+        if (s->IsLoading()) return 0;
+        Report_System_Error(8232348, "K2ObjChild::SL ERROR 0 [%d]", ID());
+    }
     return 1;
 }
 
@@ -44,15 +52,14 @@ i32 K2ObjChild::DoSL(SaveLoadManager* s) {
     if (s->IsDigest()) return Digest_Fields(s);
     u8 check = K2OBJCHILD_CHECK_FIRST;
     if (!s->SL1(&check)) return 0;
-    if (check != K2OBJCHILD_CHECK_FIRST)
-        Report_System_Error(17238, "K2ObjChild::DoSL TEST CHECK ERROR[%d]", ID());
+    // Another check byte than the one written came from a file.
+    if (check != K2OBJCHILD_CHECK_FIRST) return 0;
     if (!SL_Fields(s)) return 0;
     i32 hasKey = key.shape != nullptr;
     i32 hasTexture = texture.shape != nullptr;
     check = K2OBJCHILD_CHECK_LAST;
     if (!s->SL4(&hasKey) || !s->SL4(&hasTexture) || !s->SL1(&check)) return 0;
-    if (check != K2OBJCHILD_CHECK_LAST)
-        Report_System_Error(17238, "K2ObjChild::DoSL TEST CHECK ERROR[%d]1", ID());
+    if (check != K2OBJCHILD_CHECK_LAST) return 0;
     if (s->IsLoading()) {
         key.shape = texture.shape = nullptr;
         if (hasKey) SetKeyShape(key.definition, key.row, key.index, key.frame);

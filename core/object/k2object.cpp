@@ -77,15 +77,15 @@ i32 K2Object::DoSL(SaveLoadManager* s) {
         !s->SL1(&check)) {
         return 0;
     }
-    if (check != K2OBJECT_CHECK) {
-        Report_System_Error(17238, "K2Object::DoSL TEST CHECK ERROR[%d]", ID());
-    }
-    return 1;
+    // Only a loaded block can hold another check byte: it came from a file,
+    // and the load that reads it fails.
+    return check == K2OBJECT_CHECK ? 1 : 0;
 }
 
 i32 K2Object::SL(SaveLoadManager* s) {
-    if (!DoSL(s)) Report_System_Error(576238, "K2Object::SL ERROR [%d]", ID());
-    return 1;
+    if (DoSL(s)) return 1;
+    if (s->IsLoading()) return 0;
+    Report_System_Error(576238, "K2Object::SL ERROR [%d]", ID());
 }
 
 u16 K2Object::ID() {

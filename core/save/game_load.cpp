@@ -33,10 +33,8 @@ class FilePackSlot {
 // Stops at the first part that fails: what follows would read a world that
 // is not all there.
 i32 Load_Opened(SaveLoadManager* s) {
-    if (!GameLoadInstanceTable(s)) return 0;
-    if (!Run_SL_Part(Save_Game_Hooks.SLSFXTable, s))
-        Report_System_Error(8978, "SLGlobalVariables ERROR11");
-    return GameLoadTaskList(s) && GameSaveLoadVariables(s) && GameLoadMap(s);
+    return GameLoadInstanceTable(s) && Run_SL_Part(Save_Game_Hooks.SLSFXTable, s) &&
+           GameLoadTaskList(s) && GameSaveLoadVariables(s) && GameLoadMap(s);
 }
 }  // namespace
 

@@ -37,11 +37,20 @@ const GlobalPart LAST_PARTS[] = {
     {&SaveGameHooks::SLGameCampaignVar, "SLGlobalVariables ERROR17", 8984},
 };
 
+// A part that fails on load read a damaged file: the load fails. A running
+// game that cannot save a part of its own state is the part's fatal report.
+i32 Part_Done(i32 done, SaveLoadManager* s, i32 code, const char* text) {
+    if (done) return 1;
+    if (s->IsLoading()) return 0;
+    Report_System_Error(code, "%s", text);
+}
+
 template <std::size_t N>
-void Run_Parts(const GlobalPart (&parts)[N], SaveLoadManager* s) {
+i32 Run_Parts(const GlobalPart (&parts)[N], SaveLoadManager* s) {
     for (const GlobalPart& part : parts)
-        if (!Run_SL_Part(Save_Game_Hooks.*part.hook, s))
-            Report_System_Error(part.code, "%s", part.text);
+        if (!Part_Done(Run_SL_Part(Save_Game_Hooks.*part.hook, s), s, part.code, part.text))
+            return 0;
+    return 1;
 }
 }  // namespace
 
@@ -58,11 +67,10 @@ i32 SL_Frame_Counter(SaveLoadManager* s) {
 }
 
 i32 SLGlobalVariables(SaveLoadManager* s) {
-    if (!SLGlobalTasks(s)) Report_System_Error(899967, "SLGlobalTasks ERROR0");
-    Run_Parts(EARLY_PARTS, s);
-    if (!SLShellVars(s)) Report_System_Error(8972, "SLGlobalVariables ERROR5");
-    Run_Parts(LATE_PARTS, s);
-    if (!SL_Frame_Counter(s)) Report_System_Error(8976, "SLGlobalVariables ERROR9");
-    Run_Parts(LAST_PARTS, s);
-    return 1;
+    return Part_Done(SLGlobalTasks(s), s, 899967, "SLGlobalTasks ERROR0") &&
+           Run_Parts(EARLY_PARTS, s) &&
+           Part_Done(SLShellVars(s), s, 8972, "SLGlobalVariables ERROR5") &&
+           Run_Parts(LATE_PARTS, s) &&
+           Part_Done(SL_Frame_Counter(s), s, 8976, "SLGlobalVariables ERROR9") &&
+           Run_Parts(LAST_PARTS, s);
 }

@@ -24,10 +24,8 @@ i32 GameSaveInstanceTable(SaveLoadManager* s) {
 }
 
 i32 GameLoadInstanceTable(SaveLoadManager* s) {
-    if (!s->GotoBlock(BLOCK_INSTANCES))
-        Report_System_Error(816323235, "GameLoadInstanceTable ERROR[0]");
-    if (!Run_SL_Part(Save_Game_Hooks.SLLightTable, s))
-        Report_System_Error(816323236, "GameLoadInstanceTable ERROR[1]");
+    // A file without the block, or with parts it refuses, fails the load.
+    if (!s->GotoBlock(BLOCK_INSTANCES) || !Run_SL_Part(Save_Game_Hooks.SLLightTable, s)) return 0;
     return LoadInstanceTable(s);
 }
 
@@ -39,8 +37,7 @@ i32 GameSaveTaskList(SaveLoadManager* s) {
 }
 
 i32 GameLoadTaskList(SaveLoadManager* s) {
-    if (!s->GotoBlock(BLOCK_TASKS)) Report_System_Error(716323235, "GameLoadTaskList ERROR[0]");
-    return SLTaskList(s);
+    return s->GotoBlock(BLOCK_TASKS) && SLTaskList(s);
 }
 
 i32 GameSaveGlobalVariables(SaveLoadManager* s) {
@@ -52,9 +49,7 @@ i32 GameSaveGlobalVariables(SaveLoadManager* s) {
 }
 
 i32 GameSaveLoadVariables(SaveLoadManager* s) {
-    if (!s->GotoBlock(BLOCK_GLOBALS))
-        Report_System_Error(316320235, "GameSaveLoadVariables ERROR[0]");
-    return SLGlobalVariables(s);
+    return s->GotoBlock(BLOCK_GLOBALS) && SLGlobalVariables(s);
 }
 
 i32 GameSaveMap(SaveLoadManager* s) {
@@ -66,6 +61,5 @@ i32 GameSaveMap(SaveLoadManager* s) {
 }
 
 i32 GameLoadMap(SaveLoadManager* s) {
-    if (!s->GotoBlock(BLOCK_MAP)) Report_System_Error(316323235, "GameLoadMap ERROR[0]");
-    return Run_SL_Part(Save_Game_Hooks.SLGameMap, s);
+    return s->GotoBlock(BLOCK_MAP) && Run_SL_Part(Save_Game_Hooks.SLGameMap, s);
 }

@@ -169,8 +169,7 @@ i32 SLTaskList(SaveLoadManager* s) {
     if (!s->IsLoading()) return 1;
     for (RingLoadCheck check : g_ringChecks)
         if (!check()) return 0;
-    InstTbl_AfterLoad();
-    return 1;
+    return InstTbl_AfterLoad();
 }
 
 void Add_Ring_Load_Check(RingLoadCheck check) {

@@ -16,8 +16,15 @@
 #include "units/move/movement.h"
 
 i32 Bullet::SL(SaveLoadManager* s) {
-    if (!K2Object::DoSL(s)) Report_System_Error(346656, "Bulllet::SL ERROR0");
-    if (!K2ObjChild::DoSL(s)) Report_System_Error(745656, "Bulllet::SL ERROR1");
+    // A drawable part that a load refuses came from a file: the load fails.
+    if (!K2Object::DoSL(s)) {
+        if (s->IsLoading()) return 0;
+        Report_System_Error(346656, "Bulllet::SL ERROR0");
+    }
+    if (!K2ObjChild::DoSL(s)) {
+        if (s->IsLoading()) return 0;
+        Report_System_Error(745656, "Bulllet::SL ERROR1");
+    }
     if (!Bullet::DoSL(s)) Report_System_Error(543656, "Bulllet::SL ERROR1");
     return 1;
 }
@@ -77,8 +84,14 @@ i32 Bullet::DoSL(SaveLoadManager* s) {
 }
 
 i32 Bullet::SL_Reporting(SaveLoadManager* s, const SLReports& r) {
-    if (!K2Object::DoSL(s)) Report_System_Error(r.codes[0], "%s", r.texts[0]);
-    if (!K2ObjChild::DoSL(s)) Report_System_Error(r.codes[1], "%s", r.texts[1]);
+    if (!K2Object::DoSL(s)) {
+        if (s->IsLoading()) return 0;
+        Report_System_Error(r.codes[0], "%s", r.texts[0]);
+    }
+    if (!K2ObjChild::DoSL(s)) {
+        if (s->IsLoading()) return 0;
+        Report_System_Error(r.codes[1], "%s", r.texts[1]);
+    }
     if (!SL_Bullet_Block(s)) Report_System_Error(r.codes[2], "%s", r.texts[2]);
     if (!SL_Own(s)) Report_System_Error(r.codes[3], "%s", r.texts[3]);
     return 1;

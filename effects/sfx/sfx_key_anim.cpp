@@ -40,7 +40,7 @@ i32 SFXKeyAnim::Process() {
 }
 
 i32 SFXKeyAnim::SL(SaveLoadManager* s) {
-    K2ObjChild::SL(s);
+    if (!K2ObjChild::SL(s)) return 0;
     if (!DoSL(s)) Report_System_Error(77123, "SFXKeyAnim::SL ERROR0");
     return 1;
 }

@@ -62,7 +62,9 @@ i32 SFXTextureAnim::Process() {
 }
 
 i32 SFXTextureAnim::SL(SaveLoadManager* s) {
-    K2ObjChild::SL(s);
+    // The drawable part reports a save it cannot make; a load it refuses
+    // fails here.
+    if (!K2ObjChild::SL(s)) return 0;
     if (!DoSL(s)) Report_System_Error(664128, "SFXTextureAnim::SL ERROR0");
     return 1;
 }

@@ -124,8 +124,15 @@ i32 SmokeImg::DoSL(SaveLoadManager* s) {
 }
 
 i32 SmokeImg::SL(SaveLoadManager* s) {
-    if (!K2Object::DoSL(s)) Report_System_Error(8617823, "SmokeImg::SL ERROR0");
-    if (!K2ObjChild::DoSL(s)) Report_System_Error(8617803, "SmokeImg::SL ERROR1");
+    // A drawable part that a load refuses came from a file: the load fails.
+    if (!K2Object::DoSL(s)) {
+        if (s->IsLoading()) return 0;
+        Report_System_Error(8617823, "SmokeImg::SL ERROR0");
+    }
+    if (!K2ObjChild::DoSL(s)) {
+        if (s->IsLoading()) return 0;
+        Report_System_Error(8617803, "SmokeImg::SL ERROR1");
+    }
     if (!DoSL(s)) Report_System_Error(8617807, "SmokeImg::SL ERROR2");
     return 1;
 }

@@ -158,7 +158,9 @@ TEST_F(ContainerSave, ATeamWithFourBasesSavesLoadsAndSavesTheSameBytes) {
     delete loaded;
 }
 
-TEST_F(ContainerSave, DamagedBasesAndGroupsAreRefused) {
+// Each damaged base or group block fails the load with no fatal report, and
+// the undamaged block then loads.
+TEST_F(ContainerSave, DamagedBasesAndGroupsFailTheLoad) {
     System_Error_Msg_Hook = test_support::Throw_Fatal;
     std::vector<Soldier*> u;
     Filled_Base(u);
@@ -167,32 +169,28 @@ TEST_F(ContainerSave, DamagedBasesAndGroupsAreRefused) {
     team->poolGroup->AddUnit(grouped);
     Soldier* foreign = new Soldier(team->teamNumber + 1, 1001, 0);
     auto* thing = new TeamThing(team->teamNumber, false);
-    // The fatal report, or 0 where the base refuses and its caller reports.
     struct Case {
         const char* what;
         std::function<void(BaseSaveRecord&)> change;
-        i32 code;
     };
     const Case cases[] = {
-        {"an unknown group type", [](BaseSaveRecord& r) { r.groups[1].type = 3; }, 81223691},
-        {"an entry naming nothing", [](BaseSaveRecord& r) { r.groups[0].nodes[0].index = -1; },
-         861922},
+        {"an unknown group type", [](BaseSaveRecord& r) { r.groups[1].type = 3; }},
+        {"an entry naming nothing", [](BaseSaveRecord& r) { r.groups[0].nodes[0].index = -1; }},
         {"an entry past the instance table",
-         [](BaseSaveRecord& r) { r.groups[0].nodes[0].index = 1 << 20; }, 861922},
+         [](BaseSaveRecord& r) { r.groups[0].nodes[0].index = 1 << 20; }},
         {"a unit of another team",
-         [&](BaseSaveRecord& r) { r.groups[0].nodes[0].index = foreign->InstanceIndex(); }, 861922},
+         [&](BaseSaveRecord& r) { r.groups[0].nodes[0].index = foreign->InstanceIndex(); }},
         {"an object that is no unit",
-         [&](BaseSaveRecord& r) { r.groups[0].nodes[0].index = thing->InstanceIndex(); }, 861922},
+         [&](BaseSaveRecord& r) { r.groups[0].nodes[0].index = thing->InstanceIndex(); }},
         {"a unit already in a group",
-         [&](BaseSaveRecord& r) { r.groups[0].nodes[0].index = grouped->InstanceIndex(); }, 861922},
+         [&](BaseSaveRecord& r) { r.groups[0].nodes[0].index = grouped->InstanceIndex(); }},
         {"a unit twice in a group",
-         [](BaseSaveRecord& r) { r.groups[2].nodes[1] = r.groups[2].nodes[0]; }, 861922},
+         [](BaseSaveRecord& r) { r.groups[2].nodes[1] = r.groups[2].nodes[0]; }},
         {"a unit in two groups",
-         [](BaseSaveRecord& r) { r.groups[1].nodes[0] = r.groups[0].nodes[0]; }, 861922},
-        {"a negative unit count", [](BaseSaveRecord& r) { r.groups[1].count = -1; }, 861922},
-        {"a unit count past the entries", [](BaseSaveRecord& r) { r.groups[1].count = 5000; },
-         861922},
-        {"no main group", [](BaseSaveRecord& r) { r.groups[2].main = 0; }, 0},
+         [](BaseSaveRecord& r) { r.groups[1].nodes[0] = r.groups[0].nodes[0]; }},
+        {"a negative unit count", [](BaseSaveRecord& r) { r.groups[1].count = -1; }},
+        {"a unit count past the entries", [](BaseSaveRecord& r) { r.groups[1].count = 5000; }},
+        {"no main group", [](BaseSaveRecord& r) { r.groups[2].main = 0; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -202,9 +200,14 @@ TEST_F(ContainerSave, DamagedBasesAndGroupsAreRefused) {
         other->teamNumber = team->teamNumber;
         Base* b = Load_Target(other);
         i32 result = 1;
-        EXPECT_EQ(test_support::Fatal_Of([&] { result = Load_Team(b, r.str()); }), c.code);
-        if (c.code == 0) EXPECT_EQ(result, 0);
+        EXPECT_EQ(test_support::Fatal_Of([&] { result = Load_Team(b, r.str()); }), 0);
+        EXPECT_EQ(result, 0);
         delete other;
+        Loose(u);
+        TeamRecord* good = TeamRecord::Team_Default();
+        good->teamNumber = team->teamNumber;
+        EXPECT_EQ(Load_Team(Load_Target(good), Filled_Record(u).str()), 1);
+        delete good;
         Loose(u);
     }
 }

@@ -203,11 +203,14 @@ TEST_F(TeamSave, RecordsTheTeamCannotTakeAreRefused) {
         EXPECT_EQ(Load_Team(t, whole.substr(0, cut)), 0);
         delete t;
     }
-    // A base that breaks off is the base's own fatal report.
+    // A base that breaks off fails the load too, with no fatal report.
     System_Error_Msg_Hook = test_support::Throw_Fatal;
     TeamRecord* t = TeamRecord::Team_Default();
-    EXPECT_EQ(test_support::Fatal_Of([&] { Load_Team(t, whole.substr(0, whole.size() - 9 * 4)); }),
-              801427);
+    i32 result = -1;
+    EXPECT_EQ(test_support::Fatal_Of(
+                  [&] { result = Load_Team(t, whole.substr(0, whole.size() - 9 * 4)); }),
+              0);
+    EXPECT_EQ(result, 0);
     delete t;
 }
 
@@ -234,17 +237,23 @@ TEST_F(TeamSave, ALoadedTeamTakesTheMachineOfItsNumber) {
     GetGameInfoManager()->machineCount = 0;
 }
 
-TEST_F(TeamSave, AFailedLoadThroughTheTeamsSaveIsFatal) {
-    const std::string cut = Full_Record().str().substr(0, 100);
-    defs_test::Expect_Fatal(
-        [&] {
-            SavWriter().block(TEAM_BLOCK, cut).save(dir.file("CUT.SAV"));
-            SaveLoadManager s;
-            s.Open4Load(dir.file("CUT").c_str());
-            s.GotoBlock(TEAM_BLOCK);
-            TeamRecord::Team_Default()->SL(&s);
-        },
-        876172, "Team::SL ERROR1");
+// A team block cut short fails the load through the team's save with no
+// fatal report, and the whole block then loads.
+TEST_F(TeamSave, AFailedLoadThroughTheTeamsSaveFailsTheLoad) {
+    System_Error_Msg_Hook = test_support::Throw_Fatal;
+    const std::string whole = Full_Record().str();
+    for (std::size_t keep : {std::size_t{100}, whole.size()}) {
+        SCOPED_TRACE(keep);
+        SavWriter().block(TEAM_BLOCK, whole.substr(0, keep)).save(dir.file("CUT.SAV"));
+        SaveLoadManager s;
+        s.Open4Load(dir.file("CUT").c_str());
+        s.GotoBlock(TEAM_BLOCK);
+        TeamRecord* t = TeamRecord::Team_Default();
+        i32 result = -1;
+        EXPECT_EQ(test_support::Fatal_Of([&] { result = t->SL(&s); }), 0);
+        EXPECT_EQ(result, keep == whole.size() ? 1 : 0);
+        delete t;
+    }
 }
 
 TEST_F(TeamSave, TheGameInformationBringsItsTeamsBack) {

@@ -158,21 +158,29 @@ TEST(InstanceTableFatal, Reports) {
          "FATAL 918174: CreateK2Object Invalid ID[5]"},
         {"a major type above the families", [] { CreateK2Object(6, 17); },
          "FATAL 918174: CreateK2Object Invalid ID[6]"},
-        {"a root record whose check byte reads 231",
-         [] {
-             std::string name = "/tmp/torv-root-" + std::to_string(getpid());
-             ByteWriter record;
-             record.u16(1001).i16(10).i16(20).i16(0).u8(0).u8(231);
-             SavWriter().block(1000, record.str()).save(name + ".SAV");
-             SaveLoadManager s;
-             s.Open4Load(name.c_str());
-             s.GotoBlock(1000);
-             std::remove((name + ".SAV").c_str());
-             K2Object().SL(&s);
-         },
-         "FATAL 17238: K2Object::DoSL TEST CHECK ERROR[1001]"},
     };
     Expect_Fatal_Cases(cases);
+}
+
+// A root record whose check byte is not the one written came from a file:
+// the object refuses it with no fatal report.
+TEST(InstanceTableFatal, ARootRecordWithAnotherCheckByteFailsItsLoad) {
+    ChildResult r = Run_In_Child([] {
+        System_Error_Msg_Hook = standin::Print_Fatal_And_Exit;
+        std::string name = "/tmp/torv-root-" + std::to_string(getpid());
+        for (u8 check : {u8{231}, K2OBJECT_CHECK}) {
+            ByteWriter record;
+            record.u16(1001).i16(10).i16(20).i16(0).u8(0).u8(check);
+            SavWriter().block(1000, record.str()).save(name + ".SAV");
+            SaveLoadManager s;
+            s.Open4Load(name.c_str());
+            s.GotoBlock(1000);
+            std::remove((name + ".SAV").c_str());
+            K2Object o;
+            std::printf("%d %d\n", check, o.SL(&s));
+        }
+    });
+    EXPECT_EQ(r.out, "231 0\n232 1\n") << r.err;
 }
 
 TEST(InstanceTableFatal, RemovalOfAFreeIndexLeavesTheStackAlone) {

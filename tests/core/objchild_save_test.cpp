@@ -10,8 +10,8 @@
 #include "tests/core/objchild_fixture.h"
 #include "tests/support/temp_dir.h"
 #include "tools/formats/byte_writer.h"
-#include "tools/records/objchild_record.h"
 #include "tools/formats/sav_writer.h"
+#include "tools/records/objchild_record.h"
 
 namespace objchild_test {
 namespace {
@@ -96,6 +96,12 @@ class ObjChildSave : public ObjChildEnv {
         ASSERT_EQ(s.Open4Load(Path().c_str()), 1);
         ASSERT_EQ(s.GotoBlock(1000), 1);
         o.SL(&s);
+    }
+    // The object's answer to block 1000, -1 when the file does not open.
+    i32 Load_Result(K2Object& o) const {
+        SaveLoadManager s;
+        if (s.Open4Load(Path().c_str()) != 1 || s.GotoBlock(1000) != 1) return -1;
+        return o.SL(&s);
     }
 };
 
@@ -216,24 +222,21 @@ TEST_F(ObjChildSave, BlockHoldsTheFieldsInOrderAndComesBack) {
     o.RemoveFromMap();
 }
 
-TEST_F(ObjChildSave, DamagedRecordsAreRefused) {
+// A damaged block came from a file: the load fails with no fatal report,
+// and the same object then loads a good block.
+TEST_F(ObjChildSave, DamagedRecordsFailTheLoad) {
     struct Case {
         const char* name;
         void (*damage)(ObjChildRecord&);
-        i32 code;
-        const char* text;
     } cases[] = {
-        {"first check byte", [](ObjChildRecord& r) { r.firstCheck = 126; }, 17238,
-         "K2ObjChild::DoSL TEST CHECK ERROR[77]"},
-        {"last check byte", [](ObjChildRecord& r) { r.lastCheck = 104; }, 17238,
-         "K2ObjChild::DoSL TEST CHECK ERROR[77]1"},
-        {"root check byte", [](ObjChildRecord& r) { r.rootCheck = 231; }, 17238,
-         "K2Object::DoSL TEST CHECK ERROR[77]"},
-        {"four bones", [](ObjChildRecord& r) { r.boneCount = 4; }, 8232348,
-         "K2ObjChild::SL ERROR 0 [77]"},
-        {"minus two bones", [](ObjChildRecord& r) { r.boneCount = -2; }, 8232348,
-         "K2ObjChild::SL ERROR 0 [77]"},
+        {"first check byte", [](ObjChildRecord& r) { r.firstCheck = 126; }},
+        {"last check byte", [](ObjChildRecord& r) { r.lastCheck = 104; }},
+        {"root check byte", [](ObjChildRecord& r) { r.rootCheck = 231; }},
+        {"four bones", [](ObjChildRecord& r) { r.boneCount = 4; }},
+        {"minus two bones", [](ObjChildRecord& r) { r.boneCount = -2; }},
     };
+    ObjChildRecord good;
+    good.id = 78;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ObjChildRecord r;
@@ -241,15 +244,22 @@ TEST_F(ObjChildSave, DamagedRecordsAreRefused) {
         c.damage(r);
         Write_Block(r.str());
         Saveable o;
-        EXPECT_EQ(Fatal_Of([&] { Load(o); }), c.code);
-        EXPECT_STREQ(SystemErrorText, c.text);
+        i32 loaded = -2;
+        EXPECT_EQ(Fatal_Of([&] { loaded = Load_Result(o); }), 0);
+        EXPECT_EQ(loaded, 0);
+        Write_Block(good.str());
+        EXPECT_EQ(Load_Result(o), 1);
+        EXPECT_EQ(o.ID(), 78);
     }
     // Cut short inside the root part, then inside the drawable part.
     ObjChildRecord r;
     for (std::size_t keep : {std::size_t{5}, std::size_t{40}}) {
+        SCOPED_TRACE(keep);
         Write_Block(r.str().substr(0, keep));
         Saveable o;
-        EXPECT_EQ(Fatal_Of([&] { Load(o); }), keep < 10 ? 892348 : 8232348);
+        i32 loaded = -2;
+        EXPECT_EQ(Fatal_Of([&] { loaded = Load_Result(o); }), 0);
+        EXPECT_EQ(loaded, 0);
     }
 }
 

@@ -153,41 +153,55 @@ TEST_F(SaveGame, FailedLoadsLeaveEveryPackSlotFree) {
     EXPECT_EQ(Get_Pack_Count(), 0);
 }
 
-// Damaged files: each is refused with a fatal report naming what is wrong,
-// before the value is used.
+// Damaged files: a missing block and the instance table's damage fail the
+// load with no fatal report, and a good save loads after it; a damaged task
+// ring is still refused with its fatal report, before the value is used.
 TEST_F(SaveGame, DamagedFilesAreRefused) {
     struct Case {
         const char* name;
         void (*damage)(standin::World& w, std::string& file);
-        const char* text;
+        const char* text;  // null: the load fails and the good save loads
     };
+    // The first used slot's family in the instance table's block.
+    static constexpr u32 FIRST_FAMILY_AT = 16 + MAX_INSTANCES * 2 + 1 + 4;
     const Case cases[] = {
         {"no block 1000",
          [](standin::World&, std::string& f) {
              Sav_Patch_U32(f, 268 + 8, 0);
              Sav_Patch_U32(f, 268 + 12, 0);
          },
-         "FATAL 316323235: GameLoadMap ERROR[0]"},
+         nullptr},
         {"a count that disagrees with the used bytes",
          [](standin::World&, std::string& f) {
              u32 at = Sav_Read_Entry(f, 5000).offset + 8;
              Sav_Patch_U32(f, at, Sav_Read_U32(f, at) + 1);
          },
-         "FATAL 7391457: LoadInstanceTable Error[4] 4, 16380"},
+         nullptr},
         {"a free stack top that disagrees",
          [](standin::World&, std::string& f) {
              Sav_Patch_U32(f, Sav_Read_Entry(f, 5000).offset + 12, 16383);
          },
-         "FATAL 7391457: LoadInstanceTable Error[4] 3, 16383"},
+         nullptr},
         {"a task count above the free nodes",
          [](standin::World&, std::string& f) {
              Sav_Patch_U32(f, Sav_Read_Entry(f, 6000).offset + 4, 100000);
          },
          "FATAL 88218: Scheduler::SL ERROR0[100000]"},
         {"a family that cannot be made",
-         [](standin::World&, std::string&) { K2Object_Factories.MakeUnit = nullptr; },
-         "FATAL 7391458: LoadInstanceTable Error[5][2][1001]"},
+         [](standin::World&, std::string&) { K2Object_Factories.MakeUnit = nullptr; }, nullptr},
+        {"a family beyond the known ones",
+         [](standin::World&, std::string& f) {
+             Sav_Patch_U32(f, Sav_Read_Entry(f, 5000).offset + FIRST_FAMILY_AT, 17);
+         },
+         nullptr},
+        {"a family that makes another",
+         [](standin::World&, std::string&) { K2Object_Factories.MakeUnit = standin::Make_Weapon; },
+         nullptr},
+        {"an object that refuses its loaded state",
+         [](standin::World&, std::string&) { standin::Unit::afterLoadResult = 0; }, nullptr},
     };
+    ASSERT_EQ(Sav_Read_U32(saved, Sav_Read_Entry(saved, 5000).offset + FIRST_FAMILY_AT),
+              u32{MAJOR_UNIT});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ChildResult r = Run_In_Child([&] {
@@ -196,9 +210,11 @@ TEST_F(SaveGame, DamagedFilesAreRefused) {
             c.damage(world, file);
             dir.write("DAMAGED.SAV", file);
             System_Error_Msg_Hook = standin::Print_Fatal_And_Exit;
-            GameLoadFile("DAMAGED");
+            std::printf("damaged %d", GameLoadFile("DAMAGED"));
+            Reset_For_Load();
+            std::printf(" good %d\n", GameLoadFile(QUICK_SAVE_NAME));
         });
-        EXPECT_EQ(r.out.rfind(c.text, 0), 0u) << r.out << r.err;
+        EXPECT_EQ(r.out.rfind(c.text ? c.text : "damaged 0 good 1\n", 0), 0u) << r.out << r.err;
     }
 }
 

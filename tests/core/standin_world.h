@@ -124,7 +124,7 @@ class Unit : public Registered {
     }
     i32 AfterLoad() override {
         ++afterLoads;
-        return 1;
+        return afterLoadResult;
     }
     i32 DoSL(SaveLoadManager* s) override {
         u8 check = UNIT_CHECK;
@@ -142,6 +142,8 @@ class Unit : public Registered {
     u8 hasMover = 0;
     char name[NAME_SIZE] = {};
     i32 afterLoads = 0;
+    // What every unit's after-load answers: 0 refuses the loaded state.
+    static inline i32 afterLoadResult = 1;
     static inline int deleted = 0;
 };
 
@@ -257,6 +259,7 @@ inline void Reset() {
     GameTick = 0;
     g_runCount = 0;
     g_cursorTask = nullptr;
+    Unit::afterLoadResult = 1;
     Install_Hooks();
 }
 

@@ -1,8 +1,8 @@
 // A demo battle saved with one thing changed just before the save (and put
 // back after it), and that save loaded in a child process the way torv-sim
 // loads one: the load is refused, or the loaded game runs some ticks and is
-// saved again. A fatal report after a successful load is the fault these
-// tests look for, so it is told apart from a refusal.
+// saved again. A saved game is outside input: a fatal report while it loads
+// is a fault as much as one after the load, and neither is a refusal.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,7 +22,8 @@
 namespace altered_save {
 
 // The outcome of a load: "refused", "ran" (the ticks ran and the game saved
-// again), or "fatal CODE" for a fatal report after the load succeeded.
+// again), "fatal while loading CODE" or "fatal CODE" for a fatal report
+// after the load succeeded.
 // beforeBegin runs first, as in the battle that saved.
 inline std::string Load_Outcome(
     const std::string& data, const std::string& save, u32 ticks,
@@ -31,7 +32,7 @@ inline std::string Load_Outcome(
         if (int status = beforeBegin()) std::_Exit(status);
         static bool loaded = false;
         Fatal_Report_Hooks.sendErrorReport = [](i32 code, const char*) {
-            std::printf(loaded ? "fatal %d\n" : "refused\n", code);
+            std::printf(loaded ? "fatal %d\n" : "fatal while loading %d\n", code);
             std::fflush(stdout);
             std::_Exit(0);
         };

@@ -229,6 +229,37 @@ TEST_F(CargoBattle, PassengersDieWithTheirTransport) {
     EXPECT_EQ(out, "dead 1 1 count 0 room 0");
 }
 
+// A passenger killed aboard (as a timed effect running out off the map
+// kills it) leaves the hold, whether it names its carrier by index or the
+// hold is searched for it; the others stay and are put down, and the game
+// saves and runs on.
+TEST_F(CargoBattle, APassengerThatDiesAboardLeavesTheHold) {
+    const std::string out = In_Battle([](Sim_Battle& battle) {
+        for (bool named : {false, true}) {
+            Unit* kubel = Spawn(KUBEL, 0);
+            Unit* a = Spawn(SPEARMAN, 0);
+            Unit* dying = Spawn(GATHERER, 0);
+            Unit* c = Spawn(SPEARMAN, 0);
+            Cargo* hold = Hold(kubel);
+            for (Unit* u : {a, dying, c}) hold->Load(u);
+            if (named) dying->SetCarrierIndex(kubel->InstanceIndex());
+            dying->ChangeHP(-100000);
+            K2Object* aboard[CARGO_CAPACITY];
+            i32 n = 0;
+            hold->GetPassengers(&n, aboard, CARGO_CAPACITY);
+            std::printf("named %d: dead %d count %d room %d order %d %d | ", named,
+                        dying->GetLifeState(), n, hold->GetLoad(), aboard[0] == a, aboard[1] == c);
+            hold->UnloadAll();
+            std::printf("put down %d %d %d | ", hold->GetCount(), a->IsInserted(), c->IsInserted());
+        }
+        Run_For(battle, 40);
+        std::printf("saved %d", battle.Save("DIED.SAV") ? 1 : 0);
+    });
+    EXPECT_EQ(out,
+              "named 0: dead 1 count 2 room 2 order 1 1 | put down 0 1 1 | named 1: dead 1 count 2 "
+              "room 2 order 1 1 | put down 0 1 1 | saved 1");
+}
+
 // Every machine's digest holds the holds: dropping an entry alone changes it.
 TEST_F(CargoBattle, TheStateDigestCoversTheHold) {
     const std::string out = In_Battle([](Sim_Battle&) {

@@ -447,26 +447,27 @@ TEST_F(UnitSave, ADeadUnitWithoutMotionsLoads) {
 }
 
 // A broken guard or check byte came from a file: each fails the unit's
-// load in a process that goes on. A living unit without its motions after
-// a load that worked ends with the fatal report.
-TEST_F(UnitSave, BrokenGuardsFailTheLoadAndMissingMotionsStop) {
+// load in a process that goes on. So does a living unit without its
+// motions, in the after-load pass.
+TEST_F(UnitSave, BrokenGuardsAndMissingMotionsFailTheLoad) {
     using Damage = void (*)(UnitSaveRecord&);
     struct Case {
         const char* what;
         Damage damage;
-        const char* report;  // null: the load fails, no stop
+        const char* outcome;
     };
     const Case cases[] = {
-        {"opening guard", [](UnitSaveRecord& r) { r.openGuard = '!'; }, nullptr},
-        {"guard before the drawable part", [](UnitSaveRecord& r) { r.childGuard = '$'; }, nullptr},
-        {"guard before the unit part", [](UnitSaveRecord& r) { r.unitGuard = 'f'; }, nullptr},
-        {"closing guard", [](UnitSaveRecord& r) { r.closeGuard = 'Y'; }, nullptr},
-        {"first check byte", [](UnitSaveRecord& r) { r.firstCheck = '6'; }, nullptr},
-        {"second check byte", [](UnitSaveRecord& r) { r.lastCheck = '4'; }, nullptr},
+        {"opening guard", [](UnitSaveRecord& r) { r.openGuard = '!'; }, "refused\n"},
+        {"guard before the drawable part", [](UnitSaveRecord& r) { r.childGuard = '$'; },
+         "refused\n"},
+        {"guard before the unit part", [](UnitSaveRecord& r) { r.unitGuard = 'f'; }, "refused\n"},
+        {"closing guard", [](UnitSaveRecord& r) { r.closeGuard = 'Y'; }, "refused\n"},
+        {"first check byte", [](UnitSaveRecord& r) { r.firstCheck = '6'; }, "refused\n"},
+        {"second check byte", [](UnitSaveRecord& r) { r.lastCheck = '4'; }, "refused\n"},
         {"bone count of the drawable part", [](UnitSaveRecord& r) { r.base.boneCount = 4; },
-         nullptr},
+         "refused\n"},
         {"a living unit without a motion table", [](UnitSaveRecord& r) { r.base.id = CARRIER; },
-         "Error# 00464213"},
+         "after load 0\n"},
     };
     for (const Case& k : cases) {
         UnitSaveRecord r = Record();
@@ -480,16 +481,10 @@ TEST_F(UnitSave, BrokenGuardsFailTheLoadAndMissingMotionsStop) {
                 std::printf("refused\n");
                 return;
             }
-            u.AfterLoad2();
-            std::printf("no stop\n");
+            std::printf("after load %d\n", u.AfterLoad2());
         });
-        if (k.report) {
-            EXPECT_EQ(result.status, static_cast<int>(FATAL_EXIT_CODE)) << k.what << result.out;
-            EXPECT_NE(result.err.find(k.report), std::string::npos) << k.what << result.err;
-        } else {
-            EXPECT_EQ(result.status, 0) << k.what << result.err;
-            EXPECT_EQ(result.out, "refused\n") << k.what;
-        }
+        EXPECT_EQ(result.status, 0) << k.what << result.err;
+        EXPECT_EQ(result.out, k.outcome) << k.what;
     }
 }
 

@@ -1,3 +1,4 @@
+#include "tests/support/fatal_stop.h"
 #include "tests/support/temp_dir.h"
 #include "tests/units/weapon_set_fixture.h"
 
@@ -206,6 +207,37 @@ TEST_F(WeaponSetTest, LoadsCheckTheSetTheyRead) {
         EXPECT_EQ(Load(&loaded), c.loads) << c.current << " " << c.count << " " << c.id;
         loaded.ReleaseAll();
     }
+}
+
+// A weapon saved by its own body in a state no weapon has: the body came
+// from a file, so the set's load fails with no fatal report, the weapon
+// made kept in its slot for the set to let go.
+TEST_F(WeaponSetTest, AnOwnBodyTheWeaponRefusesFailsTheLoad) {
+    constexpr i32 NO_WEAPON_STATE = 99;
+    ASSERT_EQ(Save([&](SaveLoadManager* s) {
+                  i32 current = 0;
+                  i32 count = 1;
+                  u8 none = 0;
+                  u8 present = 1;
+                  i32 id = 2010;
+                  i32 ownBody = -1;
+                  u16 bodyId = 2010;
+                  i32 state = NO_WEAPON_STATE;
+                  u8 rest[64] = {};
+                  return s->SL4(&current) && s->SL4(&count) && s->SL1(&none) && s->SL1(&none) &&
+                         s->SL1(&present) && s->SL4(&id) && s->SL4(&ownBody) && s->SL2(&bodyId) &&
+                         s->SL4(&state) && s->SLBytes(rest, sizeof rest);
+              }),
+              1);
+    auto* const before = System_Error_Msg_Hook;
+    System_Error_Msg_Hook = test_support::Throw_Fatal;
+    Attacker loaded;
+    i32 result = -1;
+    EXPECT_EQ(test_support::Fatal_Of([&] { result = Load(&loaded); }), 0);
+    System_Error_Msg_Hook = before;
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(loaded.GetWeaponId(0), 2010);
+    loaded.ReleaseAll();
 }
 
 }  // namespace

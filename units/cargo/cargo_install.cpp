@@ -1,3 +1,4 @@
+#include "core/instance/instance_table.h"
 #include "core/sched/job_registry.h"
 #include "units/cargo/cargo.h"
 #include "units/cargo/transport_orders.h"
@@ -9,6 +10,33 @@
 namespace {
 Cargo* Hold_Of(Unit* unit) {
     return static_cast<Cargo*>(unit->GetCargo());
+}
+
+// The passenger's entry in the object's hold, -1 when it holds none there.
+i32 Entry_In(K2Object* carrier, K2Object* passenger) {
+    auto* hold = carrier ? static_cast<Cargo*>(carrier->GetCargo()) : nullptr;
+    K2Object* aboard[CARGO_CAPACITY];
+    i32 n = 0;
+    if (!hold || !hold->GetPassengers(&n, aboard, CARGO_CAPACITY)) return -1;
+    for (i32 i = 0; i < n; ++i)
+        if (aboard[i] == passenger) return i;
+    return -1;
+}
+
+bool Leave_Hold_Of(K2Object* carrier, K2Object* passenger) {
+    const i32 entry = Entry_In(carrier, passenger);
+    if (entry < 0) return false;
+    static_cast<Cargo*>(carrier->GetCargo())->Unload(entry);
+    return true;
+}
+
+// The carrier the passenger names by index, else the first hold that holds
+// it in instance order.
+void Leave_Hold(Unit* passenger) {
+    const i32 named = passenger->GetCarrierIndex();
+    if (named >= 0 && named < _gMaxInstances && Leave_Hold_Of(Index2Ptr(named), passenger)) return;
+    for (i32 i = 0; i < _gMaxInstances; ++i)
+        if (InstTbl[i] && Leave_Hold_Of(InstTbl[i], passenger)) return;
 }
 
 K2Object* Carrier_Of(void* hold) {
@@ -28,6 +56,7 @@ i32 Install_Cargo() {
     Unit_Death_Hooks.releaseCargo = [](Unit* u) {
         if (Cargo* hold = Hold_Of(u)) hold->KillAll();
     };
+    Unit_Death_Hooks.leaveHold = Leave_Hold;
     return Register_Job(JOB_CARGO_PICKUP, Cargo::PickupJob, Carrier_Of) &&
            Register_Transport_Orders();
 }

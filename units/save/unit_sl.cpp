@@ -175,6 +175,7 @@ i32 Unit::AfterLoad2() {
         motionTable ? motionTable->GetShape(action, motionState.queue[0].minor, 1) : nullptr;
     if (motionTable && !cut) cut = motionTable->GetShape(action, motionState.currentMinor, 1);
     if (cut) shape = cut;
-    if (lifeState == 0 && (!motionTable || !cut)) System_Error(464213);
-    return 1;
+    // A living unit is drawn from its motions: one whose kind has none, or
+    // none for the saved action, came from a damaged file.
+    return lifeState == 0 && (!motionTable || !cut) ? 0 : 1;
 }

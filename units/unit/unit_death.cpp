@@ -76,6 +76,9 @@ i32 Unit::Destroy() {
     }
     ClearOrders();
     if (Is_Kind_Of(ID(), {1104, 1140, 1141}) && h.cleanUpParts) h.cleanUpParts(this);
+    // A hold keeps no reference on its passengers: one that dies aboard
+    // must not stay named there.
+    if (loaded && !ridingFlag && h.leaveHold) h.leaveHold(this);
     if (ridingFlag)
         Leave_Carrier();
     else if (!carrierFlag && cargo && h.releaseCargo)

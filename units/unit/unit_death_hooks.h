@@ -30,6 +30,8 @@ struct UnitDeathHooks {
     // A cargo hold of a unit that neither rides nor carries lets its
     // passengers go.
     void (*releaseCargo)(Unit* unit) = nullptr;
+    // A passenger that dies aboard a transport leaves the hold that names it.
+    void (*leaveHold)(Unit* passenger) = nullptr;
     // The weapons of the set that are map objects, dropped at death.
     void (*dropVisualWeapons)(Unit* unit) = nullptr;
 

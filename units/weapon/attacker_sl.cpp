@@ -41,8 +41,9 @@ i32 Attacker::SL_Entry(SaveLoadManager* s, Weapon*& entry, i32 slot, i32* presen
         return 1;
     }
     if (entry->SL(s)) return 1;
-    if (s->Error() != SL_ERROR_NONE) return 0;
-    if (s->IsLoading()) Report_System_Error(FATAL_BODY, "Attacker::SL ERROR1[%d]", slot);
+    // A body a load refuses came from a file: the load fails, the weapon
+    // kept in its slot for the set to delete.
+    if (s->Error() != SL_ERROR_NONE || s->IsLoading()) return 0;
     Report_System_Error(FATAL_BODY, "Attacker::SL ERROR0[%d]", slot);
 }
 
