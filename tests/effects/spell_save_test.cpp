@@ -23,12 +23,13 @@ class SpellSave : public SpellEnv {
         const i32 slot = saved->InstanceIndex();
         InstTbl[slot] = loaded;
         const i32 code = Fatal_Of([&] {
-                             effect_save::Load_Part(
+                             loadResult = effect_save::Load_Part(
                                  dir, block, [&](SaveLoadManager* s) { return loaded->SL(s); });
                          }).code;
         InstTbl[slot] = saved;
         return code;
     }
+    i32 loadResult = -1;  // what the last Load_One's SL answered
     // The loaded objects stay on the game heap; their movers do not.
     void TearDown() override {
         for (K2Object* o : kept) delete static_cast<Movement*>(o->GetMover());
@@ -125,8 +126,10 @@ TEST_F(SpellSave, DamagedOwnFieldsAndShortBlocksFailTheLoad) {
     Bullet* drain = Make(DRAIN, &owner, 100, 100);
     const std::string drained = Save_One(drain);
     EXPECT_EQ(Load_One(drained.substr(0, drained.size() - 1), drain), 366568);
+    // A block too short for the common object part fails the load plainly.
     Bullet* light = Make(MINE, &owner, 100, 100);
-    EXPECT_EQ(Load_One(Save_One(light).substr(0, 3), light), 718923);
+    EXPECT_EQ(Load_One(Save_One(light).substr(0, 3), light), 0);
+    EXPECT_EQ(loadResult, 0);
 }
 
 }  // namespace
