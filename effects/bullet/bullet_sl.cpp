@@ -1,7 +1,8 @@
 // Saving and loading a bullet: its fields in their saved order, its owner
 // as an instance index and its mover's own block, closed by a check value.
 // A load checks what it resolves, so that a damaged save fails instead of
-// pointing the bullet at nothing.
+// pointing the bullet at nothing; a failed load answers 0 and the game goes
+// on, while a save that fails is a broken invariant and stops.
 #include <cstdio>
 
 #include "core/defs/definitions.h"
@@ -25,7 +26,10 @@ i32 Bullet::SL(SaveLoadManager* s) {
         if (s->IsLoading()) return 0;
         Report_System_Error(745656, "Bulllet::SL ERROR1");
     }
-    if (!Bullet::DoSL(s)) Report_System_Error(543656, "Bulllet::SL ERROR1");
+    if (!Bullet::DoSL(s)) {
+        if (s->IsLoading()) return 0;
+        Report_System_Error(543656, "Bulllet::SL ERROR1");
+    }
     return 1;
 }
 
@@ -71,12 +75,11 @@ i32 Bullet::SL_Owner_And_Mover(SaveLoadManager* s) {
     }
     if (!mover) return 1;
     if (!mover->SL(s)) {
-        if (loading) Report_System_Error(51714, "Bullet::DoSL ERROR1");
+        if (loading) return 0;
         Report_System_Error(81714, "Bullet::DoSL ERROR0");
     }
     // The block names its owner: it must be this bullet.
-    if (loading && mover->GetOwner() != this) Report_System_Error(51714, "Bullet::DoSL ERROR1");
-    return 1;
+    return !loading || mover->GetOwner() == this ? 1 : 0;
 }
 
 i32 Bullet::DoSL(SaveLoadManager* s) {
@@ -92,8 +95,14 @@ i32 Bullet::SL_Reporting(SaveLoadManager* s, const SLReports& r) {
         if (s->IsLoading()) return 0;
         Report_System_Error(r.codes[1], "%s", r.texts[1]);
     }
-    if (!SL_Bullet_Block(s)) Report_System_Error(r.codes[2], "%s", r.texts[2]);
-    if (!SL_Own(s)) Report_System_Error(r.codes[3], "%s", r.texts[3]);
+    if (!SL_Bullet_Block(s)) {
+        if (s->IsLoading()) return 0;
+        Report_System_Error(r.codes[2], "%s", r.texts[2]);
+    }
+    if (!SL_Own(s)) {
+        if (s->IsLoading()) return 0;
+        Report_System_Error(r.codes[3], "%s", r.texts[3]);
+    }
     return 1;
 }
 
@@ -102,7 +111,7 @@ i32 Bullet::SL_Bullet_Block(SaveLoadManager* s) {
     if (s->IsLoading()) {
         currentOrder = &order;
         definition = Find_Definition(id);
-        if (!definition) Report_System_Error(8965621, "Bullet::DoSL ERROR0");
+        if (!definition) return 0;
         motion = nullptr;
         if (!noMovement) Restore_Looks();
         shape = motion ? motion->GetShape(action, 1, 1) : nullptr;
@@ -110,8 +119,10 @@ i32 Bullet::SL_Bullet_Block(SaveLoadManager* s) {
     if (!SL_Owner_And_Mover(s)) return 0;
     i32 check = BULLET_CHECK;
     if (!s->SL4(&check)) return 0;
-    if (check != BULLET_CHECK) Report_System_Error(510014, "Bullet::DoSL ERROR3");
-    return 1;
+    if (check == BULLET_CHECK) return 1;
+    if (s->IsLoading()) return 0;
+    Report_System_Error(510014, "Bullet::DoSL ERROR3");
+    return 0;
 }
 
 i32 Bullet::AfterLoad() {

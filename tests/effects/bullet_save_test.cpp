@@ -4,9 +4,9 @@
 
 #include "core/save/save_load_manager.h"
 #include "tests/effects/bullet_fixture.h"
-#include "tools/records/bullet_save_record.h"
 #include "tools/formats/byte_writer.h"
 #include "tools/formats/sav_writer.h"
+#include "tools/records/bullet_save_record.h"
 
 namespace bullet_test {
 namespace {
@@ -34,7 +34,8 @@ class BulletSave : public BulletEnv {
         return file.substr(e.offset + 4, e.length - 4);
     }
     // Loads the block into a new empty bullet standing in the table slot of
-    // the saved one; the fatal code the load stops with, or 0.
+    // the saved one; the fatal code the load stops with, or 0. What SL
+    // answered is kept in loadResult.
     i32 Load(const std::string& block, K2Object* saved) {
         EXPECT_TRUE(SavWriter().block(BLOCK, block).save(dir.file("L.SAV")));
         SaveLoadManager s;
@@ -44,10 +45,11 @@ class BulletSave : public BulletEnv {
         Drop_Loaded();
         loaded = new OpenBullet;
         InstTbl[slot] = loaded;
-        const i32 code = Fatal_Of([&] { loaded->SL(&s); }).code;
+        const i32 code = Fatal_Of([&] { loadResult = loaded->SL(&s); }).code;
         InstTbl[slot] = saved;
         return code;
     }
+    i32 loadResult = -1;
     void Drop_Loaded() {
         if (!loaded) return;
         loaded->Forget_Index();
@@ -149,55 +151,57 @@ TEST_F(BulletSave, DamagedBlocksAreRefused) {
     const struct {
         const char* what;
         std::function<void(BulletSaveRecord&)> damage;
-        i32 code;
+        i32 loads;  // what SL answers; a damaged block fails plainly
     } cases[] = {
-        {"nothing", [](BulletSaveRecord&) {}, 0},
-        {"check value", [](BulletSaveRecord& r) { r.check = 588589; }, 510014},
+        {"nothing", [](BulletSaveRecord&) {}, 1},
+        {"check value", [](BulletSaveRecord& r) { r.check = 588589; }, 0},
         {"definition",
          [](BulletSaveRecord& r) {
              r.base.id = 3099;
              r.noMovement = 0;
          },
-         8965621},
-        {"owner in an empty slot", [](BulletSaveRecord& r) { r.owner = 9000; }, 543656},
-        {"owner outside the table", [](BulletSaveRecord& r) { r.owner = 1 << 20; }, 543656},
-        {"order state", [](BulletSaveRecord& r) { r.orderState = 7; }, 543656},
-        {"negative order state", [](BulletSaveRecord& r) { r.orderState = -1; }, 543656},
-        {"team", [](BulletSaveRecord& r) { r.team = 9; }, 543656},
-        {"aim flag", [](BulletSaveRecord& r) { r.aimedAtObject = 2; }, 543656},
-        {"movement flag of a movement-less id", [](BulletSaveRecord& r) { r.noMovement = 0; },
-         543656},
-        {"target in an empty slot", [](BulletSaveRecord& r) { r.order.actor = 9000; }, 543656},
-        {"target outside the table", [](BulletSaveRecord& r) { r.order.actor = -5; }, 543656},
+         0},
+        {"owner in an empty slot", [](BulletSaveRecord& r) { r.owner = 9000; }, 0},
+        {"owner outside the table", [](BulletSaveRecord& r) { r.owner = 1 << 20; }, 0},
+        {"order state", [](BulletSaveRecord& r) { r.orderState = 7; }, 0},
+        {"negative order state", [](BulletSaveRecord& r) { r.orderState = -1; }, 0},
+        {"team", [](BulletSaveRecord& r) { r.team = 9; }, 0},
+        {"aim flag", [](BulletSaveRecord& r) { r.aimedAtObject = 2; }, 0},
+        {"movement flag of a movement-less id", [](BulletSaveRecord& r) { r.noMovement = 0; }, 0},
+        {"target in an empty slot", [](BulletSaveRecord& r) { r.order.actor = 9000; }, 0},
+        {"target outside the table", [](BulletSaveRecord& r) { r.order.actor = -5; }, 0},
         {"a flying kind's mover naming another owner",
          [o](BulletSaveRecord& r) {
              r.base.id = ARROW;
              r.noMovement = 0;
              r.moverBlock = Mover_Block(o);
          },
-         51714},
+         0},
         {"a flying kind's mover",
          [slot](BulletSaveRecord& r) {
              r.base.id = ARROW;
              r.noMovement = 0;
              r.moverBlock = Mover_Block(slot);
          },
-         0},
+         1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         BulletSaveRecord r = Stab_Record(slot, o, p);
         c.damage(r);
-        EXPECT_EQ(Load(r.str(), b), c.code);
+        EXPECT_EQ(Load(r.str(), b), 0);
+        EXPECT_EQ(loadResult, c.loads);
         Drop_Loaded();
     }
     // An idle bullet may name no target, and a block cut short fails.
     BulletSaveRecord idle = Stab_Record(slot, o, 9000);
     idle.orderState = BULLET_IDLE;
     EXPECT_EQ(Load(idle.str(), b), 0);
+    EXPECT_EQ(loadResult, 1);
     Drop_Loaded();
     const std::string whole = Stab_Record(slot, o, p).str();
-    EXPECT_EQ(Load(whole.substr(0, whole.size() - 6), b), 543656);
+    EXPECT_EQ(Load(whole.substr(0, whole.size() - 6), b), 0);
+    EXPECT_EQ(loadResult, 0);
 }
 
 }  // namespace

@@ -47,6 +47,11 @@ class SpellSave : public SpellEnv {
         return b;
     }
 
+    // A damaged block fails the load plainly: SL answers 0, nothing stops.
+    bool Refused(const std::string& block, K2Object* saved) {
+        return Load_One(block, saved) == 0 && loadResult == 0;
+    }
+
     K2Object* loaded = nullptr;
     std::vector<K2Object*> kept;
 };
@@ -93,23 +98,22 @@ TEST_F(SpellSave, EachClassLoadsItsOwnFieldsAndSavesTheSameAgain) {
     Run_Ticks(600);
 }
 
-// Own fields out of their range fail with the class's second code, and so
-// does a block cut short.
+// Own fields out of their range fail the load plainly, and so does a block
+// cut short.
 TEST_F(SpellSave, DamagedOwnFieldsAndShortBlocksFailTheLoad) {
     Target owner(FOOT, 100, 100, 0);
     struct Case {
         u16 id;
         u8 bad;
-        i32 code;
     };
-    for (const Case& c : {Case{FIRE, 7, 50032537}, Case{HOLY, 2, 453423}, Case{STORM, 2, 77077},
-                          Case{ZIGZAG, 2, 50032517}}) {
+    for (const Case& c : {Case{FIRE, 7}, Case{HOLY, 2}, Case{STORM, 2}, Case{ZIGZAG, 2}}) {
         SCOPED_TRACE(c.id);
         Bullet* b = Make(c.id, &owner, 100, 100);
         const std::string block = Save_One(b);
-        EXPECT_EQ(Load_One(Patched(block, 1, c.bad), b), c.code);
-        EXPECT_EQ(Load_One(block.substr(0, block.size() - 1), b), c.code);
+        EXPECT_TRUE(Refused(Patched(block, 1, c.bad), b));
+        EXPECT_TRUE(Refused(block.substr(0, block.size() - 1), b));
         EXPECT_EQ(Load_One(Patched(block, 1, 0), b), 0);
+        EXPECT_EQ(loadResult, 1);
     }
     // The web's object slot must name a live instance.
     Bullet* web = Make(WEB, &owner, 100, 100);
@@ -117,19 +121,19 @@ TEST_F(SpellSave, DamagedOwnFieldsAndShortBlocksFailTheLoad) {
     const i32 empty = 4000;
     std::string bad = block;
     std::memcpy(&bad[bad.size() - 4], &empty, 4);
-    EXPECT_EQ(Load_One(bad, web), 3561253);
+    EXPECT_TRUE(Refused(bad, web));
     const i32 ownerIndex = owner.InstanceIndex();
     std::memcpy(&bad[bad.size() - 4], &ownerIndex, 4);
     EXPECT_EQ(Load_One(bad, web), 0);
-    EXPECT_EQ(Load_One(block.substr(0, block.size() - 2), web), 3561253);
+    EXPECT_EQ(loadResult, 1);
+    EXPECT_TRUE(Refused(block.substr(0, block.size() - 2), web));
     // The drain's amount follows three parts of its own.
     Bullet* drain = Make(DRAIN, &owner, 100, 100);
     const std::string drained = Save_One(drain);
-    EXPECT_EQ(Load_One(drained.substr(0, drained.size() - 1), drain), 366568);
+    EXPECT_TRUE(Refused(drained.substr(0, drained.size() - 1), drain));
     // A block too short for the common object part fails the load plainly.
     Bullet* light = Make(MINE, &owner, 100, 100);
-    EXPECT_EQ(Load_One(Save_One(light).substr(0, 3), light), 0);
-    EXPECT_EQ(loadResult, 0);
+    EXPECT_TRUE(Refused(Save_One(light).substr(0, 3), light));
 }
 
 }  // namespace
