@@ -67,39 +67,4 @@ inline bool Save_Altered(const std::string& data, const std::string& saveAs,
     return !save_run::Save_Then_Run(data, "", saveAs, run).empty();
 }
 
-// One new battle run with the demo orders to run.saveTick, then saved once
-// for each change: each change and its save run in a process forked at the
-// save tick, so every save starts from the same state and the battle runs
-// up to it only once. run.atSave is not used. Each save's success, in order.
-inline std::vector<bool> Save_Each_Altered(const std::string& data,
-                                           const std::vector<std::string>& saveAs,
-                                           const save_run::SaveRun& run,
-                                           const std::vector<std::function<int()>>& alters) {
-    ChildResult r = Run_In_Child([&] {
-        if (int status = run.beforeBegin()) std::_Exit(status);
-        SimOptions options = Demo_Battle_Options(data);
-        Sim_Battle battle;
-        if (!battle.Begin(options, stderr)) std::_Exit(2);
-        std::size_t next = 0;
-        while (GameTick < run.saveTick) {
-            if (int status = run.beforeTick()) std::_Exit(status);
-            battle.Tick(run.orders, &next);
-        }
-        for (std::size_t i = 0; i < alters.size(); ++i) {
-            const ChildResult saved = Run_In_Child([&] {
-                if (int status = alters[i]()) std::_Exit(status);
-                std::_Exit(battle.Save(saveAs[i]) ? 0 : 3);
-            });
-            std::printf("%c", saved.exited && saved.status == 0 ? '1' : '0');
-            if (!saved.err.empty()) std::fprintf(stderr, "%s", saved.err.c_str());
-        }
-        std::fflush(stdout);
-        std::_Exit(0);
-    });
-    EXPECT_TRUE(r.exited && r.status == 0) << r.status << r.err;
-    std::vector<bool> saved(alters.size(), false);
-    for (std::size_t i = 0; i < saved.size() && i < r.out.size(); ++i) saved[i] = r.out[i] == '1';
-    return saved;
-}
-
 }  // namespace altered_save

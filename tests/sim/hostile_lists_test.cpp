@@ -164,103 +164,32 @@ std::string Run_Case(const std::string& data, const std::function<Sent(const Wor
     return r.out;
 }
 
-// Run_Case for each list, the battle begun and warmed once: each case runs
-// in a process forked from it after the first ticks.
-std::vector<std::string> Run_Cases(const std::string& data,
-                                   const std::vector<std::function<Sent(const World&)>>& makes) {
-    ChildResult r = Run_In_Child([&] {
-        Sim_Battle battle;
-        Begin_Demo_Battle(battle, data);
-        System_Error_Msg_Hook = Print_Fatal;
-        Fatal_Report_Hooks.sendErrorReport = [](i32 code, const char*) { Print_Fatal(code); };
-        Machine_Hooks.informCheater = [](i32 suspect, i32) {
-            if (suspect == SENDER) ++g_reports;
-        };
-        const std::vector<Cmd> none;
-        std::size_t next = 0;
-        while (GameTick < WARM_TICKS) battle.Tick(none, &next);
-        for (const auto& make : makes) {
-            const ChildResult one = Run_In_Child([&] {
-                const Sent sent = make(Look());
-                if (!sent.list.empty()) Queue(sent.list, sent.cut);
-                for (u32 k = 0; k < AFTER_TICKS; ++k) battle.Tick(none, &next);
-                std::printf("%016llx reports %d\n",
-                            static_cast<unsigned long long>(Hash_Game_State()), g_reports);
-                std::fflush(stdout);
-                std::_Exit(0);
-            });
-            // Each case's end, then its output's length and the output.
-            std::printf("%d %d %zu\n", one.exited, one.status, one.out.size());
-            std::fwrite(one.out.data(), 1, one.out.size(), stdout);
-            if (!one.err.empty()) std::fprintf(stderr, "%s", one.err.c_str());
-        }
-        std::fflush(stdout);
-        std::_Exit(0);
-    });
-    EXPECT_TRUE(r.exited && r.status == 0) << r.status << r.err;
-    std::vector<std::string> outs;
-    std::size_t at = 0;
-    for (std::size_t k = 0; k < makes.size(); ++k) {
-        int exited = 0, status = -1;
-        std::size_t size = 0, used = 0;
-        if (at >= r.out.size() ||
-            std::sscanf(r.out.c_str() + at, "%d %d %zu\n%zn", &exited, &status, &size, &used) < 3 ||
-            at + used + size > r.out.size()) {
-            ADD_FAILURE() << "case " << k << " left no output: " << r.err;
-            outs.emplace_back();
-            continue;
-        }
-        EXPECT_TRUE(exited && status == 0) << "case " << k << ": " << status << r.err;
-        outs.push_back(r.out.substr(at + used, size));
-        at += used + size;
-    }
-    return outs;
-}
-
 std::string Digest_Of(const std::string& out) {
     return out.substr(0, out.find(' '));
 }
+
+class HostileLists : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Copy_Demo_Installation(dir.file("demo"));
+        unbroken = Run_Case(dir.file("demo"), [](const World&) { return Sent{}; });
+        ASSERT_EQ(unbroken.find("fatal"), std::string::npos) << unbroken;
+    }
+    std::string Data() { return dir.file("demo"); }
+    // What a list that changed nothing prints.
+    std::string Unchanged(i32 reports) {
+        return Digest_Of(unbroken) + " reports " + std::to_string(reports) + "\n";
+    }
+
+    TempDir dir;
+    std::string unbroken;
+};
 
 struct Case {
     const char* what;
     std::function<Sent(const World&)> make;
     bool reported;  // refused with a report, else skipped quietly
 };
-
-class HostileLists : public ::testing::Test {
-  protected:
-    // One installation and one battle without a list for the whole suite.
-    static void SetUpTestSuite() {
-        dir = new TempDir;
-        Copy_Demo_Installation(dir->file("demo"));
-        unbroken = Run_Case(dir->file("demo"), [](const World&) { return Sent{}; });
-    }
-    static void TearDownTestSuite() {
-        delete dir;
-        dir = nullptr;
-    }
-    void SetUp() override { ASSERT_EQ(unbroken.find("fatal"), std::string::npos) << unbroken; }
-    std::string Data() { return dir->file("demo"); }
-    // What a list that changed nothing prints.
-    std::string Unchanged(i32 reports) {
-        return Digest_Of(unbroken) + " reports " + std::to_string(reports) + "\n";
-    }
-
-    // Each case changes nothing but the reports.
-    template <std::size_t N>
-    void Expect_Cases(const Case (&cases)[N]) {
-        std::vector<std::function<Sent(const World&)>> makes;
-        for (const Case& c : cases) makes.push_back(c.make);
-        const std::vector<std::string> outs = Run_Cases(Data(), makes);
-        for (std::size_t k = 0; k < outs.size(); ++k)
-            EXPECT_EQ(outs[k], Unchanged(cases[k].reported)) << cases[k].what;
-    }
-
-    static TempDir* dir;
-    static std::string unbroken;
-};
-TempDir* HostileLists::dir = nullptr;
-std::string HostileLists::unbroken;
 
 TEST_F(HostileLists, ForgedListsChangeNothing) {
     const Case cases[] = {
@@ -336,19 +265,18 @@ TEST_F(HostileLists, ForgedListsChangeNothing) {
          },
          true},
     };
-    Expect_Cases(cases);
+    for (const Case& c : cases)
+        EXPECT_EQ(Run_Case(Data(), c.make), Unchanged(c.reported)) << c.what;
 }
 
 // The same unit twice would be spread, and put into the map, twice.
 TEST_F(HostileLists, AListNamingOneUnitTwiceIsRefused) {
-    const i32 codes[] = {3000, 3003, 3004, 3005, 3006, 3007, 4013, 4016, 2000, 6001};
-    std::vector<std::function<Sent(const World&)>> makes;
-    for (i32 code : codes)
-        makes.push_back([code](const World& w) {
+    for (i32 code : {3000, 3003, 3004, 3005, 3006, 3007, 4013, 4016, 2000, 6001}) {
+        const std::string out = Run_Case(Data(), [code](const World& w) {
             return Sent{Pack(SENDER, code, {w.a, w.a}, w.tick, At(420, 300, w.foreign))};
         });
-    const std::vector<std::string> outs = Run_Cases(Data(), makes);
-    for (std::size_t k = 0; k < outs.size(); ++k) EXPECT_EQ(outs[k], Unchanged(1)) << codes[k];
+        EXPECT_EQ(out, Unchanged(1)) << code;
+    }
 }
 
 // Units are made only of unit and structure kinds, and only by a unit the
@@ -405,24 +333,21 @@ TEST_F(HostileLists, OnlyUnitKindsAreMadeAndOnlyByOwnUnits) {
          },
          false},
     };
-    Expect_Cases(cases);
+    for (const Case& c : cases)
+        EXPECT_EQ(Run_Case(Data(), c.make), Unchanged(c.reported)) << c.what;
 
     // The same orders from the team's own machine with its own kind do make
     // a unit: the checks stop only what they should.
-    const i32 codes[] = {9000, 9002, 1001};
-    std::vector<std::function<Sent(const World&)>> makes;
-    for (i32 code : codes)
-        makes.push_back([code](const World& w) {
+    for (i32 code : {9000, 9002, 1001}) {
+        const std::string out = Run_Case(Data(), [code](const World& w) {
             Cmd c = At(300, 300, w.worker);
             c.unit = w.ownCentre;
             return Sent{Pack(SENDER, code,
                              code == 9000 ? std::vector<u16>{w.ownCentre} : std::vector<u16>{},
                              w.tick, c)};
         });
-    const std::vector<std::string> outs = Run_Cases(Data(), makes);
-    for (std::size_t k = 0; k < outs.size(); ++k) {
-        EXPECT_EQ(outs[k].find("fatal"), std::string::npos) << codes[k] << outs[k];
-        EXPECT_NE(Digest_Of(outs[k]), Digest_Of(unbroken)) << codes[k];
+        EXPECT_EQ(out.find("fatal"), std::string::npos) << code << out;
+        EXPECT_NE(Digest_Of(out), Digest_Of(unbroken)) << code;
     }
 }
 

@@ -5,7 +5,6 @@
 // battle saved unchanged loads and runs.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -67,28 +66,6 @@ class SaveRefusal : public ::testing::Test {
         run.atSave = alter;
         if (!altered_save::Save_Altered(Data(), save, run)) return "not saved";
         return altered_save::Load_Outcome(Data(), save, RUN_AFTER_LOAD, beforeBegin);
-    }
-
-    // Outcome of each change, the battle run up to the save tick once.
-    static std::vector<std::string> Outcomes(
-        u32 tick, const std::vector<std::function<int()>>& alters,
-        std::function<int()> beforeTick = [] { return 0; },
-        std::function<int()> beforeBegin = [] { return 0; }) {
-        std::vector<std::string> saves;
-        for (std::size_t i = 0; i < alters.size(); ++i)
-            saves.push_back(dir->file("altered" + std::to_string(i) + ".sav"));
-        save_run::SaveRun run;
-        run.saveTick = tick;
-        run.orders = Demo_Orders();
-        run.beforeBegin = beforeBegin;
-        run.beforeTick = beforeTick;
-        const std::vector<bool> saved = altered_save::Save_Each_Altered(Data(), saves, run, alters);
-        std::vector<std::string> outcomes;
-        for (std::size_t i = 0; i < alters.size(); ++i)
-            outcomes.push_back(
-                saved[i] ? altered_save::Load_Outcome(Data(), saves[i], RUN_AFTER_LOAD, beforeBegin)
-                         : "not saved");
-        return outcomes;
     }
 
     static TempDir* dir;
@@ -262,32 +239,26 @@ TEST_F(SaveRefusal, EffectsRunningAtTheSaveLoadAndRun) {
 }
 
 TEST_F(SaveRefusal, EffectSteppedByTwoTasksIsRefused) {
-    std::vector<std::function<int()>> alters;
-    for (i32 id : RING_JOBS)
-        alters.push_back([id] {
+    for (i32 id : RING_JOBS) {
+        const auto twice = [id] {
             Task* t = First_Task(id);
             if (!t) return 5;
             return AddTask(t->job, t->firstArg, t->secondArg, 1) ? 0 : 6;
-        });
-    const std::vector<std::string> outcomes =
-        Outcomes(EFFECTS_SAVED_AT, alters, Start_Effects, Place_Rows);
-    for (std::size_t i = 0; i < outcomes.size(); ++i)
-        EXPECT_EQ(outcomes[i], "refused") << RING_JOBS[i];
+        };
+        EXPECT_EQ(Outcome(EFFECTS_SAVED_AT, twice, Start_Effects, Place_Rows), "refused") << id;
+    }
 }
 
 TEST_F(SaveRefusal, RunningEffectWithoutItsTaskIsRefused) {
-    std::vector<std::function<int()>> alters;
-    for (i32 id : RING_JOBS)
-        alters.push_back([id] {
+    for (i32 id : RING_JOBS) {
+        const auto dropped = [id] {
             Task* t = First_Task(id);
             if (!t) return 5;
             RemoveTask(t);
             return 0;
-        });
-    const std::vector<std::string> outcomes =
-        Outcomes(EFFECTS_SAVED_AT, alters, Start_Effects, Place_Rows);
-    for (std::size_t i = 0; i < outcomes.size(); ++i)
-        EXPECT_EQ(outcomes[i], "refused") << RING_JOBS[i];
+        };
+        EXPECT_EQ(Outcome(EFFECTS_SAVED_AT, dropped, Start_Effects, Place_Rows), "refused") << id;
+    }
 }
 
 // A group of the unit control holding a unit in the slot past its 32, or
@@ -322,9 +293,9 @@ TEST_F(SaveRefusal, UnitControlGroupsHoldUnitsInTheirSlots) {
         g.count = 1;
         return 0;
     };
-    EXPECT_EQ(
-        Outcomes(EFFECTS_SAVED_AT, {a_unit, past_the_slots, an_effect}, Start_Effects, Place_Rows),
-        (std::vector<std::string>{"ran", "refused", "refused"}));
+    EXPECT_EQ(Outcome(EFFECTS_SAVED_AT, a_unit, Start_Effects, Place_Rows), "ran");
+    EXPECT_EQ(Outcome(EFFECTS_SAVED_AT, past_the_slots, Start_Effects, Place_Rows), "refused");
+    EXPECT_EQ(Outcome(EFFECTS_SAVED_AT, an_effect, Start_Effects, Place_Rows), "refused");
 }
 
 // The first unit of a group that is a structure (or not), null when none.
@@ -360,8 +331,9 @@ TEST_F(SaveRefusal, TeamListsHoldNoDeadObjects) {
             return 0;
         };
     };
-    EXPECT_EQ(Outcomes(100, {listed(false), listed(true), dead_in_group}),
-              (std::vector<std::string>{"ran", "refused", "refused"}));
+    EXPECT_EQ(Outcome(100, listed(false)), "ran");
+    EXPECT_EQ(Outcome(100, listed(true)), "refused");
+    EXPECT_EQ(Outcome(100, dead_in_group), "refused");
 }
 
 // The light table's entries in use and the running point lights match one
@@ -390,8 +362,8 @@ int Two_Point_Lights() {
 }
 
 TEST_F(SaveRefusal, LightEntryHeldTwiceIsRefused) {
-    EXPECT_EQ(Outcomes(100, {Two_Point_Lights<false>, Two_Point_Lights<true>}),
-              (std::vector<std::string>{"ran", "refused"}));
+    EXPECT_EQ(Outcome(100, Two_Point_Lights<false>), "ran");
+    EXPECT_EQ(Outcome(100, Two_Point_Lights<true>), "refused");
 }
 
 // A structure that falls while it is being built, long before the fog's
