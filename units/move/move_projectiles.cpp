@@ -79,9 +79,9 @@ i32 MoveParabola::Step() {
     y = baselineY + static_cast<float>((arcCoefficient + 2 * k) * k);
     const i32 nx = Round_Position(x);
     const i32 ny = Round_Position(y);
-    owner->SetHeading(
-        std::atan2(static_cast<float>(ny - previousY), static_cast<float>(nx - previousX)) -
-        FLIGHT_PI / 2.0f);
+    owner->SetHeading(std::atan2(static_cast<float>(i64{ny} - previousY),
+                                 static_cast<float>(i64{nx} - previousX)) -
+                      FLIGHT_PI / 2.0f);
     previousX = nx;
     previousY = ny;
     Place_Owner();
@@ -105,8 +105,7 @@ i32 MoveFreeSine::Step() {
     const i32 e = Trunc_I32(accumulator + degreesPerStep);
     accumulator = e;
     const float deg = static_cast<float>(e) * DEGREE;
-    const float w = 2.0f * std::sin(8.0f * deg + 4.0f * seed) +
-                    3.0f * std::sin(deg + 0.5f * seed) +
+    const float w = 2.0f * std::sin(8.0f * deg + 4.0f * seed) + 3.0f * std::sin(deg + 0.5f * seed) +
                     4.0f * std::sin(4.0f * deg + seed);
     // The wobble stays in the exact position and fades as the later steps
     // pull toward the goal.
