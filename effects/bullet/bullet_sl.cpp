@@ -125,9 +125,9 @@ i32 Bullet::SL_Bullet_Block(SaveLoadManager* s) {
     return 0;
 }
 
+// A flight whose saved task is not its own came from a damaged file.
 i32 Bullet::AfterLoad() {
-    if (mover) mover->AfterLoad();
-    return 1;
+    return mover ? mover->AfterLoad() : 1;
 }
 
 // The saved fields: a run that saves and loads on the way hashes as one

@@ -279,7 +279,7 @@ TEST_F(MoveBirdSave, ALoadOfADamagedPlanOrCurveFailsWithoutAFatalReport) {
     }
     auto* cut = new OpenBird;
     cut->SetOwner(f);
-    EXPECT_EQ(Load(cut, saved.substr(0, saved.size() - 1)), -4382392);
+    EXPECT_EQ(Load(cut, saved.substr(0, saved.size() - 1)), 0);
     delete cut;
     f->Mover()->Stop();
 }

@@ -41,12 +41,18 @@ bool MoveBird::Own_Fields_Valid() const {
            curve.GetStep() <= curve.GetCount();
 }
 
-// A stream that fails is fatal; a block that reads whole but holds a
-// damaged plan or curve only fails the load.
+// A block read from a file that is cut short or holds a damaged plan or
+// curve fails the load; a running controller that cannot save is a broken
+// invariant.
 i32 MoveBird::SL(SaveLoadManager* s) {
     const i32 id = owner ? owner->ID() : 0;
-    if (!Movement::DoSL(s)) Report_System_Error(4382398, "MoveBird::SL ERROR0[%d]", id);
-    if (!DoSL(s)) Report_System_Error(4382392, "MoveBird::SL ERROR1[%d]", id);
-    if (s->IsLoading() && !Own_Fields_Valid()) return 0;
-    return 1;
+    if (!Movement::DoSL(s)) {
+        if (s->IsLoading()) return 0;
+        Report_System_Error(4382398, "MoveBird::SL ERROR0[%d]", id);
+    }
+    if (!DoSL(s)) {
+        if (s->IsLoading()) return 0;
+        Report_System_Error(4382392, "MoveBird::SL ERROR1[%d]", id);
+    }
+    return !s->IsLoading() || Own_Fields_Valid() ? 1 : 0;
 }

@@ -1,8 +1,39 @@
 // Saving and loading the projectile paths: the base fields, then each
-// path's own. A failing stream is fatal, as for every controller.
+// path's own. A block read from a file that fails fails the load; a running
+// path that cannot save is a broken invariant.
 #include "core/save/save_load_manager.h"
 #include "engine/base/game_services.h"
 #include "units/move/move_projectiles.h"
+
+namespace {
+// The fatal reports of one path's save, of its base part and its own.
+struct PathReports {
+    i32 baseCode;
+    const char* baseText;
+    i32 ownCode;
+    const char* ownText;
+};
+
+// The base fields, then the path's own: 0 when a load fails.
+template <class Path>
+i32 SL_Path(Path* m, SaveLoadManager* s, const PathReports& r) {
+    if (!m->Movement::DoSL(s)) {
+        if (s->IsLoading()) return 0;
+        Report_System_Error(r.baseCode, "%s", r.baseText);
+    }
+    if (!m->DoSL(s)) {
+        if (s->IsLoading()) return 0;
+        Report_System_Error(r.ownCode, "%s", r.ownText);
+    }
+    return 1;
+}
+
+const PathReports PARABOLA_REPORTS{1523980, "MoveParabola::SL ERROR0", 1523981,
+                                   "MoveParabola::SL ERROR1"};
+const PathReports FREE_SINE_REPORTS{892132, "MoveFreeSine::SL ERROR0", 892131,
+                                    "MoveFreeSine::SL ERROR1"};
+const PathReports CHASE_REPORTS{1523990, "MoveChase::SL ERROR0", 1523991, "MoveChase::SL ERROR1"};
+}  // namespace
 
 i32 MoveParabola::DoSL(SaveLoadManager* s) {
     return s->SL2(&arcSteps) && s->SL4(&arcCoefficient) && s->SL4(&baselineY) &&
@@ -10,9 +41,7 @@ i32 MoveParabola::DoSL(SaveLoadManager* s) {
 }
 
 i32 MoveParabola::SL(SaveLoadManager* s) {
-    if (!Movement::DoSL(s)) Report_System_Error(1523980, "MoveParabola::SL ERROR0");
-    if (!DoSL(s)) Report_System_Error(1523981, "MoveParabola::SL ERROR1");
-    return 1;
+    return SL_Path(this, s, PARABOLA_REPORTS);
 }
 
 i32 MoveFreeSine::DoSL(SaveLoadManager* s) {
@@ -20,9 +49,7 @@ i32 MoveFreeSine::DoSL(SaveLoadManager* s) {
 }
 
 i32 MoveFreeSine::SL(SaveLoadManager* s) {
-    if (!Movement::DoSL(s)) Report_System_Error(892132, "MoveFreeSine::SL ERROR0");
-    if (!DoSL(s)) Report_System_Error(892131, "MoveFreeSine::SL ERROR1");
-    return 1;
+    return SL_Path(this, s, FREE_SINE_REPORTS);
 }
 
 i32 MoveChase::DoSL(SaveLoadManager* s) {
@@ -33,7 +60,5 @@ i32 MoveChase::DoSL(SaveLoadManager* s) {
 }
 
 i32 MoveChase::SL(SaveLoadManager* s) {
-    if (!Movement::DoSL(s)) Report_System_Error(1523990, "MoveChase::SL ERROR0");
-    if (!DoSL(s)) Report_System_Error(1523991, "MoveChase::SL ERROR1");
-    return 1;
+    return SL_Path(this, s, CHASE_REPORTS);
 }

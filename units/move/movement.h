@@ -57,7 +57,8 @@ class Movement {
     virtual i32 GetUseRidePoint() { return 0; }
     virtual void SetUseRidePoint(i32) {}
     virtual i32 TestAndSetGroupMode() { return 0; }
-    // Saving with no owner or a failed field is fatal; always 1.
+    // A load of a damaged block answers 0; saving with no owner or a
+    // failed field is fatal.
     virtual i32 SL(SaveLoadManager* s);
     // Turns the loaded task position into the task: 0 when none is there.
     virtual i32 AfterLoad();

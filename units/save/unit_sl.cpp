@@ -156,10 +156,11 @@ i32 Unit::AfterLoad() {
     }
     if (idleTask) idleTask->RelinkTask();
     if (cargo && !cargo->AfterLoad()) return 0;
-    if (mover) mover->AfterLoad();
+    // A journey whose saved task is not its own came from a damaged file.
+    const i32 moverFound = mover ? mover->AfterLoad() : 1;
     if (producer && !producer->ResolveTask()) return 0;
     if (attacker) attacker->RelinkTasks();
-    return 1;
+    return moverFound;
 }
 
 i32 Unit::AfterLoad2() {
