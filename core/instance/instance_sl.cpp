@@ -20,7 +20,8 @@ struct SavedSlot {
 
 // The count, the top of the free stack and the stack itself must describe
 // exactly the free indexes of the used bytes.
-bool Saved_Table_Agrees(const std::vector<SavedSlot>& slots, i32 count, i32 top) {
+bool Saved_Table_Agrees(const std::vector<SavedSlot>& slots, const std::vector<u16>& stack,
+                        i32 count, i32 top) {
     i32 used = 0;
     for (const SavedSlot& slot : slots) {
         if (slot.used > 1) return false;
@@ -30,7 +31,7 @@ bool Saved_Table_Agrees(const std::vector<SavedSlot>& slots, i32 count, i32 top)
     if (top != _gMaxInstances - 1 - count) return false;
     std::vector<u8> seen(static_cast<std::size_t>(_gMaxInstances), 0);
     for (i32 k = 0; k <= top; ++k) {
-        i32 index = InstFreeStack[k];
+        i32 index = stack[k];
         if (index >= _gMaxInstances || seen[index] || slots[index].used) return false;
         seen[index] = 1;
     }
@@ -42,16 +43,8 @@ bool Is_Major_Type(i32 majorType) {
     return majorType >= MAJOR_UNIT && majorType <= MAJOR_BATCHFXIMG;
 }
 
-// After an object refused its block: every object made so far keeps its
-// slot, registered as a loaded one is, for the game's end to delete.
 i32 Fail_Load() {
-    for (i32 i = 0; i < _gMaxInstances; ++i) {
-        K2Object* o = InstTbl[i];
-        if (!o) continue;
-        dbgInstTbl[i] = 1;
-        if (auto* child = dynamic_cast<K2ObjChild*>(o)) child->Keep_Slot(i);
-    }
-    std::memcpy(InstTblMirror, InstTbl, static_cast<u32>(_gMaxInstances + 1) * sizeof(K2Object*));
+    InstTbl_LoadFailed();
     return 0;
 }
 
@@ -62,7 +55,11 @@ i32 Load_Table(SaveLoadManager* s) {
     if (!s->SL4(&count)) return 0;
     if (!s->SL4(&top)) return 0;
     if (!InstFreeStack) System_Error(7852312);
-    if (!s->SLBytes(InstFreeStack, static_cast<u32>(_gMaxInstances) * 2)) return 0;
+    // The free stack is read aside: the table takes it only once the
+    // records agree with it.
+    std::vector<u16> stack(static_cast<std::size_t>(_gMaxInstances));
+    for (u16& index : stack)
+        if (!s->SL2(&index)) return 0;
     std::vector<SavedSlot> slots(static_cast<std::size_t>(_gMaxInstances));
     for (SavedSlot& slot : slots) {
         if (!s->SL1(&slot.used)) return 0;
@@ -72,7 +69,8 @@ i32 Load_Table(SaveLoadManager* s) {
     // A table that disagrees with itself, a family that cannot be made or
     // makes another, an object that keeps another index: each came from the
     // file, and the load fails with the game going on.
-    if (!Saved_Table_Agrees(slots, count, top)) return 0;
+    if (!Saved_Table_Agrees(slots, stack, count, top)) return 0;
+    std::memcpy(InstFreeStack, stack.data(), stack.size() * sizeof(u16));
     _InstCount = count;
     InstFreeTop = top;
     for (i32 i = 0; i < _gMaxInstances; ++i) {
@@ -128,6 +126,27 @@ i32 SaveInstanceTable(SaveLoadManager* s) {
 
 i32 LoadInstanceTable(SaveLoadManager* s) {
     return Load_Table(s);
+}
+
+// The table's count and free stack follow the objects actually made, not
+// the saved records: a load that stopped half-way made only some of them,
+// and the game's end removes exactly those.
+void InstTbl_LoadFailed() {
+    if (!InstTbl) return;
+    i32 count = 0;
+    InstFreeTop = -1;
+    for (i32 i = _gMaxInstances - 1; i >= 0; --i) {
+        K2Object* o = InstTbl[i];
+        dbgInstTbl[i] = o ? 1 : 0;
+        if (!o) {
+            InstFreeStack[++InstFreeTop] = static_cast<u16>(i);
+            continue;
+        }
+        ++count;
+        if (auto* child = dynamic_cast<K2ObjChild*>(o)) child->Keep_Slot(i);
+    }
+    _InstCount = count;
+    std::memcpy(InstTblMirror, InstTbl, static_cast<u32>(_gMaxInstances + 1) * sizeof(K2Object*));
 }
 
 // Every object finishes its load, even after one has refused, so that all

@@ -42,6 +42,10 @@ i32 DeleteObjectTask(Task* task);
 
 i32 SaveInstanceTable(SaveLoadManager* s);
 i32 LoadInstanceTable(SaveLoadManager* s);
+// After a load that failed (or stopped) part-way: each object made so far
+// keeps the slot it was made in, and the count and free stack name exactly
+// those, so that the game's end deletes them and the next load starts clean.
+void InstTbl_LoadFailed();
 i32 InstTbl_AfterLoad();
 i32 SLInstancePtr(SaveLoadManager* s, K2Object** pointer);
 

@@ -2,7 +2,9 @@
 // the demo installation (its definitions, map, units and teams), runs a game
 // that loads 60 ticks through the task ring and saves it again. A load that
 // refuses the input, with -1, 0 or a fatal report, is a pass; a fatal report
-// once the game has loaded, while it runs or saves, is a finding.
+// once the game has loaded, while it runs or saves, is a finding. Each input
+// loads into the world the one before left, as a player's next load does
+// after a refused one.
 #include <unistd.h>
 
 #include <cstdint>
@@ -11,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/instance/instance_table.h"
 #include "core/shell/fatal_error.h"
 #include "core/shell/shell_globals.h"
 #include "engine/base/game_services.h"
@@ -87,6 +90,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         loaded = g_battle->Load(g_savePath);
     } catch (const fuzz::Rejected&) {
+        // A fatal report stopped the load part-way: the table is left as a
+        // refused load leaves it, so that the next input's load starts from
+        // the game's end and reset as it would after "Can't load the saved
+        // game.".
+        InstTbl_LoadFailed();
     }
     Fatal_Reports_Are_Findings();
     if (loaded != 1) return 0;
