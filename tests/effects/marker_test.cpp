@@ -11,6 +11,7 @@
 #include "tests/effects/effect_save.h"
 #include "tests/effects/fximg_fixture.h"
 #include "tests/support/fuzz_seed.h"
+#include "tools/demo/demo_defs.h"
 #include "world/fog/fog_hooks.h"
 
 namespace fximg_test {
@@ -137,6 +138,11 @@ TEST_F(Markers, TheVisibleMarkerGlowsAndThePlainOneDrawsNothing) {
 }
 
 std::vector<K2Object*> Marker_Visits;
+
+// The demo installation has the visible marker's definition.
+TEST_F(Markers, TheDemoDrawsTheVisibleMarker) {
+    EXPECT_EQ(i32{MARKER_VISIBLE_ID}, DEMO_MARKER);
+}
 
 // The fog stamps every listed marker; the shell empties and refills the
 // list through its hooks.

@@ -288,6 +288,7 @@ std::string Demo_Database() {
     effects.push_back(Effect_Row(DEMO_GLOW, DEMO_GLOW_NAME).str());
     effects.push_back(Effect_Row(DEMO_SALE_IMAGE, DEMO_GLOW_NAME).str());
     effects.push_back(Effect_Row(DEMO_BLUR_IMAGE, DEMO_GLOW_NAME).str());
+    effects.push_back(Effect_Row(DEMO_MARKER, DEMO_GLOW_NAME).str());
     const DemoTribe& first = TRIBES.front();
     units.push_back(Demo_Unit(DEMO_GOLEM, Name(DEMO_GOLEM_LETTERS, first.group), first, 200, 150)
                         .i32_at(UNIT_WEAPON_IDS_OFFSET, first.weapon)

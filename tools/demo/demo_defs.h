@@ -142,6 +142,8 @@ inline constexpr const char DEMO_GLOW_NAME[] = "LT1";
 constexpr std::int32_t DEMO_SALE_IMAGE = 30120;
 // The image every blur trail is made of, drawn by the same glow.
 constexpr std::int32_t DEMO_BLUR_IMAGE = 30003;
+// The map marker that mission triggers place, drawn by the same glow.
+constexpr std::int32_t DEMO_MARKER = 30098;
 
 // The tile definitions 0..11 are named TL00..TL11, like their motions.
 constexpr int DEMO_TILE_KINDS = 12;
