@@ -1,11 +1,13 @@
 // Loads arbitrary bytes as a movement controller's saved block (the first
 // byte picks the movement kind: the ground, flying or a projectile path),
 // turns its task position back into a task, then runs it a few steps on an
-// open path grid and saves it again. Each input loads, fails the load, or
-// stops with the controller's fatal report, which the harness turns into a
-// rejection; a loaded one must run without reading outside its route,
-// segment or flight plan.
+// open path grid and saves it again. Each input loads or fails the load; a
+// fatal report while it loads is a finding, since a damaged block must leave
+// the program running. A loaded one must run without reading outside its
+// route, segment or flight plan; a fatal report while it runs or saves is
+// taken as the input's rejection.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -84,6 +86,14 @@ bool Setup() {
 // The kinds a first byte picks, in its value modulo their count.
 constexpr i32 KINDS[] = {2, 3, 5, 6, 7, 8};
 
+[[noreturn]] void Load_Stopped(i32 code) {
+    std::fprintf(stderr, "fuzz_mover: fatal report %d while loading: %s\n", code, SystemErrorText);
+    std::abort();
+}
+[[noreturn]] void Load_Stopped_Report(i32 code, const char*) {
+    Load_Stopped(code);
+}
+
 void Save_Again(Movement* m) {
     SaveLoadManager out;
     if (out.Open4Save("AGAIN") != 1 || !out.BeginBlock(1000)) std::abort();
@@ -103,9 +113,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     g_owner->Reset();
     Movement* m = Create_Movement(KINDS[data[0] % (sizeof KINDS / sizeof KINDS[0])]);
     m->SetOwner(g_owner);
+    System_Error_Msg_Hook = Load_Stopped;
+    Fatal_Report_Hooks.sendErrorReport = Load_Stopped_Report;
+    // A controller whose task position names no journey of its own still
+    // runs: its owner refuses the load, but its steps must be safe.
+    const i32 loaded = m->SL(&s);
+    if (loaded) m->AfterLoad();
+    fuzz::Reject_On_System_Error();
+    fuzz::Reject_On_Fatal_Report();
     try {
-        if (m->SL(&s)) {
-            m->AfterLoad();
+        if (loaded) {
             for (i32 i = 0; i < STEPS && m->GetState() != MOVE_STATE_IDLE; ++i) {
                 ++GameTick;
                 m->Step();
