@@ -115,6 +115,16 @@ TEST_F(BulletSave, FlyingBulletLoadsItsOrderAndJourney) {
     EXPECT_EQ(m->GetState(), MOVE_STATE_MOVING);
     EXPECT_EQ(m->GetTargetObject(), &prey);
     EXPECT_EQ(m->GetStepsLeft(), static_cast<Movement*>(b->GetMover())->GetStepsLeft());
+    // The journey's task in the ring drives the saved bullet's mover: the
+    // loaded bullet refuses it, and takes it once it drives its own.
+    Task* journey = static_cast<Movement*>(b->GetMover())->GetTask();
+    ASSERT_NE(journey, nullptr);
+    EXPECT_EQ(loaded->AfterLoad(), 0);
+    ASSERT_EQ(Load(Save(b), b), 0);
+    journey->firstArg = loaded->GetMover();
+    EXPECT_EQ(loaded->AfterLoad(), 1);
+    EXPECT_EQ(static_cast<Movement*>(loaded->GetMover())->GetTask(), journey);
+    journey->firstArg = b->GetMover();
     Run_Ticks(40);
 }
 
