@@ -113,6 +113,7 @@ constexpr SpecialHandler SPECIAL_HANDLERS[] = {
     {ORDER_STOP, Run_Special<&Unit::CmdStop>},
     {ORDER_PARTS_A, Run_Special<&Unit::CmdPartsA>},
     {ORDER_PARTS_B, Run_Special<&Unit::CmdPartsB>},
+    {ORDER_RETURN_TO_MOTHERSHIP, [](Unit* u) { return u->CmdReturnToMothership(); }},
     {ORDER_TAKE_OFF, Run_Special<&Unit::CmdTakeOff>},
     {ORDER_LAND, Run_Special<&Unit::CmdLand>},
     {ORDER_BOOST, Run_Special<&Unit::CmdBoost>},
