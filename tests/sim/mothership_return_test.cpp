@@ -10,11 +10,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/defs/def_classes.h"
 #include "core/instance/instance_table.h"
 #include "core/shell/shell_globals.h"
 #include "tests/sim/control_battle.h"
 #include "tests/sim/save_run.h"
 #include "tests/sim/task_battle.h"
+#include "tools/formats/def_row_writer.h"
 #include "units/asoozel/asoozel_mir_a.h"
 #include "units/asoozel/asoozel_mir_b.h"
 #include "units/move/movement.h"
@@ -181,6 +183,61 @@ TEST(MothershipReturn, EscortsLostOrTakenOverLeaveTheirPlaces) {
     EXPECT_NE(out.find("captured 1 1 1 0/1/3002 8/0/1 8/0/1 returning 0\n"), std::string::npos)
         << out;
     EXPECT_NE(out.find("recalled 0/1/6022\n"), std::string::npos) << out;
+}
+
+// Launched escorts take the mothership's heading and pitch and lean out to
+// their own sides.
+TEST(MothershipReturn, LaunchedEscortsLeanOutToTheirSides) {
+    const std::string out = In_Battle([](Battle&) {
+        auto* m = dynamic_cast<AsoozelMirB*>(
+            control_battle::Spawn(MOTHERSHIP_KIND, MOTHERSHIP_TEAM, 500));
+        m->SetHeading(1.0f);
+        m->SetPitch(0.25f);
+        m->SetRoll(0.5f);
+        m->LaunchParts(0);
+        for (i32 i = 0; i < MOTHERSHIP_PLACES; ++i) {
+            Unit* p = m->Part(i);
+            std::printf("place %d heading %.2f pitch %.2f bank %.2f\n", i, p->GetHeading(),
+                        p->GetPitch(), p->GetRoll());
+        }
+    });
+    EXPECT_NE(out.find("place 0 heading 1.00 pitch 0.25 bank 1.20\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("place 1 heading 1.00 pitch 0.25 bank -0.20\n"), std::string::npos) << out;
+}
+
+// The mothership keeps its own answer only for targets of the kinds it
+// takes on: with an escort aboard more kinds than alone.
+TEST(MothershipReturn, TakesOnMoreKindsOfTargetWithAnEscortAboard) {
+    struct TargetCase {
+        i32 flags;
+        bool aboard;
+        i32 kept;
+    };
+    const TargetCase cases[] = {{0x1, true, 1},  {0x1, false, 1}, {0x20, false, 1},
+                                {0x2, true, 1},  {0x2, false, 0}, {0x4, true, 1},
+                                {0x4, false, 0}, {0x40, true, 0}, {0x0, true, 0}};
+    const std::string out = In_Battle([&](Battle& b) {
+        auto* full = dynamic_cast<AsoozelMirB*>(
+            control_battle::Spawn(MOTHERSHIP_KIND, MOTHERSHIP_TEAM, 900));
+        AsoozelMirB* empty = Mothership_Launched(b);
+        Unit* target = task_battle::Fighter(CAPTOR_TEAM);
+        ObjectDef* own = target->GetDefinition();
+        for (const TargetCase& c : cases) {
+            UnitDef def;
+            const std::string row = Unit_Row(target->ID(), "T").i32_at(153, c.flags).str();
+            def.SetRes(row.data(), UNIT_ROW_SIZE);
+            target->SetDefinition(&def);
+            AsoozelMirB* m = c.aboard ? full : empty;
+            std::printf("%d/%d: %d %d\n", c.flags, c.aboard, m->CanAttack(ORDER_MOVE, target, 0),
+                        m->CanAttack(ORDER_MOVE, nullptr, 0));
+            target->SetDefinition(own);
+        }
+    });
+    for (const TargetCase& c : cases) {
+        const std::string line = std::to_string(c.flags) + "/" + std::to_string(c.aboard) + ": " +
+                                 std::to_string(c.kept) + " 1\n";
+        EXPECT_NE(out.find(line), std::string::npos) << line << out;
+    }
 }
 
 // Saved while both escorts fly back, with a small 1128 about: the loaded
