@@ -19,6 +19,7 @@
 #include "tools/formats/def_row_writer.h"
 #include "units/asoozel/asoozel_mir_a.h"
 #include "units/asoozel/asoozel_mir_b.h"
+#include "units/move/move_bird.h"
 #include "units/move/movement.h"
 #include "units/orders/order_codes.h"
 
@@ -203,6 +204,28 @@ TEST(MothershipReturn, LaunchedEscortsLeanOutToTheirSides) {
     });
     EXPECT_NE(out.find("place 0 heading 1.00 pitch 0.25 bank 1.20\n"), std::string::npos) << out;
     EXPECT_NE(out.find("place 1 heading 1.00 pitch 0.25 bank -0.20\n"), std::string::npos) << out;
+}
+
+// A flyer docks only on its own mothership: any other flyer, or any other
+// followed unit, is flown to where the unit stands.
+TEST(MothershipReturn, OnlyItsOwnEscortsHaveADockPoint) {
+    const std::string out = In_Battle([](Battle&) {
+        auto* m = dynamic_cast<AsoozelMirB*>(
+            control_battle::Spawn(MOTHERSHIP_KIND, MOTHERSHIP_TEAM, 500));
+        auto* other = dynamic_cast<AsoozelMirB*>(
+            control_battle::Spawn(MOTHERSHIP_KIND, MOTHERSHIP_TEAM, 900));
+        Unit* fighter = task_battle::Fighter(MOTHERSHIP_TEAM);
+        i16 at[3], dock[3] = {0, 0, 0};
+        m->GetPosition(at);
+        const i32 own = MoveBird_Dock_Point(m, m->Part(1), dock);
+        std::printf("own %d at %d\n", own,
+                    dock[0] == at[0] && dock[1] == at[1] && dock[2] == at[2]);
+        std::printf("others %d %d %d %d\n", MoveBird_Dock_Point(m, other->Part(0), dock),
+                    MoveBird_Dock_Point(m, fighter, dock),
+                    MoveBird_Dock_Point(fighter, m->Part(0), dock), m->GetDockPoint(dock, -1));
+    });
+    EXPECT_NE(out.find("own 1 at 1\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("others 0 0 0 1\n"), std::string::npos) << out;
 }
 
 // The mothership keeps its own answer only for targets of the kinds it
