@@ -1,6 +1,7 @@
 // The decoy (3005), self-destruction (5012), the done orders (6001, 6006),
 // removal (6002), summoning (6008), stop (6012), the two-part operations
-// (6020, 6021) and the boost (10000), with their registration.
+// (6020, 6021), an escort's own return (6022) and the boost (10000), with
+// their registration.
 #include "units/orders/special_orders.h"
 
 #include <bit>
