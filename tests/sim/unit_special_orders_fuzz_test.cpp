@@ -1,9 +1,10 @@
-// The transport, repair, hero, item, shop and special orders with any parameters, sent
-// through the players' command path to real units of the demo battle (its
-// camps and fighters, heroes, spell casters and towers made for the test):
-// actors and targets that live, have died or never were, definition ids
-// and numbers of every size, speed multipliers that are not numbers. For
-// 1,500 ticks under three seeds the battle goes on without a fatal stop.
+// The transport, repair, hero, item, shop, special, tribute van and escort
+// orders with any parameters, sent through the players' command path to
+// real units of the demo battle (its camps and fighters, heroes, spell
+// casters, towers, tribute vans and motherships made for the test): actors
+// and targets that live, have died or never were, definition ids and
+// numbers of every size, speed multipliers that are not numbers. For 1,500
+// ticks under three seeds the battle goes on without a fatal stop.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -26,6 +27,8 @@
 #include "tests/support/temp_dir.h"
 #include "tools/demo/demo_defs.h"
 #include "tools/demo/demo_orders.h"
+#include "units/asoozel/asoozel_mir_b.h"
+#include "units/van/trib_van.h"
 
 namespace {
 
@@ -44,10 +47,10 @@ struct SpecialOrdersLcg {
     }
 };
 
-constexpr i32 SPECIAL_ORDER_CODES[] = {4006, 4007, 5021, 3006, 4010, 4009, 5011,  5005,
-                                       5006, 3005, 5012, 6001, 6006, 6002, 6008,  6009,
-                                       6010, 6012, 6020, 6021, 6023, 6024, 10000, 4011,
-                                       4012, 3001, 4014, 4016, 5019, 5020, 6018,  6019};
+constexpr i32 SPECIAL_ORDER_CODES[] = {4006, 4007, 5021,  3006, 4010, 4009, 5011, 5005, 5006, 3005,
+                                       5012, 6001, 6006,  6002, 6008, 6009, 6010, 6012, 6020, 6021,
+                                       6023, 6024, 10000, 4011, 4012, 3001, 4014, 4016, 5019, 5020,
+                                       6018, 6019, 6013,  6014, 6015, 6016, 6022};
 constexpr u8 SPECIAL_ORDER_DELIVERIES[] = {CMD_REPLACE, CMD_APPEND, CMD_PUSH, CMD_NO_FORWARD};
 constexpr u32 SPECIAL_ORDER_TICKS = 1500;
 constexpr i32 SPECIAL_ORDERS_PER_TICK = 3;
@@ -76,16 +79,24 @@ i32 Param_Bits(float f) {
     return bits;
 }
 
+// The kinds whose own orders are among the codes: the van, the mothership
+// and its escorts, which the orders seek out more often.
+bool Featured_Kind(i32 id) {
+    return id == TRIBUTE_VAN || id == MOTHERSHIP_KIND || id == ESCORT_A || id == ESCORT_B;
+}
+
 // What the battle holds: units alive, and units dead but still in the table.
 struct Cast {
-    std::vector<i32> live, dead;
+    std::vector<i32> live, dead, featured;
     void Refresh() {
         live.clear();
         dead.clear();
+        featured.clear();
         for (i32 i = 0; i < MAX_INSTANCES; ++i) {
             K2Object* o = InstTbl[i];
             if (!o || !o->IsUnit()) continue;
             (o->GetLifeState() == 1 ? dead : live).push_back(i);
+            if (Featured_Kind(o->ID())) featured.push_back(i);
         }
     }
 };
@@ -134,6 +145,9 @@ Cmd Any_Special_Order(SpecialOrdersLcg& r, const Cast& cast, u32 tick) {
     c.executeTick = static_cast<i32>(tick);
     c.code = SPECIAL_ORDER_CODES[r.Next(static_cast<i32>(std::size(SPECIAL_ORDER_CODES)))];
     c.unit = Any_Index(r, cast);
+    if (!cast.featured.empty() && r.Next(3) == 0)
+        c.unit =
+            cast.featured[static_cast<std::size_t>(r.Next(static_cast<i32>(cast.featured.size())))];
     c.param1 = Any_Parameter(r, cast);
     c.param2 = Any_Parameter(r, cast);
     c.param3 = Any_Parameter(r, cast);
@@ -149,7 +163,8 @@ Cmd Any_Special_Order(SpecialOrdersLcg& r, const Cast& cast, u32 tick) {
 }
 
 // Kinds beyond the demo map's for the orders to reach: heroes, spell
-// casters, towers and fighters of both sides.
+// casters, towers, fighters, tribute vans and motherships with their
+// escorts, of both sides.
 void Add_Cast() {
     using control_battle::Spawn;
     for (i32 team : {0, 1}) {
@@ -158,6 +173,8 @@ void Add_Cast() {
         Spawn(Demo_Casters()[static_cast<std::size_t>(team)].id, team);
         for (const DemoTribe& t : Demo_Tribes()) Spawn(t.fighter, team, 500);
         for (const DemoTower& w : Demo_Towers()) Spawn(w.id, team, 700);
+        Spawn(TRIBUTE_VAN, team, 500);
+        Spawn(MOTHERSHIP_KIND, team, 600);
     }
 }
 

@@ -40,6 +40,14 @@ class OpenBird : public MoveBird {
   public:
     using MoveBird::goalX;
     using MoveBird::goalY;
+    // A plan already made of the one point, as a plan made at the first
+    // step would be.
+    void Plan_Point(i16 px, i16 py) {
+        plan[0] = {px, py, 0};
+        planCount = 1;
+        planIndex = 0;
+        planned = 1;
+    }
 };
 
 class FlightEnv : public move_test::MoveEnv {

@@ -3,8 +3,7 @@
 #include <cmath>
 
 #include "core/instance/instance_table.h"
-#include "core/object/cmd.h"
-#include "core/shell/shell_globals.h"
+#include "units/asoozel/escort_orders.h"
 #include "units/build/producer.h"
 #include "units/orders/order_codes.h"
 #include "units/unit/unit_hooks.h"
@@ -13,13 +12,12 @@
 
 namespace {
 
-constexpr i32 PART_REF = 0;
 constexpr u32 PART_ATTACH_SITE = 99992625;
 constexpr u32 PART_DETACH_SITE = 234662457;
-constexpr i32 PANEL_PARTS_CHANGED = 19;
 constexpr i32 SOUND_LAUNCH = 462;
 constexpr i32 SOUND_RECALL = 463;
-constexpr i32 ORDER_RETURN_TO_MOTHERSHIP = 6022;
+// A launched escort leans out to its own side of the mothership.
+constexpr float LAUNCH_BANK = 0.7f;
 
 i32 Other_Escort(i32 kind) {
     return kind == ESCORT_A ? ESCORT_B : ESCORT_A;
@@ -28,22 +26,6 @@ i32 Other_Escort(i32 kind) {
 void Parts_Changed(Unit* mothership, i32 sound) {
     if (Unit_Hooks.panelEvent) Unit_Hooks.panelEvent(PANEL_PARTS_CHANGED);
     if (Unit_Place_Hooks.playUnitSound) Unit_Place_Hooks.playUnitSound(sound, mothership);
-}
-
-void Order_Part(Unit* part, i32 code, i32 team, i32 x = 0, i32 y = 0, i32 z = 0) {
-    Cmd c{};
-    c.code = code;
-    c.team = static_cast<u8>(team);
-    c.unit = part->InstanceIndex();
-    c.executeTick = static_cast<i32>(GameTick);
-    c.x = static_cast<i16>(x);
-    c.y = static_cast<i16>(y);
-    c.z = static_cast<i16>(z);
-    part->SetCmd(&c);
-}
-
-bool Live(const K2Object* o) {
-    return o && const_cast<K2Object*>(o)->GetLifeState() == 0;
 }
 
 }  // namespace
@@ -97,7 +79,7 @@ i32 AsoozelMirB::AttachPart(i32 unitIndex, i32 s) {
         if (p.state != s) continue;
         p.part = part;
         p.state = PART_ABOARD;
-        part->AddRef(PART_REF, PART_ATTACH_SITE);
+        part->AddRef(ESCORT_REF, PART_ATTACH_SITE);
         return 1;
     }
     return 0;
@@ -106,7 +88,7 @@ i32 AsoozelMirB::AttachPart(i32 unitIndex, i32 s) {
 i32 AsoozelMirB::DetachPart(i32 unitIndex) {
     const i32 i = PartIndexOf(unitIndex);
     if (i < 0 || (places[i].state != PART_ABOARD && places[i].state != PART_OUT)) return 0;
-    places[i].part->Release(PART_REF, PART_DETACH_SITE);
+    places[i].part->Release(ESCORT_REF, PART_DETACH_SITE);
     places[i].part = nullptr;
     if (lifeState == 0) places[i].state = PART_EMPTY;
     return 1;
@@ -155,12 +137,14 @@ i32 AsoozelMirB::ProducerCancel(i32) {
 // ahead of it, place 0 to its left and place 1 to its right.
 void AsoozelMirB::Launch(i32 i) {
     Unit* part = places[i].part;
-    if (!Live(part)) return;
+    if (!Escort_Live(part)) return;
     MapPos at{};
     if (!Map_FindPlaceNear(Pack_XY(x, y), z, part->ID(), &at, 0)) return;
     if (!part->PlaceEx(at.xy, at.z)) return;
     places[i].state = PART_OUT;
     part->SetHeading(GetHeading());
+    part->SetPitch(GetPitch());
+    part->SetRoll(GetRoll() + (i == 0 ? LAUNCH_BANK : -LAUNCH_BANK));
     part->SetLoaded(0);
     part->Stand(0);
     const float side = i == 0 ? 1.0f : -1.0f;
@@ -168,7 +152,7 @@ void AsoozelMirB::Launch(i32 i) {
     const float s = std::sin(GetHeading());
     const i32 gx = static_cast<i32>(std::lround(x + ESCORT_AHEAD * c - side * ESCORT_ASIDE * s));
     const i32 gy = static_cast<i32>(std::lround(y + ESCORT_AHEAD * s + side * ESCORT_ASIDE * c));
-    Order_Part(part, ORDER_MOVE, part->GetTeam(), gx, gy, z);
+    Order_Escort(part, ORDER_MOVE, part->GetTeam(), gx, gy, z);
 }
 
 i32 AsoozelMirB::LaunchParts(i32) {
@@ -181,8 +165,8 @@ i32 AsoozelMirB::LaunchParts(i32) {
 // Only escorts out and still of the mothership's team are called back.
 i32 AsoozelMirB::RecallParts(i32) {
     for (const Place& p : places)
-        if (p.state == PART_OUT && Live(p.part) && p.part->GetTeam() == team)
-            Order_Part(p.part, ORDER_RETURN_TO_MOTHERSHIP, team);
+        if (p.state == PART_OUT && Escort_Live(p.part) && p.part->GetTeam() == team)
+            Order_Escort(p.part, ORDER_RETURN_TO_MOTHERSHIP, team);
     Parts_Changed(this, SOUND_RECALL);
     return 1;
 }

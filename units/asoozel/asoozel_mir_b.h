@@ -37,6 +37,19 @@ class AsoozelMirB : public Unit {
     i32 IsPartVisible(i32 i) override;
     i32 LaunchParts(i32 arg) override;
     i32 RecallParts(i32 arg) override;
+    // A part out lands aboard: 0 when the unit is no part out of this one.
+    i32 DockPart(i32 unitIndex) override;
+    i32 PartReturned(i32 unitIndex) override;
+    // Where the part of the instance index docks (-1: place 0's spot): 0
+    // when the unit is no part of this one.
+    i32 GetDockPoint(i16* out, i32 unitIndex) override;
+    // The mothership dies: parts aboard die with it, parts out fly on alone.
+    i32 ReleaseParts() override;
+    // Parts aboard and out go over with the mothership.
+    i32 ChangeTeam(i32 t) override;
+    // With an escort aboard the mothership takes on more kinds of target.
+    i32 CanAttack(i32 code, K2Object* target, i32 slot) override;
+    i32 GetDefaultOrder(K2Object* target, i32 unused) override;
     i32 SL(SaveLoadManager* s) override;
 
     i32 PartState(i32 i) const { return places[i].state; }
@@ -49,6 +62,8 @@ class AsoozelMirB : public Unit {
     };
     i32 Count_In(u8 state) const;
     void Launch(i32 i);
+    i32 Take_Aboard(i32 unitIndex);
+    i32 Attack_Filter(i32 result, K2Object* target);
 
     Place places[MOTHERSHIP_PLACES];
 };
@@ -63,10 +78,19 @@ class AsoozelMirC : public Unit {
     // one or the index names no unit.
     i32 SetMothership(i32 index) override;
     i32 MothershipGone() override;
+    // Leaves its place on the mothership for good.
+    i32 LeaveMothership() override;
+    // An escort taken over alone leaves its mothership.
+    i32 ChangeTeam(i32 t) override;
+    // Order 6022: flies to its dock point and lands aboard.
+    i32 CmdReturnToMothership() override;
     i32 SL(SaveLoadManager* s) override;
     Unit* Mothership() const { return mothership; }
 
   private:
+    void Set_Returning(bool on);
+    void End_Return();
+
     u8 spare = 0;
     Unit* mothership = nullptr;
 };

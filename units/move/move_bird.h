@@ -63,6 +63,8 @@ class MoveBird : public Movement {
     i32 GetOneWayFlag() override { return oneWay; }
     i32 GetInManoeuvre() override { return inManoeuvre; }
     i32 GetSideStepping() override { return sideStepping; }
+    i32 GetReturningParts() override { return returningParts; }
+    void SetReturningParts(i32 v) override { returningParts = static_cast<u8>(v); }
 
     // Makes the plan to the goal.
     void PlanFlight();

@@ -73,6 +73,9 @@ class Movement {
     virtual i32 GetStepsLeft() { return stepsLeft; }
     virtual i32 GetTurning() { return turning; }
     virtual i32 GetSideStepping() { return 0; }
+    // The bits of the escorts flying back to dock on the owner.
+    virtual i32 GetReturningParts() { return 0; }
+    virtual void SetReturningParts(i32) {}
 
     // Set by the owner when it attaches the controller.
     void SetOwner(K2Object* o) { owner = o; }

@@ -62,6 +62,9 @@ i32 Unit::SetCmd(const Cmd* c) {
     Start_Fetch_If_Idle();
     for (i32 i = queuedCount - 1; i >= 0; --i)
         if (!Kept_By_Replace(queue[i].code)) RemoveOrderAt(i);
+    // A queue full of orders a replacement keeps gives up its newest one,
+    // as a pushed order makes room, rather than writing past its end.
+    if (queuedCount >= MAX_UNIT_ORDERS) RemoveOrderAt(queuedCount - 1);
     Insert_Order(queuedCount, &own, true);
     newOrder = 1;
     if (mayForward) Mirror_To_Passenger(&own, &K2Object::ReplaceOrders, CMD_REPLACE);

@@ -1,6 +1,7 @@
 // The decoy (3005), self-destruction (5012), the done orders (6001, 6006),
 // removal (6002), summoning (6008), stop (6012), the two-part operations
-// (6020, 6021) and the boost (10000), with their registration.
+// (6020, 6021), an escort's own return (6022) and the boost (10000), with
+// their registration.
 #include "units/orders/special_orders.h"
 
 #include <bit>
@@ -113,6 +114,7 @@ constexpr SpecialHandler SPECIAL_HANDLERS[] = {
     {ORDER_STOP, Run_Special<&Unit::CmdStop>},
     {ORDER_PARTS_A, Run_Special<&Unit::CmdPartsA>},
     {ORDER_PARTS_B, Run_Special<&Unit::CmdPartsB>},
+    {ORDER_RETURN_TO_MOTHERSHIP, [](Unit* u) { return u->CmdReturnToMothership(); }},
     {ORDER_TAKE_OFF, Run_Special<&Unit::CmdTakeOff>},
     {ORDER_LAND, Run_Special<&Unit::CmdLand>},
     {ORDER_BOOST, Run_Special<&Unit::CmdBoost>},
