@@ -1,3 +1,4 @@
+#include "engine/base/game_services.h"
 #include "tests/support/fatal_stop.h"
 #include "tests/support/temp_dir.h"
 #include "tests/units/weapon_set_fixture.h"
