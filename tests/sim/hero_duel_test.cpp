@@ -8,15 +8,20 @@
 #include <string>
 
 #include "ai/team/team.h"
+#include "core/defs/definitions.h"
+#include "core/defs/object_def.h"
 #include "core/sched/job_registry.h"
 #include "core/shell/shell_globals.h"
 #include "tests/sim/demo_battle_fixture.h"
 #include "tests/sim/demo_units.h"
 #include "tools/demo/demo_defs.h"
 #include "units/unit/hero_fight.h"
+#include "units/unit/hero_item_inventory.h"
 #include "units/unit/unit_consts.h"
 #include "units/unit/unit_hit_hooks.h"
 #include "units/unit/unit_hooks.h"
+#include "units/unit/unit_ops_hooks.h"
+#include "units/weapon/special_weapons.h"
 #include "world/map/msg_table.h"
 
 namespace {
@@ -293,6 +298,74 @@ TEST_F(HeroDuel, AThirdPartysBlowLeavesTheDuelWithoutWinnerUnlessADuellistHitsLa
                     b->GetScaleX() / scale, b->GetHP() - hp, In_Duel(b), gHeroFightManager.count);
     });
     EXPECT_EQ(out, "[28006 ] heroes 0 1 2 0 b scale 1.30 hp 0 duel 0 count 0\n");
+}
+
+TEST_F(HeroDuel, ASaveTakenMidDuelLoadsWithoutTheDuelAndTheNextDuelRunsAtItsPace) {
+    const std::string save = dir.file("duel.sav");
+    const std::string out = In_Battle([&](Sim_Battle& battle) {
+        Run_For(battle, 1);
+        Record_Duel_Texts();
+        Start_Duel(Spawn(DEMO_BLADE_HERO, 0), Spawn(DEMO_BLADE_HERO, 1, 1000));
+        Run_For(battle, 100);
+        Duel_Request_Hero = 7;
+        std::printf("before count %d tasks %d\n", gHeroFightManager.count, Duel_Tasks());
+        if (!battle.Save(save)) std::_Exit(8);
+        if (battle.Load(save) != 1) std::_Exit(11);
+        Unit* a = Other_Hero(0, nullptr);
+        Unit* b = Other_Hero(1, nullptr);
+        if (!a || !b) std::_Exit(10);
+        std::printf("loaded count %d request %d duel %d%d\n", gHeroFightManager.count,
+                    Duel_Request_Hero, In_Duel(a), In_Duel(b));
+        // The saved ring's duel task is still there when the next duel
+        // starts; it must not step that duel a second time.
+        Duel_Log().clear();
+        std::printf("again %d tasks %d", Start_Duel(a, b), Duel_Tasks());
+        Run_For(battle, 3);
+        std::printf(" then %d\n", Duel_Tasks());
+        Map_Message_Hooks.showMessageText = [](const char*, i32) {
+            Duel_Log() += std::to_string(GameTick - Duel_Start()) + " ";
+        };
+        Run_To_Fight(battle, a);
+        Fell(b, a);
+        Run_For(battle, 200);
+        std::printf("[%s] tasks %d count %d\n", Duel_Log().c_str(), Duel_Tasks(),
+                    gHeroFightManager.count);
+    });
+    EXPECT_EQ(out,
+              "before count 1 tasks 1\n"
+              "loaded count 0 request -1 duel 00\n"
+              "again 1 tasks 2 then 1\n"
+              "[58 118 178 238 28010 28007 ] tasks 0 count 0\n");
+}
+
+// The special weapons' names and icons on the demo's blade hero, whose
+// blade is the third special weapon.
+TEST_F(HeroDuel, SpecialWeaponNamesAndIconsComeFromTheTextsAndTheCharge) {
+    const std::string out = In_Battle([](Sim_Battle&) {
+        Unit_Ops_Hooks.getErrorMsg = [](i32 id) -> const char* {
+            return id == 28230 ? "Storm blade" : id == 28235 ? "No hero" : nullptr;
+        };
+        std::printf("[%s] [%s] [%s] [%s]\n", GetSpecialWeaponName(DEMO_HERO_BLADE),
+                    Hero_Item_Hooks.specialWeaponName(2009), GetSpecialWeaponName(2031),
+                    GetSpecialWeaponName(0));
+        std::printf("[%s] [%s] [%s] [%s] [%s]\n", Hero_Item_Hooks.heroNameByKind(0),
+                    GetHeroNameByKind(10), GetHeroNameByKind(1), GetHeroNameByKind(13),
+                    GetHeroNameByKind(-1));
+        Unit* hero = Spawn(DEMO_BLADE_HERO, 0);
+        K2Object* blade = hero->GetCurrentWeapon();
+        if (!blade) std::_Exit(6);
+        const i32 own = Find_Definition(DEMO_HERO_BLADE)->GetParamBI();
+        std::printf("uncharged %d ", GetHeroItemIcon(DEMO_HERO_BLADE, blade) == own);
+        blade->SetChargeFlags(0x2001);
+        std::printf("charged %d no object %d other weapon %d\n",
+                    GetHeroItemIcon(DEMO_HERO_BLADE, blade),
+                    GetHeroItemIcon(DEMO_HERO_BLADE, nullptr) == own,
+                    GetHeroItemIcon(2001, blade) == Find_Definition(2001)->GetParamBI());
+    });
+    EXPECT_EQ(out,
+              "[Storm blade] [] [Unknown Weapon] [Unknown Weapon]\n"
+              "[No hero] [HM1] [] [] []\n"
+              "uncharged 1 charged 1116 no object 1 other weapon 1\n");
 }
 
 }  // namespace

@@ -64,7 +64,8 @@ const char* GetSpecialWeaponName(i32 weaponId) {
 
 const char* GetHeroNameByKind(i32 index) {
     if (index == 0) return Message_Text(TEXT_NO_HERO);
-    const ObjectDef* def = Find_Definition(GetHeroIdByKindIndex(index));
+    const i32 id = GetHeroIdByKindIndex(index);
+    const ObjectDef* def = id != 0 ? Find_Definition(id) : nullptr;
     const char* name = def ? def->GetName() : nullptr;
     return name ? name : "";
 }
