@@ -338,6 +338,29 @@ TEST_F(HeroDuel, ASaveTakenMidDuelLoadsWithoutTheDuelAndTheNextDuelRunsAtItsPace
               "[58 118 178 238 28010 28007 ] tasks 0 count 0\n");
 }
 
+// A duellist taken over by another team during the duel: when the duel
+// ends, no team stays marked as duelling, and its first team may duel again.
+TEST_F(HeroDuel, AHeroThatChangedSidesMidDuelLeavesNoTeamMarkedAfterIt) {
+    const std::string out = In_Battle([](Sim_Battle& battle) {
+        Run_For(battle, 1);
+        Record_Duel_Texts();
+        Unit* a = Spawn(DEMO_BLADE_HERO, 0);
+        Unit* b = Spawn(DEMO_BLADE_HERO, 1, 1000);
+        Start_Duel(a, b);
+        Run_For(battle, 4);
+        b->ChangeTeam(5);
+        Fell(a, b);
+        Run_For(battle, 3);
+        std::printf("marked");
+        for (i32 t = 0; t < 9; ++t) std::printf(" %d", gHeroFightManager.teamInDuel[t]);
+        Unit* c = Spawn(DEMO_BLADE_HERO, 2);
+        Unit* d = Spawn(DEMO_BLADE_HERO, 1, 1000);
+        Duel_Log().clear();
+        std::printf(" again %d [%s]\n", Start_Duel(c, d), Duel_Log().c_str());
+    });
+    EXPECT_EQ(out, "marked 0 0 0 0 0 0 0 0 0 again 1 []\n");
+}
+
 // The special weapons' names and icons on the demo's blade hero, whose
 // blade is the third special weapon.
 TEST_F(HeroDuel, SpecialWeaponNamesAndIconsComeFromTheTextsAndTheCharge) {
