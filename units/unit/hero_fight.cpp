@@ -5,6 +5,7 @@
 #include "core/instance/instance_table.h"
 #include "core/object/cmd.h"
 #include "core/object/k2object.h"
+#include "core/save/state_hash.h"
 #include "core/sched/job_registry.h"
 #include "core/sched/scheduler.h"
 #include "core/shell/fatal_error.h"
@@ -214,6 +215,23 @@ i32 HeroFightManager::Job(Task* t) {
     }
     t->due += DUEL_STEP_TICKS;
     return 1;
+}
+
+void HeroFightManager::Hash_State(StateHash& h) const {
+    h.Add(count);
+    for (const DuelSlot& s : slots) {
+        h.Add(s.heroA);
+        h.Add(s.heroB);
+        for (i16 v : {s.hpA, s.mpA, s.hpB, s.mpB}) h.Add(v);
+        h.Add(s.active);
+        h.Add(s.phase);
+        h.Add<u8>(s.lastHitter ? 1 : 0);
+        if (s.lastHitter) h.Add(s.lastHitter->InstanceIndex());
+        h.Add(s.timer);
+    }
+    for (u8 f : teamInDuel) h.Add(f);
+    h.Add(request[0]);
+    h.Add(request[1]);
 }
 
 void HeroFightManager::Step(DuelSlot& s) {

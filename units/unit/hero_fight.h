@@ -8,6 +8,7 @@
 #include "platform/types.h"
 
 class K2Object;
+struct StateHash;
 struct Task;
 
 constexpr i32 JOB_HERO_FIGHT = 3500;
@@ -77,6 +78,9 @@ class HeroFightManager {
     void OnHeroHit(K2Object* attacker, K2Object* victim);
     // Job 3500: every 2 ticks while a duel runs.
     static i32 Job(Task* task);
+    // The duels every machine runs alike, for the battle's digest (the last
+    // hitter by its instance index).
+    void Hash_State(StateHash& h) const;
 
   private:
     void Step(DuelSlot& slot);
