@@ -13,6 +13,7 @@
 #include "effects/fximg/fximg.h"
 #include "effects/light/sfx_light_effects.h"
 #include "effects/sfx/sfx_hash.h"
+#include "units/unit/hero_fight.h"
 #include "units/unit/unit.h"
 #include "world/events/map_events.h"
 #include "world/map/map.h"
@@ -60,8 +61,8 @@ void Hash_Path_Map(StateHash& h) {
 }
 
 // Each team as it saves itself (resources, tables, bases, groups and their
-// units), then the hooks with their counts and due ticks, and the heroes in
-// production. Which team is this machine's own is not shared state: every
+// units), then the hooks with their counts and due ticks, the heroes in
+// production and the hero duels. Which team is this machine's own is not shared state: every
 // machine of a battle hashes the teams as if none were.
 void Hash_Teams_And_Hooks(SaveLoadManager& digest, StateHash& h) {
     for (i32 i = 0; i < MAX_TEAMS; ++i) {
@@ -75,6 +76,7 @@ void Hash_Teams_And_Hooks(SaveLoadManager& digest, StateHash& h) {
     }
     if (GmAI_Manager) GmAIManager_SL(&digest);
     HeroInProduction_SL(&digest);
+    gHeroFightManager.Hash_State(h);
 }
 
 // The map's object grid and event table, and the registries of no-attack

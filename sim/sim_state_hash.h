@@ -3,7 +3,8 @@
 // stack and every object as its save writes it (less what only drawing or
 // the local player's interface reads), the path occupancy grid, the map's
 // object grid and event table, the registries, the task ring, the teams
-// with their unit containers, the game-event hooks and the effect tables.
+// with their unit containers, the game-event hooks, the hero duels and the
+// effect tables.
 // The machines' queues stay out: in a network game each machine's is its
 // own.
 #pragma once

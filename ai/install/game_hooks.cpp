@@ -33,6 +33,7 @@
 #include "units/status/status_effect.h"
 #include "units/status/strike.h"
 #include "units/tasks/unit_tasks.h"
+#include "units/unit/hero_fight.h"
 #include "units/unit/unit_death_hooks.h"
 #include "units/unit/unit_factory.h"
 #include "units/unit/unit_place_hooks.h"
@@ -61,6 +62,7 @@ void Install_Game_Hooks() {
     Register_Unit_Tasks();
     Register_Special_Orders();
     Register_Item_Orders();
+    Register_Hero_Fight();
     Register_Build_Orders();
     Register_Delayed_Strike_Job();
     Register_Status_Jobs();

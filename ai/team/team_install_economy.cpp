@@ -7,6 +7,8 @@
 #include "core/shell/game_info.h"
 #include "core/shell/game_reset.h"
 #include "core/shell/shell_hooks.h"
+#include "units/orders/item_orders.h"
+#include "units/unit/hero_fight.h"
 #include "units/unit/unit_death_hooks.h"
 #include "units/unit/unit_hit_hooks.h"
 #include "units/unit/unit_hooks.h"
@@ -32,6 +34,26 @@ void Install_Team_Economy_Hooks() {
         GameInfoManager* gim = GetGameInfoManager();
         if (gim && gim->localTeam) static_cast<TeamRecord*>(gim->localTeam)->AnnounceHeroItems();
         return 1;
+    };
+    Hero_Fight_Hooks.surrenderUnits = [](i32 team, u32 xy, i32 z, i32 newTeam) {
+        if (TeamRecord* t = Team_At(team)) t->SurrenderUnits(xy, z, newTeam);
+    };
+    Hero_Fight_Hooks.countDuel = [](i32 team, i32 outcome) {
+        TeamRecord* t = Team_At(team);
+        if (!t) return;
+        if (outcome == DUEL_WON) ++t->duelOutcome1;
+        if (outcome == DUEL_LOCAL_LOST) ++t->duelOutcome0;
+    };
+    // A village hires a hero out only to a team that has one, or the
+    // buildings that train heroes.
+    Item_Order_Hooks.teamHasHero = [](i32 team) {
+        const TeamRecord* t = Team_At(team);
+        K2Object* hero = nullptr;
+        return t && t->CollectHeroes(&hero, nullptr, 1) > 0 ? 1 : 0;
+    };
+    Item_Order_Hooks.teamFaction = [](i32 team) {
+        const TeamRecord* t = Team_At(team);
+        return t ? t->tribe : -1;
     };
     Battle_Hooks.heroInProductionReset = HeroInProduction_Reset;
     Save_Game_Hooks.HeroInProduction_SL = HeroInProduction_SL;

@@ -10,6 +10,7 @@
 #include "core/save/save_hooks.h"
 #include "core/shell/shell_hooks.h"
 #include "units/orders/item_orders.h"
+#include "units/unit/hero_fight.h"
 #include "units/unit/unit_death_hooks.h"
 #include "units/unit/unit_hooks.h"
 #include "world/world_hooks.h"
@@ -76,6 +77,7 @@ void Install_Unit_Control() {
     World_Hooks.CanUsePlayerControl = CanUsePlayerControl;
     // The shop screen keeps its customer; here the screen is only asked for.
     Item_Order_Hooks.canUsePlayerControl = CanUsePlayerControl;
+    Hero_Fight_Hooks.clearSelection = DeselectAll;
     Item_Order_Hooks.openItemShop = [](K2Object*) { QueueOpenItemShop(); };
     World_Hooks.SelectUnits = SelectUnits;
     Unit_Hooks.isLocallySelected = IsUnitSelected;

@@ -15,6 +15,7 @@
 #include "core/object/k2object.h"
 #include "core/save/save_load_manager.h"
 #include "units/unit/construction_list.h"
+#include "units/unit/hero_fight.h"
 
 namespace {
 
@@ -91,6 +92,7 @@ void ResetUnitControl() {
     for (Cmd& c : Unit_Control.pending) c = Cmd{};
     Reset_Spread_Scratch();
     if (Unit_Control_Hooks.clearTargetCommand) Unit_Control_Hooks.clearTargetCommand();
+    gHeroFightManager.Reset();
     if (Unit_Control_Hooks.resetNeighbours) Unit_Control_Hooks.resetNeighbours();
     Unit_Control.tabMode = TAB_NONE;
     Unit_Control.lastGroup = NO_GROUP;

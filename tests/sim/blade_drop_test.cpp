@@ -9,7 +9,9 @@
 
 #include "tests/sim/control_battle.h"
 #include "tests/sim/demo_battle_fixture.h"
+#include "tests/sim/demo_units.h"
 #include "tools/demo/demo_defs.h"
+#include "units/unit/unit_factory.h"
 #include "units/weapon/visual_weapon.h"
 
 namespace {
@@ -76,6 +78,34 @@ TEST_F(BladeDrop, TheBladeFallsWithItsHeroAndAnUnchargedOneGoesAfter900Ticks) {
               "at 900 lies 1 turned 1\n"
               "gone after 902 lies 0 task 0\n"
               "charged lies 1 on ground 1\n");
+}
+
+// A hero that finds no room is discarded at once; its blade, no longer
+// referenced, waits in the ring for its deletion. A game saved meanwhile
+// loads, and the blade goes when its time comes.
+TEST_F(BladeDrop, AGameSavedWhileAnUnplacedHerosBladeAwaitsDeletionLoads) {
+    const std::string save = dir.file("blade.sav");
+    const std::string out = In_Battle([&](Sim_Battle& battle) {
+        Run_For(battle, 1);
+        K2Object* village = Demo_Unit(DEMO_VILLAGE, DEMO_NEUTRAL_TEAM);
+        if (!village) std::_Exit(5);
+        i16 at[3];
+        village->GetPosition(at);
+        const auto blades = [] {
+            i32 n = 0;
+            for (i32 i = 0; i < MAX_INSTANCES; ++i) n += InstTbl[i] && InstTbl[i]->ID() == 2030;
+            return n;
+        };
+        const i32 before = blades();
+        Unit* refused = CreateUnit(-1, DEMO_BLADE_HERO, Pack_XY(at[0], at[1]), at[2], 0);
+        Run_For(battle, 70);
+        std::printf("refused %d waiting %d ", refused == nullptr, blades() - before);
+        if (!battle.Save(save)) std::_Exit(8);
+        std::printf("loaded %d ", battle.Load(save));
+        Run_For(battle, 70);
+        std::printf("left %d\n", blades() - before);
+    });
+    EXPECT_EQ(out, "refused 1 waiting 1 loaded 1 left 0\n");
 }
 
 }  // namespace

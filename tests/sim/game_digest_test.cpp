@@ -1,6 +1,6 @@
 // The runner's per-tick digest: the tick, the random generator, the task
-// ring, the path occupancy grid, the teams and the game-event hooks each
-// reach it; nothing else changes it between two looks.
+// ring, the path occupancy grid, the teams, the game-event hooks and the
+// hero duels each reach it; nothing else changes it between two looks.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -22,6 +22,7 @@
 #include "engine/memory/heap.h"
 #include "sim/sim_state_hash.h"
 #include "tools/formats/def_row_writer.h"
+#include "units/unit/hero_fight.h"
 #include "world/path/path_map.h"
 
 namespace {
@@ -111,6 +112,33 @@ TEST_F(GameDigest, EachPartOfTheStateReachesTheDigest) {
         last = now;
     }
     Path_Map->At(3, 2)->object = nullptr;
+}
+
+// The duels, which no save holds, reach the digest: every machine runs them.
+TEST_F(GameDigest, HeroDuelsReachTheDigest) {
+    K2Object hitter;
+    HeroFightManager& m = gHeroFightManager;
+    u64 last = Hash_Game_State();
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"a slot taken", [&] { m.slots[2].active = 1; }},
+        {"its heroes", [&] { m.slots[2].heroB = 4; }},
+        {"a recorded MP", [&] { m.slots[2].mpA = 30; }},
+        {"its countdown", [&] { --m.slots[2].timer; }},
+        {"its phase", [&] { m.slots[2].phase = DUEL_FIGHTING; }},
+        {"its last hitter", [&] { m.slots[2].lastHitter = &hitter; }},
+        {"the count", [&] { m.count = 1; }},
+        {"a team's flag", [&] { m.teamInDuel[8] = 1; }},
+    };
+    for (const auto& c : cases) {
+        c.change();
+        const u64 now = Hash_Game_State();
+        EXPECT_NE(now, last) << c.what;
+        last = now;
+    }
+    m.Reset();
 }
 
 // A bullet's saved fields reach the digest.

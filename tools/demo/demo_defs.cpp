@@ -88,6 +88,8 @@ constexpr int TRANSPORT_BUILD_SECONDS = 2;
 constexpr int TRANSPORT_SPEED = 160;
 // The circler's class is a flyer's, one that heals by itself.
 constexpr int FLYER_CLASS = 0x20;
+// The attribute of a village that hires heroes out.
+constexpr int HIRES_HEROES = 0x20;
 
 // The towers' own guns, which choose their targets, fire bullets that hit
 // at once.
@@ -311,6 +313,12 @@ std::string Demo_Database() {
                             .i32_at(53, DEMO_EFFECT_KIND_MP)
                             .i32_at(153, k.id == DEMO_CIRCLER ? FLYER_CLASS : GROUND_CLASS)
                             .str());
+    units.push_back(Demo_Unit(DEMO_HIRED_HERO, "HE1", first, 80, 60).i32_at(53, 40).str());
+    units.push_back(Demo_Unit(DEMO_HERO_VILLAGE, "VL0", first, 80, 60)
+                        .i32_at(13, 0)
+                        .i32_at(137, 0)
+                        .i32_at(153, HIRES_HEROES)
+                        .str());
     units.push_back(Demo_Unit(DEMO_BLADE_HERO, DEMO_BLADE_HERO_NAME, first, 120, 100)
                         .i32_at(UNIT_WEAPON_IDS_OFFSET, DEMO_HERO_BLADE)
                         .i32_at(53, DEMO_EFFECT_KIND_MP)

@@ -99,6 +99,10 @@ inline constexpr const char DEMO_SDI_LETTERS[] = "SD";
 constexpr std::int32_t DEMO_TELEPORT = 2262;
 constexpr int DEMO_TELEPORT_MP = 20;
 constexpr std::int32_t DEMO_HERO_CHARM = 12001;
+// The hero a village may hire out, and a village that hires heroes out,
+// which no start places; they look like the demo hero and the village.
+constexpr std::int32_t DEMO_HIRED_HERO = 1078;
+constexpr std::int32_t DEMO_HERO_VILLAGE = 1711;
 struct DemoShopItem {
     std::int32_t id;
     int kind;

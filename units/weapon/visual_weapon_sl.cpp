@@ -54,7 +54,7 @@ i32 VisualWeapon::SL_Body(SaveLoadManager* s) {
     if (loading) {
         if (index < 0 || index >= _gMaxInstances || InstTbl[index] != this) return 0;
         instanceIndex = index;
-        if (inMap > 1 || refCount < 1) return 0;
+        if (inMap > 1 || refCount < 0) return 0;
         if (!Find_Definition(id)) Report_System_Error(1123435, "VisualWeapon::SL ERROR[%d]", id);
         Take_Motion();
         if (inMap && !shape) return 0;
@@ -73,12 +73,17 @@ i32 VisualWeapon::SL_Body(SaveLoadManager* s) {
         !s->SL4(&dropTick) || !s->SL4(&chargeFlags) || !s->SL1(&defaultMark) || !s->SL4(&taskIndex))
         return 0;
     if (!loading) return 1;
+    groundTask = nullptr;
+    savedGroundTask = -1;
+    // A weapon whose last reference went waits in the ring for its deletion
+    // (a unit that could not be placed leaves its weapons so): it lies
+    // nowhere, nobody carries it and its state is not used again.
+    if (refCount == 0) return inMap || owner ? 0 : 1;
     if (lifeState < MAP_WEAPON_ON_GROUND || lifeState > MAP_WEAPON_CARRIED || defaultMark > 1 ||
         taskIndex < -1)
         return 0;
     // A carried weapon has its carrier; one on the map lies in it.
     if ((lifeState == MAP_WEAPON_CARRIED) != (owner != nullptr)) return 0;
-    groundTask = nullptr;
     savedGroundTask = taskIndex;
     return 1;
 }
