@@ -21,6 +21,7 @@
 #include "tests/support/demo_install.h"
 #include "tests/support/temp_dir.h"
 #include "tools/demo/demo_data.h"
+#include "tools/demo/demo_defs.h"
 #include "tools/demo/demo_map.h"
 #include "units/orders/order_codes.h"
 #include "world/fog/fog.h"

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "core/defs/data_file.h"
 #include "core/tables/game_tables.h"
@@ -107,9 +108,26 @@ TEST_F(DemoDefs, TheDemoDatabaseLoadsWithItsMotions) {
         ASSERT_NE(Find_Motion(w.id), nullptr);
         EXPECT_EQ(Find_Motion(w.id)->GetMinorCount(1), 1);
     }
+    // The late kinds: the flyer flies with its flight digits, each shooter's
+    // bolt flies with its own mover kind.
+    const ObjectDef* flyer = Load_Definition(static_cast<u16>(DEMO_PATROL_FLYER));
+    EXPECT_EQ(flyer->GetMovementKind(), 3);
+    EXPECT_EQ(flyer->GetParamF(), DEMO_PATROL_FLIGHT);
+    ASSERT_NE(Find_Motion(DEMO_PATROL_FLYER), nullptr);
+    for (auto [id, mover] : {std::pair{DEMO_ARC_SHOOTER, DEMO_ARC_MOVER},
+                             std::pair{DEMO_HOMING_SHOOTER, DEMO_HOMING_MOVER}}) {
+        SCOPED_TRACE(id);
+        const ObjectDef* weapon = Load_Definition(
+            static_cast<u16>(Load_Definition(static_cast<u16>(id))->GetWeaponId(0)));
+        ASSERT_NE(weapon, nullptr);
+        EXPECT_EQ(Load_Definition(static_cast<u16>(weapon->GetBulletId()))->GetMovementKind(),
+                  mover);
+        ASSERT_NE(Find_Motion(id), nullptr);
+    }
     // Five names a tribe, the SDI, golem and siege engine, the changed
-    // worker, the east housing's add-on, the spell casters and the towers.
-    EXPECT_EQ(UnitNames.size(), 20u + Demo_Casters().size() + Demo_Towers().size());
+    // worker, the east housing's add-on, the spell casters, the towers and
+    // the three late kinds.
+    EXPECT_EQ(UnitNames.size(), 23u + Demo_Casters().size() + Demo_Towers().size());
     // Tiles get their motions from the world's tile pack when the tile code
     // asks for them.
     EXPECT_EQ(Find_Motion(3), nullptr);

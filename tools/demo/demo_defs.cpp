@@ -85,7 +85,27 @@ constexpr int CASTER_SPEED = 160;
 // The transports too are trained quickly, late in the battle, and drive
 // their passengers across the valley before the script ends.
 constexpr int TRANSPORT_BUILD_SECONDS = 2;
+// The blade hero too, trained last in the battle and fallen before its end;
+// it costs nothing, as the west camp has spent its stores by then, and is
+// frail enough for the east group to fell in the ticks left.
+constexpr int BLADE_HERO_BUILD_SECONDS = 2;
+constexpr int BLADE_HERO_HP = 30;
+constexpr int BLADE_HERO_SPEED = 160;
 constexpr int TRANSPORT_SPEED = 160;
+// The late kinds are trained as quickly, cost nothing and take no room, as
+// the west camp has spent its stores and filled its housing by then.
+constexpr int LATE_BUILD_SECONDS = 2;
+constexpr int LATE_SPEED = 160;
+// The patrolling flyer's handling: acceleration in tenths of a throttle
+// step, turn radius in pixels and the bank it leans into turns, in degrees.
+constexpr int PATROL_ACCELERATION = 2;
+constexpr int PATROL_TURN_RADIUS = 120;
+constexpr int PATROL_BANK = 30;
+// The two shooters outrange the east fighters' spears and arrows a little.
+constexpr int SHOOTER_RANGE = 200;
+constexpr int SHOOTER_RELOAD = 40;
+constexpr int SHOOTER_DAMAGE = 10;
+constexpr int SHOOTER_BOLT_SPEED = 12;
 // The circler's class is a flyer's, one that heals by itself.
 constexpr int FLYER_CLASS = 0x20;
 // The attribute of a village that hires heroes out.
@@ -298,15 +318,19 @@ std::string Demo_Database() {
     units.push_back(Demo_Unit(DEMO_ENGINE, Name(DEMO_ENGINE_LETTERS, first.group), first, 250, 200)
                         .i32_at(UNIT_WEAPON_IDS_OFFSET, first.weapon)
                         .str());
-    for (const DemoExtraKind& k : EXTRA_KINDS)
+    for (const DemoExtraKind& k : EXTRA_KINDS) {
+        const bool late = k.id == DEMO_MOTHERSHIP;
         // The flyer has MP to pay for staying airborne.
-        units.push_back(Demo_Unit(k.id, k.name, first, 80, 60)
+        units.push_back(Demo_Unit(k.id, k.name, first, 80, late ? 0 : 60)
                             .i32_at(13, k.movement)
                             .i32_at(53, k.movement == 3 ? 100 : 0)
-                            .i32_at(137, Extra_Population(k.id))
-                            .i32_at(141, Is_Transport(k.id) ? TRANSPORT_BUILD_SECONDS : 20)
+                            .i32_at(137, late ? 0 : Extra_Population(k.id))
+                            .i32_at(141, Is_Transport(k.id) ? TRANSPORT_BUILD_SECONDS
+                                         : late             ? LATE_BUILD_SECONDS
+                                                            : 20)
                             .i32_at(21, Is_Transport(k.id) ? TRANSPORT_SPEED : 60)
                             .str());
+    }
     for (const DemoExtraKind& k : EFFECT_KINDS)
         units.push_back(Demo_Unit(k.id, k.name, first, 80, 60)
                             .i32_at(13, k.movement)
@@ -319,9 +343,11 @@ std::string Demo_Database() {
                         .i32_at(137, 0)
                         .i32_at(153, HIRES_HEROES)
                         .str());
-    units.push_back(Demo_Unit(DEMO_BLADE_HERO, DEMO_BLADE_HERO_NAME, first, 120, 100)
+    units.push_back(Demo_Unit(DEMO_BLADE_HERO, DEMO_BLADE_HERO_NAME, first, BLADE_HERO_HP, 0)
                         .i32_at(UNIT_WEAPON_IDS_OFFSET, DEMO_HERO_BLADE)
                         .i32_at(53, DEMO_EFFECT_KIND_MP)
+                        .i32_at(141, BLADE_HERO_BUILD_SECONDS)
+                        .i32_at(21, BLADE_HERO_SPEED)
                         .str());
     weapons.push_back(Weapon_Row(DEMO_HERO_BLADE, DEMO_HERO_BLADE_NAME)
                           .i32_at(13, MAP_WEAPON_KIND)
@@ -333,6 +359,50 @@ std::string Demo_Database() {
                           .u8_at(WEAPON_LEVELS_OFFSET, 1)
                           .i32_at(WEAPON_SKELETON_OFFSET, DEMO_BLADE_HERO)
                           .str());
+    units.push_back(Demo_Unit(DEMO_PATROL_FLYER, Name("PF", 0), first, 80, 0)
+                        .i32_at(13, 3)
+                        .i32_at(21, LATE_SPEED)
+                        .i32_at(25, PATROL_ACCELERATION)
+                        .i32_at(33, PATROL_TURN_RADIUS)
+                        .i32_at(37, PATROL_BANK)
+                        .i32_at(41, DEMO_PATROL_FLIGHT)
+                        .i32_at(53, 100)
+                        .i32_at(137, 0)
+                        .i32_at(141, LATE_BUILD_SECONDS)
+                        .i32_at(153, FLYER_CLASS)
+                        .str());
+    const struct {
+        std::int32_t unit, weapon, bullet;
+        int mover;
+        const char* letters;
+    } shooters[] = {
+        {DEMO_ARC_SHOOTER, DEMO_ARC_WEAPON, DEMO_ARC_BULLET, DEMO_ARC_MOVER, "AC"},
+        {DEMO_HOMING_SHOOTER, DEMO_HOMING_WEAPON, DEMO_HOMING_BULLET, DEMO_HOMING_MOVER, "HG"}};
+    for (const auto& k : shooters) {
+        units.push_back(Demo_Unit(k.unit, Name(k.letters, first.group), first, 120, 0)
+                            .i32_at(UNIT_WEAPON_IDS_OFFSET, k.weapon)
+                            .i32_at(21, LATE_SPEED)
+                            .i32_at(137, 0)
+                            .i32_at(141, LATE_BUILD_SECONDS)
+                            .str());
+        weapons.push_back(Weapon_Row(k.weapon, "NULL")
+                              .i32_at(WEAPON_BULLET_OFFSET, k.bullet)
+                              .i32_at(33, SHOOTER_RANGE)
+                              .i32_at(41, SHOOTER_RELOAD)
+                              .i32_at(73, ENEMIES)
+                              .i32_at(77, GROUND_TARGETS)
+                              .u8_at(WEAPON_LEVELS_OFFSET, 1)
+                              .str());
+        bullets.push_back(Bullet_Row(k.bullet, Name("BL", TRIBES.back().group))
+                              .i32_at(13, SHOOTER_DAMAGE)
+                              .i32_at(21, k.mover)
+                              .i32_at(29, SHOOTER_BOLT_SPEED)
+                              .i32_at(65, 100)
+                              .str());
+    }
+    names.push_back(Text_Row(DEMO_PATROL_FLYER, Texts("Scout wing", "Scout wing")));
+    names.push_back(Text_Row(DEMO_ARC_SHOOTER, Texts("Mortarman", "Mortarman")));
+    names.push_back(Text_Row(DEMO_HOMING_SHOOTER, Texts("Seeker", "Seeker")));
     // The charger and the summoned kind look like the first tribe's fighter.
     units.push_back(Demo_Unit(DEMO_CHARGER, Name("FT", first.group), first, 80, 60)
                         .i32_at(UNIT_WEAPON_IDS_OFFSET, DEMO_CHARGER_WEAPON)
@@ -491,6 +561,13 @@ std::vector<DemoMotion> Demo_Unit_Motions() {
     motions.push_back({std::string(DEMO_HERO_BLADE_NAME) + ".MOT", {{Name("BL", first) + "0"}}});
     // The casters fire from the first tribe's fighter's attack shape, which
     // has the fire point.
+    motions.push_back(Unit_Motion(Name("PF", 0)));
+    // The shooters fire from the fighter's attack shape too.
+    for (const char* letters : {"AC", "HG"}) {
+        DemoMotion shooter = Unit_Motion(Name(letters, first));
+        shooter.actions[2] = {Name(DEMO_FIGHTER_ATTACK_LETTERS, first)};
+        motions.push_back(shooter);
+    }
     for (const DemoCaster& c : CASTERS) {
         DemoMotion caster = Unit_Motion(c.name);
         caster.actions[2] = {Name(DEMO_FIGHTER_ATTACK_LETTERS, first)};

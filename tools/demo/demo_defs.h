@@ -54,6 +54,23 @@ constexpr std::int32_t DEMO_BLADE_HERO = 1006;
 constexpr std::int32_t DEMO_HERO_BLADE = 2030;
 inline constexpr const char DEMO_BLADE_HERO_NAME[] = "HW1";
 inline constexpr const char DEMO_HERO_BLADE_NAME[] = "HB1";
+// Kinds trained late in the demo battle, after the blade hero: a flyer
+// that bobs along its patrol and lands at each end of it (its flight digits
+// 111), a shooter of arcing bolts and one of homing bolts, each bolt with
+// its own mover kind. The mothership and its two escort kinds are among
+// the extra kinds.
+constexpr std::int32_t DEMO_PATROL_FLYER = 1143;
+constexpr std::int32_t DEMO_ARC_SHOOTER = 1144;
+constexpr std::int32_t DEMO_HOMING_SHOOTER = 1146;
+constexpr std::int32_t DEMO_ARC_WEAPON = 2046;
+constexpr std::int32_t DEMO_HOMING_WEAPON = 2047;
+constexpr std::int32_t DEMO_ARC_BULLET = 3046;
+constexpr std::int32_t DEMO_HOMING_BULLET = 3047;
+constexpr int DEMO_PATROL_FLIGHT = 111;
+constexpr int DEMO_ARC_MOVER = 5;
+constexpr int DEMO_HOMING_MOVER = 7;
+constexpr std::int32_t DEMO_MOTHERSHIP = 1104;
+constexpr std::int32_t DEMO_ESCORTS[2] = {1140, 1141};
 // Two more kinds no start places: the charger, whose kills fill a charge
 // that turns into ki and, when large, arms its weapon, and the kind a
 // summoning item calls. Also the boost spell and its MP cost.

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "tools/demo/demo_blade_scene.h"
 #include "tools/demo/demo_defs.h"
 #include "tools/demo/demo_gather.h"
+#include "tools/demo/demo_late_scenes.h"
 #include "tools/demo/demo_map.h"
 #include "tools/demo/demo_production.h"
 #include "tools/demo/demo_transport.h"
@@ -154,6 +156,13 @@ std::vector<Cmd> Demo_Orders() {
     // watchtower built.
     const std::vector<Cmd> transport = Demo_Transport_Orders();
     orders.insert(orders.end(), transport.begin(), transport.end());
+    // Last, a blade hero trained by the west centre falls in the east camp.
+    const std::vector<Cmd> blade = Demo_Blade_Scene_Orders();
+    orders.insert(orders.end(), blade.begin(), blade.end());
+    // Behind it the late scenes: a patrolling flyer, the two shooters and a
+    // mothership with its escorts.
+    const std::vector<Cmd> late = Demo_Late_Scene_Orders();
+    orders.insert(orders.end(), late.begin(), late.end());
     std::stable_sort(orders.begin(), orders.end(),
                      [](const Cmd& a, const Cmd& b) { return a.executeTick < b.executeTick; });
     return orders;

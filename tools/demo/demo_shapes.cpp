@@ -116,6 +116,10 @@ const std::map<std::string, DemoTunic>& Kind_Tunics() {
         {"HE1", {250, 210, 60, 255, 240, 150}},
         {"HM1", {120, 20, 120, 200, 90, 200}},
         {"HW1", {200, 200, 210, 240, 240, 250}},
+        // The late kinds: the patrolling flyer and the two shooters.
+        {"PF0", {255, 90, 90, 255, 170, 170}},
+        {"AC1", {150, 150, 0, 210, 210, 90}},
+        {"HG1", {0, 90, 200, 90, 160, 250}},
         // The spell casters: fire, lightning, zigzag and storm.
         {"CS0", {230, 60, 0, 255, 160, 60}},
         {"CS1", {200, 220, 255, 240, 250, 255}},
@@ -167,7 +171,7 @@ const DemoSet& Set_Of(const std::string& shape) {
         kind == "HR" || kind == "FL" || kind == "KI" || kind == "OR" || kind == "VL" ||
         kind == "CF" || kind == "HE" || kind == "HM" || kind == "HW" || kind == "CS" ||
         kind == "TP" || kind == "DG" || kind == "OS" || kind == "TV" || kind == "MS" ||
-        kind == "ES")
+        kind == "ES" || kind == "PF" || kind == "AC" || kind == "HG")
         return Unit_Sets().at("U" + shape.substr(0, 3));
     if (kind == "TI") set = "TEAMICON";
     if (kind == "LT") set = "GLOW";

@@ -29,6 +29,8 @@ class MoveParabola : public ProjectileMovement {
     i32 DoSL(SaveLoadManager* s) override;
     i32 Step() override;
     i32 SL(SaveLoadManager* s) override;
+    // The y of the straight line under the arc, at the current step.
+    float GetBaselineY() const { return baselineY; }
 
   protected:
     void Start_Path() override;
