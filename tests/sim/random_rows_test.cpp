@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/instance/instance_table.h"
+#include "core/object/k2object.h"
 #include "core/shell/shell_globals.h"
 #include "effects/sfx/sfx.h"
 #include "effects/sfx/sfx_def.h"
