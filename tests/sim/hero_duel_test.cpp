@@ -209,13 +209,14 @@ TEST_F(HeroDuel, WhenTheChallengerWinsNothingIsHandedOverAndItStaysWhereItStands
         Record_Duel_Texts();
         Unit* a = Spawn(DEMO_BLADE_HERO, 0);
         Unit* b = Spawn(DEMO_BLADE_HERO, 1, 1000);
-        b->ChangeHP(-20);
+        b->ChangeHP(-b->GetHP() / 3);
         b->ChangeMP(7 - b->GetMP(), 1);
+        const i32 fallenHp = b->GetHP();
         const float scale = a->GetScaleX();
         const i32 hp = a->GetHP(), mp = a->GetMP();
         Start_Duel(a, b);
         Run_To_Fight(battle, a);
-        a->ChangeHP(-30);
+        a->ChangeHP(-hp / 2);
         a->ChangeMP(-40, 1);
         const std::size_t own = Units_Of(0).size(), theirs = Units_Of(1).size();
         i16 p[3];
@@ -226,8 +227,9 @@ TEST_F(HeroDuel, WhenTheChallengerWinsNothingIsHandedOverAndItStaysWhereItStands
         i16 q[3];
         a->GetPosition(q);
         Unit* copy = Other_Hero(0, a);
-        std::printf("[%s] copies %d/%d copy hp %d mp %d\n", Duel_Log().c_str(), Heroes_Of(0),
-                    Heroes_Of(1), copy ? copy->GetHP() : -1, copy ? copy->GetMP() : -1);
+        std::printf("[%s] copies %d/%d copy hp as it fell %d mp %d\n", Duel_Log().c_str(),
+                    Heroes_Of(0), Heroes_Of(1), copy && copy->GetHP() == fallenHp,
+                    copy ? copy->GetMP() : -1);
         // Team 0 gains the copy only; team 1 loses its fallen hero only.
         std::printf(
             "units %zd/%zd stayed %d hp %d mp %d scale %.3f\n",
@@ -239,7 +241,7 @@ TEST_F(HeroDuel, WhenTheChallengerWinsNothingIsHandedOverAndItStaysWhereItStands
                     Duel_Tasks());
     });
     EXPECT_EQ(out,
-              "[28007 ] copies 2/0 copy hp 100 mp 7\n"
+              "[28007 ] copies 2/0 copy hp as it fell 1 mp 7\n"
               "units 1/-1 stayed 1 hp 0 mp 0 scale 1.000\n"
               "duel 0 count 0 won 1 lost 0 tasks 0\n");
 }
