@@ -148,13 +148,15 @@ TEST_F(DemoLateScenes, TheShootersBoltsArcAndHomeInOnTheirTargets) {
     EXPECT_EQ(out, "made 1 1 | arcs 1 rises 1 homes 1 | landed 1 1\n");
 }
 
-// Aboard from the start, out on the map to its sides after the launch.
-TEST_F(DemoLateScenes, TheMothershipLaunchesItsEscorts) {
+// Aboard from the start, out on the map to its sides after the launch, aboard
+// again after the recall.
+TEST_F(DemoLateScenes, TheMothershipLaunchesItsEscortsAndTakesThemBackAboard) {
     const std::string out = Run_Script([] {
-        static i32 aboard = -1, busy = 0, seen = 0;
+        static i32 aboard = -1, busy = 0, seen = 0, outAtRecall = -1;
         auto* m = Late_Unit<AsoozelMirB>(DEMO_MOTHERSHIP_INDEX, DEMO_MOTHERSHIP);
         if (!m) return;
         if (GameTick == static_cast<u32>(DEMO_LAUNCH_TICK) - 1) aboard = m->CountPartsReady();
+        if (GameTick == static_cast<u32>(DEMO_RECALL_TICK) - 1) outAtRecall = m->CountPartsBusy();
         if (GameTick > static_cast<u32>(DEMO_LAUNCH_TICK)) {
             busy = std::max(busy, m->CountPartsBusy());
             for (i32 k = 0; k < 2; ++k)
@@ -162,9 +164,10 @@ TEST_F(DemoLateScenes, TheMothershipLaunchesItsEscorts) {
                     seen |= 1 << k;
         }
         if (GameTick == static_cast<u32>(DEMO_ORDER_TICKS))
-            std::printf("aboard %d | out %d on the map %d\n", aboard, busy, seen);
+            std::printf("aboard %d | out %d on the map %d | out at the recall %d, back %d\n",
+                        aboard, busy, seen, outAtRecall, m->CountPartsReady());
     });
-    EXPECT_EQ(out, "aboard 2 | out 2 on the map 3\n");
+    EXPECT_EQ(out, "aboard 2 | out 2 on the map 3 | out at the recall 2, back 2\n");
 }
 
 }  // namespace

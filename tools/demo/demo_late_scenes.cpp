@@ -9,6 +9,7 @@ constexpr i32 LATE_TRAIN = 5008;
 constexpr i32 LATE_PATROL = 3003;
 constexpr i32 LATE_ATTACK = 2000;
 constexpr i32 LATE_LAUNCH = 6020;
+constexpr i32 LATE_RECALL = 6021;
 
 Cmd Late_Order(int tick, u8 delivery, int unit, i32 code) {
     Cmd c{};
@@ -41,5 +42,6 @@ std::vector<Cmd> Demo_Late_Scene_Orders() {
         orders.push_back(shoot);
     }
     orders.push_back(Late_Order(DEMO_LAUNCH_TICK, CMD_REPLACE, DEMO_MOTHERSHIP_INDEX, LATE_LAUNCH));
+    orders.push_back(Late_Order(DEMO_RECALL_TICK, CMD_REPLACE, DEMO_MOTHERSHIP_INDEX, LATE_RECALL));
     return orders;
 }

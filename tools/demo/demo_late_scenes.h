@@ -2,7 +2,7 @@
 // west centre trains a patrolling flyer, a shooter of arcing bolts, one of
 // homing bolts and a mothership. The flyer patrols the valley, bobbing and
 // landing at each end; the shooters fire at the east group; the mothership
-// launches its two escorts to its sides.
+// launches its two escorts to its sides and later calls them back aboard.
 #pragma once
 
 #include <vector>
@@ -25,7 +25,8 @@ constexpr i16 DEMO_PATROL_TO[2] = {700, 900};
 // they are set on them.
 constexpr int DEMO_SHOOT_TICK = 3000;
 constexpr int DEMO_SHOOTER_TARGETS[2] = {15, 18};
-// The mothership's launch.
+// The mothership's launch, and its recall of the escorts.
 constexpr int DEMO_LAUNCH_TICK = 3080;
+constexpr int DEMO_RECALL_TICK = 3300;
 
 std::vector<Cmd> Demo_Late_Scene_Orders();
