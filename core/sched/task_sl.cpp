@@ -1,6 +1,7 @@
 // Saving and loading the task ring: each task by its job id, its arguments
 // through the serializers its job registered. Everything read is checked
-// before use; a save that names what is not there is refused as damaged.
+// before use; a save that names what is not there fails the load, while a
+// ring that cannot be written stops the game.
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -18,11 +19,10 @@ constexpr u8 TASK_CHECK = 'X';
 
 std::vector<RingLoadCheck> g_ringChecks;
 
-// The live object a saved instance index names; a free or impossible index
-// is a damaged save.
+// The live object a saved instance index names; none for a free or
+// impossible index, which a damaged save can hold.
 K2Object* Live_Object(i32 index) {
-    if (index < 0 || index >= _gMaxInstances || !Index2Ptr(index))
-        Report_System_Error(88214, "Task::SL ERROR1[%d]", index);
+    if (index < 0 || index >= _gMaxInstances) return nullptr;
     return Index2Ptr(index);
 }
 
@@ -69,17 +69,16 @@ i32 Load_Arg(SaveLoadManager* s, const ArgSerializer& ser, void** arg) {
     switch (ser.kind) {
         case ARG_INSTANCE_PTR:
             *arg = Live_Object(value);
-            return 1;
+            return *arg ? 1 : 0;
         case ARG_UNIT_COMPONENT: {
             K2Object* owner = Live_Object(value);
-            *arg = (owner->*ser.getter)();
-            if (!*arg) Report_System_Error(88215, "Task::SL ERROR2[%d]", value);
-            return 1;
+            *arg = owner ? (owner->*ser.getter)() : nullptr;
+            return *arg ? 1 : 0;
         }
         case ARG_WEAPON: {
             if (value != -1) {
                 *arg = Live_Object(value);
-                return 1;
+                return *arg ? 1 : 0;
             }
             // A carried weapon is found through its owner: an owner or id
             // that finds none is a damaged save, refused.
@@ -92,8 +91,7 @@ i32 Load_Arg(SaveLoadManager* s, const ArgSerializer& ser, void** arg) {
         }
         case ARG_SFX_INSTANCE:
             *arg = Screen_Effect_Refs.At ? Screen_Effect_Refs.At(value) : nullptr;
-            if (!*arg) Report_System_Error(88217, "Task::SL ERROR4[%d]", value);
-            return 1;
+            return *arg ? 1 : 0;
         case ARG_VALUE32:
             *arg = reinterpret_cast<void*>(static_cast<std::intptr_t>(value));
             return 1;
@@ -112,11 +110,7 @@ i32 SL_Arg(SaveLoadManager* s, i32 id, int which, void** arg) {
     if (!s->IsLoading()) return present ? Save_Arg(s, *Find_Job_Entry(id), ser, *arg) : 1;
     *arg = nullptr;
     if (present == 0) return 1;
-    if (present != 1 || ser.kind == ARG_NONE) {
-        if (which == 0)
-            Report_System_Error(11402, "LookupSavArg0Ptr Invalid ID[%d] REGISTER SAVE PTR", id);
-        Report_System_Error(11502, "LookupSavArg1Ptr Invalid ID[%d] REGISTER SAVE PTR", id);
-    }
+    if (present != 1 || ser.kind == ARG_NONE) return 0;
     return Load_Arg(s, ser, arg);
 }
 }  // namespace
@@ -125,10 +119,17 @@ i32 Task::SL(SaveLoadManager* s) {
     if (!s->SL4(&word0) || !s->SL4(&word1) || !s->SL4(&due)) return 0;
     u8 check = TASK_CHECK;
     if (!s->SL1(&check)) return 0;
-    if (check != TASK_CHECK) Report_System_Error(88213, "Task::SL ERROR0");
+    if (check != TASK_CHECK) {
+        if (s->IsLoading()) return 0;
+        Report_System_Error(88213, "Task::SL ERROR0");
+    }
     i32 id = s->IsLoading() ? 0 : LookupByJob(job);
     if (!s->SL4(&id)) return 0;
-    if (s->IsLoading()) job = LookupByID(id);
+    if (s->IsLoading()) {
+        const JobEntry* entry = Find_Job_Entry(id);
+        if (!entry || !entry->job) return 0;
+        job = entry->job;
+    }
     if (!SL_Arg(s, id, 0, &firstArg) || !SL_Arg(s, id, 1, &secondArg)) return 0;
     if (s->IsLoading()) next = prev = nullptr;
     return 1;
@@ -143,8 +144,7 @@ i32 Scheduler::SL(SaveLoadManager* s) {
             if (!t->SL(s)) return 0;
         return 1;
     }
-    if (count < 0 || static_cast<u32>(count) > nodeCount - static_cast<u32>(taskCount))
-        Report_System_Error(88218, "Scheduler::SL ERROR0[%d]", count);
+    if (count < 0 || static_cast<u32>(count) > nodeCount - static_cast<u32>(taskCount)) return 0;
     for (i32 i = 0; i < count; ++i) {
         auto* t = static_cast<Task*>(Dbg_New_Node64());
         std::memset(t, 0, sizeof *t);
@@ -158,9 +158,7 @@ i32 Scheduler::SL(SaveLoadManager* s) {
     }
     taskCountToRun = taskCount;
     // Every pass starts at the start task: a ring that does not is damaged.
-    if (!head || head->job != LookupByID(JOB_START_TASK))
-        Report_System_Error(88219, "Scheduler::SL ERROR1");
-    return 1;
+    return head && head->job == LookupByID(JOB_START_TASK) ? 1 : 0;
 }
 
 i32 SLTaskList(SaveLoadManager* s) {

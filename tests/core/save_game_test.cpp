@@ -153,9 +153,8 @@ TEST_F(SaveGame, FailedLoadsLeaveEveryPackSlotFree) {
     EXPECT_EQ(Get_Pack_Count(), 0);
 }
 
-// Damaged files: a missing block and the instance table's damage fail the
-// load with no fatal report, and a good save loads after it; a damaged task
-// ring is still refused with its fatal report, before the value is used.
+// Damaged files: a missing block, the instance table's and the task ring's
+// damage fail the load with no fatal report, and a good save loads after it.
 TEST_F(SaveGame, DamagedFilesAreRefused) {
     struct Case {
         const char* name;
@@ -186,7 +185,15 @@ TEST_F(SaveGame, DamagedFilesAreRefused) {
          [](standin::World&, std::string& f) {
              Sav_Patch_U32(f, Sav_Read_Entry(f, 6000).offset + 4, 100000);
          },
-         "FATAL 88218: Scheduler::SL ERROR0[100000]"},
+         nullptr},
+        {"a task with another check byte",
+         [](standin::World&, std::string& f) { f[Sav_Read_Entry(f, 6000).offset + 20] = 'Y'; },
+         nullptr},
+        {"a task of a job nobody registered",
+         [](standin::World&, std::string& f) {
+             Sav_Patch_U32(f, Sav_Read_Entry(f, 6000).offset + 21, 999999);
+         },
+         nullptr},
         {"a family that cannot be made",
          [](standin::World&, std::string&) { K2Object_Factories.MakeUnit = nullptr; }, nullptr},
         {"a family beyond the known ones",
@@ -218,7 +225,8 @@ TEST_F(SaveGame, DamagedFilesAreRefused) {
     }
 }
 
-// References that the saving side got wrong are refused on load.
+// Tasks whose arguments name nothing fail the load, as a damaged file does,
+// and a good save loads after it.
 TEST_F(SaveGame, ArgumentsThatNameNothingAreRefused) {
     struct Case {
         const char* name;
@@ -232,9 +240,9 @@ TEST_F(SaveGame, ArgumentsThatNameNothingAreRefused) {
              AddTask(standin::Job_Instance, gone, nullptr, 0);
              RemoveFromInstTbl(gone->index);
          },
-         "FATAL 88214: Task::SL ERROR1[1]"},
+         "damaged 0 good 1\n"},
         {"a unit without the asked part", [](standin::World& w) { w.a->mover.owner = w.b; },
-         "FATAL 88215: Task::SL ERROR2[2]"},
+         "damaged 0 good 1\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -243,7 +251,9 @@ TEST_F(SaveGame, ArgumentsThatNameNothingAreRefused) {
             if (GameSave("SPOILT") != 1) std::printf("not saved\n");
             Reset_For_Load();
             System_Error_Msg_Hook = standin::Print_Fatal_And_Exit;
-            GameLoadFile("SPOILT");
+            std::printf("damaged %d", GameLoadFile("SPOILT"));
+            Reset_For_Load();
+            std::printf(" good %d\n", GameLoadFile(QUICK_SAVE_NAME));
         });
         EXPECT_EQ(r.out.rfind(c.text, 0), 0u) << r.out << r.err;
     }
