@@ -30,8 +30,8 @@ void Hash_Instances(SaveLoadManager& digest, StateHash& h) {
     h.Add(_InstCount);
     h.Add(InstFreeTop);
     if (InstFreeTop >= 0) h.Bytes(InstFreeStack, static_cast<std::size_t>(InstFreeTop + 1) * 2);
-    for (i32 i = 0; i < _gMaxInstances; ++i) {
-        K2Object* o = Index2Ptr(i);
+    for (i32 i = Next_Instance_In_Use(0); i >= 0; i = Next_Instance_In_Use(i + 1)) {
+        K2Object* o = InstTbl[i];
         if (!o) continue;
         h.Add(i);
         h.Add(o->ID());
@@ -89,8 +89,7 @@ void Hash_Map_And_Registries(SaveLoadManager& digest) {
 
 }  // namespace
 
-u64 Hash_Game_State() {
-    StateHash h;
+void Feed_Game_State(StateHash& h) {
     h.Add(GameTick);
     h.Add(Game_Rand_State());
     SaveLoadManager digest;
@@ -103,5 +102,10 @@ u64 Hash_Game_State() {
     Hash_Teams_And_Hooks(digest, h);
     Hash_Light_Effects(h);
     Hash_FXImg(h);
-    return h.value;
+}
+
+u64 Hash_Game_State() {
+    StateHash h;
+    Feed_Game_State(h);
+    return h.Value();
 }

@@ -48,7 +48,7 @@ i32 Fail_Load() {
     for (i32 i = 0; i < _gMaxInstances; ++i) {
         K2Object* o = InstTbl[i];
         if (!o) continue;
-        dbgInstTbl[i] = 1;
+        Set_Instance_Used(i, true);
         if (auto* child = dynamic_cast<K2ObjChild*>(o)) child->Keep_Slot(i);
     }
     std::memcpy(InstTblMirror, InstTbl, static_cast<u32>(_gMaxInstances + 1) * sizeof(K2Object*));
@@ -87,7 +87,7 @@ i32 Load_Table(SaveLoadManager* s) {
     }
     for (i32 i = 0; i < _gMaxInstances; ++i) {
         if (!InstTbl[i]) continue;
-        dbgInstTbl[i] = 1;
+        Set_Instance_Used(i, true);
         if (!InstTbl[i]->SL(s)) return Fail_Load();
         // The object keeps its own index: one that names another slot (or
         // none) would unregister the wrong entry when the object goes.
