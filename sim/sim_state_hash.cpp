@@ -46,7 +46,7 @@ void Hash_Instances(SaveLoadManager& digest, StateHash& h) {
 
 // Each cell's flag and occupant: an object by its instance index, a tile
 // (which has none) as -2.
-void Hash_Path_Map(StateHash& h) {
+DIGEST_UNTRACED void Hash_Path_Map(StateHash& h) {
     if (!Path_Map) return;
     const PathMap& m = *Path_Map;
     h.Add(m.insertedCount);

@@ -51,11 +51,12 @@ class SaveLoadManager {
     i32 EndBlock();
     i32 GotoBlock(i32 id);
 
-    i32 SL1(void* p) { return Transfer(p, 1); }
-    i32 SL2(void* p) { return Transfer(p, 2); }
-    i32 SL4(void* p) { return Transfer(p, 4); }
-    i32 SL6(void* p) { return Transfer(p, 6); }
-    i32 SL12(void* p) { return Transfer(p, 12); }
+    // Inline with their width, as the digest's way wants.
+    [[gnu::always_inline]] i32 SL1(void* p) { return Transfer(p, 1); }
+    [[gnu::always_inline]] i32 SL2(void* p) { return Transfer(p, 2); }
+    [[gnu::always_inline]] i32 SL4(void* p) { return Transfer(p, 4); }
+    [[gnu::always_inline]] i32 SL6(void* p) { return Transfer(p, 6); }
+    [[gnu::always_inline]] i32 SL12(void* p) { return Transfer(p, 12); }
     i32 SLBytes(void* p, u32 n) { return Transfer(p, n); }
     // A field that only drawing or the local player's interface reads: saved
     // and loaded like any other, left out of a digest.

@@ -3,32 +3,23 @@
 #include <bit>
 #include <cstring>
 
-// The digest runs over every field of the game each tick; the fuzzing
-// build's comparison tracing on its loops and branches steers no fuzzer and
-// cost more than the hashing itself. The sanitizers' checks stay.
-#if defined(__clang__)
-#define STATE_HASH_UNTRACED __attribute__((no_sanitize("coverage")))
-#else
-#define STATE_HASH_UNTRACED
-#endif
-
 namespace {
 
 constexpr u64 FNV_PRIME = 1099511628211ull;
 
-STATE_HASH_UNTRACED u64 Word_At(const u8* p) {
+DIGEST_UNTRACED u64 Word_At(const u8* p) {
     u64 w;
     std::memcpy(&w, p, sizeof w);
     if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
     return w;
 }
 
-STATE_HASH_UNTRACED u64 Mix_Word(u64 h, u64 w) {
+DIGEST_UNTRACED u64 Mix_Word(u64 h, u64 w) {
     h = (h ^ w) * FNV_PRIME;
     return h ^ (h >> 32);
 }
 
-STATE_HASH_UNTRACED u64 Mix_Words(u64 h, const u8* p, std::size_t words) {
+DIGEST_UNTRACED u64 Mix_Words(u64 h, const u8* p, std::size_t words) {
     for (std::size_t k = 0; k < words; ++k) h = Mix_Word(h, Word_At(p + k * 8));
     return h;
 }
@@ -42,7 +33,7 @@ void StateHash::Tap(std::vector<u8>* to) {
 
 // A tap takes the bytes, or the block fills up: every whole block is mixed,
 // from the caller's bytes where a whole one lies there, and the rest kept.
-STATE_HASH_UNTRACED void StateHash::Slow_Bytes(const void* data, std::size_t n) {
+DIGEST_UNTRACED void StateHash::Slow_Bytes(const void* data, std::size_t n) {
     if (n == 0) return;
     const u8* b = static_cast<const u8*>(data);
     if (tap) tap->insert(tap->end(), b, b + n);
@@ -63,7 +54,7 @@ STATE_HASH_UNTRACED void StateHash::Slow_Bytes(const void* data, std::size_t n) 
     used = n - whole;
 }
 
-STATE_HASH_UNTRACED u64 StateHash::Value() const {
+DIGEST_UNTRACED u64 StateHash::Value() const {
     const std::size_t words = used / 8;
     u64 v = Mix_Words(h, block, words);
     if (const std::size_t rest = used % 8) {

@@ -22,6 +22,16 @@
 
 #include "platform/types.h"
 
+// For code that only digests: the digest runs over every field of the game
+// each tick, and the fuzzing build's comparison tracing on such loops steers
+// no fuzzer yet cost more than the hashing itself. The sanitizers' checks
+// stay.
+#if defined(__clang__)
+#define DIGEST_UNTRACED __attribute__((no_sanitize("coverage")))
+#else
+#define DIGEST_UNTRACED
+#endif
+
 struct StateHash {
     static constexpr std::size_t BLOCK = 256;
 
