@@ -31,8 +31,8 @@ void Hash_Instances(SaveLoadManager& digest, StateHash& h) {
     h.Add(_InstCount);
     h.Add(InstFreeTop);
     if (InstFreeTop >= 0) h.Bytes(InstFreeStack, static_cast<std::size_t>(InstFreeTop + 1) * 2);
-    for (i32 i = 0; i < _gMaxInstances; ++i) {
-        K2Object* o = Index2Ptr(i);
+    for (i32 i = Next_Instance_In_Use(0); i >= 0; i = Next_Instance_In_Use(i + 1)) {
+        K2Object* o = InstTbl[i];
         if (!o) continue;
         h.Add(i);
         h.Add(o->ID());
@@ -47,7 +47,7 @@ void Hash_Instances(SaveLoadManager& digest, StateHash& h) {
 
 // Each cell's flag and occupant: an object by its instance index, a tile
 // (which has none) as -2.
-void Hash_Path_Map(StateHash& h) {
+DIGEST_UNTRACED void Hash_Path_Map(StateHash& h) {
     if (!Path_Map) return;
     const PathMap& m = *Path_Map;
     h.Add(m.insertedCount);
@@ -91,8 +91,7 @@ void Hash_Map_And_Registries(SaveLoadManager& digest) {
 
 }  // namespace
 
-u64 Hash_Game_State() {
-    StateHash h;
+void Feed_Game_State(StateHash& h) {
     h.Add(GameTick);
     h.Add(Game_Rand_State());
     SaveLoadManager digest;
@@ -105,5 +104,10 @@ u64 Hash_Game_State() {
     Hash_Teams_And_Hooks(digest, h);
     Hash_Light_Effects(h);
     Hash_FXImg(h);
-    return h.value;
+}
+
+u64 Hash_Game_State() {
+    StateHash h;
+    Feed_Game_State(h);
+    return h.Value();
 }

@@ -13,3 +13,5 @@
 #include "platform/types.h"
 
 u64 Hash_Game_State();
+// Feeds h every byte the digest covers, in its order.
+void Feed_Game_State(StateHash& h);

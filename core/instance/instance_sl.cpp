@@ -85,7 +85,7 @@ i32 Load_Table(SaveLoadManager* s) {
     }
     for (i32 i = 0; i < _gMaxInstances; ++i) {
         if (!InstTbl[i]) continue;
-        dbgInstTbl[i] = 1;
+        Set_Instance_Used(i, true);
         if (!InstTbl[i]->SL(s)) return Fail_Load();
         // The object keeps its own index: one that names another slot (or
         // none) would unregister the wrong entry when the object goes.
@@ -137,7 +137,7 @@ void InstTbl_LoadFailed() {
     InstFreeTop = -1;
     for (i32 i = _gMaxInstances - 1; i >= 0; --i) {
         K2Object* o = InstTbl[i];
-        dbgInstTbl[i] = o ? 1 : 0;
+        Set_Instance_Used(i, o != nullptr);
         if (!o) {
             InstFreeStack[++InstFreeTop] = static_cast<u16>(i);
             continue;

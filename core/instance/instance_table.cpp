@@ -1,5 +1,6 @@
 #include "core/instance/instance_table.h"
 
+#include <bit>
 #include <cstring>
 
 #include "core/object/cmd.h"
@@ -15,10 +16,15 @@ K2Object** InstTblMirror = nullptr;
 u16* InstFreeStack = nullptr;
 i32 InstFreeTop = -1;
 u8* dbgInstTbl = nullptr;
+u64* InstUsedBits = nullptr;
 
 namespace {
 u32 Table_Bytes() {
     return static_cast<u32>(_gMaxInstances + 1) * sizeof(K2Object*);
+}
+
+u32 Used_Words() {
+    return static_cast<u32>(_gMaxInstances + 63) / 64;
 }
 }  // namespace
 
@@ -33,6 +39,8 @@ void Start_Inst_Table() {
     dbgInstTbl = static_cast<u8*>(New_Mem_Heap(static_cast<u32>(_gMaxInstances)));
     if (!dbgInstTbl) Report_System_Error(55555, "Start_Inst_Table, dbgInstTbl AllocError");
     std::memset(dbgInstTbl, 0, static_cast<u32>(_gMaxInstances));
+    InstUsedBits = static_cast<u64*>(New_Mem_Heap(Used_Words() * 8));
+    if (!InstUsedBits) Report_System_Error(55555, "Start_Inst_Table, InstUsedBits AllocError");
     Reset_Inst_Table();
 }
 
@@ -45,6 +53,7 @@ void Reset_Inst_Table() {
         InstFreeStack[k] = static_cast<u16>(_gMaxInstances - 1 - k);
     InstFreeTop = _gMaxInstances - 1;
     std::memset(dbgInstTbl, 0, static_cast<u32>(_gMaxInstances));
+    std::memset(InstUsedBits, 0, Used_Words() * 8);
     _InstCount = 0;
 }
 
@@ -81,9 +90,11 @@ void Free_Inst_Table() {
     Free_Mem(InstTblMirror);
     Free_Mem(InstFreeStack);
     Free_Mem(dbgInstTbl);
+    Free_Mem(InstUsedBits);
     InstTbl = InstTblMirror = nullptr;
     InstFreeStack = nullptr;
     dbgInstTbl = nullptr;
+    InstUsedBits = nullptr;
     InstFreeTop = -1;
     _InstCount = 0;
 }
@@ -97,7 +108,7 @@ i32 New_Instance(K2Object* object) {
     if (!dbgInstTbl) Report_System_Error(55555, "!dbgInstTbl, New_Instance()");
     if (i >= _gMaxInstances) Report_System_Error(55555, "i = %d, New_Instance()", i);
     if (dbgInstTbl[i]) Report_System_Error(55555, "dbgInstTbl[%d] already used", i);
-    dbgInstTbl[i] = 1;
+    Set_Instance_Used(i, true);
     InstTbl[i] = object;
     InstTblMirror[i] = object;
     ++_InstCount;
@@ -114,7 +125,7 @@ void RemoveFromInstTbl(i32 index) {
     if (!dbgInstTbl[index])
         Report_System_Error(55555, "dbgInstTbl[%d] RemoveInstanceFromInstTbl", index);
     InstFreeStack[++InstFreeTop] = static_cast<u16>(index);
-    dbgInstTbl[index] = 0;
+    Set_Instance_Used(index, false);
     InstTbl[index] = nullptr;
     InstTblMirror[index] = nullptr;
     --_InstCount;
@@ -124,6 +135,26 @@ K2Object* Index2Ptr(i32 index) {
     if (index < 0 || index >= _gMaxInstances)
         Report_System_Error(35462452, "index Error %s %d", "Instance", 807);
     return InstTbl[index];
+}
+
+i32 Next_Instance_In_Use(i32 from) {
+    if (!InstUsedBits || from < 0 || from >= _gMaxInstances) return -1;
+    u32 k = static_cast<u32>(from) / 64;
+    u64 bits = InstUsedBits[k] & (~0ull << (from % 64));
+    while (!bits) {
+        if (++k == Used_Words()) return -1;
+        bits = InstUsedBits[k];
+    }
+    return static_cast<i32>(k * 64 + static_cast<u32>(std::countr_zero(bits)));
+}
+
+void Set_Instance_Used(i32 index, bool used) {
+    dbgInstTbl[index] = used ? 1 : 0;
+    const u64 bit = 1ull << (index % 64);
+    if (used)
+        InstUsedBits[index / 64] |= bit;
+    else
+        InstUsedBits[index / 64] &= ~bit;
 }
 
 K2Object* Saved_Instance(i32 index) {

@@ -20,6 +20,9 @@ extern K2Object** InstTblMirror;
 extern u16* InstFreeStack;
 extern i32 InstFreeTop;
 extern u8* dbgInstTbl;
+// One bit per index (bit i%64 of word i/64), set while the index is in use,
+// so that a walk over the live objects skips 64 empty slots at a time.
+extern u64* InstUsedBits;
 
 void Start_Inst_Table();
 void Reset_Inst_Table();
@@ -29,6 +32,11 @@ void Free_Inst_Table();
 i32 New_Instance(K2Object* object);
 void RemoveFromInstTbl(i32 index);
 K2Object* Index2Ptr(i32 index);
+// The first index from `from` on that is in use, -1 when none is: a walk in
+// ascending index order that visits only used slots.
+i32 Next_Instance_In_Use(i32 from);
+// Marks an index used or free, in the used flags and the used bits alike.
+void Set_Instance_Used(i32 index, bool used);
 // The object a saved instance index names; null when the index is out of
 // range or its slot is empty (a bad saved game, never a fatal report).
 K2Object* Saved_Instance(i32 index);

@@ -39,6 +39,7 @@ SaveLoadManager::~SaveLoadManager() {
 }
 
 i32 SaveLoadManager::Open4Save(const char* name) {
+    digest = nullptr;
     fh.file = Create_File(name, "SAV");
     if (fh.file == -1) return 0;
     fh.position = 0;
@@ -82,6 +83,7 @@ void SaveLoadManager::Open4Digest(StateHash* hash) {
 }
 
 i32 SaveLoadManager::Open4Load(const char* name) {
+    digest = nullptr;
     fh.file = Open_File(name, "SAV");
     if (fh.file == -1) {
         error = SL_ERROR_OPEN;
@@ -237,10 +239,6 @@ i32 SaveLoadManager::Seek(i32 to, i32 origin) {
     if (mode == SL_MODE_SAVE) Flush();
     position = static_cast<u32>(to);
     return to;
-}
-
-i32 SaveLoadManager::Transfer(void* p, u32 n) {
-    return mode == SL_MODE_SAVE ? Save(p, n) : Load(p, n);
 }
 
 i32 SaveLoadManager::Save(const void* bytes, u32 n) {

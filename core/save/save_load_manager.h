@@ -4,10 +4,9 @@
 // followed by the blocks (each begins with its id word).
 #pragma once
 
+#include "core/save/state_hash.h"
 #include "engine/files/file_layer.h"
 #include "platform/types.h"
-
-struct StateHash;
 
 constexpr u32 SAV_MAGIC = 595;
 constexpr int SAV_TITLE_SIZE = 256;
@@ -52,11 +51,12 @@ class SaveLoadManager {
     i32 EndBlock();
     i32 GotoBlock(i32 id);
 
-    i32 SL1(void* p) { return Transfer(p, 1); }
-    i32 SL2(void* p) { return Transfer(p, 2); }
-    i32 SL4(void* p) { return Transfer(p, 4); }
-    i32 SL6(void* p) { return Transfer(p, 6); }
-    i32 SL12(void* p) { return Transfer(p, 12); }
+    // Inline with their width, as the digest's way wants.
+    [[gnu::always_inline]] i32 SL1(void* p) { return Transfer(p, 1); }
+    [[gnu::always_inline]] i32 SL2(void* p) { return Transfer(p, 2); }
+    [[gnu::always_inline]] i32 SL4(void* p) { return Transfer(p, 4); }
+    [[gnu::always_inline]] i32 SL6(void* p) { return Transfer(p, 6); }
+    [[gnu::always_inline]] i32 SL12(void* p) { return Transfer(p, 12); }
     i32 SLBytes(void* p, u32 n) { return Transfer(p, n); }
     // A field that only drawing or the local player's interface reads: saved
     // and loaded like any other, left out of a digest.
@@ -89,7 +89,16 @@ class SaveLoadManager {
     u32 BlockLength(int k) const { return blockLengths[k]; }
 
   private:
-    i32 Transfer(void* p, u32 n);
+    // A digest takes every field of every object each tick: its way is
+    // inline, one copy into the hash's block for a field of fixed width.
+    [[gnu::always_inline]] i32 Transfer(void* p, u32 n) {
+        if (digest) {
+            digest->Bytes(p, n);
+            position += n;
+            return 1;
+        }
+        return mode == SL_MODE_SAVE ? Save(p, n) : Load(p, n);
+    }
     i32 Write_Header();
     i32 Read_Header();
     i32 Cache_Save(const void* bytes, u32 n);
@@ -98,6 +107,7 @@ class SaveLoadManager {
     i32 File_Load(void* bytes, u32 n);
 
     bool holdWriteErrors = false;
+    // Set only while the stream digests: opening a file clears it.
     StateHash* digest = nullptr;
     i32 mode = SL_MODE_CLOSED;
     i32 error = SL_ERROR_NONE;

@@ -54,7 +54,7 @@ void Hash_FXImg(StateHash& h) {
     if (!InstTbl) return;
     SaveLoadManager digest;
     digest.Open4Digest(&h);
-    for (i32 i = 0; i < _gMaxInstances; ++i) {
+    for (i32 i = Next_Instance_In_Use(0); i >= 0; i = Next_Instance_In_Use(i + 1)) {
         K2Object* o = InstTbl[i];
         if (!o) continue;
         const i32 major = o->GetMajorType();

@@ -66,7 +66,7 @@ void Hash_Light_Effects(StateHash& h) {
     digest.Open4Digest(&h);
     SLLightTable(&digest);
     if (!InstTbl) return;
-    for (i32 i = 0; i < _gMaxInstances; ++i) {
+    for (i32 i = Next_Instance_In_Use(0); i >= 0; i = Next_Instance_In_Use(i + 1)) {
         K2Object* o = InstTbl[i];
         if (!o || !Is_Light_Effect(o->GetMajorType())) continue;
         h.Add(i);

@@ -47,6 +47,40 @@ TEST_F(InstanceTable, IndexesAreReusedLastFreedFirst) {
     EXPECT_EQ(Compare_Inst_Table(), 1);
 }
 
+// The walk over used slots sees exactly the occupied indexes, in ascending
+// order, across the used bits' word boundaries and after removals.
+TEST_F(InstanceTable, WalkVisitsExactlyTheUsedSlotsInOrder) {
+    std::vector<Unit*> units;
+    for (int k = 0; k < 200; ++k) units.push_back(new Unit(1, "u", false));
+    for (int k : {0, 5, 63, 64, 100, 127, 128, 199}) {
+        delete units[k];
+        units[k] = nullptr;
+    }
+    auto* reused = new Unit(1, "again", false);
+    EXPECT_EQ(reused->index, 199) << "the last freed";
+    std::vector<i32> expected;
+    for (i32 i = 0; i < _gMaxInstances; ++i)
+        if (Index2Ptr(i)) expected.push_back(i);
+    std::vector<i32> walked;
+    for (i32 i = Next_Instance_In_Use(0); i >= 0; i = Next_Instance_In_Use(i + 1))
+        walked.push_back(i);
+    EXPECT_EQ(walked, expected);
+    EXPECT_EQ(Next_Instance_In_Use(190), 190);
+    EXPECT_EQ(Next_Instance_In_Use(128), 129);
+    EXPECT_EQ(Next_Instance_In_Use(200), -1);
+    EXPECT_EQ(Next_Instance_In_Use(_gMaxInstances), -1);
+
+    // The last slot of the table, reached by a walk from the start.
+    for (Unit*& u : units) delete u, u = nullptr;
+    delete reused;
+    std::vector<Unit*> all;
+    for (i32 i = 0; i < _gMaxInstances; ++i) all.push_back(new Unit(1, "all", false));
+    for (i32 i = 0; i < _gMaxInstances - 1; ++i) delete all[static_cast<std::size_t>(i)];
+    EXPECT_EQ(Next_Instance_In_Use(0), _gMaxInstances - 1);
+    delete all.back();
+    EXPECT_EQ(Next_Instance_In_Use(0), -1);
+}
+
 // Every object but the weapons first, so that a unit can still reach its
 // weapons while it goes; the weapons after.
 std::vector<std::string> g_deleted;

@@ -79,6 +79,10 @@ TEST_F(SaveGame, RoundTripGivesTheSameFileAndWorld) {
     EXPECT_STREQ(Unit_At(2)->name, "beta");
     EXPECT_EQ(Index2Ptr(3)->GetMajorType(), MAJOR_WEAPON);
     EXPECT_EQ(_InstCount, 3);
+    EXPECT_EQ(Next_Instance_In_Use(0), 0);
+    EXPECT_EQ(Next_Instance_In_Use(1), 2);
+    EXPECT_EQ(Next_Instance_In_Use(3), 3);
+    EXPECT_EQ(Next_Instance_In_Use(4), -1);
     EXPECT_EQ((new Unit(5, "next", false))->index, 1);
 
     // The ring in its order from the start task, every argument resolved.

@@ -37,7 +37,7 @@ class BatchSave : public BatchEnv {
     static u64 Digest() {
         StateHash h;
         Hash_FXImg(h);
-        return h.value;
+        return h.Value();
     }
     std::string Save_One(K2Object& e) const {
         return effect_save::Save_Part(dir, [&](SaveLoadManager* s) { return e.SL(s); });

@@ -48,7 +48,7 @@ class FXImgSave : public FXImgEnv {
     static u64 Digest() {
         StateHash h;
         Hash_FXImg(h);
-        return h.value;
+        return h.Value();
     }
     std::string Save_One(FXImg& e) const {
         return effect_save::Save_Part(dir, [&](SaveLoadManager* s) { return e.SL(s); });

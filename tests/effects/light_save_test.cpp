@@ -68,7 +68,7 @@ class LightSave : public LightEnv {
         StateHash h;
         Hash_Light_Effects(h);
         for (i32 i = 0; i < SCENE_LIGHT_COUNT; ++i) h.Add(Scene_Lights[i]->red);
-        return h.value;
+        return h.Value();
     }
 
     // One save part alone in a block, and the block loaded back.

@@ -182,7 +182,7 @@ class MarkerSave : public Markers {
     static u64 Digest() {
         StateHash h;
         Hash_FXImg(h);
-        return h.value;
+        return h.Value();
     }
     std::vector<i32> Listed_Indexes() const {
         std::vector<i32> out;

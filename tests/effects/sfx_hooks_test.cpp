@@ -111,7 +111,7 @@ u64 Digest() {
     SaveLoadManager digest;
     digest.Open4Digest(&h);
     Hash_SFX_Effects(&digest);
-    return h.value;
+    return h.Value();
 }
 
 TEST_F(SfxHooks, DigestFollowsInstancesAndControllers) {

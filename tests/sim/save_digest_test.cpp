@@ -36,11 +36,11 @@ TEST(SaveDigest, DigestsTheBytesASaveWrites) {
         ASSERT_EQ(Save_Fields(digest), 1);
         EXPECT_EQ(digest.Tell(), static_cast<i32>(bytes.size()));
         digest.Close();
-        EXPECT_EQ(h.value, expected.value);
+        EXPECT_EQ(h.Value(), expected.Value());
         EXPECT_FALSE(digest.IsLoading());
         u8 more = 1;
         EXPECT_EQ(digest.SL1(&more), 0) << "a closed digest takes nothing";
-        EXPECT_EQ(h.value, expected.value);
+        EXPECT_EQ(h.Value(), expected.Value());
     }
     End_Mem();
 }

@@ -64,7 +64,8 @@ inline std::string Save_Then_Run(const std::string& data, const std::string& loa
             battle.Tick(run.orders, &next);
             chain.Add(Hash_Game_State());
         }
-        std::printf("%llu%s\n", static_cast<unsigned long long>(chain.value), run.report().c_str());
+        std::printf("%llu%s\n", static_cast<unsigned long long>(chain.Value()),
+                    run.report().c_str());
         std::fflush(stdout);
         std::_Exit(0);
     });

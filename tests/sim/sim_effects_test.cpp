@@ -73,7 +73,7 @@ std::string Run_Battle(const std::string& data, bool draw) {
             }
             chain.Add(Hash_Game_State());
         }
-        std::printf("%llu %u", static_cast<unsigned long long>(chain.value), Game_Rand_State());
+        std::printf("%llu %u", static_cast<unsigned long long>(chain.Value()), Game_Rand_State());
         for (unsigned long long n : alive) std::printf(" %llu", n);
         std::printf("\n");
         std::fflush(stdout);

@@ -32,7 +32,7 @@ class HashUnit : public TestUnit {
 u64 Digest(Unit& u) {
     StateHash h;
     u.Hash_State(h);
-    return h.value;
+    return h.Value();
 }
 
 class UnitStateHash : public OrderEnv {};
@@ -41,7 +41,7 @@ TEST_F(UnitStateHash, TwoUnitsAlikeDigestAlike) {
     HashUnit a;
     HashUnit b;
     EXPECT_EQ(Digest(a), Digest(b));
-    EXPECT_NE(StateHash{}.value, Digest(a));
+    EXPECT_NE(StateHash{}.Value(), Digest(a));
 }
 
 TEST_F(UnitStateHash, EveryGameFieldChangesTheDigest) {
