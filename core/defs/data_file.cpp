@@ -261,4 +261,5 @@ void FreeDataFile() {
     ItemTable = nullptr;
     ItemShopTable = nullptr;
     ItemCount = 0;
+    if (Data_Load_Hooks.freeGlowImage) Data_Load_Hooks.freeGlowImage();
 }

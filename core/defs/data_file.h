@@ -39,6 +39,8 @@ extern i32 ItemCount;
 // The text of the current code page in a text row.
 const char* Text_Row_Text(const u8* row);
 
-// 1 on success; 0 when a row cannot become what its table holds.
+// 1 on success; 0 when a row cannot become what its table holds or the
+// glow image is not there.
 i32 LoadDataFile();
+// Frees the skeletons, the button, item and shop tables and the glow image.
 void FreeDataFile();

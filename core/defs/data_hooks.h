@@ -24,6 +24,8 @@ struct DataLoadHooks {
     i32 (*itemShopSetEntry)(i32 position, const u8* row, i32 size, ItemDef* item) = nullptr;
     // Empty counts as loaded.
     i32 (*loadGlowImage)() = nullptr;
+    // Releases what loadGlowImage kept, when the data is freed.
+    void (*freeGlowImage)() = nullptr;
 };
 extern DataLoadHooks Data_Load_Hooks;
 

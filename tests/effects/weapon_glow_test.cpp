@@ -12,9 +12,13 @@
 
 #include "core/shell/shell_globals.h"
 #include "effects/shapes/scene_tables.h"
+#include "engine/textures/texture.h"
 #include "tests/effects/shape3x_fixture.h"
 #include "tests/render3d/recording_driver.h"
 #include "tests/render3d/state_reset.h"
+#include "tools/demo/demo_glow.h"
+#include "tools/formats/byte_writer.h"
+#include "units/weapon/glow_image.h"
 
 using namespace shape3x_test;
 
@@ -36,6 +40,7 @@ class WeaponGlow : public Shape3xFixture {
     }
     void TearDown() override {
         GameTick = savedTick;
+        Free_Glow_Image();
         driver.reset();
         Restore_3D_Start_State();
         Shape3xFixture::TearDown();
@@ -49,6 +54,12 @@ class WeaponGlow : public Shape3xFixture {
             for (MeshVertex* v : {a, b, c, d}) Quads.push_back(*v);
             return 1;
         };
+    }
+    // The demo's glow image, loaded as the definitions load does.
+    void Load_Demo_Glow() {
+        for (const auto& [name, bytes] : Demo_Glow_Files())
+            ASSERT_TRUE(ByteWriter().bytes(bytes).save(name));
+        ASSERT_EQ(Load_Glow_Image(), 1);
     }
     Shape3X* Weapon() {
         Shape3X* s = Load(Full_File(), "BLADE.SHP");
@@ -111,11 +122,19 @@ TEST_F(WeaponGlow, TheBandRunsBetweenTheProjectedBladePoints) {
     ASSERT_EQ(s->ProjectPointOffset(1, Shape::Pack_Point(10, -7), 20, &bx, &by, &bd), 1);
     ASSERT_NE(std::hypot(bx - ax, by - ay), 0.0);
     Use_Driver(DRIVER_DIRECT3D);
+    Load_Demo_Glow();
     // Width 40 x 1.5 = 60: tick 45 is step 15 of a period of 30, the top.
     GameTick = 45;
     DrawWeaponEffect(BLADE_2012, s, 1, AT, 100);
-    EXPECT_EQ(driver->log, (std::vector<std::string>{"Set_Color 255 255 255 0", "Render_State 31 2",
-                                                     "Quad", "Render_State 31 0"}));
+    ASSERT_NE(Glow_Image->driverCopy, nullptr);
+    const std::string bind = "Bind " + std::to_string(RecordingDriver::Id(Glow_Image->driverCopy));
+    EXPECT_EQ(driver->Lines("Bind"), std::vector<std::string>{bind});
+    // The glow image's copy is made on this first use, then bound for the band.
+    std::vector<std::string> order;
+    for (const std::string& line : driver->log)
+        if (line.rfind("Create", 0) != 0 && line.rfind("Upload", 0) != 0) order.push_back(line);
+    EXPECT_EQ(order, (std::vector<std::string>{"Set_Color 255 255 255 0", "Render_State 31 2", bind,
+                                               "Quad", "Render_State 31 0"}));
     ASSERT_EQ(Quads.size(), 4u);
     const float half = 60.0f / 8;
     // Corners 0 and 3 sit across the first point, 1 and 2 across the second.

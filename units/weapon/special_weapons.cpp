@@ -1,11 +1,13 @@
 #include "units/weapon/special_weapons.h"
 
+#include "core/defs/data_hooks.h"
 #include "core/defs/definitions.h"
 #include "core/defs/object_def.h"
 #include "core/object/k2object.h"
 #include "units/unit/hero_item_inventory.h"
 #include "units/unit/hero_kinds.h"
 #include "units/unit/unit_ops_hooks.h"
+#include "units/weapon/glow_image.h"
 
 namespace {
 
@@ -81,4 +83,6 @@ void Install_Special_Weapons() {
     Hero_Item_Hooks.specialWeaponOfItem = Special_Weapon_Of_Item;
     Hero_Item_Hooks.specialWeaponName = GetSpecialWeaponName;
     Hero_Item_Hooks.heroNameByKind = GetHeroNameByKind;
+    Data_Load_Hooks.loadGlowImage = Load_Glow_Image;
+    Data_Load_Hooks.freeGlowImage = Free_Glow_Image;
 }

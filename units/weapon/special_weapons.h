@@ -27,5 +27,6 @@ const char* GetHeroNameByKind(i32 index);
 // weapon whose object is charged, else the definition's own icon.
 i32 GetHeroItemIcon(i32 weaponId, K2Object* weapon);
 
-// Points the hero item hooks at the table and the names.
+// Points the hero item hooks at the table and the names, and the
+// definitions loader at the glow image.
 void Install_Special_Weapons();

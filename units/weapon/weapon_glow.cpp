@@ -6,7 +6,9 @@
 #include "core/shape/shape.h"
 #include "core/shell/shell_globals.h"
 #include "engine/display/display_state.h"
+#include "engine/textures/texture.h"
 #include "render3d/math/mesh.h"
+#include "units/weapon/glow_image.h"
 
 namespace {
 
@@ -105,6 +107,7 @@ void DrawWeaponEffect(i32 weaponId, Shape* shape, i32 point, u32 screenXY, i32 z
     if (Driver_Table.Drv_Set_Color)
         Driver_Table.Drv_Set_Color(GLOW_BRIGHTNESS, GLOW_BRIGHTNESS, GLOW_BRIGHTNESS, 0);
     Glow_State(GLOW_BLEND_STATE, GLOW_BLEND_ADD);
+    Texture_Bind(Glow_Image);
     if (Driver_Table.Drv_Draw_Quad) {
         Driver_Table.Drv_Draw_Quad(&c[0], &c[1], &c[2], &c[3]);
     } else if (Driver_Table.Drv_Draw_Triangle) {

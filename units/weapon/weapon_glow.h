@@ -15,8 +15,8 @@ i32 GetSpecialWeaponGlowPoints(i32 weaponId, u32* firstXY, i32* firstZ, u32* sec
 
 // The band between both blade points projected through the posed shape's
 // point node `point` (the hold nodes of a carrier's model lead to the held
-// weapon), at the packed screen point and depth z. Nothing for other
-// weapons, or while the software driver draws.
+// weapon), at the packed screen point and depth z, textured with the glow
+// image. Nothing for other weapons, or while the software driver draws.
 void DrawWeaponEffect(i32 weaponId, Shape* shape, i32 point, u32 screenXY, i32 z);
 
 // The band's half-width at a game tick: a triangle wave of period width / 2
