@@ -6,8 +6,8 @@
 namespace {
 
 // White at the centre, both brightness and opacity falling off linearly
-// with the distance to nothing at the rim; additive drawing then brightens
-// the blade most along its middle.
+// with the distance to almost nothing at the rim; additive drawing then
+// brightens the blade most along its middle.
 DemoFrame Glow_Spot() {
     constexpr int r = DEMO_GLOW_SIZE / 2;
     Canvas c(DEMO_GLOW_SIZE, DEMO_GLOW_SIZE);
