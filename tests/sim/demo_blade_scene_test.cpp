@@ -23,13 +23,15 @@
 namespace {
 
 constexpr i32 BLADE_SCENE_NEAR = 32;  // the blade lies by its hero's last spot
+// Looked at well before an uncharged blade lying on the map vanishes.
+constexpr u32 BLADE_LOOK_AFTER = 300;
 
 class DemoBladeScene : public DemoBattleFixture {};
 
 // The kinds the later scenes train behind the hero.
 bool Late_Kind(i32 id) {
     for (i32 k : {DEMO_PATROL_FLYER, DEMO_ARC_SHOOTER, DEMO_HOMING_SHOOTER, DEMO_MOTHERSHIP,
-                  DEMO_ESCORTS[0], DEMO_ESCORTS[1]})
+                  DEMO_ESCORTS[0], DEMO_ESCORTS[1], DEMO_SUMMONED, DEMO_VAN})
         if (id == k) return true;
     return false;
 }
@@ -45,7 +47,8 @@ TEST_F(DemoBladeScene, TheHeroComesLastFallsToTheEastGroupAndItsBladeLiesWhereIt
         i32 heroAt = -1;
         Unit* hero = nullptr;
         VisualWeapon* blade = nullptr;
-        i16 lastSpot[3] = {};
+        i16 lastSpot[3] = {}, lies[3] = {};
+        bool inserted = false, onGround = false, owned = true;
         std::size_t next = 0;
         while (GameTick < static_cast<u32>(DEMO_ORDER_TICKS)) {
             battle.Tick(orders, &next);
@@ -70,15 +73,18 @@ TEST_F(DemoBladeScene, TheHeroComesLastFallsToTheEastGroupAndItsBladeLiesWhereIt
                 hero->GetPosition(lastSpot);
             else if (!fellTick)
                 fellTick = GameTick;
+            if (fellTick && GameTick == fellTick + BLADE_LOOK_AFTER) {
+                blade->GetPosition(lies);
+                inserted = blade->IsInserted();
+                onGround = blade->GetLifeState() == MAP_WEAPON_ON_GROUND;
+                owned = blade->GetOwner() != nullptr;
+            }
         }
         std::printf("hero %d at %d last made %d | fell %d\n", hero != nullptr,
                     heroAt == DEMO_HERO_INDEX, heroTick > lastMadeTick, fellTick > 0);
         if (!blade) return;
-        i16 lies[3] = {};
-        blade->GetPosition(lies);
         std::printf("blade %d lies %d on ground %d owner %d near %d\n",
-                    blade->ID() == DEMO_HERO_BLADE, blade->IsInserted(),
-                    blade->GetLifeState() == MAP_WEAPON_ON_GROUND, blade->GetOwner() != nullptr,
+                    blade->ID() == DEMO_HERO_BLADE, inserted, onGround, owned,
                     std::abs(lies[0] - lastSpot[0]) <= BLADE_SCENE_NEAR &&
                         std::abs(lies[1] - lastSpot[1]) <= BLADE_SCENE_NEAR);
     });

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/instance/instance_table.h"
+#include "core/object/k2object.h"
 #include "core/shell/shell_globals.h"
 #include "tests/sim/save_run.h"
 #include "tools/demo/demo_defs.h"

@@ -56,7 +56,7 @@ const std::vector<DemoExtraKind> EXTRA_KINDS = {
     {DEMO_DIG_SITE, "DG0", 0},
     {DEMO_ORE_STORE, "OS0", 0},
     // The tribute van, the mothership and its two escort kinds.
-    {1136, "TV0", 2},
+    {DEMO_VAN, "TV0", 2},
     {1104, "MS0", 3},
     {1140, "ES0", 3},
     {1141, "ES1", 3}};
@@ -319,7 +319,7 @@ std::string Demo_Database() {
                         .i32_at(UNIT_WEAPON_IDS_OFFSET, first.weapon)
                         .str());
     for (const DemoExtraKind& k : EXTRA_KINDS) {
-        const bool late = k.id == DEMO_MOTHERSHIP;
+        const bool late = k.id == DEMO_MOTHERSHIP || k.id == DEMO_VAN;
         // The flyer has MP to pay for staying airborne.
         units.push_back(Demo_Unit(k.id, k.name, first, 80, late ? 0 : 60)
                             .i32_at(13, k.movement)
@@ -328,7 +328,9 @@ std::string Demo_Database() {
                             .i32_at(141, Is_Transport(k.id) ? TRANSPORT_BUILD_SECONDS
                                          : late             ? LATE_BUILD_SECONDS
                                                             : 20)
-                            .i32_at(21, Is_Transport(k.id) ? TRANSPORT_SPEED : 60)
+                            .i32_at(21, Is_Transport(k.id) ? TRANSPORT_SPEED
+                                        : k.id == DEMO_VAN ? LATE_SPEED
+                                                           : 60)
                             .str());
     }
     for (const DemoExtraKind& k : EFFECT_KINDS)
@@ -407,7 +409,12 @@ std::string Demo_Database() {
     units.push_back(Demo_Unit(DEMO_CHARGER, Name("FT", first.group), first, 80, 60)
                         .i32_at(UNIT_WEAPON_IDS_OFFSET, DEMO_CHARGER_WEAPON)
                         .str());
-    units.push_back(Demo_Unit(DEMO_SUMMONED, Name("FT", first.group), first, 80, 60).str());
+    // Trained at the end of the battle like the late kinds.
+    units.push_back(Demo_Unit(DEMO_SUMMONED, Name("FT", first.group), first, 80, 0)
+                        .i32_at(21, LATE_SPEED)
+                        .i32_at(137, 0)
+                        .i32_at(141, LATE_BUILD_SECONDS)
+                        .str());
     weapons.push_back(Weapon_Row(DEMO_CHARGER_WEAPON, "NULL")
                           .i32_at(WEAPON_BULLET_OFFSET, DEMO_CHARGE_BULLET)
                           .i32_at(33, FIGHTER_WEAPONS[0].range)

@@ -70,6 +70,8 @@ constexpr int DEMO_PATROL_FLIGHT = 111;
 constexpr int DEMO_ARC_MOVER = 5;
 constexpr int DEMO_HOMING_MOVER = 7;
 constexpr std::int32_t DEMO_MOTHERSHIP = 1104;
+// The tribute van, trained late like them.
+constexpr std::int32_t DEMO_VAN = 1136;
 constexpr std::int32_t DEMO_ESCORTS[2] = {1140, 1141};
 // Two more kinds no start places: the charger, whose kills fill a charge
 // that turns into ki and, when large, arms its weapon, and the kind a

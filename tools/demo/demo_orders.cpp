@@ -5,6 +5,7 @@
 
 #include "tools/demo/demo_blade_scene.h"
 #include "tools/demo/demo_defs.h"
+#include "tools/demo/demo_final_scenes.h"
 #include "tools/demo/demo_gather.h"
 #include "tools/demo/demo_late_scenes.h"
 #include "tools/demo/demo_map.h"
@@ -163,6 +164,8 @@ std::vector<Cmd> Demo_Orders() {
     // mothership with its escorts.
     const std::vector<Cmd> late = Demo_Late_Scene_Orders();
     orders.insert(orders.end(), late.begin(), late.end());
+    const std::vector<Cmd> final = Demo_Final_Scene_Orders();
+    orders.insert(orders.end(), final.begin(), final.end());
     std::stable_sort(orders.begin(), orders.end(),
                      [](const Cmd& a, const Cmd& b) { return a.executeTick < b.executeTick; });
     return orders;
