@@ -13,7 +13,7 @@ constexpr char SYMBOL_SCRIPT[] = "\xB1\xE2\xC8\xA3";
 
 // Compares two code-page names ignoring the case of single-byte letters and
 // stepping over double-byte characters whole.
-bool Same_Name(const char* a, const char* b) {
+bool Same_Face_Name(const char* a, const char* b) {
     const auto* p = reinterpret_cast<const u8*>(a);
     const auto* q = reinterpret_cast<const u8*>(b);
     while (*p != 0 && *q != 0) {
@@ -38,7 +38,7 @@ int Add_Face(const ENUMLOGFONTEXA* face, const NEWTEXTMETRICEXA*, DWORD type, LP
         return 1;
     }
     for (i32 i = 0; i < Face_List.count; ++i) {
-        if (Same_Name(Face_List.names[i], face->elfFullName)) return 1;
+        if (Same_Face_Name(Face_List.names[i], face->elfFullName)) return 1;
     }
     if (Face_List.count >= FACE_LIST_LIMIT) return 1;
     std::snprintf(Face_List.names[Face_List.count], FACE_LIST_NAME_SIZE, "%s", face->elfFullName);

@@ -87,7 +87,7 @@ void Set_Blend_Mode(u32 mode) {
     }
 }
 
-i32 Set_Depth(u32 value) {
+i32 Glide_Set_Depth(u32 value) {
     GlideDriverState& s = Glide_State;
     switch (value) {
         case 0:
@@ -124,7 +124,7 @@ i32 Set_Depth(u32 value) {
     }
 }
 
-i32 Set_Filter(u32 value) {
+i32 Glide_Set_Filter(u32 value) {
     GlideDriverState& s = Glide_State;
     if (value > 1) return 0;
     const i32 wanted = static_cast<i32>(value);
@@ -213,7 +213,7 @@ i32 Glide_Set_Render_State(i32 state, u32 value) {
             s.colourClear = value;
             return 1;
         case 4:
-            return Set_Depth(value);
+            return Glide_Set_Depth(value);
         case 5:
             Glide.grDitherMode(value == 0 ? GR_DITHER_DISABLE : GR_DITHER_4x4);
             return 1;
@@ -221,7 +221,7 @@ i32 Glide_Set_Render_State(i32 state, u32 value) {
             Set_Shading(value);
             return 1;
         case 7:
-            return Set_Filter(value);
+            return Glide_Set_Filter(value);
         case 8:
             Glide.grTexLodBiasValue(GR_TMU0, static_cast<float>(static_cast<i32>(value)));
             return 1;

@@ -1,9 +1,8 @@
 #include "units/van/trib_van.h"
 
-#include <cstdio>
-
 #include "core/sched/job_registry.h"
 #include "core/sched/scheduler.h"
+#include "engine/base/debug_trace.h"
 #include "engine/base/game_services.h"
 #include "units/move/movement.h"
 #include "units/unit/unit_factory.h"
@@ -154,8 +153,8 @@ i32 TribVan::ChangeTeam(i32 t) {
     return 1;
 }
 
-// Written to the debug trace, never to standard output, where the
-// simulator prints its digests.
+// The two trace lines go to the debug trace, never to standard output,
+// where the simulator prints its digests.
 i32 TribVan::ProcessTribVanChangeTeam(Task* task) {
     auto* van = Task_Arg_As<TribVan, K2Object>(task);
     if (!van) return 0;
@@ -163,14 +162,12 @@ i32 TribVan::ProcessTribVanChangeTeam(Task* task) {
         van->Release(VAN_SELF_REF, VAN_JOB_DEAD_SITE);
         return 0;
     }
-    std::fputs("ads in TribVan::ProcessTribVanChangeTeam 1 \n", stderr);
-    std::fflush(nullptr);
+    Debug_Trace("ads in TribVan::ProcessTribVanChangeTeam 1 \n");
     i16 p[3];
     van->GetPosition(p);
     if (K2Object* enemy = van->FindEnemyNear(Pack_XY(p[0], p[1]), p[2], VAN_CAPTURE_REACH))
         van->ChangeTeam(enemy->GetTeam());
-    std::fputs("ads in TribVan::ProcessTribVanChangeTeam 2 \n", stderr);
-    std::fflush(nullptr);
+    Debug_Trace("ads in TribVan::ProcessTribVanChangeTeam 2 \n");
     return 1;
 }
 
