@@ -333,12 +333,16 @@ std::string Demo_Database() {
                                                            : 60)
                             .str());
     }
-    for (const DemoExtraKind& k : EFFECT_KINDS)
-        units.push_back(Demo_Unit(k.id, k.name, first, 80, 60)
+    for (const DemoExtraKind& k : EFFECT_KINDS) {
+        const bool late = k.id == DEMO_MAGIC_HERO;
+        units.push_back(Demo_Unit(k.id, k.name, first, 80, late ? 0 : 60)
                             .i32_at(13, k.movement)
                             .i32_at(53, DEMO_EFFECT_KIND_MP)
+                            .i32_at(137, late ? 0 : 1)
+                            .i32_at(141, late ? LATE_BUILD_SECONDS : 20)
                             .i32_at(153, k.id == DEMO_CIRCLER ? FLYER_CLASS : GROUND_CLASS)
                             .str());
+    }
     units.push_back(Demo_Unit(DEMO_HIRED_HERO, "HE1", first, 80, 60).i32_at(53, 40).str());
     units.push_back(Demo_Unit(DEMO_HERO_VILLAGE, "VL0", first, 80, 60)
                         .i32_at(13, 0)

@@ -42,6 +42,8 @@ struct DemoExtraKind {
 const std::vector<DemoExtraKind>& Demo_Extra_Kinds();
 // Kinds no start places, for the battle's effects on real units: a flyer
 // that circles when it rests, and a hero and a magic hero. They have MP.
+// The magic hero is trained at the end of the battle, so it is as free,
+// quick and roomless as the late kinds.
 const std::vector<DemoExtraKind>& Demo_Effect_Kinds();
 constexpr std::int32_t DEMO_CIRCLER = 1108;
 constexpr std::int32_t DEMO_HERO = 1003;

@@ -10,6 +10,7 @@
 #include "tools/demo/demo_late_scenes.h"
 #include "tools/demo/demo_map.h"
 #include "tools/demo/demo_production.h"
+#include "tools/demo/demo_shop_scene.h"
 #include "tools/demo/demo_transport.h"
 
 namespace {
@@ -166,6 +167,9 @@ std::vector<Cmd> Demo_Orders() {
     orders.insert(orders.end(), late.begin(), late.end());
     const std::vector<Cmd> final = Demo_Final_Scene_Orders();
     orders.insert(orders.end(), final.begin(), final.end());
+    // Last of all, a hero shopping at the west camp's village.
+    const std::vector<Cmd> shop = Demo_Shop_Scene_Orders();
+    orders.insert(orders.end(), shop.begin(), shop.end());
     std::stable_sort(orders.begin(), orders.end(),
                      [](const Cmd& a, const Cmd& b) { return a.executeTick < b.executeTick; });
     return orders;

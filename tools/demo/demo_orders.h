@@ -4,8 +4,9 @@
 // again, the command centres' production, the camps' gathering, a
 // transport carrying a squad across the valley, a blade hero falling to the
 // east group, a patrolling flyer, two shooters and a mothership launching
-// its escorts, and last two AsoozelMir bombers blowing themselves up, in the
-// order file torv-mkdemo writes beside the packs.
+// its escorts, two AsoozelMir bombers blowing themselves up, a tribute van
+// and last a magic hero shopping at a village, in the order file
+// torv-mkdemo writes beside the packs.
 #pragma once
 
 #include <vector>
