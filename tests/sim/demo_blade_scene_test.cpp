@@ -31,7 +31,7 @@ class DemoBladeScene : public DemoBattleFixture {};
 // The kinds the later scenes train behind the hero.
 bool Late_Kind(i32 id) {
     for (i32 k : {DEMO_PATROL_FLYER, DEMO_ARC_SHOOTER, DEMO_HOMING_SHOOTER, DEMO_MOTHERSHIP,
-                  DEMO_ESCORTS[0], DEMO_ESCORTS[1], DEMO_SUMMONED, DEMO_VAN})
+                  DEMO_ESCORTS[0], DEMO_ESCORTS[1], DEMO_SUMMONED, DEMO_VAN, DEMO_MAGIC_HERO})
         if (id == k) return true;
     return false;
 }
