@@ -49,3 +49,12 @@ std::vector<Cmd> Demo_Production_Orders() {
     }
     return orders;
 }
+
+Cmd Demo_Order(int tick, u8 delivery, int unit, i32 code) {
+    Cmd c{};
+    c.delivery = delivery;
+    c.executeTick = tick;
+    c.code = code;
+    c.unit = unit;
+    return c;
+}

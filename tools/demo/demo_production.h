@@ -21,3 +21,7 @@ constexpr int DEMO_PLACE_TICK = 200;
 constexpr int DEMO_CASTER_INDEXES[4] = {54, 50, 49, 40};
 
 std::vector<Cmd> Demo_Production_Orders();
+
+// One scripted order: its code for `unit` (an instance index), carried out
+// on `tick` with the given delivery; the caller fills its parameters.
+Cmd Demo_Order(int tick, u8 delivery, int unit, i32 code);

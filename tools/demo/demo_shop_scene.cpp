@@ -11,29 +11,21 @@ constexpr i32 SHOP_VISIT = 4016;
 constexpr i32 SHOP_BUY = 5019;
 constexpr i32 SHOP_TELEPORT = 3001;
 
-Cmd Shop_Order(int tick, int unit, i32 code) {
-    Cmd c{};
-    c.delivery = CMD_REPLACE;
-    c.executeTick = tick;
-    c.code = code;
-    c.unit = unit;
-    return c;
-}
-
 }  // namespace
 
 std::vector<Cmd> Demo_Shop_Scene_Orders() {
-    Cmd train = Shop_Order(DEMO_SHOP_TRAIN_TICK, DEMO_WEST_CENTRE_INDEX, SHOP_TRAIN);
+    Cmd train = Demo_Order(DEMO_SHOP_TRAIN_TICK, CMD_REPLACE, DEMO_WEST_CENTRE_INDEX, SHOP_TRAIN);
     train.delivery = CMD_APPEND;
     train.param1 = DEMO_MAGIC_HERO;
-    Cmd visit = Shop_Order(DEMO_SHOP_VISIT_TICK, DEMO_SHOPPER_INDEX, SHOP_VISIT);
+    Cmd visit = Demo_Order(DEMO_SHOP_VISIT_TICK, CMD_REPLACE, DEMO_SHOPPER_INDEX, SHOP_VISIT);
     visit.param1 = DEMO_WEST_VILLAGE_INDEX;
     visit.x = DEMO_SHOP_VISIT_TO[0];
     visit.y = DEMO_SHOP_VISIT_TO[1];
     visit.z = DEMO_SHOP_VISIT_TO[2];
-    Cmd buy = Shop_Order(DEMO_SHOP_BUY_TICK, DEMO_SHOPPER_INDEX, SHOP_BUY);
+    Cmd buy = Demo_Order(DEMO_SHOP_BUY_TICK, CMD_REPLACE, DEMO_SHOPPER_INDEX, SHOP_BUY);
     buy.param1 = DEMO_TELEPORT;
-    Cmd teleport = Shop_Order(DEMO_SHOP_TELEPORT_TICK, DEMO_SHOPPER_INDEX, SHOP_TELEPORT);
+    Cmd teleport =
+        Demo_Order(DEMO_SHOP_TELEPORT_TICK, CMD_REPLACE, DEMO_SHOPPER_INDEX, SHOP_TELEPORT);
     teleport.x = DEMO_SHOP_TELEPORT_TO[0];
     teleport.y = DEMO_SHOP_TELEPORT_TO[1];
     teleport.z = DEMO_SHOP_TELEPORT_TO[2];
