@@ -1,0 +1,37 @@
+// The interface's text tables, filled from the definitions database in the
+// language of the current code page and read-only afterwards: object names,
+// research and upgrade names, and the message table every screen reads.
+#pragma once
+
+#include "platform/types.h"
+
+class K2Object;
+
+constexpr i32 TEXT_SIZE = 35;
+constexpr i32 UNIT_NAME_ROWS = 235;
+constexpr i32 RESEARCH_NAME_ROWS = 70;
+constexpr i32 UPGRADE_NAME_ROWS = 85;
+constexpr i32 ERROR_MSG_ROWS = 621;
+
+struct TextRow {
+    i32 id;
+    char text[TEXT_SIZE];
+};
+
+extern TextRow UnitNameList[UNIT_NAME_ROWS];
+extern TextRow ResearchNameList[RESEARCH_NAME_ROWS];
+extern TextRow UpgradeNameList[UPGRADE_NAME_ROWS];
+extern TextRow errorMsgList[ERROR_MSG_ROWS];
+
+i32 AddUnitName(const u8* record, i32 size);
+i32 AddResearchName(i32 row, const u8* record, i32 size);
+i32 AddResearchName2(i32 row, const u8* record, i32 size);
+i32 AddErrorMsgList(i32 row, const u8* record, i32 size);
+// Null when the id has no name.
+const char* GetUnitName(i32 defId);
+const char* GetUnitNameOf(K2Object* object);
+// "" when the number has no message.
+const char* GetErrorMsg(i32 id);
+const char* GetResearchName(i32 id);
+const char* GetUpgradeName(i32 id);
+const TextRow* TextTable_Find(const TextRow* table, i32 count, i32 id);
