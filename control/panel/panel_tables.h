@@ -98,3 +98,6 @@ const PanelButtonDef* Find_Portrait_Button(i32 defId);
 // file (a failed shape is fatal).
 i32 Panel_Load_Images();
 void Panel_Free_Images();
+// The picture type a control shows the entry's picture with (that of the
+// entry a shared picture comes from).
+u8 Image_Picture_Type(const ImageEntry* image);

@@ -16,11 +16,6 @@ i32 Load_Battle_Panel() {
     return 1;
 }
 void SetBattlePanelY() {}
-Control* RegisterButton2Panel(i32, const PanelButtonDef*, const ImageEntry*, Container*, i32, i32,
-                              i32, i32, i32) {
-    return nullptr;
-}
-void Panel_DeleteChildren(Container*) {}
 i32 Battle_Panel_Event(i32, const float*) {
     return 1;
 }

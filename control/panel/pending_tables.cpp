@@ -36,3 +36,6 @@ i32 Panel_Load_Images() {
     return 1;
 }
 void Panel_Free_Images() {}
+u8 Image_Picture_Type(const ImageEntry*) {
+    return PT_SHAPE;
+}
