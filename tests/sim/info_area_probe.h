@@ -1,0 +1,113 @@
+// The battle panel's information area in a test battle: the area made as
+// the panel makes it, pictures for the rows whose art the packs did not
+// give, and its controls printed one a line and read back.
+#pragma once
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "control/panel/battle_panel.h"
+#include "control/panel/panel_tables.h"
+#include "core/shape/shape.h"
+#include "tests/support/shape_box.h"
+#include "ui/controls/control.h"
+#include "ui/pictures/picture.h"
+
+namespace info_probe {
+
+constexpr int AREA_X = 262, AREA_Y = 32, AREA_W = 294, AREA_H = 87;
+// The frames of the bar picture.
+constexpr int BAR_FRAMES = 22;
+
+// The information area, placed where the panel places it.
+inline Container* Open_Info_Area() {
+    ControlDesc d;
+    d.type = CT_CONTAINER;
+    d.picType = PT_NONE;
+    d.x = AREA_X;
+    d.y = AREA_Y;
+    d.width = AREA_W;
+    d.height = AREA_H;
+    auto* area = static_cast<Container*>(d.CreateControl(0));
+    Panel_Controls.infoArea = area;
+    return area;
+}
+
+// A picture of the bar's frame count for every image entry still empty.
+inline void Give_Missing_Pictures() {
+    static Shape art;
+    art.frameCount = BAR_FRAMES;
+    Set_Shape_Box(art, {0, 0, 9, 9});
+    for (ImageEntry& e : ImageList)
+        if (e.picture == nullptr) e.picture = &art;
+}
+
+// One line a control: "text x y w h |label|" or "pic id x y w h frame",
+// the rectangle relative to the area.
+inline void Print_Area(Container* area) {
+    for (Control* c = area->FirstChild(); c; c = c->next) {
+        const int x = c->Left() - area->Left(), y = c->Top() - area->Top();
+        const int w = c->Right() - c->Left() + 1, h = c->Bottom() - c->Top() + 1;
+        if (c->PictureType() == PT_TEXT)
+            std::printf("text %d %d %d %d |%s|\n", x, y, w, h,
+                        static_cast<TextPicture*>(c->picture)->text);
+        else
+            std::printf("pic %d %d %d %d %d %d\n", c->id, x, y, w, h, c->frame);
+    }
+    std::printf("end\n");
+}
+
+struct Item {
+    bool text = false;
+    int id = 0, x = 0, y = 0, w = 0, h = 0, frame = 0;
+    std::string label;
+};
+
+// The controls of each printed area, in order.
+inline std::vector<std::vector<Item>> Read_Areas(const std::string& out) {
+    std::vector<std::vector<Item>> areas(1);
+    std::istringstream in(out);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream l(line);
+        std::string kind;
+        l >> kind;
+        Item it;
+        if (kind == "end") {
+            areas.emplace_back();
+            continue;
+        }
+        if (kind == "text") {
+            it.text = true;
+            l >> it.x >> it.y >> it.w >> it.h;
+            const auto open = line.find('|'), close = line.rfind('|');
+            it.label = line.substr(open + 1, close - open - 1);
+        } else if (kind == "pic") {
+            l >> it.id >> it.x >> it.y >> it.w >> it.h >> it.frame;
+        } else {
+            continue;
+        }
+        areas.back().push_back(it);
+    }
+    areas.pop_back();
+    return areas;
+}
+
+// The control whose rectangle starts at (x, y); null when none.
+inline const Item* At(const std::vector<Item>& area, int x, int y) {
+    for (const Item& it : area)
+        if (it.x == x && it.y == y) return &it;
+    return nullptr;
+}
+
+// The text whose rectangle's row is y and whose right edge is the value
+// column's (x = 188 - width): the right-aligned values.
+inline const Item* Text_In_Row(const std::vector<Item>& area, int y, int minX, int maxX) {
+    for (const Item& it : area)
+        if (it.text && it.y == y && it.x >= minX && it.x <= maxX) return &it;
+    return nullptr;
+}
+
+}  // namespace info_probe

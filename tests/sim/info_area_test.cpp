@@ -1,0 +1,362 @@
+// The battle panel's information area on the demo battle's units, chosen
+// through the selection code: the experience bar of a hero, what an enemy's
+// work keeps to itself, the weapon's damage and bonus, empty bars where a
+// maximum is 0, the mana only of units that have it, and a selection of
+// several kinds.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "ai/team/team.h"
+#include "control/panel/battle_panel.h"
+#include "control/select/unit_control.h"
+#include "core/defs/data_hooks.h"
+#include "core/defs/definitions.h"
+#include "engine/files/pack.h"
+#include "tests/sim/control_battle.h"
+#include "tests/sim/demo_battle_fixture.h"
+#include "tests/sim/demo_units.h"
+#include "tests/sim/info_area_probe.h"
+#include "tools/demo/demo_defs.h"
+#include "tools/formats/def_row_writer.h"
+#include "units/unit/unit.h"
+#include "units/unit/unit_parts.h"
+#include "world/world_hooks.h"
+
+namespace {
+
+using namespace control_battle;
+using namespace info_probe;
+
+// The unit's experience, which only kills change in a battle.
+struct ExperienceOf : Unit {
+    static constexpr u16 Unit::*field = &ExperienceOf::experience;
+};
+
+class InfoArea : public DemoBattleFixture {
+  protected:
+    // The body's areas, printed after the battle began and the area opened.
+    template <class F>
+    std::vector<std::vector<Item>> Areas(F body) {
+        const std::string out = In_Battle([&](Sim_Battle& battle) {
+            Open_Info_Area();
+            Give_Missing_Pictures();
+            body(battle);
+        });
+        return Read_Areas(out);
+    }
+};
+
+// A kind of the first tribe's worker's looks whose definition gives it
+// the hit points and mana; its motions load from the open pack.
+constexpr i32 DEFINED_KIND = 1133;
+Unit* Spawn_Defined(i32 hp, i32 mp) {
+    const DemoTribe& t = Demo_Tribes()[0];
+    const DefRow row = Unit_Row(DEFINED_KIND, "WK1")
+                           .i32_at(UNIT_SHADOW_OFFSET, t.shadow)
+                           .i32_at(UNIT_SELECTOR_OFFSET, t.selector)
+                           .i32_at(137, 1)
+                           .i32_at(149, 7)
+                           .i32_at(153, 1)
+                           .i32_at(13, 2)
+                           .i32_at(21, 60)
+                           .i32_at(29, DEMO_TURN_RATE)
+                           .i32_at(49, hp)
+                           .i32_at(53, mp);
+    Motion_Hooks.setLoadLock(0);
+    if (!Open_Pack("res") || !Create_Definition(DEFINED_KIND, row.str().data(), UNIT_ROW_SIZE))
+        std::_Exit(5);
+    return Spawn(DEFINED_KIND, Local_Team());
+}
+
+// A unit of the kind for the team on a free spot near the object.
+Unit* Spawn_Near(i32 kind, i32 team, K2Object* o) {
+    i16 p[3];
+    o->GetPosition(p);
+    for (i32 r = 60; r < 600; r += 30)
+        for (i32 dy = -r; dy <= r; dy += r)
+            for (i32 dx = -r; dx <= r; dx += r)
+                if (Unit* u = CreateUnit(-1, kind, Pack_XY(p[0] + dx, p[1] + dy),
+                                         CurrentMap->GetGroundHeight(p[0] + dx, p[1] + dy), team))
+                    return u;
+    std::_Exit(4);
+}
+
+// The first live structure of the kind on the team.
+Unit* Structure_Of(i32 kind, i32 team) {
+    for (i32 i = 0; i < MAX_INSTANCES; ++i)
+        if (auto* u = dynamic_cast<Unit*>(InstTbl[i]);
+            u && u->ID() == kind && u->GetTeam() == team && u->GetLifeState() != 1)
+            return u;
+    std::_Exit(6);
+}
+
+// The command centre of the team's tribe.
+Unit* Centre_Of(i32 team) {
+    for (const DemoTribe& t : Demo_Tribes())
+        for (i32 i = 0; i < MAX_INSTANCES; ++i)
+            if (auto* u = dynamic_cast<Unit*>(InstTbl[i]);
+                u && u->ID() == t.commandCentre && u->GetTeam() == team)
+                return u;
+    std::_Exit(6);
+}
+
+void Select(std::vector<K2Object*> units) {
+    SelectUnits(units.data(), static_cast<i32>(units.size()), 0);
+}
+
+void Show(Container* area, i32 event = 1) {
+    InfoArea_Rebuild(event, nullptr);
+    Print_Area(area);
+}
+
+TEST_F(InfoArea, AHerosExperienceBarFillsAtItsNextLevel) {
+    struct Case {
+        int level, experience;
+        const char* text;
+        int frame;
+    };
+    const Case cases[] = {
+        {0, 0, "0/50", 0},       {0, 250, "25/50", 10}, {0, 499, "49/50", 20},
+        {0, 500, "50/50", 21},   {1, 500, "50/150", 7}, {1, 1500, "150/150", 21},
+        {0, 9000, "900/50", 21},
+    };
+    const auto areas = Areas([&](Sim_Battle&) {
+        Unit* hero = Spawn(DEMO_HERO, Local_Team());
+        Select({hero});
+        for (const Case& c : cases) {
+            hero->SetLevel(c.level);
+            hero->*ExperienceOf::field = static_cast<u16>(c.experience);
+            Show(Panel_Controls.infoArea);
+        }
+    });
+    ASSERT_EQ(areas.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].text);
+        const Item* icon = At(areas[i], 112, 65);
+        ASSERT_NE(icon, nullptr);
+        EXPECT_EQ(icon->id, 648);
+        const Item* text = Text_In_Row(areas[i], 66, 100, 188);
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->label, cases[i].text);
+        const Item* bar = At(areas[i], 140, 77);
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->id, 9);
+        EXPECT_EQ(bar->frame, cases[i].frame);
+    }
+}
+
+TEST_F(InfoArea, ExperienceIsShownOnlyForHeroesTheLocalPlayerCommands) {
+    const auto areas = Areas([&](Sim_Battle&) {
+        const i32 enemy = 1 - Local_Team();
+        for (Unit* u : {Spawn(DEMO_HERO, enemy), Spawn(Demo_Tribes()[0].fighter, Local_Team())}) {
+            Select({u});
+            Show(Panel_Controls.infoArea);
+        }
+    });
+    ASSERT_EQ(areas.size(), 2u);
+    for (const auto& area : areas) {
+        ASSERT_NE(At(area, 112, 21), nullptr);  // the hit points are there
+        EXPECT_EQ(At(area, 112, 65), nullptr);
+        EXPECT_EQ(At(area, 140, 77), nullptr);
+        EXPECT_EQ(Text_In_Row(area, 66, 0, 300), nullptr);
+    }
+}
+
+TEST_F(InfoArea, AnEnemysResearchShowsItsBarsButNeitherNameNorPercentage) {
+    const auto areas = Areas([&](Sim_Battle& battle) {
+        for (i32 team : {Local_Team(), 1 - Local_Team()}) {
+            Unit* centre = Centre_Of(team);
+            centre->SetEffect(0x8000, 0);
+            if (!static_cast<WorkOrder*>(centre->GetResearch())->Start(DEMO_KI_TRADE))
+                std::_Exit(7);
+        }
+        // An own fighter beside the enemy's centre lets the local player see it.
+        Spawn_Near(Demo_Tribes()[0].fighter, Local_Team(), Centre_Of(1 - Local_Team()));
+        Run_For(battle, 90);
+        for (i32 team : {Local_Team(), 1 - Local_Team()}) {
+            Select({Centre_Of(team)});
+            Show(Panel_Controls.infoArea);
+        }
+    });
+    ASSERT_EQ(areas.size(), 2u);
+    const Item* percent = At(areas[0], 224, 46);
+    ASSERT_NE(percent, nullptr);
+    ASSERT_TRUE(percent->text);
+    EXPECT_NE(percent->label, "0 %");
+    EXPECT_EQ(percent->label.substr(percent->label.size() - 2), " %");
+    const int shown = std::stoi(percent->label);
+    EXPECT_GT(shown, 0);
+    EXPECT_LT(shown, 100);
+    const auto& enemy = areas[1];
+    EXPECT_NE(At(enemy, 112, 21), nullptr);  // the hit points' icon
+    EXPECT_NE(At(enemy, 140, 32), nullptr);  // and bar
+    EXPECT_EQ(At(enemy, 224, 46), nullptr);
+    EXPECT_EQ(At(enemy, 112, 65), nullptr);
+    for (const Item& it : enemy) EXPECT_EQ(it.label.find('%'), std::string::npos) << it.label;
+}
+
+TEST_F(InfoArea, TheWeaponShowsItsBulletsDamageAndTheLevelAndUpgradeBonus) {
+    // The first tribe's fighter: its bullet does 15, each damage upgrade of
+    // its kind adds 2, a level adds a tenth of the damage; the sum is cut.
+    struct Case {
+        int level, upgrades;
+        const char* bonus;  // null: none shown
+    };
+    const Case cases[] = {
+        {0, 0, nullptr}, {3, 0, "+4"}, {0, 1, "+2"}, {3, 1, "+6"}, {3, 2, "+8"}, {10, 1, "+17"},
+    };
+    const auto areas = Areas([&](Sim_Battle&) {
+        const DemoTribe& tribe = Demo_Tribes()[0];
+        Unit* fighter = Spawn(tribe.fighter, Local_Team());
+        TeamRecord* team = Team_At(Local_Team());
+        Select({fighter});
+        i32 had = 0;
+        for (const Case& c : cases) {
+            fighter->SetLevel(c.level);
+            team->AddTechCount(21003, c.upgrades - had);
+            had = c.upgrades;
+            Show(Panel_Controls.infoArea);
+        }
+    });
+    ASSERT_EQ(areas.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        const Item* weapon = At(areas[i], 194, 60);
+        ASSERT_NE(weapon, nullptr);
+        EXPECT_EQ(weapon->id, 896);
+        const Item* damage = At(areas[i], 197, 71);
+        ASSERT_NE(damage, nullptr);
+        EXPECT_EQ(damage->label, "15");
+        const Item* bonus = At(areas[i], 200, 60);
+        if (cases[i].bonus == nullptr) {
+            EXPECT_EQ(bonus, nullptr);
+        } else {
+            ASSERT_NE(bonus, nullptr);
+            EXPECT_EQ(bonus->label, cases[i].bonus);
+        }
+    }
+}
+
+TEST_F(InfoArea, BarsShowTheShareOfTheirMaximumAndAMaximumOf0AnEmptyBar) {
+    const auto areas = Areas([&](Sim_Battle&) {
+        Unit* fighter = Spawn(Demo_Tribes()[0].fighter, Local_Team());
+        Select({fighter});
+        Show(Panel_Controls.infoArea);
+        fighter->ChangeHP(-(fighter->GetHP() / 2));
+        std::printf("text %d %d 0 0 |%d/%d|\n", 900, 900, fighter->GetHP(), fighter->GetMaxHP());
+        Show(Panel_Controls.infoArea);
+        Unit* empty = Spawn_Defined(0, 0);
+        Select({empty});
+        Show(Panel_Controls.infoArea);
+    });
+    ASSERT_EQ(areas.size(), 3u);
+    const Item* full = At(areas[0], 140, 32);
+    ASSERT_NE(full, nullptr);
+    EXPECT_EQ(full->frame, 21);
+    const Item* half = At(areas[1], 140, 32);
+    ASSERT_NE(half, nullptr);
+    const Item* values = At(areas[1], 900, 900);
+    ASSERT_NE(values, nullptr);
+    const Item* text = Text_In_Row(areas[1], 21, 100, 188);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->label, values->label);
+    const int hp = std::stoi(values->label);
+    const int max = std::stoi(values->label.substr(values->label.find('/') + 1));
+    EXPECT_EQ(half->frame, hp * 21 / max);
+    EXPECT_LT(half->frame, 21);
+    const Item* none = At(areas[2], 140, 32);
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(none->frame, 0);
+    const Item* zero = Text_In_Row(areas[2], 21, 100, 188);
+    ASSERT_NE(zero, nullptr);
+    EXPECT_EQ(zero->label.substr(zero->label.find('/')), "/0");
+}
+
+TEST_F(InfoArea, OnlyAUnitWithManaShowsTheManaIconTextAndBar) {
+    const auto areas = Areas([&](Sim_Battle&) {
+        for (Unit* u : {Spawn_Defined(100, 0), Spawn(DEMO_HERO, Local_Team())}) {
+            Select({u});
+            Show(Panel_Controls.infoArea);
+        }
+    });
+    ASSERT_EQ(areas.size(), 2u);
+    EXPECT_EQ(At(areas[0], 112, 43), nullptr);
+    EXPECT_EQ(Text_In_Row(areas[0], 43, 0, 300), nullptr);
+    EXPECT_EQ(At(areas[0], 140, 54), nullptr);
+    const Item* icon = At(areas[1], 112, 43);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->id, 646);
+    const Item* text = Text_In_Row(areas[1], 43, 100, 188);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->label,
+              std::to_string(DEMO_EFFECT_KIND_MP) + "/" + std::to_string(DEMO_EFFECT_KIND_MP));
+    const Item* bar = At(areas[1], 140, 54);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->frame, 21);
+}
+
+TEST_F(InfoArea, SeveralKindsShowTheFirstUnitAndTheCountSelected) {
+    const auto areas = Areas([&](Sim_Battle&) {
+        const DemoTribe& t = Demo_Tribes()[0];
+        Unit* hero = Spawn(DEMO_HERO, Local_Team());
+        Unit* a = Spawn(t.fighter, Local_Team());
+        Unit* b = Spawn(t.fighter, Local_Team());
+        Select({hero, a, b});
+        std::printf("selected %d\n", GetSelectedCount());
+        Show(Panel_Controls.infoArea);
+    });
+    ASSERT_EQ(areas.size(), 1u);
+    const auto& area = areas[0];
+    const Item* label = At(area, 194, 21);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->label, "Selected");
+    const Item* count = At(area, 252, 31);
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(count->label, "3");
+    // The first unit's points and bars: the hero's mana and experience.
+    EXPECT_NE(At(area, 112, 21), nullptr);
+    EXPECT_NE(At(area, 112, 43), nullptr);
+    EXPECT_NE(At(area, 112, 65), nullptr);
+    // None of one unit's details.
+    EXPECT_EQ(At(area, 194, 60), nullptr);
+    EXPECT_EQ(At(area, 234, 21), nullptr);
+}
+
+TEST_F(InfoArea, StructuresAndSitesShowTheirYieldsAndAmountsWithoutLevel) {
+    const auto areas = Areas([&](Sim_Battle&) {
+        Select({Centre_Of(Local_Team())});
+        Show(Panel_Controls.infoArea);
+        for (i32 kind : {DEMO_KI_SITE, DEMO_ORE_SITE}) {
+            Select({Structure_Of(kind, DEMO_NEUTRAL_TEAM)});
+            Show(Panel_Controls.infoArea);
+        }
+    });
+    ASSERT_EQ(areas.size(), 3u);
+    const auto& centre = areas[0];
+    const Item* yield = At(centre, 194, 46);
+    ASSERT_NE(yield, nullptr);
+    EXPECT_EQ(yield->label, "Pop:+");
+    const Item* room = At(centre, 224, 46);
+    ASSERT_NE(room, nullptr);
+    EXPECT_EQ(room->label, std::to_string(DEMO_CENTRE_POPULATION));
+    EXPECT_EQ(At(centre, 194, 21), nullptr);   // no level
+    const Item* points = At(centre, 140, 21);  // left-aligned for structures
+    ASSERT_NE(points, nullptr);
+    EXPECT_NE(points->label.find('/'), std::string::npos);
+    const int rows[] = {950, 951};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(rows[i]);
+        const auto& site = areas[1 + i];
+        const Item* icon = At(site, 112, 21);
+        ASSERT_NE(icon, nullptr);
+        EXPECT_EQ(icon->id, rows[i]);
+        const Item* bar = At(site, 140, 32);
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->frame, 21);
+    }
+}
+
+}  // namespace
