@@ -17,10 +17,13 @@
 #include "engine/files/pack.h"
 #include "tests/sim/control_battle.h"
 #include "tests/sim/demo_battle_fixture.h"
+#include "tests/sim/demo_camp_units.h"
 #include "tests/sim/demo_units.h"
 #include "tests/sim/info_area_probe.h"
 #include "tools/demo/demo_defs.h"
 #include "tools/formats/def_row_writer.h"
+#include "units/build/build_orders.h"
+#include "units/orders/order_codes.h"
 #include "units/unit/unit.h"
 #include "units/unit/unit_parts.h"
 #include "world/world_hooks.h"
@@ -101,6 +104,37 @@ Unit* Centre_Of(i32 team) {
                 u && u->ID() == t.commandCentre && u->GetTeam() == team)
                 return u;
     std::_Exit(6);
+}
+
+// The local team's tribe.
+const DemoTribe& Local_Tribe() {
+    const i32 centre = Centre_Of(Local_Team())->ID();
+    for (const DemoTribe& t : Demo_Tribes())
+        if (t.commandCentre == centre) return t;
+    std::_Exit(6);
+}
+
+// The order for the unit through the battle's command path, ten ticks on.
+Cmd Order(K2Object* u, i32 code, i32 param, i32 x = 0, i32 y = 0) {
+    Cmd c{};
+    c.delivery = CMD_REPLACE;
+    c.executeTick = static_cast<i32>(GameTick + 10);
+    c.unit = u->InstanceIndex();
+    c.team = static_cast<u8>(u->GetTeam());
+    c.code = code;
+    c.param1 = param;
+    c.x = static_cast<i16>(x);
+    c.y = static_cast<i16>(y);
+    return c;
+}
+
+// The team's structure of the kind under construction, or null.
+Unit* Rising(i32 kind, i32 team) {
+    for (i32 i = 0; i < MAX_INSTANCES; ++i)
+        if (auto* u = dynamic_cast<Unit*>(InstTbl[i]);
+            u && u->ID() == kind && u->GetTeam() == team && u->TestEffect(0x1000, 0))
+            return u;
+    return nullptr;
 }
 
 void Select(std::vector<K2Object*> units) {
@@ -196,6 +230,63 @@ TEST_F(InfoArea, AnEnemysResearchShowsItsBarsButNeitherNameNorPercentage) {
     EXPECT_EQ(At(enemy, 224, 46), nullptr);
     EXPECT_EQ(At(enemy, 112, 65), nullptr);
     for (const Item& it : enemy) EXPECT_EQ(it.label.find('%'), std::string::npos) << it.label;
+}
+
+// The percentage's number; -1 when the text is not a number and the sign.
+int Percent_Of(const Item* it, const std::string& sign) {
+    if (it == nullptr || !it->text || it->label.size() <= sign.size() ||
+        it->label.substr(it->label.size() - sign.size()) != sign)
+        return -1;
+    const std::string number = it->label.substr(0, it->label.size() - sign.size());
+    return number.find_first_not_of("0123456789") == std::string::npos ? std::stoi(number) : -1;
+}
+
+TEST_F(InfoArea, EachWorkShowsItsTextAndPercentage) {
+    const auto areas = Areas([&](Sim_Battle& battle) {
+        // The west camp's worker places its housing at the free spot beside
+        // the camp; a mason changes kind; the centre trains two workers.
+        const DemoTribe& t = Demo_Tribes()[0];
+        const i32 local = Local_Team();
+        if (InstTbl[WEST_WORKER]->GetTeam() != local) std::_Exit(6);
+        Unit* mason = Spawn(DEMO_MASON, local, 700);
+        Unit* producer = Centre_Of(local);
+        // The housing is paid first: the others start once it rises.
+        std::vector<Cmd> orders = {Order(InstTbl[WEST_WORKER], ORDER_BUILD, t.housing, 96, 160)};
+        std::size_t next = 0;
+        Unit* site = nullptr;
+        for (u32 n = 0; n < 600 && !site; ++n) {
+            battle.Tick(orders, &next);
+            site = Rising(t.housing, local);
+        }
+        if (site == nullptr) std::_Exit(8);
+        orders = {Order(mason, ORDER_CHANGE, DEMO_SHAOLIN),
+                  Order(producer, ORDER_PRODUCE, t.worker),
+                  Order(producer, ORDER_PRODUCE, t.worker)};
+        next = 0;
+        for (u32 n = 0; n < 70; ++n) battle.Tick(orders, &next);
+        for (Unit* u : {site, mason, producer}) {
+            Select({u});
+            Show(Panel_Controls.infoArea);
+        }
+    });
+    ASSERT_EQ(areas.size(), 3u);
+    const Item* building = At(areas[0], 194, 33);
+    ASSERT_NE(building, nullptr);
+    EXPECT_EQ(building->label, "Building...");
+    const int built = Percent_Of(At(areas[0], 257, 40), "%");
+    EXPECT_GT(built, 0);
+    EXPECT_LT(built, 100);
+    const Item* mutating = At(areas[1], 194, 33);
+    ASSERT_NE(mutating, nullptr);
+    EXPECT_EQ(mutating->label, "Mutating...");
+    const int changed = Percent_Of(At(areas[1], 257, 40), " %");
+    EXPECT_GT(changed, 0);
+    EXPECT_LT(changed, 100);
+    const int produced = Percent_Of(At(areas[2], 252, 31), " %");
+    EXPECT_GT(produced, 0);
+    EXPECT_LT(produced, 100);
+    // Working units show no idle details: no speed, no status line.
+    for (const auto& area : areas) EXPECT_EQ(At(area, 246, 46), nullptr);
 }
 
 TEST_F(InfoArea, TheWeaponShowsItsBulletsDamageAndTheLevelAndUpgradeBonus) {
