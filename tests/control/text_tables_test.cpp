@@ -19,6 +19,7 @@
 #include "engine/text/font.h"
 #include "tests/support/demo_install.h"
 #include "tests/support/fatal_stop.h"
+#include "tests/support/fuzz_seed.h"
 #include "tests/support/temp_dir.h"
 #include "tools/formats/dbx_writer.h"
 #include "tools/formats/def_row_writer.h"
@@ -73,6 +74,7 @@ class TextTables : public ::testing::Test {
             .rows_table("ResearchName", Text_Rows({20001, 20005, 20500}))
             .rows_table("UpgradeName", Text_Rows({21001, 21137}))
             .rows_table("ErrorMsg", Text_Rows({4920, 28011, 28015, 28135, 28147}));
+        EXPECT_TRUE(test_support::Keep_Fuzz_Seed("dbx", "text_tables", db.build().str()));
         return Load(db);
     }
 
