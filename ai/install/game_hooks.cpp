@@ -7,6 +7,8 @@
 #include "ai/team/team_tech.h"
 #include "ai/team/unit_next_cut_pass.h"
 #include "ai/trigger/trigger_data.h"
+#include "control/tech/tech_tree.h"
+#include "control/text/text_install.h"
 #include "core/shell/fatal_error.h"
 #include "core/shell/shell_hooks.h"
 #include "core/tables/game_tables.h"
@@ -79,6 +81,8 @@ void Install_Game_Hooks() {
     Install_Map_World_Hooks();
     Install_Registry_Hooks();
     Install_Trigger_Hooks();
+    Install_Text_Tables();
+    Install_Tech_Tree();
     Install_Team_Hooks();
     Install_Fog_Game_Hooks();
     Install_Movement();

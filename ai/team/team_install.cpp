@@ -10,6 +10,8 @@
 #include "ai/team/team_slots.h"
 #include "control/select/issue_commands.h"
 #include "control/tech/mfg_tech.h"
+#include "control/tech/tech_tree.h"
+#include "control/text/text_tables.h"
 #include "core/object/k2object.h"
 #include "core/shell/game_info.h"
 #include "core/shell/shell_hooks.h"
@@ -77,6 +79,14 @@ void Install_Tech_Hooks() {
         return t ? t->GetManaUpgrade(id) : 0;
     };
     Unit_Hooks.checkTech = MFG_CheckTech;
+    Tech_Tree_Hooks.countType = [](i32 team, i32 id) {
+        TeamRecord* t = Team_At(team);
+        return t ? t->CountType(id) : 0;
+    };
+    Team_Hooks.requirementAlternative = [](i32 researchId) {
+        const RequirementRow* row = Find_Requirement_Row(researchId);
+        return row ? row->researches[0] : 0;
+    };
     Weapon_Hooks.damageUpgrade = [](i32 team, i32 id) {
         TeamRecord* t = Team_At(team);
         return t ? t->GetDamageUpgrade(id) : 0;
@@ -116,6 +126,8 @@ void Run_Game_Command(i32 machine, const Cmd* c) {
 }
 
 void Install_Alliance_Hooks() {
+    Team_Hooks.messageText = GetErrorMsg;
+    Team_Hooks.unitName = GetUnitName;
     Team_Hooks.issuePlayerCommand = IssuePlayerCommand;
     Fog_Hooks.isHumanOrHumanAlly = [](i32 team) {
         const TeamRecord* t = Team_At(team);

@@ -3,11 +3,11 @@
 // research and upgrade names, and the message table every screen reads.
 #pragma once
 
+#include "core/defs/def_rows.h"
 #include "platform/types.h"
 
 class K2Object;
 
-constexpr i32 TEXT_SIZE = 35;
 constexpr i32 UNIT_NAME_ROWS = 235;
 constexpr i32 RESEARCH_NAME_ROWS = 70;
 constexpr i32 UPGRADE_NAME_ROWS = 85;
@@ -22,7 +22,17 @@ extern TextRow UnitNameList[UNIT_NAME_ROWS];
 extern TextRow ResearchNameList[RESEARCH_NAME_ROWS];
 extern TextRow UpgradeNameList[UPGRADE_NAME_ROWS];
 extern TextRow errorMsgList[ERROR_MSG_ROWS];
+// The rows the database filled in the tables loaded by row number; the
+// lookups search these, never the empty rows after them.
+extern i32 ResearchNameCount;
+extern i32 UpgradeNameCount;
+extern i32 ErrorMsgCount;
 
+// The loaders of the database's text rows (id, then one text per code page),
+// the text taken from the current code page's column. A row of another size,
+// a name for an id the unit-name table lacks and a row number past a table's
+// end are fatal reports, as for the database's other rows. Row 0 starts a
+// row-numbered table afresh.
 i32 AddUnitName(const u8* record, i32 size);
 i32 AddResearchName(i32 row, const u8* record, i32 size);
 i32 AddResearchName2(i32 row, const u8* record, i32 size);

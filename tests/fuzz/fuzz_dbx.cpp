@@ -1,10 +1,14 @@
 // Loads arbitrary bytes as the definitions database with the motion cache
-// hooked in, then reads every definition that came out of it.
+// and the text tables hooked in, then reads every definition and every text
+// that came out of it.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
+#include "control/text/text_install.h"
+#include "control/text/text_tables.h"
 #include "core/defs/data_file.h"
 #include "core/defs/definitions.h"
 #include "core/defs/skeleton.h"
@@ -20,7 +24,9 @@ std::string g_dir;
 bool Setup() {
     g_dir = fuzz::Make_Work_Dir("dbx");
     fuzz::Reject_On_Fatal_Report();
+    fuzz::Reject_On_System_Error();
     Install_Motion_Hooks();
+    Install_Text_Tables();
     LoadShape_Hook = fuzz::Load_Pool_Shape;
     return Init_Mem(100 << 20, 100 << 20, 60000) != 0;
 }
@@ -42,6 +48,27 @@ void Read_Definitions(const std::uint8_t* data, std::size_t size) {
     i32 slot;
     FindSkeletonIndex(size > 4 ? data[4] : 0, &slot);
 }
+
+// Every text ends inside its row, and the lookups find what was loaded.
+void Read_Texts(const std::uint8_t* data, std::size_t size) {
+    const struct {
+        const TextRow* rows;
+        i32 count;
+    } tables[] = {{UnitNameList, UNIT_NAME_ROWS},
+                  {ResearchNameList, ResearchNameCount},
+                  {UpgradeNameList, UpgradeNameCount},
+                  {errorMsgList, ErrorMsgCount}};
+    for (const auto& t : tables)
+        for (i32 i = 0; i < t.count; ++i)
+            if (!std::memchr(t.rows[i].text, 0, TEXT_SIZE)) std::abort();
+    for (std::size_t at = 0; at + 4 <= size && at < 64; at += 4) {
+        i32 id;
+        std::memcpy(&id, data + at, sizeof id);
+        std::snprintf(nullptr, 0, "%s", GetErrorMsg(id));
+        for (const char* name : {GetUnitName(id), GetResearchName(id), GetUpgradeName(id)})
+            if (name) std::snprintf(nullptr, 0, "%s", name);
+    }
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -56,6 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Arena_Enable(1);
     try {
         if (LoadDataFile()) Read_Definitions(data, size);
+        Read_Texts(data, size);
     } catch (const fuzz::Rejected&) {
     }
     // Everything the load made lies in the arena.

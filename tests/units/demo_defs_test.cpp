@@ -125,9 +125,9 @@ TEST_F(DemoDefs, TheDemoDatabaseLoadsWithItsMotions) {
         ASSERT_NE(Find_Motion(id), nullptr);
     }
     // Five names a tribe, the SDI, golem and siege engine, the changed
-    // worker, the east housing's add-on, the spell casters, the towers and
-    // the three late kinds.
-    EXPECT_EQ(UnitNames.size(), 23u + Demo_Casters().size() + Demo_Towers().size());
+    // worker, the east housing's add-on and the towers; the spell casters
+    // and the three late kinds are no kinds of the game's name table.
+    EXPECT_EQ(UnitNames.size(), 20u + Demo_Towers().size());
     // Tiles get their motions from the world's tile pack when the tile code
     // asks for them.
     EXPECT_EQ(Find_Motion(3), nullptr);

@@ -1,6 +1,7 @@
 #include "tools/demo/demo_defs.h"
 
 #include "tools/demo/demo_sounds.h"
+#include "tools/demo/demo_texts.h"
 #include "tools/demo/demo_textured.h"
 #include "tools/formats/dbx_writer.h"
 #include "tools/formats/def_row_writer.h"
@@ -238,6 +239,8 @@ std::string Demo_Database() {
     }
     db.rows_table("TileList", tiles);
 
+    // Names only for kinds of the game's built-in name table, which refuses
+    // a name for any other id.
     std::vector<std::string> units, weapons, bullets, effects, names;
     for (const DemoTribe& t : TRIBES) {
         const int g = t.group;
@@ -406,9 +409,6 @@ std::string Demo_Database() {
                               .i32_at(65, 100)
                               .str());
     }
-    names.push_back(Text_Row(DEMO_PATROL_FLYER, Texts("Scout wing", "Scout wing")));
-    names.push_back(Text_Row(DEMO_ARC_SHOOTER, Texts("Mortarman", "Mortarman")));
-    names.push_back(Text_Row(DEMO_HOMING_SHOOTER, Texts("Seeker", "Seeker")));
     // The charger and the summoned kind look like the first tribe's fighter.
     units.push_back(Demo_Unit(DEMO_CHARGER, Name("FT", first.group), first, 80, 60)
                         .i32_at(UNIT_WEAPON_IDS_OFFSET, DEMO_CHARGER_WEAPON)
@@ -469,7 +469,6 @@ std::string Demo_Database() {
                               .i32_at(53, CASTER_RADIUS)
                               .i32_at(65, 100)
                               .str());
-        names.push_back(Text_Row(c.id, Texts("Spell caster", "Spell caster")));
     }
     units.push_back(Demo_Unit(DEMO_SDI, Name(DEMO_SDI_LETTERS, third.group), third, 800, 300)
                         .i32_at(13, 0)
@@ -501,6 +500,7 @@ std::string Demo_Database() {
         .rows_table("Bullets", bullets)
         .rows_table("Effects", effects)
         .rows_table("UnitName", names);
+    Demo_Add_Texts(db);
 
     // The steps are also the damage types' percentages against the three
     // size classes: the fighters' type 0 deals full damage to every class.

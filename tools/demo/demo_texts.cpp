@@ -1,0 +1,106 @@
+#include "tools/demo/demo_texts.h"
+
+#include <string>
+#include <vector>
+
+#include "tools/demo/demo_defs.h"
+#include "tools/formats/dbx_writer.h"
+#include "tools/formats/def_row_writer.h"
+
+namespace {
+
+struct DemoText {
+    std::int32_t id;
+    const char* text;
+};
+
+// Every message the game asks for by number while the demo plays, sorted by
+// number as the message table's search needs them; none is longer than the
+// 34 bytes a row shows.
+const std::vector<DemoText> MESSAGES = {
+    {4920, "has been defeated"},
+    {4921, "is out of play"},
+    {4922, "Computer"},
+    {4923, "Your alliance binding is broken"},
+    {4924, "You are already bound"},
+    {4925, "is already your ally"},
+    {4926, "Alliances cannot be merged"},
+    {4930, "joined your alliance"},
+    {4931, "You joined the alliance of"},
+    {4932, "."},
+    {28003, "Too many units are moving"},
+    {28004, "Your team is in a duel"},
+    {28006, "The duel was disturbed"},
+    {28007, "You won the duel"},
+    {28008, "You lost the duel"},
+    {28010, "The duel begins"},
+    {28011, "Not enough population room"},
+    {28012, "Too many towers"},
+    {28013, "Too many large monsters"},
+    {28014, "Not enough resources"},
+    {28015, "Not enough mana"},
+    {28016, "That hero is already yours"},
+    {28030, "You cannot pay for that"},
+    {28031, "Only a hero can use that"},
+    {28033, "Music on"},
+    {28034, "Music off"},
+    {28035, "Sound effects on"},
+    {28036, "Sound effects off"},
+    {28037, "Game speed up"},
+    {28038, "Game speed down"},
+    {28055, "Invalid target"},
+    {28056, "That place is not in sight"},
+    {28061, "Nothing to cast on"},
+    {28062, "The weapon is refused"},
+    {28063, "Weapon items are for heroes"},
+    {28064, "Items are for heroes"},
+    {28065, "The shop wants more"},
+    {28066, "Bought"},
+    {28067, "Cannot place it there"},
+    {28068, "The target is under a raised tile"},
+    {28069, "No uses left"},
+    {28071, "The unit is busy producing"},
+    {28075, "Invalid target for the spell"},
+    {28088, "The parts are not ready"},
+    {28126, "Too far away"},
+    {28127, "The village hires no hero"},
+    {28131, "Cancel its production first"},
+    {28133, "The passengers are locked in"},
+    {28135, "Get ready: the battle begins"},
+    {28138, "Reveals hidden units"},
+    {28139, "Raises the population limit"},
+    {28140, "Summons creatures"},
+    {28141, "Shows the whole map"},
+    {28142, "A hero"},
+    {28143, "Carries units"},
+    {28144, "Asoozel"},
+    {28145, "Charges"},
+    {28146, "Speed"},
+    {28147, "Sight"},
+    {28227, "%s is charged"},
+    {28228, "Blade of storms"},
+    {28229, "Hammer of ages"},
+    {28230, "Hero blade"},
+    {28231, "Bow of dawn"},
+    {28232, "Staff of flame"},
+    {28233, "Spear of thunder"},
+    {28234, "Hero items:"},
+    {28235, "No hero"},
+};
+
+const std::vector<DemoText> RESEARCHES = {{DEMO_KI_TRADE, "Ki trade"}};
+
+std::vector<std::string> Rows(const std::vector<DemoText>& texts) {
+    std::vector<std::string> rows;
+    for (const DemoText& t : texts) {
+        const std::string english = t.text;
+        rows.push_back(Text_Row(t.id, {english, english, english, english, english, english}));
+    }
+    return rows;
+}
+
+}  // namespace
+
+void Demo_Add_Texts(DbxWriter& db) {
+    db.rows_table("ErrorMsg", Rows(MESSAGES)).rows_table("ResearchName", Rows(RESEARCHES));
+}
