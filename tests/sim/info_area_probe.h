@@ -59,8 +59,14 @@ inline void Print_Area(Container* area) {
     std::printf("end\n");
 }
 
+// A value the test reads beside the next area: "note key value".
+inline void Print_Note(const char* key, int value) {
+    std::printf("note %s %d\n", key, value);
+}
+
 struct Item {
     bool text = false;
+    bool note = false;
     int id = 0, x = 0, y = 0, w = 0, h = 0, frame = 0;
     std::string label;
 };
@@ -84,6 +90,9 @@ inline std::vector<std::vector<Item>> Read_Areas(const std::string& out) {
             l >> it.x >> it.y >> it.w >> it.h;
             const auto open = line.find('|'), close = line.rfind('|');
             it.label = line.substr(open + 1, close - open - 1);
+        } else if (kind == "note") {
+            it.note = true;
+            l >> it.label >> it.id;
         } else if (kind == "pic") {
             l >> it.id >> it.x >> it.y >> it.w >> it.h >> it.frame;
         } else {
@@ -98,15 +107,22 @@ inline std::vector<std::vector<Item>> Read_Areas(const std::string& out) {
 // The control whose rectangle starts at (x, y); null when none.
 inline const Item* At(const std::vector<Item>& area, int x, int y) {
     for (const Item& it : area)
-        if (it.x == x && it.y == y) return &it;
+        if (!it.note && it.x == x && it.y == y) return &it;
     return nullptr;
+}
+
+// The value of the area's note; -1 when there is none.
+inline int Note(const std::vector<Item>& area, const std::string& key) {
+    for (const Item& it : area)
+        if (it.note && it.label == key) return it.id;
+    return -1;
 }
 
 // The text whose rectangle's row is y and whose right edge is the value
 // column's (x = 188 - width): the right-aligned values.
 inline const Item* Text_In_Row(const std::vector<Item>& area, int y, int minX, int maxX) {
     for (const Item& it : area)
-        if (it.text && it.y == y && it.x >= minX && it.x <= maxX) return &it;
+        if (it.text && !it.note && it.y == y && it.x >= minX && it.x <= maxX) return &it;
     return nullptr;
 }
 

@@ -1,8 +1,9 @@
 // The battle panel's information area on the demo battle's units, chosen
 // through the selection code: the experience bar of a hero, what an enemy's
-// work keeps to itself, the weapon's damage and bonus, empty bars where a
-// maximum is 0, the mana only of units that have it, and a selection of
-// several kinds.
+// work keeps to itself, each work's text and percentage, the weapon's
+// damage and bonus, empty bars where a maximum is 0, the mana only of units
+// that have it, an idle unit's status line, speed and sight, structures'
+// yields and sites' amounts, and a selection of several kinds.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -12,8 +13,10 @@
 #include "ai/team/team.h"
 #include "control/panel/battle_panel.h"
 #include "control/select/unit_control.h"
+#include "control/text/text_tables.h"
 #include "core/defs/data_hooks.h"
 #include "core/defs/definitions.h"
+#include "core/shell/game_fonts.h"
 #include "engine/files/pack.h"
 #include "tests/sim/control_battle.h"
 #include "tests/sim/demo_battle_fixture.h"
@@ -22,10 +25,12 @@
 #include "tests/sim/info_area_probe.h"
 #include "tools/demo/demo_defs.h"
 #include "tools/formats/def_row_writer.h"
+#include "ui/text/text_measure.h"
 #include "units/build/build_orders.h"
 #include "units/orders/order_codes.h"
 #include "units/unit/unit.h"
 #include "units/unit/unit_parts.h"
+#include "units/unit/work_state.h"
 #include "world/world_hooks.h"
 
 namespace {
@@ -84,6 +89,16 @@ Unit* Spawn_Near(i32 kind, i32 team, K2Object* o) {
                 if (Unit* u = CreateUnit(-1, kind, Pack_XY(p[0] + dx, p[1] + dy),
                                          CurrentMap->GetGroundHeight(p[0] + dx, p[1] + dy), team))
                     return u;
+    std::_Exit(4);
+}
+
+// A structure of the kind standing built for the team on a free spot.
+Unit* Spawn_Built(i32 kind, i32 team) {
+    for (i32 y = 700; y < 1400; y += 60)
+        for (i32 x = 300; x < 1400; x += 60)
+            if (Unit* u = CreateUnitAt(kind, Pack_XY(x, y), CurrentMap->GetGroundHeight(x, y), team,
+                                       0, 0))
+                return u;
     std::_Exit(4);
 }
 
@@ -224,6 +239,9 @@ TEST_F(InfoArea, AnEnemysResearchShowsItsBarsButNeitherNameNorPercentage) {
     const int shown = std::stoi(percent->label);
     EXPECT_GT(shown, 0);
     EXPECT_LT(shown, 100);
+    const Item* name = At(areas[0], 112, 65);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->label, "Ki trade");
     const auto& enemy = areas[1];
     EXPECT_NE(At(enemy, 112, 21), nullptr);  // the hit points' icon
     EXPECT_NE(At(enemy, 140, 32), nullptr);  // and bar
@@ -265,11 +283,24 @@ TEST_F(InfoArea, EachWorkShowsItsTextAndPercentage) {
         next = 0;
         for (u32 n = 0; n < 70; ++n) battle.Tick(orders, &next);
         for (Unit* u : {site, mason, producer}) {
+            float values[2];
+            Print_Note("work", GetWorkState(u, values));
+            Print_Note("object", static_cast<int>(values[1]));
+            Print_Note("progress_in_range", values[0] > 0.0f && values[0] < 1.0f);
             Select({u});
             Show(Panel_Controls.infoArea);
         }
     });
     ASSERT_EQ(areas.size(), 3u);
+    // The work, the object it is about and its progress: the structure
+    // itself, the kind changed into, the kind trained.
+    const int works[] = {7, 13, 22};
+    const int objects[] = {Demo_Tribes()[0].housing, DEMO_SHAOLIN, Demo_Tribes()[0].worker};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Note(areas[i], "work"), works[i]);
+        EXPECT_EQ(Note(areas[i], "object"), objects[i]);
+        EXPECT_EQ(Note(areas[i], "progress_in_range"), 1);
+    }
     const Item* building = At(areas[0], 194, 33);
     ASSERT_NE(building, nullptr);
     EXPECT_EQ(building->label, "Building...");
@@ -396,7 +427,7 @@ TEST_F(InfoArea, SeveralKindsShowTheFirstUnitAndTheCountSelected) {
         Unit* a = Spawn(t.fighter, Local_Team());
         Unit* b = Spawn(t.fighter, Local_Team());
         Select({hero, a, b});
-        std::printf("selected %d\n", GetSelectedCount());
+        Print_Note("name_width", Font_StringWidth(SystemFont, GetUnitName(DEMO_HERO)));
         Show(Panel_Controls.infoArea);
     });
     ASSERT_EQ(areas.size(), 1u);
@@ -407,6 +438,10 @@ TEST_F(InfoArea, SeveralKindsShowTheFirstUnitAndTheCountSelected) {
     const Item* count = At(area, 252, 31);
     ASSERT_NE(count, nullptr);
     EXPECT_EQ(count->label, "3");
+    // The first unit's name, centred over the right part of the area.
+    const Item* name = At(area, 109 + (187 - Note(area, "name_width")) / 2, 6);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->label, "HERO");
     // The first unit's points and bars: the hero's mana and experience.
     EXPECT_NE(At(area, 112, 21), nullptr);
     EXPECT_NE(At(area, 112, 43), nullptr);
@@ -414,6 +449,46 @@ TEST_F(InfoArea, SeveralKindsShowTheFirstUnitAndTheCountSelected) {
     // None of one unit's details.
     EXPECT_EQ(At(area, 194, 60), nullptr);
     EXPECT_EQ(At(area, 234, 21), nullptr);
+}
+
+TEST_F(InfoArea, AnIdleUnitShowsItsStatusLineSpeedAndSight) {
+    const auto areas = Areas([&](Sim_Battle&) {
+        const i32 local = Local_Team();
+        for (Unit* u : {Spawn(DEMO_HERO, local), Spawn(Demo_Tribes()[0].fighter, local),
+                        Spawn_Built(DEMO_WATCHTOWER, local)}) {
+            Select({u});
+            Show(Panel_Controls.infoArea);
+        }
+    });
+    ASSERT_EQ(areas.size(), 3u);
+    const char* lines[] = {"A hero", nullptr, "Reveals hidden units"};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const Item* line = At(areas[i], 194, 33);
+        if (lines[i] == nullptr) {
+            EXPECT_EQ(line, nullptr);
+        } else {
+            ASSERT_NE(line, nullptr);
+            EXPECT_EQ(line->label, lines[i]);
+        }
+    }
+    const Item* speed = At(areas[1], 194, 46);
+    ASSERT_NE(speed, nullptr);
+    EXPECT_EQ(speed->label, "Speed");
+    const Item* sight = At(areas[1], 246, 46);
+    ASSERT_NE(sight, nullptr);
+    EXPECT_EQ(sight->label, "Sight");
+    const Item* speedValue = At(areas[1], 224, 46);
+    const Item* sightValue = At(areas[1], 275, 46);
+    ASSERT_NE(speedValue, nullptr);
+    ASSERT_NE(sightValue, nullptr);
+    // The demo's kinds walk at 60 and see 7 cells far.
+    EXPECT_EQ(speedValue->label, "60");
+    EXPECT_EQ(sightValue->label, "7");
+    // The tower is a structure: its weapon, but neither speed nor level.
+    EXPECT_NE(At(areas[2], 194, 60), nullptr);
+    EXPECT_EQ(At(areas[2], 194, 46), nullptr);
+    EXPECT_EQ(At(areas[2], 194, 21), nullptr);
 }
 
 TEST_F(InfoArea, StructuresAndSitesShowTheirYieldsAndAmountsWithoutLevel) {
