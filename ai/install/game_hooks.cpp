@@ -1,6 +1,7 @@
 #include "ai/install/game_hooks.h"
 
 #include "ai/install/fog_hooks.h"
+#include "ai/install/panel_table_hooks.h"
 #include "ai/team/breath_pass.h"
 #include "ai/team/team_install.h"
 #include "ai/team/team_scan.h"
@@ -84,6 +85,7 @@ void Install_Game_Hooks() {
     Install_Text_Tables();
     Install_Tech_Tree();
     Install_Team_Hooks();
+    Install_Panel_Table_Game_Hooks();
     Install_Fog_Game_Hooks();
     Install_Movement();
     Install_SFX_Effects();
