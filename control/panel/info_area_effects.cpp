@@ -12,33 +12,29 @@ struct EffectIcon {
     i32 row;
 };
 
-// The bits of both display lists, in list order, and their rows.
+// The bits of both display lists that have an icon, and its row; the
+// bits no effect sets and the wounded and centre-task bits have none.
 constexpr EffectIcon EFFECT_ICONS[] = {
-    {0x4, 0, 831},         // timed bit 4
-    {0x2, 0, 832},         // hidden
-    {0x8000000, 0, 833},   // reflection
-    {0x40000000, 0, 834},  // damage shield
-    {0x100000, 0, 835},    // boost or haste
-    {0x200000, 0, 836},    // mana burn
-    {0x4000000, 0, 837},   // damage heals
-    {0x10000000, 0, 838},  // transformed
-    {0, 0x1, 839},         // strength
-    {0, 0x2, 840},         // giant
-    {0, 0x40, 841},        // absorption
-    {0x8, 0, 842},         // charm
-    {0x1, 0, 843},         // confusion
-    {0x10, 0, 844},        // silence
-    {0x800000, 0, 845},    // mind link
-    {0x400000, 0, 846},    // display bit
-    {0x80, 0, 847},        // display bit
-    {0x40, 0, 848},        // root
-    {0x200, 0, 849},       // wounded
-    {0x20, 0, 850},        // stun
-    {0x2000, 0, 851},      // command centre task
-    {0x80000, 0, 852},     // weakness
-    {0, 0x10, 853},        // shrink
-    {0, 0x20, 854},        // slow
-    {0, 0x80, 855},        // possessing
+    {0x2, 0, 840},         // hidden: stealthed
+    {0x8000000, 0, 848},   // reflection: invulnerable
+    {0x40000000, 0, 839},  // damage shield: shielded
+    {0x100000, 0, 838},    // boost or haste: hasted
+    {0x200000, 0, 834},    // mana burn: burning
+    {0x4000000, 0, 845},   // damage heals: regenerating
+    {0x10000000, 0, 835},  // transformed: frozen in another form
+    {0, 0x1, 844},         // strength: strengthened
+    {0, 0x2, 849},         // giant: enraged
+    {0, 0x40, 845},        // absorption: regenerating
+    {0x8, 0, 841},         // charm: charmed
+    {0x1, 0, 842},         // confusion: confused
+    {0x10, 0, 846},        // silence: silenced
+    {0x800000, 0, 850},    // mind link: marked
+    {0x40, 0, 847},        // root: rooted
+    {0x20, 0, 833},        // stun: stunned
+    {0x80000, 0, 843},     // weakness: weakened
+    {0, 0x10, 837},        // shrink: cursed
+    {0, 0x20, 832},        // slow: slowed
+    {0, 0x80, 836},        // possessing: blind to its own fight
 };
 
 }  // namespace

@@ -35,17 +35,17 @@ inline Container* Open_Info_Area() {
     return area;
 }
 
-// A picture of the bar's frame count for every image entry still empty.
+// A shape of the bar's frame count for every shape entry still empty.
 inline void Give_Missing_Pictures() {
     static Shape art;
     art.frameCount = BAR_FRAMES;
     Set_Shape_Box(art, {0, 0, 9, 9});
     for (ImageEntry& e : ImageList)
-        if (e.picture == nullptr) e.picture = &art;
+        if (e.picture == nullptr && Image_Picture_Type(&e) == PT_SHAPE) e.picture = &art;
 }
 
-// One line a control: "text x y w h |label|" or "pic id x y w h frame",
-// the rectangle relative to the area.
+// One line a control: "text x y w h |label|" or "pic id x y w h frame
+// |balloon label|", the rectangle relative to the area.
 inline void Print_Area(Container* area) {
     for (Control* c = area->FirstChild(); c; c = c->next) {
         const int x = c->Left() - area->Left(), y = c->Top() - area->Top();
@@ -54,7 +54,7 @@ inline void Print_Area(Container* area) {
             std::printf("text %d %d %d %d |%s|\n", x, y, w, h,
                         static_cast<TextPicture*>(c->picture)->text);
         else
-            std::printf("pic %d %d %d %d %d %d\n", c->id, x, y, w, h, c->frame);
+            std::printf("pic %d %d %d %d %d %d |%s|\n", c->id, x, y, w, h, c->frame, c->label);
     }
     std::printf("end\n");
 }
@@ -95,6 +95,8 @@ inline std::vector<std::vector<Item>> Read_Areas(const std::string& out) {
             l >> it.label >> it.id;
         } else if (kind == "pic") {
             l >> it.id >> it.x >> it.y >> it.w >> it.h >> it.frame;
+            const auto open = line.find('|'), close = line.rfind('|');
+            it.label = line.substr(open + 1, close - open - 1);
         } else {
             continue;
         }

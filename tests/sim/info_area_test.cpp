@@ -421,34 +421,47 @@ TEST_F(InfoArea, OnlyAUnitWithManaShowsTheManaIconTextAndBar) {
 }
 
 TEST_F(InfoArea, SeveralKindsShowTheFirstUnitAndTheCountSelected) {
+    const DemoTribe& t = Demo_Tribes()[0];
     const auto areas = Areas([&](Sim_Battle&) {
-        const DemoTribe& t = Demo_Tribes()[0];
         Unit* hero = Spawn(DEMO_HERO, Local_Team());
         Unit* a = Spawn(t.fighter, Local_Team());
         Unit* b = Spawn(t.fighter, Local_Team());
-        Select({hero, a, b});
-        Print_Note("name_width", Font_StringWidth(SystemFont, GetUnitName(DEMO_HERO)));
-        Show(Panel_Controls.infoArea);
+        for (std::vector<K2Object*> chosen :
+             {std::vector<K2Object*>{a, hero, b}, std::vector<K2Object*>{hero, a, b}}) {
+            Select(chosen);
+            const char* name = GetUnitName(chosen[0]->ID());
+            Print_Note("name_width", name ? Font_StringWidth(SystemFont, name) : -1);
+            Show(Panel_Controls.infoArea);
+        }
     });
-    ASSERT_EQ(areas.size(), 1u);
-    const auto& area = areas[0];
-    const Item* label = At(area, 194, 21);
-    ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->label, "Selected");
-    const Item* count = At(area, 252, 31);
-    ASSERT_NE(count, nullptr);
-    EXPECT_EQ(count->label, "3");
-    // The first unit's name, centred over the right part of the area.
-    const Item* name = At(area, 109 + (187 - Note(area, "name_width")) / 2, 6);
-    ASSERT_NE(name, nullptr);
-    EXPECT_EQ(name->label, "HERO");
-    // The first unit's points and bars: the hero's mana and experience.
-    EXPECT_NE(At(area, 112, 21), nullptr);
-    EXPECT_NE(At(area, 112, 43), nullptr);
-    EXPECT_NE(At(area, 112, 65), nullptr);
-    // None of one unit's details.
-    EXPECT_EQ(At(area, 194, 60), nullptr);
-    EXPECT_EQ(At(area, 234, 21), nullptr);
+    ASSERT_EQ(areas.size(), 2u);
+    struct Expected {
+        const char* name;
+        bool experience;
+    };
+    const Expected expected[] = {{t.fighterName, false}, {"HERO", true}};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(expected[i].name);
+        const auto& area = areas[i];
+        const Item* label = At(area, 194, 21);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->label, "Selected");
+        const Item* count = At(area, 252, 31);
+        ASSERT_NE(count, nullptr);
+        EXPECT_EQ(count->label, "3");
+        // The first unit's name, centred over the right part of the area.
+        const Item* name = At(area, 109 + (187 - Note(area, "name_width")) / 2, 6);
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->label, expected[i].name);
+        // Its hit points and mana (both kinds have MP), and experience
+        // only for the hero.
+        EXPECT_NE(At(area, 112, 21), nullptr);
+        EXPECT_NE(At(area, 112, 43), nullptr);
+        EXPECT_EQ(At(area, 112, 65) != nullptr, expected[i].experience);
+        // None of one unit's details.
+        EXPECT_EQ(At(area, 194, 60), nullptr);
+        EXPECT_EQ(At(area, 234, 21), nullptr);
+    }
 }
 
 TEST_F(InfoArea, AnIdleUnitShowsItsStatusLineSpeedAndSight) {
@@ -489,6 +502,51 @@ TEST_F(InfoArea, AnIdleUnitShowsItsStatusLineSpeedAndSight) {
     EXPECT_NE(At(areas[2], 194, 60), nullptr);
     EXPECT_EQ(At(areas[2], 194, 46), nullptr);
     EXPECT_EQ(At(areas[2], 194, 21), nullptr);
+}
+
+TEST_F(InfoArea, TheTwoDisplayedEffectsShowTheirIcons) {
+    // A haste shows first (the first display list), a stun second; a
+    // confusion comes before the stun in the second list.
+    struct Case {
+        u32 effects1, effects2;
+        const char* first;
+        const char* second;
+    };
+    const Case cases[] = {
+        {0, 0, nullptr, nullptr},
+        {0x100000, 0, "Hasted", nullptr},
+        {0x100000 | 0x20, 0, "Hasted", "Stunned"},
+        {0x20 | 0x1, 0, nullptr, "Confused"},
+        {0, 0x20, nullptr, "Slowed"},
+        {0x200, 0, nullptr, nullptr},  // wounded: no icon
+    };
+    const auto areas = Areas([&](Sim_Battle&) {
+        Unit* fighter = Spawn(Demo_Tribes()[0].fighter, Local_Team());
+        Select({fighter});
+        for (const Case& c : cases) {
+            fighter->ClearEffect(-1, -1);
+            fighter->SetEffect(static_cast<i32>(c.effects1), static_cast<i32>(c.effects2));
+            Show(Panel_Controls.infoArea);
+        }
+    });
+    ASSERT_EQ(areas.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        const struct {
+            int x, id;
+            const char* label;
+        } places[] = {{246, 649, cases[i].first}, {270, 650, cases[i].second}};
+        for (const auto& p : places) {
+            const Item* icon = At(areas[i], p.x, 60);
+            if (p.label == nullptr) {
+                EXPECT_EQ(icon, nullptr);
+                continue;
+            }
+            ASSERT_NE(icon, nullptr);
+            EXPECT_EQ(icon->id, p.id);
+            EXPECT_EQ(icon->label, p.label);
+        }
+    }
 }
 
 TEST_F(InfoArea, StructuresAndSitesShowTheirYieldsAndAmountsWithoutLevel) {
