@@ -180,6 +180,7 @@ i32 Load_Battle_Panel() {
         RegisterButton2Panel(b.row, row, Panel_Image_Of(row), upper, upper->Left() + b.x,
                              upper->Top() + b.y, b.width, b.height, tag++);
     }
+    Panel_FitPage();
     RebuildPanelAreas(0, nullptr);
     Make_Colour_Sets();
     return 1;

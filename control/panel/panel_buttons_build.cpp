@@ -161,20 +161,27 @@ void Build_One(Container* area, i32 event) {
     if (Is_Transport(u->ID()) && u->GetCargoSize() > 0) Place_Cargo(area, u);
 }
 
-void Build_Several(Container* area, i32 event) {
-    i32 kinds = 0;
-    bool carrier = false, other = false;
+// The group of a selection of several units: the kind's own when there is
+// one kind, else the mixed selections' group by whether carriers are among
+// them. Kinds and carrier flag through the pointers.
+const PageGroup* Several_Group(i32* kinds, bool* carrier) {
+    *kinds = 0;
+    *carrier = false;
+    bool other = false;
     for (const SelectionKind& k : Battle_Panel.summary) {
         if (k.count <= 0) continue;
-        ++kinds;
-        (Is_Carrier(k.id) ? carrier : other) = true;
+        ++*kinds;
+        (Is_Carrier(k.id) ? *carrier : other) = true;
     }
+    if (*kinds == 1) return GetPageGroup(GetFirstSelectedType());
+    return Find_Page_Group(!*carrier ? GROUP_NO_CARRIER : other ? GROUP_MIXED : GROUP_CARRIERS);
+}
+
+void Build_Several(Container* area, i32 event) {
+    i32 kinds = 0;
+    bool carrier = false;
+    const PageGroup* group = Several_Group(&kinds, &carrier);
     const i32 first = GetFirstSelectedType();
-    const PageGroup* group = nullptr;
-    if (kinds == 1)
-        group = GetPageGroup(first);
-    else
-        group = Find_Page_Group(!carrier ? GROUP_NO_CARRIER : other ? GROUP_MIXED : GROUP_CARRIERS);
     if (!group)
         Report_System_Error(123517, "set List not EXIST in ResetCommandPanel [%d,%d], id:%d\n",
                             kinds, carrier ? 1 : 0, first);
@@ -194,6 +201,19 @@ void Build_Several(Container* area, i32 event) {
 }
 
 }  // namespace
+
+void Panel_FitPage() {
+    Panel_FillSummary();
+    const i32 selected = GetSelectedCount();
+    K2Object* first = GetFirstSelected();
+    if (selected == 0 || !first) return;
+    i32 kinds = 0;
+    bool carrier = false;
+    const PageGroup* group =
+        selected == 1 ? GetPageGroup(first->ID()) : Several_Group(&kinds, &carrier);
+    if (group && (Battle_Panel.page < 0 || Battle_Panel.page >= group->pageCount))
+        Battle_Panel.page = 0;
+}
 
 void Reset_Battle_Panel(i32 event, const float*) {
     if (event != 22 && event != 23 && event != 30) Panel_HideBalloon();

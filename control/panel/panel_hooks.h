@@ -42,3 +42,6 @@ bool Panel_UnitListOn();
 bool Panel_KeepsPageWhileWorking(i32 defId);
 // Empties the selection summary and fills it from the selection.
 void Panel_FillSummary();
+// After a load or a change of video mode: the summary follows the
+// selection again and a page outside the selection's group becomes 0.
+void Panel_FitPage();
