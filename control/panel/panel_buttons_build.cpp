@@ -23,7 +23,7 @@ constexpr i32 EFFECT2_FLYING = 0x10000;
 constexpr i32 HERO_BUSY_BITS = 0x40000 | 0x8000 | 4096;
 constexpr i32 TAKE_OFF_BUTTON = 1062;
 constexpr i32 LANDING_BUTTON = 1063;
-constexpr i32 WORK_IDLE = 5;
+constexpr i32 HERO_MODE_SECOND = 2;
 constexpr i32 GROUP_NO_CARRIER = 100;
 constexpr i32 GROUP_CARRIERS = 101;
 constexpr i32 GROUP_MIXED = 102;
@@ -89,8 +89,11 @@ void Place_Type_Icon(Container* area, i32 slot, i32 kind, i32 count, i32 code) {
 // selection holds more than one unit.
 void Place_Row(Container* area, K2Object* u, const ButtonPage& row, i32 work, bool several) {
     const bool structure = u->IsStructure() != 0;
+    const bool heroPage = row.page == 0 && u->IsHero();
     for (i32 j = 0; j < PAGE_SLOTS; ++j) {
         i32 m = row.buttons[j];
+        // A hero's second command is for its second mode only.
+        if (heroPage && j == 1 && u->GetHeroMode() != HERO_MODE_SECOND) continue;
         if (m == TAKE_OFF_BUTTON && u->TestEffect(0, EFFECT2_FLYING)) m = LANDING_BUTTON;
         if (m <= 0 || m >= BUTTON_COUNT) continue;
         const PanelButtonDef* b = &ButtonList[m];
