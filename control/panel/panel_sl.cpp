@@ -15,8 +15,8 @@ namespace {
 
 // Mixed selections: no carrier, only carriers, both.
 constexpr i32 MIXED_GROUPS[] = {100, 101, 102};
-// A side's alternative group of a structure kind.
-constexpr i32 SIDE_GROUP_OFFSET = 400;
+// Sides have the values 0 to 5; some give structures pages of their own.
+constexpr i32 SIDE_VALUES = 6;
 
 i32 SL_Field(SaveLoadManager* s, i32* field) {
     return s->SLLook(field, 4);
@@ -55,8 +55,8 @@ i32 Usable_Pages(const BattlePanelState& st, i32 kinds) {
         if (g && (pages == 0 || g->pageCount < pages)) pages = g->pageCount;
     };
     if (kinds == 1) {
-        take(First_Kind(st));
-        take(First_Kind(st) + SIDE_GROUP_OFFSET);
+        for (i32 side = 0; side < SIDE_VALUES; ++side)
+            take(Side_Page_Group_Id(First_Kind(st), side));
     } else if (kinds == 0) {
         take(PALETTE_GROUP);
     } else {
