@@ -124,15 +124,11 @@ i32 Panel_MapPresets(i32 team, i32 id) {
     return Panel_Hooks.isPresetByMapSettings ? Panel_Hooks.isPresetByMapSettings(team, id) : 0;
 }
 
+// The image table's pictures come from the packs "icon2", "BatPnl2" and
+// "icon" (the first two missing are fatal, the third fails the load).
 i32 Panel_LoadResources() {
-    if (!Open_Pack("icon2")) Report_System_Error(7762651, "Can't find ICON2.PAK\n");
-    if (!Open_Pack("BatPnl2")) Report_System_Error(736251, "Can't find BatPnl2.PAK\n");
-    const bool icon = Open_Pack("icon") != 0;
-    const bool loaded = icon && Panel_Load_Images();
-    if (icon) Close_Pack("icon");
-    Close_Pack("BatPnl2");
-    Close_Pack("icon2");
-    if (!loaded || !Build_Page_Index()) {
+    if (!Panel_Load_Images()) return 0;
+    if (!Build_Page_Index()) {
         Panel_Free_Images();
         return 0;
     }
