@@ -6,6 +6,7 @@
 #include "audio/sound/sound_system.h"
 #include "audio/sound/unit_voices.h"
 #include "control/command/user_cmd_hooks.h"
+#include "control/panel/panel_hooks.h"
 #include "control/select/unit_control_hooks.h"
 #include "core/object/k2object.h"
 #include "units/unit/unit_hit_hooks.h"
@@ -32,6 +33,9 @@ void Install_Sound_Game_Hooks() {
     Unit_Control_Hooks.playSound = [](i32 id) { PlaySound(id); };
     Unit_Control_Hooks.orderSound = [](K2Object* unit) {
         return unit ? PickOrderSound(unit->GetDefinition()) : 0;
+    };
+    Panel_Hooks.selectSound = [](K2Object* unit) {
+        return unit ? PickSelectSound(unit->GetDefinition()) : 0;
     };
     UserCmdHooks& u = User_Cmd_Hooks;
     u.soundAvailable = [] { return Sound_On; };
