@@ -16,6 +16,7 @@
 #include "control/text/text_tables.h"
 #include "core/defs/data_hooks.h"
 #include "core/defs/definitions.h"
+#include "core/defs/object_def.h"
 #include "core/shell/game_fonts.h"
 #include "engine/files/pack.h"
 #include "tests/sim/control_battle.h"
@@ -321,14 +322,17 @@ TEST_F(InfoArea, EachWorkShowsItsTextAndPercentage) {
 }
 
 TEST_F(InfoArea, TheWeaponShowsItsBulletsDamageAndTheLevelAndUpgradeBonus) {
-    // The first tribe's fighter: its bullet does 15, each damage upgrade of
-    // its kind adds 2, a level adds a tenth of the damage; the sum is cut.
+    // The first tribe's fighter: its bullet does 15 (the demo's) or 25 (the
+    // bullet defined again); each damage upgrade of its kind adds 2, a level
+    // adds a tenth of the damage; the sum is cut.
     struct Case {
-        int level, upgrades;
+        int damage, level, upgrades;
         const char* bonus;  // null: none shown
     };
     const Case cases[] = {
-        {0, 0, nullptr}, {3, 0, "+4"}, {0, 1, "+2"}, {3, 1, "+6"}, {3, 2, "+8"}, {10, 1, "+17"},
+        {15, 0, 0, nullptr}, {15, 3, 0, "+4"},   {15, 0, 1, "+2"},
+        {15, 3, 1, "+6"},    {15, 10, 1, "+17"}, {25, 0, 0, nullptr},
+        {25, 3, 0, "+7"},    {25, 3, 1, "+9"},   {25, 3, 2, "+11"},
     };
     const auto areas = Areas([&](Sim_Battle&) {
         const DemoTribe& tribe = Demo_Tribes()[0];
@@ -337,6 +341,15 @@ TEST_F(InfoArea, TheWeaponShowsItsBulletsDamageAndTheLevelAndUpgradeBonus) {
         Select({fighter});
         i32 had = 0;
         for (const Case& c : cases) {
+            if (Find_Definition(tribe.bullet)->GetDamage() != c.damage) {
+                const DefRow bullet = Bullet_Row(tribe.bullet, "BL1")
+                                          .i32_at(13, c.damage)
+                                          .i32_at(17, c.damage / 2)
+                                          .i32_at(29, 16)
+                                          .i32_at(65, 100);
+                if (!Create_Definition(tribe.bullet, bullet.str().data(), BULLET_ROW_SIZE))
+                    std::_Exit(5);
+            }
             fighter->SetLevel(c.level);
             team->AddTechCount(21003, c.upgrades - had);
             had = c.upgrades;
@@ -351,7 +364,7 @@ TEST_F(InfoArea, TheWeaponShowsItsBulletsDamageAndTheLevelAndUpgradeBonus) {
         EXPECT_EQ(weapon->id, 896);
         const Item* damage = At(areas[i], 197, 71);
         ASSERT_NE(damage, nullptr);
-        EXPECT_EQ(damage->label, "15");
+        EXPECT_EQ(damage->label, std::to_string(cases[i].damage));
         const Item* bonus = At(areas[i], 200, 60);
         if (cases[i].bonus == nullptr) {
             EXPECT_EQ(bonus, nullptr);
