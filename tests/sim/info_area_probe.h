@@ -1,25 +1,22 @@
 // The battle panel's information area in a test battle: the area made as
-// the panel makes it, pictures for the rows whose art the packs did not
-// give, and its controls printed one a line and read back.
+// the panel makes it, the panel's pictures from the demo's packs, and its
+// controls printed one a line and read back.
 #pragma once
 
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "control/panel/battle_panel.h"
 #include "control/panel/panel_tables.h"
-#include "core/shape/shape.h"
-#include "tests/support/shape_box.h"
 #include "ui/controls/control.h"
 #include "ui/pictures/picture.h"
 
 namespace info_probe {
 
 constexpr int AREA_X = 262, AREA_Y = 32, AREA_W = 294, AREA_H = 87;
-// The frames of the bar picture.
-constexpr int BAR_FRAMES = 22;
 
 // The information area, placed where the panel places it.
 inline Container* Open_Info_Area() {
@@ -35,13 +32,10 @@ inline Container* Open_Info_Area() {
     return area;
 }
 
-// A shape of the bar's frame count for every shape entry still empty.
-inline void Give_Missing_Pictures() {
-    static Shape art;
-    art.frameCount = BAR_FRAMES;
-    Set_Shape_Box(art, {0, 0, 9, 9});
-    for (ImageEntry& e : ImageList)
-        if (e.picture == nullptr && Image_Picture_Type(&e) == PT_SHAPE) e.picture = &art;
+// The panel's pictures from the installation's packs; the child ends with
+// status 9 when they cannot be loaded.
+inline void Load_Panel_Pictures() {
+    if (!Panel_Load_Images()) std::_Exit(9);
 }
 
 // One line a control: "text x y w h |label|" or "pic id x y w h frame

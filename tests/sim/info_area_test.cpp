@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ai/team/team.h"
@@ -51,7 +52,7 @@ class InfoArea : public DemoBattleFixture {
     std::vector<std::vector<Item>> Areas(F body) {
         const std::string out = In_Battle([&](Sim_Battle& battle) {
             Open_Info_Area();
-            Give_Missing_Pictures();
+            Load_Panel_Pictures();
             body(battle);
         });
         return Read_Areas(out);
@@ -314,6 +315,12 @@ TEST_F(InfoArea, EachWorkShowsItsTextAndPercentage) {
     const int changed = Percent_Of(At(areas[1], 257, 40), " %");
     EXPECT_GT(changed, 0);
     EXPECT_LT(changed, 100);
+    // The icons of the kind in training and of the next one queued.
+    for (const auto& [x, y] : {std::pair{184, 48}, std::pair{207, 23}}) {
+        const Item* icon = At(areas[2], x, y);
+        ASSERT_NE(icon, nullptr);
+        EXPECT_EQ(icon->id, Demo_Tribes()[0].worker);
+    }
     const int produced = Percent_Of(At(areas[2], 252, 31), " %");
     EXPECT_GT(produced, 0);
     EXPECT_LT(produced, 100);
@@ -449,10 +456,11 @@ TEST_F(InfoArea, SeveralKindsShowTheFirstUnitAndTheCountSelected) {
     });
     ASSERT_EQ(areas.size(), 2u);
     struct Expected {
+        int portrait;  // 0: the kind has none
         const char* name;
         bool experience;
     };
-    const Expected expected[] = {{t.fighterName, false}, {"HERO", true}};
+    const Expected expected[] = {{t.fighter, t.fighterName, false}, {0, "HERO", true}};
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(expected[i].name);
         const auto& area = areas[i];
@@ -462,6 +470,14 @@ TEST_F(InfoArea, SeveralKindsShowTheFirstUnitAndTheCountSelected) {
         const Item* count = At(area, 252, 31);
         ASSERT_NE(count, nullptr);
         EXPECT_EQ(count->label, "3");
+        const Item* portrait = At(area, 9, 6);
+        if (expected[i].portrait) {
+            ASSERT_NE(portrait, nullptr);
+            EXPECT_EQ(portrait->id, expected[i].portrait);
+            EXPECT_FALSE(portrait->label.empty());  // its balloon text
+        } else {
+            EXPECT_EQ(portrait, nullptr);
+        }
         // The first unit's name, centred over the right part of the area.
         const Item* name = At(area, 109 + (187 - Note(area, "name_width")) / 2, 6);
         ASSERT_NE(name, nullptr);
