@@ -12,8 +12,9 @@ struct EffectIcon {
     i32 row;
 };
 
-// The bits of both display lists that have an icon, and its row; the
-// bits no effect sets and the wounded and centre-task bits have none.
+// Every bit of both display lists and the row of its icon, so that the two
+// effects a unit displays always show; the bits no effect of its own sets
+// share the generic mark.
 constexpr EffectIcon EFFECT_ICONS[] = {
     {0x2, 0, 840},         // hidden: stealthed
     {0x8000000, 0, 848},   // reflection: invulnerable
@@ -35,6 +36,11 @@ constexpr EffectIcon EFFECT_ICONS[] = {
     {0, 0x10, 837},        // shrink: cursed
     {0, 0x20, 832},        // slow: slowed
     {0, 0x80, 836},        // possessing: blind to its own fight
+    {0x200, 0, 831},       // wounded
+    {0x4, 0, 850},         // the timed bit
+    {0x400000, 0, 850},    // display bit
+    {0x80, 0, 850},        // display bit
+    {0x2000, 0, 850},      // the centre's task
 };
 
 }  // namespace

@@ -547,7 +547,7 @@ TEST_F(InfoArea, TheTwoDisplayedEffectsShowTheirIcons) {
         {0x100000 | 0x20, 0, "Hasted", "Stunned"},
         {0x20 | 0x1, 0, nullptr, "Confused"},
         {0, 0x20, nullptr, "Slowed"},
-        {0x200, 0, nullptr, nullptr},  // wounded: no icon
+        {0x200 | 0x20, 0, nullptr, "Poisoned"},  // wounded comes before the stun
     };
     const auto areas = Areas([&](Sim_Battle&) {
         Unit* fighter = Spawn(Demo_Tribes()[0].fighter, Local_Team());
@@ -576,6 +576,24 @@ TEST_F(InfoArea, TheTwoDisplayedEffectsShowTheirIcons) {
             EXPECT_EQ(icon->label, p.label);
         }
     }
+}
+
+TEST_F(InfoArea, EveryEffectADisplayListNamesHasAnIcon) {
+    const auto areas = Areas([&](Sim_Battle&) {
+        Unit* fighter = Spawn(Demo_Tribes()[0].fighter, Local_Team());
+        for (i32 mask = 0; mask < 2; ++mask)
+            for (i32 bit = 0; bit < 32; ++bit) {
+                fighter->ClearEffect(-1, -1);
+                const i32 b = static_cast<i32>(1u << bit);
+                fighter->SetEffect(mask == 0 ? b : 0, mask == 1 ? b : 0);
+                for (i64 shown : {fighter->GetEffectDisplay1(), fighter->GetEffectDisplay2()})
+                    if (shown != 0 && !Panel_EffectIcon(shown & 0xFFFFFFFF, shown >> 32))
+                        std::printf("text 0 0 0 0 |no icon: mask %d bit %d|\n", mask + 1, bit);
+            }
+        std::printf("end\n");
+    });
+    ASSERT_EQ(areas.size(), 1u);
+    for (const Item& it : areas[0]) ADD_FAILURE() << it.label;
 }
 
 TEST_F(InfoArea, StructuresAndSitesShowTheirYieldsAndAmountsWithoutLevel) {
