@@ -4,6 +4,7 @@
 #include "ai/install/sound_game_hooks.h"
 #include "control/command/user_cmd_shell_hooks.h"
 #include "control/menu/ui_install.h"
+#include "control/panel/panel_install.h"
 #include "control/repaint/map_view_layer.h"
 #include "control/repaint/repaint_shell_hooks.h"
 #include "control/select/unit_control_install.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     Install_Map_View_Layer();
     Install_Unit_Control();
     Install_User_Command_Hooks();
+    Install_Battle_Panel();
     Install_Ui_Hooks();
     Install_Machines();
     return WinMain(nullptr, nullptr, argc, argv, SW_SHOWNORMAL);

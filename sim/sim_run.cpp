@@ -150,6 +150,7 @@ bool Loaded_Battle(const std::string& save, u32* seed, std::FILE* err) {
 
 // What the outer loop runs before the frame loop, less the window's part.
 void Start_Battle(i32 loading) {
+    Run_Hook(Shell_Hooks.Load_Battle_Panel);
     Run_Hook(Shell_Hooks.Options_SetGameSpeed, loading);
     Run_Hook(Shell_Hooks.NetResetAllowedFrame);
     Run_Hook(Shell_Hooks.StartCombatTimers);

@@ -83,8 +83,8 @@ Container* Make_Area(Container* upper, i32 x, i32 y, i32 width, i32 height, i32 
     ControlDesc desc;
     desc.type = CT_CONTAINER;
     desc.param = -1;
-    desc.x = upper->Left() + x;
-    desc.y = upper->Top() + y;
+    desc.x = x;
+    desc.y = y;
     desc.width = width;
     desc.height = height;
     auto* area = static_cast<Container*>(desc.CreateControl(tag));
@@ -173,8 +173,8 @@ i32 Load_Battle_Panel() {
     i32 tag = FIXED_BUTTON_TAG_BASE;
     for (const FixedButton& b : FIXED_BUTTONS) {
         const PanelButtonDef* row = &ButtonList[b.row];
-        RegisterButton2Panel(b.row, row, Panel_Image_Of(row), upper, upper->Left() + b.x,
-                             upper->Top() + b.y, b.width, b.height, tag++);
+        RegisterButton2Panel(b.row, row, Panel_Image_Of(row), upper, b.x, b.y, b.width, b.height,
+                             tag++);
     }
     Panel_FitPage();
     RebuildPanelAreas(0, nullptr);

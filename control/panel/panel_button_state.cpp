@@ -112,8 +112,7 @@ void Add_Corner_Label(Control* c, const PanelButtonDef* row, const SlotRect& slo
             if (id == row->id) {
                 if (std::strlen(set.text) > MAX_LABEL)
                     Report_System_Error(TEXT_CODE_CORNER, "text too long\n");
-                InfoArea_AddText(c->parent, c->parent->Left() + slot.x + 13,
-                                 c->parent->Top() + slot.y + 16, 24, 10, set.text, 0,
+                InfoArea_AddText(c->parent, slot.x + 13, slot.y + 16, 24, 10, set.text, 0,
                                  Panel_Colours_Corner);
                 return;
             }

@@ -70,8 +70,8 @@ const ButtonPage& Page_Row(const PageGroup* group, i32 page, i32 id) {
 
 Control* Place(Container* area, i32 buttonId, const PanelButtonDef* row, i32 slot) {
     const SlotRect& r = BUTTON_SLOTS[slot];
-    return RegisterButton2Panel(buttonId, row, Panel_Image_Of(row), area, area->Left() + r.x,
-                                area->Top() + r.y, r.width, r.height, slot);
+    return RegisterButton2Panel(buttonId, row, Panel_Image_Of(row), area, r.x, r.y, r.width,
+                                r.height, slot);
 }
 
 // A unit-type icon with its count as corner number and the kind's name as
@@ -248,8 +248,8 @@ void Panel_BuildPalette() {
         if (m <= 0 || m >= BUTTON_COUNT) continue;
         const PanelButtonDef* b = &ButtonList[m];
         const SlotRect& r = PALETTE_SLOTS[j];
-        Control* c = RegisterButton2Panel(m, b, Panel_Image_Of(b), info, info->Left() + r.x,
-                                          info->Top() + r.y, r.width, r.height, j);
+        Control* c =
+            RegisterButton2Panel(m, b, Panel_Image_Of(b), info, r.x, r.y, r.width, r.height, j);
         Set_Button_Text(c, b->label, TEXT_CODE_PALETTE);
     }
     Panel_RefreshArea(Panel_Controls.buttonArea);

@@ -212,7 +212,9 @@ void Panel_PressSlotKey(i32 userCode) {
     if (slot < 0 || !u || !Panel_Controls.buttonArea) return;
     if (!CanUsePlayerControl(u->GetTeam()) && !u->TestEffect(0, EFFECT2_SHOWS_PANEL)) return;
     if (!GetPageGroup(u->ID())) return;
-    Control* button = Panel_Controls.buttonArea->FindChildByTag(0, 0, 0, static_cast<u8>(slot));
+    Control* button = Panel_Controls.buttonArea->FirstChild();
+    // Corner labels share the slots' tags; they are no buttons.
+    while (button && (button->tag != slot || button->type == CT_CONTAINER)) button = button->next;
     if (!button) return;
     Play(button->state == STATE_NORMAL ? SOUND_SLOT_PRESS : SOUND_SLOT_OTHER);
     if (button->state == STATE_DISABLED) return;

@@ -21,8 +21,10 @@
 #include "engine/text/font.h"
 #include "tests/support/demo_install.h"
 #include "tests/support/fatal_stop.h"
+#include "tests/support/fuzz_seed.h"
 #include "tests/support/temp_dir.h"
 #include "tools/demo/demo_panel_art.h"
+#include "tools/formats/dbx_writer.h"
 #include "tools/formats/pak_writer.h"
 
 namespace {
@@ -144,6 +146,10 @@ TEST_F(PanelImages, DemoDatabaseGivesTheButtonsOfItsKindsTheirTexts) {
     Set_Code_Page(1252);
     Data_Load_Hooks = {};
     std::memcpy(ButtonList, saved, sizeof saved);
+    const std::vector<std::string> rows = Demo_Button_Rows();
+    const std::string seed =
+        DbxWriter().rows_table("ButList", {rows.begin(), rows.begin() + 4}).build().str();
+    EXPECT_TRUE(test_support::Keep_Fuzz_Seed("dbx", "button_rows", seed));
 }
 
 }  // namespace
