@@ -1,4 +1,4 @@
-// Loads arbitrary bytes as the definitions database with the motion cache
+// Loads arbitrary bytes as the definitions database with the motion cache,
 // the text tables and the battle panel's button table hooked in, then reads
 // every definition, every text and every button text that came out of it.
 #include <cstdint>
