@@ -99,6 +99,8 @@ bool Sim_View_Open(bool window, std::FILE* err) {
         return false;
     }
     g_open = true;
+    // The battle's mode, which places the panel, and its screen layout.
+    Game_Graphics_Mode = SIM_VIEW_MODE;
     Set_Screen_Layout(SIM_VIEW_MODE);
     Game_3D_Active = Is_3D_Driver();
     Game_Paletted_Textures = Paletted_Textures_Available;
