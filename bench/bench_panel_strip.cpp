@@ -15,7 +15,6 @@
 #include "bench/demo_folder.h"
 #include "bench/ratio.h"
 #include "control/panel/battle_panel.h"
-#include "control/panel/panel_install.h"
 #include "control/repaint/refresh_regions.h"
 #include "control/select/unit_control.h"
 #include "core/instance/instance_table.h"
@@ -60,10 +59,7 @@ Viewed& The_Battle() {
         options.pngFile = "unused.png";
         if (!viewed->sim.Begin(options, stderr)) return viewed;
         Sim_View_Start();
-        if (!Panel_Controls.upper) {
-            Install_Battle_Panel();
-            if (!Panel_LoadResources() || !Load_Battle_Panel()) return viewed;
-        }
+        if (!Panel_Controls.upper) return viewed;
         const std::vector<Cmd> none;
         std::size_t next = 0;
         while (GameTick < kTicks) viewed->sim.Tick(none, &next);
