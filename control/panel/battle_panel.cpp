@@ -7,6 +7,7 @@
 #include "control/panel/panel_tables.h"
 #include "control/repaint/refresh_regions.h"
 #include "core/shell/graphics_mode.h"
+#include "effects/shapes/hinfo.h"
 #include "engine/base/game_services.h"
 #include "engine/base/rect.h"
 #include "engine/display/display_state.h"
@@ -159,10 +160,14 @@ i32 Load_Battle_Panel() {
     Delete_Panel(Panel_Controls.upper);
     Delete_Panel(Panel_Controls.lower);
     Panel_Controls = {};
+    // The panel's pictures load whole, not as texture tiles.
+    const u8 tiling = Frame_Texture_Mode;
+    Frame_Texture_Mode = 0;
     if (!Open_Pack("BatPnl2")) Report_System_Error(3726161, "Can't Find BatPnl2.PAK");
     Panel_Controls.upper = Make_Panel_Picture("K2PANTK1", place.x, place.upperY);
     Panel_Controls.lower = Make_Panel_Picture("K2PANTK0", place.x, place.lowerY);
     Close_Pack("BatPnl2");
+    Frame_Texture_Mode = tiling;
     Container* upper = Panel_Controls.upper;
     Panel_Controls.buttonArea = Make_Area(upper, 90, 37, 165, 100, 0);
     Panel_Controls.infoArea = Make_Area(upper, 262, 32, 294, 87, 1);
