@@ -157,7 +157,7 @@ TEST_F(TechTree, TheSwitchAndTheMapSettingsComeBeforeTheTable) {
     EXPECT_EQ(CanTeamMake(COMPUTER, 1539), 0);
 }
 
-TEST_F(TechTree, TheUnitsAndTheHeroGameAskTheTable) {
+TEST_F(TechTree, TheUnitsTheHeroGameAndTheTeamsTextsAreConnected) {
     // The units' seam answers from the table once installed.
     EXPECT_EQ(Unit_Hit_Hooks.canTeamMake(COMPUTER, 1546), 0);
     Unit_Hit_Hooks.canTeamMake = nullptr;
@@ -170,6 +170,10 @@ TEST_F(TechTree, TheUnitsAndTheHeroGameAskTheTable) {
     EXPECT_EQ(Team_Hooks.requirementAlternative(2274), 20060);
     EXPECT_EQ(Team_Hooks.requirementAlternative(1546), 0);
     EXPECT_EQ(Team_Hooks.requirementAlternative(99999), 0);
+    // The teams name kinds and show messages from the text tables.
+    EXPECT_STREQ(Team_Hooks.unitName(1555), "COMMAND CENTER");
+    EXPECT_EQ(Team_Hooks.unitName(1500), nullptr);
+    EXPECT_STREQ(Team_Hooks.messageText(4920), "");
 }
 
 }  // namespace

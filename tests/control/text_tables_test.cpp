@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "control/repaint/repaint_layers.h"
 #include "control/text/text_install.h"
 #include "core/defs/data_file.h"
 #include "core/defs/data_hooks.h"
@@ -23,6 +24,7 @@
 #include "tests/support/temp_dir.h"
 #include "tools/formats/dbx_writer.h"
 #include "tools/formats/def_row_writer.h"
+#include "units/unit/unit_ops_hooks.h"
 
 namespace {
 
@@ -55,6 +57,8 @@ class TextTables : public ::testing::Test {
         FreeDataFile();
         Clear_Definitions();
         Data_Load_Hooks = {};
+        Repaint_Layers.GetErrorMsg = nullptr;
+        Unit_Ops_Hooks.getErrorMsg = nullptr;
         std::memcpy(UnitNameList, builtIn, sizeof builtIn);
         std::memset(errorMsgList, 0, sizeof errorMsgList);
         std::memset(ResearchNameList, 0, sizeof ResearchNameList);
@@ -243,6 +247,9 @@ TEST_F(TextTables, TheDemoDatabaseLoadsItsNamesAndMessages) {
     Set_Code_Page(949);
     ASSERT_EQ(LoadDataFile(), 1);
     EXPECT_GT(std::strlen(GetErrorMsg(28135)), 0u);
+    // The layers and the units read the same table.
+    EXPECT_EQ(Repaint_Layers.GetErrorMsg(28135), GetErrorMsg(28135));
+    EXPECT_EQ(Unit_Ops_Hooks.getErrorMsg(28227), GetErrorMsg(28227));
 }
 
 }  // namespace
