@@ -2,6 +2,7 @@
 
 #include "control/text/text_tables.h"
 #include "core/defs/data_file.h"
+#include "core/defs/le_bytes.h"
 #include "engine/base/game_services.h"
 
 TextRow ResearchNameList[RESEARCH_NAME_ROWS] = {};
@@ -35,7 +36,7 @@ void Store_Row(TextRow* table, i32 capacity, i32* count, i32 i, const u8* record
         std::memset(table, 0, sizeof(TextRow) * static_cast<std::size_t>(capacity));
         *count = 0;
     }
-    std::memcpy(&table[i].id, record, sizeof(i32));
+    table[i].id = Peek_I32(record);
     Copy_Text(&table[i], record);
     if (i >= *count) *count = i + 1;
 }
@@ -58,8 +59,7 @@ i32 AddUnitName(const u8* record, i32 size) {
     if (size != TEXT_ROW_SIZE)
         Report_System_Error(TEXT_SIZE_FAULT, "not Matched Size[%d,%d] in AddUnitName\n",
                             TEXT_ROW_SIZE, size);
-    i32 id;
-    std::memcpy(&id, record, sizeof id);
+    const i32 id = Peek_I32(record);
     auto* row = const_cast<TextRow*>(TextTable_Find(UnitNameList, UNIT_NAME_ROWS - 1, id));
     if (!row) Report_System_Error(UNKNOWN_UNIT_FAULT, "Cannot Find Unit in [%d] AddUnitName\n", id);
     Copy_Text(row, record);
