@@ -10,49 +10,50 @@ TechTreeHooks Tech_Tree_Hooks;
 
 namespace {
 
-constexpr i32 FIRST_HUMAN_RESEARCH = 20000;
-constexpr i32 LAST_HUMAN_RESEARCH = 21099;
-constexpr i32 AUTOMATION_LAB = 1503;
-constexpr i32 MONASTERY = 1511;
-constexpr i32 GUILD = 1508;
+constexpr i32 REQ_FIRST_HUMAN_RESEARCH = 20000;
+constexpr i32 REQ_LAST_HUMAN_RESEARCH = 21099;
+constexpr i32 REQ_AUTOMATION_LAB = 1503;
+constexpr i32 REQ_MONASTERY = 1511;
+constexpr i32 REQ_GUILD = 1508;
 // The table has not decided yet.
-constexpr i32 ASK_TABLE = -1;
+constexpr i32 REQ_ASK_TABLE = -1;
 
-bool Owns_One(i32 team, i32 id) {
+bool Team_Owns_One(i32 team, i32 id) {
     return Tech_Tree_Hooks.countType && Tech_Tree_Hooks.countType(team, id) != 0;
 }
 
-bool Has_Completed(i32 team, i32 id) {
+bool Team_Has_Completed(i32 team, i32 id) {
     return Build_Hooks.techCount && Build_Hooks.techCount(team, id) != 0;
 }
 
-bool Is_Human_Team(i32 team) {
+bool Tech_Team_Is_Human(i32 team) {
     const GameInfoManager* gim = GetGameInfoManager();
     if (!gim || team < 0 || team >= MAX_TEAMS || !gim->teams[team]) return false;
     return !gim->teams[team]->IsComputer();
 }
 
 // The answer of the switch, the map settings, a human team's research and a
-// missing row; ASK_TABLE with the row when its lists decide.
+// missing row; REQ_ASK_TABLE with the row when its lists decide.
 i32 Answer_Before_Table(i32 team, i32 id, const RequirementRow** row) {
     const TechTreeHooks& h = Tech_Tree_Hooks;
     if (MFG_AllowAll) return 1;
     if (h.isAllowedByMapSettings && !h.isAllowedByMapSettings(team, id)) return 0;
     if (h.isPresetByMapSettings && h.isPresetByMapSettings(team, id)) return 1;
-    if (id >= FIRST_HUMAN_RESEARCH && id <= LAST_HUMAN_RESEARCH && Is_Human_Team(team)) {
+    if (id >= REQ_FIRST_HUMAN_RESEARCH && id <= REQ_LAST_HUMAN_RESEARCH &&
+        Tech_Team_Is_Human(team)) {
         // Only a research the selected unit's team already runs is refused.
         K2Object* first = GetFirstSelected();
         if (!first) return 1;
         return Build_Hooks.techState && Build_Hooks.techState(first->GetTeam(), id) != 0 ? 0 : 1;
     }
     *row = Find_Requirement_Row(id);
-    return *row ? ASK_TABLE : 1;
+    return *row ? REQ_ASK_TABLE : 1;
 }
 
 i32 First_Missing_Object(i32 team, const RequirementRow& row) {
     for (i32 k = 0; k < REQUIREMENT_LIST && row.required[k] != 0; ++k) {
         const i32 need = row.required[k];
-        if (!Owns_One(team, need)) return need;
+        if (!Team_Owns_One(team, need)) return need;
     }
     return 0;
 }
@@ -60,7 +61,7 @@ i32 First_Missing_Object(i32 team, const RequirementRow& row) {
 i32 First_Missing_Research(i32 team, const RequirementRow& row) {
     for (i32 k = 0; k < REQUIREMENT_LIST && row.researches[k] != 0; ++k) {
         const i32 need = row.researches[k];
-        if (!Has_Completed(team, need)) return need;
+        if (!Team_Has_Completed(team, need)) return need;
     }
     return 0;
 }
@@ -79,9 +80,12 @@ const RequirementRow* Find_Requirement_Row(i32 id, i32* index) {
 i32 MFG_CanTeamMake(i32 team, i32 id) {
     const RequirementRow* row = nullptr;
     const i32 early = Answer_Before_Table(team, id, &row);
-    if (early != ASK_TABLE) return early;
+    if (early != REQ_ASK_TABLE) return early;
     if (First_Missing_Object(team, *row) != 0)
-        return id == AUTOMATION_LAB && (Owns_One(team, MONASTERY) || Owns_One(team, GUILD)) ? 1 : 0;
+        return id == REQ_AUTOMATION_LAB &&
+                       (Team_Owns_One(team, REQ_MONASTERY) || Team_Owns_One(team, REQ_GUILD))
+                   ? 1
+                   : 0;
     return First_Missing_Research(team, *row) == 0 ? 1 : 0;
 }
 
@@ -89,7 +93,7 @@ i32 CanTeamMakeWithReason(i32 team, i32 id, i32* missing) {
     *missing = 0;
     const RequirementRow* row = nullptr;
     const i32 early = Answer_Before_Table(team, id, &row);
-    if (early != ASK_TABLE) return early;
+    if (early != REQ_ASK_TABLE) return early;
     *missing = First_Missing_Object(team, *row);
     if (*missing == 0) *missing = First_Missing_Research(team, *row);
     return *missing == 0 ? 1 : 0;

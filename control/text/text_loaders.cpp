@@ -2,6 +2,7 @@
 
 #include "control/text/text_tables.h"
 #include "core/defs/data_file.h"
+#include "core/defs/le_bytes.h"
 #include "engine/base/game_services.h"
 
 TextRow ResearchNameList[RESEARCH_NAME_ROWS] = {};
@@ -23,20 +24,20 @@ constexpr i32 UPGRADE_ROW_FAULT = 98743216;
 // The chosen column's 35 bytes; the last always becomes the terminator, so a
 // text the database fills to the end shows its first 34 bytes and no reader
 // runs on into the next row.
-void Copy_Text(TextRow* row, const u8* record) {
+void Copy_Text_Column(TextRow* row, const u8* record) {
     std::memcpy(row->text, Text_Row_Text(record), TEXT_SIZE);
     row->text[TEXT_SIZE - 1] = 0;
 }
 
 // Row i of a row-numbered table; row 0 empties the table, as a new pass over
 // the database begins with it.
-void Store_Row(TextRow* table, i32 capacity, i32* count, i32 i, const u8* record) {
+void Store_Text_Row(TextRow* table, i32 capacity, i32* count, i32 i, const u8* record) {
     if (i == 0) {
         std::memset(table, 0, sizeof(TextRow) * static_cast<std::size_t>(capacity));
         *count = 0;
     }
-    std::memcpy(&table[i].id, record, sizeof(i32));
-    Copy_Text(&table[i], record);
+    table[i].id = Peek_I32(record);
+    Copy_Text_Column(&table[i], record);
     if (i >= *count) *count = i + 1;
 }
 
@@ -48,7 +49,7 @@ i32 Add_Name_Row(TextRow* table, i32 capacity, i32* count, const char* tableName
     if (i < 0 || i >= capacity)
         Report_System_Error(fault, "%s Maximum Count = %d, Current Index = %d\n", tableName,
                             capacity, i);
-    Store_Row(table, capacity, count, i, record);
+    Store_Text_Row(table, capacity, count, i, record);
     return 1;
 }
 
@@ -58,11 +59,10 @@ i32 AddUnitName(const u8* record, i32 size) {
     if (size != TEXT_ROW_SIZE)
         Report_System_Error(TEXT_SIZE_FAULT, "not Matched Size[%d,%d] in AddUnitName\n",
                             TEXT_ROW_SIZE, size);
-    i32 id;
-    std::memcpy(&id, record, sizeof id);
+    const i32 id = Peek_I32(record);
     auto* row = const_cast<TextRow*>(TextTable_Find(UnitNameList, UNIT_NAME_ROWS - 1, id));
     if (!row) Report_System_Error(UNKNOWN_UNIT_FAULT, "Cannot Find Unit in [%d] AddUnitName\n", id);
-    Copy_Text(row, record);
+    Copy_Text_Column(row, record);
     return 1;
 }
 
@@ -84,6 +84,6 @@ i32 AddErrorMsgList(i32 i, const u8* record, i32 size) {
         Report_System_Error(MESSAGE_ROW_FAULT,
                             "errorMsgList Maximum Count = %d, Current Index = %d\n", ERROR_MSG_ROWS,
                             i);
-    Store_Row(errorMsgList, ERROR_MSG_ROWS, &ErrorMsgCount, i, record);
+    Store_Text_Row(errorMsgList, ERROR_MSG_ROWS, &ErrorMsgCount, i, record);
     return 1;
 }

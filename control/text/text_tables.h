@@ -44,4 +44,6 @@ const char* GetUnitNameOf(K2Object* object);
 const char* GetErrorMsg(i32 id);
 const char* GetResearchName(i32 id);
 const char* GetUpgradeName(i32 id);
+// Binary search of the first count rows, ascending by id; null when none has
+// the id (always for a count of 0 or less).
 const TextRow* TextTable_Find(const TextRow* table, i32 count, i32 id);

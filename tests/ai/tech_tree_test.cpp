@@ -21,8 +21,8 @@ namespace {
 
 using namespace team_test;
 
-constexpr i32 HUMAN = 0;
-constexpr i32 COMPUTER = 1;
+constexpr i32 TECH_HUMAN_TEAM = 0;
+constexpr i32 TECH_COMPUTER_TEAM = 1;
 
 class TechTree : public TeamEnv {
   protected:
@@ -70,7 +70,7 @@ TEST_F(TechTree, TheAutomationLabNeedsAMonasteryAndAGuildYetEitherWillDo) {
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(testing::PrintToString(c.owned));
-        const i32 team = COMPUTER + static_cast<i32>(i);
+        const i32 team = TECH_COMPUTER_TEAM + static_cast<i32>(i);
         for (u16 kind : c.owned) Owned(team, kind);
         for (u16 kind : c.owned) ASSERT_EQ(Team_At(team)->CountType(kind), 1);
         EXPECT_EQ(CanTeamMake(team, 1503), c.may);
@@ -79,32 +79,32 @@ TEST_F(TechTree, TheAutomationLabNeedsAMonasteryAndAGuildYetEitherWillDo) {
         EXPECT_EQ(missing, c.missing);
     }
     // Other teams' buildings count for nothing.
-    EXPECT_EQ(CanTeamMake(HUMAN, 1503), 0);
+    EXPECT_EQ(CanTeamMake(TECH_HUMAN_TEAM, 1503), 0);
 }
 
 TEST_F(TechTree, RequiredObjectsAndResearchesMustAllBeThere) {
     i32 missing = 0;
     // An object: the pulse phaser needs a sat link.
-    EXPECT_EQ(CanTeamMake(COMPUTER, 1546), 0);
-    EXPECT_EQ(Reason(COMPUTER, 1546, &missing), 0);
+    EXPECT_EQ(CanTeamMake(TECH_COMPUTER_TEAM, 1546), 0);
+    EXPECT_EQ(Reason(TECH_COMPUTER_TEAM, 1546, &missing), 0);
     EXPECT_EQ(missing, 1549);
-    Owned(COMPUTER, 1549);
-    EXPECT_EQ(CanTeamMake(COMPUTER, 1546), 1);
-    EXPECT_EQ(Reason(COMPUTER, 1546, &missing), 1);
+    Owned(TECH_COMPUTER_TEAM, 1549);
+    EXPECT_EQ(CanTeamMake(TECH_COMPUTER_TEAM, 1546), 1);
+    EXPECT_EQ(Reason(TECH_COMPUTER_TEAM, 1546, &missing), 1);
     EXPECT_EQ(missing, 0);
 
     // A research: a spell follows the research that unlocks it.
-    EXPECT_EQ(CanTeamMake(COMPUTER, 2751), 0);
-    EXPECT_EQ(Reason(COMPUTER, 2751, &missing), 0);
+    EXPECT_EQ(CanTeamMake(TECH_COMPUTER_TEAM, 2751), 0);
+    EXPECT_EQ(Reason(TECH_COMPUTER_TEAM, 2751, &missing), 0);
     EXPECT_EQ(missing, 20037);
-    Team_At(COMPUTER)->AddTechCount(20037, 1);
-    EXPECT_EQ(CanTeamMake(COMPUTER, 2751), 1);
-    EXPECT_EQ(CanTeamMake(HUMAN, 2751), 0) << "the other team has not researched it";
+    Team_At(TECH_COMPUTER_TEAM)->AddTechCount(20037, 1);
+    EXPECT_EQ(CanTeamMake(TECH_COMPUTER_TEAM, 2751), 1);
+    EXPECT_EQ(CanTeamMake(TECH_HUMAN_TEAM, 2751), 0) << "the other team has not researched it";
 
     // Nothing to have: a row without lists, and an id without a row.
     for (i32 id : {1555, 2451, 1131, 99999}) {
-        EXPECT_EQ(CanTeamMake(COMPUTER, id), 1) << id;
-        EXPECT_EQ(Reason(COMPUTER, id, &missing), 1) << id;
+        EXPECT_EQ(CanTeamMake(TECH_COMPUTER_TEAM, id), 1) << id;
+        EXPECT_EQ(Reason(TECH_COMPUTER_TEAM, id, &missing), 1) << id;
         EXPECT_EQ(missing, 0) << id;
     }
 }
@@ -112,23 +112,23 @@ TEST_F(TechTree, RequiredObjectsAndResearchesMustAllBeThere) {
 TEST_F(TechTree, AHumanTeamsResearchIsRefusedOnlyWhileTheSelectedUnitsTeamRunsIt) {
     i32 missing = 0;
     // Without a selection a human team may start any research.
-    EXPECT_EQ(CanTeamMake(HUMAN, 20037), 1);
-    TeamThing* ours = Owned(HUMAN, 1511);
+    EXPECT_EQ(CanTeamMake(TECH_HUMAN_TEAM, 20037), 1);
+    TeamThing* ours = Owned(TECH_HUMAN_TEAM, 1511);
     ASSERT_EQ(AddToSelection(ours), 1);
-    EXPECT_EQ(CanTeamMake(HUMAN, 20037), 1);
-    Team_At(HUMAN)->SetTechState(20037, 1);
-    EXPECT_EQ(CanTeamMake(HUMAN, 20037), 0);
-    EXPECT_EQ(Reason(HUMAN, 20037, &missing), 0);
+    EXPECT_EQ(CanTeamMake(TECH_HUMAN_TEAM, 20037), 1);
+    Team_At(TECH_HUMAN_TEAM)->SetTechState(20037, 1);
+    EXPECT_EQ(CanTeamMake(TECH_HUMAN_TEAM, 20037), 0);
+    EXPECT_EQ(Reason(TECH_HUMAN_TEAM, 20037, &missing), 0);
     EXPECT_EQ(missing, 0) << "nothing is missing: it is being researched";
     // Researches without a row and the upgrades are asked the same way.
-    EXPECT_EQ(CanTeamMake(HUMAN, 21050), 1);
-    Team_At(HUMAN)->SetTechState(21050, 1);
-    EXPECT_EQ(CanTeamMake(HUMAN, 21050), 0);
+    EXPECT_EQ(CanTeamMake(TECH_HUMAN_TEAM, 21050), 1);
+    Team_At(TECH_HUMAN_TEAM)->SetTechState(21050, 1);
+    EXPECT_EQ(CanTeamMake(TECH_HUMAN_TEAM, 21050), 0);
     // A computer team's research follows its row, which asks for nothing.
-    Team_At(COMPUTER)->SetTechState(20037, 1);
-    EXPECT_EQ(CanTeamMake(COMPUTER, 20037), 1);
+    Team_At(TECH_COMPUTER_TEAM)->SetTechState(20037, 1);
+    EXPECT_EQ(CanTeamMake(TECH_COMPUTER_TEAM, 20037), 1);
     // Ids outside the research range follow the table for humans too.
-    EXPECT_EQ(CanTeamMake(HUMAN, 1546), 0);
+    EXPECT_EQ(CanTeamMake(TECH_HUMAN_TEAM, 1546), 0);
 }
 
 TEST_F(TechTree, TheSwitchAndTheMapSettingsComeBeforeTheTable) {
@@ -138,38 +138,44 @@ TEST_F(TechTree, TheSwitchAndTheMapSettingsComeBeforeTheTable) {
     preset = 1503;
     Tech_Tree_Hooks.isAllowedByMapSettings = [](i32, i32 id) { return id == forbidden ? 0 : 1; };
     Tech_Tree_Hooks.isPresetByMapSettings = [](i32, i32 id) { return id == preset ? 1 : 0; };
-    Owned(COMPUTER, 1549);
+    Owned(TECH_COMPUTER_TEAM, 1549);
     i32 missing = 0;
-    EXPECT_EQ(CanTeamMake(COMPUTER, 1546), 0) << "the map forbids what the team could make";
-    EXPECT_EQ(Reason(COMPUTER, 1546, &missing), 0);
+    EXPECT_EQ(CanTeamMake(TECH_COMPUTER_TEAM, 1546), 0)
+        << "the map forbids what the team could make";
+    EXPECT_EQ(Reason(TECH_COMPUTER_TEAM, 1546, &missing), 0);
     EXPECT_EQ(missing, 0);
-    EXPECT_EQ(CanTeamMake(COMPUTER, 1503), 1) << "the map grants what the team lacks";
-    EXPECT_EQ(Reason(COMPUTER, 1503, &missing), 1);
+    EXPECT_EQ(CanTeamMake(TECH_COMPUTER_TEAM, 1503), 1) << "the map grants what the team lacks";
+    EXPECT_EQ(Reason(TECH_COMPUTER_TEAM, 1503, &missing), 1);
     EXPECT_EQ(missing, 0);
 
     MFG_AllowAll = 1;
     for (i32 id : {1546, 1503, 2751, 1539}) {
-        EXPECT_EQ(CanTeamMake(COMPUTER, id), 1) << id;
-        EXPECT_EQ(Reason(COMPUTER, id, &missing), 1) << id;
+        EXPECT_EQ(CanTeamMake(TECH_COMPUTER_TEAM, id), 1) << id;
+        EXPECT_EQ(Reason(TECH_COMPUTER_TEAM, id, &missing), 1) << id;
     }
     MFG_ResetAllowAll();
-    EXPECT_EQ(CanTeamMake(COMPUTER, 1546), 0);
-    EXPECT_EQ(CanTeamMake(COMPUTER, 1539), 0);
+    EXPECT_EQ(CanTeamMake(TECH_COMPUTER_TEAM, 1546), 0);
+    EXPECT_EQ(CanTeamMake(TECH_COMPUTER_TEAM, 1539), 0);
 }
 
-TEST_F(TechTree, TheUnitsAndTheHeroGameAskTheTable) {
+TEST_F(TechTree, TheUnitsTheHeroGameAndTheTeamsTextsAreConnected) {
     // The units' seam answers from the table once installed.
-    EXPECT_EQ(Unit_Hit_Hooks.canTeamMake(COMPUTER, 1546), 0);
+    EXPECT_EQ(Unit_Hit_Hooks.canTeamMake(TECH_COMPUTER_TEAM, 1546), 0);
     Unit_Hit_Hooks.canTeamMake = nullptr;
-    EXPECT_EQ(CanTeamMake(COMPUTER, 1546), 1) << "without the table everything is allowed";
+    EXPECT_EQ(CanTeamMake(TECH_COMPUTER_TEAM, 1546), 1)
+        << "without the table everything is allowed";
     Install_Tech_Tree();
-    EXPECT_EQ(CanTeamMake(COMPUTER, 1546), 0);
+    EXPECT_EQ(CanTeamMake(TECH_COMPUTER_TEAM, 1546), 0);
     // A hero game grants the research behind each hero spell.
     ASSERT_NE(Team_Hooks.requirementAlternative, nullptr);
     EXPECT_EQ(Team_Hooks.requirementAlternative(2227), 20045);
     EXPECT_EQ(Team_Hooks.requirementAlternative(2274), 20060);
     EXPECT_EQ(Team_Hooks.requirementAlternative(1546), 0);
     EXPECT_EQ(Team_Hooks.requirementAlternative(99999), 0);
+    // The teams name kinds and show messages from the text tables.
+    EXPECT_STREQ(Team_Hooks.unitName(1555), "COMMAND CENTER");
+    EXPECT_EQ(Team_Hooks.unitName(1500), nullptr);
+    EXPECT_STREQ(Team_Hooks.messageText(4920), "");
 }
 
 }  // namespace

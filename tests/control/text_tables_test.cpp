@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "control/repaint/repaint_layers.h"
 #include "control/text/text_install.h"
 #include "core/defs/data_file.h"
 #include "core/defs/data_hooks.h"
@@ -23,19 +24,20 @@
 #include "tests/support/temp_dir.h"
 #include "tools/formats/dbx_writer.h"
 #include "tools/formats/def_row_writer.h"
+#include "units/unit/unit_ops_hooks.h"
 
 namespace {
 
 using test_support::Fatal_Of;
 
 // A text per column, each naming its column, so a wrong column shows.
-CodePageTexts Column_Texts(const std::string& text) {
+CodePageTexts Texts_By_Column(const std::string& text) {
     return {text + " en", text + " ko", text + " ru", text + " th", text + " tw", text + " cn"};
 }
 
-std::vector<std::string> Text_Rows(const std::vector<std::int32_t>& ids) {
+std::vector<std::string> Text_Table_Rows(const std::vector<std::int32_t>& ids) {
     std::vector<std::string> rows;
-    for (std::int32_t id : ids) rows.push_back(Text_Row(id, Column_Texts(std::to_string(id))));
+    for (std::int32_t id : ids) rows.push_back(Text_Row(id, Texts_By_Column(std::to_string(id))));
     return rows;
 }
 
@@ -55,6 +57,8 @@ class TextTables : public ::testing::Test {
         FreeDataFile();
         Clear_Definitions();
         Data_Load_Hooks = {};
+        Repaint_Layers.GetErrorMsg = nullptr;
+        Unit_Ops_Hooks.getErrorMsg = nullptr;
         std::memcpy(UnitNameList, builtIn, sizeof builtIn);
         std::memset(errorMsgList, 0, sizeof errorMsgList);
         std::memset(ResearchNameList, 0, sizeof ResearchNameList);
@@ -70,10 +74,10 @@ class TextTables : public ::testing::Test {
     // A database of a few rows in each of the four tables.
     i32 Load_Small_Database() {
         DbxWriter db;
-        db.rows_table("UnitName", Text_Rows({1024, 1555}))
-            .rows_table("ResearchName", Text_Rows({20001, 20005, 20500}))
-            .rows_table("UpgradeName", Text_Rows({21001, 21137}))
-            .rows_table("ErrorMsg", Text_Rows({4920, 28011, 28015, 28135, 28147}));
+        db.rows_table("UnitName", Text_Table_Rows({1024, 1555}))
+            .rows_table("ResearchName", Text_Table_Rows({20001, 20005, 20500}))
+            .rows_table("UpgradeName", Text_Table_Rows({21001, 21137}))
+            .rows_table("ErrorMsg", Text_Table_Rows({4920, 28011, 28015, 28135, 28147}));
         EXPECT_TRUE(test_support::Keep_Fuzz_Seed("dbx", "text_tables", db.build().str()));
         return Load(db);
     }
@@ -151,7 +155,8 @@ TEST_F(TextTables, EveryRowLoadedIsFoundInTablesFilledInPart) {
 TEST_F(TextTables, AShorterDatabaseLoadedLaterLeavesNoRowsOfTheFirst) {
     ASSERT_EQ(Load_Small_Database(), 1);
     DbxWriter db;
-    db.rows_table("ErrorMsg", Text_Rows({28015})).rows_table("ResearchName", Text_Rows({20500}));
+    db.rows_table("ErrorMsg", Text_Table_Rows({28015}))
+        .rows_table("ResearchName", Text_Table_Rows({20500}));
     ASSERT_EQ(Load(db), 1);
     EXPECT_EQ(ErrorMsgCount, 1);
     EXPECT_EQ(std::string(GetErrorMsg(28015)), "28015 en");
@@ -167,7 +172,7 @@ TEST_F(TextTables, AFullLengthTextShowsItsFirst34BytesInEveryTable) {
     db.rows_table("UnitName", {Text_Row(1024, texts)})
         .rows_table("ResearchName", {Text_Row(20001, texts)})
         .rows_table("UpgradeName", {Text_Row(21001, texts)})
-        .rows_table("ErrorMsg", {Text_Row(28011, texts), Text_Row(28012, Column_Texts("next"))});
+        .rows_table("ErrorMsg", {Text_Row(28011, texts), Text_Row(28012, Texts_By_Column("next"))});
     ASSERT_EQ(Load(db), 1);
     const std::string shown(TEXT_SIZE - 1, 'W');
     EXPECT_EQ(std::string(GetUnitName(1024)), shown);
@@ -187,17 +192,18 @@ TEST_F(TextTables, BadRowsEndInTheirFatalReports) {
         i32 code;
         const char* report;
     };
-    const std::string shortRow = Text_Row(1024, Column_Texts("a")).substr(0, TEXT_ROW_SIZE - 1);
-    const std::string longRow = Text_Row(28011, Column_Texts("a")) + "x";
+    const std::string shortRow = Text_Row(1024, Texts_By_Column("a")).substr(0, TEXT_ROW_SIZE - 1);
+    const std::string longRow = Text_Row(28011, Texts_By_Column("a")) + "x";
     auto many = [](i32 n) {
         std::vector<std::int32_t> ids;
         for (i32 i = 0; i < n; ++i) ids.push_back(28000 + i);
-        return Text_Rows(ids);
+        return Text_Table_Rows(ids);
     };
     const std::vector<Case> cases = {
         {"UnitName", {shortRow}, 898812732, "not Matched Size[214,213] in AddUnitName\n"},
-        {"UnitName", Text_Rows({1024, 1143}), 9819723, "Cannot Find Unit in [1143] AddUnitName\n"},
-        {"UnitName", Text_Rows({1500}), 9819723, "Cannot Find Unit in [1500] AddUnitName\n"},
+        {"UnitName", Text_Table_Rows({1024, 1143}), 9819723,
+         "Cannot Find Unit in [1143] AddUnitName\n"},
+        {"UnitName", Text_Table_Rows({1500}), 9819723, "Cannot Find Unit in [1500] AddUnitName\n"},
         {"ResearchName", {shortRow}, 898812732, "not Matched Size[214,213] in AddResearchName\n"},
         {"UpgradeName", {longRow}, 898812732, "not Matched Size[214,215] in AddResearchName\n"},
         {"ErrorMsg", {longRow}, 5465325, "not Matched Size[214,215] in AddErrorMsgList\n"},
@@ -243,6 +249,9 @@ TEST_F(TextTables, TheDemoDatabaseLoadsItsNamesAndMessages) {
     Set_Code_Page(949);
     ASSERT_EQ(LoadDataFile(), 1);
     EXPECT_GT(std::strlen(GetErrorMsg(28135)), 0u);
+    // The layers and the units read the same table.
+    EXPECT_EQ(Repaint_Layers.GetErrorMsg(28135), GetErrorMsg(28135));
+    EXPECT_EQ(Unit_Ops_Hooks.getErrorMsg(28227), GetErrorMsg(28227));
 }
 
 }  // namespace
