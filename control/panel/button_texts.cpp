@@ -62,5 +62,6 @@ i32 Panel_AddButtonListHook(i32, const u8* row, i32 size, ButtonDef* entry) {
 }
 
 void Install_Panel_Table_Hooks() {
+    InitButtonTextLengths();
     Data_Load_Hooks.addButtonList = Panel_AddButtonListHook;
 }

@@ -40,7 +40,7 @@ bool Load_Own_Picture(ImageEntry* image) {
         image->picture = LoadPictureFile(image->number, image->name);
         return image->picture != nullptr;
     }
-    image->picture = LoadShape(image->name, 0);
+    image->picture = LoadShape(image->name, UI_Shape_Request);
     if (!image->picture) Report_System_Error(2053035, "Panel shape %s\n", image->name);
     return true;
 }
