@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "control/panel/panel_commands.h"
+#include "tools/demo/demo_defs.h"
 
 namespace {
 
@@ -377,6 +378,38 @@ TEST(PanelSideGroups, SidesPickTheirAlternativeGroups) {
         EXPECT_EQ(Side_Page_Group_Id(c.objectId, c.side), c.group) << c.objectId;
         EXPECT_NE(Find_Page_Group(Side_Page_Group_Id(c.objectId, c.side)), nullptr);
     }
+}
+
+TEST_F(PanelPageIndex, DemoKindsHaveTheirGroupsButTheDemosOwnKinds) {
+    std::vector<i32> kinds;
+    for (const DemoTribe& t : Demo_Tribes())
+        kinds.insert(kinds.end(), {t.worker, t.fighter, t.commandCentre, t.housing, t.producer});
+    for (const DemoExtraKind& k : Demo_Extra_Kinds())
+        if (k.movement != 0) kinds.push_back(k.id);  // not the neutral sites and villages
+    for (const DemoExtraKind& k : Demo_Effect_Kinds()) kinds.push_back(k.id);
+    for (const DemoTower& t : Demo_Towers()) kinds.push_back(t.id);
+    for (const DemoCaster& c : Demo_Casters()) kinds.push_back(c.id);
+    kinds.insert(kinds.end(), {DEMO_MASON, DEMO_SHAOLIN, DEMO_EXTRACTOR, DEMO_SDI, DEMO_HIRED_HERO,
+                               DEMO_DIG_SITE, DEMO_GOLEM, DEMO_ENGINE, DEMO_BLADE_HERO,
+                               DEMO_SUMMONED, DEMO_PATROL_FLYER, DEMO_ARC_SHOOTER,
+                               DEMO_HOMING_SHOOTER, DEMO_CHARGER, DEMO_MOTHERSHIP, DEMO_VAN});
+    // kinds of the demo's own outside the game's kinds, and the third tribe's
+    // fighter, a hero kind without pages
+    const std::set<i32> without = {1046,
+                                   DEMO_HERO,
+                                   DEMO_BLADE_HERO,
+                                   DEMO_GOLEM,
+                                   DEMO_ENGINE,
+                                   DEMO_SUMMONED,
+                                   DEMO_PATROL_FLYER,
+                                   DEMO_ARC_SHOOTER,
+                                   DEMO_HOMING_SHOOTER,
+                                   1090,
+                                   1091,
+                                   1092,
+                                   1093};
+    for (i32 kind : kinds)
+        EXPECT_EQ(Find_Page_Group(kind) == nullptr, without.count(kind) == 1) << kind;
 }
 
 // ---------------------------------------------------------------- lookups
