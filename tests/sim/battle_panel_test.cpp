@@ -304,6 +304,24 @@ TEST_F(BattlePanel, SeveralKindsShowCountedTypeIconsAndTheMixedGroupsCommands) {
               "commands 1 | 101: 1110/2 1137/1 1101/1 1102/1 commands 1 | ");
 }
 
+// Some structures show their side's own pages: a 1555 of a team of side 1
+// offers the fourth command of group 1955, of another side that of 1555.
+TEST_F(BattlePanel, AStructureOfItsSidesOwnPagesShowsThatGroupsCommands) {
+    const std::string out = In_Battle([](Sim_Battle&) {
+        K2Object* centre = Placed_Or_Spawned(CENTRE_1555);
+        centre->SetEffect(0, SHOWS_PANEL);
+        TeamRecord* team = Team_Of_Number(centre->GetTeam());
+        if (!team) std::_Exit(5);
+        for (i32 side : {1, 0}) {
+            team->nation = static_cast<decltype(team->nation)>(side);
+            Select_Only(centre);
+            Control* c = Button_In_Slot(3);
+            std::printf("side %d: %d | ", side, c ? static_cast<i32>(c->id) : 0);
+        }
+    });
+    EXPECT_EQ(out, "side 1: 605 | side 0: 0 | ");
+}
+
 // A loaded transport shows its first four cargo kinds, each counted, with
 // the unload-one-kind command.
 TEST_F(BattlePanel, ALoadedTransportShowsAtMostFourCountedCargoKinds) {
