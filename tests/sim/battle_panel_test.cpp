@@ -25,6 +25,7 @@
 #include "tests/sim/demo_units.h"
 #include "ui/controls/control.h"
 #include "ui/pictures/picture.h"
+#include "units/cargo/cargo.h"
 #include "units/unit/unit_hit_hooks.h"
 
 namespace {
@@ -301,6 +302,69 @@ TEST_F(BattlePanel, SeveralKindsShowCountedTypeIconsAndTheMixedGroupsCommands) {
     EXPECT_EQ(out,
               "100: 1001/2 1080/1 1124/1 1025/1 commands 1 | 102: 1001/2 1080/1 1110/1 1025/1 "
               "commands 1 | 101: 1110/2 1137/1 1101/1 1102/1 commands 1 | ");
+}
+
+// Some structures show their side's own pages: a 1555 of a team of side 1
+// offers the fourth command of group 1955, of another side that of 1555.
+TEST_F(BattlePanel, AStructureOfItsSidesOwnPagesShowsThatGroupsCommands) {
+    const std::string out = In_Battle([](Sim_Battle&) {
+        K2Object* centre = Placed_Or_Spawned(CENTRE_1555);
+        centre->SetEffect(0, SHOWS_PANEL);
+        TeamRecord* team = Team_Of_Number(centre->GetTeam());
+        if (!team) std::_Exit(5);
+        for (i32 side : {1, 0}) {
+            team->nation = static_cast<decltype(team->nation)>(side);
+            Select_Only(centre);
+            Control* c = Button_In_Slot(3);
+            std::printf("side %d: %d | ", side, c ? static_cast<i32>(c->id) : 0);
+        }
+    });
+    EXPECT_EQ(out, "side 1: 605 | side 0: 0 | ");
+}
+
+// A loaded transport shows its first four cargo kinds, each counted, with
+// the unload-one-kind command.
+TEST_F(BattlePanel, ALoadedTransportShowsAtMostFourCountedCargoKinds) {
+    const std::string out = In_Battle([](Sim_Battle&) {
+        Unit* kubel = Spawn(KUBEL_KIND, 0);
+        auto* hold = static_cast<Cargo*>(kubel->GetCargo());
+        if (!hold) std::_Exit(5);
+        for (i32 kind : {SPEARMAN_KIND, SPEARMAN_KIND, GATHERER_KIND, 1025, MONK_KIND, 1046})
+            hold->Load(Spawn(kind, 0));
+        Select_Only(kubel);
+        for (i32 j = 0; j < 4; ++j) {
+            Control* c = Button_In_Slot(j);
+            std::printf("%d/%s/%d ", c ? static_cast<i32>(c->value) : 0,
+                        c && c->picture ? c->picture->numberLabel : "-",
+                        c && c->callback == Btn_CargoType);
+        }
+    });
+    EXPECT_EQ(out, "1001/2/1 1080/1/1 1025/1/1 1124/1/1 ");
+}
+
+// The unit palette shows only in the unit-list mode with nothing selected;
+// the scroll keys step its page round the first forty.
+TEST_F(BattlePanel, ThePaletteShowsInTheUnitListModeAndItsPageWraps) {
+    const std::string out = In_Battle([](Sim_Battle&) {
+        auto shown = [] { return Panel_Controls.infoArea->ChildCount(); };
+        auto row_buttons = [](i32 page) {
+            const PageGroup* g = Find_Page_Group(1000);
+            i32 n = 0;
+            for (i32 j = 0; g && j < 4; ++j) n += g->first[page].buttons[j] != 0;
+            return n;
+        };
+        UnitListFlag = 0;
+        for (i32 e : {2, 3, 4}) Battle_Panel_Event(e, nullptr);
+        Panel_ScrollPage(-1);
+        std::printf("off: page %d shown %d | ", Battle_Panel.page, shown());
+        UnitListFlag = 1;
+        Panel_ScrollPage(-1);
+        std::printf("back: page %d shown %d | ", Battle_Panel.page, shown() == row_buttons(39));
+        Panel_ScrollPage(1);
+        std::printf("on: page %d shown %d", Battle_Panel.page, shown() == row_buttons(0));
+        UnitListFlag = 0;
+    });
+    EXPECT_EQ(out, "off: page 0 shown 0 | back: page 39 shown 1 | on: page 0 shown 1");
 }
 
 // The panel's saved state: the summary's nine entries, then eight fields,
