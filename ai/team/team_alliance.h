@@ -5,7 +5,7 @@
 #include "platform/types.h"
 
 struct Cmd;
-struct TeamRecord;
+class TeamRecord;
 
 // The alliance messages' text ids.
 enum AllianceMessage : i32 {

@@ -3,7 +3,7 @@
 namespace {
 
 // Binary search on the row's id over a table sorted by it.
-const PanelButtonDef* Find_Button_By_Id(const PanelButtonDef* rows, i32 count, i32 id) {
+const PanelButtonDef* Find_Panel_Button_By_Id(const PanelButtonDef* rows, i32 count, i32 id) {
     i32 low = 0;
     i32 high = count - 1;
     while (low <= high) {
@@ -26,9 +26,9 @@ i32 Palette_Unit_Of(i32 buttonId) {
 }
 
 const PanelButtonDef* Find_Unit_Type_Button(i32 defId) {
-    return Find_Button_By_Id(UnitTypeButtons, UNIT_TYPE_BUTTONS, defId);
+    return Find_Panel_Button_By_Id(UnitTypeButtons, UNIT_TYPE_BUTTONS, defId);
 }
 
 const PanelButtonDef* Find_Portrait_Button(i32 defId) {
-    return Find_Button_By_Id(PortraitButtons, PORTRAIT_BUTTONS, defId);
+    return Find_Panel_Button_By_Id(PortraitButtons, PORTRAIT_BUTTONS, defId);
 }

@@ -11,13 +11,13 @@ namespace {
 // with the definitions while the rows still point at the texts.
 ButtonDef Database_Button_Texts[BUTTON_COUNT];
 
-u16 Text_Length(const char* text) {
+u16 Button_Text_Length(const char* text) {
     return text && text[0] ? static_cast<u16>(std::strlen(text) + 1) : 0;
 }
 
-void Set_Lengths(PanelButtonDef* row) {
-    row->labelLength = Text_Length(row->label);
-    row->helpLength = Text_Length(row->help);
+void Set_Button_Text_Lengths(PanelButtonDef* row) {
+    row->labelLength = Button_Text_Length(row->label);
+    row->helpLength = Button_Text_Length(row->help);
 }
 
 [[noreturn]] void Refuse_Button_Row(i32 limit, i32 value) {
@@ -27,9 +27,9 @@ void Set_Lengths(PanelButtonDef* row) {
 }  // namespace
 
 void InitButtonTextLengths() {
-    for (PanelButtonDef& row : ButtonList) Set_Lengths(&row);
-    for (PanelButtonDef& row : UnitTypeButtons) Set_Lengths(&row);
-    for (PanelButtonDef& row : PortraitButtons) Set_Lengths(&row);
+    for (PanelButtonDef& row : ButtonList) Set_Button_Text_Lengths(&row);
+    for (PanelButtonDef& row : UnitTypeButtons) Set_Button_Text_Lengths(&row);
+    for (PanelButtonDef& row : PortraitButtons) Set_Button_Text_Lengths(&row);
 }
 
 i32 AddButtonList(const ButtonDef* entry) {
@@ -46,7 +46,7 @@ i32 AddButtonList(const ButtonDef* entry) {
     row.image = entry->value;
     row.label = kept.name;
     row.help = kept.help;
-    Set_Lengths(&row);
+    Set_Button_Text_Lengths(&row);
     return 1;
 }
 
@@ -62,5 +62,6 @@ i32 Panel_AddButtonListHook(i32, const u8* row, i32 size, ButtonDef* entry) {
 }
 
 void Install_Panel_Table_Hooks() {
+    InitButtonTextLengths();
     Data_Load_Hooks.addButtonList = Panel_AddButtonListHook;
 }

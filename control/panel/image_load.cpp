@@ -11,11 +11,11 @@
 
 namespace {
 
-constexpr const char* PANEL_PACKS[] = {"icon2", "BatPnl2", "icon"};
+constexpr const char* PANEL_IMAGE_PACKS[] = {"icon2", "BatPnl2", "icon"};
 
 // The entry a shared entry shows the picture of, or null when it names none
 // of the table or another shared entry.
-const ImageEntry* Shared_Source(const ImageEntry* image) {
+const ImageEntry* Shared_Image_Source(const ImageEntry* image) {
     i32 number = -1;
     if (image->kind == IMG_SHARED) number = image->shared;
     if (image->kind == IMG_SHARED_BY_NAME && image->name) {
@@ -29,18 +29,18 @@ const ImageEntry* Shared_Source(const ImageEntry* image) {
     return source->kind == IMG_FILE || source->kind == IMG_SHAPE ? source : nullptr;
 }
 
-void Close_Panel_Packs() {
-    for (const char* pack : PANEL_PACKS) Close_Pack(pack);
+void Close_Panel_Image_Packs() {
+    for (const char* pack : PANEL_IMAGE_PACKS) Close_Pack(pack);
 }
 
 // The own picture of an image file or shape entry; false when an image file
 // cannot be had.
-bool Load_Own_Picture(ImageEntry* image) {
+bool Load_Own_Image(ImageEntry* image) {
     if (image->kind == IMG_FILE) {
         image->picture = LoadPictureFile(image->number, image->name);
         return image->picture != nullptr;
     }
-    image->picture = LoadShape(image->name, 0);
+    image->picture = LoadShape(image->name, UI_Shape_Request);
     if (!image->picture) Report_System_Error(2053035, "Panel shape %s\n", image->name);
     return true;
 }
@@ -49,7 +49,7 @@ bool Load_Own_Picture(ImageEntry* image) {
 
 u8 Image_Picture_Type(const ImageEntry* image) {
     if (image->kind == IMG_SHARED || image->kind == IMG_SHARED_BY_NAME) {
-        const ImageEntry* source = Shared_Source(image);
+        const ImageEntry* source = Shared_Image_Source(image);
         return source ? source->kind : static_cast<u8>(PT_NONE);
     }
     return image->kind;
@@ -59,13 +59,13 @@ i32 Panel_Load_Images() {
     if (!Open_Pack("icon2")) Report_System_Error(7762651, "Can't find ICON2.PAK\n");
     if (!Open_Pack("BatPnl2")) Report_System_Error(736251, "Can't find BatPnl2.PAK\n");
     if (!Open_Pack("icon")) {
-        Close_Panel_Packs();
+        Close_Panel_Image_Packs();
         return 0;
     }
     bool loaded = true;
     for (ImageEntry& image : ImageList) {
         if (image.picture || (image.kind != IMG_FILE && image.kind != IMG_SHAPE)) continue;
-        if (!Load_Own_Picture(&image)) {
+        if (!Load_Own_Image(&image)) {
             loaded = false;
             break;
         }
@@ -74,14 +74,14 @@ i32 Panel_Load_Images() {
     for (ImageEntry& image : ImageList) {
         if (!loaded || image.picture) continue;
         if (image.kind != IMG_SHARED && image.kind != IMG_SHARED_BY_NAME) continue;
-        const ImageEntry* source = Shared_Source(&image);
+        const ImageEntry* source = Shared_Image_Source(&image);
         if (!source || !source->picture) {
             loaded = false;
             break;
         }
         image.picture = source->picture;
     }
-    Close_Panel_Packs();
+    Close_Panel_Image_Packs();
     if (!loaded) Panel_Free_Images();
     return loaded ? 1 : 0;
 }

@@ -104,8 +104,9 @@ u8 Image_Picture_Type(const ImageEntry* image);
 
 struct ButtonDef;
 
-// Kept in the panel: the database texts the button rows point at after
-// AddButtonList, so that they outlive the database's own button table.
+// As AddButtonList of the row, for a database entry already made; the texts
+// are copied into the panel, so they outlive the database's own button table.
+// A button id or picture index outside the tables is fatal.
 i32 AddButtonList(const ButtonDef* entry);
 // The definitions loader's hook: fills the database entry from its row and
 // gives it to the panel's table.

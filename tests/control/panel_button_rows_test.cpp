@@ -16,18 +16,19 @@
 
 namespace {
 
-constexpr i32 DEFAULT_TEXT_COLUMN = BUTTON_PAIRS_OFFSET;
-constexpr i32 KOREAN_TEXT_COLUMN = BUTTON_PAIRS_OFFSET + 2 * BUTTON_TEXT_SIZE;
+constexpr i32 PANEL_DEFAULT_TEXT_COLUMN = BUTTON_PAIRS_OFFSET;
+constexpr i32 PANEL_KOREAN_TEXT_COLUMN = BUTTON_PAIRS_OFFSET + 2 * BUTTON_TEXT_SIZE;
 
 // A database button row with its texts in the default and the 949 column.
-std::vector<u8> Button_Row(i32 id, i32 image, const std::string& label, const std::string& help) {
+std::vector<u8> Panel_Button_Row(i32 id, i32 image, const std::string& label,
+                                 const std::string& help) {
     std::vector<u8> row(BUTTON_ROW_SIZE, 0);
     for (i32 b = 0; b < 4; ++b) {
         row[b] = static_cast<u8>(static_cast<u32>(id) >> (8 * b));
         row[4 + b] = static_cast<u8>(static_cast<u32>(image) >> (8 * b));
     }
-    for (i32 column : {DEFAULT_TEXT_COLUMN, KOREAN_TEXT_COLUMN}) {
-        const std::string prefix = column == KOREAN_TEXT_COLUMN ? "K-" : "";
+    for (i32 column : {PANEL_DEFAULT_TEXT_COLUMN, PANEL_KOREAN_TEXT_COLUMN}) {
+        const std::string prefix = column == PANEL_KOREAN_TEXT_COLUMN ? "K-" : "";
         std::memcpy(&row[column], (prefix + label).data(),
                     std::min<size_t>(prefix.size() + label.size(), BUTTON_TEXT_SIZE));
         std::memcpy(&row[column + BUTTON_TEXT_SIZE], (prefix + help).data(),
@@ -76,7 +77,7 @@ TEST_F(PanelButtonRows, TextLengthsCountTheTerminatorAndEmptyTextsNone) {
 TEST_F(PanelButtonRows, DatabaseRowReplacesPictureAndTextsAndKeepsTheCommand) {
     Install_Panel_Table_Hooks();
     ButtonDef entry{};
-    ASSERT_EQ(Load(Button_Row(14, 77, "Abbrechen", "Nichts zu tun"), &entry), 1);
+    ASSERT_EQ(Load(Panel_Button_Row(14, 77, "Abbrechen", "Nichts zu tun"), &entry), 1);
     EXPECT_EQ(entry.id, 14);  // the database's own entry is filled too
     const PanelButtonDef& row = ButtonList[14];
     EXPECT_EQ(row.image, 77);
@@ -94,7 +95,7 @@ TEST_F(PanelButtonRows, DatabaseRowReplacesPictureAndTextsAndKeepsTheCommand) {
 
     // a later row for the same button replaces the earlier one; empty texts
     // count as none
-    ASSERT_EQ(AddButtonList(Button_Row(14, 78, "", "").data(), BUTTON_ROW_SIZE), 1);
+    ASSERT_EQ(AddButtonList(Panel_Button_Row(14, 78, "", "").data(), BUTTON_ROW_SIZE), 1);
     EXPECT_STREQ(row.label, "");
     EXPECT_EQ(row.labelLength, 0);
     EXPECT_EQ(row.helpLength, 0);
@@ -102,13 +103,13 @@ TEST_F(PanelButtonRows, DatabaseRowReplacesPictureAndTextsAndKeepsTheCommand) {
 
 TEST_F(PanelButtonRows, TheCodePagePicksItsColumn) {
     Set_Code_Page(949);
-    ASSERT_EQ(AddButtonList(Button_Row(16, 20, "Patrouille", "").data(), BUTTON_ROW_SIZE), 1);
+    ASSERT_EQ(AddButtonList(Panel_Button_Row(16, 20, "Patrouille", "").data(), BUTTON_ROW_SIZE), 1);
     EXPECT_STREQ(ButtonList[16].label, "K-Patrouille");
 }
 
 TEST_F(PanelButtonRows, TextsWithoutTerminatorAreCutTo79Bytes) {
     const std::string full(BUTTON_TEXT_SIZE, 'L');
-    ASSERT_EQ(AddButtonList(Button_Row(653, 5, full, full).data(), BUTTON_ROW_SIZE), 1);
+    ASSERT_EQ(AddButtonList(Panel_Button_Row(653, 5, full, full).data(), BUTTON_ROW_SIZE), 1);
     EXPECT_EQ(std::strlen(ButtonList[653].label), 79u);
     EXPECT_EQ(std::strlen(ButtonList[653].help), 79u);
     EXPECT_EQ(ButtonList[653].labelLength, 80);
@@ -127,7 +128,7 @@ TEST_F(PanelButtonRows, RowsOutsideTheTablesAreFatalAndChangeNothing) {
         {14, 1466, "AddButtonList ERROR [1466,1466]\n"},
     };
     for (const Case& c : cases) {
-        const std::vector<u8> row = Button_Row(c.id, c.image, "X", "Y");
+        const std::vector<u8> row = Panel_Button_Row(c.id, c.image, "X", "Y");
         EXPECT_EQ(test_support::Fatal_Of([&] { AddButtonList(row.data(), BUTTON_ROW_SIZE); }),
                   87010312)
             << c.id << " " << c.image;
@@ -135,7 +136,8 @@ TEST_F(PanelButtonRows, RowsOutsideTheTablesAreFatalAndChangeNothing) {
     }
     EXPECT_EQ(std::memcmp(ButtonList, saved, sizeof saved), 0);
     // the image table's last entry is still a picture a row may name
-    ASSERT_EQ(AddButtonList(Button_Row(14, IMAGE_COUNT - 1, "X", "").data(), BUTTON_ROW_SIZE), 1);
+    ASSERT_EQ(AddButtonList(Panel_Button_Row(14, IMAGE_COUNT - 1, "X", "").data(), BUTTON_ROW_SIZE),
+              1);
 }
 
 }  // namespace

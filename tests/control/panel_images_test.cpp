@@ -129,6 +129,12 @@ TEST_F(PanelImages, MissingPanelPacksAreFatal) {
 TEST_F(PanelImages, DemoDatabaseGivesTheButtonsOfItsKindsTheirTexts) {
     PanelButtonDef saved[BUTTON_COUNT];
     std::memcpy(saved, ButtonList, sizeof saved);
+    // the demo's rows carry the table's pictures and English texts
+    for (const DemoPanelButton& b : Demo_Panel_Buttons()) {
+        EXPECT_EQ(b.image, saved[b.id].image) << b.id;
+        EXPECT_STREQ(b.label, saved[b.id].label) << b.id;
+        EXPECT_STREQ(b.help, saved[b.id].help) << b.id;
+    }
     Install_Panel_Table_Hooks();
     for (i32 codePage : {1252, 949}) {
         SCOPED_TRACE(codePage);

@@ -11,11 +11,12 @@
 #include <vector>
 
 #include "control/panel/panel_commands.h"
+#include "tools/demo/demo_defs.h"
 
 namespace {
 
 // Every sub-menu row and the page it opens.
-const std::map<i32, i32>& Sub_Menu_Pages() {
+const std::map<i32, i32>& Panel_Sub_Menu_Pages() {
     static const std::map<i32, i32> pages = [] {
         std::map<i32, i32> m;
         for (i32 r : {34,  52,  70,  88,  106, 124, 145, 160, 178, 196, 214, 232, 250,
@@ -30,7 +31,7 @@ const std::map<i32, i32>& Sub_Menu_Pages() {
     return pages;
 }
 
-i32 Rows_With(ControlCallback callback) {
+i32 Panel_Rows_With(ControlCallback callback) {
     i32 n = 0;
     for (const PanelButtonDef& row : ButtonList) n += row.callback == callback;
     return n;
@@ -70,7 +71,7 @@ TEST(PanelButtonTable, CommandsCountByHandler) {
         {Btn_Landing, 1},      {Btn_EquipWeapon, 1},
         {Btn_Stop, 1},         {Btn_BuildBomb, 2},
     };
-    for (const Case& c : cases) EXPECT_EQ(Rows_With(c.callback), c.rows);
+    for (const Case& c : cases) EXPECT_EQ(Panel_Rows_With(c.callback), c.rows);
     i32 rightButton = 0;
     for (const PanelButtonDef& row : ButtonList)
         if (row.callback == Btn_Produce && row.controlType == CT_DUAL_PUSH_BUTTON) {
@@ -126,8 +127,8 @@ TEST(PanelButtonTable, NamedRowsHoldTheirCommands) {
 
 TEST(PanelButtonTable, SubMenusAreExactlyTheListedRowsAndOpenTheirPage) {
     for (const PanelButtonDef& row : ButtonList) {
-        auto it = Sub_Menu_Pages().find(row.id);
-        if (it == Sub_Menu_Pages().end()) {
+        auto it = Panel_Sub_Menu_Pages().find(row.id);
+        if (it == Panel_Sub_Menu_Pages().end()) {
             EXPECT_NE(row.callback, Btn_SubMenu) << row.id;
             continue;
         }
@@ -137,7 +138,7 @@ TEST(PanelButtonTable, SubMenusAreExactlyTheListedRowsAndOpenTheirPage) {
 }
 
 TEST(PanelButtonTable, HeroBlocksHoldFiveWeaponsAndSevenArmourItemsBehindTheirSubMenus) {
-    for (const auto& [row, page] : Sub_Menu_Pages()) {
+    for (const auto& [row, page] : Panel_Sub_Menu_Pages()) {
         if (row > 431) continue;
         if (page == 2) {
             for (i32 k = 1; k <= 5; ++k) {
@@ -193,13 +194,13 @@ TEST(PanelImageTable, SharedEntriesNamingNoPictureHaveNoPictureType) {
 
 // ---------------------------------------------------------------- pages
 
-struct GroupShape {
+struct PanelGroupShape {
     i32 objectId;
     i32 pages;
 };
 
-std::vector<GroupShape> Groups_Of_Table() {
-    std::vector<GroupShape> groups;
+std::vector<PanelGroupShape> Panel_Groups_Of_Table() {
+    std::vector<PanelGroupShape> groups;
     for (const ButtonPage& row : ButtonPages) {
         if (groups.empty() || groups.back().objectId != row.objectId)
             groups.push_back({row.objectId, 0});
@@ -210,7 +211,7 @@ std::vector<GroupShape> Groups_Of_Table() {
 }
 
 TEST(PanelPageTable, GroupsAndPageCountsAreThoseOfEveryKind) {
-    std::vector<GroupShape> want;
+    std::vector<PanelGroupShape> want;
     auto add = [&](i32 from, i32 to, i32 pages) {
         for (i32 id = from; id <= to; ++id) want.push_back({id, pages});
     };
@@ -240,7 +241,7 @@ TEST(PanelPageTable, GroupsAndPageCountsAreThoseOfEveryKind) {
         add(id, id, 2);
     add(1955, 1955, 5);
 
-    const std::vector<GroupShape> have = Groups_Of_Table();
+    const std::vector<PanelGroupShape> have = Panel_Groups_Of_Table();
     ASSERT_EQ(have.size(), want.size());
     i32 rows = 0;
     for (size_t g = 0; g < want.size(); ++g) {
@@ -285,7 +286,7 @@ TEST(PanelPageTable, PaletteGroupFillsFourSlotsWithThePaletteInOrder) {
 }
 
 TEST(PanelPageTable, EveryPageIsReachableAndEndsItsListsWithCancel) {
-    for (const GroupShape& group : Groups_Of_Table()) {
+    for (const PanelGroupShape& group : Panel_Groups_Of_Table()) {
         if (group.objectId == 1000) continue;
         std::set<i32> opened = {0, 1};
         std::vector<const ButtonPage*> pages;
@@ -318,9 +319,9 @@ class PanelPageIndex : public ::testing::Test {
 };
 
 TEST_F(PanelPageIndex, EveryGroupIsFoundWithItsFirstRowAndPageCount) {
-    const std::vector<GroupShape> groups = Groups_Of_Table();
+    const std::vector<PanelGroupShape> groups = Panel_Groups_Of_Table();
     ASSERT_EQ(PageIndexCount, static_cast<i32>(groups.size()));
-    for (const GroupShape& shape : groups) {
+    for (const PanelGroupShape& shape : groups) {
         const PageGroup* group = Find_Page_Group(shape.objectId);
         ASSERT_NE(group, nullptr) << shape.objectId;
         EXPECT_EQ(group->objectId, shape.objectId);
@@ -377,6 +378,38 @@ TEST(PanelSideGroups, SidesPickTheirAlternativeGroups) {
         EXPECT_EQ(Side_Page_Group_Id(c.objectId, c.side), c.group) << c.objectId;
         EXPECT_NE(Find_Page_Group(Side_Page_Group_Id(c.objectId, c.side)), nullptr);
     }
+}
+
+TEST_F(PanelPageIndex, DemoKindsHaveTheirGroupsButTheDemosOwnKinds) {
+    std::vector<i32> kinds;
+    for (const DemoTribe& t : Demo_Tribes())
+        kinds.insert(kinds.end(), {t.worker, t.fighter, t.commandCentre, t.housing, t.producer});
+    for (const DemoExtraKind& k : Demo_Extra_Kinds())
+        if (k.movement != 0) kinds.push_back(k.id);  // not the neutral sites and villages
+    for (const DemoExtraKind& k : Demo_Effect_Kinds()) kinds.push_back(k.id);
+    for (const DemoTower& t : Demo_Towers()) kinds.push_back(t.id);
+    for (const DemoCaster& c : Demo_Casters()) kinds.push_back(c.id);
+    kinds.insert(kinds.end(), {DEMO_MASON, DEMO_SHAOLIN, DEMO_EXTRACTOR, DEMO_SDI, DEMO_HIRED_HERO,
+                               DEMO_DIG_SITE, DEMO_GOLEM, DEMO_ENGINE, DEMO_BLADE_HERO,
+                               DEMO_SUMMONED, DEMO_PATROL_FLYER, DEMO_ARC_SHOOTER,
+                               DEMO_HOMING_SHOOTER, DEMO_CHARGER, DEMO_MOTHERSHIP, DEMO_VAN});
+    // kinds of the demo's own outside the game's kinds, and the third tribe's
+    // fighter, a hero kind without pages
+    const std::set<i32> without = {1046,
+                                   DEMO_HERO,
+                                   DEMO_BLADE_HERO,
+                                   DEMO_GOLEM,
+                                   DEMO_ENGINE,
+                                   DEMO_SUMMONED,
+                                   DEMO_PATROL_FLYER,
+                                   DEMO_ARC_SHOOTER,
+                                   DEMO_HOMING_SHOOTER,
+                                   1090,
+                                   1091,
+                                   1092,
+                                   1093};
+    for (i32 kind : kinds)
+        EXPECT_EQ(Find_Page_Group(kind) == nullptr, without.count(kind) == 1) << kind;
 }
 
 // ---------------------------------------------------------------- lookups
