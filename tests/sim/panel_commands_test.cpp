@@ -1,0 +1,376 @@
+// The battle panel's command buttons pressed for units of the demo battle:
+// what each press sends through the player's command path, the messages,
+// voices and placements it asks for, and the page, flags and target order
+// it leaves for the panel's rebuild.
+#include "control/panel/panel_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "ai/team/team.h"
+#include "control/command/cmd_list.h"
+#include "control/command/net_commands.h"
+#include "control/panel/battle_panel.h"
+#include "control/panel/panel_cmd_hooks.h"
+#include "control/panel/panel_tables.h"
+#include "control/select/unit_control.h"
+#include "control/select/unit_control_hooks.h"
+#include "core/defs/definitions.h"
+#include "core/object/cmd.h"
+#include "core/shell/game_info.h"
+#include "tests/sim/demo_battle_fixture.h"
+#include "tests/sim/demo_units.h"
+#include "tools/demo/demo_defs.h"
+#include "tools/formats/def_row_writer.h"
+#include "ui/controls/control.h"
+#include "units/unit/unit.h"
+
+namespace {
+
+using control_battle::Spawn;
+using Handler = i32 (*)(const InputEvent*, Control*, i32);
+
+constexpr i32 SPEARMAN = 1001;   // made by the first tribe's producer
+constexpr i32 BUTTON_VALUE = 7;  // a cancel button's value
+
+std::string& Log() {
+    static std::string log;
+    return log;
+}
+
+// Commands as "code:param1" per list (with the number of actors when more
+// than one), messages, voices and placements, in the order they came.
+void Record_Panel_Effects() {
+    Log().clear();
+    Net_Command_Hooks.queueNetCommand = [](i32, const u8* list) {
+        Cmd cmds[32];
+        i32 n = 0;
+        if (!CmdList2Cmd(cmds, list, Cmd_PacketSize(list), &n) || n == 0) {
+            Log() += "bad-list ";
+            return;
+        }
+        Log() += std::to_string(cmds[0].code) + ":" + std::to_string(cmds[0].param1);
+        if (n > 1) Log() += "x" + std::to_string(n);
+        Log() += " ";
+    };
+    Unit_Control_Hooks.showMessageById = [](i32 id) { Log() += "msg" + std::to_string(id) + " "; };
+    Unit_Control_Hooks.playSound = [](i32 id) { Log() += "sound" + std::to_string(id) + " "; };
+    Panel_Cmd_Hooks.startStructurePlacement = [](K2Object* unit, i32 id) {
+        Log() += "place" + std::to_string(unit->ID()) + "," + std::to_string(id) + " ";
+    };
+    Panel_Cmd_Hooks.setPlacementUnitType = [](i32 id) {
+        Log() += "tool" + std::to_string(id) + " ";
+    };
+}
+
+// A press of a button of that id and value; kind and modifiers of the
+// input event that pressed it.
+i32 Press(Handler handler, i32 value, i32 id = 0, i32 kind = IK_LEFT_UP, i16 modifiers = 0,
+          i32 code = CODE_ACTIVATED) {
+    Control button;
+    button.id = static_cast<u16>(id);
+    button.value = value;
+    InputEvent event;
+    event.kind = kind;
+    event.modifiers = modifiers;
+    return handler(&event, &button, code);
+}
+
+void Select(K2Object* unit) {
+    SelectUnits(&unit, 1, 0);
+}
+
+void Fund(i32 team, i32 amount) {
+    TeamRecord* t = Team_At(team);
+    t->SetKi(amount);
+    t->SetOre(amount);
+    t->SetFood(amount);
+}
+
+// The panel state a press leaves, then what it sent and showed.
+std::string Panel_After() {
+    char line[96];
+    std::snprintf(line, sizeof line, "page %d b%d i%d ev%d word %d | ", Battle_Panel.page,
+                  Battle_Panel.rebuildButtons, Battle_Panel.rebuildInfo, Battle_Panel.pendingEvent,
+                  Battle_Panel.targetCommand);
+    std::string out = line + Log();
+    Log().clear();
+    return out;
+}
+
+void Reset_Panel(i32 page = 9, i32 word = 0) {
+    Battle_Panel.page = page;
+    Battle_Panel.rebuildButtons = 0;
+    Battle_Panel.rebuildInfo = 0;
+    Battle_Panel.pendingEvent = 5;
+    Battle_Panel.targetCommand = word;
+}
+
+class PanelCommands : public DemoBattleFixture {};
+
+TEST_F(PanelCommands, ASixthProductionOfAKindIsIgnoredAndACancelPressTakesOneBack) {
+    const std::string out = In_Battle([](Sim_Battle&) {
+        Record_Panel_Effects();
+        Fund(0, 100000);
+        Unit* producer = Spawn(Demo_Tribes()[0].producer, 0);
+        Select(producer);
+        for (i32 i = 0; i < 5; ++i) producer->ProducerMake(SPEARMAN);
+        std::printf("queued %d\n", producer->ProducerCountQueued(SPEARMAN));
+        Reset_Panel();
+        Press(Btn_Produce, SPEARMAN);
+        std::printf("sixth: %s\n", Panel_After().c_str());
+        producer->ProducerCancel(SPEARMAN);
+        Reset_Panel();
+        Press(Btn_Produce, SPEARMAN);
+        std::printf("fifth: %s\n", Panel_After().c_str());
+        Reset_Panel();
+        Press(Btn_Produce, SPEARMAN, 0, IK_RIGHT_UP);
+        std::printf("right: %s\n", Panel_After().c_str());
+        Reset_Panel();
+        Press(Btn_Produce, SPEARMAN, 0, IK_LEFT_UP, 0x10);
+        std::printf("modifier: %s\n", Panel_After().c_str());
+        // Nothing of the kind queued: the cancel press sends nothing.
+        Reset_Panel();
+        Press(Btn_Produce, SPEARMAN + 1, 0, IK_RIGHT_UP);
+        std::printf("none queued: %s\n", Panel_After().c_str());
+    });
+    EXPECT_EQ(out,
+              "queued 5\n"
+              "sixth: page 0 b0 i0 ev5 word 0 | \n"
+              "fifth: page 0 b0 i0 ev5 word 0 | 5008:1001 \n"
+              "right: page 0 b0 i0 ev5 word 0 | 5009:1001 \n"
+              "modifier: page 0 b0 i0 ev5 word 0 | 5009:1001 \n"
+              "none queued: page 0 b0 i0 ev5 word 0 | \n");
+}
+
+TEST_F(PanelCommands, AWorkersStructureButtonStartsPlacementWhenTheTeamCanPay) {
+    const std::string out = In_Battle([](Sim_Battle&) {
+        Record_Panel_Effects();
+        const DemoTribe& tribe = Demo_Tribes()[0];
+        K2Object* worker = Demo_Unit(tribe.worker, 0);
+        Select(worker);
+        Fund(0, 100000);
+        Reset_Panel();
+        Press(Btn_Produce, tribe.housing);
+        std::printf("paid: %s\n", Panel_After().c_str());
+        Find_Definition(tribe.housing)->SetOreCost(50);
+        Fund(0, 49);
+        Reset_Panel();
+        Press(Btn_Produce, tribe.housing);
+        std::printf("poor: %s\n", Panel_After().c_str());
+    });
+    EXPECT_EQ(out,
+              "paid: page 1 b0 i0 ev5 word 0 | place1080,1507 \n"
+              "poor: page 0 b0 i0 ev5 word 0 | msg28014 \n");
+}
+
+TEST_F(PanelCommands, ASpellNobodyAffordsShowsTheMessageAndWaitsForNoTarget) {
+    const std::string out = In_Battle([](Sim_Battle&) {
+        Record_Panel_Effects();
+        Unit* hero = Spawn(DEMO_MAGIC_HERO, 0);
+        Select(hero);
+        const i32 cost = Find_Definition(DEMO_TELEPORT)->GetManaCost();
+        hero->ChangeMP(cost - 1 - hero->GetMP(), 1);
+        Reset_Panel(0, TC_PATROL);
+        Press(Btn_Spell, DEMO_TELEPORT);
+        std::printf("short %d: %s\n", hero->GetMP() < cost, Panel_After().c_str());
+        hero->ChangeMP(cost - hero->GetMP(), 1);
+        Reset_Panel(0);
+        Press(Btn_Spell, DEMO_TELEPORT);
+        std::printf("enough %d: %s\n", hero->GetMP() >= cost, Panel_After().c_str());
+        // Another targeted spell keeps its id for the map click.
+        Reset_Panel(0);
+        Press(Btn_Spell, DEMO_ARC_WEAPON);
+        std::printf("other: %s pending %d\n", Panel_After().c_str(), Unit_Control.pendingOrderId);
+        // A hero's spell row on an item page is its weapon item.
+        Reset_Panel(2);
+        Press(Btn_Spell, 3);
+        std::printf("item page: %s\n", Panel_After().c_str());
+    });
+    EXPECT_EQ(out,
+              "short 1: page 0 b0 i0 ev5 word 0 | msg28015 \n"
+              "enough 1: page 0 b1 i0 ev5 word 1024 | \n"
+              "other: page 0 b1 i0 ev5 word 16 |  pending 2046\n"
+              "item page: page 0 b1 i0 ev5 word 0 | 5005:3 \n");
+}
+
+// The cancel voice follows the local team's side; the unit's work decides
+// what is cancelled, research first. Codes of the 6000s carry no parameter
+// in their packed lists.
+TEST_F(PanelCommands, CancelPlaysTheSidesVoiceAndCancelsTheWorkInOrder) {
+    const std::string out = In_Battle([](Sim_Battle&) {
+        Record_Panel_Effects();
+        GameInfoManager* info = GetGameInfoManager();
+        info->localTeam = Team_At(0);
+        auto* worker = static_cast<Unit*>(Demo_Unit(Demo_Tribes()[0].worker, 0));
+        Select(worker);
+        for (i32 side = 0; side < 6; ++side) {
+            Team_At(0)->nation = side;
+            Panel_CancelWork(worker->InstanceIndex(), BUTTON_VALUE);
+        }
+        std::printf("sides: %s\n", Log().c_str());
+        Log().clear();
+        Team_At(0)->nation = 0;
+        struct Work {
+            const char* name;
+            i32 bits;
+        };
+        const Work works[] = {
+            {"research", 0x8000},
+            {"upgrade", 0x10000},
+            {"both", 0x8000 | 0x10000},
+            {"mutation", 2048},
+            {"stealing", 0x2000000},
+            {"recycling", 0x20000000},
+            {"cloning", 0x4000},
+            {"construction", 4096},
+            {"change", 0x20000},
+            {"producing", 0x40000 | 0x8000},
+            {"idle", 0},
+        };
+        for (const Work& w : works) {
+            worker->SetEffect(w.bits, 0);
+            Reset_Panel(1, TC_RALLY);
+            Press(Btn_Cancel, BUTTON_VALUE);
+            worker->ClearEffect(w.bits, 0);
+            std::printf("%s: %s\n", w.name, Panel_After().c_str());
+        }
+    });
+    EXPECT_EQ(out,
+              "sides: sound158 sound158 sound157 sound157 sound156 sound156 \n"
+              "research: page 0 b1 i0 ev5 word 0 | sound158 5007:7 \n"
+              "upgrade: page 0 b1 i0 ev5 word 0 | sound158 6005:0 \n"
+              "both: page 0 b1 i0 ev5 word 0 | sound158 5007:7 \n"
+              "mutation: page 0 b1 i0 ev5 word 0 | sound158 6006:0 \n"
+              "stealing: page 0 b1 i0 ev5 word 0 | sound158 5011:1080 \n"
+              "recycling: page 0 b1 i0 ev5 word 0 | sound158 6010:0 \n"
+              "cloning: page 0 b1 i0 ev5 word 0 | sound158 6001:0 \n"
+              "construction: page 0 b1 i0 ev5 word 0 | sound158 5018:1080 \n"
+              "change: page 0 b1 i0 ev5 word 0 | sound158 5018:1080 \n"
+              "producing: page 0 b1 i0 ev5 word 0 | sound158 \n"
+              "idle: page 0 b1 i0 ev5 word 0 | sound158 \n");
+}
+
+TEST_F(PanelCommands, ResearchAndUpgradeAreRefusedToATeamThatCannotPay) {
+    const std::string out = In_Battle([](Sim_Battle&) {
+        Record_Panel_Effects();
+        Unit* producer = Spawn(Demo_Tribes()[0].producer, 0);
+        Select(producer);
+        // The trade's research as the database would give it at 100 ki.
+        const std::string row = Research_Row(DEMO_KI_TRADE).i32_at(4, 100).str();
+        Find_Definition(DEMO_KI_TRADE)->SetRes(row.data(), static_cast<i32>(row.size()));
+        for (Handler h : {Btn_Research, Btn_Upgrade}) {
+            Fund(0, 99);
+            Reset_Panel(0);
+            Press(h, DEMO_KI_TRADE);
+            std::printf("poor: %s\n", Panel_After().c_str());
+            Fund(0, 100);
+            Reset_Panel(0);
+            Press(h, DEMO_KI_TRADE);
+            std::printf("paid: %s\n", Panel_After().c_str());
+        }
+    });
+    EXPECT_EQ(out,
+              "poor: page 0 b0 i0 ev5 word 0 | msg28014 \n"
+              "paid: page 1 b1 i0 ev0 word 0 | 5002:20500 \n"
+              "poor: page 0 b0 i0 ev5 word 0 | msg28014 \n"
+              "paid: page 1 b1 i0 ev0 word 0 | 5001:20500 \n");
+}
+
+// Page, flags and target order after each press, from page 9 with the
+// patrol order waiting.
+TEST_F(PanelCommands, EachButtonLeavesItsPageFlagsAndTargetOrder) {
+    const i32 palette = Palette_Unit_Of(653);
+    const std::string out = In_Battle([](Sim_Battle&) {
+        Record_Panel_Effects();
+        K2Object* worker = Demo_Unit(Demo_Tribes()[0].worker, 0);
+        struct Row {
+            const char* name;
+            Handler handler;
+            i32 id;
+        };
+        const Row rows[] = {
+            {"patrol", Btn_Patrol, 16},      {"rally", Btn_RallyPoint, 20},
+            {"repair", Btn_Repair, 17},      {"clone", Btn_Clone, 0},
+            {"steal", Btn_Steal, 0},         {"unload all", Btn_UnloadAll, 19},
+            {"attack", Btn_Attack, 18},      {"stop", Btn_Stop, 952},
+            {"hold", Btn_HoldPosition, 15},  {"weapons", Btn_SubMenu, 34},
+            {"armour", Btn_SubMenu, 40},     {"third build", Btn_SubMenu, 528},
+            {"recycle", Btn_Recycle, 0},     {"divide", Btn_Divide, 0},
+            {"take off", Btn_TakeOff, 1062}, {"bridge", Btn_BuildBridge, 0},
+        };
+        Select(worker);
+        for (const Row& r : rows) {
+            Reset_Panel(9, TC_PATROL);
+            const i32 result = Press(r.handler, 0, r.id);
+            std::printf("%s %d: %s\n", r.name, result, Panel_After().c_str());
+        }
+        // Sub-menu ids outside the button table answer 0.
+        for (i32 id : {11, 1120}) {
+            Reset_Panel(9, TC_PATROL);
+            std::printf("menu %d -> %d: %s\n", id, Press(Btn_SubMenu, 0, id),
+                        Panel_After().c_str());
+        }
+        // Another notification than a press, or nothing selected: nothing;
+        // the palette still sets the placement tool.
+        Reset_Panel(9, TC_PATROL);
+        Press(Btn_RallyPoint, 0, 20, IK_LEFT_UP, 0, CODE_ENABLED);
+        std::printf("code 1: %s\n", Panel_After().c_str());
+        DeselectAll();
+        Reset_Panel(9, TC_PATROL);
+        Press(Btn_RallyPoint, 0, 20);
+        Press(Btn_Palette, 0, 653);
+        Press(Btn_Palette, 0, 5);
+        std::printf("none selected: %s\n", Panel_After().c_str());
+        std::printf("palette gives %d\n", Palette_Unit_Of(653));
+    });
+    EXPECT_EQ(out,
+              "patrol 1: page 0 b0 i0 ev5 word 2 | \n"
+              "rally 1: page 1 b1 i0 ev5 word 1 | \n"
+              "repair 1: page 1 b1 i0 ev5 word 128 | \n"
+              "clone 1: page 1 b1 i0 ev5 word 32 | \n"
+              "steal 1: page 1 b1 i0 ev5 word 256 | \n"
+              "unload all 1: page 9 b0 i0 ev5 word 514 | \n"
+              "attack 1: page 9 b1 i0 ev5 word 2050 | \n"
+              "stop 1: page 9 b0 i0 ev5 word 0 | 6012:0 \n"
+              "hold 1: page 9 b0 i0 ev5 word 0 | 6012:0 6011:0 \n"
+              "weapons 1: page 2 b1 i0 ev5 word 2 | \n"
+              "armour 1: page 3 b1 i0 ev5 word 2 | \n"
+              "third build 1: page 4 b1 i0 ev5 word 2 | \n"
+              "recycle 1: page 1 b1 i0 ev0 word 2 | 6009:0 \n"
+              "divide 1: page 0 b1 i0 ev0 word 2 | 6020:0 \n"
+              "take off 1: page 9 b1 i0 ev5 word 2 | 6023:0 \n"
+              "bridge 1: page 9 b0 i0 ev5 word 2 | \n"
+              "menu 11 -> 0: page 9 b0 i0 ev5 word 2 | \n"
+              "menu 1120 -> 0: page 9 b0 i0 ev5 word 2 | \n"
+              "code 1: page 9 b0 i0 ev5 word 2 | \n"
+              "none selected: page 9 b0 i0 ev5 word 2 | tool" +
+                  std::to_string(palette) + " tool0 \npalette gives " + std::to_string(palette) +
+                  "\n");
+}
+
+// A type icon of a mixed selection keeps that kind, or with the modifiers
+// lets one unit of it go.
+TEST_F(PanelCommands, ATypeIconNarrowsTheSelection) {
+    const std::string out = In_Battle([](Sim_Battle&) {
+        Record_Panel_Effects();
+        K2Object* units[] = {Spawn(SPEARMAN, 0), Spawn(SPEARMAN, 0),
+                             Demo_Unit(Demo_Tribes()[0].worker, 0)};
+        SelectUnits(units, 3, 0);
+        Reset_Panel(9);
+        Press(Btn_TypeIcon, SPEARMAN, 0, IK_LEFT_UP, 0x20);
+        std::printf("less one: %d %s\n", GetSelectedCount(), Panel_After().c_str());
+        SelectUnits(units, 3, 0);
+        Reset_Panel(9);
+        Press(Btn_TypeIcon, SPEARMAN);
+        std::printf("keep: %d kind %d x%d %s\n", GetSelectedCount(), Battle_Panel.summary[0].id,
+                    Battle_Panel.summary[0].count, Panel_After().c_str());
+    });
+    EXPECT_EQ(out,
+              "less one: 2 page 9 b1 i1 ev1 word 0 | \n"
+              "keep: 2 kind 1001 x2 page 0 b1 i1 ev1 word 0 | \n");
+}
+
+}  // namespace
