@@ -70,22 +70,14 @@ K2Object* Unit_Or_Fatal(i32 unitIndex, i32 id, const char* where) {
     return unit;
 }
 
-// The team's limit for one more of the id: message and false when full.
-bool Limit_Allows(i32 team, i32 id) {
+// The team's limit for one more of the id: false when it is full, with the
+// message of the limit (the large-monster one only for summons).
+bool Limit_Allows(i32 team, i32 id, bool summon) {
     const i32 room = Build_Hooks.checkUnitLimit ? Build_Hooks.checkUnitLimit(team, id) : 1;
-    switch (room) {
-        case 0:
-            Panel_Show_Message(MSG_NO_POPULATION);
-            return false;
-        case -1:
-            Panel_Show_Message(MSG_TOWERS_FULL);
-            return false;
-        case -2:
-            Panel_Show_Message(MSG_LARGE_FULL);
-            return false;
-        default:
-            return true;
-    }
+    if (room == 0) Panel_Show_Message(MSG_NO_POPULATION);
+    if (room == -1) Panel_Show_Message(MSG_TOWERS_FULL);
+    if (room == -2 && summon) Panel_Show_Message(MSG_LARGE_FULL);
+    return room > 0;
 }
 
 bool Team_Can_Pay(i32 team, const ObjectDef* def) {
@@ -102,7 +94,7 @@ bool Team_Has_Or_Makes_Hero(i32 team, i32 id) {
 i32 Produce(i32 unitIndex, i32 id, bool summon) {
     K2Object* unit = Unit_Or_Fatal(unitIndex, id, "ProduceUnit");
     const i32 team = unit->GetTeam();
-    if (!Limit_Allows(team, id)) return 0;
+    if (!Limit_Allows(team, id, summon)) return 0;
     const ObjectDef* def = Find_Definition(id);
     if (!def) {
         if (summon) Report_System_Error(220000, "Load_Defifnition( %d ) ERROR in HDL_Summon\n", id);

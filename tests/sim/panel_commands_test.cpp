@@ -22,6 +22,7 @@
 #include "core/shell/game_info.h"
 #include "tests/sim/demo_battle_fixture.h"
 #include "tests/sim/demo_units.h"
+#include "tests/sim/panel_press.h"
 #include "tools/demo/demo_defs.h"
 #include "tools/formats/def_row_writer.h"
 #include "ui/controls/control.h"
@@ -30,83 +31,10 @@
 namespace {
 
 using control_battle::Spawn;
-using Handler = i32 (*)(const InputEvent*, Control*, i32);
+using namespace panel_press;
 
 constexpr i32 SPEARMAN = 1001;   // made by the first tribe's producer
 constexpr i32 BUTTON_VALUE = 7;  // a cancel button's value
-
-std::string& Log() {
-    static std::string log;
-    return log;
-}
-
-// Commands as "code:param1" per list (with the number of actors when more
-// than one), messages, voices and placements, in the order they came.
-void Record_Panel_Effects() {
-    Log().clear();
-    Net_Command_Hooks.queueNetCommand = [](i32, const u8* list) {
-        Cmd cmds[32];
-        i32 n = 0;
-        if (!CmdList2Cmd(cmds, list, Cmd_PacketSize(list), &n) || n == 0) {
-            Log() += "bad-list ";
-            return;
-        }
-        Log() += std::to_string(cmds[0].code) + ":" + std::to_string(cmds[0].param1);
-        if (n > 1) Log() += "x" + std::to_string(n);
-        Log() += " ";
-    };
-    Unit_Control_Hooks.showMessageById = [](i32 id) { Log() += "msg" + std::to_string(id) + " "; };
-    Unit_Control_Hooks.playSound = [](i32 id) { Log() += "sound" + std::to_string(id) + " "; };
-    Panel_Cmd_Hooks.startStructurePlacement = [](K2Object* unit, i32 id) {
-        Log() += "place" + std::to_string(unit->ID()) + "," + std::to_string(id) + " ";
-    };
-    Panel_Cmd_Hooks.setPlacementUnitType = [](i32 id) {
-        Log() += "tool" + std::to_string(id) + " ";
-    };
-}
-
-// A press of a button of that id and value; kind and modifiers of the
-// input event that pressed it.
-i32 Press(Handler handler, i32 value, i32 id = 0, i32 kind = IK_LEFT_UP, i16 modifiers = 0,
-          i32 code = CODE_ACTIVATED) {
-    Control button;
-    button.id = static_cast<u16>(id);
-    button.value = value;
-    InputEvent event;
-    event.kind = kind;
-    event.modifiers = modifiers;
-    return handler(&event, &button, code);
-}
-
-void Select(K2Object* unit) {
-    SelectUnits(&unit, 1, 0);
-}
-
-void Fund(i32 team, i32 amount) {
-    TeamRecord* t = Team_At(team);
-    t->SetKi(amount);
-    t->SetOre(amount);
-    t->SetFood(amount);
-}
-
-// The panel state a press leaves, then what it sent and showed.
-std::string Panel_After() {
-    char line[96];
-    std::snprintf(line, sizeof line, "page %d b%d i%d ev%d word %d | ", Battle_Panel.page,
-                  Battle_Panel.rebuildButtons, Battle_Panel.rebuildInfo, Battle_Panel.pendingEvent,
-                  Battle_Panel.targetCommand);
-    std::string out = line + Log();
-    Log().clear();
-    return out;
-}
-
-void Reset_Panel(i32 page = 9, i32 word = 0) {
-    Battle_Panel.page = page;
-    Battle_Panel.rebuildButtons = 0;
-    Battle_Panel.rebuildInfo = 0;
-    Battle_Panel.pendingEvent = 5;
-    Battle_Panel.targetCommand = word;
-}
 
 class PanelCommands : public DemoBattleFixture {};
 
