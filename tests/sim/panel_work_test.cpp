@@ -7,8 +7,11 @@
 #include <string>
 
 #include "control/panel/cmd_issuers.h"
+#include "control/panel/panel_cmd_hooks.h"
 #include "control/panel/panel_commands.h"
 #include "core/defs/definitions.h"
+#include "core/instance/instance_table.h"
+#include "core/shell/game_info.h"
 #include "tests/sim/demo_battle_fixture.h"
 #include "tests/sim/demo_units.h"
 #include "tests/sim/panel_press.h"
@@ -149,5 +152,114 @@ TEST_F(PanelWork, ASelfSpellGoesToTheCastersThatHaveItAndItsMana) {
     // One actor: only the ready caster's command with its slot of the spell.
     EXPECT_EQ(out, "slot 1, mana 30 29 30: page 0 b1 i0 ev5 word 0 | 5013:1 msg28015 \n");
 }
+
+}  // namespace
+
+namespace {
+
+K2Object*& Placement_Builder() {
+    static K2Object* builder = nullptr;
+    return builder;
+}
+
+// Cancel first drops the placement its unit is building, and only its own.
+TEST_F(PanelWork, CancelDropsThePlacementOfItsBuilderBeforeAnyWork) {
+    const std::string out = In_Battle([](Sim_Battle&) {
+        Record_Panel_Effects();
+        auto* worker = static_cast<Unit*>(Demo_Unit(Demo_Tribes()[0].worker, 0));
+        K2Object* other = Demo_Unit(Demo_Tribes()[1].worker, 1);
+        Panel_Cmd_Hooks.isPlacementBuilder = [](K2Object* u) -> i32 {
+            return u == Placement_Builder() ? 1 : 0;
+        };
+        GetGameInfoManager()->localTeam = Team_At(0);
+        Team_At(0)->nation = 1;
+        Panel_Cmd_Hooks.clearPlacement = [] { Log() += "clear "; };
+        Panel_Cmd_Hooks.endBuildRangeDisplay = [] { Log() += "range-off "; };
+        Select(worker);
+        worker->SetEffect(0x8000, 0);
+        struct Row {
+            const char* name;
+            i32 pending;
+            K2Object* builder;
+        };
+        const Row rows[] = {{"own placement", 0x40, worker},
+                            {"another's placement", 0x40, other},
+                            {"no builder bit", 0, worker}};
+        for (const Row& r : rows) {
+            worker->ClearPendingEffect(0x40);
+            worker->SetPendingEffect(r.pending);
+            Placement_Builder() = r.builder;
+            Press(Btn_Cancel, 3);
+            std::printf("%s: %s\n", r.name, Log().c_str());
+            Log().clear();
+        }
+    });
+    EXPECT_EQ(out,
+              "own placement: sound158 clear range-off \n"
+              "another's placement: sound158 5007:3 \n"
+              "no builder bit: sound158 5007:3 \n");
+}
+
+// Cloaked units uncloak, the others cloak for good; the trades wait for
+// their price.
+TEST_F(PanelWork, StealthTogglesEachUnitAndTradesWaitForTheirPrice) {
+    const std::string out = In_Battle([](Sim_Battle&) {
+        Record_Panel_Effects();
+        K2Object* units[] = {control_battle::Spawn(WORK_SPEARMAN, 0),
+                             control_battle::Spawn(WORK_SPEARMAN, 0),
+                             control_battle::Spawn(WORK_SPEARMAN, 0)};
+        units[1]->SetEffect(2, 0);
+        SelectUnits(units, 3, 0);
+        Reset_Panel(0, TC_RALLY);
+        Press(Btn_Stealth, 0);
+        std::printf("stealth: %s\n", Panel_After().c_str());
+        Select(units[0]);
+        for (i32 purse : {199, 200}) {
+            Fund(0, purse);
+            Reset_Panel(0);
+            Press(Btn_KiToOre, 0);
+            std::printf("ki %d: %s\n", purse, Panel_After().c_str());
+            Reset_Panel(0);
+            Press(Btn_OreToKi, 0);
+            std::printf("ore %d: %s\n", purse, Panel_After().c_str());
+        }
+    });
+    EXPECT_EQ(out,
+              "stealth: page 0 b1 i0 ev5 word 0 | 5010:2147483647x2 6007:0 \n"
+              "ki 199: page 0 b0 i0 ev5 word 0 | \n"
+              "ore 199: page 0 b0 i0 ev5 word 0 | \n"
+              "ki 200: page 1 b0 i0 ev5 word 0 | 5002:20500 \n"
+              "ore 200: page 1 b0 i0 ev5 word 0 | 5002:20501 \n");
+}
+
+// A first selected unit missing from the instance table stops the program
+// with the code of the button's check.
+struct BrokenSelection {
+    const char* name;
+    Handler handler;
+    i32 code;
+};
+
+class PanelBrokenSelection : public DemoBattleFixture,
+                             public ::testing::WithParamInterface<BrokenSelection> {};
+
+TEST_P(PanelBrokenSelection, IsFatalWithTheButtonsCode) {
+    const Handler handler = GetParam().handler;
+    const std::string out = In_Battle([handler](Sim_Battle&) {
+        K2Object* worker = Demo_Unit(Demo_Tribes()[0].worker, 0);
+        Select(worker);
+        InstTbl[worker->InstanceIndex()] = nullptr;
+        Press(handler, WORK_SPEARMAN, 34);
+        std::printf("no stop\n");
+    });
+    EXPECT_EQ(out, "fatal " + std::to_string(GetParam().code) + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sites, PanelBrokenSelection,
+                         ::testing::Values(BrokenSelection{"patrol", Btn_Patrol, 2053004},
+                                           BrokenSelection{"cancel", Btn_Cancel, 2053009},
+                                           BrokenSelection{"produce", Btn_Produce, 2053016},
+                                           BrokenSelection{"submenu", Btn_SubMenu, 2053042}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
