@@ -1,6 +1,7 @@
 #include "ai/install/game_hooks.h"
 
 #include "ai/install/fog_hooks.h"
+#include "ai/install/panel_table_hooks.h"
 #include "ai/team/breath_pass.h"
 #include "ai/team/team_install.h"
 #include "ai/team/team_scan.h"
@@ -80,6 +81,7 @@ void Install_Game_Hooks() {
     Install_Registry_Hooks();
     Install_Trigger_Hooks();
     Install_Team_Hooks();
+    Install_Panel_Table_Game_Hooks();
     Install_Fog_Game_Hooks();
     Install_Movement();
     Install_SFX_Effects();

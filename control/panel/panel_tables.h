@@ -101,3 +101,27 @@ void Panel_Free_Images();
 // The picture type a control shows the entry's picture with (that of the
 // entry a shared picture comes from).
 u8 Image_Picture_Type(const ImageEntry* image);
+
+struct ButtonDef;
+
+// Kept in the panel: the database texts the button rows point at after
+// AddButtonList, so that they outlive the database's own button table.
+i32 AddButtonList(const ButtonDef* entry);
+// The definitions loader's hook: fills the database entry from its row and
+// gives it to the panel's table.
+i32 Panel_AddButtonListHook(i32 buttonId, const u8* row, i32 size, ButtonDef* entry);
+// The page index over a given page table (the built-in one by
+// Build_Page_Index); 0 when its rows are out of ascending order of object id
+// or hold more groups than the index.
+i32 Build_Page_Index_Of(const ButtonPage* rows, i32 count);
+
+// What the tables ask of the teams. Empty: every team has side 0.
+struct PanelTableHooks {
+    i32 (*teamSide)(i32 teamNumber) = nullptr;
+};
+extern PanelTableHooks Panel_Table_Hooks;
+// The group id the side's alternative pages use for a structure kind, or the
+// kind's own id.
+i32 Side_Page_Group_Id(i32 objectId, i32 side);
+// Points the definitions loader's button hook at the panel's table.
+void Install_Panel_Table_Hooks();

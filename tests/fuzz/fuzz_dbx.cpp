@@ -1,10 +1,13 @@
 // Loads arbitrary bytes as the definitions database with the motion cache
-// hooked in, then reads every definition that came out of it.
+// and the battle panel's button table hooked in, then reads every definition
+// and every button text that came out of it.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
+#include "control/panel/panel_tables.h"
 #include "core/defs/data_file.h"
 #include "core/defs/definitions.h"
 #include "core/defs/skeleton.h"
@@ -16,12 +19,17 @@
 
 namespace {
 std::string g_dir;
+PanelButtonDef g_builtInButtons[BUTTON_COUNT];
 
 bool Setup() {
     g_dir = fuzz::Make_Work_Dir("dbx");
     fuzz::Reject_On_Fatal_Report();
+    fuzz::Reject_On_System_Error();
     Install_Motion_Hooks();
     LoadShape_Hook = fuzz::Load_Pool_Shape;
+    Install_Panel_Table_Hooks();
+    InitButtonTextLengths();
+    std::memcpy(g_builtInButtons, ButtonList, sizeof g_builtInButtons);
     return Init_Mem(100 << 20, 100 << 20, 60000) != 0;
 }
 
@@ -39,6 +47,15 @@ void Read_Definitions(const std::uint8_t* data, std::size_t size) {
         } catch (const fuzz::Rejected&) {
         }
     }
+    // The button rows point at texts that outlive the database's entries.
+    std::size_t total = 0;
+    for (const PanelButtonDef& row : ButtonList) {
+        const std::size_t label = std::strlen(row.label);
+        if (label >= 80 || row.labelLength != (label ? label + 1 : 0)) std::abort();
+        if (row.image < 0 || row.image >= IMAGE_COUNT) std::abort();
+        total += label + std::strlen(row.help);
+    }
+    std::snprintf(nullptr, 0, "%zu", total);
     i32 slot;
     FindSkeletonIndex(size > 4 ? data[4] : 0, &slot);
 }
@@ -64,5 +81,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Clear_Motion_Tables();
     Arena_Free_All();
     fuzz::PoolShape::Reset_Pool();
+    std::memcpy(ButtonList, g_builtInButtons, sizeof g_builtInButtons);
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "tools/demo/demo_defs.h"
 
+#include "tools/demo/demo_panel_art.h"
 #include "tools/demo/demo_sounds.h"
 #include "tools/demo/demo_textured.h"
 #include "tools/formats/dbx_writer.h"
@@ -529,6 +530,7 @@ std::string Demo_Database() {
     for (int i = 0; i < DEMO_TEAM_ICONS; ++i)
         tags.push_back(Tag_Row(DEMO_TEAM_ICON_FIRST + i, Icon_Name(i)).str());
     db.rows_table("Tags", tags);
+    db.rows_table("ButList", Demo_Button_Rows());
     return db.build().str();
 }
 

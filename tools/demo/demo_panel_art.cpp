@@ -1,0 +1,316 @@
+#include "tools/demo/demo_panel_art.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <map>
+
+#include "core/defs/def_rows.h"
+#include "tools/demo/demo_art.h"
+#include "tools/demo/demo_canvas.h"
+#include "tools/demo/demo_shapes.h"
+#include "tools/formats/byte_writer.h"
+#include "tools/formats/clm_writer.h"
+#include "tools/formats/hmx_writer.h"
+#include "tools/formats/pak_writer.h"
+
+namespace {
+
+// Palette indexes of the demo palette: the grey ramp 128..255 (value / 2)
+// and the coloured ramps of 16 shades.
+int Panel_Grey(int value) {
+    return 128 + std::clamp(value, 0, 254) / 2;
+}
+int Panel_Shade(int ramp, int shade) {
+    return ramp + std::clamp(shade, 1, 15);
+}
+constexpr int PANEL_RAMP_WHITE = 0, PANEL_RAMP_GREEN = 64, PANEL_RAMP_BLUE = 80,
+              PANEL_RAMP_PURPLE = 96, PANEL_RAMP_CYAN = 112;
+
+// A 3 x 5 pixel font of the capitals and digits, rows top first, bit 2 the
+// left column.
+const std::map<char, std::array<std::uint8_t, 5>>& Panel_Tiny_Font() {
+    static const std::map<char, std::array<std::uint8_t, 5>> font = {
+        {'0', {7, 5, 5, 5, 7}}, {'1', {2, 6, 2, 2, 7}}, {'2', {7, 1, 7, 4, 7}},
+        {'3', {7, 1, 3, 1, 7}}, {'4', {5, 5, 7, 1, 1}}, {'5', {7, 4, 7, 1, 7}},
+        {'6', {7, 4, 7, 5, 7}}, {'7', {7, 1, 2, 2, 2}}, {'8', {7, 5, 7, 5, 7}},
+        {'9', {7, 5, 7, 1, 7}}, {'A', {2, 5, 7, 5, 5}}, {'B', {6, 5, 6, 5, 6}},
+        {'C', {7, 4, 4, 4, 7}}, {'D', {6, 5, 5, 5, 6}}, {'E', {7, 4, 6, 4, 7}},
+        {'F', {7, 4, 6, 4, 4}}, {'G', {7, 4, 5, 5, 7}}, {'H', {5, 5, 7, 5, 5}},
+        {'I', {7, 2, 2, 2, 7}}, {'J', {1, 1, 1, 5, 7}}, {'K', {5, 5, 6, 5, 5}},
+        {'L', {4, 4, 4, 4, 7}}, {'M', {5, 7, 7, 5, 5}}, {'N', {6, 5, 5, 5, 5}},
+        {'O', {2, 5, 5, 5, 2}}, {'P', {6, 5, 6, 4, 4}}, {'Q', {2, 5, 5, 6, 3}},
+        {'R', {6, 5, 6, 5, 5}}, {'S', {7, 4, 7, 1, 7}}, {'T', {7, 2, 2, 2, 2}},
+        {'U', {5, 5, 5, 5, 7}}, {'V', {5, 5, 5, 5, 2}}, {'W', {5, 5, 7, 7, 5}},
+        {'X', {5, 5, 2, 5, 5}}, {'Y', {5, 5, 2, 2, 2}}, {'Z', {7, 1, 2, 4, 7}},
+        {'+', {0, 2, 7, 2, 0}}, {'-', {0, 0, 7, 0, 0}},
+    };
+    return font;
+}
+
+int Panel_Text_Width(const std::string& text, int scale) {
+    return text.empty() ? 0 : static_cast<int>(text.size()) * 4 * scale - scale;
+}
+
+void Panel_Text(Canvas& c, int x, int y, const std::string& text, int scale, std::int32_t colour) {
+    for (char ch : text) {
+        auto glyph = Panel_Tiny_Font().find(ch);
+        if (glyph != Panel_Tiny_Font().end())
+            for (int row = 0; row < 5; ++row)
+                for (int col = 0; col < 3; ++col)
+                    if (glyph->second[row] >> (2 - col) & 1)
+                        c.rect(x + col * scale, y + row * scale, x + col * scale + scale - 1,
+                               y + row * scale + scale - 1, colour);
+        x += 4 * scale;
+    }
+}
+
+void Panel_Centred_Text(Canvas& c, int width, int y, const std::string& text, int scale,
+                        std::int32_t colour) {
+    Panel_Text(c, (width - Panel_Text_Width(text, scale)) / 2, y, text, scale, colour);
+}
+
+void Panel_Frame(Canvas& c, int x0, int y0, int x1, int y1, int thickness, std::int32_t light,
+                 std::int32_t dark) {
+    for (int t = 0; t < thickness; ++t) {
+        c.rect(x0 + t, y0 + t, x1 - t, y0 + t, light);
+        c.rect(x0 + t, y0 + t, x0 + t, y1 - t, light);
+        c.rect(x0 + t, y1 - t, x1 - t, y1 - t, dark);
+        c.rect(x1 - t, y0 + t, x1 - t, y1 - t, dark);
+    }
+}
+
+// A stable pseudo-random value of a pixel, for the stone's grain.
+int Panel_Grain(int x, int y, int seed) {
+    std::uint32_t h = static_cast<std::uint32_t>(x) * 73856093u ^
+                      static_cast<std::uint32_t>(y) * 19349663u ^
+                      static_cast<std::uint32_t>(seed) * 83492791u;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    return static_cast<int>(h % 9) - 4;
+}
+
+// Dark stone in courses of blocks, lighter at the top edge.
+void Panel_Stone(Canvas& c, int width, int height, int base, int seed) {
+    for (int y = 0; y < height; ++y) {
+        const int course = y / 26;
+        for (int x = 0; x < width; ++x) {
+            const int block = (x + (course % 2) * 40) % 80;
+            const bool seam = y % 26 == 0 || block == 0;
+            c.put(x, y, Panel_Grey(seam ? base - 18 : base + Panel_Grain(x, y, seed)));
+        }
+    }
+    c.rect(0, 0, width - 1, 1, Panel_Grey(base + 40));
+}
+
+// A sunken panel area: dark inside a bevel that is dark above, lit below.
+void Panel_Sunken(Canvas& c, int x, int y, int w, int h) {
+    c.rect(x, y, x + w - 1, y + h - 1, Panel_Grey(14));
+    Panel_Frame(c, x - 3, y - 3, x + w + 2, y + h + 2, 3, Panel_Grey(20), Panel_Grey(120));
+}
+
+std::string Panel_Paletted_Set(int width, int height, const std::vector<DemoFrame>& frames) {
+    HmxWriter set(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height),
+                  HMX_FLAGS_PALETTED, DEMO_PANEL_PALETTE);
+    for (const DemoFrame& f : frames) set.frame(f);
+    return set.str();
+}
+
+std::string Panel_Palette() {
+    ClmWriter clm;
+    clm.fill(Demo_Palette_Colour);
+    return clm.build().str();
+}
+
+DemoFrame Panel_Lower_Picture() {
+    Canvas c(DEMO_PANEL_WIDTH, DEMO_PANEL_LOWER_HEIGHT);
+    Panel_Stone(c, DEMO_PANEL_WIDTH, DEMO_PANEL_LOWER_HEIGHT, 46, 1);
+    return c.pixels();
+}
+
+DemoFrame Panel_Upper_Picture() {
+    Canvas c(DEMO_PANEL_WIDTH, DEMO_PANEL_UPPER_HEIGHT);
+    Panel_Stone(c, DEMO_PANEL_WIDTH, DEMO_PANEL_UPPER_HEIGHT, 62, 2);
+    Panel_Sunken(c, DEMO_PANEL_BUTTONS_X, DEMO_PANEL_BUTTONS_Y, DEMO_PANEL_BUTTONS_W,
+                 DEMO_PANEL_BUTTONS_H);
+    Panel_Sunken(c, DEMO_PANEL_INFO_X, DEMO_PANEL_INFO_Y, DEMO_PANEL_INFO_W, DEMO_PANEL_INFO_H);
+    // gold studs at the ends of the strip
+    for (int x : {40, 760}) c.disc(x, 60, 9, Panel_Shade(RAMP_GOLD, 9));
+    return c.pixels();
+}
+
+// One picture file of the family its name starts with.
+struct PanelFamily {
+    const char* prefix;
+    int ramp;
+};
+constexpr PanelFamily PANEL_FAMILIES[] = {
+    {"WL", RAMP_GOLD},        {"P", PANEL_RAMP_BLUE}, {"U", PANEL_RAMP_BLUE},
+    {"S", PANEL_RAMP_PURPLE}, {"R", PANEL_RAMP_CYAN}, {"G", PANEL_RAMP_GREEN},
+    {"W", RAMP_RED},          {"A", RAMP_BROWN},      {"I", PANEL_RAMP_WHITE}};
+
+const PanelFamily& Panel_Family_Of(const std::string& name) {
+    for (const PanelFamily& f : PANEL_FAMILIES)
+        if (name.rfind(f.prefix, 0) == 0) return f;
+    return PANEL_FAMILIES[std::size(PANEL_FAMILIES) - 1];
+}
+
+// An icon: the family's letters over the number, in a frame of its colour.
+DemoFrame Panel_Icon(const std::string& name) {
+    const PanelFamily& family = Panel_Family_Of(name);
+    Canvas c(DEMO_ICON_WIDTH, DEMO_ICON_HEIGHT);
+    Panel_Frame(c, 0, 0, DEMO_ICON_WIDTH - 1, DEMO_ICON_HEIGHT - 1, 2, Panel_Shade(family.ramp, 14),
+                Panel_Shade(family.ramp, 6));
+    const std::string letters = family.prefix;
+    std::string number = name.substr(letters.size());
+    if (number.size() > 3) number = number.substr(number.size() - 3);
+    Panel_Centred_Text(c, DEMO_ICON_WIDTH, 5, letters, 2, Panel_Shade(family.ramp, 15));
+    Panel_Centred_Text(c, DEMO_ICON_WIDTH, 19, number, 1, Panel_Grey(230));
+    return c.pixels();
+}
+
+// A portrait: a head and shoulders in the family's colour over its id.
+DemoFrame Panel_Portrait(const std::string& name) {
+    const int id = std::stoi(name.substr(1));
+    const int ramp = id >= 1500 ? RAMP_BROWN : id >= 1100 ? PANEL_RAMP_BLUE : RAMP_GOLD;
+    Canvas c(DEMO_PORTRAIT_WIDTH, DEMO_PORTRAIT_HEIGHT);
+    Panel_Frame(c, 0, 0, DEMO_PORTRAIT_WIDTH - 1, DEMO_PORTRAIT_HEIGHT - 1, 2,
+                Panel_Shade(ramp, 13), Panel_Shade(ramp, 5));
+    const int cx = DEMO_PORTRAIT_WIDTH / 2;
+    for (int y = 48; y <= 66; ++y) {
+        const int half = 12 + (y - 48);
+        c.rect(cx - half, y, cx + half, y, Panel_Shade(ramp, 7 + id % 5));
+    }
+    c.disc(cx, 30, 14, Panel_Shade(ramp, 11));
+    c.disc(cx - 5, 27, 2, Panel_Grey(20));
+    c.disc(cx + 5, 27, 2, Panel_Grey(20));
+    Panel_Centred_Text(c, DEMO_PORTRAIT_WIDTH, 70, name.substr(1), 1, Panel_Grey(240));
+    return c.pixels();
+}
+
+// What a small panel picture reads and its size.
+struct PanelSmallPicture {
+    int width, height;
+    std::string text;
+    int ramp;
+};
+
+PanelSmallPicture Panel_Small_Picture_Of(const std::string& name) {
+    static const std::map<std::string, std::string> COMMANDS = {
+        {"CMD13", "QUIT"}, {"CMD14", "X"},    {"CMD15", "HOLD"},      {"CMD16", "PTRL"},
+        {"CMD17", "FIX"},  {"CMD18", "ATK"},  {"CMD19", "UNLD"},      {"CMD20", "RLY"},
+        {"CMD21", "SELL"}, {"CMD22", "DROP"}, {"CMDSTEALTH", "HIDE"}, {"INFO645", "HP"},
+        {"INFO646", "MP"}, {"INFO647", "LV"}, {"INFO648", "XP"},      {"INFO649", "EF"},
+        {"INFO650", "EF"}, {"INFO651", "WK"}, {"INFO652", "PR"},      {"LBLKI", "KI"},
+        {"LBLORE", "ORE"}, {"SELMARK", "S"},  {"GRPMARK", "G"},       {"INFOWEAPON", "W"}};
+    static const char* const FIXED[3] = {"MENU", "CHAT", "ALLY"};
+    if (name.rfind("K2BTN", 0) == 0) {
+        const int k = (name[5] - '0') / 3;
+        return {k == 1 ? 70 : 61, k == 0 ? 26 : 22, FIXED[k], RAMP_GOLD};
+    }
+    if (name.rfind("INFO", 0) == 0 || name.rfind("LBL", 0) == 0)
+        return {name == "INFOWEAPON" ? 29 : 30, name == "INFOWEAPON" ? 21 : 16, COMMANDS.at(name),
+                PANEL_RAMP_WHITE};
+    if (name.rfind("EFF", 0) == 0) return {29, 21, "E" + name.substr(3), PANEL_RAMP_PURPLE};
+    if (name.rfind("SUBMENU", 0) == 0) return {32, 30, "SUB" + name.substr(7), PANEL_RAMP_CYAN};
+    if (name == "SELMARK" || name == "GRPMARK")
+        return {16, 16, COMMANDS.at(name), PANEL_RAMP_GREEN};
+    auto known = COMMANDS.find(name);
+    std::string text = known != COMMANDS.end() ? known->second : name.substr(3, 4);
+    return {32, 30, text, RAMP_GOLD};
+}
+
+DemoFrame Panel_Small_Picture(const PanelSmallPicture& p) {
+    Canvas c(p.width, p.height);
+    c.rect(1, 1, p.width - 2, p.height - 2, Panel_Grey(40));
+    Panel_Frame(c, 0, 0, p.width - 1, p.height - 1, 1, Panel_Shade(p.ramp, 14),
+                Panel_Shade(p.ramp, 5));
+    const int scale = Panel_Text_Width(p.text, 2) <= p.width - 4 && p.height >= 16 ? 2 : 1;
+    Panel_Text(c, (p.width - Panel_Text_Width(p.text, scale)) / 2, (p.height - 5 * scale) / 2,
+               p.text, scale, Panel_Shade(p.ramp, 15));
+    return c.pixels();
+}
+
+// A bar's 22 frames: frame f fills f / 21 of it.
+constexpr int PANEL_BAR_WIDTH = 50, PANEL_BAR_HEIGHT = 6, PANEL_BAR_FRAMES = 22;
+std::vector<DemoFrame> Panel_Bar(int ramp) {
+    std::vector<DemoFrame> frames;
+    for (int f = 0; f < PANEL_BAR_FRAMES; ++f) {
+        Canvas c(PANEL_BAR_WIDTH, PANEL_BAR_HEIGHT);
+        c.rect(0, 0, PANEL_BAR_WIDTH - 1, PANEL_BAR_HEIGHT - 1, Panel_Grey(30));
+        const int filled = (PANEL_BAR_WIDTH - 2) * f / (PANEL_BAR_FRAMES - 1);
+        if (filled > 0) c.rect(1, 1, filled, PANEL_BAR_HEIGHT - 2, Panel_Shade(ramp, 12));
+        frames.push_back(c.pixels());
+    }
+    return frames;
+}
+
+// A shape: its HINFO file naming a set of its own and the set.
+void Add_Panel_Shape(PakWriter& pak, const std::string& name, const std::string& set, int width,
+                     int height, const std::vector<DemoFrame>& frames) {
+    pak.add(name + ".SHP",
+            Demo_Shape_Of(set, width, height, static_cast<int>(frames.size()), 0, 0).build().str());
+    pak.add(set + ".HMX", Panel_Paletted_Set(width, height, frames));
+}
+
+void Put_Row_Text(std::string& row, std::size_t at, const char* text) {
+    std::memcpy(&row[at], text, std::min<std::size_t>(std::strlen(text), BUTTON_TEXT_SIZE));
+}
+
+void Put_Row_I32(std::string& row, std::size_t at, int value) {
+    for (int b = 0; b < 4; ++b)
+        row[at + b] = static_cast<char>(static_cast<std::uint32_t>(value) >> (8 * b) & 0xFF);
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, std::string>> Demo_Panel_Packs() {
+    const std::string palette = Panel_Palette();
+    const std::string paletteFile = std::string(DEMO_PANEL_PALETTE) + ".CLM";
+    PakWriter panel, small, files;
+    for (PakWriter* pak : {&panel, &small, &files}) pak->add(paletteFile, palette);
+    Add_Panel_Shape(panel, "K2PANTK0", "PANTK0", DEMO_PANEL_WIDTH, DEMO_PANEL_LOWER_HEIGHT,
+                    {Panel_Lower_Picture()});
+    Add_Panel_Shape(panel, "K2PANTK1", "PANTK1", DEMO_PANEL_WIDTH, DEMO_PANEL_UPPER_HEIGHT,
+                    {Panel_Upper_Picture()});
+    int shapes = 0;
+    for (const DemoPanelPicture& picture : Demo_Panel_Pictures()) {
+        const std::string name = picture.name;
+        if (!picture.shape) {
+            const bool portrait = name[0] == 'P';
+            files.add(name + ".HMX",
+                      Panel_Paletted_Set(portrait ? DEMO_PORTRAIT_WIDTH : DEMO_ICON_WIDTH,
+                                         portrait ? DEMO_PORTRAIT_HEIGHT : DEMO_ICON_HEIGHT,
+                                         {portrait ? Panel_Portrait(name) : Panel_Icon(name)}));
+            continue;
+        }
+        const std::string set = "PS" + std::to_string(shapes++);
+        if (name == "BAR" || name == "BAR2") {
+            Add_Panel_Shape(small, name, set, PANEL_BAR_WIDTH, PANEL_BAR_HEIGHT,
+                            Panel_Bar(name == "BAR" ? PANEL_RAMP_GREEN : PANEL_RAMP_BLUE));
+            continue;
+        }
+        const PanelSmallPicture p = Panel_Small_Picture_Of(name);
+        Add_Panel_Shape(small, name, set, p.width, p.height, {Panel_Small_Picture(p)});
+    }
+    return {{"BatPnl2.pak", panel.build().str()},
+            {"icon2.pak", small.build().str()},
+            {"icon.pak", files.build().str()}};
+}
+
+std::vector<std::string> Demo_Button_Rows() {
+    constexpr std::size_t KOREAN_COLUMN = BUTTON_PAIRS_OFFSET + 2 * BUTTON_TEXT_SIZE;
+    std::vector<std::string> rows;
+    for (const DemoPanelButton& b : Demo_Panel_Buttons()) {
+        std::string row(BUTTON_ROW_SIZE, '\0');
+        Put_Row_I32(row, 0, b.id);
+        Put_Row_I32(row, 4, b.image);
+        Put_Row_Text(row, BUTTON_PAIRS_OFFSET, b.label);
+        Put_Row_Text(row, BUTTON_PAIRS_OFFSET + BUTTON_TEXT_SIZE, b.help);
+        Put_Row_Text(row, KOREAN_COLUMN, b.koreanLabel);
+        Put_Row_Text(row, KOREAN_COLUMN + BUTTON_TEXT_SIZE, b.koreanHelp);
+        rows.push_back(row);
+    }
+    return rows;
+}
