@@ -35,6 +35,10 @@ using namespace panel_press;
 
 constexpr i32 SPEARMAN = 1001;   // made by the first tribe's producer
 constexpr i32 BUTTON_VALUE = 7;  // a cancel button's value
+// Buttons of the table: training the spearman (right button cancels) and
+// building the first tribe's housing.
+constexpr i32 TRAIN_SPEARMAN_BUTTON = 448;
+constexpr i32 BUILD_HOUSING_BUTTON = 433;
 
 class PanelCommands : public DemoBattleFixture {};
 
@@ -47,17 +51,17 @@ TEST_F(PanelCommands, ASixthProductionOfAKindIsIgnoredAndACancelPressTakesOneBac
         for (i32 i = 0; i < 5; ++i) producer->ProducerMake(SPEARMAN);
         std::printf("queued %d\n", producer->ProducerCountQueued(SPEARMAN));
         Reset_Panel();
-        Press(Btn_Produce, SPEARMAN);
+        Press_Row(TRAIN_SPEARMAN_BUTTON);
         std::printf("sixth: %s\n", Panel_After().c_str());
         producer->ProducerCancel(SPEARMAN);
         Reset_Panel();
-        Press(Btn_Produce, SPEARMAN);
+        Press_Row(TRAIN_SPEARMAN_BUTTON);
         std::printf("fifth: %s\n", Panel_After().c_str());
         Reset_Panel();
-        Press(Btn_Produce, SPEARMAN, 0, IK_RIGHT_UP);
+        Press_Row(TRAIN_SPEARMAN_BUTTON, IK_RIGHT_UP);
         std::printf("right: %s\n", Panel_After().c_str());
         Reset_Panel();
-        Press(Btn_Produce, SPEARMAN, 0, IK_LEFT_UP, 0x10);
+        Press_Row(TRAIN_SPEARMAN_BUTTON, IK_LEFT_UP, 0x10);
         std::printf("modifier: %s\n", Panel_After().c_str());
         // Nothing of the kind queued: the cancel press sends nothing.
         Reset_Panel();
@@ -81,12 +85,12 @@ TEST_F(PanelCommands, AWorkersStructureButtonStartsPlacementWhenTheTeamCanPay) {
         Select(worker);
         Fund(0, 100000);
         Reset_Panel();
-        Press(Btn_Produce, tribe.housing);
+        Press_Row(BUILD_HOUSING_BUTTON);
         std::printf("paid: %s\n", Panel_After().c_str());
         Find_Definition(tribe.housing)->SetOreCost(50);
         Fund(0, 49);
         Reset_Panel();
-        Press(Btn_Produce, tribe.housing);
+        Press_Row(BUILD_HOUSING_BUTTON);
         std::printf("poor: %s\n", Panel_After().c_str());
     });
     EXPECT_EQ(out,
@@ -207,32 +211,26 @@ TEST_F(PanelCommands, ResearchAndUpgradeAreRefusedToATeamThatCannotPay) {
               "paid: page 1 b1 i0 ev0 word 0 | 5001:20500 \n");
 }
 
-// Page, flags and target order after each press, from page 9 with the
-// patrol order waiting.
+// Page, flags and target order after a press of each button of the table,
+// from page 9 with the patrol order waiting.
 TEST_F(PanelCommands, EachButtonLeavesItsPageFlagsAndTargetOrder) {
-    const i32 palette = Palette_Unit_Of(653);
     const std::string out = In_Battle([](Sim_Battle&) {
         Record_Panel_Effects();
         K2Object* worker = Demo_Unit(Demo_Tribes()[0].worker, 0);
         struct Row {
             const char* name;
-            Handler handler;
-            i32 id;
+            i32 button;
         };
         const Row rows[] = {
-            {"patrol", Btn_Patrol, 16},      {"rally", Btn_RallyPoint, 20},
-            {"repair", Btn_Repair, 17},      {"clone", Btn_Clone, 0},
-            {"steal", Btn_Steal, 0},         {"unload all", Btn_UnloadAll, 19},
-            {"attack", Btn_Attack, 18},      {"stop", Btn_Stop, 952},
-            {"hold", Btn_HoldPosition, 15},  {"weapons", Btn_SubMenu, 34},
-            {"armour", Btn_SubMenu, 40},     {"third build", Btn_SubMenu, 528},
-            {"recycle", Btn_Recycle, 0},     {"divide", Btn_Divide, 0},
-            {"take off", Btn_TakeOff, 1062}, {"bridge", Btn_BuildBridge, 0},
+            {"patrol", 16},   {"rally", 20},      {"repair", 17},     {"clone", 619},
+            {"steal", 614},   {"unload all", 19}, {"attack", 18},     {"stop", 952},
+            {"hold", 15},     {"weapons", 34},    {"armour", 40},     {"third build", 528},
+            {"recycle", 615}, {"divide", 616},    {"take off", 1062}, {"bridge", 620},
         };
         Select(worker);
         for (const Row& r : rows) {
             Reset_Panel(9, TC_PATROL);
-            const i32 result = Press(r.handler, 0, r.id);
+            const i32 result = Press_Row(r.button);
             std::printf("%s %d: %s\n", r.name, result, Panel_After().c_str());
         }
         // Sub-menu ids outside the button table answer 0.
@@ -244,15 +242,14 @@ TEST_F(PanelCommands, EachButtonLeavesItsPageFlagsAndTargetOrder) {
         // Another notification than a press, or nothing selected: nothing;
         // the palette still sets the placement tool.
         Reset_Panel(9, TC_PATROL);
-        Press(Btn_RallyPoint, 0, 20, IK_LEFT_UP, 0, CODE_ENABLED);
+        Press_Row(20, IK_LEFT_UP, 0, CODE_ENABLED);
         std::printf("code 1: %s\n", Panel_After().c_str());
         DeselectAll();
         Reset_Panel(9, TC_PATROL);
-        Press(Btn_RallyPoint, 0, 20);
-        Press(Btn_Palette, 0, 653);
+        Press_Row(20);
+        Press_Row(653);
         Press(Btn_Palette, 0, 5);
         std::printf("none selected: %s\n", Panel_After().c_str());
-        std::printf("palette gives %d\n", Palette_Unit_Of(653));
     });
     EXPECT_EQ(out,
               "patrol 1: page 0 b0 i0 ev5 word 2 | \n"
@@ -274,9 +271,7 @@ TEST_F(PanelCommands, EachButtonLeavesItsPageFlagsAndTargetOrder) {
               "menu 11 -> 0: page 9 b0 i0 ev5 word 2 | \n"
               "menu 1120 -> 0: page 9 b0 i0 ev5 word 2 | \n"
               "code 1: page 9 b0 i0 ev5 word 2 | \n"
-              "none selected: page 9 b0 i0 ev5 word 2 | tool" +
-                  std::to_string(palette) + " tool0 \npalette gives " + std::to_string(palette) +
-                  "\n");
+              "none selected: page 9 b0 i0 ev5 word 2 | tool1001 tool0 \n");
 }
 
 // A type icon of a mixed selection keeps that kind, or with the modifiers

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "ai/team/team.h"
@@ -14,6 +15,7 @@
 #include "control/panel/battle_panel.h"
 #include "control/panel/panel_cmd_hooks.h"
 #include "control/panel/panel_commands.h"
+#include "control/panel/panel_tables.h"
 #include "control/select/unit_control.h"
 #include "control/select/unit_control_hooks.h"
 #include "core/object/cmd.h"
@@ -65,6 +67,24 @@ inline i32 Press(Handler handler, i32 value, i32 id = 0, i32 kind = IK_LEFT_UP, 
     event.kind = kind;
     event.modifiers = modifiers;
     return handler(&event, &button, code);
+}
+
+// The button of the table row, made as the panel makes its buttons (id,
+// row, picture, value), pressed; code 6 unless given.
+inline i32 Press_Row(i32 buttonId, i32 kind = IK_LEFT_UP, i16 modifiers = 0,
+                     i32 code = CODE_ACTIVATED) {
+    const PanelButtonDef* row = &ButtonList[buttonId];
+    // The buttons' pictures come from the installation's packs; a child
+    // that cannot load them ends with status 3.
+    if (!ImageList[row->image].picture && !Panel_Load_Images()) std::_Exit(3);
+    Control* button =
+        RegisterButton2Panel(buttonId, row, &ImageList[row->image], nullptr, 0, 0, 32, 30, 0);
+    InputEvent event;
+    event.kind = kind;
+    event.modifiers = modifiers;
+    const i32 result = button->callback(&event, button, code);
+    delete button;
+    return result;
 }
 
 inline void Select(K2Object* unit) {
