@@ -27,6 +27,7 @@
 #include "tools/formats/def_row_writer.h"
 #include "ui/controls/control.h"
 #include "units/unit/unit.h"
+#include "units/unit/unit_hit_hooks.h"
 
 namespace {
 
@@ -39,6 +40,13 @@ constexpr i32 BUTTON_VALUE = 7;  // a cancel button's value
 // building the first tribe's housing.
 constexpr i32 TRAIN_SPEARMAN_BUTTON = 448;
 constexpr i32 BUILD_HOUSING_BUTTON = 433;
+
+constexpr i32 SDI_SPELL = 2277;
+
+i32& Sdi_Allowed() {
+    static i32 allowed = 0;
+    return allowed;
+}
 
 class PanelCommands : public DemoBattleFixture {};
 
@@ -126,6 +134,32 @@ TEST_F(PanelCommands, ASpellNobodyAffordsShowsTheMessageAndWaitsForNoTarget) {
               "enough 1: page 0 b1 i0 ev5 word 1024 | \n"
               "other: page 0 b1 i0 ev5 word 16 |  pending 2046\n"
               "item page: page 0 b1 i0 ev5 word 0 | 5005:3 \n");
+}
+
+// The SDI spell waits for its target only when the caster's team may use
+// it; other targeted spells always do.
+TEST_F(PanelCommands, TheSdiSpellWaitsForATargetOnlyWhenTheTeamMayUseIt) {
+    const std::string out = In_Battle([](Sim_Battle&) {
+        Record_Panel_Effects();
+        const std::string row = Weapon_Row(SDI_SPELL, "NULL").str();
+        if (!Create_Definition(SDI_SPELL, row.data(), static_cast<i32>(row.size()))) std::_Exit(5);
+        Unit* hero = Spawn(DEMO_MAGIC_HERO, 0);
+        Select(hero);
+        Unit_Hit_Hooks.canTeamMake = [](i32 team, i32 id) {
+            return id == SDI_SPELL && team == 0 ? Sdi_Allowed() : 1;
+        };
+        for (i32 allowed : {0, 1}) {
+            Sdi_Allowed() = allowed;
+            Unit_Control.pendingOrderId = 0;
+            Reset_Panel(0, TC_PATROL);
+            const i32 result = Press(Btn_Spell, SDI_SPELL);
+            std::printf("allowed %d -> %d: %s pending %d\n", allowed, result, Panel_After().c_str(),
+                        Unit_Control.pendingOrderId);
+        }
+    });
+    EXPECT_EQ(out,
+              "allowed 0 -> 1: page 0 b0 i0 ev5 word 0 |  pending 0\n"
+              "allowed 1 -> 1: page 0 b1 i0 ev5 word 16 |  pending 2277\n");
 }
 
 // The cancel voice follows the local team's side; the unit's work decides

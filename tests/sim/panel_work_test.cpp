@@ -200,8 +200,8 @@ TEST_F(PanelWork, CancelDropsThePlacementOfItsBuilderBeforeAnyWork) {
               "no builder bit: sound158 5007:3 \n");
 }
 
-// Cloaked units uncloak, the others cloak for good; the trades wait for
-// their price.
+// Cloaked units uncloak, the others cloak for good; units in the air do not
+// take off again; the trades wait for their price.
 TEST_F(PanelWork, StealthTogglesEachUnitAndTradesWaitForTheirPrice) {
     const std::string out = In_Battle([](Sim_Battle&) {
         Record_Panel_Effects();
@@ -213,6 +213,11 @@ TEST_F(PanelWork, StealthTogglesEachUnitAndTradesWaitForTheirPrice) {
         Reset_Panel(0, TC_RALLY);
         Press(Btn_Stealth, 0);
         std::printf("stealth: %s\n", Panel_After().c_str());
+        // A unit in the air takes no take-off order.
+        units[2]->SetEffect(0, 0x10000);
+        Press_Row(1062);
+        std::printf("take off: %s\n", Log().c_str());
+        Log().clear();
         Select(units[0]);
         for (i32 purse : {199, 200}) {
             Fund(0, purse);
@@ -226,6 +231,7 @@ TEST_F(PanelWork, StealthTogglesEachUnitAndTradesWaitForTheirPrice) {
     });
     EXPECT_EQ(out,
               "stealth: page 0 b1 i0 ev5 word 0 | 5010:2147483647x2 6007:0 \n"
+              "take off: 6023:0x2 \n"
               "ki 199: page 0 b0 i0 ev5 word 0 | \n"
               "ore 199: page 0 b0 i0 ev5 word 0 | \n"
               "ki 200: page 1 b0 i0 ev5 word 0 | 5002:20500 \n"
