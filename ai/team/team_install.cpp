@@ -8,6 +8,7 @@
 #include "ai/team/team_hooks.h"
 #include "ai/team/team_outcome.h"
 #include "ai/team/team_slots.h"
+#include "control/panel/panel_cmd_hooks.h"
 #include "control/select/issue_commands.h"
 #include "control/tech/mfg_tech.h"
 #include "control/tech/tech_tree.h"
@@ -125,6 +126,16 @@ void Run_Game_Command(i32 machine, const Cmd* c) {
     if (Next_Game_Command) Next_Game_Command(machine, c);
 }
 
+// The battle panel's command voices follow the local team's side; without
+// a local team the first side's voice is heard.
+void Install_Panel_Hooks() {
+    Panel_Cmd_Hooks.localSide = [] {
+        GameInfoManager* info = GetGameInfoManager();
+        const auto* t = info ? dynamic_cast<TeamRecord*>(info->localTeam) : nullptr;
+        return t ? t->nation : 0;
+    };
+}
+
 void Install_Alliance_Hooks() {
     Team_Hooks.messageText = GetErrorMsg;
     Team_Hooks.unitName = GetUnitName;
@@ -152,6 +163,7 @@ void Install_Team_Hooks() {
     Install_Team_Economy_Hooks();
     Install_Team_Worker_Hooks();
     Install_Team_Build_Hooks();
+    Install_Panel_Hooks();
     // Alliance commands and requests.
     Install_Alliance_Hooks();
     Install_GmAI_Hooks();

@@ -1,0 +1,3 @@
+#include "control/panel/panel_cmd_hooks.h"
+
+PanelCmdHooks Panel_Cmd_Hooks;
