@@ -154,7 +154,7 @@ Unit* Rising(i32 kind, i32 team) {
     return nullptr;
 }
 
-void Select(std::vector<K2Object*> units) {
+void Select_For_Info(std::vector<K2Object*> units) {
     SelectUnits(units.data(), static_cast<i32>(units.size()), 0);
 }
 
@@ -176,7 +176,7 @@ TEST_F(InfoArea, AHerosExperienceBarFillsAtItsNextLevel) {
     };
     const auto areas = Areas([&](Sim_Battle&) {
         Unit* hero = Spawn(DEMO_HERO, Local_Team());
-        Select({hero});
+        Select_For_Info({hero});
         for (const Case& c : cases) {
             hero->SetLevel(c.level);
             hero->*ExperienceOf::field = static_cast<u16>(c.experience);
@@ -203,7 +203,7 @@ TEST_F(InfoArea, ExperienceIsShownOnlyForHeroesTheLocalPlayerCommands) {
     const auto areas = Areas([&](Sim_Battle&) {
         const i32 enemy = 1 - Local_Team();
         for (Unit* u : {Spawn(DEMO_HERO, enemy), Spawn(Demo_Tribes()[0].fighter, Local_Team())}) {
-            Select({u});
+            Select_For_Info({u});
             Show(Panel_Controls.infoArea);
         }
     });
@@ -228,7 +228,7 @@ TEST_F(InfoArea, AnEnemysResearchShowsItsBarsButNeitherNameNorPercentage) {
         Spawn_Near(Demo_Tribes()[0].fighter, Local_Team(), Centre_Of(1 - Local_Team()));
         Run_For(battle, 90);
         for (i32 team : {Local_Team(), 1 - Local_Team()}) {
-            Select({Centre_Of(team)});
+            Select_For_Info({Centre_Of(team)});
             Show(Panel_Controls.infoArea);
         }
     });
@@ -289,7 +289,7 @@ TEST_F(InfoArea, EachWorkShowsItsTextAndPercentage) {
             Print_Note("work", GetWorkState(u, values));
             Print_Note("object", static_cast<int>(values[1]));
             Print_Note("progress_in_range", values[0] > 0.0f && values[0] < 1.0f);
-            Select({u});
+            Select_For_Info({u});
             Show(Panel_Controls.infoArea);
         }
     });
@@ -345,7 +345,7 @@ TEST_F(InfoArea, TheWeaponShowsItsBulletsDamageAndTheLevelAndUpgradeBonus) {
         const DemoTribe& tribe = Demo_Tribes()[0];
         Unit* fighter = Spawn(tribe.fighter, Local_Team());
         TeamRecord* team = Team_At(Local_Team());
-        Select({fighter});
+        Select_For_Info({fighter});
         i32 had = 0;
         for (const Case& c : cases) {
             if (Find_Definition(tribe.bullet)->GetDamage() != c.damage) {
@@ -385,13 +385,13 @@ TEST_F(InfoArea, TheWeaponShowsItsBulletsDamageAndTheLevelAndUpgradeBonus) {
 TEST_F(InfoArea, BarsShowTheShareOfTheirMaximumAndAMaximumOf0AnEmptyBar) {
     const auto areas = Areas([&](Sim_Battle&) {
         Unit* fighter = Spawn(Demo_Tribes()[0].fighter, Local_Team());
-        Select({fighter});
+        Select_For_Info({fighter});
         Show(Panel_Controls.infoArea);
         fighter->ChangeHP(-(fighter->GetHP() / 2));
         std::printf("text %d %d 0 0 |%d/%d|\n", 900, 900, fighter->GetHP(), fighter->GetMaxHP());
         Show(Panel_Controls.infoArea);
         Unit* empty = Spawn_Defined(0, 0);
-        Select({empty});
+        Select_For_Info({empty});
         Show(Panel_Controls.infoArea);
     });
     ASSERT_EQ(areas.size(), 3u);
@@ -420,7 +420,7 @@ TEST_F(InfoArea, BarsShowTheShareOfTheirMaximumAndAMaximumOf0AnEmptyBar) {
 TEST_F(InfoArea, OnlyAUnitWithManaShowsTheManaIconTextAndBar) {
     const auto areas = Areas([&](Sim_Battle&) {
         for (Unit* u : {Spawn_Defined(100, 0), Spawn(DEMO_HERO, Local_Team())}) {
-            Select({u});
+            Select_For_Info({u});
             Show(Panel_Controls.infoArea);
         }
     });
@@ -448,7 +448,7 @@ TEST_F(InfoArea, SeveralKindsShowTheFirstUnitAndTheCountSelected) {
         Unit* b = Spawn(t.fighter, Local_Team());
         for (std::vector<K2Object*> chosen :
              {std::vector<K2Object*>{a, hero, b}, std::vector<K2Object*>{hero, a, b}}) {
-            Select(chosen);
+            Select_For_Info(chosen);
             const char* name = GetUnitName(chosen[0]->ID());
             Print_Note("name_width", name ? Font_StringWidth(SystemFont, name) : -1);
             Show(Panel_Controls.infoArea);
@@ -498,7 +498,7 @@ TEST_F(InfoArea, AnIdleUnitShowsItsStatusLineSpeedAndSight) {
         const i32 local = Local_Team();
         for (Unit* u : {Spawn(DEMO_HERO, local), Spawn(Demo_Tribes()[0].fighter, local),
                         Spawn_Built(DEMO_WATCHTOWER, local)}) {
-            Select({u});
+            Select_For_Info({u});
             Show(Panel_Controls.infoArea);
         }
     });
@@ -551,7 +551,7 @@ TEST_F(InfoArea, TheTwoDisplayedEffectsShowTheirIcons) {
     };
     const auto areas = Areas([&](Sim_Battle&) {
         Unit* fighter = Spawn(Demo_Tribes()[0].fighter, Local_Team());
-        Select({fighter});
+        Select_For_Info({fighter});
         for (const Case& c : cases) {
             fighter->ClearEffect(-1, -1);
             fighter->SetEffect(static_cast<i32>(c.effects1), static_cast<i32>(c.effects2));
@@ -598,10 +598,10 @@ TEST_F(InfoArea, EveryEffectADisplayListNamesHasAnIcon) {
 
 TEST_F(InfoArea, StructuresAndSitesShowTheirYieldsAndAmountsWithoutLevel) {
     const auto areas = Areas([&](Sim_Battle&) {
-        Select({Centre_Of(Local_Team())});
+        Select_For_Info({Centre_Of(Local_Team())});
         Show(Panel_Controls.infoArea);
         for (i32 kind : {DEMO_KI_SITE, DEMO_ORE_SITE}) {
-            Select({Structure_Of(kind, DEMO_NEUTRAL_TEAM)});
+            Select_For_Info({Structure_Of(kind, DEMO_NEUTRAL_TEAM)});
             Show(Panel_Controls.infoArea);
         }
     });
