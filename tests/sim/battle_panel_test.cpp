@@ -40,6 +40,7 @@ constexpr i32 MONK_KIND = 1124;
 constexpr i32 CENTRE_1555 = 1555;
 constexpr i32 CENTRE_1515 = 1515;
 constexpr i32 SHOWS_PANEL = 0x8000;
+constexpr i32 UNDER_CONSTRUCTION_BIT = 0x1000;
 constexpr i32 PANEL_STATE_BYTES = 104;
 
 class BattlePanel : public DemoBattleFixture {};
@@ -241,7 +242,11 @@ TEST_F(BattlePanel, DoneResearchIsHiddenAndForbiddenResearchDisabledWithItsHelp)
         i32 research = 0;
         const i32 kind = Kind_With_Research(&research);
         if (!kind) std::_Exit(5);
-        Select_Only(Spawn(kind, 0));
+        // A new structure is a construction site whose only button is cancel;
+        // no tick runs here, so its construction is simply marked done.
+        Unit* structure = Spawn(kind, 0);
+        structure->ClearEffect(UNDER_CONSTRUCTION_BIT, 0);
+        Select_Only(structure);
         auto shown = []() -> Control* {
             for (Control* c : Buttons())
                 if (c->callback == Btn_Research && c->value == Forbidden_Research) return c;

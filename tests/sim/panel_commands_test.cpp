@@ -309,7 +309,8 @@ TEST_F(PanelCommands, EachButtonLeavesItsPageFlagsAndTargetOrder) {
 }
 
 // A type icon of a mixed selection keeps that kind, or with the modifiers
-// lets one unit of it go.
+// lets one unit of it go (a selection change the panel answers with page 0
+// and the first unit's voice).
 TEST_F(PanelCommands, ATypeIconNarrowsTheSelection) {
     const std::string out = In_Battle([](Sim_Battle&) {
         Record_Panel_Effects();
@@ -326,7 +327,7 @@ TEST_F(PanelCommands, ATypeIconNarrowsTheSelection) {
                     Battle_Panel.summary[0].count, Panel_After().c_str());
     });
     EXPECT_EQ(out,
-              "less one: 2 page 9 b1 i1 ev1 word 0 | \n"
+              "less one: 2 page 0 b1 i1 ev1 word 0 | sound1001 \n"
               "keep: 2 kind 1001 x2 page 0 b1 i1 ev1 word 0 | \n");
 }
 
