@@ -241,5 +241,25 @@ TEST_F(WeaponSetTest, AnOwnBodyTheWeaponRefusesFailsTheLoad) {
     loaded.ReleaseAll();
 }
 
+// A body saved with another unit as its owner: loaded into that unit's set
+// it is kept; into a third unit's set the load fails, since the body would
+// point at a unit that can be deleted before the set that holds it.
+TEST_F(WeaponSetTest, ABodyNamingAnotherUnitAsOwnerFailsTheLoad) {
+    ASSERT_EQ(Save([&](SaveLoadManager* s) { return set->SL(s); }), 1);
+    auto* other = new OpenUnit(1005);
+    for (Unit* holder : {static_cast<Unit*>(unit), static_cast<Unit*>(other)}) {
+        Attacker* loaded = CreateAttacker(nullptr, 1);
+        loaded->SetOwner(holder);
+        auto* const before = System_Error_Msg_Hook;
+        System_Error_Msg_Hook = test_support::Throw_Fatal;
+        i32 result = -1;
+        EXPECT_EQ(test_support::Fatal_Of([&] { result = Load(loaded); }), 0);
+        System_Error_Msg_Hook = before;
+        EXPECT_EQ(result, holder == unit ? 1 : 0);
+        loaded->ReleaseAll();
+        delete loaded;
+    }
+}
+
 }  // namespace
 }  // namespace weapon_set_test

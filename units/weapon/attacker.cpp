@@ -40,6 +40,7 @@ WeaponSet* CreateWeaponSet(ObjectDef* definition, i32 empty) {
 
 void Attacker::SetOwner(Unit* unit) {
     if (!unit) return;
+    holder = unit;
     for (Weapon* w : slots)
         if (w) w->SetOwner(unit);
 }

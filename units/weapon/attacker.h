@@ -102,6 +102,9 @@ class Attacker final : public WeaponSet {
     i32 current = 0;
     i32 count = 0;
     u8 pickedUp = 0;
+    // The unit the set belongs to, as last told; a loaded weapon body must
+    // name it (or nobody) as its owner.
+    Unit* holder = nullptr;
 };
 
 // A new set: empty (for loading), or holding the definition's weapons 0..6

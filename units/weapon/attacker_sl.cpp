@@ -40,7 +40,14 @@ i32 Attacker::SL_Entry(SaveLoadManager* s, Weapon*& entry, i32 slot, i32* presen
     } else if (index != OWN_BODY) {
         return 1;
     }
-    if (entry->SL(s)) return 1;
+    if (entry->SL(s)) {
+        // A body that names another unit as its owner would outlive that
+        // unit's deletion in the set of this one.
+        if (s->IsLoading() && holder && entry->GetOwner() &&
+            entry->GetOwner() != static_cast<K2Object*>(holder))
+            return 0;
+        return 1;
+    }
     // A body a load refuses came from a file: the load fails, the weapon
     // kept in its slot for the set to delete.
     if (s->Error() != SL_ERROR_NONE || s->IsLoading()) return 0;
