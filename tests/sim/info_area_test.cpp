@@ -123,14 +123,6 @@ Unit* Centre_Of(i32 team) {
     std::_Exit(6);
 }
 
-// The local team's tribe.
-const DemoTribe& Local_Tribe() {
-    const i32 centre = Centre_Of(Local_Team())->ID();
-    for (const DemoTribe& t : Demo_Tribes())
-        if (t.commandCentre == centre) return t;
-    std::_Exit(6);
-}
-
 // The order for the unit through the battle's command path, ten ticks on.
 Cmd Order(K2Object* u, i32 code, i32 param, i32 x = 0, i32 y = 0) {
     Cmd c{};
