@@ -17,6 +17,7 @@
 #include "sim/sim_view.h"
 #include "tests/sim/demo_battle.h"
 #include "tests/sim/demo_camp_units.h"
+#include "tests/sim/view_picture.h"
 #include "tests/support/child_process.h"
 #include "tests/support/demo_install.h"
 #include "tests/support/png_read.h"
@@ -32,17 +33,8 @@ constexpr u32 PICTURE_TICK = 30;
 constexpr int UPPER_Y = 600 - 156 + 32;
 constexpr int INFO_X = 262, INFO_Y = UPPER_Y + 32;
 
-struct Rgb {
-    int r, g, b;
-};
-
-Rgb Pixel_At(const ScreenPicture& p, int x, int y) {
-    const std::size_t at = (static_cast<std::size_t>(y) * p.width + x) * 3;
-    return {p.rgb[at], p.rgb[at + 1], p.rgb[at + 2]};
-}
-
 // Within what a 16-bit page leaves of a colour 0xRRGGBB.
-bool Close_To(Rgb a, std::uint32_t colour) {
+bool Close_To(ViewRgb a, std::uint32_t colour) {
     const int r = colour >> 16 & 0xFF, g = colour >> 8 & 0xFF, b = colour & 0xFF;
     return std::abs(a.r - r) <= 12 && std::abs(a.g - g) <= 12 && std::abs(a.b - b) <= 12;
 }
@@ -50,19 +42,11 @@ bool Close_To(Rgb a, std::uint32_t colour) {
 int Count_In(const ScreenPicture& p, int x0, int y0, int x1, int y1, std::uint32_t colour) {
     int n = 0;
     for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) n += Close_To(Pixel_At(p, x, y), colour);
+        for (int x = x0; x <= x1; ++x) n += Close_To(View_Pixel(p, x, y), colour);
     return n;
 }
 
-class PanelView : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        Copy_Demo_Installation(dir.file("demo"));
-        setenv("RENDER3D", "SOFTWARE", 1);
-    }
-    void TearDown() override { unsetenv("RENDER3D"); }
-    TempDir dir;
-};
+class PanelView : public DemoViewTest {};
 
 // The picture with the west camp's fighter selected; the child reports a
 // failed check through its exit status.
@@ -92,7 +76,7 @@ void Check_Panel_Picture(const TempDir& dir) {
 
     // The strip: the upper picture's stone left of the button area, and
     // its gold studs at both ends (the picture spans the screen's width).
-    const Rgb stone = Pixel_At(picture, 10, UPPER_Y + 40);
+    const ViewRgb stone = View_Pixel(picture, 10, UPPER_Y + 40);
     EXPECT_TRUE(std::abs(stone.r - stone.g) <= 8 && std::abs(stone.g - stone.b) <= 8 &&
                 stone.r >= 40 && stone.r <= 90)
         << stone.r << "," << stone.g << "," << stone.b;

@@ -17,6 +17,7 @@
 #include "sim/sim_run.h"
 #include "sim/sim_state_hash.h"
 #include "tests/sim/demo_battle.h"
+#include "tests/sim/view_picture.h"
 #include "tests/support/child_process.h"
 #include "tests/support/demo_install.h"
 #include "tests/support/png_read.h"
@@ -37,22 +38,13 @@ namespace {
 
 constexpr u32 PICTURE_TICK = 240;
 
-struct Rgb {
-    int r, g, b;
-};
-
-Rgb Pixel(const ScreenPicture& p, int x, int y) {
-    const std::size_t at = (static_cast<std::size_t>(y) * p.width + x) * 3;
-    return {p.rgb[at], p.rgb[at + 1], p.rgb[at + 2]};
-}
-
 // Within what a 16-bit page and the renderer's rounding leave of a colour.
-bool Near(Rgb a, const DemoTunic& t) {
+bool Near(ViewRgb a, const DemoTunic& t) {
     return std::abs(a.r - t.red) <= 24 && std::abs(a.g - t.green) <= 24 &&
            std::abs(a.b - t.blue) <= 24;
 }
 
-bool Black(Rgb a) {
+bool Black(ViewRgb a) {
     return a.r < 8 && a.g < 8 && a.b < 8;
 }
 
@@ -86,7 +78,7 @@ Fog_Looks Fog_Looks_Of(const ScreenPicture& picture) {
             const bool never = Fog_GetCellSight(Pack_XY(cx, cy)) == 0;
             int dark = 0;
             for (int y = y0; y < y0 + FOG_CELL; ++y)
-                for (int x = x0; x < x0 + FOG_CELL; ++x) dark += Black(Pixel(picture, x, y));
+                for (int x = x0; x < x0 + FOG_CELL; ++x) dark += Black(View_Pixel(picture, x, y));
             const int all = FOG_CELL * FOG_CELL;
             if (core == 4) {
                 ++looks.inSight;
@@ -103,15 +95,7 @@ Fog_Looks Fog_Looks_Of(const ScreenPicture& picture) {
     return looks;
 }
 
-class SimView : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        Copy_Demo_Installation(dir.file("demo"));
-        setenv("RENDER3D", "SOFTWARE", 1);
-    }
-    void TearDown() override { unsetenv("RENDER3D"); }
-    TempDir dir;
-};
+class SimView : public DemoViewTest {};
 
 // The battle and every check on its pictures; the child reports a failed
 // check through its exit status, the check's message on its output.
@@ -150,9 +134,10 @@ void Check_Battle_Pictures(const TempDir& dir) {
     ASSERT_TRUE(s.x >= 16 && s.x < 784 && s.y >= 48 && s.y < 470) << s.x << "," << s.y;
     int tunic = 0;
     for (int y = s.y - 48; y <= s.y; ++y)
-        for (int x = s.x - 16; x <= s.x + 16; ++x) tunic += Near(Pixel(picture, x, y), DEMO_TUNIC);
+        for (int x = s.x - 16; x <= s.x + 16; ++x)
+            tunic += Near(View_Pixel(picture, x, y), DEMO_TUNIC);
     EXPECT_GT(tunic, 40) << "the worker's tunic at " << s.x << "," << s.y;
-    EXPECT_FALSE(Black(Pixel(picture, s.x + 20, s.y + 4))) << "terrain by the worker";
+    EXPECT_FALSE(Black(View_Pixel(picture, s.x + 20, s.y + 4))) << "terrain by the worker";
 
     // The fog over the same picture, by the sight of each 2 x 2 block of
     // fog cells: in sight, terrain; at the rim of sight, a dither; never
@@ -223,7 +208,7 @@ void Check_Worker_At_Work_Picture(const TempDir& dir) {
     const DemoTunic team{rgb[0], rgb[1], rgb[2], 0, 0, 0};
     int near = 0;
     for (int y = s.y - 48; y <= s.y + 8; ++y)
-        for (int x = s.x - 24; x <= s.x + 24; ++x) near += Near(Pixel(picture, x, y), team);
+        for (int x = s.x - 24; x <= s.x + 24; ++x) near += Near(View_Pixel(picture, x, y), team);
     EXPECT_GT(near, 60) << "the worker's team colour at " << s.x << "," << s.y << ", tick "
                         << GameTick;
     std::printf("worker at %d,%d on tick %u: %d pixels of its colour\n", s.x, s.y, GameTick, near);

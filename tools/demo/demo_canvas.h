@@ -8,6 +8,18 @@
 #include "tools/demo/demo_art.h"
 #include "tools/formats/hmx_writer.h"
 
+// A stable pseudo-random value of pixel (x, y), the same every run: the
+// grain of the art's stone and ground.
+inline std::uint32_t Pixel_Hash(int x, int y, int seed) {
+    std::uint32_t h = static_cast<std::uint32_t>(x) * 73856093u ^
+                      static_cast<std::uint32_t>(y) * 19349663u ^
+                      static_cast<std::uint32_t>(seed) * 83492791u;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    return h;
+}
+
 // A frame being painted: writer pixels, HMX_CLEAR until painted.
 class Canvas {
   public:

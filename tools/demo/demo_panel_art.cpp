@@ -82,13 +82,7 @@ void Panel_Frame(Canvas& c, int x0, int y0, int x1, int y1, int thickness, std::
 
 // A stable pseudo-random value of a pixel, for the stone's grain.
 int Panel_Grain(int x, int y, int seed) {
-    std::uint32_t h = static_cast<std::uint32_t>(x) * 73856093u ^
-                      static_cast<std::uint32_t>(y) * 19349663u ^
-                      static_cast<std::uint32_t>(seed) * 83492791u;
-    h ^= h >> 13;
-    h *= 0x5bd1e995u;
-    h ^= h >> 15;
-    return static_cast<int>(h % 9) - 4;
+    return static_cast<int>(Pixel_Hash(x, y, seed) % 9) - 4;
 }
 
 // Dark stone in courses of blocks, lighter at the top edge.

@@ -36,13 +36,7 @@ std::int32_t Shaded(const Rgb& c, int light) {
 
 // A fixed speckle of -12..12 for pixel (x, y), the same every run.
 int Speckle(int x, int y, int seed) {
-    std::uint32_t h = static_cast<std::uint32_t>(x) * 73856093u ^
-                      static_cast<std::uint32_t>(y) * 19349663u ^
-                      static_cast<std::uint32_t>(seed) * 83492791u;
-    h ^= h >> 13;
-    h *= 0x5bd1e995u;
-    h ^= h >> 15;
-    return static_cast<int>(h % 25) - 12;
+    return static_cast<int>(Pixel_Hash(x, y, seed) % 25) - 12;
 }
 
 void Ground(Canvas& c, int top, int height, const Rgb& colour, int seed) {
