@@ -36,21 +36,7 @@ struct Viewed {
 Viewed& The_Battle() {
     static Viewed* v = [] {
         auto* viewed = new Viewed;
-        const std::string folder = Demo_Bench_Folder();
-        if (folder.empty()) return viewed;
-        setenv("RENDER3D", "SOFTWARE", 0);
-        SimOptions options;
-        options.data = folder;
-        options.map = "DEMO.MAP";
-        options.view = true;
-        options.pngAt = kTicks;
-        options.pngFile = "unused.png";
-        if (!viewed->sim.Begin(options, stderr)) return viewed;
-        Sim_View_Start();
-        const std::vector<Cmd> orders = Demo_Orders();
-        std::size_t next = 0;
-        while (GameTick < kTicks) viewed->sim.Tick(orders, &next);
-        viewed->ready = true;
+        viewed->ready = Begin_Viewed_Demo_Battle(viewed->sim, kTicks, Demo_Orders());
         return viewed;
     }();
     return *v;

@@ -48,21 +48,8 @@ K2Object* West_Fighter() {
 Viewed& The_Battle() {
     static Viewed* v = [] {
         auto* viewed = new Viewed;
-        const std::string folder = Demo_Bench_Folder();
-        if (folder.empty()) return viewed;
-        setenv("RENDER3D", "SOFTWARE", 0);
-        SimOptions options;
-        options.data = folder;
-        options.map = "DEMO.MAP";
-        options.view = true;
-        options.pngAt = kTicks;
-        options.pngFile = "unused.png";
-        if (!viewed->sim.Begin(options, stderr)) return viewed;
-        Sim_View_Start();
-        if (!Panel_Controls.upper) return viewed;
-        const std::vector<Cmd> none;
-        std::size_t next = 0;
-        while (GameTick < kTicks) viewed->sim.Tick(none, &next);
+        if (!Begin_Viewed_Demo_Battle(viewed->sim, kTicks, {}) || !Panel_Controls.upper)
+            return viewed;
         K2Object* fighter = West_Fighter();
         if (!fighter) return viewed;
         SelectUnits(&fighter, 1, 1);

@@ -7,8 +7,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "core/shell/shell_globals.h"
 #include "sim/sim_run.h"
+#include "sim/sim_view.h"
 #include "tools/demo/demo_data.h"
 #include "tools/formats/map_writer.h"
 
@@ -36,4 +39,24 @@ inline bool Begin_Demo_Battle(Sim_Battle& sim, const mapfile::MapFile& map,
     options.data = folder;
     options.map = name;
     return sim.Begin(options, stderr);
+}
+
+// The demo battle on torv-sim's view without a window, under the software 3D
+// driver, run tick by tick with the orders up to the tick: false when any
+// step fails.
+inline bool Begin_Viewed_Demo_Battle(Sim_Battle& sim, u32 ticks, const std::vector<Cmd>& orders) {
+    const std::string folder = Demo_Bench_Folder();
+    if (folder.empty()) return false;
+    setenv("RENDER3D", "SOFTWARE", 0);
+    SimOptions options;
+    options.data = folder;
+    options.map = "DEMO.MAP";
+    options.view = true;
+    options.pngAt = ticks;
+    options.pngFile = "unused.png";
+    if (!sim.Begin(options, stderr)) return false;
+    Sim_View_Start();
+    std::size_t next = 0;
+    while (GameTick < ticks) sim.Tick(orders, &next);
+    return true;
 }
