@@ -23,6 +23,7 @@
 #include "tests/sim/control_battle.h"
 #include "tests/sim/demo_battle_fixture.h"
 #include "tests/sim/demo_camp_units.h"
+#include "tests/sim/demo_unit_row.h"
 #include "tests/sim/demo_units.h"
 #include "tests/sim/info_area_probe.h"
 #include "tools/demo/demo_defs.h"
@@ -63,18 +64,8 @@ class InfoArea : public DemoBattleFixture {
 // the hit points and mana; its motions load from the open pack.
 constexpr i32 DEFINED_KIND = 1133;
 Unit* Spawn_Defined(i32 hp, i32 mp) {
-    const DemoTribe& t = Demo_Tribes()[0];
-    const DefRow row = Unit_Row(DEFINED_KIND, "WK1")
-                           .i32_at(UNIT_SHADOW_OFFSET, t.shadow)
-                           .i32_at(UNIT_SELECTOR_OFFSET, t.selector)
-                           .i32_at(137, 1)
-                           .i32_at(149, 7)
-                           .i32_at(153, 1)
-                           .i32_at(13, 2)
-                           .i32_at(21, 60)
-                           .i32_at(29, DEMO_TURN_RATE)
-                           .i32_at(49, hp)
-                           .i32_at(53, mp);
+    DefRow row = Worker_Looks_Row(DEFINED_KIND, hp);
+    row.i32_at(53, mp);
     Motion_Hooks.setLoadLock(0);
     if (!Open_Pack("res") || !Create_Definition(DEFINED_KIND, row.str().data(), UNIT_ROW_SIZE))
         std::_Exit(5);

@@ -27,6 +27,7 @@
 #include "sim/sim_run.h"
 #include "tests/sim/demo_battle.h"
 #include "tests/sim/demo_camp_units.h"
+#include "tests/sim/demo_unit_row.h"
 #include "tests/sim/save_run.h"
 #include "tests/support/child_process.h"
 #include "tests/support/demo_install.h"
@@ -62,21 +63,8 @@ std::vector<i32> Shown;
 
 // A ground unit of the first tribe's looks, as the demo defines its own.
 void Define_Unit(i32 id, i32 hp, i32 ki, i32 buildTime, i32 changeTime) {
-    const DemoTribe& t = Demo_Tribes()[0];
-    const DefRow row = Unit_Row(id, "WK1")
-                           .i32_at(UNIT_SHADOW_OFFSET, t.shadow)
-                           .i32_at(UNIT_SELECTOR_OFFSET, t.selector)
-                           .i32_at(137, 1)
-                           .i32_at(149, 7)
-                           .i32_at(153, 1)
-                           .i32_at(13, 2)
-                           .i32_at(21, 60)
-                           .i32_at(29, DEMO_TURN_RATE)
-                           .i32_at(49, hp)
-                           .i32_at(109, ki)
-                           .i32_at(113, ki / 2)
-                           .i32_at(141, buildTime)
-                           .i32_at(219, changeTime);
+    DefRow row = Worker_Looks_Row(id, hp);
+    row.i32_at(109, ki).i32_at(113, ki / 2).i32_at(141, buildTime).i32_at(219, changeTime);
     if (!Create_Definition(id, row.str().data(), UNIT_ROW_SIZE)) std::_Exit(5);
 }
 
