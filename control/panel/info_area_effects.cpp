@@ -22,9 +22,9 @@ constexpr EffectIcon EFFECT_ICONS[] = {
     {0x100000, 0, 838},    // boost or haste: hasted
     {0x200000, 0, 834},    // mana burn: burning
     {0x4000000, 0, 845},   // damage heals: regenerating
-    {0x10000000, 0, 835},  // transformed: frozen in another form
+    {0x10000000, 0, 835},  // transformed
     {0, 0x1, 844},         // strength: strengthened
-    {0, 0x2, 849},         // giant: enraged
+    {0, 0x2, 849},         // giant
     {0, 0x40, 845},        // absorption: regenerating
     {0x8, 0, 841},         // charm: charmed
     {0x1, 0, 842},         // confusion: confused
@@ -33,9 +33,9 @@ constexpr EffectIcon EFFECT_ICONS[] = {
     {0x40, 0, 847},        // root: rooted
     {0x20, 0, 833},        // stun: stunned
     {0x80000, 0, 843},     // weakness: weakened
-    {0, 0x10, 837},        // shrink: cursed
+    {0, 0x10, 837},        // shrink
     {0, 0x20, 832},        // slow: slowed
-    {0, 0x80, 836},        // possessing: blind to its own fight
+    {0, 0x80, 836},        // possessing
     {0x200, 0, 831},       // wounded
     {0x4, 0, 850},         // the timed bit
     {0x400000, 0, 850},    // display bit

@@ -530,7 +530,7 @@ TEST_F(InfoArea, TheTwoDisplayedEffectsShowTheirIcons) {
         {0x100000 | 0x20, 0, "Hasted", "Stunned"},
         {0x20 | 0x1, 0, nullptr, "Confused"},
         {0, 0x20, nullptr, "Slowed"},
-        {0x200 | 0x20, 0, nullptr, "Poisoned"},  // wounded comes before the stun
+        {0x200 | 0x20, 0, nullptr, "Wounded"},  // wounded comes before the stun
     };
     const auto areas = Areas([&](Sim_Battle&) {
         Unit* fighter = Spawn(Demo_Tribes()[0].fighter, Local_Team());
