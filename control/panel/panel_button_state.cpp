@@ -16,7 +16,10 @@
 #include "ui/controls/control.h"
 #include "units/autoorder/auto_order.h"
 #include "units/build/build_hooks.h"
+#include "units/orders/order_codes.h"
 #include "units/unit/hero_kinds.h"
+#include "units/unit/unit.h"
+#include "world/registry/sdi_registry.h"
 
 const SlotRect BUTTON_SLOTS[8] = {
     {128, 11, 32, 30}, {88, 11, 32, 30}, {48, 11, 32, 30}, {8, 11, 32, 30},
@@ -32,6 +35,9 @@ constexpr i32 CARRIER_OF_HOUSES = 1515;
 constexpr i32 KIND_REFUSED_1515 = 1052;
 constexpr i32 SPELL_REFUSED_TO_1052 = 2254;
 constexpr i32 WORK_MUTATION = 13;
+constexpr i32 ORDER_STEAL = 4009;
+constexpr i32 ESCORT_CRAFT = 1140;
+constexpr i32 SPELL_SDI_LOCK = 2277;
 
 // Codes of the fatal report of a text over 256 bytes, by the rule's site.
 constexpr i32 TEXT_CODE_HELP = 3318869;
@@ -93,10 +99,28 @@ bool Own_Condition(K2Object* u, const PanelButtonDef* row) {
     const i32 param = row->param;
     if (Calls(row, Btn_Spell) && !u->CanUseWeaponById(param)) return false;
     if (Calls(row, Btn_UnloadAll) && u->GetCargoSize() <= 0) return false;
+    if (Calls(row, Btn_Steal) && !u->CanTakeOrder(ORDER_STEAL)) return false;
+    if (Calls(row, Btn_Stealth) && !u->CanTakeOrder(ORDER_CLOAK)) return false;
+    if ((Calls(row, Btn_Divide) || Calls(row, Btn_Merge)) &&
+        u->CountPartsReady() + u->CountPartsBusy() <= 0)
+        return false;
+    if (Calls(row, Btn_Produce) && param == ESCORT_CRAFT && !u->HasFreePartSlot()) return false;
+    if (Calls(row, Btn_Spell) && param == SPELL_SDI_LOCK) {
+        const i32 team = u->GetTeam();
+        if (team < 0 || team >= SDI_TEAMS || SDICount[team] == 0) return false;
+    }
     if (u->ID() == KIND_REFUSED_1515 && ((Calls(row, Btn_Produce) && param == CARRIER_OF_HOUSES) ||
                                          (Calls(row, Btn_Spell) && param == SPELL_REFUSED_TO_1052)))
         return false;
     return true;
+}
+
+// A command whose object the hero carries in one of its item slots; a
+// built-in weapon's slot does not count.
+bool Held_As_Item(K2Object* u, i32 id) {
+    if (id <= 0) return false;
+    const i32 count = u->GetItemCount(id);
+    return count != 0 && count != HERO_ITEM_WEAPON;
 }
 
 bool Hero_Taken(i32 id) {
@@ -158,7 +182,9 @@ void Apply_Button_State(K2Object* u, const PanelButtonDef* row, Control* c, i32 
         Disable(c, row);
     } else if (Is_Made_Command(row)) {
         const bool spell = Calls(row, Btn_Spell);
-        if (!CanTeamMake(u->GetTeam(), param) || !Own_Condition(u, row)) {
+        if (Held_As_Item(u, param)) {
+            Enable(c, row);
+        } else if (!CanTeamMake(u->GetTeam(), param) || !Own_Condition(u, row)) {
             Disable(c, row);
         } else if (spell && (several ? !Any_Selected_Has_Mana(Mana_Cost(param))
                                      : u->GetMP() < Mana_Cost(param))) {
