@@ -89,7 +89,7 @@ i32 TankTurret::Swing_Step() {
             return 1;
         }
         stepInterval = std::min(GetReloadTime(), TURRET_QUICK_RELOAD);
-        return Release(0, 0, 0);
+        return Release_Shell(0, 0, 0);
     }
     i32 mx = 0;
     i32 my = 0;
@@ -102,10 +102,10 @@ i32 TankTurret::Swing_Step() {
         stepInterval = owner->GetAnimationTicksLeft();
         if (stepInterval < 0) System_Error(FATAL_NEGATIVE_WAIT);
     }
-    return firePoint ? Release(mx, my, mz) : 1;
+    return firePoint ? Release_Shell(mx, my, mz) : 1;
 }
 
-i32 TankTurret::Release(i32 muzzleX, i32 muzzleY, i32 muzzleZ) {
+i32 TankTurret::Release_Shell(i32 muzzleX, i32 muzzleY, i32 muzzleZ) {
     i16 o[3] = {};
     owner->GetPosition(o);
     K2Object* bullet = Create_Bullet(

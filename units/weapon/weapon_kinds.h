@@ -18,7 +18,7 @@ class TankTurret : public Weapon {
 
   private:
     i32 Swing_Step();
-    i32 Release(i32 muzzleX, i32 muzzleY, i32 muzzleZ);
+    i32 Release_Shell(i32 muzzleX, i32 muzzleY, i32 muzzleZ);
     // Radians of the turret bone against the hull.
     float turretAngle = 0.0f;
 };
