@@ -193,6 +193,9 @@ void Install_Wreck() {
 // The shadow is not saved: a loaded wreck falls without one.
 i32 ShadowFXImg::DoSL(SaveLoadManager* s) {
     if (!FXImg::DoSL(s)) return 0;
+    // The fall probes the ground along the heading: a saved heading that is
+    // no number came from a damaged file.
+    if (s->IsLoading() && !std::isfinite(heading)) return 0;
     return s->SL2(&probeDistance) && s->SL2(&fallStep) && s->SL4(&shadowScale) &&
            s->SL4(&wreckPitch) && s->SL4(&wreckRoll);
 }
