@@ -44,7 +44,7 @@ constexpr i32 PENDING_BUILDER = 0x40;
 constexpr i32 ORDER_STOP_RECYCLING = 6010;
 
 // Kinds whose upgrade-to button places a new structure.
-constexpr i32 COMMAND_CENTER = 1555;
+constexpr i32 CENTRE_KIND_1555 = 1555;
 constexpr i32 PLACED_CHANGE = 1117;
 
 constexpr i32 SPELL_OWN_MANA = 2034;
@@ -129,7 +129,7 @@ i32 Start_Tech(i32 unitIndex, i32 id, i32 code, const char* where) {
     return Panel_Issue_For_Unit(unit, code, id);
 }
 
-bool Any_Selected_Has_Mana(i32 cost) {
+bool Any_Caster_Has_Mana(i32 cost) {
     for (K2Object* u : Unit_Control.selected)
         if (u && u->GetMP() >= cost) return true;
     return false;
@@ -170,7 +170,7 @@ i32 Panel_CastSpell(i32 unitIndex, i32 spellId) {
     const ObjectDef* spell = Find_Definition(spellId);
     if (!spell) return 0;
     const i32 cost = spell->GetManaCost();
-    if (!Any_Selected_Has_Mana(cost)) {
+    if (!Any_Caster_Has_Mana(cost)) {
         Panel_Show_Message(MSG_NO_MANA);
         return 0;
     }
@@ -215,7 +215,7 @@ i32 Panel_CastSpell(i32 unitIndex, i32 spellId) {
 
 i32 Panel_ChangeKind(i32 unitIndex, i32 id) {
     K2Object* unit = Unit_Or_Fatal(unitIndex, id, "Panel_ChangeKind");
-    if (id == COMMAND_CENTER || id == PLACED_CHANGE) {
+    if (id == CENTRE_KIND_1555 || id == PLACED_CHANGE) {
         if (Panel_Cmd_Hooks.startStructurePlacement)
             Panel_Cmd_Hooks.startStructurePlacement(unit, id);
         return 1;
