@@ -27,28 +27,17 @@ constexpr i32 INDEX_EMPTY = 2053040;
 constexpr i32 EAGLE = 1131;
 constexpr i32 CIVILIAN_MAN = 1132;
 
-enum WorkEvent : i32 {
-    WORK_CONSTRUCTION = 7,
-    WORK_RESEARCH = 9,
-    WORK_UPGRADE = 11,
-    WORK_MUTATION = 13,
-    WORK_CLONING = 15,
-    WORK_PRODUCTION = 22,
-    WORK_STEALING = 26,
-    WORK_RECYCLING = 28,
-};
-
 // The events whose progress values the caller gives.
 bool Carries_Progress(i32 event) {
     switch (event) {
-        case WORK_CONSTRUCTION:
-        case WORK_RESEARCH:
-        case WORK_UPGRADE:
-        case WORK_MUTATION:
-        case WORK_CLONING:
-        case WORK_PRODUCTION:
-        case WORK_STEALING:
-        case WORK_RECYCLING:
+        case WORKEV_CONSTRUCTION:
+        case WORKEV_RESEARCH:
+        case WORKEV_UPGRADE:
+        case WORKEV_MUTATION:
+        case WORKEV_CLONING:
+        case WORKEV_PRODUCTION:
+        case WORKEV_STEALING:
+        case WORKEV_RECYCLING:
             return true;
         default:
             return false;
@@ -129,13 +118,13 @@ void Idle(Container* area, K2Object* u) {
 
 const char* Work_Text(i32 work) {
     switch (work) {
-        case WORK_CONSTRUCTION:
+        case WORKEV_CONSTRUCTION:
             return "Building...";
-        case WORK_MUTATION:
+        case WORKEV_MUTATION:
             return "Mutating...";
-        case WORK_STEALING:
+        case WORKEV_STEALING:
             return "Steal...";
-        case WORK_CLONING:
+        case WORKEV_CLONING:
             return "Cloning...";
         default:
             return "Recycling..";
@@ -145,34 +134,34 @@ const char* Work_Text(i32 work) {
 void One(Container* area, K2Object* u, i32 work, const float* values) {
     const bool told = Shows_Work(u);
     switch (work) {
-        case WORK_CONSTRUCTION:
+        case WORKEV_CONSTRUCTION:
             Common(area, u);
             if (!told) return;
             Text(area, WORK_TEXT, Work_Text(work));
             Percent(area, WORK_PERCENT, values[0], "%");
             return;
-        case WORK_RESEARCH:
-        case WORK_UPGRADE: {
+        case WORKEV_RESEARCH:
+        case WORKEV_UPGRADE: {
             Common(area, u);
             Weapon_And_Damage(area, u);
             if (!told) return;
             const i32 id = static_cast<i32>(values[1]);
-            const char* name = work == WORK_RESEARCH ? GetResearchName(id) : GetUpgradeName(id);
+            const char* name = work == WORKEV_RESEARCH ? GetResearchName(id) : GetUpgradeName(id);
             if (name) Text(area, WORK_NAME, name);
             Percent(area, NAMED_WORK_PERCENT, values[0], " %");
             return;
         }
-        case WORK_MUTATION:
-        case WORK_CLONING:
-        case WORK_STEALING:
-        case WORK_RECYCLING:
+        case WORKEV_MUTATION:
+        case WORKEV_CLONING:
+        case WORKEV_STEALING:
+        case WORKEV_RECYCLING:
             Common(area, u);
             Weapon_And_Damage(area, u);
             if (!told) return;
             Text(area, WORK_TEXT, Work_Text(work));
             Percent(area, WORK_PERCENT, values[0], " %");
             return;
-        case WORK_PRODUCTION:
+        case WORKEV_PRODUCTION:
             Common(area, u);
             Product_Icons(area, u);
             if (told) Percent(area, PRODUCT_PERCENT, values[0], " %");

@@ -11,6 +11,7 @@
 #include "core/object/k2object.h"
 #include "engine/base/game_services.h"
 #include "ui/controls/control.h"
+#include "units/unit/work_state.h"
 
 namespace {
 
@@ -138,18 +139,18 @@ i32 Battle_Panel_Event(i32 event, const float* values) {
         case 18:
             Rebuild_Info(event, values);
             break;
-        case 7:
-        case 9:
-        case 11:
-        case 13:
-        case 15:
+        case WORKEV_CONSTRUCTION:
+        case WORKEV_RESEARCH:
+        case WORKEV_UPGRADE:
+        case WORKEV_MUTATION:
+        case WORKEV_CLONING:
         case 24:
-        case 26:
-        case 28:
+        case WORKEV_STEALING:
+        case WORKEV_RECYCLING:
             Work_Progress_Event(event, values);
             break;
         case 8:
-        case 22:
+        case WORKEV_PRODUCTION:
         case 23:
         case 30:
             Rebuild_Info(event, values);
@@ -172,7 +173,7 @@ i32 Battle_Panel_Event(i32 event, const float* values) {
             Battle_Panel.page = 0;
             Rebuild_Both(event, values);
             break;
-        case 20:
+        case WORKEV_CANCEL_ONLY:
             Battle_Panel.page = 1;
             Rebuild_Buttons(event, values);
             break;

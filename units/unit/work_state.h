@@ -5,8 +5,24 @@
 
 class K2Object;
 
-// The work as a panel event number (7 construction, 9 research, 11 upgrade,
-// 13 mutation, 15 cloning, 20 a change offering only cancel, 22 production,
-// 26 stealing, 28 recycling, 5 idle); values[0] the progress 0..1 (or an
-// id), values[1] the work's object id.
+// A unit's work as the battle panel's event number for it.
+enum WorkEvent : i32 {
+    WORKEV_IDLE = 5,
+    WORKEV_CONSTRUCTION = 7,
+    WORKEV_RESEARCH = 9,
+    WORKEV_UPGRADE = 11,
+    WORKEV_MUTATION = 13,
+    WORKEV_CLONING = 15,
+    // A change of kind whose only button is its cancel.
+    WORKEV_CANCEL_ONLY = 20,
+    WORKEV_PRODUCTION = 22,
+    WORKEV_STEALING = 26,
+    WORKEV_RECYCLING = 28,
+};
+
+// Whether the event number names a work (idle does not).
+bool Is_Work_Event(i32 event);
+
+// The work as a WorkEvent; values[0] the progress 0..1 (or an id),
+// values[1] the work's object id.
 i32 GetWorkState(K2Object* unit, float values[2]);
