@@ -7,6 +7,7 @@
 #include "control/repaint/repaint_layers.h"
 #include "core/save/save_hooks.h"
 #include "core/sched/job_registry.h"
+#include "core/sched/scheduler.h"
 #include "core/shell/shell_hooks.h"
 #include "core/shell/startup.h"
 #include "world/map/map_view_hooks.h"
@@ -87,4 +88,6 @@ void Install_Game_Mouse() {
     Save_Game_Hooks.SLGameGmMouseVar = SLGameGmMouseVar;
     Save_Game_Hooks.SLDragSelectVar = SLDragSelectVar;
     Register_Job(JOB_GAME_MOUSE, GameMouseJob);
+    // A loaded game's cursor task is found again through its saved index.
+    Global_Task_Refs[GLOBAL_TASK_CURSOR] = &Game_Mouse.task;
 }
