@@ -162,7 +162,9 @@ void DragSelect_Abort() {
 
 void DragSelect_Refresh() {
     if (!D.active && D.changed) {
+        // Once is enough: the flipped pages' lists carry it to both pages.
         Add_Frame_Rect();
+        D.changed = 0;
     } else if (D.active && !D.changed) {
         Add_Frame_Rect();
         D.current = Last_Pointer();

@@ -116,3 +116,13 @@ TEST_F(DragSelectTest, AClickWithoutMovingStartsNothing) {
     Drag_By(40, 0);  // the button is up: no frame
     EXPECT_EQ(Drag_Select.armed, 0);
 }
+
+TEST_F(DragSelectTest, AFrameReachingPastTheScreenIsCutToIt) {
+    // A loaded game's corners need not fit this screen.
+    Drag_Select = {Pack_Point(600, 400), Pack_Point(2000, 1500), 1, 0, 0, 0};
+    DragSelect_Redraw();
+    EXPECT_EQ(Visible(600, 479), DRAG_FRAME_PIXEL);
+    EXPECT_EQ(Visible(639, 400), DRAG_FRAME_PIXEL);
+    EXPECT_EQ(Visible(639, 450), DRAG_GROUND);
+    EXPECT_EQ(Visible(620, 450), DRAG_GROUND);
+}
