@@ -15,6 +15,7 @@
 #include "engine/base/game_services.h"
 #include "engine/display/dd_pages.h"
 #include "engine/display/display_state.h"
+#include "engine/files/pack.h"
 #include "engine/input/mouse_api.h"
 #include "engine/input/mouse_status.h"
 #include "ui/panel/menu_screen.h"
@@ -74,6 +75,9 @@ bool Load_Slots() {
         slot.g = spec.g;
         slot.b = spec.b;
         if (!spec.shape) continue;
+        // A cursor pack without the shape is refused here: the loader's
+        // own answer to a missing file is a fatal report.
+        if (!Pack_File_Exists(spec.shape, "SHP")) return false;
         slot.shape = LoadShape(spec.shape, preferD3D);
         slot.owned = 1;
         if (!slot.shape) return false;
@@ -144,6 +148,7 @@ i32 InitGameMouse(HWND window, HINSTANCE instance) {
     Mouse_Init(instance, window, 0, 0, Screen_Width - 1, Screen_Height - 1);
     if (!Load_Slots()) {
         Release_Slots();
+        Mouse_Shutdown();
         return 0;
     }
     Register_Cursors();

@@ -4,6 +4,9 @@
 #include "core/sched/scheduler.h"
 #include "core/shape/shape.h"
 #include "tests/control/game_mouse_fixture.h"
+#include "tools/demo/demo_cursor_pack.h"
+#include "tools/demo/demo_edge_cursors.h"
+#include "tools/formats/pak_writer.h"
 
 namespace {
 
@@ -132,4 +135,19 @@ TEST_F(GameMouseTest, TheCursorTaskRunsOnceAndStopsOnce) {
     EXPECT_EQ(StopGameMouseTask(), 0);
     EXPECT_EQ(Game_Mouse.task, nullptr);
     Scheduler_Shutdown();
+}
+
+TEST_F(GameMouseTest, ACursorPackWithoutAShapeFailsTheStartAndKeepsNothing) {
+    CloseGameMouse();
+    PakWriter pak;
+    for (const auto& [name, bytes] : Demo_Edge_Cursor_Files()) pak.add(name, bytes);
+    for (const auto& [name, bytes] : Demo_Game_Cursor_Files())
+        if (name.rfind("ZSNTRL", 0) != 0) pak.add(name, bytes);
+    dir.write("partial.pak", pak.build().str());
+    ASSERT_NE(Open_Pack("partial"), 0);
+    EXPECT_EQ(InitGameMouse(Main_Window, nullptr), 0);
+    Close_Pack("partial");
+    for (const GameMouseSlot& slot : Game_Mouse.slots) EXPECT_EQ(slot.shape, nullptr);
+    EXPECT_EQ(Mouse_Device, nullptr);
+    EXPECT_EQ(Mem_Get_Used_Blocks(), blocks);
 }
