@@ -151,3 +151,20 @@ TEST_F(GameMouseTest, ACursorPackWithoutAShapeFailsTheStartAndKeepsNothing) {
     EXPECT_EQ(Mouse_Device, nullptr);
     EXPECT_EQ(Mem_Get_Used_Blocks(), blocks);
 }
+
+TEST_F(GameMouseTest, TheMouseEventsReachTheRingWithTheirCodes) {
+    while (gCommandQueue.Pop()) {
+    }
+    Record(DIMOFS_BUTTON0, 0x80);
+    Record(DIMOFS_BUTTON0, 0);
+    Record(DIMOFS_BUTTON1, 0x80);
+    Record(DIMOFS_BUTTON1, 0);
+    Record(DIMOFS_Z, static_cast<i32>(-240));
+    Record(DIMOFS_X, 3);
+    Record(DIMOFS_X, 3);  // one movement waits in the ring at a time
+    std::vector<std::pair<i32, i32>> got;
+    while (UserCmd* c = gCommandQueue.Pop())
+        got.push_back({c->code, c->code == UC_WHEEL ? c->param : 0});
+    EXPECT_EQ(
+        got, (std::vector<std::pair<i32, i32>>{{4, 0}, {3, 0}, {6, 0}, {5, 0}, {2, -240}, {1, 0}}));
+}
