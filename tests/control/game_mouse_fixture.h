@@ -49,6 +49,7 @@ class GameMouseTest : public DisplayTest {
         Close_Pack("cursor");
         gCommandQueue.Reset(0);
         gCommandQueue.Open();
+        PendingMoveCount.store(0);
     }
     void TearDown() override {
         CloseGameMouse();

@@ -49,6 +49,13 @@ TEST_F(GameMouseFlip, TheSpriteIsDrawnBeforeTheFlipAndItsRectangleRepaintedAfter
         EXPECT_NE(s.flipShape, s.shape) << i;
     }
     EXPECT_EQ(Game_Mouse.slots[4].flipShape, Game_Mouse.slots[3].flipShape);
+    // The pointer in the screen's top-left corner.
+    for (DWORD axis : {DIMOFS_X, DIMOFS_Y}) {
+        Platform_Input_Inject_Mouse(axis, static_cast<DWORD>(-20000));
+        ASSERT_TRUE(Platform_Input_Wait_Handled());
+    }
+    ASSERT_EQ(MouseStatus.x, 0);
+    ASSERT_EQ(MouseStatus.y, 0);
     auto corner = [&] {
         const std::vector<u16> back = Page(1);
         return std::vector<u16>(back.begin(), back.begin() + 16);
@@ -62,7 +69,7 @@ TEST_F(GameMouseFlip, TheSpriteIsDrawnBeforeTheFlipAndItsRectangleRepaintedAfter
     GetCursorRect(&min, &max);
     const Shape* shape = Game_Mouse.slots[1].shape;
     EXPECT_EQ(min, Pack_Point(0, 0));
-    EXPECT_EQ(max, Pack_Point(MouseStatus.x + shape->boxRight, MouseStatus.y + shape->boxBottom));
+    EXPECT_EQ(max, Pack_Point(shape->boxRight, shape->boxBottom));
     GameMouse_PostFlip();
     EXPECT_EQ(Game_Mouse.inFlip, 0);
     EXPECT_EQ(Mouse_Get_Page(), 0);
