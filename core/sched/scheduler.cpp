@@ -45,10 +45,15 @@ Task* Scheduler::AddTask(JobFn job, void* firstArg, void* secondArg, u32 delay) 
     // A machine's own interface task goes to the ring's end, after every
     // shared task: the shared tasks keep the positions and the order they
     // have on a machine without it.
-    if (head && Is_Per_Machine_Job(Job_Id_Of(job)))
+    if (head && Is_Per_Machine_Job(Job_Id_Of(job))) {
         Link_After((passStart ? passStart : head)->prev, t);
-    else
+    } else if (head && !passStart && Is_Per_Machine_Job(Job_Id_Of(head->job))) {
+        // A ring of interface tasks alone: the shared task leads it.
+        Link_After(head->prev, t);
+        head = t;
+    } else {
         Link_After(head, t);
+    }
     ++taskCount;
     ++taskCountToRun;
     return t;

@@ -1,6 +1,7 @@
 // The game mouse: its slots from the cursor pack, their release, shape
 // changes, the window's focus, the cursor task's animation and the fatal
 // report of a slot that is not there.
+#include "core/sched/job_registry.h"
 #include "core/sched/scheduler.h"
 #include "core/shape/shape.h"
 #include "tests/control/game_mouse_fixture.h"
@@ -126,11 +127,15 @@ TEST_F(GameMouseTest, ASlotOutsideTheTableIsFatal) {
     EXPECT_EQ(Game_Mouse.current, 1);
 }
 
-TEST_F(GameMouseTest, TheCursorTaskRunsOnceAndStopsOnce) {
+TEST_F(GameMouseTest, TheCursorTaskStartsOnceStopsOnceAndNeverLeadsTheRing) {
     ASSERT_EQ(Scheduler_Init(64), 1);
     EXPECT_EQ(StartGameMouseTask(), 1);
     EXPECT_EQ(StartGameMouseTask(), 0);
     EXPECT_EQ(MajorScheduler->taskCount, 1);
+    // Started into an empty ring, it still leaves the start task the lead.
+    Task* start = AddTask(LookupByID(JOB_START_TASK), nullptr, nullptr, 0);
+    EXPECT_EQ(MajorScheduler->head, start);
+    EXPECT_EQ(start->next, Game_Mouse.task);
     EXPECT_EQ(StopGameMouseTask(), 1);
     EXPECT_EQ(StopGameMouseTask(), 0);
     EXPECT_EQ(Game_Mouse.task, nullptr);
