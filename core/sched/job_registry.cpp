@@ -208,6 +208,10 @@ const JobEntry* Find_Job_Entry(i32 id) {
     return Find_Entry(id);
 }
 
+bool Is_Per_Machine_Job(i32 id) {
+    return id == 3000 || id == 9000 || (id >= 9005 && id <= 9008);
+}
+
 i32 Job_Id_Of(JobFn job) {
     Table();
     auto key = reinterpret_cast<std::uintptr_t>(job);

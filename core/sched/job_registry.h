@@ -56,6 +56,10 @@ const ArgSerializer* LookupSavArg1Ptr(i32 id);
 const JobEntry* Find_Job_Entry(i32 id);
 // The id of a job, or -1 when it is not registered.
 i32 Job_Id_Of(JobFn job);
+// The jobs of one machine's own interface (the game cursor, the message
+// lines, the minimap): saved with the game, but left out of a digest, as
+// the interface state they step is.
+bool Is_Per_Machine_Job(i32 id);
 
 // The start task's job until the AI manager registers its own: it does
 // nothing and stays in the ring.

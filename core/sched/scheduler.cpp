@@ -42,7 +42,18 @@ Task* Scheduler::AddTask(JobFn job, void* firstArg, void* secondArg, u32 delay) 
     t->word1 = 0;
     t->due = GameTick + delay;
     t->passStamp = uniq;
-    Link_After(head, t);
+    // A machine's own interface task goes to the ring's end, after every
+    // shared task: the shared tasks keep the positions and the order they
+    // have on a machine without it.
+    if (head && Is_Per_Machine_Job(Job_Id_Of(job))) {
+        Link_After((passStart ? passStart : head)->prev, t);
+    } else if (head && !passStart && Is_Per_Machine_Job(Job_Id_Of(head->job))) {
+        // A ring of interface tasks alone: the shared task leads it.
+        Link_After(head->prev, t);
+        head = t;
+    } else {
+        Link_After(head, t);
+    }
     ++taskCount;
     ++taskCountToRun;
     return t;
@@ -57,6 +68,7 @@ i32 Scheduler::ProcessAll() {
                             head ? Job_Id_Of(head->job) : -1);
     }
     Task* start = head;
+    passStart = start;
     Step();
     i32 count = 1;
     while (count < 2 * taskCountToRun && head != start) {
@@ -68,6 +80,7 @@ i32 Scheduler::ProcessAll() {
         Report_System_Error(3765615, "taskRunCount(%d) != taskCountToRun(%d)\n", count,
                             taskCountToRun);
     }
+    passStart = nullptr;
     ++uniq;
     return 1;
 }
@@ -133,6 +146,7 @@ void Scheduler::RemoveTask(Task* task) {
 }
 
 void Scheduler::Reset() {
+    passStart = nullptr;
     taskCount = 0;
     taskCountToRun = 0;
     head = nullptr;

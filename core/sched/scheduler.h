@@ -51,7 +51,8 @@ class Scheduler {
     void Link_After(Task* after, Task* task);
     void Unlink_And_Free(Task* task);
     bool Is_In_Ring(Task* task);
-    i32 deferredRemoval = 0;  // the running task removed itself
+    i32 deferredRemoval = 0;    // the running task removed itself
+    Task* passStart = nullptr;  // the start task while a pass runs
 };
 
 extern Scheduler* MajorScheduler;

@@ -136,12 +136,21 @@ i32 Task::SL(SaveLoadManager* s) {
 }
 
 i32 Scheduler::SL(SaveLoadManager* s) {
-    i32 count = taskCount;
+    // A digest covers what every machine shares: a machine's own interface
+    // tasks are left out, count and all.
+    auto shared = [s](const Task* t) {
+        return !s->IsDigest() || !Is_Per_Machine_Job(Job_Id_Of(t->job));
+    };
+    i32 count = 0;
+    if (!s->IsLoading()) {
+        Task* t = head;
+        for (i32 i = 0; i < taskCount; ++i, t = t->next) count += shared(t);
+    }
     if (!s->SL4(&count)) return 0;
     if (!s->IsLoading()) {
         Task* t = head;
-        for (i32 i = 0; i < count; ++i, t = t->next)
-            if (!t->SL(s)) return 0;
+        for (i32 i = 0; i < taskCount; ++i, t = t->next)
+            if (shared(t) && !t->SL(s)) return 0;
         return 1;
     }
     if (count < 0 || static_cast<u32>(count) > nodeCount - static_cast<u32>(taskCount)) return 0;
