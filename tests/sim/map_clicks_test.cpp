@@ -1,0 +1,94 @@
+// Clicks on the battle view of the demo battle: what the right click gives
+// the selection, how a waiting order takes its point, the attack mode, the
+// command cursor's shapes and the target marker.
+#include "control/orders/map_clicks.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "ai/team/team.h"
+#include "control/panel/battle_panel.h"
+#include "control/place/place_cursor.h"
+#include "core/defs/def_rows.h"
+#include "core/defs/definitions.h"
+#include "core/defs/object_def.h"
+#include "core/shell/game_state.h"
+#include "tests/sim/demo_battle_fixture.h"
+#include "tests/sim/demo_units.h"
+#include "tests/sim/map_click_scene.h"
+#include "tests/sim/panel_press.h"
+#include "tools/demo/demo_defs.h"
+#include "tools/demo/demo_target_marker.h"
+#include "tools/formats/def_row_writer.h"
+#include "world/map/map_view_hooks.h"
+
+namespace {
+
+using namespace panel_press;
+using namespace map_click_scene;
+
+constexpr i32 CLICK_GROUND_X = 520;
+constexpr i32 CLICK_GROUND_Y = 420;
+constexpr i32 PLACE_TARGETS = 0x40;  // weapon target mask: the ground itself
+
+class MapClicks : public DemoBattleFixture {};
+
+i32 Markers() {
+    i32 n = 0;
+    for (i32 i = 0; i < _gMaxInstances; ++i)
+        if (InstTbl[i] && InstTbl[i]->ID() == DEMO_TARGET_MARKER) ++n;
+    return n;
+}
+
+// The log with the instance index of the object written as its name.
+std::string Named(std::string text, K2Object* object, const char* name) {
+    const std::string index = ":" + std::to_string(object->InstanceIndex());
+    for (std::size_t at = text.find(index); at != std::string::npos; at = text.find(index, at))
+        text.replace(at, index.size(), std::string(":") + name);
+    return text;
+}
+
+// A weapon row that reaches the given targets and costs the given MP.
+void Rewrite_Weapon(i32 id, i32 targets, i32 mana) {
+    const std::string row = Weapon_Row(id, "NULL")
+                                .i32_at(61, mana)
+                                .i32_at(77, targets)
+                                .u8_at(WEAPON_LEVELS_OFFSET, 1)
+                                .str();
+    Find_Definition(id)->SetRes(row.data(), static_cast<i32>(row.size()));
+}
+
+// A right click waiting for a point cancels that order; without one it
+// gives each unit its default: a move on the ground with the marker there,
+// an attack on an enemy.
+TEST_F(MapClicks, ARightClickCancelsTheWaitingOrderOrGivesTheDefaultCommand) {
+    const std::string out = In_Battle([](Sim_Battle&) {
+        Record_Panel_Effects();
+        Reveal_Map();
+        K2Object* fighter = Demo_Unit(Demo_Tribes()[0].fighter, 0);
+        K2Object* enemy = Demo_Unit(Demo_Tribes()[1].fighter, 1);
+        Select(fighter);
+        Point_At(CLICK_GROUND_X, CLICK_GROUND_Y);
+        Reset_Panel(9, TC_PATROL);
+        RightPressOnMap();
+        std::printf("patrol waits: %smarkers %d\n", Panel_After().c_str(), Markers());
+        Reset_Panel(9);
+        RightPressOnMap();
+        std::printf("ground: %smarkers %d\n", Panel_After().c_str(), Markers());
+        Point_At(enemy);
+        RightPressOnMap();
+        std::printf("enemy: %s\n", Named(Panel_After(), enemy, "E").c_str());
+        MapPointX = MAP_POINT_NONE;
+        RightPressOnMap();
+        std::printf("over the panel: %s\n", Panel_After().c_str());
+    });
+    EXPECT_EQ(out,
+              "patrol waits: page 0 b0 i0 ev5 word 0 | markers 0\n"
+              "ground: page 9 b0 i0 ev5 word 0 | 3000:0 markers 1\n"
+              "enemy: page 9 b0 i0 ev5 word 0 | 2000:E \n"
+              "over the panel: page 9 b0 i0 ev5 word 0 | \n");
+}
+
+}  // namespace
