@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ai/team/team.h"
+#include "control/orders/cmd_issuers.h"
 #include "control/panel/battle_panel.h"
 #include "control/place/place_cursor.h"
 #include "core/defs/def_rows.h"
@@ -40,14 +41,6 @@ i32 Markers() {
     for (i32 i = 0; i < _gMaxInstances; ++i)
         if (InstTbl[i] && InstTbl[i]->ID() == DEMO_TARGET_MARKER) ++n;
     return n;
-}
-
-// The log with the instance index of the object written as its name.
-std::string Named(std::string text, K2Object* object, const char* name) {
-    const std::string index = ":" + std::to_string(object->InstanceIndex());
-    for (std::size_t at = text.find(index); at != std::string::npos; at = text.find(index, at))
-        text.replace(at, index.size(), std::string(":") + name);
-    return text;
 }
 
 // A weapon row that reaches the given targets and costs the given MP.
@@ -89,6 +82,93 @@ TEST_F(MapClicks, ARightClickCancelsTheWaitingOrderOrGivesTheDefaultCommand) {
               "ground: page 9 b0 i0 ev5 word 0 | 3000:0 markers 1\n"
               "enemy: page 9 b0 i0 ev5 word 0 | 2000:E \n"
               "over the panel: page 9 b0 i0 ev5 word 0 | \n");
+}
+
+// In the attack mode a ground click gives a unit whose first weapon hits
+// the ground an attack on the place, a unit that moves an attack-move and
+// any other unit nothing; with nobody able, nothing at all.
+TEST_F(MapClicks, AnAttackModeGroundClickGivesEachUnitWhatItsWeaponAllows) {
+    const std::string out = In_Battle([](Sim_Battle&) {
+        Record_Panel_Effects();
+        Reveal_Map();
+        const DemoTribe& first = Demo_Tribes()[0];
+        Rewrite_Weapon(first.weapon, PLACE_TARGETS | 1, 0);
+        K2Object* mover = control_battle::Spawn(Demo_Tribes()[1].fighter, 0);
+        K2Object* gunner = Demo_Unit(first.fighter, 0);
+        K2Object* centre = Demo_Unit(first.commandCentre, 0);
+        K2Object* all[] = {mover, gunner, centre};
+        struct Row {
+            const char* name;
+            i32 count;
+        };
+        for (const Row& r : {Row{"all three", 3}, Row{"centre alone", 1}}) {
+            SelectUnits(r.count == 3 ? all : &centre, r.count, 0);
+            EnterAttackMode();
+            Point_At(CLICK_GROUND_X, CLICK_GROUND_Y);
+            Reset_Panel(9, Battle_Panel.targetCommand);
+            const i32 before = Markers();
+            LeftPressOnMap();
+            std::printf("%s: %smarkers +%d\n", r.name, Panel_After().c_str(), Markers() - before);
+        }
+    });
+    EXPECT_EQ(out,
+              "all three: page 9 b0 i0 ev5 word 0 | 3004:0 12000:0 markers +1\n"
+              "centre alone: page 9 b0 i0 ev5 word 0 | markers +0\n");
+}
+
+// The cursor over what the pointer shows: an enemy is 19 with nothing
+// selected and 6 with an attacker selected; own, neutral, ground, a waiting
+// order, placement and a battle that is not running have their shapes.
+TEST_F(MapClicks, TheCursorShowsWhatAClickThereWouldDo) {
+    const std::string out = In_Battle([](Sim_Battle&) {
+        Reveal_Map();
+        const DemoTribe& first = Demo_Tribes()[0];
+        K2Object* fighter = Demo_Unit(first.fighter, 0);
+        K2Object* enemy = Demo_Unit(Demo_Tribes()[1].fighter, 1);
+        K2Object* neutral = Demo_Unit(DEMO_KI_SITE, DEMO_NEUTRAL_TEAM);
+        auto shape = [](const char* name) {
+            UpdateCommandCursor();
+            std::printf("%s %d\n", name, Game_Mouse_Shape);
+        };
+        DeselectAll();
+        Point_At(enemy);
+        shape("enemy, nothing selected");
+        Point_At(fighter);
+        shape("own");
+        Point_At(neutral);
+        shape("neutral");
+        Point_At(CLICK_GROUND_X, CLICK_GROUND_Y);
+        shape("ground");
+        Select(fighter);
+        Point_At(enemy);
+        shape("enemy, attacker selected");
+        Point_At(CLICK_GROUND_X, CLICK_GROUND_Y);
+        shape("ground, mover selected");
+        Battle_Panel.targetCommand = TC_PATROL;
+        shape("waiting, ground");
+        Point_At(enemy);
+        shape("waiting, unit");
+        Battle_Panel.targetCommand = 0;
+        Place_Cursor.active = 1;
+        shape("placing");
+        Place_Cursor.active = 0;
+        MapPointX = MAP_POINT_NONE;
+        shape("panel");
+        battleRunning = 0;
+        shape("not running");
+    });
+    EXPECT_EQ(out,
+              "enemy, nothing selected 19\n"
+              "own 5\n"
+              "neutral 20\n"
+              "ground 1\n"
+              "enemy, attacker selected 6\n"
+              "ground, mover selected 7\n"
+              "waiting, ground 4\n"
+              "waiting, unit 3\n"
+              "placing 2\n"
+              "panel 1\n"
+              "not running 17\n");
 }
 
 }  // namespace
