@@ -24,6 +24,7 @@
 #include "tests/sim/panel_press.h"
 #include "tools/demo/demo_defs.h"
 #include "tools/formats/def_row_writer.h"
+#include "units/move/movement.h"
 #include "units/unit/unit.h"
 
 namespace {
@@ -111,6 +112,122 @@ TEST_F(OrderIssuers, Command5003ReachesNineHundredPixels) {
     EXPECT_EQ(
         out,
         "offsets 899,0 0,901: far 0, near 5003: page 0 b0 i0 ev5 word 0 | 5003:1108 msg28126 \n");
+}
+
+// A patrol goes to the units that move; a unit without a mover (the
+// demo's structures have one, so this one's is taken away) gets no command
+// at all rather than the one its slot held before.
+TEST_F(OrderIssuers, APatrolSkipsAUnitWithoutMover) {
+    const std::string out = In_Battle([](Sim_Battle&) {
+        Record_Panel_Effects();
+        const DemoTribe& first = Demo_Tribes()[0];
+        auto* still = static_cast<Unit*>(control_battle::Spawn(first.fighter, 0));
+        auto* kept = static_cast<Movement*>(still->GetMover());
+        still->SetMover(nullptr);
+        K2Object* picked[] = {still, Demo_Unit(first.fighter, 0)};
+        SelectUnits(picked, 2, 0);
+        for (Cmd& c : Unit_Control.pending) c.code = 3000;
+        Reset_Panel(9, TC_PATROL);
+        Point_At(ISSUERS_GROUND_X, ISSUERS_GROUND_Y);
+        LeftPressOnMap();
+        // The list's first parameter is the patrol's start, which the list
+        // fills itself.
+        const bool oneList = Log().rfind("3003:", 0) == 0 && Log().find(' ') + 1 == Log().size();
+        const bool oneActor = Log().find('x') == std::string::npos;
+        std::printf("without mover %d, fighter %d: one list %d of one actor %d\n",
+                    Unit_Control.pending[0].code, Unit_Control.pending[1].code, oneList, oneActor);
+        still->SetMover(kept);
+    });
+    EXPECT_EQ(out, "without mover 0, fighter 3003: one list 1 of one actor 1\n");
+}
+
+// A defeated local team still selects by a left click but orders nothing,
+// neither the waiting order nor a right click's default.
+TEST_F(OrderIssuers, ADefeatedLocalTeamSelectsButIssuesNothing) {
+    const std::string out = In_Battle([](Sim_Battle&) {
+        Record_Panel_Effects();
+        Reveal_Map();
+        K2Object* fighter = Demo_Unit(Demo_Tribes()[0].fighter, 0);
+        Team_At(0)->finished = 1;
+        DeselectAll();
+        Reset_Panel(9, TC_PATROL);
+        Point_At(fighter);
+        LeftPressOnMap();
+        std::printf("left: selected %d, %s\n", GetSelectedCount(), Panel_After().c_str());
+        Battle_Panel.targetCommand = 0;
+        Point_At(ISSUERS_GROUND_X, ISSUERS_GROUND_Y);
+        RightPressOnMap();
+        std::printf("right: %s\n", Panel_After().c_str());
+    });
+    EXPECT_EQ(out,
+              "left: selected 1, page 0 b0 i0 ev5 word 0 | \n"
+              "right: page 0 b0 i0 ev5 word 0 | \n");
+}
+
+// A change into kind 1127 is issued unpaid; one into 1128 must be paid.
+TEST_F(OrderIssuers, AChangeOfKindIsPaidForUnlessItsKindIsFree) {
+    const std::string out = In_Battle([](Sim_Battle&) {
+        Record_Panel_Effects();
+        Fund(0, 0);
+        Find_Definition(DEMO_SUMMONED)->SetKiCost(10);
+        Select(Demo_Unit(Demo_Tribes()[0].fighter, 0));
+        IssueChangeKind(1127);
+        IssueChangeKind(DEMO_SUMMONED);
+        std::printf("%s\n", Log().c_str());
+    });
+    EXPECT_EQ(out, "5000:1127 msg28014 \n");
+}
+
+// The orders of one unit: buying for no unit is refused and sends nothing;
+// the unit-list keys create the placement type at the ground under the
+// pointer, nothing off the map; RETURN for the computer's machine.
+TEST_F(OrderIssuers, OneUnitOrdersRefuseWhatNoUnitOrPlaceTakes) {
+    const std::string out = In_Battle([](Sim_Battle&) {
+        Record_Panel_Effects();
+        K2Object* fighter = Demo_Unit(Demo_Tribes()[0].fighter, 0);
+        std::printf("buy for -1: %d %s\n", IssueBuyItem(SHOP_ITEM, -1), Log().c_str());
+        Log().clear();
+        std::printf("buy: %d %s\n", IssueBuyItem(SHOP_ITEM, fighter->InstanceIndex()),
+                    Log().c_str());
+        Log().clear();
+        std::printf("sell: %d %s\n", IssueSellItem(SHOP_ITEM, fighter->InstanceIndex()),
+                    Log().c_str());
+        Log().clear();
+        const auto key = User_Cmd_Hooks.issueKeyCommand;
+        key(UC_SPACE, ISSUERS_GROUND_X, ISSUERS_GROUND_Y);
+        std::printf("space: %s\n", Log().c_str());
+        Log().clear();
+        key(UC_SPACE, -4000, -4000);
+        std::printf("off the map: %s\n", Log().c_str());
+        key(UC_RETURN, ISSUERS_GROUND_X, ISSUERS_GROUND_Y);
+        std::printf("return: %s\n", Log().c_str());
+    });
+    EXPECT_EQ(out,
+              "buy for -1: 0 \n"
+              "buy: 1 5019:7 \n"
+              "sell: 1 5020:7 \n"
+              "space: 1001:1001 \n"
+              "off the map: \n"
+              "return: 1002:1001 \n");
+}
+
+// The developer commands run on the machines: a new level for the
+// selection, and its removal.
+TEST_F(OrderIssuers, TheMachinesRunTheLevelAndTheRemovalOfTheSelection) {
+    const std::string out = In_Battle([](Sim_Battle& battle) {
+        K2Object* fighter = Demo_Unit(Demo_Tribes()[0].fighter, 0);
+        const i32 index = fighter->InstanceIndex();
+        Select(fighter);
+        IssueSetLevelToSelected(2);
+        control_battle::Run_For(battle, 10);
+        std::printf("level %d\n", fighter->GetLevel());
+        Select(fighter);
+        IssueDevDelete();
+        control_battle::Run_For(battle, 10);
+        K2Object* after = InstTbl[index];
+        std::printf("removed %d\n", after != fighter || after->GetLifeState() == LIFE_DEAD);
+    });
+    EXPECT_EQ(out, "level 2\nremoved 1\n");
 }
 
 }  // namespace
