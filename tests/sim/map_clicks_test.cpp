@@ -9,6 +9,9 @@
 #include <string>
 
 #include "ai/team/team.h"
+#include "control/command/user_cmd.h"
+#include "control/command/user_cmd_exec.h"
+#include "control/command/user_cmd_hooks.h"
 #include "control/orders/cmd_issuers.h"
 #include "control/panel/battle_panel.h"
 #include "control/place/place_cursor.h"
@@ -41,6 +44,16 @@ i32 Markers() {
     for (i32 i = 0; i < _gMaxInstances; ++i)
         if (InstTbl[i] && InstTbl[i]->ID() == DEMO_TARGET_MARKER) ++n;
     return n;
+}
+
+// The text with each "code:param" of the command log cut to its code.
+std::string Codes_Only(std::string text) {
+    for (std::size_t at = text.find(':'); at != std::string::npos; at = text.find(':', at)) {
+        std::size_t end = at + 1;
+        while (end < text.size() && text[end] != ' ') ++end;
+        text.erase(at, end - at);
+    }
+    return text;
 }
 
 // A weapon row that reaches the given targets and costs the given MP.
@@ -169,6 +182,63 @@ TEST_F(MapClicks, TheCursorShowsWhatAClickThereWouldDo) {
               "placing 2\n"
               "panel 1\n"
               "not running 17\n");
+}
+
+// The minimap's point takes the waiting order without a marker and ends
+// it; placement keeps the minimap's click and takes the view's right click
+// as its cancel (event 1: the panel shows the selection again, with its
+// voice).
+TEST_F(MapClicks, TheMinimapTakesTheWaitingOrderAndPlacementTakesTheRightClick) {
+    const std::string out = In_Battle([](Sim_Battle&) {
+        Record_Panel_Effects();
+        Select(Demo_Unit(Demo_Tribes()[0].fighter, 0));
+        const u32 point = Pack_XY(CLICK_GROUND_X, CLICK_GROUND_Y);
+        Reset_Panel(9, TC_PATROL);
+        Place_Cursor.active = 1;
+        std::printf("placing: %d %s\n", IssueTargetedOrderAt(point), Panel_After().c_str());
+        Place_Cursor.active = 0;
+        const i32 markers = Markers();
+        std::printf("patrol: %d ", IssueTargetedOrderAt(point));
+        std::printf("markers +%d shape %d %s\n", Markers() - markers, Game_Mouse_Shape,
+                    Codes_Only(Panel_After()).c_str());
+        std::printf("nothing waits: %d\n", IssueTargetedOrderAt(point));
+        Reset_Panel(9);
+        Place_Cursor.active = 1;
+        Point_At(CLICK_GROUND_X, CLICK_GROUND_Y);
+        RightPressOnMap();
+        std::printf("cancel: active %d %s\n", Place_Cursor.active, Panel_After().c_str());
+    });
+    EXPECT_EQ(out,
+              "placing: 0 page 9 b0 i0 ev5 word 2 | \n"
+              "patrol: 1 markers +0 shape 1 page 0 b0 i0 ev5 word 0 | 3003 \n"
+              "nothing waits: 0\n"
+              "cancel: active 0 page 0 b0 i0 ev5 word 0 | sound1001 \n");
+}
+
+// The battle executor's records reach the clicks: a pointer movement over
+// the view, then a right press, moves the selection there.
+TEST_F(MapClicks, TheExecutorsPressesReachTheMapClicks) {
+    const std::string out = In_Battle([](Sim_Battle&) {
+        Record_Panel_Effects();
+        Select(Demo_Unit(Demo_Tribes()[0].fighter, 0));
+        UserCmd move{};
+        move.code = UC_MOUSE_MOVE;
+        // The view scrolled so that the pointer at (100, 100) is over the
+        // ground point of the other tests.
+        User_Cmd_Hooks.viewTopLeft = [](i32* x, i32* y) {
+            *x = CLICK_GROUND_X - 100;
+            *y = CLICK_GROUND_Y - 100;
+        };
+        move.mouseX = 100;
+        move.mouseY = 100;
+        ExecUserCommand(&move);
+        UserCmd press = move;
+        press.code = UC_RIGHT_DOWN;
+        press.buttons = 2;
+        ExecUserCommand(&press);
+        std::printf("point %d,%d: %s\n", MapPointX, MapPointY, Log().c_str());
+    });
+    EXPECT_EQ(out, "point 520,420: 3000:0 \n");
 }
 
 }  // namespace
