@@ -230,4 +230,64 @@ TEST_F(OrderIssuers, TheMachinesRunTheLevelAndTheRemovalOfTheSelection) {
     EXPECT_EQ(out, "level 2\nremoved 1\n");
 }
 
+// The issuers that look at the point's object or the unit's kind: an
+// unload goes to the transports only, a repair only to a damaged object
+// (the waiting order ends either way), command 4009 only on a command
+// centre (the order waits on otherwise).
+TEST_F(OrderIssuers, PointIssuersQualifyByKindAndTarget) {
+    const std::string out = In_Battle([](Sim_Battle&) {
+        Record_Panel_Effects();
+        Reveal_Map();
+        const DemoTribe& first = Demo_Tribes()[0];
+        K2Object* fighter = Demo_Unit(first.fighter, 0);
+        K2Object* centre = Demo_Unit(first.commandCentre, 0);
+        K2Object* transport = control_battle::Spawn(1101, 0);
+        struct Row {
+            const char* name;
+            i32 bit;
+            K2Object* at;  // null: the ground
+            i32 damage;
+        };
+        const Row rows[] = {
+            {"unload", TC_UNLOAD, nullptr, 0},
+            {"repair, undamaged", TC_REPAIR, centre, 0},
+            {"repair, damaged", TC_REPAIR, centre, 10},
+            {"4009 on a fighter", TC_STEAL, fighter, 0},
+            {"4009 on the centre", TC_STEAL, centre, 0},
+        };
+        for (const Row& r : rows) {
+            K2Object* both[] = {fighter, transport};
+            SelectUnits(both, 2, 0);
+            if (r.damage) centre->ChangeHP(-r.damage);
+            Reset_Panel(9, r.bit);
+            if (r.at)
+                Point_At(r.at);
+            else
+                Point_At(ISSUERS_GROUND_X, ISSUERS_GROUND_Y);
+            LeftPressOnMap();
+            std::printf("%s: %s\n", r.name, Named(Panel_After(), centre, "C").c_str());
+        }
+    });
+    EXPECT_EQ(out,
+              "unload: page 0 b0 i0 ev5 word 0 | 3006:0 \n"
+              "repair, undamaged: page 0 b0 i0 ev5 word 0 | \n"
+              "repair, damaged: page 0 b0 i0 ev5 word 0 | 4010:Cx2 \n"
+              "4009 on a fighter: page 9 b0 i0 ev5 word 256 | \n"
+              "4009 on the centre: page 9 b0 i0 ev5 word 0 | 4009:Cx2 \n");
+}
+
+// A pending spell without a definition stops the game: the panel never
+// leaves one waiting.
+TEST_F(OrderIssuers, ASpellWithoutDefinitionIsFatal) {
+    const std::string out = In_Battle([](Sim_Battle&) {
+        Select(Demo_Unit(Demo_Tribes()[0].fighter, 0));
+        Unit_Control.pendingOrderId = 2999;
+        Reset_Panel(9, TC_SPELL);
+        Point_At(ISSUERS_GROUND_X, ISSUERS_GROUND_Y);
+        LeftPressOnMap();
+        std::printf("went on\n");
+    });
+    EXPECT_EQ(out, "fatal 162974\n");
+}
+
 }  // namespace
