@@ -57,6 +57,13 @@ bool Allied_Either_Way(i32 m, i32 local) {
     return (theirs && theirs->IsAllied(local)) || (mine && mine->IsAllied(m));
 }
 
+void Show(i32 id) {
+    if (Duel_Hooks.showMessage)
+        Duel_Hooks.showMessage(id);
+    else
+        ShowMessageById(id);
+}
+
 void Issue(i32 code, i32 actor, i32 param1, i32 param2) {
     Cmd c{};
     c.executeTick = Net_Get_Execute_Frame();
@@ -82,12 +89,12 @@ void RequestHeroDuel(i32 m, i32 h) {
     if (!Network_Game() || !Live_Hero(h)) return;
     // One challenge at a time: a second waits for the first's answer.
     if (Pending()) {
-        ShowMessageById(MSG_DUEL_PENDING);
+        Show(MSG_DUEL_PENDING);
         return;
     }
     const i32 local = Local_Team_Number();
     if (Allied_Either_Way(m, local)) {
-        ShowMessageById(MSG_DUEL_ALLIES);
+        Show(MSG_DUEL_ALLIES);
         return;
     }
     if (Duel_Hooks.findTeamHero && Duel_Hooks.findTeamHero(m)) {
@@ -127,18 +134,18 @@ void OnHeroDuelAccepted(const Cmd& cmd) {
 
 void OnHeroDuelRefused(i32 reason) {
     if (reason == DUEL_REFUSED_BUSY)
-        ShowMessageById(MSG_DUEL_BUSY);
+        Show(MSG_DUEL_BUSY);
     else if (reason == DUEL_REFUSED)
-        ShowMessageById(MSG_DUEL_REFUSED);
+        Show(MSG_DUEL_REFUSED);
     Pending() = 0;
 }
 
 void StartHeroDuel(i32 heroA, i32 heroB) {
     if (!Live_Hero(heroA) || !Live_Hero(heroB)) {
-        ShowMessageById(MSG_DUEL_HERO_GONE);
+        Show(MSG_DUEL_HERO_GONE);
         return;
     }
-    if (!gHeroFightManager.Register(heroA, heroB)) ShowMessageById(MSG_DUEL_NO_SLOT);
+    if (!gHeroFightManager.Register(heroA, heroB)) Show(MSG_DUEL_NO_SLOT);
 }
 
 void HeroDuel_RunCommand(const Cmd& cmd) {
@@ -146,7 +153,7 @@ void HeroDuel_RunCommand(const Cmd& cmd) {
     switch (cmd.code) {
         case CMD_DUEL_ACCEPT:
             if (!forUs) return;
-            ShowMessageById(MSG_DUEL_ACCEPTED);
+            Show(MSG_DUEL_ACCEPTED);
             AcceptHeroDuel(cmd);
             return;
         case CMD_DUEL_REFUSE:

@@ -27,9 +27,11 @@ constexpr i32 MSG_DUEL_NO_SLOT = 28047;
 constexpr i32 MSG_DUEL_PENDING = 28048;
 constexpr i32 MSG_DUEL_ALLIES = 28090;
 
-// What the exchange asks of the teams above it. Empty, no team has a hero.
+// What the exchange asks of the teams above it and where its messages go.
+// Empty, no team has a hero and messages go to the message lines.
 struct DuelHooks {
     K2Object* (*findTeamHero)(i32 team) = nullptr;
+    void (*showMessage)(i32 id) = nullptr;
 };
 extern DuelHooks Duel_Hooks;
 
