@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "control/command/user_cmd.h"
@@ -15,7 +17,9 @@
 #include "core/shell/shell_globals.h"
 #include "sim/sim_state_hash.h"
 #include "tests/sim/control_battle.h"
+#include "tests/sim/demo_battle_fixture.h"
 #include "tests/sim/task_battle.h"
+#include "tests/support/fuzz_seed.h"
 #include "units/tasks/unit_tasks.h"
 #include "world/events/map_events.h"
 #include "world/fog/fog_grid.h"
@@ -261,6 +265,34 @@ TEST(MiniMapBattle, ItsStateAndTasksStayOutOfTheDigest) {
                     Count_Jobs(JOB_MINIMAP_INDICATORS), Hash_Game_State() == before);
     });
     EXPECT_EQ(out, "tasks 1 1 same 1");
+}
+
+class MiniMapSave : public DemoBattleFixture {};
+
+// A whole game saved mid-drag: the map block brings the minimap's fields and
+// the ring its scroll task back, and the loaded game goes on.
+TEST_F(MiniMapSave, AGameSavedMidDragLoadsWithItsMiniMapAndGoesOn) {
+    const std::string file = dir.file("drag.sav");
+    const std::string out = In_Battle([&](Sim_Battle& battle) {
+        control_battle::Run_For(battle, 3);
+        MiniMap& m = *gMiniMap;
+        UserCmd press = Mouse(UC_LEFT_DOWN, MiniMap_OriginX + 4, MiniMap_OriginY + 4, 1);
+        m.ProcessInput(&press);
+        UserCmd drag = Mouse(UC_MOUSE_MOVE, MiniMap_OriginX + 9, MiniMap_OriginY + 7, 1);
+        m.ProcessInput(&drag);
+        MiniMap_UnexploredWord = 0x08420000;
+        const std::string before = Fields(m);
+        if (!battle.Save(file)) std::_Exit(7);
+        std::printf("load %d ", battle.Load(file));
+        std::printf("same %d tasks %d %d ", Fields(*gMiniMap) == before,
+                    Count_Jobs(JOB_MINIMAP_SCROLL), Count_Jobs(JOB_MINIMAP_INDICATORS));
+        control_battle::Run_For(battle, 2);
+        std::printf("ran %d", gMiniMap->scrollPending);
+    });
+    EXPECT_EQ(out, "load 1 same 1 tasks 1 1 ran 0");
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(test_support::Keep_Fuzz_Seed("gameload", "minimap_drag.sav", bytes));
 }
 
 }  // namespace
