@@ -93,6 +93,32 @@ TEST(MiniMapBattle, ACloakedEnemyIsHiddenACloakedAllyShownAndTheFogDimsWhatIsNot
     EXPECT_EQ(out, "seen 1 1 cloaked 1 1 shown 1 0 unexplored 1");
 }
 
+// In explored fog a remembered structure darkens its pixel and the three
+// before it; elsewhere the ground is dimmed, and full sight keeps the image.
+TEST(MiniMapBattle, ExploredFogDimsTheGroundAndARememberedStructureOverItsPixelAndThreeBefore) {
+    const std::string out = In_Battle([](Battle& battle) {
+        battle.Run(2);
+        FogGrid& g = *Fog_Grid;
+        MiniMap& m = *gMiniMap;
+        // Fog cells (30..31, 20..21) explored, a structure of team 1 kept in
+        // (30, 20); (40, 20) explored with nothing kept.
+        for (i32 cy = 20; cy <= 21; ++cy)
+            for (i32 cx = 30; cx <= 41; ++cx) g.At(cx, cy).sight = FOG_EXPLORED;
+        g.At(30, 20).structure = static_cast<u16>(1500 | 1 << 12);
+        m.Update();
+        const i32 w = m.width;
+        const u16 dark = m.image[20 * w + 30];
+        std::printf("dark %d %d %d %d ", dark != m.terrain[20 * w + 30],
+                    m.image[20 * w + 29] == dark, m.image[19 * w + 30] == dark,
+                    m.image[19 * w + 29] == dark);
+        std::printf("ground %d ", m.image[20 * w + 40] != m.terrain[20 * w + 40]);
+        FogRevealFlag = 1;
+        m.Update();
+        std::printf("revealed %d", m.image[20 * w + 40] == m.terrain[20 * w + 40]);
+    });
+    EXPECT_EQ(out, "dark 1 1 1 1 ground 1 revealed 1");
+}
+
 TEST(MiniMapBattle, AUnitAtTheMapsLastPixelIsClippedToTheImage) {
     const std::string out = In_Battle([](Battle& battle) {
         battle.Run(2);
