@@ -13,11 +13,18 @@
 namespace {
 
 ShellHookFn Next_Layout_Changed = nullptr;
+ShellHookFn Next_Game_Over = nullptr;
 
 i32 Layout_Changed(i32 mode) {
     const i32 r = Run_Hook(Next_Layout_Changed, mode);
     MiniMap_SetLayoutFor(mode);
     return r;
+}
+
+// The game-over screen needs the whole screen for the mouse.
+i32 Game_Over(i32 arg) {
+    MiniMap_ReleaseMouse();
+    return Run_Hook(Next_Game_Over, arg);
 }
 
 }  // namespace
@@ -26,6 +33,10 @@ void Install_MiniMap_Control() {
     if (Shell_Hooks.Screen_Layout_Changed != Layout_Changed) {
         Next_Layout_Changed = Shell_Hooks.Screen_Layout_Changed;
         Shell_Hooks.Screen_Layout_Changed = Layout_Changed;
+    }
+    if (Shell_Hooks.Game_Over_Request != Game_Over) {
+        Next_Game_Over = Shell_Hooks.Game_Over_Request;
+        Shell_Hooks.Game_Over_Request = Game_Over;
     }
     Register_Job(JOB_MINIMAP_INDICATORS, MiniMap_IndicatorJob);
     Register_Job(JOB_MINIMAP_SCROLL, MiniMap_ScrollJob);

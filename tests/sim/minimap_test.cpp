@@ -14,6 +14,7 @@
 #include "control/command/user_cmd.h"
 #include "core/save/save_load_manager.h"
 #include "core/sched/job_registry.h"
+#include "core/shape/shape.h"
 #include "core/shell/shell_globals.h"
 #include "sim/sim_state_hash.h"
 #include "tests/sim/control_battle.h"
@@ -139,6 +140,9 @@ TEST(MiniMapBattle, FiveIndicatorsBlinkASixthIsDroppedAndEachEndsAfterItsTicks) 
         // The battle's own units were announced at its start: their
         // indicators are gone after 30 ticks.
         battle.Run(40);
+        // Start-up loaded the demo's ring for both indicator shapes.
+        std::printf("ring %d %d ", MiniMap_IndicatorShapes[0]->GetFrameCount(),
+                    MiniMap_IndicatorShapes[1] != nullptr);
         const i32 unit = Fighter(0)->InstanceIndex();
         const i32 enemy = Fighter(1)->InstanceIndex();
         // An enemy's event shows nothing; kind 4 lasts twice as long.
@@ -162,7 +166,7 @@ TEST(MiniMapBattle, FiveIndicatorsBlinkASixthIsDroppedAndEachEndsAfterItsTicks) 
         battle.Run(30);
         std::printf("%s", active().c_str());
     });
-    EXPECT_EQ(out, "60,30,30,30,30, 29,-,-,-,-, -,-,-,-,-,");
+    EXPECT_EQ(out, "ring 4 1 60,30,30,30,30, 29,-,-,-,-, -,-,-,-,-,");
 }
 
 // The demo map is small: its image, centred in the box, and a view frame.
