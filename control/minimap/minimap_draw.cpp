@@ -126,7 +126,8 @@ void MiniMap::Draw(i16 x0, i16 y0, i16 x1, i16 y1) {
                           static_cast<u16>(height));
     if (Driver_Table.Drv_Set_Viewport)
         Driver_Table.Drv_Set_Viewport(0, 0, Screen_Width - 1, Screen_Height - 1);
-    if (Meets(x0, y0, x1, y1, frameLeft, frameTop, frameRight, frameBottom) &&
+    if (frameWidth > 0 && frameHeight > 0 &&
+        Meets(x0, y0, x1, y1, frameLeft, frameTop, frameRight, frameBottom) &&
         Driver_Table.Drv_Fill_Rect)
         Draw_Rect_Outline(page, frameLeft, frameTop, frameRight, frameBottom,
                           Colour(255, 255, 255));
