@@ -168,11 +168,15 @@ i32 Scheduler::Task2Index(Task* task) {
     i32 position = -1;
     Task* t = head;
     for (i32 i = 0; i < taskCount; ++i, t = t->next) {
-        if (t == task) position = t->local ? local : shared;
+        if (t == task) {
+            // A shared task's number needs only the shared ones before it.
+            if (!t->local) return shared;
+            position = local;
+        }
         ++(t->local ? local : shared);
     }
     if (position < 0) Report_System_Error(78621831, "Scheduler::Task2Index ERROR");
-    return task->local ? shared + position : position;
+    return shared + position;
 }
 
 i32 Scheduler_Init(u32 nodeCount) {
