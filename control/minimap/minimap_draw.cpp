@@ -72,16 +72,17 @@ void MiniMap::ProcessGmEvent(const GmEvent* e) {
             colour = Bgr(0, 0, 200);
             break;
         case EVENT_OTHER:
+            // This kind carries a number in its unit field: its object is
+            // the other one.
             colour = Bgr(90, 100, 0);
             length = 2;
-            if (e->other >= 0 && e->other < _gMaxInstances && Index2Ptr(e->other)) index = e->other;
+            index = e->other;
             break;
         default:
             return;
     }
-    K2Object* unit = e->unit >= 0 && e->unit < _gMaxInstances ? Index2Ptr(e->unit) : nullptr;
     K2Object* at = index >= 0 && index < _gMaxInstances ? Index2Ptr(index) : nullptr;
-    if (!unit || !at || unit->GetTeam() != Local_Team()) return;
+    if (!at || at->GetTeam() != Local_Team()) return;
     for (MiniMapIndicator& d : indicators) {
         if (d.endTick != 0) continue;
         i16 pos[3] = {0, 0, 0};

@@ -145,12 +145,17 @@ TEST(MiniMapBattle, FiveIndicatorsBlinkASixthIsDroppedAndEachEndsAfterItsTicks) 
                     MiniMap_IndicatorShapes[1] != nullptr);
         const i32 unit = Fighter(0)->InstanceIndex();
         const i32 enemy = Fighter(1)->InstanceIndex();
-        // An enemy's event shows nothing; kind 4 lasts twice as long.
+        // An enemy's event shows nothing.
         GmEvent e{3, 1, enemy, 0, 0, 0, 0};
         gMiniMap->ProcessGmEvent(&e);
+        // Kind 4 names its object in the other field (its unit field holds
+        // a research's number): an enemy's shows nothing, the local one's
+        // lasts twice as long.
+        GmEvent theirs{4, 0, unit, enemy, 0, 0, 0};
+        gMiniMap->ProcessGmEvent(&theirs);
         const i32 kinds[6] = {4, 2, 3, 18, 2, 2};
         for (i32 kind : kinds) {
-            GmEvent mine{kind, 0, unit, 0, 0, 0, 0};
+            GmEvent mine{kind, 0, kind == 4 ? enemy : unit, kind == 4 ? unit : 0, 0, 0, 0};
             gMiniMap->ProcessGmEvent(&mine);
         }
         auto active = [] {
