@@ -1,6 +1,7 @@
 // torv [-tcpiphost ID [MAP]] [-tcpipjoin ID HOST] [ARENAHALL SERVER ID] [-cpN]:
 // the game, started from its installation folder.
 #include "ai/install/game_hooks.h"
+#include "ai/install/minimap_install.h"
 #include "ai/install/sound_game_hooks.h"
 #include "control/command/user_cmd_shell_hooks.h"
 #include "control/menu/ui_install.h"
@@ -25,5 +26,7 @@ int main(int argc, char** argv) {
     Install_Map_Clicks();
     Install_Ui_Hooks();
     Install_Machines();
+    Install_MiniMap();
+    Install_Hero_Duels();
     return WinMain(nullptr, nullptr, argc, argv, SW_SHOWNORMAL);
 }

@@ -1,6 +1,7 @@
 #include "sim/sim_install.h"
 
 #include "ai/install/game_hooks.h"
+#include "ai/install/minimap_install.h"
 #include "ai/install/sound_game_hooks.h"
 #include "control/mouse/mouse_install.h"
 #include "control/orders/orders_install.h"
@@ -26,6 +27,8 @@ void Install_Sim_Hooks() {
     // The repaint of --view (its hooks do nothing while nothing is drawn).
     Install_Repaint_Shell_Hooks();
     Install_Map_View_Layer();
+    Install_MiniMap();
+    Install_Hero_Duels();
     // The game's start-up makes this one itself.
     Save_Game_Hooks.SLGameInfoManager = SLGameInfoManager;
 }

@@ -56,10 +56,11 @@ const ArgSerializer* LookupSavArg1Ptr(i32 id);
 const JobEntry* Find_Job_Entry(i32 id);
 // The id of a job, or -1 when it is not registered.
 i32 Job_Id_Of(JobFn job);
-// The jobs of one machine's own interface (the game cursor, the message
-// lines, the minimap): saved with the game, but left out of a digest, as
-// the interface state they step is.
-bool Is_Per_Machine_Job(i32 id);
+
+// Whether a job is one of this machine's interface (the cursor, the drag,
+// the message lines, the minimap, the placement cursor): its tasks are saved
+// but no part of the state every machine shares.
+i32 Job_Is_Local(JobFn job);
 
 // The start task's job until the AI manager registers its own: it does
 // nothing and stays in the ring.

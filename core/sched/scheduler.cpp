@@ -42,12 +42,13 @@ Task* Scheduler::AddTask(JobFn job, void* firstArg, void* secondArg, u32 delay) 
     t->word1 = 0;
     t->due = GameTick + delay;
     t->passStamp = uniq;
+    t->local = static_cast<u8>(Job_Is_Local(job));
     // A machine's own interface task goes to the ring's end, after every
     // shared task: the shared tasks keep the positions and the order they
     // have on a machine without it.
-    if (head && Is_Per_Machine_Job(Job_Id_Of(job))) {
+    if (head && t->local) {
         Link_After((passStart ? passStart : head)->prev, t);
-    } else if (head && !passStart && Is_Per_Machine_Job(Job_Id_Of(head->job))) {
+    } else if (head && !passStart && head->local) {
         // A ring of interface tasks alone: the shared task leads it.
         Link_After(head->prev, t);
         head = t;
@@ -154,20 +155,42 @@ void Scheduler::Reset() {
     Dbg_Reset_Node64_Heap();
 }
 
+i32 Scheduler::Shared_Count() const {
+    i32 n = 0;
+    Task* t = head;
+    for (i32 i = 0; i < taskCount; ++i, t = t->next) n += t->local ? 0 : 1;
+    return n;
+}
+
+// The shared tasks are numbered first, in ring order, then this machine's
+// own: a shared task's number is the same on every machine.
 Task* Scheduler::Index2Task(i32 index) {
     if (index == -1) return nullptr;
+    const i32 shared = Shared_Count();
+    const bool local = index >= shared;
+    i32 n = local ? index - shared : index;
     Task* t = head;
     for (i32 i = 0; i < taskCount; ++i, t = t->next)
-        if (i == index) return t;
+        if ((t->local != 0) == local && n-- == 0) return t;
     Report_System_Error(78621831, "Scheduler::Index2Task ERROR[%d][%d]", index, taskCount);
 }
 
 i32 Scheduler::Task2Index(Task* task) {
     if (!task) return -1;
+    i32 shared = 0;
+    i32 local = 0;
+    i32 position = -1;
     Task* t = head;
-    for (i32 i = 0; i < taskCount; ++i, t = t->next)
-        if (t == task) return i;
-    Report_System_Error(78621831, "Scheduler::Task2Index ERROR");
+    for (i32 i = 0; i < taskCount; ++i, t = t->next) {
+        if (t == task) {
+            // A shared task's number needs only the shared ones before it.
+            if (!t->local) return shared;
+            position = local;
+        }
+        ++(t->local ? local : shared);
+    }
+    if (position < 0) Report_System_Error(78621831, "Scheduler::Task2Index ERROR");
+    return shared + position;
 }
 
 i32 Scheduler_Init(u32 nodeCount) {

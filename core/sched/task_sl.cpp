@@ -129,6 +129,7 @@ i32 Task::SL(SaveLoadManager* s) {
         const JobEntry* entry = Find_Job_Entry(id);
         if (!entry || !entry->job) return 0;
         job = entry->job;
+        local = static_cast<u8>(Job_Is_Local(job));
     }
     if (!SL_Arg(s, id, 0, &firstArg) || !SL_Arg(s, id, 1, &secondArg)) return 0;
     if (s->IsLoading()) next = prev = nullptr;
@@ -136,21 +137,14 @@ i32 Task::SL(SaveLoadManager* s) {
 }
 
 i32 Scheduler::SL(SaveLoadManager* s) {
-    // A digest covers what every machine shares: a machine's own interface
-    // tasks are left out, count and all.
-    auto shared = [s](const Task* t) {
-        return !s->IsDigest() || !Is_Per_Machine_Job(Job_Id_Of(t->job));
-    };
-    i32 count = 0;
-    if (!s->IsLoading()) {
-        Task* t = head;
-        for (i32 i = 0; i < taskCount; ++i, t = t->next) count += shared(t);
-    }
+    // A digest covers the shared tasks only.
+    const bool digest = s->IsDigest();
+    i32 count = digest ? Shared_Count() : taskCount;
     if (!s->SL4(&count)) return 0;
     if (!s->IsLoading()) {
         Task* t = head;
         for (i32 i = 0; i < taskCount; ++i, t = t->next)
-            if (shared(t) && !t->SL(s)) return 0;
+            if (!(digest && t->local) && !t->SL(s)) return 0;
         return 1;
     }
     if (count < 0 || static_cast<u32>(count) > nodeCount - static_cast<u32>(taskCount)) return 0;

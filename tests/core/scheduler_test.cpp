@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/save/save_load_manager.h"
 #include "core/sched/job_registry.h"
 #include "core/shell/fatal_error.h"
 #include "core/shell/shell_globals.h"
@@ -179,6 +180,44 @@ TEST_F(SchedulerPass, RingPositionsAndBack) {
     EXPECT_EQ(Index2Task(2), a);
     EXPECT_EQ(Index2Task(-1), nullptr);
     EXPECT_EQ(Task2Index(nullptr), -1);
+}
+
+// A job of this machine's interface, and a shared one, both saving nothing.
+i32 Interface_Job(Task* t) {
+    return Scripted(t);
+}
+i32 Shared_Job(Task* t) {
+    return Scripted(t);
+}
+
+u64 Ring_Digest() {
+    StateHash h;
+    SaveLoadManager digest;
+    digest.Open4Digest(&h);
+    EXPECT_EQ(MajorScheduler->SL(&digest), 1);
+    return h.Value();
+}
+
+// Shared tasks are numbered first so that their numbers, which the units
+// save, are the same on a machine whose interface runs tasks and on one
+// whose interface does not; a digest passes the interface's tasks over.
+TEST_F(SchedulerPass, InterfaceTasksAreNumberedAfterTheSharedAndLeftOutOfADigest) {
+    ASSERT_EQ(Register_Job(9005, Interface_Job), 1);
+    ASSERT_EQ(Register_Job(9009, Shared_Job), 1);
+    Task* a = AddTask(Shared_Job, nullptr, nullptr, 0);
+    const u64 before = Ring_Digest();
+    Task* mine = AddTask(Interface_Job, nullptr, nullptr, 0);  // ahead of a in the ring
+    Task* b = AddTask(Shared_Job, nullptr, nullptr, 0);
+    EXPECT_EQ(Task2Index(b), 1);
+    EXPECT_EQ(Task2Index(a), 2);
+    EXPECT_EQ(Task2Index(mine), 3);
+    for (Task* t : {a, mine, b}) EXPECT_EQ(Index2Task(Task2Index(t)), t);
+    RemoveTask(b);
+    EXPECT_EQ(Ring_Digest(), before);
+    RemoveTask(mine);
+    EXPECT_EQ(Ring_Digest(), before);
+    a->word0 = 5;
+    EXPECT_NE(Ring_Digest(), before);
 }
 
 TEST(SchedulerFatal, Reports) {
