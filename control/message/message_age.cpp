@@ -70,6 +70,8 @@ i32 MessageLine_Age(Task* task) {
     }
     MessageLines_Main_Step();
     std::lock_guard<std::recursive_mutex> hold(Message_Line_Lock);
+    if (Message_Age_Task && task != Message_Age_Task) return 0;
+    Message_Age_Task = task;
     MessageLineState& m = Message_Lines;
     for (i32 i = 0; i < MESSAGE_LINE_COUNT; ++i) {
         MessageLine& line = m.lines[i];
@@ -80,7 +82,10 @@ i32 MessageLine_Age(Task* task) {
         line.inUse = 0;
         Remove_Message_Line_Locked(i);
     }
-    if (Lines_In_Use() == 0) return 0;
+    if (Lines_In_Use() == 0) {
+        Message_Age_Task = nullptr;
+        return 0;
+    }
     task->due += AGE_STEP_TICKS;
     return 1;
 }

@@ -18,6 +18,7 @@ MessageLineState Message_Lines = {};
 i32 Message_Lines_Changed = 0;
 std::recursive_mutex Message_Line_Lock;
 MessagePending Message_Pending = {};
+Task* Message_Age_Task = nullptr;
 
 namespace {
 
@@ -29,8 +30,8 @@ constexpr i32 MESSAGE_SURFACE_WIDTH = 512;
 std::atomic<std::thread::id> Main_Thread{};
 
 void Start_Ageing_Job() {
-    if (Task* t = AddTask(MessageLine_Age, nullptr, nullptr, AGE_FIRST_DELAY))
-        t->due += AGE_FIRST_EXTRA;
+    Message_Age_Task = AddTask(MessageLine_Age, nullptr, nullptr, AGE_FIRST_DELAY);
+    if (Message_Age_Task) Message_Age_Task->due += AGE_FIRST_EXTRA;
 }
 
 }  // namespace
@@ -128,6 +129,7 @@ void ResetMessageLines() {
     if (Message_Batch) Message_Batch->ClearAll(MESSAGE_EMPTY_MIN, MESSAGE_EMPTY_MAX);
     Message_Lines_Changed = 0;
     Message_Pending = {};
+    Message_Age_Task = nullptr;
 }
 
 i32 Copy_Message_Text(char* to, const char* text) {

@@ -16,6 +16,10 @@ struct MessagePending {
     i32 refresh;      // a refresh request is owed
 };
 extern MessagePending Message_Pending;
+// The ageing job's task as this module started it; null after a reset or
+// a load, until the job's next run claims its task. A job of any other task
+// is a leftover from before the reset and leaves the ring.
+extern Task* Message_Age_Task;
 
 bool Message_On_Main_Thread();
 // Starts the ageing job when no line is in use (from the main thread; from

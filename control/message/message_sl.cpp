@@ -43,6 +43,7 @@ i32 SLMessageLineVar(SaveLoadManager* s) {
     if (!SL_State(s, loaded) || !Valid(loaded)) return 0;
     Message_Lines = loaded;
     Message_Pending = {};
+    Message_Age_Task = nullptr;
     // The surface shows the lines of before: render the loaded ones afresh.
     Message_Lines_Changed = 1;
     if (Message_Batch) {
