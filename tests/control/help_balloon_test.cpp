@@ -24,6 +24,7 @@ namespace {
 constexpr i32 UNIT_KI = 109, UNIT_ORE = 113, UNIT_POP = 137;
 constexpr i32 WEAPON_MANA = 61;
 constexpr i32 RESEARCH_KI = 4, RESEARCH_ORE = 8;
+constexpr i32 MONSTER_KINDS[] = {1052, 1054, 1108, 1112, 1115, 1120, 1121};
 
 void Define(const DefRow& row) {
     const std::string& bytes = row.str();
@@ -45,8 +46,8 @@ class HelpBalloon : public ::testing::Test {
         Clear_Definitions();
         Set_Code_Page(1252);
         Define(Costly_Unit(1010));
-        Define(Costly_Unit(1052));
-        Define(Costly_Unit(1121));
+        for (i32 id : MONSTER_KINDS) Define(Costly_Unit(id));
+        Define(Costly_Unit(1053));
         Define(Costly_Unit(1515));
         Define(Weapon_Row(2100, "none"));
         Define(Weapon_Row(2101, "fire").i32_at(WEAPON_MANA, 30));
@@ -96,6 +97,8 @@ TEST_F(HelpBalloon, ABattleButtonShowsTheValuesItsFlagsAskFor) {
     };
     ASSERT_EQ(GetFirstSelected(), nullptr);
     for (const Case& c : cases) EXPECT_EQ(Show("Train", c.flags, c.id), c.shown) << c.id;
+    for (i32 id : MONSTER_KINDS) EXPECT_EQ(Show("M", 4, id), "M [Ki: 100] [Mon: 2]") << id;
+    EXPECT_EQ(Show("M", 4, 1053), "M [Ki: 100] [Pop: 2]");
 }
 
 TEST_F(HelpBalloon, InTheMenusTheTextStopsBeforeTheBracketWithoutTrailingSpaces) {

@@ -25,6 +25,7 @@
 #include "engine/display/display_state.h"
 #include "engine/memory/heap.h"
 #include "engine/text/font.h"
+#include "tests/support/fuzz_seed.h"
 #include "tests/support/temp_dir.h"
 #include "tools/formats/sav_writer.h"
 #include "tools/formats/syf_writer.h"
@@ -263,6 +264,7 @@ TEST_F(MessageLineSave, TheSavedBlockMatchesTheRecordAndLoadsBack) {
     r.lines[1] = {0, 1, 10, "Not enough ore", 255};
     ASSERT_EQ(r.str().size(), 3u + 8u + 1u + 1305u);
     EXPECT_EQ(Saved(), SavWriter().block(MESSAGE_BLOCK, r.str()).str());
+    EXPECT_TRUE(test_support::Keep_Fuzz_Seed("messagelines", "two_lines.bin", r.str()));
 
     ResetMessageLines();
     r.lines[1].life = 3;
