@@ -6,7 +6,6 @@
 #include "control/message/message_lines_internal.h"
 #include "control/repaint/refresh_list.h"
 #include "control/repaint/refresh_regions.h"
-#include "control/select/unit_control_hooks.h"
 #include "core/sched/scheduler.h"
 #include "core/shell/game_fonts.h"
 #include "engine/base/rect.h"
@@ -19,6 +18,7 @@ i32 Message_Lines_Changed = 0;
 std::recursive_mutex Message_Line_Lock;
 MessagePending Message_Pending = {};
 Task* Message_Age_Task = nullptr;
+void (*Message_Line_Sound)(i32 id) = nullptr;
 
 namespace {
 
@@ -102,7 +102,7 @@ void MessageLines_Main_Step() {
         sounds = Message_Pending.sounds;
         Message_Pending.sounds = 0;
     }
-    if (sounds && Unit_Control_Hooks.playSound) Unit_Control_Hooks.playSound(SOUND_MESSAGE);
+    if (sounds && Message_Line_Sound) Message_Line_Sound(SOUND_MESSAGE);
 }
 
 void Message_Play_Notice() {
@@ -111,7 +111,7 @@ void Message_Play_Notice() {
         ++Message_Pending.sounds;
         return;
     }
-    if (Unit_Control_Hooks.playSound) Unit_Control_Hooks.playSound(SOUND_MESSAGE);
+    if (Message_Line_Sound) Message_Line_Sound(SOUND_MESSAGE);
 }
 
 void ResetMessageLines() {

@@ -85,6 +85,10 @@ void ResetMessageLines();
 void DrawMessageLines(u32 min, u32 max);
 i32 SLMessageLineVar(SaveLoadManager* s);
 
+// Plays the notice sound of a post (sound 11); the sound library's
+// installation points it at its player, and it stays silent while empty.
+extern void (*Message_Line_Sound)(i32 id);
+
 // Makes the calling thread the one whose posts do their whole work (the
 // installation and the game reset run on it).
 void MessageLines_Set_Main_Thread();

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "control/message/batch.h"
-#include "control/select/unit_control_hooks.h"
 #include "control/text/text_tables.h"
 #include "core/save/save_load_manager.h"
 #include "core/sched/job_registry.h"
@@ -81,13 +80,13 @@ class MessageLines : public ::testing::Test {
         Set_Texts();
         Sounds.clear();
         Message_Lines = {};
-        Unit_Control_Hooks.playSound = [](i32 id) { Sounds.push_back(id); };
+        Message_Line_Sound = [](i32 id) { Sounds.push_back(id); };
         ResetMessageLines();
     }
     void TearDown() override {
         ResetMessageLines();
         Free_Batches();
-        Unit_Control_Hooks.playSound = nullptr;
+        Message_Line_Sound = nullptr;
         std::memset(errorMsgList, 0, sizeof errorMsgList);
         ErrorMsgCount = 0;
         Set_Code_Page(1252);
