@@ -5,6 +5,7 @@
 #include "ai/install/sound_game_hooks.h"
 #include "control/command/user_cmd_shell_hooks.h"
 #include "control/menu/ui_install.h"
+#include "control/message/message_lines.h"
 #include "control/mouse/mouse_install.h"
 #include "control/orders/orders_install.h"
 #include "control/panel/panel_install.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     Install_Battle_Panel();
     Install_Game_Mouse();
     Install_Map_Clicks();
+    Install_Message_Lines();
     Install_Ui_Hooks();
     Install_Machines();
     Install_MiniMap();

@@ -3,6 +3,7 @@
 #include "ai/install/game_hooks.h"
 #include "ai/install/minimap_install.h"
 #include "ai/install/sound_game_hooks.h"
+#include "control/message/message_lines.h"
 #include "control/mouse/mouse_install.h"
 #include "control/orders/orders_install.h"
 #include "control/panel/panel_install.h"
@@ -24,6 +25,7 @@ void Install_Sim_Hooks() {
     Install_Battle_Panel();
     Install_Game_Mouse();
     Install_Map_Clicks();
+    Install_Message_Lines();
     // The repaint of --view (its hooks do nothing while nothing is drawn).
     Install_Repaint_Shell_Hooks();
     Install_Map_View_Layer();

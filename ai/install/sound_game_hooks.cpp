@@ -6,6 +6,7 @@
 #include "audio/sound/sound_system.h"
 #include "audio/sound/unit_voices.h"
 #include "control/command/user_cmd_hooks.h"
+#include "control/message/message_lines.h"
 #include "control/panel/panel_hooks.h"
 #include "control/select/unit_control_hooks.h"
 #include "core/object/k2object.h"
@@ -31,6 +32,7 @@ void Install_Sound_Game_Hooks() {
     Unit_Hit_Hooks.getHitSound = GetHitSound;
     Impact_Hooks.playDeathSound = [](K2Object* unit) { PlayUnitSound(Death_Sound(unit), unit); };
     Unit_Control_Hooks.playSound = [](i32 id) { PlaySound(id); };
+    Message_Line_Sound = [](i32 id) { PlaySound(id); };
     Unit_Control_Hooks.orderSound = [](K2Object* unit) {
         return unit ? PickOrderSound(unit->GetDefinition()) : 0;
     };

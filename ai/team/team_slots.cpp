@@ -166,3 +166,11 @@ i32 CreateTeams() {
     Ally_With_Neutral();
     return 1;
 }
+
+Shape* GetFirstResourceIcon() {
+    return Team_Status_Icons[ORE_ICON_DEF - TEAM_STATUS_ICON_FIRST];
+}
+
+Shape* GetSecondResourceIcon() {
+    return Team_Status_Icons[KI_ICON_DEF - TEAM_STATUS_ICON_FIRST];
+}

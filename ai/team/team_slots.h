@@ -9,11 +9,17 @@ class Shape;
 
 constexpr i32 TEAM_STATUS_ICONS = 5;
 constexpr i32 TEAM_STATUS_ICON_FIRST = 26001;
+constexpr i32 KI_ICON_DEF = 26003;
+constexpr i32 ORE_ICON_DEF = 26005;
 
 extern MakeTeamInfo Team_Slots[TEAM_SLOTS];
 extern u8 Team_Slot_Count;
 // The shapes of definitions 26001..26005, for the status line.
 extern Shape* Team_Status_Icons[TEAM_STATUS_ICONS];
+// The ore and Ki icons (definitions 26005 and 26003) for texts that show
+// resources beside the status line's; null before the slots' reset.
+Shape* GetFirstResourceIcon();
+Shape* GetSecondResourceIcon();
 
 // Frees the nine slots and loads the five team-status icons; a missing
 // definition, motion or shape is fatal. 1.

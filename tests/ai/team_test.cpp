@@ -214,6 +214,8 @@ TEST_F(TeamSlots, TheResetFreesTheSlotsAndLoadsTheFiveIcons) {
         EXPECT_EQ(motion_test::As_Test(Team_Status_Icons[i])->name,
                   "TI" + std::to_string(i + 1) + "a");
     }
+    EXPECT_EQ(motion_test::As_Test(GetFirstResourceIcon())->name, "TI5a");
+    EXPECT_EQ(motion_test::As_Test(GetSecondResourceIcon())->name, "TI3a");
 }
 
 TEST_F(TeamSlots, AMissingIconMotionOrShapeIsFatal) {
