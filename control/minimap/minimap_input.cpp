@@ -12,15 +12,15 @@
 
 namespace {
 
-i32 Clamp(i32 v, i32 lo, i32 hi) {
+i32 Clamp_Scroll(i32 v, i32 lo, i32 hi) {
     if (v > hi) v = hi;
     return v < lo ? lo : v;
 }
 
 // A point of the box as a point of the image.
 void Into_Image(i32* x, i32* y) {
-    *x = Clamp(*x, MiniMap_OriginX, MiniMap_EndX);
-    *y = Clamp(*y, MiniMap_OriginY, MiniMap_EndY);
+    *x = Clamp_Scroll(*x, MiniMap_OriginX, MiniMap_EndX);
+    *y = Clamp_Scroll(*y, MiniMap_OriginY, MiniMap_EndY);
 }
 
 void Refresh_Frame(const MiniMap& m) {
@@ -47,8 +47,8 @@ void MiniMap::ScrollTo(i32 sx, i32 sy) {
     if (!CurrentMap) return;
     i32 left = sx - MiniMap_OriginX - frameWidth / 2;
     i32 top = sy - MiniMap_OriginY - frameHeight / 2;
-    left = Clamp(left, 0, width - frameWidth > 0 ? width - frameWidth : 0);
-    top = Clamp(top, 0, height - frameHeight > 0 ? height - frameHeight : 0);
+    left = Clamp_Scroll(left, 0, width - frameWidth > 0 ? width - frameWidth : 0);
+    top = Clamp_Scroll(top, 0, height - frameHeight > 0 ? height - frameHeight : 0);
     if (!halfScale) {
         left /= 2;
         top /= 2;
