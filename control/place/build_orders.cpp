@@ -5,7 +5,6 @@
 
 #include <iterator>
 
-#include "control/message/message_lines.h"
 #include "control/place/place_cursor.h"
 #include "control/place/place_hooks.h"
 #include "control/place/place_kinds.h"
@@ -56,6 +55,11 @@ bool Builder_Passes_Control(K2Object* unit) {
     return unit->IsSelected() && CanUsePlayerControl(unit->GetTeam());
 }
 
+// Through the unit control's message hook, as the battle panel's refusals.
+void Show_Placement_Message(i32 id) {
+    if (Unit_Control_Hooks.showMessageById) Unit_Control_Hooks.showMessageById(id);
+}
+
 void Play_Placement_Sound(i32 sound) {
     if (Unit_Control_Hooks.playSound) Unit_Control_Hooks.playSound(sound);
 }
@@ -97,7 +101,7 @@ void Issue_Build(K2Object* builder, i32 code) {
 // The mobile centre and the area builder place without cost or centre.
 i32 Place_Special(K2Object* builder, i32 noRoomMessage, i32 sound) {
     if (!Place_Cursor.result) {
-        ShowMessageById(noRoomMessage);
+        Show_Placement_Message(noRoomMessage);
         return 0;
     }
     Issue_Build(builder, ORDER_FOUND_BASE);
@@ -110,15 +114,15 @@ void Refuse_Out_Of_Reach(K2Object* centre) {
     switch (centre->ID()) {
         case PLACE_TEMPLE:
             Play_Placement_Sound(SOUND_TEMPLE_OUT_OF_REACH);
-            ShowMessageById(MSG_TEMPLE_OUT_OF_REACH);
+            Show_Placement_Message(MSG_TEMPLE_OUT_OF_REACH);
             break;
         case PLACE_CASTLE:
             Play_Placement_Sound(SOUND_CASTLE_OUT_OF_REACH);
-            ShowMessageById(MSG_CASTLE_OUT_OF_REACH);
+            Show_Placement_Message(MSG_CASTLE_OUT_OF_REACH);
             break;
         default:
             Play_Placement_Sound(SOUND_CENTRE_OUT_OF_REACH);
-            ShowMessageById(MSG_CENTRE_OUT_OF_REACH);
+            Show_Placement_Message(MSG_CENTRE_OUT_OF_REACH);
             break;
     }
 }
@@ -181,11 +185,11 @@ i32 DoBuildStruct() {
         if (centre)
             Refuse_Out_Of_Reach(centre);
         else
-            ShowMessageById(MSG_SITE_REFUSED);
+            Show_Placement_Message(MSG_SITE_REFUSED);
         return 0;
     }
     if (!Place_Cursor.result) {
-        ShowMessageById(MSG_SITE_REFUSED);
+        Show_Placement_Message(MSG_SITE_REFUSED);
         return 0;
     }
     Issue_Build(builder, ORDER_BUILD);
