@@ -17,6 +17,7 @@
 #include "core/object/cmd.h"
 #include "engine/input/keyboard_api.h"
 #include "platform/input_feed.h"
+#include "sim/sim_state_hash.h"
 #include "tests/sim/demo_battle_fixture.h"
 #include "tests/sim/demo_units.h"
 #include "units/unit/unit_place_hooks.h"
@@ -215,6 +216,24 @@ TEST_F(StructurePlacement, LosingTheBuilderEndsThePlacement) {
     EXPECT_NE(out.find("dead 1 1 0 -1 []"), std::string::npos) << out;
     EXPECT_NE(out.find("deselected 0 0 -1 1"), std::string::npos) << out;
     EXPECT_NE(out.find("destroyed 0 -1 -1"), std::string::npos) << out;
+}
+
+// A placement is the local player's alone: the builder's mark and the
+// cursor leave the digest every machine compares as it was.
+TEST_F(StructurePlacement, PlacementStaysOutOfTheDigest) {
+    const std::string out = In_Battle([](Sim_Battle&) {
+        K2Object* worker = Demo_Unit(GOBLIN_KIND, 0);
+        SelectUnits(&worker, 1, 0);
+        const u64 before = Hash_Game_State();
+        Start_Placing(TRIBE_ONE_BARRACKS, 432, 384);
+        const u64 placing = Hash_Game_State();
+        MapPointX = 400;
+        UpdatePlacementCursor();
+        const u64 moved = Hash_Game_State();
+        std::printf("%d %d %d\n", worker->TestPendingEffect(PENDING_PLACING) ? 1 : 0,
+                    placing == before ? 1 : 0, moved == before ? 1 : 0);
+    });
+    EXPECT_EQ(out, "1 1 1\n");
 }
 
 }  // namespace
