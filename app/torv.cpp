@@ -5,6 +5,7 @@
 #include "ai/install/sound_game_hooks.h"
 #include "control/command/user_cmd_shell_hooks.h"
 #include "control/menu/ui_install.h"
+#include "control/mouse/mouse_install.h"
 #include "control/panel/panel_install.h"
 #include "control/place/place_install.h"
 #include "control/repaint/map_view_layer.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     Install_Battle_Panel();
     Install_Placement();
     Install_Place_Team_Hooks();
+    Install_Game_Mouse();
     Install_Ui_Hooks();
     Install_Machines();
     return WinMain(nullptr, nullptr, argc, argv, SW_SHOWNORMAL);

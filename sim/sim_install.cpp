@@ -3,6 +3,7 @@
 #include "ai/install/game_hooks.h"
 #include "ai/install/place_team_hooks.h"
 #include "ai/install/sound_game_hooks.h"
+#include "control/mouse/mouse_install.h"
 #include "control/panel/panel_install.h"
 #include "control/place/place_install.h"
 #include "control/repaint/map_view_layer.h"
@@ -23,6 +24,7 @@ void Install_Sim_Hooks() {
     Install_Battle_Panel();
     Install_Placement();
     Install_Place_Team_Hooks();
+    Install_Game_Mouse();
     // The repaint of --view (its hooks do nothing while nothing is drawn).
     Install_Repaint_Shell_Hooks();
     Install_Map_View_Layer();
