@@ -18,14 +18,13 @@
 #include "core/object/k2object.h"
 #include "engine/base/game_services.h"
 #include "engine/input/keyboard_api.h"
+#include "units/orders/order_codes.h"
 #include "units/unit/unit_hooks.h"
 #include "units/unit/unit_place_hooks.h"
 #include "world/map/map.h"
 
 namespace {
 
-constexpr i32 ORDER_BUILD = 9000;
-constexpr i32 ORDER_FOUND_BASE = 9001;
 constexpr i32 PANEL_WORK_CHANGED = 19;
 constexpr i32 UNCONTROLLED_BIT = 0x8000;  // second effect mask
 
@@ -104,7 +103,7 @@ i32 Place_Special(K2Object* builder, i32 noRoomMessage, i32 sound) {
         Show_Placement_Message(noRoomMessage);
         return 0;
     }
-    Issue_Build(builder, ORDER_FOUND_BASE);
+    Issue_Build(builder, ORDER_MOVE_THEN_CHANGE);
     End_Placement();
     Play_Builder_Sound(sound, builder);
     return 1;
