@@ -15,6 +15,7 @@
 #include "core/save/save_load_manager.h"
 #include "tests/sim/demo_battle_fixture.h"
 #include "tests/sim/demo_units.h"
+#include "tests/sim/save_run.h"
 
 namespace {
 
@@ -119,6 +120,23 @@ TEST_F(PlacementSave, BadStreamsFailTheLoadAndKeepThePlacement) {
         EXPECT_EQ(loaded, 0) << c.what;
         EXPECT_EQ(kept, 1) << c.what;
     }
+}
+
+// A battle saved while the player places goes on after its load with the
+// same placement; the save is kept as a seed of the load fuzz target.
+TEST(PlacementSaveBattle, ABattleSavedWhilePlacingLoadsWithThePlacement) {
+    save_run::SaveRun run;
+    run.saveTick = 40;
+    run.endTick = 80;
+    run.seedName = "placement_active.sav";
+    run.beforeTick = [] {
+        if (GameTick == 20) Start_Barracks(432, 384);
+        return 0;
+    };
+    run.atSave = [] { return Place_Cursor.active && Place_Cursor.ghost ? 0 : 6; };
+    run.report = [] { return " " + State(); };
+    const std::string first = save_run::Expect_Loaded_Battle_Goes_On(run);
+    EXPECT_NE(first.find(" 1516 1 "), std::string::npos) << first;
 }
 
 }  // namespace
