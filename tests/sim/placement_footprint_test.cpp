@@ -18,6 +18,7 @@
 #include "engine/display/display_state.h"
 #include "tests/sim/demo_battle_fixture.h"
 #include "tests/sim/demo_units.h"
+#include "tests/sim/placement_record.h"
 
 namespace {
 
@@ -115,6 +116,78 @@ TEST_F(PlacementFootprint, NearbyFootprintsAboveTheBuffersAreSkipped) {
     EXPECT_GT(tall, 0);
     EXPECT_EQ(big, 0);
     EXPECT_EQ(bigLines, 0);
+}
+
+// A housing of team 1 with a 2 x 2 footprint, standing in the path grid;
+// the child ends with status 4 when it finds no spot.
+K2Object* Blocking_Housing() {
+    Set_Footprint(1507, 2, 2);
+    return control_battle::Spawn(1507, 1);
+}
+
+// The mobile centre places its base without a cost: refused with its own
+// message where a structure stands under the ghost, else moved there with
+// its voice.
+TEST_F(PlacementFootprint, MobileCentrePlacesItsBaseWhereFree) {
+    const std::string out = In_Battle([](Sim_Battle&) {
+        Set_Footprint(1555, 1, 1);
+        placement_record::Record_Placement_Effects();
+        K2Object* mcc = control_battle::Spawn(1127, 0);
+        i16 p[3];
+        Blocking_Housing()->GetPosition(p);
+        placement_record::Start_Placing_With(mcc, 1555, p[0], p[1]);
+        const i32 onUnit = DoBuildStruct();
+        MapPointX = 432;
+        MapPointY = 384;
+        UpdatePlacementCursor();
+        const i32 free = DoBuildStruct();
+        std::printf("%d %d %d [%s]\n", onUnit, free, Place_Cursor.active,
+                    placement_record::Log().c_str());
+    });
+    EXPECT_NE(out.find("0 1 0 [msg28057 cmd 9001:1555@432,384 kind0 voice418 ]"), std::string::npos)
+        << out;
+}
+
+// The cells under the ghost: green on free ground in sight, red where a
+// structure stands; over unexplored ground every cell and the outline are
+// red.
+TEST_F(PlacementFootprint, GhostCellsShowWhatBlocksThem) {
+    const std::string out = In_Battle([](Sim_Battle&) {
+        static std::string colours;
+        Set_Footprint(FOOTPRINT_BARRACKS, 1, 1);
+        Set_Footprint(1518, 1, 1);
+        Driver_Table.Drv_Make_Color = [](i32 r, i32 g, i32 b) -> u32 {
+            return static_cast<u32>(r << 16 | g << 8 | b);
+        };
+        Driver_Table.Drv_Fill_Rect_Alpha = [](i32, i16, i16, i32 alpha, u32 c, u16, u16) {
+            char t[32];
+            std::snprintf(t, sizeof t, "cell%d:%06x ", alpha, c);
+            colours += t;
+        };
+        Driver_Table.Drv_Fill_Rect = [](i32, i16, i16, u32 c, u16, u16) -> i32 {
+            char t[32];
+            std::snprintf(t, sizeof t, "line:%06x ", c);
+            if (colours.find(t) == std::string::npos) colours += t;
+            return 1;
+        };
+        i16 housing[3];
+        Blocking_Housing()->GetPosition(housing);
+        for (auto [x, y] :
+             {std::pair<i32, i32>{432, 384}, std::pair<i32, i32>{housing[0], housing[1]}}) {
+            placement_record::Start_Placing(FOOTPRINT_BARRACKS, x, y);
+            colours.clear();
+            Place_Cursor.Draw(Pack_XY(0, 0), Pack_XY(2000, 2000), Pack_XY(0, 0));
+            std::printf("%d %s\n", Place_Cursor.result, colours.c_str());
+        }
+        placement_record::Start_Placing(1518, 1200, 1200);
+        colours.clear();
+        Place_Cursor.Draw(Pack_XY(0, 0), Pack_XY(2000, 2000), Pack_XY(0, 0));
+        std::printf("%d %s\n", Place_Cursor.result, colours.c_str());
+    });
+    EXPECT_EQ(out,
+              "1 cell60:00c000 line:00ff00 \n"
+              "0 cell60:c00000 line:ff0000 \n"
+              "0 cell60:c00000 line:ff0000 \n");
 }
 
 }  // namespace

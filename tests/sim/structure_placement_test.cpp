@@ -7,9 +7,11 @@
 #include <cstdio>
 #include <string>
 
+#include "ai/team/team.h"
 #include "control/command/cmd_list.h"
 #include "control/command/command_queue.h"
 #include "control/command/net_commands.h"
+#include "control/panel/panel_commands.h"
 #include "control/place/build_orders.h"
 #include "control/place/place_cursor.h"
 #include "control/select/unit_control.h"
@@ -20,53 +22,22 @@
 #include "sim/sim_state_hash.h"
 #include "tests/sim/demo_battle_fixture.h"
 #include "tests/sim/demo_units.h"
+#include "tests/sim/placement_record.h"
 #include "units/unit/unit_place_hooks.h"
 #include "world/map/map.h"
 #include "world/map/map_view_hooks.h"
 
 namespace {
 
-constexpr i32 GOBLIN_KIND = 1080;
+using placement_record::GOBLIN_KIND;
+using placement_record::Log;
+using placement_record::Record_Placement_Effects;
+using placement_record::Start_Placing;
+
 constexpr i32 TEMPLE_KIND = 1515;
 constexpr i32 TRIBE_ONE_BARRACKS = 1516;
 constexpr i32 TRIBE_TWO_BARRACKS = 1518;
 constexpr u8 LEFT_SHIFT_KEY = 0x2A;
-
-std::string& Log() {
-    static std::string log;
-    return log;
-}
-
-// Commands as "cmd code:param1@x,y kind", messages, sounds and voices.
-void Record_Placement_Effects() {
-    Log().clear();
-    Net_Command_Hooks.queueNetCommand = [](i32, const u8* list) {
-        Cmd cmds[32];
-        i32 n = 0;
-        if (!CmdList2Cmd(cmds, list, Cmd_PacketSize(list), &n) || n == 0) return;
-        char text[96];
-        std::snprintf(text, sizeof text, "cmd %d:%d@%d,%d kind%d ", cmds[0].code, cmds[0].param1,
-                      cmds[0].x, cmds[0].y, cmds[0].delivery);
-        Log() += text;
-    };
-    Unit_Control_Hooks.showMessageById = [](i32 id) { Log() += "msg" + std::to_string(id) + " "; };
-    Unit_Control_Hooks.playSound = [](i32 id) { Log() += "sound" + std::to_string(id) + " "; };
-    Unit_Place_Hooks.playUnitSound = [](i32 id, K2Object*) {
-        Log() += "voice" + std::to_string(id) + " ";
-    };
-}
-
-// The first goblin of team 0, selected, placing the kind with the mouse
-// over the point.
-K2Object* Start_Placing(i32 kind, i32 x, i32 y) {
-    K2Object* worker = Demo_Unit(GOBLIN_KIND, 0);
-    if (!worker) std::_Exit(5);
-    SelectUnits(&worker, 1, 0);
-    MapPointX = static_cast<i16>(x);
-    MapPointY = static_cast<i16>(y);
-    StartStructurePlacement(worker->InstanceIndex(), kind);
-    return worker;
-}
 
 // Raises the ground tile under the point to the height.
 void Raise_Ground(i32 x, i32 y, i32 z) {
@@ -234,6 +205,60 @@ TEST_F(StructurePlacement, PlacementStaysOutOfTheDigest) {
                     placing == before ? 1 : 0, moved == before ? 1 : 0);
     });
     EXPECT_EQ(out, "1 1 1\n");
+}
+
+// The computer players' rule on the demo's real objects: the temple as the
+// builder list, the ki site at (320, 160) as the second list and the
+// village at (96, 448) as the third. The builder within reach is reported.
+TEST_F(StructurePlacement, SiteRulesOfTheComputerPlayers) {
+    const SiteCase cases[] = {
+        {TEMPLE_KIND, 480, 160, 0, 0, "a centre 160 px from the listed ki site"},
+        {TEMPLE_KIND, 481, 160, 1, 0, "161 px from it"},
+        {TEMPLE_KIND, 96 + 192, 448, 0, 0, "192 px from the listed village"},
+        {TRIBE_ONE_BARRACKS, 446, 288, 1, TEMPLE_KIND, "350 px from the temple"},
+        {TRIBE_ONE_BARRACKS, 447, 288, 0, 0, "351 px from it"},
+        {TRIBE_TWO_BARRACKS, 1200, 200, 1, 0, "a tribe-2 kind needs no builder"},
+    };
+    const std::string out = In_Battle([&](Sim_Battle&) {
+        K2Object* builders[] = {Demo_Unit(TEMPLE_KIND, 0)};
+        K2Object* kiSites[] = {Demo_Unit(1556, DEMO_NEUTRAL_TEAM)};
+        K2Object* villages[] = {Demo_Unit(1567, DEMO_NEUTRAL_TEAM)};
+        for (const SiteCase& c : cases) {
+            K2Object* builder = nullptr;
+            const i32 valid = IsValidBuildSite(c.kind, Pack_XY(c.x, c.y), builders, 1, kiSites, 1,
+                                               villages, 1, &builder);
+            std::printf("%d %d\n", valid, builder ? builder->ID() : 0);
+        }
+    });
+    const char* at = out.c_str();
+    for (const SiteCase& c : cases) {
+        int valid = -1, builder = -1, used = 0;
+        ASSERT_EQ(std::sscanf(at, "%d %d\n%n", &valid, &builder, &used), 2) << out;
+        at += used;
+        EXPECT_EQ(valid, c.valid) << c.why;
+        EXPECT_EQ(builder, c.centre) << c.why;
+    }
+}
+
+// A team that cannot pay ends the placement at the click, issuing nothing;
+// the battle panel's cancel of the builder's work drops it with its range.
+TEST_F(StructurePlacement, NoResourcesOrCancelledWorkEndThePlacement) {
+    const std::string out = In_Battle([](Sim_Battle&) {
+        Record_Placement_Effects();
+        Unit_Control_Hooks.panelEvent = [](i32 e) { Log() += "panel" + std::to_string(e) + " "; };
+        Team_At(0)->SetKi(0);
+        Start_Placing(TRIBE_ONE_BARRACKS, 432, 384);
+        const i32 done = DoBuildStruct();
+        std::printf("poor %d %d [%s]\n", done, Place_Cursor.active, Log().c_str());
+        Team_At(0)->SetKi(5000);
+        K2Object* worker = Start_Placing(TRIBE_ONE_BARRACKS, 432, 384);
+        Panel_CancelWork(worker->InstanceIndex(), 0);
+        std::printf("cancelled %d %d %d\n", Place_Cursor.active,
+                    worker->TestPendingEffect(PENDING_PLACING) ? 1 : 0,
+                    Unit_Control.rangeMarkerOwner);
+    });
+    EXPECT_NE(out.find("poor 1 0 [panel19 ]"), std::string::npos) << out;
+    EXPECT_NE(out.find("cancelled 0 0 -1"), std::string::npos) << out;
 }
 
 }  // namespace
