@@ -16,6 +16,20 @@ i32 FootprintRows(u32 upperLeft, u32 lowerRight) {
     return (Packed_Y(lowerRight) - Packed_Y(upperLeft)) / PATH_CELL_SIZE + 1;
 }
 
+void BuildBlockMask(u8* mask, i32 kind, i32 flags, u32 upperLeft, u32 lowerRight) {
+    u8 built[FOOTPRINT_MASK_SIZE];
+    i32 builtColumns = 0;
+    i32 builtRows = 0;
+    BuildFootprintMask(built, kind, flags, upperLeft, lowerRight, &builtColumns, &builtRows);
+    std::memset(mask, 0, BLOCK_INFO_BYTES);
+    if (builtColumns * builtRows > FOOTPRINT_MASK_SIZE) return;
+    const i32 columns = FootprintColumns(upperLeft, lowerRight);
+    const i32 rows = FootprintRows(upperLeft, lowerRight);
+    for (i32 r = 0; r < rows && r < builtRows; ++r)
+        for (i32 c = 0; c < columns && c < builtColumns; ++c)
+            mask[r * columns + c] = built[r * builtColumns + c];
+}
+
 i32 GetBlockOutline(const u8* mask, u32 upperLeft, u32 lowerRight, u8* horizontal, i32 hSize,
                     u8* vertical, i32 vSize) {
     if (!horizontal || !vertical) return 0;

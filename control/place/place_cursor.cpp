@@ -65,8 +65,7 @@ i32 PlaceCursor::Load_Footprint(i32 id) {
     boxBottom = static_cast<i16>(def->GetFootprintBottom());
     const u32 ul = Pack_XY(boxLeft, boxTop);
     const u32 lr = Pack_XY(boxRight, boxBottom);
-    std::memset(mask, 0, sizeof mask);
-    BuildFootprintMask(mask, footprintKind, footprintFlags, ul, lr);
+    BuildBlockMask(mask, footprintKind, footprintFlags, ul, lr);
     GetBlockOutline(mask, ul, lr, horizontalEdges, BLOCK_EDGE_BYTES, verticalEdges,
                     BLOCK_EDGE_BYTES);
     return 1;

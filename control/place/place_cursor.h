@@ -64,6 +64,10 @@ i32 GetBlockOutline(const u8* mask, u32 upperLeft, u32 lowerRight, u8* horizonta
 // Tints a structure's footprint cells and outlines them; a footprint of more
 // cells than a mask holds is not drawn.
 void DrawObjectFootprint(K2Object* object, u32 viewOrigin);
+// The footprint mask of a kind and flags in the box's columns and rows,
+// whatever rounding the path grid's mask builder gives its own; the box
+// holds at most MAX_BLOCK_INFO_SIZE cells.
+void BuildBlockMask(u8* mask, i32 kind, i32 flags, u32 upperLeft, u32 lowerRight);
 // The columns and rows of a footprint box between two packed corners.
 i32 FootprintColumns(u32 upperLeft, u32 lowerRight);
 i32 FootprintRows(u32 upperLeft, u32 lowerRight);

@@ -104,7 +104,7 @@ void DrawObjectFootprint(K2Object* object, u32 viewOrigin) {
     u8 mask[BLOCK_INFO_BYTES];
     u8 horizontal[BLOCK_EDGE_BYTES];
     u8 vertical[BLOCK_EDGE_BYTES];
-    BuildFootprintMask(mask, object->GetFootprintKind(), object->GetFootprintFlags(), offset, size);
+    BuildBlockMask(mask, object->GetFootprintKind(), object->GetFootprintFlags(), offset, size);
     GetBlockOutline(mask, offset, size, horizontal, BLOCK_EDGE_BYTES, vertical, BLOCK_EDGE_BYTES);
     i16 at[3];
     object->GetPosition(at);

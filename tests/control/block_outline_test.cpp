@@ -103,4 +103,18 @@ TEST(BlockOutlineLimits, MissingBufferAnswersZero) {
         0);
 }
 
+// The mask is laid out in the box's own columns even where the path grid's
+// builder rounds the box to fewer: a row's cells stay in their row.
+TEST(BlockMask, LaidOutInTheBoxsColumns) {
+    const u32 ul = Pack_XY(-32, 0);
+    const u32 lr = Pack_XY(32, 31);
+    ASSERT_EQ(FootprintColumns(ul, lr), 5);
+    ASSERT_EQ(FootprintRows(ul, lr), 2);
+    std::vector<u8> mask(BLOCK_INFO_BYTES, 9);
+    BuildBlockMask(mask.data(), 12, 0, ul, lr);
+    const std::vector<u8> expected = {1, 1, 1, 1, 0, 1, 1, 1, 1, 0};
+    EXPECT_EQ(std::vector<u8>(mask.begin(), mask.begin() + 10), expected);
+    EXPECT_EQ(mask[10], 0);
+}
+
 }  // namespace
