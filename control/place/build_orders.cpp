@@ -149,6 +149,15 @@ void CancelPlacementFor(i32 index) {
     End_Placement();
 }
 
+void ResetPlacement() {
+    Place_Cursor.builder = -1;
+    Place_Cursor.structureId = 0;
+    Place_Cursor.ghost = nullptr;
+    Place_Cursor.active = 0;
+    Place_Cursor.spare = 0;
+    Place_Cursor.result = 0;
+}
+
 i32 UpdatePlacementCursor() {
     if (!Place_Cursor.active) return 0;
     Place_Cursor.Update();

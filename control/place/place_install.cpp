@@ -32,6 +32,14 @@ void Unit_Leaves(i32 index) {
     if (Unit_Control.rangeMarkerOwner == index) EndBuildRangeDisplay(index);
 }
 
+void (*Reset_Before_Placement)() = nullptr;
+
+// Chained: the unit control's reset reaches every neighbour that hooks it.
+void Reset_Placement_Neighbour() {
+    ResetPlacement();
+    if (Reset_Before_Placement) Reset_Before_Placement();
+}
+
 }  // namespace
 
 void Install_Placement() {
@@ -64,6 +72,10 @@ void Install_Placement() {
         Drop_Placement();
         SetMouseShape(1);
     };
+    if (Unit_Control_Hooks.resetNeighbours != Reset_Placement_Neighbour) {
+        Reset_Before_Placement = Unit_Control_Hooks.resetNeighbours;
+        Unit_Control_Hooks.resetNeighbours = Reset_Placement_Neighbour;
+    }
     Move_Order_Hooks.cancelPlacementFor = CancelPlacementFor;
     Unit_Death_Hooks.leavePlacement = Unit_Leaves;
 }

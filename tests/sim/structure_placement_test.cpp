@@ -159,8 +159,8 @@ TEST_F(StructurePlacement, MovesInsideOneCellDoNotTestAgain) {
 
 // A builder dead while it places: the next click ends the placement and
 // issues nothing; one that leaves the game ends it at once; a selection
-// that empties ends it too, with the plain cursor. The goblin shows its
-// build range while it places.
+// that empties ends it too, with the plain cursor, and so does a new
+// battle. The goblin shows its build range while it places.
 TEST_F(StructurePlacement, LosingTheBuilderEndsThePlacement) {
     const std::string out = In_Battle([](Sim_Battle&) {
         Record_Placement_Effects();
@@ -179,6 +179,11 @@ TEST_F(StructurePlacement, LosingTheBuilderEndsThePlacement) {
                     worker->TestPendingEffect(PENDING_PLACING) ? 1 : 0,
                     Unit_Control.rangeMarkerOwner, Game_Mouse_Shape);
 
+        Start_Placing(TRIBE_ONE_BARRACKS, 432, 384);
+        ResetUnitControl();
+        std::printf("new battle %d %d %d\n", Place_Cursor.active, Place_Cursor.builder,
+                    Place_Cursor.structureId);
+
         worker = Start_Placing(TRIBE_ONE_BARRACKS, 432, 384);
         worker->Destroy();
         std::printf("destroyed %d %d %d\n", Place_Cursor.active, Place_Cursor.builder,
@@ -186,6 +191,7 @@ TEST_F(StructurePlacement, LosingTheBuilderEndsThePlacement) {
     });
     EXPECT_NE(out.find("dead 1 1 0 -1 []"), std::string::npos) << out;
     EXPECT_NE(out.find("deselected 0 0 -1 1"), std::string::npos) << out;
+    EXPECT_NE(out.find("new battle 0 -1 0"), std::string::npos) << out;
     EXPECT_NE(out.find("destroyed 0 -1 -1"), std::string::npos) << out;
 }
 
