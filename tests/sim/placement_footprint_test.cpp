@@ -25,23 +25,6 @@ namespace {
 constexpr i32 FOOTPRINT_GOBLIN = 1080;
 constexpr i32 FOOTPRINT_TEMPLE = 1515;
 constexpr i32 FOOTPRINT_BARRACKS = 1516;
-constexpr i32 ROW_FOOTPRINT_KIND = 193;
-constexpr i32 ROW_FOOTPRINT_BOX = 195;
-
-// Gives the kind's definition a footprint box of columns x rows cells, all
-// blocked (kind 12 squares off both lower quarters of the diamond, and the
-// box has no upper half), keeping its id and name.
-void Set_Footprint(i32 id, i32 columns, i32 rows) {
-    ObjectDef* def = Find_Definition(id);
-    std::vector<u8> row(UNIT_ROW_SIZE, 0);
-    std::memcpy(row.data(), &id, 4);
-    std::strncpy(reinterpret_cast<char*>(row.data() + DEF_NAME_OFFSET), def->GetName(), 8);
-    const i32 box[4] = {0, 0, columns * 16 - 1, rows * 16 - 1};
-    std::memcpy(row.data() + ROW_FOOTPRINT_BOX, box, sizeof box);
-    row[ROW_FOOTPRINT_KIND] = 12;
-    if (!def->SetRes(row.data(), UNIT_ROW_SIZE)) std::_Exit(7);
-}
-
 i32 g_cellFills = 0;
 i32 g_lines = 0;
 
@@ -70,7 +53,7 @@ class PlacementFootprint : public DemoBattleFixture {};
 TEST_F(PlacementFootprint, FourHundredCellsStopTheProgram) {
     for (const std::pair<i32, i32> box : {std::pair{1, 400}, std::pair{20, 20}}) {
         const std::string out = In_Battle([&](Sim_Battle&) {
-            Set_Footprint(FOOTPRINT_BARRACKS, box.first, box.second);
+            placement_record::Set_Footprint(FOOTPRINT_BARRACKS, box.first, box.second);
             Place_Barracks_At_Map_Top();
             std::printf("placing\n");
         });
@@ -80,7 +63,7 @@ TEST_F(PlacementFootprint, FourHundredCellsStopTheProgram) {
 
 TEST_F(PlacementFootprint, OneBy399IsPlacedAndDrawn) {
     const std::string out = In_Battle([](Sim_Battle&) {
-        Set_Footprint(FOOTPRINT_BARRACKS, 1, 399);
+        placement_record::Set_Footprint(FOOTPRINT_BARRACKS, 1, 399);
         Place_Barracks_At_Map_Top();
         Count_Drawing();
         const i32 drawn = Place_Cursor.Draw(Pack_XY(0, 0), Pack_XY(30000, 30000), Pack_XY(0, 0));
@@ -100,7 +83,7 @@ TEST_F(PlacementFootprint, NearbyFootprintsAboveTheBuffersAreSkipped) {
     const std::string out = In_Battle([](Sim_Battle&) {
         K2Object* temple = Demo_Unit(FOOTPRINT_TEMPLE, 0);
         for (auto [columns, rows] : {std::pair{3, 2}, std::pair{1, 399}, std::pair{20, 20}}) {
-            Set_Footprint(FOOTPRINT_TEMPLE, columns, rows);
+            placement_record::Set_Footprint(FOOTPRINT_TEMPLE, columns, rows);
             Count_Drawing();
             DrawObjectFootprint(temple, Pack_XY(0, 0));
             std::printf("%d %d\n", g_cellFills, g_lines);
@@ -121,7 +104,7 @@ TEST_F(PlacementFootprint, NearbyFootprintsAboveTheBuffersAreSkipped) {
 // A housing of team 1 with a 2 x 2 footprint, standing in the path grid;
 // the child ends with status 4 when it finds no spot.
 K2Object* Blocking_Housing() {
-    Set_Footprint(1507, 2, 2);
+    placement_record::Set_Footprint(1507, 2, 2);
     return control_battle::Spawn(1507, 1);
 }
 
@@ -130,7 +113,7 @@ K2Object* Blocking_Housing() {
 // its voice.
 TEST_F(PlacementFootprint, MobileCentrePlacesItsBaseWhereFree) {
     const std::string out = In_Battle([](Sim_Battle&) {
-        Set_Footprint(1555, 1, 1);
+        placement_record::Set_Footprint(1555, 1, 1);
         placement_record::Record_Placement_Effects();
         K2Object* mcc = control_battle::Spawn(1127, 0);
         i16 p[3];
@@ -154,8 +137,8 @@ TEST_F(PlacementFootprint, MobileCentrePlacesItsBaseWhereFree) {
 TEST_F(PlacementFootprint, GhostCellsShowWhatBlocksThem) {
     const std::string out = In_Battle([](Sim_Battle&) {
         static std::string colours;
-        Set_Footprint(FOOTPRINT_BARRACKS, 1, 1);
-        Set_Footprint(1518, 1, 1);
+        placement_record::Set_Footprint(FOOTPRINT_BARRACKS, 1, 1);
+        placement_record::Set_Footprint(1518, 1, 1);
         Driver_Table.Drv_Make_Color = [](i32 r, i32 g, i32 b) -> u32 {
             return static_cast<u32>(r << 16 | g << 8 | b);
         };

@@ -5,7 +5,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "control/command/cmd_list.h"
 #include "control/command/command_queue.h"
@@ -13,6 +15,9 @@
 #include "control/place/build_orders.h"
 #include "control/select/unit_control.h"
 #include "control/select/unit_control_hooks.h"
+#include "core/defs/def_rows.h"
+#include "core/defs/definitions.h"
+#include "core/defs/object_def.h"
 #include "core/object/cmd.h"
 #include "tests/sim/demo_units.h"
 #include "units/unit/unit_place_hooks.h"
@@ -59,6 +64,24 @@ inline K2Object* Start_Placing(i32 kind, i32 x, i32 y) {
     if (!worker) std::_Exit(5);
     Start_Placing_With(worker, kind, x, y);
     return worker;
+}
+
+constexpr i32 ROW_FOOTPRINT_KIND = 193;
+constexpr i32 ROW_FOOTPRINT_BOX = 195;
+
+// Gives the kind's definition a footprint box of columns x rows cells, all
+// blocked (kind 12 squares off both lower quarters of the diamond, and the
+// box has no upper half), keeping its id and name; the demo's structures
+// have empty ones. The child ends with status 7 when the row is refused.
+inline void Set_Footprint(i32 id, i32 columns, i32 rows) {
+    ObjectDef* def = Find_Definition(id);
+    std::vector<u8> row(UNIT_ROW_SIZE, 0);
+    std::memcpy(row.data(), &id, 4);
+    std::strncpy(reinterpret_cast<char*>(row.data() + DEF_NAME_OFFSET), def->GetName(), 8);
+    const i32 box[4] = {0, 0, columns * 16 - 1, rows * 16 - 1};
+    std::memcpy(row.data() + ROW_FOOTPRINT_BOX, box, sizeof box);
+    row[ROW_FOOTPRINT_KIND] = 12;
+    if (!def->SetRes(row.data(), UNIT_ROW_SIZE)) std::_Exit(7);
 }
 
 }  // namespace placement_record
