@@ -3,7 +3,6 @@
 #include "control/place/place_cursor.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "control/command/command_queue.h"
 #include "control/place/build_orders.h"

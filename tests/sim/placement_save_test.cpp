@@ -41,7 +41,7 @@ i32 Load_Cursor(const std::string& path) {
 }
 
 // The fields a load sets, as text.
-std::string State() {
+std::string Cursor_State() {
     char text[160];
     std::snprintf(text, sizeof text, "%d %d %d %08x %08x %d,%d %d,%d %d,%d-%d,%d %d %d",
                   Place_Cursor.builder, Place_Cursor.structureId, Place_Cursor.active,
@@ -65,7 +65,7 @@ TEST_F(PlacementSave, ActivePlacementComesBackWithItsFootprint) {
     const std::string path = dir.file("PLACE.SAV");
     const std::string out = In_Battle([&](Sim_Battle&) {
         Start_Barracks(432, 384);
-        const std::string saved = State();
+        const std::string saved = Cursor_State();
         PlaceCursor before = Place_Cursor;
         if (!Save_Cursor(path)) std::_Exit(8);
         Place_Cursor.Clear();
@@ -73,7 +73,8 @@ TEST_F(PlacementSave, ActivePlacementComesBackWithItsFootprint) {
         std::memset(Place_Cursor.horizontalEdges, 0, sizeof Place_Cursor.horizontalEdges);
         Place_Cursor.ghost = nullptr;
         const i32 loaded = Load_Cursor(path);
-        std::printf("%d same %d mask %d edges %d ghost %d\n", loaded, State() == saved ? 1 : 0,
+        std::printf("%d same %d mask %d edges %d ghost %d\n", loaded,
+                    Cursor_State() == saved ? 1 : 0,
                     std::memcmp(before.mask, Place_Cursor.mask, sizeof before.mask) == 0 ? 1 : 0,
                     std::memcmp(before.horizontalEdges, Place_Cursor.horizontalEdges,
                                 sizeof before.horizontalEdges) == 0
@@ -106,9 +107,9 @@ TEST_F(PlacementSave, BadStreamsFailTheLoadAndKeepThePlacement) {
             if (!Save_Cursor(path)) std::_Exit(8);
             Place_Cursor = good;
             Start_Barracks(400, 352);
-            const std::string live = State();
+            const std::string live = Cursor_State();
             const i32 loaded = Load_Cursor(path);
-            std::printf("%d %d\n", loaded, State() == live ? 1 : 0);
+            std::printf("%d %d\n", loaded, Cursor_State() == live ? 1 : 0);
             Place_Cursor.Clear();
         }
     });
@@ -134,7 +135,7 @@ TEST(PlacementSaveBattle, ABattleSavedWhilePlacingLoadsWithThePlacement) {
         return 0;
     };
     run.atSave = [] { return Place_Cursor.active && Place_Cursor.ghost ? 0 : 6; };
-    run.report = [] { return " " + State(); };
+    run.report = [] { return " " + Cursor_State(); };
     const std::string first = save_run::Expect_Loaded_Battle_Goes_On(run);
     EXPECT_NE(first.find(" 1516 1 "), std::string::npos) << first;
 }
