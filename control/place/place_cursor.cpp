@@ -45,12 +45,6 @@ i32 Footprint_Cells(const ObjectDef* def) {
     return FootprintColumns(ul, lr) * FootprintRows(ul, lr);
 }
 
-void Tint_With_Local_Team(Shape* ghost) {
-    u8 rgb[3] = {255, 255, 255};
-    if (Unit_Hooks.teamColour && Unit_Hooks.teamColour(Local_Team(), rgb))
-        ghost->SetTint(rgb[0] | static_cast<u32>(rgb[1]) << 8 | static_cast<u32>(rgb[2]) << 16);
-}
-
 }  // namespace
 
 i32 PlaceCursor::Load_Footprint(i32 id) {
@@ -101,7 +95,7 @@ void PlaceCursor::SetOwner(i32 id, i32 builderIndex) {
     Move_To_Mouse_Cell(MapPointX / PATH_CELL_SIZE, MapPointY / PATH_CELL_SIZE);
     builder = builderIndex;
     active = 1;
-    Tint_With_Local_Team(ghost);
+    PlaceGhostTint(ghost);
     if (K2Object* b = PlaceObjectAt(builder)) b->SetPendingEffect(PENDING_PLACING);
     u32 ul = 0;
     u32 lr = 0;
@@ -166,4 +160,10 @@ Shape* PlaceGhostShape(i32 id) {
     std::snprintf(file, sizeof file, "%s.MOT", def->GetName());
     Motion* motion = Get_Motion(id, file);
     return motion ? motion->GetShape(1, 1, 1) : nullptr;
+}
+
+void PlaceGhostTint(Shape* ghost) {
+    u8 rgb[3] = {255, 255, 255};
+    if (Unit_Hooks.teamColour && Unit_Hooks.teamColour(Local_Team(), rgb))
+        ghost->SetTint(rgb[0] | static_cast<u32>(rgb[1]) << 8 | static_cast<u32>(rgb[2]) << 16);
 }

@@ -48,7 +48,8 @@ i32 PlaceCursor::Draw(u32 clipTopLeft, u32 clipBottomRight, u32 viewOrigin) {
     const i32 ox = Packed_X(viewOrigin);
     const i32 oy = Packed_Y(viewOrigin);
     ghost->SetFrame(0);
-    if (Small_Ghost(structureId)) ghost->SetScale(SMALL_GHOST_SCALE);
+    PlaceGhostTint(ghost);
+    ghost->SetScale(Small_Ghost(structureId) ? SMALL_GHOST_SCALE : 1.0f);
     ghost->SetColor(255.0f, 255.0f, 255.0f);
     ghost->DrawClippedAlpha(clipTopLeft, clipBottomRight, GHOST_ALPHA, x + ox, y + oy);
 

@@ -32,3 +32,7 @@ class Shape;
 // The ghost of a structure kind: shape (1, 1, 1) of its motion "%s.MOT";
 // null when the kind, its motion or the shape is missing.
 Shape* PlaceGhostShape(i32 id);
+// The ghost takes the local team's colour. Its shape is the kind's own,
+// shared with every object of the kind, which sets its own colour, scale
+// and frame each time it draws: the ghost sets them again each time too.
+void PlaceGhostTint(Shape* ghost);
