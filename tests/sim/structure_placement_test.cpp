@@ -213,6 +213,25 @@ TEST_F(StructurePlacement, PlacementStaysOutOfTheDigest) {
     EXPECT_EQ(out, "1 1 1\n");
 }
 
+// A placement for no object, or of a kind with no definition, is a broken
+// caller: the program stops with the code of each.
+TEST_F(StructurePlacement, PlacementOfNothingStopsTheProgram) {
+    struct StopCase {
+        i32 builder, kind;
+        const char* expected;
+    };
+    for (const StopCase c : {StopCase{-1, TRIBE_ONE_BARRACKS, "fatal 30000\n"},
+                             StopCase{MAX_INSTANCES - 1, TRIBE_ONE_BARRACKS, "fatal 30000\n"},
+                             StopCase{0, 4242, "fatal 8000\n"}}) {
+        const std::string out = In_Battle([&](Sim_Battle&) {
+            const i32 builder = c.builder == 0 ? Demo_Unit_Index(GOBLIN_KIND, 0) : c.builder;
+            StartStructurePlacement(builder, c.kind);
+            std::printf("placing\n");
+        });
+        EXPECT_EQ(out, c.expected) << c.builder << " " << c.kind;
+    }
+}
+
 // The computer players' rule on the demo's real objects: the temple as the
 // builder list, the ki site at (320, 160) as the second list and the
 // village at (96, 448) as the third. The builder within reach is reported.
