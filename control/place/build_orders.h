@@ -11,6 +11,8 @@ void StartStructurePlacement(i32 builder, i32 structureId);
 void EndBuildRangeDisplay(i32 index);
 void CancelPlacementFor(i32 index);
 i32 UpdatePlacementCursor();
+// A new battle: no placement, no builder of the battle before marked.
+void ResetPlacement();
 // 1 when the placement is over (placed or abandoned), 0 when it goes on.
 i32 DoBuildStruct();
 i32 IsPlayerBuildSite(i32 team, i32 builderId, i32 structureId, u32 position, K2Object** centre);
