@@ -159,6 +159,8 @@ TEST_F(Strike, AZigZagJumpsToTheNextEnemyWithin150AndEndsWithoutOne) {
     EXPECT_EQ(link->GetOwner(), &owner);
     EXPECT_EQ(link->GetWeaponId(), BOW);
     EXPECT_EQ(link->GetTargetUnit(), &second);
+    // The chain ends, and releases its owner, while the owner still stands.
+    Run_Ticks(61);
 }
 
 }  // namespace
