@@ -2,6 +2,7 @@
 
 #include "ai/install/game_hooks.h"
 #include "ai/install/sound_game_hooks.h"
+#include "control/command/user_cmd_shell_hooks.h"
 #include "control/panel/panel_install.h"
 #include "control/repaint/map_view_layer.h"
 #include "control/repaint/repaint_shell_hooks.h"
@@ -9,6 +10,7 @@
 #include "core/save/save_hooks.h"
 #include "core/shell/game_info.h"
 #include "netgame/machine/machine_commands.h"
+#include "sim/sim_input.h"
 
 void Install_Sim_Hooks() {
     Install_Game_Hooks();
@@ -22,6 +24,9 @@ void Install_Sim_Hooks() {
     // The repaint of --view (its hooks do nothing while nothing is drawn).
     Install_Repaint_Shell_Hooks();
     Install_Map_View_Layer();
+    // The player's ring and its battle executor, with the view's part.
+    Install_User_Command_Hooks();
+    Install_Sim_Input_Hooks();
     // The game's start-up makes this one itself.
     Save_Game_Hooks.SLGameInfoManager = SLGameInfoManager;
 }

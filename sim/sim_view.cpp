@@ -4,12 +4,14 @@
 #include <cstdlib>
 #include <thread>
 
+#include "control/command/command_queue.h"
 #include "control/repaint/refresh_regions.h"
 #include "control/repaint/repaint.h"
 #include "core/shell/game_fonts.h"
 #include "core/shell/game_state.h"
 #include "core/shell/graphics_mode.h"
 #include "core/shell/shell_globals.h"
+#include "core/shell/shell_hooks.h"
 #include "core/shell/startup.h"
 #include "engine/base/rect.h"
 #include "engine/display/display_core.h"
@@ -70,18 +72,27 @@ void Pump() {
     }
 }
 
-// What the battle input does each frame for the view: the map point under
-// the mouse, and a scroll started at a screen edge or by an arrow key.
+// What the view does each frame beside the battle executor: the picked
+// object follows the executor's map point (the pointer's, without a game
+// mouse), a pointer resting at a screen
+// edge keeps the scroll going, and the scroll steps. The arrow keys reach
+// the scroll through their bindings; without them the view reads the keys.
 void Battle_Input() {
     Map* m = CurrentMap;
     if (!m) return;
-    const i32 x = MouseStatus.x;
-    const i32 y = MouseStatus.y;
-    m->mouseMapPosition = x <= ViewRight && y <= ViewBottom
-                              ? Pack_Point(x + m->viewLeft, y + m->viewTop)
-                              : static_cast<u32>(MOUSE_OFF_MAP);
-    for (i32 key : {SCAN_UP, SCAN_DOWN, SCAN_LEFT, SCAN_RIGHT})
-        if (Key_Is_Down(key)) Map_Scroll.keyScroll = 1;
+    if (Shell_Hooks.InitGameMouse) {
+        m->mouseMapPosition = MapPointX == MAP_POINT_NONE ? static_cast<u32>(MOUSE_OFF_MAP)
+                                                          : Pack_Point(MapPointX, MapPointY);
+    } else {
+        const i32 x = MouseStatus.x;
+        const i32 y = MouseStatus.y;
+        m->mouseMapPosition = x <= ViewRight && y <= ViewBottom
+                                  ? Pack_Point(x + m->viewLeft, y + m->viewTop)
+                                  : static_cast<u32>(MOUSE_OFF_MAP);
+    }
+    if (!Shell_Hooks.RegisterKeyBindings)
+        for (i32 key : {SCAN_UP, SCAN_DOWN, SCAN_LEFT, SCAN_RIGHT})
+            if (Key_Is_Down(key)) Map_Scroll.keyScroll = 1;
     m->CheckScrollStart();
     if (m->ProcessScroll()) ++TicksSinceDraw;
 }
