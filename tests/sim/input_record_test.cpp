@@ -28,7 +28,7 @@ UserCmd Command(i32 code, i16 x, i16 y, i16 buttons, i16 key, i16 modifiers, i32
 }
 
 // Two ticks, the second with a drag's press, movement and release and a
-// key with a negative pointer coordinate and parameter.
+// key with a negative pointer coordinate.
 InputRecord Sample_Record() {
     InputRecord r;
     r.seed = 0xC0FFEE01;
@@ -53,7 +53,7 @@ InputRecord Sample_Record() {
     b.commands = {Command(UC_LEFT_DOWN, 100, 200, 1, 0, 0, 0),
                   Command(UC_MOUSE_MOVE, 140, 260, 1, 0, 0, 0),
                   Command(UC_LEFT_UP, 140, 260, 0, 0, 0, 0),
-                  Command(UC_RECALL_VIEW, -1, 599, 2, 60, 0x20, -7)};
+                  Command(UC_RECALL_VIEW, -1, 599, 2, 60, 0x20, 2)};
     r.ticks = {a, b};
     return r;
 }
@@ -146,6 +146,10 @@ TEST(InputRecord, DamagedRecordsAreRefusedWithTheirReason) {
         {"command code 0", put(FIRST_COMMAND_AT, 0), "command code 0 is no user command"},
         {"command code 118", put(FIRST_COMMAND_AT + USER_CMD_SIZE, 118),
          "command code 118 is no user command"},
+        {"view position 3", put(FIRST_COMMAND_AT + 3 * USER_CMD_SIZE + 15, 3),
+         "command 67 with parameter 3, which no input gives"},
+        {"view position -1", put(FIRST_COMMAND_AT + 3 * USER_CMD_SIZE + 15, 0xFFFFFFFF),
+         "command 67 with parameter -1"},
         {"a negative code", put(FIRST_COMMAND_AT, 0xFFFFFFFF), "command code -1"},
         {"body cut in a command", cut(good.size() - 1), "cut short"},
         {"body cut in a tick", cut(SECOND_TICK_AT + 10), "2 ticks, more than the record holds"},

@@ -65,6 +65,25 @@ bool Read_User_Cmd(Input_Reader& r, UserCmd* c) {
            r.I16(&c->buttons) && r.I16(&c->keyCode) && r.I16(&c->modifiers) && r.I32(&c->param);
 }
 
+// The parameters the ring's producers give: a digit for the groups, one of
+// three view positions, a machine for a duel request; others are free.
+bool Param_In_Range(const UserCmd& c) {
+    switch (c.code) {
+        case UC_STORE_GROUP:
+        case UC_RECALL_GROUP:
+        case UC_ADD_GROUP:
+        case UC_CENTRE_GROUP:
+            return c.param >= 0 && c.param <= 9;
+        case UC_STORE_VIEW:
+        case UC_RECALL_VIEW:
+            return c.param >= 0 && c.param <= 2;
+        case UC_DUEL_REQUEST:
+            return c.param >= 0 && c.param <= 8;
+        default:
+            return true;
+    }
+}
+
 bool Refuse(std::string* error, const std::string& what) {
     *error = what;
     return false;
@@ -91,6 +110,10 @@ bool Read_Tick(Input_Reader& r, std::size_t index, InputTick* t, std::string* er
         if (c.code < INPUT_RECORD_FIRST_CODE || c.code > INPUT_RECORD_LAST_CODE)
             return Refuse_Tick(error, index,
                                "command code " + std::to_string(c.code) + " is no user command");
+        if (!Param_In_Range(c))
+            return Refuse_Tick(error, index,
+                               "command " + std::to_string(c.code) + " with parameter " +
+                                   std::to_string(c.param) + ", which no input gives");
     }
     return true;
 }

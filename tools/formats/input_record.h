@@ -8,7 +8,8 @@
 //   tick (u32), the millisecond clock (u32), the pointer x, y (i16),
 //   buttons (u16), cursor shown (u8), keyboard modifiers (u16), the view's
 //   top-left map pixel x, y (u16), the number of user commands run (u16),
-//   then each command as the ring's own 19-byte record.
+//   then each command as the ring's own 19-byte record, its code one the
+//   ring carries and its parameter one its producers give.
 #pragma once
 
 #include <string>
