@@ -84,6 +84,7 @@ class HVMouse : public HVInputDevice {
     i32 Erase_From(CursorSaveRecord* save);
 
     void Set_Page(u16 page) { page_ = page; }
+    u16 Page() const { return page_; }
     i32 Cursor_Count() const { return cursorCount_; }
     i32 Current_Cursor() const { return current_; }
     i32 Anim_Frame() const { return frame_; }

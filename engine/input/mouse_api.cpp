@@ -95,6 +95,10 @@ i32 Mouse_Set_Page(i32 page) {
     return 1;
 }
 
+i32 Mouse_Get_Page() {
+    return Mouse_Device ? Mouse_Device->Page() : 0;
+}
+
 i32 Mouse_Register_Function(u16 mask, MouseFunction function) {
     if (!Mouse_Device) return 0;
     Mouse_Device->RegisterFunction(mask, function);

@@ -23,4 +23,6 @@ i32 Mouse_Hide_Cursor();
 i32 Mouse_Draw_Cursor(CursorSaveRecord* save);
 i32 Mouse_Erase_Cursor(CursorSaveRecord* save);
 i32 Mouse_Set_Page(i32 page);
+// The page the cursor is drawn on (0 without a mouse).
+i32 Mouse_Get_Page();
 i32 Mouse_Register_Function(u16 mask, MouseFunction function);

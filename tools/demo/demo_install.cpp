@@ -1,6 +1,7 @@
 #include "tools/demo/demo_install.h"
 
 #include "tools/demo/demo_art.h"
+#include "tools/demo/demo_cursor_pack.h"
 #include "tools/demo/demo_data.h"
 #include "tools/demo/demo_edge_cursors.h"
 #include "tools/demo/demo_fight.h"
@@ -57,6 +58,7 @@ std::vector<std::pair<std::string, std::string>> Demo_Game_Files() {
 
     std::vector<std::pair<std::string, std::string>> cursors = {{DEMO_CURSOR, cursor.str()}};
     for (auto& file : Demo_Edge_Cursor_Files()) cursors.push_back(std::move(file));
+    for (auto& file : Demo_Game_Cursor_Files()) cursors.push_back(std::move(file));
     std::vector<std::pair<std::string, std::string>> files = {
         {"cursor.pak", Pack_Of(cursors)},
         {"Palette2.pak", Pack_Of(palettes)},
