@@ -5,6 +5,7 @@
 #include "control/command/user_cmd_shell_hooks.h"
 #include "control/menu/ui_install.h"
 #include "control/mouse/mouse_install.h"
+#include "control/orders/orders_install.h"
 #include "control/panel/panel_install.h"
 #include "control/repaint/map_view_layer.h"
 #include "control/repaint/repaint_shell_hooks.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     Install_User_Command_Hooks();
     Install_Battle_Panel();
     Install_Game_Mouse();
+    Install_Map_Clicks();
     Install_Ui_Hooks();
     Install_Machines();
     return WinMain(nullptr, nullptr, argc, argv, SW_SHOWNORMAL);

@@ -4,6 +4,7 @@
 #include "ai/install/sound_game_hooks.h"
 #include "control/command/user_cmd_shell_hooks.h"
 #include "control/mouse/mouse_install.h"
+#include "control/orders/orders_install.h"
 #include "control/panel/panel_install.h"
 #include "control/repaint/map_view_layer.h"
 #include "control/repaint/repaint_shell_hooks.h"
@@ -23,6 +24,7 @@ void Install_Sim_Hooks() {
     // The panel of the player whose team the run views.
     Install_Battle_Panel();
     Install_Game_Mouse();
+    Install_Map_Clicks();
     // The repaint of --view (its hooks do nothing while nothing is drawn).
     Install_Repaint_Shell_Hooks();
     Install_Map_View_Layer();

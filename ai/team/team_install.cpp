@@ -8,6 +8,7 @@
 #include "ai/team/team_hooks.h"
 #include "ai/team/team_outcome.h"
 #include "ai/team/team_slots.h"
+#include "control/orders/orders_hooks.h"
 #include "control/panel/panel_cmd_hooks.h"
 #include "control/select/issue_commands.h"
 #include "control/tech/mfg_tech.h"
@@ -143,6 +144,11 @@ void Install_Alliance_Hooks() {
     Fog_Hooks.isHumanOrHumanAlly = [](i32 team) {
         const TeamRecord* t = Team_At(team);
         return t ? t->IsHumanOrHumanAlly() : 0;
+    };
+    // A team's bound allies may not be ordered to attack its units.
+    Orders_Hooks.attackShielded = [](i32 target, i32 attacker) -> i32 {
+        const TeamRecord* t = Team_At(target);
+        return t && attacker >= 0 && attacker < MAX_TEAMS ? t->boundAllies[attacker] : 0;
     };
     if (Machine_Hooks.runNetCommand != Run_Net_Command) {
         Next_Net_Command = Machine_Hooks.runNetCommand;

@@ -1,7 +1,7 @@
 // The work behind the production, summon, spell, change, research, upgrade
 // and cancel buttons: the checks a press passes before its command is sent.
 #include "control/panel/battle_panel.h"
-#include "control/panel/cmd_issuers.h"
+#include "control/orders/cmd_issuers.h"
 #include "control/panel/panel_cmd_hooks.h"
 #include "control/panel/panel_commands.h"
 #include "control/panel/panel_commands_internal.h"

@@ -3,7 +3,7 @@
 // map target, and leaves the page and flags for the rebuild after the press.
 // The type-icon and cargo buttons carry the definition id as their value.
 #include "control/panel/battle_panel.h"
-#include "control/panel/cmd_issuers.h"
+#include "control/orders/cmd_issuers.h"
 #include "control/panel/panel_commands.h"
 #include "control/panel/panel_commands_internal.h"
 #include "control/select/unit_control.h"

@@ -11,6 +11,7 @@
 #include "core/shell/game_info.h"
 #include "core/shell/net_calls.h"
 #include "core/shell/shell_globals.h"
+#include "netgame/machine/dev_commands.h"
 #include "netgame/machine/game_over.h"
 #include "netgame/machine/machine_hooks.h"
 #include "netgame/machine/net_machine.h"
@@ -107,4 +108,5 @@ void Install_Machines() {
     Network_Hooks.machinesProcessCommands = Machines_Tick;
     Game_Info_Hooks.createMachine = Create_Machine;
     Game_Info_Hooks.createMachineForLoad = Create_For_Load;
+    Install_Dev_Commands();
 }

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "control/panel/cmd_issuers.h"
+#include "control/orders/cmd_issuers.h"
 #include "control/panel/panel_cmd_hooks.h"
 #include "control/panel/panel_commands.h"
 #include "core/defs/definitions.h"

@@ -2,6 +2,7 @@
 
 #include "tools/demo/demo_panel_art.h"
 #include "tools/demo/demo_sounds.h"
+#include "tools/demo/demo_target_marker.h"
 #include "tools/demo/demo_texts.h"
 #include "tools/demo/demo_textured.h"
 #include "tools/formats/dbx_writer.h"
@@ -315,6 +316,7 @@ std::string Demo_Database() {
     effects.push_back(Effect_Row(DEMO_SALE_IMAGE, DEMO_GLOW_NAME).str());
     effects.push_back(Effect_Row(DEMO_BLUR_IMAGE, DEMO_GLOW_NAME).str());
     effects.push_back(Effect_Row(DEMO_MARKER, DEMO_GLOW_NAME).str());
+    effects.push_back(Demo_Target_Marker_Row());
     const DemoTribe& first = TRIBES.front();
     units.push_back(Demo_Unit(DEMO_GOLEM, Name(DEMO_GOLEM_LETTERS, first.group), first, 200, 150)
                         .i32_at(UNIT_WEAPON_IDS_OFFSET, first.weapon)

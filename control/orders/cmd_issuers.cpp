@@ -1,23 +1,15 @@
-#include "control/panel/cmd_issuers.h"
+#include "control/orders/cmd_issuers.h"
 
 #include <climits>
 #include <iterator>
 
-#include "control/command/cmd_list.h"
+#include "control/orders/orders_internal.h"
 #include "control/panel/battle_panel.h"
-#include "control/panel/panel_commands_internal.h"
-#include "control/select/issue_commands.h"
-#include "control/select/unit_control.h"
-#include "control/select/unit_control_hooks.h"
 #include "core/defs/definitions.h"
-#include "core/object/k2object.h"
-#include "core/shell/game_info.h"
-#include "units/unit/unit_hooks.h"
 #include "units/unit/unit_place_hooks.h"
 
 namespace {
 
-constexpr i32 PANEL_EVENT_ACTIVITY = 19;
 constexpr i32 SELF_MAGIC_NO_MANA = 28015;
 constexpr i32 CHANGE_CANNOT_PAY = 28014;
 constexpr i32 CLOAKED = 2;                 // first effect mask
@@ -28,33 +20,6 @@ constexpr i32 CLOAK_FOREVER = INT_MAX;
 // Kinds a unit changes into without paying for them.
 constexpr i32 UNPAID_CHANGES[] = {1024, 1026, 1109, 1116, 1117, 1126, 1127,
                                   1129, 1135, 1518, 1529, 1535, 1555};
-
-enum AfterIssue { NO_STEP, CLEAR_MODE, MODE_AND_EVENT };
-
-i32 Local_Team_Index() {
-    GameInfoManager* info = GetGameInfoManager();
-    return info && info->localTeam ? info->localTeam->Number() : 0;
-}
-
-// Fills the pending command of each selected unit: fill returns false for a
-// unit that does not qualify, which then gets code 0.
-template <class Fill>
-void Issue_For_Selection(i32 code, AfterIssue after, Fill fill) {
-    for (i32 i = 0; i < MAX_SELECTED; ++i) {
-        Cmd& c = Unit_Control.pending[i];
-        ClearCmd(&c);
-        K2Object* unit = Unit_Control.selected[i];
-        if (!unit) continue;
-        c.executeTick = Net_Get_Execute_Frame();
-        c.code = code;
-        c.team = static_cast<u8>(unit->GetTeam());
-        c.unit = unit->InstanceIndex();
-        if (!fill(unit, c)) c.code = 0;
-    }
-    FilterUserCmdAndIssue();
-    if (after != NO_STEP) Panel_ClearUpdateFlags();
-    if (after == MODE_AND_EVENT) Battle_Panel_Event(PANEL_EVENT_ACTIVITY, nullptr);
-}
 
 void Issue_Plain(i32 code, AfterIssue after) {
     Issue_For_Selection(code, after, [](K2Object*, Cmd&) { return true; });
@@ -139,7 +104,7 @@ i32 IssueOrder6024() {
 }
 
 i32 IssueToSelected6018() {
-    const u8 local = static_cast<u8>(Local_Team_Index());
+    const u8 local = static_cast<u8>(Orders_Local_Team());
     Issue_For_Selection(6018, NO_STEP, [local](K2Object* unit, Cmd& c) {
         c.team = local;
         return (unit->GetFlags() & CAN_DROP_WEAPON) != 0;
@@ -184,7 +149,7 @@ void IssueSelfMagic(i32 spellId) {
         }
         return true;
     });
-    if (shortOfMana) Panel_Show_Message(SELF_MAGIC_NO_MANA);
+    if (shortOfMana) Orders_Message(SELF_MAGIC_NO_MANA);
 }
 
 void IssueChangeKind(i32 id) {
@@ -200,9 +165,9 @@ void IssueChangeKind(i32 id) {
         refused = true;
         return false;
     });
-    if (refused) Panel_Show_Message(CHANGE_CANNOT_PAY);
+    if (refused) Orders_Message(CHANGE_CANNOT_PAY);
 }
 
 void EnterAttackMode() {
-    Panel_SetUpdateFlags(TC_ATTACK);
+    if (GetSelectedCount() > 0) Panel_SetUpdateFlags(TC_ATTACK);
 }
