@@ -1,12 +1,14 @@
 // torv [-tcpiphost ID [MAP]] [-tcpipjoin ID HOST] [ARENAHALL SERVER ID] [-cpN]:
 // the game, started from its installation folder.
 #include "ai/install/game_hooks.h"
+#include "ai/install/place_team_hooks.h"
 #include "ai/install/sound_game_hooks.h"
 #include "control/command/user_cmd_shell_hooks.h"
 #include "control/menu/ui_install.h"
 #include "control/mouse/mouse_install.h"
 #include "control/orders/orders_install.h"
 #include "control/panel/panel_install.h"
+#include "control/place/place_install.h"
 #include "control/repaint/map_view_layer.h"
 #include "control/repaint/repaint_shell_hooks.h"
 #include "control/select/unit_control_install.h"
@@ -21,6 +23,8 @@ int main(int argc, char** argv) {
     Install_Unit_Control();
     Install_User_Command_Hooks();
     Install_Battle_Panel();
+    Install_Placement();
+    Install_Place_Team_Hooks();
     Install_Game_Mouse();
     Install_Map_Clicks();
     Install_Ui_Hooks();

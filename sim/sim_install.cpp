@@ -1,11 +1,13 @@
 #include "sim/sim_install.h"
 
 #include "ai/install/game_hooks.h"
+#include "ai/install/place_team_hooks.h"
 #include "ai/install/sound_game_hooks.h"
 #include "control/command/user_cmd_shell_hooks.h"
 #include "control/mouse/mouse_install.h"
 #include "control/orders/orders_install.h"
 #include "control/panel/panel_install.h"
+#include "control/place/place_install.h"
 #include "control/repaint/map_view_layer.h"
 #include "control/repaint/repaint_shell_hooks.h"
 #include "control/select/unit_control_install.h"
@@ -23,6 +25,8 @@ void Install_Sim_Hooks() {
     Install_Machines();
     // The panel of the player whose team the run views.
     Install_Battle_Panel();
+    Install_Placement();
+    Install_Place_Team_Hooks();
     Install_Game_Mouse();
     Install_Map_Clicks();
     // The repaint of --view (its hooks do nothing while nothing is drawn).

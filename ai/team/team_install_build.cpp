@@ -5,6 +5,7 @@
 #include "ai/team/hero_in_production.h"
 #include "ai/team/team.h"
 #include "ai/team/team_install.h"
+#include "core/object/k2object.h"
 #include "units/build/build_hooks.h"
 
 void Install_Team_Build_Hooks() {

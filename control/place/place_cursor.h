@@ -13,6 +13,11 @@ class Shape;
 // Cells of the largest footprint the cursor can hold.
 constexpr i32 MAX_BLOCK_INFO_SIZE = 399;
 constexpr i32 BLOCK_INFO_BYTES = 400;
+// Edge counts of any footprint the mask holds: a 1 x 399 or 399 x 1 one
+// has 2 x 399 edges across its long side.
+constexpr i32 BLOCK_EDGE_BYTES = 2 * BLOCK_INFO_BYTES;
+// The pending-effect bit that marks the builder while it places.
+constexpr i32 PENDING_PLACING = 0x40;
 
 class PlaceCursor {
   public:
@@ -38,13 +43,27 @@ class PlaceCursor {
     u8 spare = 0;
     i32 result = 0;
     u8 mask[BLOCK_INFO_BYTES] = {};
-    u8 horizontalEdges[BLOCK_INFO_BYTES] = {};
-    u8 verticalEdges[BLOCK_INFO_BYTES] = {};
+    u8 horizontalEdges[BLOCK_EDGE_BYTES] = {};
+    u8 verticalEdges[BLOCK_EDGE_BYTES] = {};
+
+  private:
+    // Reads the footprint, mask, edges and ghost of the definition; 0 when
+    // its footprint has more cells than the mask holds.
+    i32 Load_Footprint(i32 id);
+    void Move_To_Mouse_Cell(i32 cx, i32 cy);
 };
 extern PlaceCursor Place_Cursor;
 
 // Fills the edge counts of a footprint mask between two packed corners
-// (pixels); 0 when an edge buffer is missing.
+// (pixels), (lr - ul) / 16 + 1 columns and rows as the mask has them: the
+// horizontal edges (rows + 1) x columns, the vertical ones rows x
+// (columns + 1); an edge counted once is on the outline. 0 when an edge
+// buffer is missing; one too small for the footprint is fatal.
 i32 GetBlockOutline(const u8* mask, u32 upperLeft, u32 lowerRight, u8* horizontal, i32 hSize,
                     u8* vertical, i32 vSize);
+// Tints a structure's footprint cells and outlines them; a footprint of more
+// cells than a mask holds is not drawn.
 void DrawObjectFootprint(K2Object* object, u32 viewOrigin);
+// The columns and rows of a footprint box between two packed corners.
+i32 FootprintColumns(u32 upperLeft, u32 lowerRight);
+i32 FootprintRows(u32 upperLeft, u32 lowerRight);

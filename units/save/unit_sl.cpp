@@ -37,6 +37,16 @@ bool Factor_Valid(float f) {
     return std::isfinite(f) && f >= 0.0f && f <= MAX_SAVED_FACTOR;
 }
 
+// The builder's mark of the local player's placement cursor is that
+// machine's own interface state: the digest leaves it out.
+constexpr u32 PENDING_PLACING_MARK = 0x40;
+
+i32 SL_Pending_Effects(SaveLoadManager* s, u32* pending) {
+    if (!s->IsDigest()) return s->SL4(pending);
+    u32 shared = *pending & ~PENDING_PLACING_MARK;
+    return s->SL4(&shared);
+}
+
 // A guard byte: written, or read and compared (a wrong one fails the load:
 // the bytes came from a file).
 i32 SL_Guard(SaveLoadManager* s, u8 value) {
@@ -88,14 +98,15 @@ i32 Unit::SL_Fixed(SaveLoadManager* s) {
         !s->SL1(&newOrder) || !s->SL1(&holdCount) || !s->SL2(&statModifier) ||
         !s->SL4(&speedMultiplier) || !s->SL1(&statBonus) || !s->SL4(&speedFactor) ||
         !s->SL4(&maxHPFactor) || !s->SL4(&weaponFactor) || !s->SL1(&flagA) || !s->SL1(&flagB) ||
-        !s->SLLook(&commandReady, 1) || !s->SL4(&pendingEffects) || !s->SL4(&effects1) ||
-        !s->SL4(&effects2) || !s->SL4(&effectTasks1) || !s->SL4(&effectTasks2) ||
-        !s->SL2(&constructionCounter) || !s->SL4(&buildProgress) || !s->SL1(&built) ||
-        !s->SL1(&approachCounter) || !s->SLLook(&panelCounter, 2) || !s->SL4(&chargeProgress) ||
-        !s->SL4(&actionProgress) || !s->SL2(&shieldAbsorbed) || !s->SL1(&watchFlag) ||
-        !s->SL2(&watchRegion) || !s->SL1(&controlTeam) || !s->SL1(&convertTeam) ||
-        !s->SL1(&teamFlag) || !s->SL1(&carrierFlag) || !s->SL1(&ridingFlag) ||
-        !s->SL2(&carrierIndex) || !s->SL2(&linkedUnit) || !s->SL1(&queuedCount))
+        !s->SLLook(&commandReady, 1) || !SL_Pending_Effects(s, &pendingEffects) ||
+        !s->SL4(&effects1) || !s->SL4(&effects2) || !s->SL4(&effectTasks1) ||
+        !s->SL4(&effectTasks2) || !s->SL2(&constructionCounter) || !s->SL4(&buildProgress) ||
+        !s->SL1(&built) || !s->SL1(&approachCounter) || !s->SLLook(&panelCounter, 2) ||
+        !s->SL4(&chargeProgress) || !s->SL4(&actionProgress) || !s->SL2(&shieldAbsorbed) ||
+        !s->SL1(&watchFlag) || !s->SL2(&watchRegion) || !s->SL1(&controlTeam) ||
+        !s->SL1(&convertTeam) || !s->SL1(&teamFlag) || !s->SL1(&carrierFlag) ||
+        !s->SL1(&ridingFlag) || !s->SL2(&carrierIndex) || !s->SL2(&linkedUnit) ||
+        !s->SL1(&queuedCount))
         return 0;
     // The duels are not saved: a loaded hero fights none, or it would stay
     // out of every other unit's reach for ever.

@@ -87,6 +87,7 @@ i32 Unit::Destroy() {
     if (attacker && h.dropVisualWeapons) h.dropVisualWeapons(this);
     Release_Reservation();
     if (h.forgetFollowed) h.forgetFollowed(InstanceIndex());
+    if (h.leavePlacement) h.leavePlacement(InstanceIndex());
     return result;
 }
 

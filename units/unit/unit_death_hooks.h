@@ -19,6 +19,9 @@ struct UnitDeathHooks {
     // The player control stops following the unit of that instance index
     // when it is the one followed.
     void (*forgetFollowed)(i32 index) = nullptr;
+    // A structure placement the unit of that index builds ends, and so does
+    // the build range it shows.
+    void (*leavePlacement)(i32 index) = nullptr;
 
     // The selection marker's refresh and the shadow's end.
     void (*refreshMarker)(Unit* unit) = nullptr;
