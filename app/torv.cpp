@@ -7,6 +7,7 @@
 #include "control/menu/ui_install.h"
 #include "control/mouse/mouse_install.h"
 #include "control/orders/orders_install.h"
+#include "control/message/message_lines.h"
 #include "control/panel/panel_install.h"
 #include "control/place/place_install.h"
 #include "control/repaint/map_view_layer.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
     Install_Place_Team_Hooks();
     Install_Game_Mouse();
     Install_Map_Clicks();
+    Install_Message_Lines();
     Install_Ui_Hooks();
     Install_Machines();
     return WinMain(nullptr, nullptr, argc, argv, SW_SHOWNORMAL);

@@ -6,6 +6,7 @@
 #include "control/command/user_cmd_shell_hooks.h"
 #include "control/mouse/mouse_install.h"
 #include "control/orders/orders_install.h"
+#include "control/message/message_lines.h"
 #include "control/panel/panel_install.h"
 #include "control/place/place_install.h"
 #include "control/repaint/map_view_layer.h"
@@ -29,6 +30,7 @@ void Install_Sim_Hooks() {
     Install_Place_Team_Hooks();
     Install_Game_Mouse();
     Install_Map_Clicks();
+    Install_Message_Lines();
     // The repaint of --view (its hooks do nothing while nothing is drawn).
     Install_Repaint_Shell_Hooks();
     Install_Map_View_Layer();

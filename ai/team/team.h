@@ -97,6 +97,7 @@ class TeamRecord final : public UnitContainer, public Team {
     i32 IsComputer() const override { return isComputer; }
     i32 IsAllied(i32 teamNumber) const override { return IsAllyOf(teamNumber); }
     i32 IsDefeated() const override { return finished; }
+    const char* PlayerName() const override { return playerName; }
     void DrawStatusLine(i32 x, i32 y, i32 offset, i32 flags) override;
     // DoSL; a failure is fatal.
     i32 SL(SaveLoadManager* s) override;

@@ -9,6 +9,7 @@
 #include "ai/team/team_outcome.h"
 #include "ai/team/team_slots.h"
 #include "control/orders/orders_hooks.h"
+#include "control/message/message_lines.h"
 #include "control/panel/panel_cmd_hooks.h"
 #include "control/select/issue_commands.h"
 #include "control/tech/mfg_tech.h"
@@ -141,6 +142,10 @@ void Install_Alliance_Hooks() {
     Team_Hooks.messageText = GetErrorMsg;
     Team_Hooks.unitName = GetUnitName;
     Team_Hooks.issuePlayerCommand = IssuePlayerCommand;
+    Team_Hooks.showMessage = [](const char* text) { ShowMessageText(text, MESSAGE_OWNER_SYSTEM); };
+    Team_Hooks.showMessageText = [](const char* text, i32 owner) {
+        ShowMessageText(text, static_cast<u8>(owner));
+    };
     Fog_Hooks.isHumanOrHumanAlly = [](i32 team) {
         const TeamRecord* t = Team_At(team);
         return t ? t->IsHumanOrHumanAlly() : 0;

@@ -24,6 +24,8 @@ class Team {
     virtual i32 IsDefeated() const { return 0; }
     // 1 for a player who only watches: the drawing shows it every unit.
     virtual i32 IsObserver() const { return 0; }
+    // The name of the team's player ("" when it has none).
+    virtual const char* PlayerName() const { return ""; }
     // Lines after the first are drawn at their offset from (x, y).
     virtual void DrawStatusLine(i32 x, i32 y, i32 offset, i32 flags) = 0;
     virtual i32 SL(SaveLoadManager* s) = 0;
