@@ -2,6 +2,7 @@
 // the game, started from its installation folder.
 #include "ai/install/game_hooks.h"
 #include "ai/install/place_team_hooks.h"
+#include "ai/install/minimap_install.h"
 #include "ai/install/sound_game_hooks.h"
 #include "control/command/user_cmd_shell_hooks.h"
 #include "control/menu/ui_install.h"
@@ -31,5 +32,7 @@ int main(int argc, char** argv) {
     Install_Message_Lines();
     Install_Ui_Hooks();
     Install_Machines();
+    Install_MiniMap();
+    Install_Hero_Duels();
     return WinMain(nullptr, nullptr, argc, argv, SW_SHOWNORMAL);
 }

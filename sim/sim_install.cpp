@@ -2,6 +2,7 @@
 
 #include "ai/install/game_hooks.h"
 #include "ai/install/place_team_hooks.h"
+#include "ai/install/minimap_install.h"
 #include "ai/install/sound_game_hooks.h"
 #include "control/command/user_cmd_shell_hooks.h"
 #include "control/mouse/mouse_install.h"
@@ -37,6 +38,8 @@ void Install_Sim_Hooks() {
     // The player's ring and its battle executor, with the view's part.
     Install_User_Command_Hooks();
     Install_Sim_Input_Hooks();
+    Install_MiniMap();
+    Install_Hero_Duels();
     // The game's start-up makes this one itself.
     Save_Game_Hooks.SLGameInfoManager = SLGameInfoManager;
 }

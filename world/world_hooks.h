@@ -37,6 +37,9 @@ struct WorldHooks {
     SLPartFn SLGameMapVar = nullptr;
     // A game event for the teams and computer players; empty, it is dropped.
     void (*PostGmEvent)(const GmEvent* event) = nullptr;
+    // The minimap of a new map (terrain columns x rows); a new battle (not
+    // loading) also starts its task. Empty, the map has no minimap.
+    void (*MiniMap_Create)(i32 columns, i32 rows, i32 loading) = nullptr;
     // The minimap's and the fog grid's save parts.
     SLPartFn SLMiniMap = nullptr;
     SLPartFn SLFog = nullptr;

@@ -192,9 +192,29 @@ void Build_Job_Index() {
                      [](const JobIndex& a, const JobIndex& b) { return a.job < b.job; });
 }
 
+namespace {
+// The game cursor, the placement cursor, the minimap's scroll, the message
+// lines' two and the minimap's indicators.
+constexpr i32 LOCAL_JOB_IDS[] = {3000, 9000, 9005, 9006, 9007, 9008};
+constexpr i32 LOCAL_JOB_COUNT = sizeof LOCAL_JOB_IDS / sizeof LOCAL_JOB_IDS[0];
+JobFn g_localJobs[LOCAL_JOB_COUNT] = {};
+
+void Note_Local_Job(i32 id, JobFn job) {
+    for (i32 k = 0; k < LOCAL_JOB_COUNT; ++k)
+        if (LOCAL_JOB_IDS[k] == id) g_localJobs[k] = job;
+}
+}  // namespace
+
+i32 Job_Is_Local(JobFn job) {
+    for (JobFn local : g_localJobs)
+        if (local && local == job) return 1;
+    return 0;
+}
+
 i32 Register_Job(i32 id, JobFn job, ComponentOwnerFn ownerOf) {
     JobEntry* e = Find_Entry(id);
     if (!e || !job) return 0;
+    Note_Local_Job(id, job);
     // A unit's part is saved through its owner, so its job must name how to find it.
     bool component = e->arg0.kind == ARG_UNIT_COMPONENT || e->arg1.kind == ARG_UNIT_COMPONENT;
     if (component && !ownerOf) return 0;

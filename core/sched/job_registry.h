@@ -57,6 +57,11 @@ const JobEntry* Find_Job_Entry(i32 id);
 // The id of a job, or -1 when it is not registered.
 i32 Job_Id_Of(JobFn job);
 
+// Whether a job is one of this machine's interface (the cursor, the drag,
+// the message lines, the minimap, the placement cursor): its tasks are saved
+// but no part of the state every machine shares.
+i32 Job_Is_Local(JobFn job);
+
 // The start task's job until the AI manager registers its own: it does
 // nothing and stays in the ring.
 i32 Start_Task_Job(Task* task);

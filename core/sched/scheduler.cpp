@@ -43,6 +43,7 @@ Task* Scheduler::AddTask(JobFn job, void* firstArg, void* secondArg, u32 delay) 
     t->word1 = 0;
     t->due = GameTick + delay;
     t->passStamp = uniq;
+    t->local = static_cast<u8>(Job_Is_Local(job));
     Link_After(head, t);
     ++taskCount;
     ++taskCountToRun;
@@ -141,11 +142,23 @@ void Scheduler::Reset() {
     Dbg_Reset_Node64_Heap();
 }
 
+i32 Scheduler::Shared_Count() const {
+    i32 n = 0;
+    Task* t = head;
+    for (i32 i = 0; i < taskCount; ++i, t = t->next) n += t->local ? 0 : 1;
+    return n;
+}
+
+// The shared tasks are numbered first, in ring order, then this machine's
+// own: a shared task's number is the same on every machine.
 Task* Scheduler::Index2Task(i32 index) {
     if (index == -1) return nullptr;
+    const i32 shared = Shared_Count();
+    const bool local = index >= shared;
+    i32 n = local ? index - shared : index;
     Task* t = head;
     for (i32 i = 0; i < taskCount; ++i, t = t->next)
-        if (i == index) return t;
+        if ((t->local != 0) == local && n-- == 0) return t;
     Report_System_Error(78621831, "Scheduler::Index2Task ERROR[%d][%d]", index, taskCount);
 }
 
@@ -162,6 +175,16 @@ i32 Scheduler::Task2Index(Task* task) {
         if (!shared || !Is_Machine_Local_Job(t->job)) ++n;
     }
     Report_System_Error(78621831, "Scheduler::Task2Index ERROR");
+    i32 shared = 0;
+    i32 local = 0;
+    i32 position = -1;
+    Task* t = head;
+    for (i32 i = 0; i < taskCount; ++i, t = t->next) {
+        if (t == task) position = t->local ? local : shared;
+        ++(t->local ? local : shared);
+    }
+    if (position < 0) Report_System_Error(78621831, "Scheduler::Task2Index ERROR");
+    return task->local ? shared + position : position;
 }
 
 i32 Scheduler_Init(u32 nodeCount) {

@@ -23,6 +23,9 @@ struct Task {
     Task* next;
     Task* prev;
     u32 passStamp;  // the pass it was created in, or the pass after the one it ran in
+    // A job of this machine's interface: left out of a digest, and numbered
+    // after the shared tasks so that theirs are alike on every machine.
+    u8 local;
 
     i32 SL(SaveLoadManager* s);
 };
@@ -42,6 +45,8 @@ class Scheduler {
     Task* Index2Task(i32 index);
     i32 Task2Index(Task* task);
     i32 SL(SaveLoadManager* s);
+    // The tasks that are not this machine's interface.
+    i32 Shared_Count() const;
 
     u32 nodeCount = 0;  // the pool's size: every node in use is a task of the ring
 

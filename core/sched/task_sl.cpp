@@ -130,6 +130,7 @@ i32 Task::SL(SaveLoadManager* s) {
         const JobEntry* entry = Find_Job_Entry(id);
         if (!entry || !entry->job) return 0;
         job = entry->job;
+        local = static_cast<u8>(Job_Is_Local(job));
     }
     if (!SL_Arg(s, id, 0, &firstArg) || !SL_Arg(s, id, 1, &secondArg)) return 0;
     if (s->IsLoading()) next = prev = nullptr;
@@ -152,11 +153,14 @@ i32 Scheduler::Digest(SaveLoadManager* s) {
 i32 Scheduler::SL(SaveLoadManager* s) {
     if (s->IsDigest()) return Digest(s);
     i32 count = taskCount;
+    // A digest covers the shared tasks only.
+    const bool digest = s->IsDigest();
+    i32 count = digest ? Shared_Count() : taskCount;
     if (!s->SL4(&count)) return 0;
     if (!s->IsLoading()) {
         Task* t = head;
-        for (i32 i = 0; i < count; ++i, t = t->next)
-            if (!t->SL(s)) return 0;
+        for (i32 i = 0; i < taskCount; ++i, t = t->next)
+            if (!(digest && t->local) && !t->SL(s)) return 0;
         return 1;
     }
     if (count < 0 || static_cast<u32>(count) > nodeCount - static_cast<u32>(taskCount)) return 0;

@@ -7,6 +7,7 @@
 #include "tools/demo/demo_defs.h"
 #include "tools/demo/demo_fog.h"
 #include "tools/demo/demo_glow.h"
+#include "tools/demo/demo_indicator.h"
 #include "tools/demo/demo_install.h"
 #include "tools/demo/demo_map.h"
 #include "tools/demo/demo_model.h"
@@ -97,6 +98,7 @@ bool Demo_Write_Installation(const std::string& dir, std::string* error) {
     auto files = Demo_Game_Files();
     for (auto& file : Demo_Fog_Files()) files.push_back(std::move(file));
     for (auto& file : Demo_Glow_Files()) files.push_back(std::move(file));
+    for (auto& file : Demo_Indicator_Files()) files.push_back(std::move(file));
     for (auto& file : Demo_Panel_Packs()) files.push_back(std::move(file));
     files.push_back({DEMO_RES_PACK, res.build().str()});
     files.push_back({DEMO_TILE_PACK, tiles.build().str()});

@@ -1,6 +1,6 @@
 // Building a battle's map world from its file, in order: the map with its
 // tiles, the path occupancy grid and its tracer, the fog, the tiles' blocked cells,
-// the regions, and the object model's view of the grid.
+// the regions, the object model's view of the grid and the minimap.
 #include "world/map/map_world.h"
 
 #include "core/shell/game_reset.h"
@@ -37,6 +37,8 @@ i32 Build_Map_World(const char* mapFile, i32 loading) {
     CurrentMap->InsertTileBlocks();
     CurrentMap->ComputeRegions();
     Map_AttachObjectGrid();
+    if (World_Hooks.MiniMap_Create)
+        World_Hooks.MiniMap_Create(CurrentMap->terrainColumns, CurrentMap->terrainRows, loading);
     return 1;
 }
 
