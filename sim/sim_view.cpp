@@ -116,7 +116,9 @@ bool Sim_View_Open(bool window, std::FILE* err) {
     Game_3D_Active = Is_3D_Driver();
     Game_Paletted_Textures = Paletted_Textures_Available;
     if (window) {
-        Mouse_Init(nullptr, Game_Window, 0, 0, Screen_Width - 1, Screen_Height - 1);
+        // The game mouse, when there is one, makes the mouse at battle start.
+        if (!Shell_Hooks.InitGameMouse)
+            Mouse_Init(nullptr, Game_Window, 0, 0, Screen_Width - 1, Screen_Height - 1);
         Keyboard_Init(nullptr, Game_Window);
     }
     Load_Game_Fonts();
@@ -163,10 +165,13 @@ void Sim_View_Close() {
     if (!g_open) return;
     g_open = false;
     Free_Game_Fonts();
-    if (g_window) {
-        Keyboard_Shutdown();
+    if (Shell_Hooks.CloseGameMouse) {
+        Run_Hook(Shell_Hooks.StopGameMouseTask);
+        Run_Hook(Shell_Hooks.CloseGameMouse);
+    } else if (g_window) {
         Mouse_Shutdown();
     }
+    if (g_window) Keyboard_Shutdown();
     String_Cache_Free();
     Texture_Flush_Driver();
     Destroy_Display();

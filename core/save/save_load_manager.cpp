@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "core/save/state_hash.h"
-#include "core/sched/local_jobs.h"
 #include "engine/base/game_services.h"
 #include "engine/memory/heap.h"
 
@@ -77,7 +76,6 @@ i32 SaveLoadManager::Write_Header() {
 void SaveLoadManager::Open4Digest(StateHash* hash) {
     Close();
     digest = hash;
-    Begin_Task_Digest();
     mode = SL_MODE_SAVE;
     error = SL_ERROR_NONE;
     position = 0;
@@ -136,7 +134,6 @@ void SaveLoadManager::Close() {
     }
     mode = SL_MODE_CLOSED;
     fh.file = -1;
-    if (digest) End_Task_Digest();
     digest = nullptr;
     cacheUsed = 0;
 }

@@ -4,7 +4,6 @@
 #include <new>
 
 #include "core/sched/job_registry.h"
-#include "core/sched/local_jobs.h"
 #include "core/shell/fatal_error.h"
 #include "core/shell/shell_globals.h"
 #include "engine/base/game_services.h"
@@ -162,19 +161,8 @@ Task* Scheduler::Index2Task(i32 index) {
     Report_System_Error(78621831, "Scheduler::Index2Task ERROR[%d][%d]", index, taskCount);
 }
 
-// While the game is digested the numbers count only the shared tasks, as
-// the digested ring holds them.
 i32 Scheduler::Task2Index(Task* task) {
     if (!task) return -1;
-    const bool shared = Task_Digest_Streams != 0;
-    if (shared && Is_Machine_Local_Job(task->job)) return -1;
-    Task* t = head;
-    i32 n = 0;
-    for (i32 i = 0; i < taskCount; ++i, t = t->next) {
-        if (t == task) return n;
-        if (!shared || !Is_Machine_Local_Job(t->job)) ++n;
-    }
-    Report_System_Error(78621831, "Scheduler::Task2Index ERROR");
     i32 shared = 0;
     i32 local = 0;
     i32 position = -1;

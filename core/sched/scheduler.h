@@ -52,7 +52,6 @@ class Scheduler {
 
   private:
     void Step();
-    i32 Digest(SaveLoadManager* s);
     // Puts a task into the ring after another (an empty ring becomes the task).
     void Link_After(Task* after, Task* task);
     void Unlink_And_Free(Task* task);

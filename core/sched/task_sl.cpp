@@ -10,7 +10,6 @@
 #include "core/object/k2object.h"
 #include "core/save/save_load_manager.h"
 #include "core/sched/job_registry.h"
-#include "core/sched/local_jobs.h"
 #include "core/sched/scheduler.h"
 #include "engine/base/game_services.h"
 #include "engine/memory/node_pool.h"
@@ -137,22 +136,7 @@ i32 Task::SL(SaveLoadManager* s) {
     return 1;
 }
 
-// The ring as every machine of the battle has it: one machine's interface
-// tasks left out.
-i32 Scheduler::Digest(SaveLoadManager* s) {
-    i32 count = 0;
-    Task* t = head;
-    for (i32 i = 0; i < taskCount; ++i, t = t->next) count += !Is_Machine_Local_Job(t->job);
-    if (!s->SL4(&count)) return 0;
-    t = head;
-    for (i32 i = 0; i < taskCount; ++i, t = t->next)
-        if (!Is_Machine_Local_Job(t->job) && !t->SL(s)) return 0;
-    return 1;
-}
-
 i32 Scheduler::SL(SaveLoadManager* s) {
-    if (s->IsDigest()) return Digest(s);
-    i32 count = taskCount;
     // A digest covers the shared tasks only.
     const bool digest = s->IsDigest();
     i32 count = digest ? Shared_Count() : taskCount;
