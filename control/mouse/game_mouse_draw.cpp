@@ -16,17 +16,17 @@ namespace {
 
 GameMouse& GM = Game_Mouse;
 
-i32 Clamp(i32 v, i32 low, i32 high) {
+i32 Clamp_To_Screen(i32 v, i32 low, i32 high) {
     return v < low ? low : v > high ? high : v;
 }
 
 // The shape's box at the pointer, cut to the screen; false when nothing of
 // it is on the screen.
 bool Cursor_Box(const Shape* shape, i32 x, i32 y, u32* min, u32* max) {
-    const i32 x0 = Clamp(x + shape->boxLeft, 0, Screen_Width - 1);
-    const i32 y0 = Clamp(y + shape->boxTop, 0, Screen_Height - 1);
-    const i32 x1 = Clamp(x + shape->boxRight, 0, Screen_Width - 1);
-    const i32 y1 = Clamp(y + shape->boxBottom, 0, Screen_Height - 1);
+    const i32 x0 = Clamp_To_Screen(x + shape->boxLeft, 0, Screen_Width - 1);
+    const i32 y0 = Clamp_To_Screen(y + shape->boxTop, 0, Screen_Height - 1);
+    const i32 x1 = Clamp_To_Screen(x + shape->boxRight, 0, Screen_Width - 1);
+    const i32 y1 = Clamp_To_Screen(y + shape->boxBottom, 0, Screen_Height - 1);
     if (x + shape->boxRight < 0 || y + shape->boxBottom < 0 || x + shape->boxLeft >= Screen_Width ||
         y + shape->boxTop >= Screen_Height)
         return false;

@@ -5,12 +5,12 @@
 
 namespace {
 
-constexpr i32 PATROL = 3003;
-constexpr i32 ATTACK = 2000;
-constexpr int PATROL_TICK = 24;
+constexpr i32 PLAY_PATROL = 3003;
+constexpr i32 PLAY_ATTACK = 2000;
+constexpr int PLAY_PATROL_TICK = 24;
 // The patrols turn this far west of the enemy's start, still out of the
 // player's first view.
-constexpr int PATROL_REACH = 224;
+constexpr int PLAY_PATROL_REACH = 224;
 
 Cmd Order(int tick, i32 code, int unit) {
     Cmd c{};
@@ -56,15 +56,15 @@ std::vector<Cmd> Demo_Play_Orders() {
     std::vector<Cmd> orders;
     for (int k = 0; k < 2; ++k) {
         const int unit = PLAY_FIRST_ENEMY + k * 2;
-        Cmd c = Order(PATROL_TICK, PATROL, unit);
-        c.x = static_cast<i16>(PLAY_ENEMY_X - PATROL_REACH);
+        Cmd c = Order(PLAY_PATROL_TICK, PLAY_PATROL, unit);
+        c.x = static_cast<i16>(PLAY_ENEMY_X - PLAY_PATROL_REACH);
         c.y = static_cast<i16>(PLAY_ENEMY_Y + k * PLAY_FIGHTER_GAP_Y);
         c.param1 = PLAY_ENEMY_X;
         c.param2 = c.y;
         orders.push_back(c);
     }
     for (int k = 0; k < PLAY_ENEMIES; ++k) {
-        Cmd c = Order(PLAY_ATTACK_TICK, ATTACK, PLAY_FIRST_ENEMY + k);
+        Cmd c = Order(PLAY_ATTACK_TICK, PLAY_ATTACK, PLAY_FIRST_ENEMY + k);
         c.param1 = PLAY_CENTRE;
         orders.push_back(c);
     }
