@@ -34,9 +34,7 @@ void Install_Sim_Input_Hooks() {
     User_Cmd_Hooks.keyScroll = Key_Scroll;
 }
 
-void Sim_Input_Start(bool keys) {
-    Run_Hook(Shell_Hooks.InitGameMouse);
-    if (keys) Run_Hook(Shell_Hooks.RegisterKeyBindings);
+void Sim_Input_Start() {
     Run_Hook(Shell_Hooks.StartGameMouseTask);
     gCommandQueue.SetExecutor(RunUserCommands);
 }

@@ -10,8 +10,8 @@
 // The view's part of the executor: the view's top-left map pixel, edge
 // scrolling and the keyboard scroll request.
 void Install_Sim_Input_Hooks();
-// The game mouse and, with a keyboard, the key bindings (at view start).
-void Sim_Input_Start(bool keys);
+// The game mouse's task and the battle executor (at the battle's start).
+void Sim_Input_Start();
 // Drains the ring through the battle executor; what ran, with the clock,
 // the pointer and the view it ran under, goes to *keep when given.
 void Sim_Input_Live(InputTick* keep);

@@ -415,7 +415,7 @@ int Run_Sim(const SimOptions& options, std::FILE* out, std::FILE* err, const Sim
     const bool window = Sim_Window(run);
     if (run.view) {
         Sim_View_Start();
-        Sim_Input_Start(window);
+        Sim_Input_Start();
     }
     std::size_t replayed = 0;
     const std::function<void()> input = [&] {

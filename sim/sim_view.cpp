@@ -16,6 +16,7 @@
 #include "engine/base/rect.h"
 #include "engine/display/display_core.h"
 #include "engine/display/driver_table.h"
+#include "engine/files/pack.h"
 #include "engine/input/keyboard_api.h"
 #include "engine/input/mouse_api.h"
 #include "engine/input/mouse_status.h"
@@ -116,10 +117,20 @@ bool Sim_View_Open(bool window, std::FILE* err) {
     Game_3D_Active = Is_3D_Driver();
     Game_Paletted_Textures = Paletted_Textures_Available;
     if (window) {
-        // The game mouse, when there is one, makes the mouse at battle start.
-        if (!Shell_Hooks.InitGameMouse)
-            Mouse_Init(nullptr, Game_Window, 0, 0, Screen_Width - 1, Screen_Height - 1);
         Keyboard_Init(nullptr, Game_Window);
+        Run_Hook(Shell_Hooks.RegisterKeyBindings);
+    }
+    // The game mouse makes the mouse, with its cursors from the cursor pack,
+    // as the game's start-up does; without one the view has a plain mouse.
+    if (Shell_Hooks.InitGameMouse) {
+        if (!Open_Pack("cursor") || !Run_Hook(Shell_Hooks.InitGameMouse)) {
+            std::fprintf(err, "torv-sim: Can't Initialize GameMouse\n");
+            Close_Pack("cursor");
+            return false;
+        }
+        Close_Pack("cursor");
+    } else if (window) {
+        Mouse_Init(nullptr, Game_Window, 0, 0, Screen_Width - 1, Screen_Height - 1);
     }
     Load_Game_Fonts();
     ResetRefreshRegions();

@@ -62,7 +62,7 @@ bool Setup() {
     const bool begun = g_battle->Begin(options, stderr);
     if (begun) {
         Sim_View_Start();
-        Sim_Input_Start(false);
+        Sim_Input_Start();
     }
     if (chdir(cwd) != 0) return false;
     return begun;
