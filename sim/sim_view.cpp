@@ -132,6 +132,9 @@ bool Sim_View_Open(bool window, std::FILE* err) {
     } else if (window) {
         Mouse_Init(nullptr, Game_Window, 0, 0, Screen_Width - 1, Screen_Height - 1);
     }
+    // The window may have had the focus before the devices were there.
+    if (window && Mouse_Device) Mouse_Device->Activate();
+    if (window && Keyboard_Device) Keyboard_Device->Activate();
     Load_Game_Fonts();
     ResetRefreshRegions();
     Pump();
@@ -149,6 +152,7 @@ bool Sim_View_Frame() {
     Pump();
     if (g_closed) return false;
     Battle_Input();
+
     ++TicksSinceDraw;
     RepaintFrame();
     // The battle runs on the driven clock; the window keeps real time.
