@@ -8,9 +8,9 @@ namespace {
 constexpr i32 PLAY_PATROL = 3003;
 constexpr i32 PLAY_ATTACK = 2000;
 constexpr int PLAY_PATROL_TICK = 24;
-// The patrols turn this far west of the enemy's start, still out of the
+// The patrols turn this far east of the enemy's start, still in the
 // player's first view.
-constexpr int PLAY_PATROL_REACH = 224;
+constexpr int PLAY_PATROL_REACH = 96;
 
 Cmd Order(int tick, i32 code, int unit) {
     Cmd c{};
@@ -50,15 +50,15 @@ std::string Demo_Play_Map() {
     return mapfile::Str(Demo_Play_Map_File());
 }
 
-// Two enemies patrol westwards and back, then all four attack the camp's
-// centre, whose fighters meet them on the way.
+// The enemies patrol westwards and back, then attack the camp's centre,
+// whose fighters meet them on the way.
 std::vector<Cmd> Demo_Play_Orders() {
     std::vector<Cmd> orders;
-    for (int k = 0; k < 2; ++k) {
-        const int unit = PLAY_FIRST_ENEMY + k * 2;
+    for (int k = 0; k < PLAY_ENEMIES; ++k) {
+        const int unit = PLAY_FIRST_ENEMY + k;
         Cmd c = Order(PLAY_PATROL_TICK, PLAY_PATROL, unit);
-        c.x = static_cast<i16>(PLAY_ENEMY_X - PLAY_PATROL_REACH);
-        c.y = static_cast<i16>(PLAY_ENEMY_Y + k * PLAY_FIGHTER_GAP_Y);
+        c.x = static_cast<i16>(PLAY_ENEMY_X + PLAY_PATROL_REACH);
+        c.y = static_cast<i16>(PLAY_ENEMY_Y + (k / 2) * PLAY_FIGHTER_GAP_Y);
         c.param1 = PLAY_ENEMY_X;
         c.param2 = c.y;
         orders.push_back(c);

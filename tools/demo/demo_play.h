@@ -1,7 +1,7 @@
 // The demo's battle for a player (scripts/play): the demo valley with team 0,
 // the player's, at its west camp (a build centre, two workers and a block of
-// fighters in the first view) and a smaller team 1 of fighters to the east,
-// which PLAY.ORD alone moves: two patrol, then they all come for the camp.
+// fighters in the first view) and a smaller team 1 of two shooters to the
+// east, which PLAY.ORD alone moves: they patrol, then come for the camp.
 // Team 1 has no structure, so the battle is won once its fighters are down.
 #pragma once
 
@@ -22,7 +22,7 @@ constexpr int PLAY_WORKERS = 2;
 constexpr int PLAY_FIRST_FIGHTER = PLAY_FIRST_WORKER + PLAY_WORKERS;
 constexpr int PLAY_FIGHTERS = 8;
 constexpr int PLAY_FIRST_ENEMY = PLAY_FIRST_FIGHTER + PLAY_FIGHTERS;
-constexpr int PLAY_ENEMIES = 4;
+constexpr int PLAY_ENEMIES = 2;
 
 // The player's fighters stand in two rows of four inside this map (and, at
 // the start, screen) rectangle west of the boulders, the first worker at
@@ -33,11 +33,11 @@ constexpr int PLAY_FIGHTER_GAP_X = 48;
 constexpr int PLAY_FIGHTER_GAP_Y = 64;
 constexpr int PLAY_WORKER_X = 192;
 constexpr int PLAY_WORKER_Y = 224;
-// The enemy's start, and where its patrols turn.
-constexpr int PLAY_ENEMY_X = 1120;
-constexpr int PLAY_ENEMY_Y = 480;
+// The enemy's start across the boulders, in sight of the fighters.
+constexpr int PLAY_ENEMY_X = 640;
+constexpr int PLAY_ENEMY_Y = 400;
 // The enemy comes for the camp after this tick.
-constexpr int PLAY_ATTACK_TICK = 1440;
+constexpr int PLAY_ATTACK_TICK = 480;
 
 mapfile::MapFile Demo_Play_Map_File();
 std::string Demo_Play_Map();
