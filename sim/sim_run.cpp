@@ -444,6 +444,7 @@ int Run_Sim(const SimOptions& options, std::FILE* out, std::FILE* err, const Sim
             break;
         }
         if (window && !Sim_View_Frame()) break;
+        if (run.view && !window) Sim_View_Step();
     }
     print.Live_Units();
     if (!print.Finish() || (recording && !Input_Record_File(record).save(recordFile))) {

@@ -148,13 +148,16 @@ void Sim_View_Start() {
     g_nextFrame = std::chrono::steady_clock::now();
 }
 
+void Sim_View_Step() {
+    Battle_Input();
+    ++TicksSinceDraw;
+    RepaintFrame();
+}
+
 bool Sim_View_Frame() {
     Pump();
     if (g_closed) return false;
-    Battle_Input();
-
-    ++TicksSinceDraw;
-    RepaintFrame();
+    Sim_View_Step();
     // The battle runs on the driven clock; the window keeps real time.
     g_nextFrame += std::chrono::milliseconds(SIM_VIEW_TICK_MS);
     std::this_thread::sleep_until(g_nextFrame);
