@@ -4,6 +4,7 @@
 #include "ai/install/minimap_install.h"
 #include "ai/install/place_team_hooks.h"
 #include "ai/install/sound_game_hooks.h"
+#include "control/command/user_cmd_shell_hooks.h"
 #include "control/message/message_lines.h"
 #include "control/mouse/mouse_install.h"
 #include "control/orders/orders_install.h"
@@ -15,6 +16,7 @@
 #include "core/save/save_hooks.h"
 #include "core/shell/game_info.h"
 #include "netgame/machine/machine_commands.h"
+#include "sim/sim_input.h"
 
 void Install_Sim_Hooks() {
     Install_Game_Hooks();
@@ -33,6 +35,9 @@ void Install_Sim_Hooks() {
     // The repaint of --view (its hooks do nothing while nothing is drawn).
     Install_Repaint_Shell_Hooks();
     Install_Map_View_Layer();
+    // The player's ring and its battle executor, with the view's part.
+    Install_User_Command_Hooks();
+    Install_Sim_Input_Hooks();
     Install_MiniMap();
     Install_Hero_Duels();
     // The game's start-up makes this one itself.

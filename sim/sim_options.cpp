@@ -16,15 +16,17 @@ bool Parse_U32(const char* text, u32* out) {
 bool Parse_Sim_Options(int argc, const char* const* argv, SimOptions* out, std::string* error) {
     SimOptions o;
     bool haveTicks = false;
+    std::string other;  // an option besides --data and --replay, for --replay's check
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
+        if (name != "--data" && name != "--replay") other = name;
         if (name == "--view") {
             o.view = true;
             continue;
         }
         if (name != "--data" && name != "--map" && name != "--orders" && name != "--load" &&
             name != "--ticks" && name != "--seed" && name != "--local" && name != "--save-at" &&
-            name != "--png-at") {
+            name != "--png-at" && name != "--record" && name != "--replay") {
             *error = "unknown option " + name;
             return false;
         }
@@ -43,6 +45,10 @@ bool Parse_Sim_Options(int argc, const char* const* argv, SimOptions* out, std::
             o.orders = value;
         } else if (name == "--load") {
             o.load = value;
+        } else if (name == "--record") {
+            o.record = value;
+        } else if (name == "--replay") {
+            o.replay = value;
         } else {
             u32* target = name == "--ticks"    ? &o.ticks
                           : name == "--seed"   ? &o.seed
@@ -63,6 +69,15 @@ bool Parse_Sim_Options(int argc, const char* const* argv, SimOptions* out, std::
         *error = "--data is missing";
         return false;
     }
+    if (!o.replay.empty()) {
+        // The record holds the map, the seed, the ticks and the orders.
+        if (!other.empty()) {
+            *error = "--replay takes only --data, not " + other + ": the record holds the rest";
+            return false;
+        }
+        *out = o;
+        return true;
+    }
     if (o.map.empty() == o.load.empty()) {
         *error = "give either --map or --load";
         return false;
@@ -81,6 +96,10 @@ bool Parse_Sim_Options(int argc, const char* const* argv, SimOptions* out, std::
     }
     if (!o.pngFile.empty() && (!o.view || o.pngAt == 0 || o.pngAt > o.ticks)) {
         *error = "--png-at takes --view and a tick from 1 to the last tick";
+        return false;
+    }
+    if (!o.record.empty() && (!o.view || !o.load.empty())) {
+        *error = "--record takes --view and a new battle (--map)";
         return false;
     }
     *out = o;

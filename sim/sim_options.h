@@ -5,7 +5,10 @@
 // of a new battle, as on that player's machine of a network game. --view
 // draws the battle as the local team sees it: in a window at 24 ticks a
 // second, or, with --png-at, without one, writing the screen after tick T as
-// a PNG file.
+// a PNG file. --record FILE keeps, with --view, what the player did each
+// tick in an input record (and the printed digests in FILE.digests);
+// --replay FILE runs such a record again without a window, on the
+// installation given by --data, and prints what the live run printed.
 #pragma once
 
 #include <string>
@@ -25,12 +28,15 @@ struct SimOptions {
     bool view = false;
     u32 pngAt = 0;  // 0: no picture
     std::string pngFile;
+    std::string record;  // the input record to write, or none
+    std::string replay;  // the input record to run, or none
 };
 
 inline constexpr const char SIM_USAGE[] =
     "usage: torv-sim --data DIR (--map NAME | --load FILE) --ticks N [--seed S]\n"
     "                [--local T] [--orders FILE] [--save-at T FILE]\n"
-    "                [--view [--png-at T FILE]]\n";
+    "                [--view [--png-at T FILE] [--record FILE]]\n"
+    "       torv-sim --data DIR --replay FILE\n";
 
 // false with the reason in *error for a command line that is not one.
 bool Parse_Sim_Options(int argc, const char* const* argv, SimOptions* out, std::string* error);

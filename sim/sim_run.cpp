@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "ai/team/team_slots.h"
@@ -21,12 +22,14 @@
 #include "netgame/machine/machine_commands.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
+#include "sim/sim_input.h"
 #include "sim/sim_install.h"
 #include "sim/sim_orders.h"
 #include "sim/sim_sound.h"
 #include "sim/sim_state_hash.h"
 #include "sim/sim_teams.h"
 #include "sim/sim_view.h"
+#include "tools/formats/input_record.h"
 #include "world/map/map_file.h"
 
 namespace fs = std::filesystem;
@@ -61,13 +64,18 @@ std::string Absolute(const std::string& path) {
     return path.empty() ? path : fs::absolute(path).string();
 }
 
+// A window shows the battle unless a picture or a replay runs without one.
+bool Sim_Window(const SimOptions& options) {
+    return options.view && options.pngFile.empty() && options.replay.empty();
+}
+
 bool Start_Engine(const SimOptions& options, std::FILE* err) {
     u32 heapBytes = 0;
     if (!Engine_Init(&heapBytes, 63000, 63000, 60000, 2, 30, 1)) {
         std::fprintf(err, "torv-sim: the engine does not start\n");
         return false;
     }
-    if (options.view && !Sim_View_Open(options.pngFile.empty(), err)) return false;
+    if (options.view && !Sim_View_Open(Sim_Window(options), err)) return false;
     Set_Code_Page(static_cast<i32>(GetOEMCP()));
     CreateGameInfoManager();
     if (!InitGameData()) {
@@ -235,9 +243,11 @@ bool Sim_Battle::Begin(const SimOptions& options, std::FILE* err) {
     return true;
 }
 
-void Sim_Battle::Tick(const std::vector<Cmd>& orders, std::size_t* next) {
+void Sim_Battle::Tick(const std::vector<Cmd>& orders, std::size_t* next,
+                      const std::function<void()>& input) {
     ++GameTick;
     Platform_Clock_Set(Clock_At(seed, GameTick));
+    if (input) input();
     Machines_Tick();
     ProcessAllTasks();
     SchedulerLastTick = GameTick;
@@ -274,52 +284,172 @@ Sim_Battle::~Sim_Battle() {
     Engine_Shutdown();
 }
 
-int Run_Sim(const SimOptions& options, std::FILE* out, std::FILE* err) {
+std::string Sim_Digests_Path(const std::string& record) {
+    return record + ".digests";
+}
+
+namespace {
+
+bool Read_Bytes(const std::string& path, std::vector<u8>* out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+// What a run prints, to its output and, while it records, to the record's
+// digests file as well.
+class Sim_Printer {
+  public:
+    explicit Sim_Printer(std::FILE* out) : out_(out) {}
+    ~Sim_Printer() {
+        if (copy_) std::fclose(copy_);
+    }
+    Sim_Printer(const Sim_Printer&) = delete;
+    Sim_Printer& operator=(const Sim_Printer&) = delete;
+    bool Copy_To(const std::string& path) {
+        copy_ = std::fopen(path.c_str(), "w");
+        return copy_ != nullptr;
+    }
+    void Line(const std::string& line) {
+        std::fputs(line.c_str(), out_);
+        if (copy_) std::fputs(line.c_str(), copy_);
+    }
+    void Live_Units() {
+        Print_Live_Units(out_);
+        if (copy_) Print_Live_Units(copy_);
+    }
+    bool Finish() {
+        std::fflush(out_);
+        if (!copy_) return true;
+        const bool ok = std::fclose(copy_) == 0;
+        copy_ = nullptr;
+        return ok;
+    }
+
+  private:
+    std::FILE* out_;
+    std::FILE* copy_ = nullptr;
+};
+
+// A replay's run: the record's battle, without a window.
+SimOptions Replay_Options(const SimOptions& options, const InputRecord& record) {
+    SimOptions run = options;
+    run.map = record.map;
+    run.seed = record.seed;
+    run.localTeam = record.localTeam;
+    run.ticks = record.ticks.empty() ? 0 : record.ticks.back().tick;
+    run.view = true;
+    return run;
+}
+
+std::string Digest_Line(u32 tick, u64 digest) {
+    char line[40];
+    std::snprintf(line, sizeof line, "%u %016llx\n", tick, static_cast<unsigned long long>(digest));
+    return line;
+}
+
+}  // namespace
+
+int Run_Sim(const SimOptions& options, std::FILE* out, std::FILE* err, const SimInputFeed& feed) {
+    SimOptions run = options;
     std::vector<Cmd> orders;
     std::string error;
-    if (!options.orders.empty() && !Load_Sim_Orders(options.orders, &orders, &error)) {
+    InputRecord replay;
+    const bool replaying = !options.replay.empty();
+    if (replaying) {
+        if (!Load_Input_Record(options.replay, &replay, &error) ||
+            !Parse_Sim_Orders(replay.orders.data(), replay.orders.size(), &orders, &error)) {
+            std::fprintf(err, "torv-sim: %s\n", error.c_str());
+            return 1;
+        }
+        run = Replay_Options(options, replay);
+    } else if (!options.orders.empty() && !Load_Sim_Orders(options.orders, &orders, &error)) {
         std::fprintf(err, "torv-sim: %s\n", error.c_str());
         return 1;
     }
-    const std::string saveFile = Absolute(options.saveFile);
-    const std::string pngFile = Absolute(options.pngFile);
+    InputRecord record;
+    const bool recording = !options.record.empty();
+    const std::string recordFile = Absolute(options.record);
+    if (recording) {
+        record.seed = options.seed;
+        record.localTeam = static_cast<u8>(options.localTeam);
+        record.map = options.map;
+        if (!options.orders.empty() && !Read_Bytes(options.orders, &record.orders)) {
+            std::fprintf(err, "torv-sim: cannot read the orders file %s\n", options.orders.c_str());
+            return 1;
+        }
+    }
+    const std::string saveFile = Absolute(run.saveFile);
+    const std::string pngFile = Absolute(run.pngFile);
+    Sim_Printer print(out);
+    if (recording && !print.Copy_To(Sim_Digests_Path(recordFile))) {
+        std::fprintf(err, "torv-sim: cannot write %s\n", Sim_Digests_Path(recordFile).c_str());
+        return 1;
+    }
     Sim_Battle battle;
-    if (!battle.Begin(options, err)) return 1;
-    if (options.saveAt && options.saveAt < GameTick) {
+    if (!battle.Begin(run, err)) return 1;
+    if (run.saveAt && run.saveAt < GameTick) {
         std::fprintf(err, "torv-sim: --save-at %u is before the loaded game's tick %u\n",
-                     options.saveAt, GameTick);
+                     run.saveAt, GameTick);
+        return 1;
+    }
+    if (replaying && !replay.ticks.empty() && replay.ticks.front().tick != GameTick + 1) {
+        std::fprintf(err, "torv-sim: the record starts at tick %u, the battle at tick %u\n",
+                     replay.ticks.front().tick, GameTick + 1);
         return 1;
     }
     // A save at the loaded game's own tick is made before any tick runs.
     auto saved = [&] {
-        if (!options.saveAt || GameTick != options.saveAt || battle.Save(saveFile)) return true;
+        if (!run.saveAt || GameTick != run.saveAt || battle.Save(saveFile)) return true;
         std::fprintf(err, "torv-sim: cannot save the game to %s\n", saveFile.c_str());
         return false;
     };
     // A saved game holds the lists queued for its next tick.
     std::size_t next = 0;
-    if (options.load.empty())
+    if (run.load.empty())
         Queue_Orders(orders, &next, GameTick + 1);
     else
         while (next < orders.size() && static_cast<u32>(orders[next].executeTick) <= GameTick + 1)
             ++next;
-    const bool window = options.view && options.pngFile.empty();
-    if (options.view) Sim_View_Start();
+    const bool window = Sim_Window(run);
+    if (run.view) {
+        Sim_View_Start();
+        Sim_Input_Start();
+    }
+    std::size_t replayed = 0;
+    const std::function<void()> input = [&] {
+        if (replaying) {
+            Sim_Input_Replay(replay.ticks[replayed++]);
+            return;
+        }
+        InputTick* keep = nullptr;
+        if (recording) {
+            keep = &record.ticks.emplace_back();
+            keep->tick = GameTick;
+        }
+        Sim_Input_Live(keep);
+    };
     for (;;) {
         if (!saved()) return 1;
-        if (GameTick >= options.ticks) break;
-        battle.Tick(orders, &next);
-        std::fprintf(out, "%u %016llx\n", GameTick,
-                     static_cast<unsigned long long>(Hash_Game_State()));
-        if (GameTick == options.pngAt && !Sim_View_Write_Png(pngFile, err)) return 1;
+        if (GameTick >= run.ticks) break;
+        if (feed) feed(GameTick + 1);
+        battle.Tick(orders, &next, run.view ? input : std::function<void()>());
+        print.Line(Digest_Line(GameTick, Hash_Game_State()));
+        if (GameTick == run.pngAt && !Sim_View_Write_Png(pngFile, err)) return 1;
         // A decided battle ends the run, as the frame loop ends the battle.
         if (Game_Over_Result(GameLoopState, &GameResult)) {
-            std::fprintf(out, "result %d %d\n", GameLoopState, GameResult);
+            print.Line("result " + std::to_string(GameLoopState) + " " +
+                       std::to_string(GameResult) + "\n");
             break;
         }
         if (window && !Sim_View_Frame()) break;
+        if (run.view && !window) Sim_View_Step();
     }
-    Print_Live_Units(out);
-    std::fflush(out);
+    print.Live_Units();
+    if (!print.Finish() || (recording && !Input_Record_File(record).save(recordFile))) {
+        std::fprintf(err, "torv-sim: cannot write the input record %s\n", recordFile.c_str());
+        return 1;
+    }
     return 0;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,10 @@ class Sim_Battle {
     bool Begin(const SimOptions& options, std::FILE* err);
     // The next tick: the machines run the lists due, one scheduler pass,
     // then the orders of the following tick from *next on are queued
-    // (orders of earlier ticks are passed over).
-    void Tick(const std::vector<Cmd>& orders, std::size_t* next);
+    // (orders of earlier ticks are passed over). The player's input, when
+    // given, runs on the tick's clock before the machines and the pass.
+    void Tick(const std::vector<Cmd>& orders, std::size_t* next,
+              const std::function<void()>& input = {});
     // The game and the generator's state beside it.
     bool Save(const std::string& path) const;
     // Ends the battle that runs and goes on from a saved game instead, the
@@ -41,9 +44,18 @@ class Sim_Battle {
     bool view = false;
 };
 
+// Pushes into the ring what a player does before a tick (its number), the
+// way the mouse and key handlers push: for runs of --view without a person.
+using SimInputFeed = std::function<void(u32 tick)>;
+
 // The process's exit status: 0 when every tick ran, 1 when the run could
-// not start or a save failed (the reason on err).
-int Run_Sim(const SimOptions& options, std::FILE* out, std::FILE* err);
+// not start, a record could not be read or written, or a save failed (the
+// reason on err).
+int Run_Sim(const SimOptions& options, std::FILE* out, std::FILE* err,
+            const SimInputFeed& feed = {});
+
+// Where --record keeps the live run's printed lines.
+std::string Sim_Digests_Path(const std::string& record);
 
 // The generator's state and the run's seed, kept beside a saved game (the
 // save itself holds neither): FILE.rng, two little-endian u32.

@@ -4,16 +4,19 @@
 #include <cstdlib>
 #include <thread>
 
+#include "control/command/command_queue.h"
 #include "control/repaint/refresh_regions.h"
 #include "control/repaint/repaint.h"
 #include "core/shell/game_fonts.h"
 #include "core/shell/game_state.h"
 #include "core/shell/graphics_mode.h"
 #include "core/shell/shell_globals.h"
+#include "core/shell/shell_hooks.h"
 #include "core/shell/startup.h"
 #include "engine/base/rect.h"
 #include "engine/display/display_core.h"
 #include "engine/display/driver_table.h"
+#include "engine/files/pack.h"
 #include "engine/input/keyboard_api.h"
 #include "engine/input/mouse_api.h"
 #include "engine/input/mouse_status.h"
@@ -70,18 +73,27 @@ void Pump() {
     }
 }
 
-// What the battle input does each frame for the view: the map point under
-// the mouse, and a scroll started at a screen edge or by an arrow key.
+// What the view does each frame beside the battle executor: the picked
+// object follows the executor's map point (the pointer's, without a game
+// mouse), a pointer resting at a screen
+// edge keeps the scroll going, and the scroll steps. The arrow keys reach
+// the scroll through their bindings; without them the view reads the keys.
 void Battle_Input() {
     Map* m = CurrentMap;
     if (!m) return;
-    const i32 x = MouseStatus.x;
-    const i32 y = MouseStatus.y;
-    m->mouseMapPosition = x <= ViewRight && y <= ViewBottom
-                              ? Pack_Point(x + m->viewLeft, y + m->viewTop)
-                              : static_cast<u32>(MOUSE_OFF_MAP);
-    for (i32 key : {SCAN_UP, SCAN_DOWN, SCAN_LEFT, SCAN_RIGHT})
-        if (Key_Is_Down(key)) Map_Scroll.keyScroll = 1;
+    if (Shell_Hooks.InitGameMouse) {
+        m->mouseMapPosition = MapPointX == MAP_POINT_NONE ? static_cast<u32>(MOUSE_OFF_MAP)
+                                                          : Pack_Point(MapPointX, MapPointY);
+    } else {
+        const i32 x = MouseStatus.x;
+        const i32 y = MouseStatus.y;
+        m->mouseMapPosition = x <= ViewRight && y <= ViewBottom
+                                  ? Pack_Point(x + m->viewLeft, y + m->viewTop)
+                                  : static_cast<u32>(MOUSE_OFF_MAP);
+    }
+    if (!Shell_Hooks.RegisterKeyBindings)
+        for (i32 key : {SCAN_UP, SCAN_DOWN, SCAN_LEFT, SCAN_RIGHT})
+            if (Key_Is_Down(key)) Map_Scroll.keyScroll = 1;
     m->CheckScrollStart();
     if (m->ProcessScroll()) ++TicksSinceDraw;
 }
@@ -105,9 +117,24 @@ bool Sim_View_Open(bool window, std::FILE* err) {
     Game_3D_Active = Is_3D_Driver();
     Game_Paletted_Textures = Paletted_Textures_Available;
     if (window) {
-        Mouse_Init(nullptr, Game_Window, 0, 0, Screen_Width - 1, Screen_Height - 1);
         Keyboard_Init(nullptr, Game_Window);
+        Run_Hook(Shell_Hooks.RegisterKeyBindings);
     }
+    // The game mouse makes the mouse, with its cursors from the cursor pack,
+    // as the game's start-up does; without one the view has a plain mouse.
+    if (Shell_Hooks.InitGameMouse) {
+        if (!Open_Pack("cursor") || !Run_Hook(Shell_Hooks.InitGameMouse)) {
+            std::fprintf(err, "torv-sim: Can't Initialize GameMouse\n");
+            Close_Pack("cursor");
+            return false;
+        }
+        Close_Pack("cursor");
+    } else if (window) {
+        Mouse_Init(nullptr, Game_Window, 0, 0, Screen_Width - 1, Screen_Height - 1);
+    }
+    // The window may have had the focus before the devices were there.
+    if (window && Mouse_Device) Mouse_Device->Activate();
+    if (window && Keyboard_Device) Keyboard_Device->Activate();
     Load_Game_Fonts();
     ResetRefreshRegions();
     Pump();
@@ -121,12 +148,16 @@ void Sim_View_Start() {
     g_nextFrame = std::chrono::steady_clock::now();
 }
 
-bool Sim_View_Frame() {
-    Pump();
-    if (g_closed) return false;
+void Sim_View_Step() {
     Battle_Input();
     ++TicksSinceDraw;
     RepaintFrame();
+}
+
+bool Sim_View_Frame() {
+    Pump();
+    if (g_closed) return false;
+    Sim_View_Step();
     // The battle runs on the driven clock; the window keeps real time.
     g_nextFrame += std::chrono::milliseconds(SIM_VIEW_TICK_MS);
     std::this_thread::sleep_until(g_nextFrame);
@@ -152,10 +183,13 @@ void Sim_View_Close() {
     if (!g_open) return;
     g_open = false;
     Free_Game_Fonts();
-    if (g_window) {
-        Keyboard_Shutdown();
+    if (Shell_Hooks.CloseGameMouse) {
+        Run_Hook(Shell_Hooks.StopGameMouseTask);
+        Run_Hook(Shell_Hooks.CloseGameMouse);
+    } else if (g_window) {
         Mouse_Shutdown();
     }
+    if (g_window) Keyboard_Shutdown();
     String_Cache_Free();
     Texture_Flush_Driver();
     Destroy_Display();

@@ -17,9 +17,13 @@ constexpr unsigned SIM_VIEW_TICK_MS = 1000 / 24;
 bool Sim_View_Open(bool window, std::FILE* err);
 // The battle has started: the repaint's limits and lists, a first frame.
 void Sim_View_Start();
-// One frame in the window after a tick: its messages, the mouse's map
-// point and edge or key scrolling, a repaint, then the wait that keeps
-// 24 ticks a second. False once the window was closed.
+// What a frame does beside the window's messages and wait: the mouse's
+// map point and edge or key scrolling, and a repaint. The drawing keeps
+// some of the player's interface going (the drag frame follows the pointer
+// as it is drawn), so a view without a window takes the step each tick too.
+void Sim_View_Step();
+// One frame in the window after a tick: its messages, Sim_View_Step, then
+// the wait that keeps 24 ticks a second. False once the window was closed.
 bool Sim_View_Frame();
 // Repaints the screen and reads it back; false when there is none.
 bool Sim_View_Picture(ScreenPicture* out);

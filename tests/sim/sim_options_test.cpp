@@ -46,6 +46,14 @@ TEST(SimOptions, ANewRunAndALoadedRun) {
     EXPECT_EQ(o.seed, 1u);
     EXPECT_EQ(o.saveAt, 0u);
     EXPECT_EQ(o.localTeam, 0u);
+
+    ASSERT_TRUE(Parse({"--data", "d", "--map", "M", "--ticks", "9", "--view", "--record", "r.rec"},
+                      &o, &error))
+        << error;
+    EXPECT_EQ(o.record, "r.rec");
+    ASSERT_TRUE(Parse({"--replay", "r.rec", "--data", "d"}, &o, &error)) << error;
+    EXPECT_EQ(o.replay, "r.rec");
+    EXPECT_EQ(o.data, "d");
 }
 
 TEST(SimOptions, BadLinesAreRefusedWithTheirReason) {
@@ -80,6 +88,15 @@ TEST(SimOptions, BadLinesAreRefusedWithTheirReason) {
          "--png-at takes --view and a tick from 1 to the last tick"},
         {{"--data", "d", "--map", "M", "--ticks", "5", "--view", "--png-at", "3"},
          "--png-at needs a tick and a file"},
+        {{"--data", "d", "--map", "M", "--ticks", "5", "--record", "r"},
+         "--record takes --view and a new battle"},
+        {{"--data", "d", "--load", "s", "--ticks", "5", "--view", "--record", "r"},
+         "--record takes --view and a new battle"},
+        {{"--data", "d", "--replay", "r", "--ticks", "5"},
+         "--replay takes only --data, not --ticks"},
+        {{"--data", "d", "--replay", "r", "--map", "M"}, "--replay takes only --data, not --map"},
+        {{"--data", "d", "--replay", "r", "--view"}, "--replay takes only --data, not --view"},
+        {{"--replay", "r"}, "--data is missing"},
     };
     for (const Case& c : cases) {
         SimOptions o;

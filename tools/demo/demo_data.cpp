@@ -12,6 +12,7 @@
 #include "tools/demo/demo_map.h"
 #include "tools/demo/demo_model.h"
 #include "tools/demo/demo_panel_art.h"
+#include "tools/demo/demo_play.h"
 #include "tools/demo/demo_shapes.h"
 #include "tools/demo/demo_sounds.h"
 #include "tools/demo/demo_tiles.h"
@@ -105,6 +106,7 @@ bool Demo_Write_Installation(const std::string& dir, std::string* error) {
     files.push_back({DEMO_X_MODEL, Demo_X_Model_Bytes()});
     files.push_back({DEMO_DATABASE, Demo_Database()});
     files.push_back({DEMO_MAP, Demo_Map()});
+    files.push_back({DEMO_PLAY_MAP, Demo_Play_Map()});
     for (auto& file : Demo_Sound_Files()) files.push_back(std::move(file));
     for (const auto& [name, bytes] : files) {
         // The music and speech archives live in folders of their own.

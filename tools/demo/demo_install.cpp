@@ -6,6 +6,7 @@
 #include "tools/demo/demo_edge_cursors.h"
 #include "tools/demo/demo_fight.h"
 #include "tools/demo/demo_orders.h"
+#include "tools/demo/demo_play.h"
 #include "tools/formats/clm_writer.h"
 #include "tools/formats/hmx_writer.h"
 #include "tools/formats/pak_writer.h"
@@ -68,6 +69,7 @@ std::vector<std::pair<std::string, std::string>> Demo_Game_Files() {
         {"menu4.pak", Placeholder_Pack("menu4")},
         {DEMO_ORDERS, Sim_Orders_File(Demo_Orders()).str()},
         {DEMO_FIGHT_ORDERS, Sim_Orders_File(Demo_Fight_Orders()).str()},
+        {DEMO_PLAY_ORDERS, Sim_Orders_File(Demo_Play_Orders()).str()},
     };
     const int menuCells[5] = {12, 24, 20, 16, 12};
     for (int i = 0; i < 5; ++i)
