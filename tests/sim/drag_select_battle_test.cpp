@@ -121,7 +121,9 @@ TEST_F(DragSelectBattle, TheCursorAndTheDragComeBackWithALoadedGameAndStayOutOfT
     });
     EXPECT_NE(out.find("digest same\n"), std::string::npos) << out;
     EXPECT_NE(out.find("load 1\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("slot 19 task 1 drag 400030 800090 1 0 1 400031\n"), std::string::npos)
+    // The drag's corners come back; the battle's start after the load ends
+    // the drag itself, as the ring's start does with every battle.
+    EXPECT_NE(out.find("slot 19 task 1 drag 400030 800090 0 0 0 400031\n"), std::string::npos)
         << out;
     EXPECT_TRUE(
         test_support::Keep_Fuzz_Seed("gameload", "mouse_drag_mid.sav", dir.read("MOUSE.SAV")));

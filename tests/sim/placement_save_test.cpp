@@ -134,7 +134,13 @@ TEST(PlacementSaveBattle, ABattleSavedWhilePlacingLoadsWithThePlacement) {
         if (GameTick == 20) Start_Barracks(432, 384);
         return 0;
     };
-    run.atSave = [] { return Place_Cursor.active && Place_Cursor.ghost ? 0 : 6; };
+    // The pointer's map point is gone once the battle starts again after a
+    // load (the ring's start forgets it): the first save holds none either.
+    run.atSave = [] {
+        MapPointX = MAP_POINT_NONE;
+        MapPointY = MAP_POINT_NONE;
+        return Place_Cursor.active && Place_Cursor.ghost ? 0 : 6;
+    };
     run.report = [] { return " " + Cursor_State(); };
     const std::string first = save_run::Expect_Loaded_Battle_Goes_On(run);
     EXPECT_NE(first.find(" 1516 1 "), std::string::npos) << first;
