@@ -63,6 +63,9 @@ bool Setup() {
     if (begun) {
         Sim_View_Start();
         Sim_Input_Start();
+        // The game mouse's device thread must end before the program's
+        // statics go, or the exit waits on it for ever.
+        std::atexit(Sim_View_Close);
     }
     if (chdir(cwd) != 0) return false;
     return begun;
