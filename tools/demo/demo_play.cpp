@@ -8,9 +8,9 @@ namespace {
 constexpr i32 PLAY_PATROL = 3003;
 constexpr i32 PLAY_ATTACK = 2000;
 constexpr int PLAY_PATROL_TICK = 24;
-// The patrols turn this far east of the enemy's start, still in the
-// player's first view.
-constexpr int PLAY_PATROL_REACH = 96;
+// The patrols turn this far east of the enemy's start, short of the
+// boulders.
+constexpr int PLAY_PATROL_REACH = 48;
 
 Cmd Order(int tick, i32 code, int unit) {
     Cmd c{};
@@ -50,7 +50,7 @@ std::string Demo_Play_Map() {
     return mapfile::Str(Demo_Play_Map_File());
 }
 
-// The enemies patrol westwards and back, then attack the camp's centre,
+// The enemies patrol eastwards and back, then attack the camp's centre,
 // whose fighters meet them on the way.
 std::vector<Cmd> Demo_Play_Orders() {
     std::vector<Cmd> orders;

@@ -1,7 +1,8 @@
 // The demo's battle for a player (scripts/play): the demo valley with team 0,
 // the player's, at its west camp (a build centre, two workers and a block of
-// fighters in the first view) and a smaller team 1 of two shooters to the
-// east, which PLAY.ORD alone moves: they patrol, then come for the camp.
+// fighters in the first view) and a smaller team 1 of two shooters just
+// south of them, on open ground the fighters reach without passing the
+// boulders, which PLAY.ORD alone moves: they patrol, then come for the camp.
 // Team 1 has no structure, so the battle is won once its fighters are down.
 #pragma once
 
@@ -33,9 +34,9 @@ constexpr int PLAY_FIGHTER_GAP_X = 48;
 constexpr int PLAY_FIGHTER_GAP_Y = 64;
 constexpr int PLAY_WORKER_X = 192;
 constexpr int PLAY_WORKER_Y = 224;
-// The enemy's start across the boulders, in sight of the fighters.
-constexpr int PLAY_ENEMY_X = 640;
-constexpr int PLAY_ENEMY_Y = 400;
+// The enemy's start on the sand below the fighters, west of the boulders.
+constexpr int PLAY_ENEMY_X = 320;
+constexpr int PLAY_ENEMY_Y = 376;
 // The enemy comes for the camp after this tick.
 constexpr int PLAY_ATTACK_TICK = 480;
 
