@@ -265,4 +265,27 @@ TEST_F(BuildOrders, TheLinkedLibraryOpensWithTheTribesWorkerAndFirstProducer) {
     }
 }
 
+// Everything the library knows of a team is in the team's saved state: a
+// loaded team goes on with the order the saved one would have had.
+TEST_F(BuildOrders, TheLibrarysProgressTravelsWithTheSavedTeam) {
+    Build_Order_Library = BuildOrderLibrary_Linked();
+    Teams({Slot(0, 0), Slot(2, 1)});
+    TeamRecord* t = Team_At(1);
+    Game_Srand(9);
+    t->RequestBuildOrder(0);
+    t->RequestBuildOrder(0);
+    const std::string block = Save_Team(t);
+    TeamRecord* loaded = TeamRecord::Team_Default();
+    ASSERT_EQ(Load_Team(loaded, block), 1);
+    EXPECT_EQ(Save_Team(loaded), block);
+
+    const u32 random = Game_Rand_State();
+    t->RequestBuildOrder(0);
+    Game_Srand(random);
+    loaded->RequestBuildOrder(0);
+    EXPECT_EQ(loaded->aiLibraryState, 3);
+    EXPECT_EQ(Save_Team(loaded), Save_Team(t));
+    delete loaded;
+}
+
 }  // namespace
