@@ -8,6 +8,8 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/temp_dir.h"
+
 namespace {
 
 std::string Output_Of(const std::string& command) {
@@ -43,6 +45,18 @@ TEST(VantrelExports, TheProgramsLoadItFromBesideThemselves) {
     const std::string folder = library.substr(0, library.rfind('/'));
     const std::string sim = TORV_SIM_PROGRAM;
     EXPECT_EQ(sim.substr(0, sim.rfind('/')), folder);
+}
+
+// Copied elsewhere with a library of that name beside it, a program loads
+// that one, not the build's.
+TEST(VantrelExports, AReplacementBesideTheProgramIsTheOneLoaded) {
+    TempDir dir;
+    const std::string copy = dir.file("torv-sim");
+    Output_Of("cp " + std::string(TORV_SIM_PROGRAM) + " " + copy + " && cp " + VANTREL_LIBRARY +
+              " " + dir.file("libvantrel.so"));
+    const std::string loaded = Output_Of("ldd " + copy);
+    EXPECT_NE(loaded.find("libvantrel.so => " + dir.file("libvantrel.so")), std::string::npos)
+        << loaded;
 }
 
 }  // namespace
