@@ -12,6 +12,7 @@
 #include "core/shell/game_random.h"
 #include "tests/ai/team_fixture.h"
 #include "tests/core/defs_fixture.h"
+#include "tests/support/fuzz_seed.h"
 
 using namespace team_test;
 
@@ -275,6 +276,7 @@ TEST_F(BuildOrders, TheLibrarysProgressTravelsWithTheSavedTeam) {
     t->RequestBuildOrder(0);
     t->RequestBuildOrder(0);
     const std::string block = Save_Team(t);
+    ASSERT_TRUE(test_support::Keep_Fuzz_Seed("teamsave", "build_order", block));
     TeamRecord* loaded = TeamRecord::Team_Default();
     ASSERT_EQ(Load_Team(loaded, block), 1);
     EXPECT_EQ(Save_Team(loaded), block);
