@@ -270,6 +270,15 @@ class TeamRecord final : public UnitContainer, public Team {
     void AnnounceHeroItems();
     void ReportReEducated(i32 id);
 
+    // The computer player's build order: the next one from the AI library,
+    // copied into the steps (1), and the one pending attack wave, where the
+    // earliest request wins (1 stored, 0 kept the pending one).
+    i32 RequestBuildOrder(i32 requestedId);
+    i32 SetPendingWaitData(i32 tick, i32 flags);
+    // 0 when no wave is pending, else 1 with its tick and flags.
+    i32 GetPendingWaitData(i32* tick, i32* flags) const;
+    i32 ClearPendingWaitData();
+
     i32 teamNumber = 0;
     Machine* machine = nullptr;
     i32 colour = 0;

@@ -1,6 +1,8 @@
 // Loads arbitrary bytes as one team's part of a saved game, with a few units
 // of the teams in the instance table. Each input loads, is refused (0), or
-// stops with a fatal report, which the harness turns into a rejection.
+// stops with a fatal report, which the harness turns into a rejection. A
+// loaded team asks the AI library for its next build order with the loaded
+// library state and is saved again.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -9,6 +11,7 @@
 #include "core/instance/instance_table.h"
 #include "core/object/k2objchild.h"
 #include "core/save/save_load_manager.h"
+#include "core/save/state_hash.h"
 #include "engine/memory/heap.h"
 #include "tests/fuzz/fuzz_fatal.h"
 #include "tests/fuzz/fuzz_save_block.h"
@@ -44,7 +47,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TeamRecord* t = TeamRecord::Team_Default();
     if (s.Open4Load(g_savePath.c_str()) == 1 && s.GotoBlock(4000)) {
         try {
-            t->DoSL(&s);
+            if (t->DoSL(&s)) {
+                t->RequestBuildOrder(0);
+                StateHash h;
+                SaveLoadManager digest;
+                digest.Open4Digest(&h);
+                t->DoSL(&digest);
+            }
         } catch (const fuzz::Rejected&) {
         }
     }
