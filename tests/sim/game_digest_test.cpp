@@ -27,10 +27,6 @@
 
 namespace {
 
-i32 Keep_Job(Task*) {
-    return 1;
-}
-
 class GameDigest : public ::testing::Test {
   protected:
     void SetUp() override {

@@ -51,7 +51,7 @@ void Place_Barracks_At_Map_Top() {
 class PlacementFootprint : public DemoBattleFixture {};
 
 TEST_F(PlacementFootprint, FourHundredCellsStopTheProgram) {
-    for (const std::pair<i32, i32> box : {std::pair{1, 400}, std::pair{20, 20}}) {
+    for (const auto& box : {std::pair{1, 400}, std::pair{20, 20}}) {
         const std::string out = In_Battle([&](Sim_Battle&) {
             placement_record::Set_Footprint(FOOTPRINT_BARRACKS, box.first, box.second);
             Place_Barracks_At_Map_Top();
