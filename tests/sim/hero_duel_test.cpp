@@ -373,8 +373,9 @@ TEST_F(HeroDuel, SpecialWeaponNamesAndIconsComeFromTheTextsAndTheCharge) {
         std::printf("[%s] [%s] [%s] [%s]\n", GetSpecialWeaponName(DEMO_HERO_BLADE),
                     Hero_Item_Hooks.specialWeaponName(2009), GetSpecialWeaponName(2031),
                     GetSpecialWeaponName(0));
+        // Kind 5 is a hero the demo has no definition of.
         std::printf("[%s] [%s] [%s] [%s] [%s]\n", Hero_Item_Hooks.heroNameByKind(0),
-                    GetHeroNameByKind(10), GetHeroNameByKind(1), GetHeroNameByKind(13),
+                    GetHeroNameByKind(10), GetHeroNameByKind(5), GetHeroNameByKind(13),
                     GetHeroNameByKind(-1));
         Unit* hero = Spawn(DEMO_BLADE_HERO, 0);
         K2Object* blade = hero->GetCurrentWeapon();

@@ -1,10 +1,12 @@
 #include "tools/demo/demo_defs.h"
 
+#include "tools/demo/demo_ai_kinds.h"
 #include "tools/demo/demo_panel_art.h"
 #include "tools/demo/demo_sounds.h"
 #include "tools/demo/demo_target_marker.h"
 #include "tools/demo/demo_texts.h"
 #include "tools/demo/demo_textured.h"
+#include "tools/demo/demo_unit_rows.h"
 #include "tools/formats/dbx_writer.h"
 #include "tools/formats/def_row_writer.h"
 #include "tools/formats/mot_writer.h"
@@ -12,8 +14,6 @@
 namespace {
 
 constexpr int DIRECTIONS = 8;
-// The class bit of every demo kind, which the fighters' weapons aim at.
-constexpr int GROUND_CLASS = 0x1;
 constexpr int GROUND_TARGETS = 0x39;
 constexpr int ENEMIES = 1;
 constexpr int RAISED_TILE_KIND = 64;
@@ -148,34 +148,6 @@ std::string Icon_Name(int i) {
 // Motion base names: kind letters and the tribe group.
 std::string Name(const char* kind, int group) {
     return kind + std::to_string(group);
-}
-
-DefRow Demo_Unit(std::int32_t id, const std::string& name, const DemoTribe& t, int hp, int cost) {
-    DefRow row = Unit_Row(id, name);
-    row.i32_at(13, 2)                          // walks on the ground
-        .i32_at(21, 60)                        // speed
-        .i32_at(29, DEMO_TURN_RATE)            // turn per step, 256ths of a turn
-        .i32_at(49, hp)                        // max HP
-        .i32_at(109, cost)                     // Ki
-        .i32_at(113, cost / 2)                 // Ore
-        .i32_at(117, 1)                        // food
-        .i32_at(UNIT_SHADOW_OFFSET, t.shadow)  // shadow kind
-        .i32_at(UNIT_SELECTOR_OFFSET, t.selector)
-        .i32_at(137, 1)              // population
-        .i32_at(141, 20)             // build time, seconds
-        .i32_at(149, 7)              // sight
-        .i32_at(153, GROUND_CLASS);  // what weapons may aim at
-    return row;
-}
-
-// A structure standing where it is placed; population gives room.
-DefRow Demo_Structure(std::int32_t id, const std::string& name, const DemoTribe& t, int hp,
-                      int cost, int population) {
-    return Demo_Unit(id, name, t, hp, cost)
-        .i32_at(13, 0)
-        .i32_at(21, 0)
-        .i32_at(9, 2)
-        .i32_at(137, population);
 }
 
 CodePageTexts Texts(const std::string& english, const std::string& korean) {
@@ -346,7 +318,7 @@ std::string Demo_Database() {
                             .i32_at(53, DEMO_EFFECT_KIND_MP)
                             .i32_at(137, late ? 0 : 1)
                             .i32_at(141, late ? LATE_BUILD_SECONDS : 20)
-                            .i32_at(153, k.id == DEMO_CIRCLER ? FLYER_CLASS : GROUND_CLASS)
+                            .i32_at(153, k.id == DEMO_CIRCLER ? FLYER_CLASS : DEMO_GROUND_CLASS)
                             .str());
     }
     units.push_back(Demo_Unit(DEMO_HIRED_HERO, "HE1", first, 80, 60).i32_at(53, 40).str());
@@ -498,6 +470,7 @@ std::string Demo_Database() {
     names.push_back(Text_Row(DEMO_GOLEM, Texts("Stone golem", "Stone golem")));
     names.push_back(Text_Row(DEMO_SDI, Texts("SDI tower", "SDI tower")));
     names.push_back(Text_Row(DEMO_ENGINE, Texts("Siege engine", "Siege engine")));
+    for (const std::string& row : Demo_Ai_Unit_Rows()) units.push_back(row);
     db.rows_table("Units", units)
         .rows_table("Weapons", weapons)
         .rows_table("Bullets", bullets)
@@ -522,8 +495,10 @@ std::string Demo_Database() {
                                            .i32_at(16, 5)  // village ore payment
                                            .str()});
     // The trade of ki into ore, which a base may research.
-    db.rows_table("Researches",
-                  {Research_Row(DEMO_KI_TRADE).i32_at(16, DEMO_KI_TRADE_SECONDS).str()});
+    std::vector<std::string> researches = {
+        Research_Row(DEMO_KI_TRADE).i32_at(16, DEMO_KI_TRADE_SECONDS).str()};
+    for (const std::string& row : Demo_Ai_Research_Rows()) researches.push_back(row);
+    db.rows_table("Researches", researches);
     std::vector<std::string> items;
     for (const DemoShopItem& it : SHOP_ITEMS)
         items.push_back(Item_Row(it.id, it.kind, it.ki, it.ore, Texts(it.name, it.name), {}));
