@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/object/k2object.h"
 #include "control/panel/battle_panel.h"
 #include "control/select/unit_control.h"
 #include "core/instance/instance_table.h"
