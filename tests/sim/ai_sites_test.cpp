@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "ai/site/ai_site.h"
+#include "ai/team/base.h"
+#include "ai/team/team.h"
 #include "core/instance/instance_table.h"
 #include "core/shell/game_info.h"
 #include "core/shell/game_random.h"
@@ -22,6 +24,7 @@
 #include "tools/demo/demo_map.h"
 #include "world/map/map.h"
 #include "world/path/path_map.h"
+#include "world/place/placement.h"
 
 namespace {
 
@@ -283,6 +286,68 @@ TEST_F(AiSites, AFlatRectangleStartsAtItsCentre) {
         }
     });
     EXPECT_NE(out.find("flat 0 1\nflat 0 1\n"), std::string::npos) << out;
+}
+
+// A base or a builder missing is the caller's fault.
+TEST_F(AiSites, TryingToBuildWithoutBaseOrBuilderIsFatal) {
+    const std::string noBase = In_Battle([](Sim_Battle&) {
+        i16 site[3] = {};
+        AI_TryBuildAt(nullptr, site, COMPACT_KIND, InstTbl[0], 0);
+    });
+    EXPECT_EQ(noBase, "fatal 608970\n");
+    const std::string noBuilder = In_Battle([](Sim_Battle&) {
+        i16 site[3] = {};
+        AI_TryBuildAt(Team_At(0)->defaultBase, site, COMPACT_KIND, nullptr, 0);
+    });
+    EXPECT_EQ(noBuilder, "fatal 4375436\n");
+}
+
+// Team 0's base spans (0, 0) to (596, 788), team 1's lies east of it: the
+// tower's site is where the route from team 0's base toward team 1's base
+// leaves team 0's, on its eastern edge.
+TEST_F(AiSites, TowersStandWhereTheRouteTowardTheEnemyLeavesTheBase) {
+    const std::string out = In_Battle([](Sim_Battle&) {
+        Game_Srand(9);
+        i16 site[3] = {};
+        const i32 found = AI_SiteTowardEnemy(Team_At(0)->bases[0], site, COMPACT_KIND);
+        Print_Site("tower", found, site);
+    });
+    int found = 0, x = 0, y = 0;
+    ASSERT_EQ(std::sscanf(Line(out, "tower").c_str(), "%d %d %d", &found, &x, &y), 3) << out;
+    EXPECT_EQ(found, 1);
+    EXPECT_LE(x, 596);
+    EXPECT_GT(x, 596 - 64);
+    EXPECT_GE(y, 0);
+    EXPECT_LE(y, 788);
+}
+
+// The team AI's search for a further command centre: a point of the walks
+// around team 0's base whose 250-pixel box keeps off the map's
+// edges, the deposits and every object.
+TEST_F(AiSites, ACentreSiteNearTheBasesKeepsItsBoxFree) {
+    const std::string out = In_Battle([](Sim_Battle&) {
+        i16 site[3] = {};
+        const i32 found = AI_FindCentreSiteNearBases(Team_At(0), site);
+        Print_Site("centre", found, site);
+        const u32 at = P(site[0], site[1]);
+        MapPos pos{at, site[2]};
+        std::printf("free %d ore %d deposit %d\n",
+                    CurrentMap->IsAreaFree(P(site[0] - 125, site[1] - 125),
+                                           P(site[0] + 125, site[1] + 125), &pos, site[2]),
+                    CurrentMap->IsNearKiOreSite(at, 100),
+                    CurrentMap->FootprintNearKiOre(Demo_Tribes()[0].commandCentre, at));
+    });
+    int found = 0, x = 0, y = 0;
+    ASSERT_EQ(std::sscanf(Line(out, "centre").c_str(), "%d %d %d", &found, &x, &y), 3) << out;
+    EXPECT_EQ(found, 1);
+    // The square of half-size 350 around the base centre (298, 394) is
+    // walked in 150-pixel steps from (-52, 44), turning before a step
+    // would leave it: along y = 44 to x = 548, down to y = 644, back west.
+    EXPECT_EQ(x, 248);
+    EXPECT_EQ(y, 644);
+    EXPECT_GE(x - 125, 50);
+    EXPECT_GE(y - 125, 50);
+    EXPECT_EQ(Line(out, "free"), "1 ore 0 deposit 0") << out;
 }
 
 }  // namespace
