@@ -6,12 +6,9 @@
 #include "ai/team/team.h"
 #include "ai/team/team_search.h"
 #include "engine/base/game_services.h"
-#include "units/unit/unit_ops_hooks.h"
 #include "units/worker/resource_sites.h"
 #include "world/map/map.h"
 #include "world/path/path_map.h"
-
-SiteHooks Site_Hooks;
 
 namespace {
 
@@ -145,8 +142,4 @@ i32 AI_FindSiteNearBase(Base* base, i16* site, i32 id) {
     return side == SIDE_GRID ? AI_GridSite(team ? team->teamNumber : -1, start, site, id,
                                            base->area[0], base->area[1], region)
                              : AI_CircleSite(start, site, id, base->area[0], base->area[1], region);
-}
-
-void Install_Site_Hooks() {
-    Unit_Ops_Hooks.placeBuilding = AI_PlaceBuilding;
 }

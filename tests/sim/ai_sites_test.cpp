@@ -350,4 +350,26 @@ TEST_F(AiSites, ACentreSiteNearTheBasesKeepsItsBoxFree) {
     EXPECT_EQ(Line(out, "free"), "1 ore 0 deposit 0") << out;
 }
 
+// The team AI's resource cluster narrows the command-centre search to its
+// box, kept on the map: a box reaching past the map's top-left corner
+// becomes (0, 0) to (300, 300), and the search starts at its centre.
+TEST_F(AiSites, TheResourceClusterNarrowsTheCommandCentreSearch) {
+    const std::string out = In_Battle([](Sim_Battle&) {
+        Site_Hooks.findResourceClusterIn = [](i32, u32, u32, u32* r1, u32* r2, u32, i32) {
+            *r1 = P(-500, -500);
+            *r2 = P(300, 300);
+            return 1;
+        };
+        i16 site[3] = {};
+        const i32 found =
+            AI_PlaceBuilding(0, 0, P(0, 0), P(1535, 1535), site, COMMAND_CENTER_KIND, nullptr, 0);
+        Print_Site("cluster", found, site);
+    });
+    int found = 0, x = 0, y = 0;
+    ASSERT_EQ(std::sscanf(Line(out, "cluster").c_str(), "%d %d %d", &found, &x, &y), 3) << out;
+    EXPECT_EQ(found, 1);
+    EXPECT_LE(std::abs(x - 150), 64) << out;
+    EXPECT_LE(std::abs(y - 150), 64) << out;
+}
+
 }  // namespace
