@@ -372,4 +372,35 @@ TEST_F(AiSites, TheResourceClusterNarrowsTheCommandCentreSearch) {
     EXPECT_LE(std::abs(y - 150), 64) << out;
 }
 
+// The planner's searches in team 0's base (0, 0) to (596, 788), placement
+// side 1: the grid from a random point of the base's middle half, the site
+// inside the base and 100 px clear of the map's edges; with a builder the
+// same through the base's own side and team.
+TEST_F(AiSites, SitesInsideABaseComeFromItsGrid) {
+    const std::string out = In_Battle([](Sim_Battle&) {
+        Base* base = Team_At(0)->bases[0];
+        std::printf("side %d\n", base->placementSide);
+        Game_Srand(4);
+        i16 site[3] = {};
+        i32 found = AI_FindSiteNearBase(base, site, COMPACT_KIND);
+        Print_Site("near", found, site);
+        K2Object* worker = nullptr;
+        for (i32 i = 0; i < _gMaxInstances && !worker; ++i)
+            if (InstTbl[i] && InstTbl[i]->ID() == Demo_Tribes()[0].worker) worker = InstTbl[i];
+        Game_Srand(4);
+        found = AI_TryBuildAt(base, site, COMPACT_KIND, worker, 0);
+        Print_Site("try", found, site);
+    });
+    EXPECT_EQ(Line(out, "side"), "1") << out;
+    for (const char* key : {"near", "try"}) {
+        int found = 0, x = 0, y = 0;
+        ASSERT_EQ(std::sscanf(Line(out, key).c_str(), "%d %d %d", &found, &x, &y), 3) << out;
+        EXPECT_EQ(found, 1) << key;
+        EXPECT_GE(x, 100) << key;
+        EXPECT_GE(y, 100) << key;
+        EXPECT_LE(x, 596) << key;
+        EXPECT_LE(y, 788) << key;
+    }
+}
+
 }  // namespace
