@@ -4,6 +4,7 @@
 #include "ai/install/minimap_install.h"
 #include "ai/install/place_team_hooks.h"
 #include "ai/install/sound_game_hooks.h"
+#include "ai/site/ai_site.h"
 #include "control/command/user_cmd_shell_hooks.h"
 #include "control/menu/ui_install.h"
 #include "control/message/message_lines.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
     Install_Battle_Panel();
     Install_Placement();
     Install_Place_Team_Hooks();
+    Install_Site_Hooks();
     Install_Game_Mouse();
     Install_Map_Clicks();
     Install_Message_Lines();

@@ -4,6 +4,7 @@
 #include "ai/install/minimap_install.h"
 #include "ai/install/place_team_hooks.h"
 #include "ai/install/sound_game_hooks.h"
+#include "ai/site/ai_site.h"
 #include "control/command/user_cmd_shell_hooks.h"
 #include "control/message/message_lines.h"
 #include "control/mouse/mouse_install.h"
@@ -29,6 +30,7 @@ void Install_Sim_Hooks() {
     Install_Battle_Panel();
     Install_Placement();
     Install_Place_Team_Hooks();
+    Install_Site_Hooks();
     Install_Game_Mouse();
     Install_Map_Clicks();
     Install_Message_Lines();

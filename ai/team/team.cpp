@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "ai/team/team_hooks.h"
+#include "core/save/save_load_manager.h"
 #include "core/shell/fatal_error.h"
 #include "core/shell/game_info.h"
 #include "engine/base/game_services.h"
