@@ -37,11 +37,15 @@
 #include "tests/units/motion_fixture.h"
 #include "tools/demo/demo_defs.h"
 #include "tools/demo/demo_map.h"
+#include "units/orders/move_orders.h"
 #include "units/orders/order_jobs.h"
+#include "units/unit/hero_item_inventory.h"
 #include "units/unit/unit.h"
+#include "units/unit/unit_death_hooks.h"
 #include "units/unit/unit_factory.h"
 #include "units/unit/unit_hit_hooks.h"
 #include "units/unit/unit_hooks.h"
+#include "units/weapon/attacker.h"
 #include "world/map/map.h"
 #include "world/map/map_file.h"
 #include "world/map/map_world.h"
@@ -75,6 +79,7 @@ class CmdGroupBattle : public motion_test::MotionEnv {
         Shell_Hooks = {};
         Unit_Hit_Hooks = {};
         Install_Team_Hooks();
+        Install_Weapon_Set();
         Install_Map_World_Hooks();
         Install_Trigger_Hooks();
         Triggers_Reset();
@@ -125,6 +130,9 @@ class CmdGroupBattle : public motion_test::MotionEnv {
         Unit_Hooks = {};
         Shell_Hooks = {};
         Unit_Hit_Hooks = {};
+        Move_Order_Hooks = {};
+        Unit_Death_Hooks = {};
+        Hero_Item_Hooks = {};
         Battle_Hooks = {};
         Team_Hooks = {};
         World_Hooks = {};
