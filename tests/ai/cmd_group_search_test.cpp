@@ -185,3 +185,28 @@ TEST_F(CmdGroupSearch, AMoveInABaseDrawsAReachablePoint) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CmdGroupSearch, ThePollReachesOnlyTheComputerTeamsGroups) {
+    std::vector<K2Object*> own = Fighters();
+    CmdGroup* computer = Group_Of({own[0]}, {{11, 1, 0, 0}, {11, 100, 0, 0}});
+    Base* humanBase = First_Base(Team_At(1));
+    ASSERT_NE(humanBase, nullptr);
+    CmdGroup* human = humanBase->NewCmdGroup();
+    human->AddUnit(Units_Of(1, Demo_Tribes()[1].fighter)[0]);
+    const CmdRecord wait[] = {{11, 1, 0, 0}, {11, 100, 0, 0}};
+    human->AddCommand(wait, 2);
+    computer->Start();
+    human->Start();
+    GameTick += 31;
+    CmdGroup_PollAll();
+    EXPECT_EQ(computer->current, 1);
+    EXPECT_EQ(human->current, 0) << "a human team's groups are not polled";
+    // Once its team is a computer player's, the poll reaches it too.
+    Team_At(1)->isComputer = 1;
+    CmdGroup_PollAll();
+    EXPECT_EQ(human->current, 1);
+}
+
+}  // namespace

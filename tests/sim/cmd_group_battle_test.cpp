@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "ai/cmdgroup/cmd_group.h"
+#include "ai/cmdgroup/cmd_group_tables.h"
 #include "ai/team/base.h"
 #include "ai/team/team.h"
 #include "core/shell/shell_globals.h"
+#include "sim/sim_state_hash.h"
+#include "tests/sim/demo_battle_fixture.h"
 #include "tests/sim/demo_units.h"
 #include "tests/sim/save_run.h"
 #include "tools/demo/demo_defs.h"
@@ -80,6 +83,30 @@ TEST(CmdGroupBattle, GroupsSavedMidProgramGoOnAsTheUnbrokenOnes) {
     // Both groups met and went on: the single fighter to its last wait, the
     // three holding their advance.
     EXPECT_NE(out.find(" 3/0 2/1"), std::string::npos) << out;
+}
+
+}  // namespace
+
+namespace {
+
+class CmdGroupDigest : public DemoBattleFixture {};
+
+// The digest covers a group's program and the wait tables: changing either
+// changes it.
+TEST_F(CmdGroupDigest, TheStateDigestTakesInProgramsAndWaitTables) {
+    const std::string out = In_Battle([](Sim_Battle&) {
+        Start_Groups();
+        const u64 start = Hash_Game_State();
+        auto* g = static_cast<CmdGroup*>(First_Base(Team_At(0))->firstChild);
+        g->program[g->recordCount - 1].c += 1;
+        const u64 record = Hash_Game_State();
+        g->program[g->recordCount - 1].c -= 1;
+        const u64 back = Hash_Game_State();
+        ++CmdGroup_WaitArrivals[200];
+        const u64 table = Hash_Game_State();
+        std::printf("%d %d %d\n", record != start, back == start, table != start);
+    });
+    EXPECT_EQ(out, "1 1 1\n");
 }
 
 }  // namespace
