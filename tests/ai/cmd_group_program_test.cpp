@@ -252,3 +252,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProgramTable, ::testing::ValuesIn(PROGRAM_CASES)
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+TEST_F(CmdGroupPrograms, AGroupOutsideABaseCannotBeReleased) {
+    defs_test::Expect_Fatal(
+        [] {
+            CmdGroup loose;
+            loose.Release();
+        },
+        3729662, "CmdGroup::Release Error");
+}
+
+}  // namespace
