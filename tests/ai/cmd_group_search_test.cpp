@@ -210,3 +210,48 @@ TEST_F(CmdGroupSearch, ThePollReachesOnlyTheComputerTeamsGroups) {
 }
 
 }  // namespace
+
+namespace {
+
+// Units of the group near a hit one react only while the group advances or
+// moves in formation, and only to an attacker not allied with them: each
+// unit within 200 px of the victim has its current order put back in front
+// of its queue (and the attack its weapon choice accepts in front of that).
+TEST_F(CmdGroupSearch, UnitsNearAHitOneTurnOnItsAttackerWhileMovingInFormation) {
+    std::vector<K2Object*> units = Fighters();
+    std::vector<K2Object*> front(units.begin() + 1, units.end());
+    K2Object* attacker = Units_Of(1, Demo_Tribes()[0].fighter)[0];
+    K2Object* victim = front[0];
+    CmdGroup* plain = Group_Of(front, {{3, 500, 600, 0}, {11, 100, 0, 0}});
+    plain->Start();
+    EXPECT_EQ(plain->OnUnitAttacked(victim, attacker), 0) << "a plain move ignores hits";
+    plain->Release();
+    for (K2Object* u : front) Take_Orders(u);
+
+    CmdGroup* g = Group_Of(front, {{13, 500, 600, 0}, {11, 100, 0, 0}});
+    g->Start();
+    EXPECT_EQ(g->OnUnitAttacked(victim, Fighters()[0]), 0) << "an own team's hit is no attack";
+    EXPECT_EQ(g->OnUnitAttacked(victim, attacker), 1);
+    const u32 at = Unit_Point(victim);
+    i32 reacted = 0;
+    for (K2Object* u : front) {
+        const u32 p = Unit_Point(u);
+        const bool near = u != victim && std::abs(Point_X(p) - Point_X(at)) <= 200 &&
+                          std::abs(Point_Y(p) - Point_Y(at)) <= 200;
+        Cmd current{};
+        u->GetOrder(&current);
+        Cmd offer{};
+        offer.param1 = attacker->InstanceIndex();
+        const size_t attack = near && u->ChooseWeaponOrder(&offer) ? 1 : 0;
+        const std::vector<Cmd> queue = Take_Orders(u);
+        ASSERT_EQ(queue.size(), near ? 2 + attack : 1u) << u->InstanceIndex();
+        EXPECT_EQ(queue.back().code, GROUP_ORDER_FORMATION_MOVE);
+        if (near) {
+            EXPECT_EQ(queue[attack].code, current.code);
+            ++reacted;
+        }
+    }
+    EXPECT_GT(reacted, 0);
+}
+
+}  // namespace
