@@ -19,9 +19,9 @@ namespace {
 
 constexpr i32 CMD_GROUP_RELEASE_ERROR = 3729662;
 constexpr i32 FLAG_EXPANSION_BUILDER = 0x20000;
-constexpr i32 HIT_REACH = 200;
+constexpr i32 GROUP_HIT_REACH = 200;
 
-bool Is_Slot(i32 slot) {
+bool Is_Wait_Slot(i32 slot) {
     return slot >= 0 && slot < CMD_GROUP_WAIT_SLOTS;
 }
 
@@ -57,7 +57,7 @@ i32 CmdGroup::Reserve(i32 ki, i32 ore, i32 food) {
 
 void CmdGroup::SetWaitSlot(i32 slot) {
     waitSlot = slot;
-    if (Is_Slot(slot)) ++CmdGroup_WaitMembers[slot];
+    if (Is_Wait_Slot(slot)) ++CmdGroup_WaitMembers[slot];
 }
 
 i32 CmdGroup_FindFreeWaitSlot() {
@@ -204,8 +204,8 @@ i32 CmdGroup::OnUnitAttacked(K2Object* victim, K2Object* attacker) {
     const i32 enemyTeam = attacker->GetTeam();
     if (team && enemyTeam >= 0 && enemyTeam < MAX_TEAMS && team->allies[enemyTeam]) return 0;
     const u32 at = Unit_Point(victim);
-    const u32 c1 = Pack_Point(Point_X(at) - HIT_REACH, Point_Y(at) - HIT_REACH);
-    const u32 c2 = Pack_Point(Point_X(at) + HIT_REACH, Point_Y(at) + HIT_REACH);
+    const u32 c1 = Pack_Point(Point_X(at) - GROUP_HIT_REACH, Point_Y(at) - GROUP_HIT_REACH);
+    const u32 c2 = Pack_Point(Point_X(at) + GROUP_HIT_REACH, Point_Y(at) + GROUP_HIT_REACH);
     Walk_Run(this, NULL_IN_RUN, [&](UnitNode* n) {
         K2Object* u = n->unit;
         if (u == victim || !Rect_HasPoint(c1, c2, Unit_Point(u))) return false;
@@ -248,7 +248,7 @@ void CmdGroup::Unlock() {
 
 void CmdGroup::Release() {
     if (lockCount) return;
-    if (Is_Slot(waitSlot)) {
+    if (Is_Wait_Slot(waitSlot)) {
         if (CmdGroup_WaitMembers[waitSlot] > 0) --CmdGroup_WaitMembers[waitSlot];
         if (arrivalCounted && CmdGroup_WaitArrivals[waitSlot] > 0)
             --CmdGroup_WaitArrivals[waitSlot];

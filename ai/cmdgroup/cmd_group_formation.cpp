@@ -16,7 +16,7 @@ namespace {
 
 constexpr i32 NEAREST_CLASSES[] = {0x80000, 8, 0x1000, 4};
 
-i32 Distance_To(K2Object* unit, u32 xy) {
+i32 Distance_To_Point(K2Object* unit, u32 xy) {
     const u32 at = Unit_Point(unit);
     const double dx = Point_X(at) - Point_X(xy);
     const double dy = Point_Y(at) - Point_Y(xy);
@@ -31,7 +31,7 @@ K2Object* PickNearestByClass(K2Object* const* units, i32 n, u32 xy) {
         i32 bestDistance = 0;
         for (i32 i = 0; i < n; ++i) {
             if (!Has_All_Flags(units[i], flags)) continue;
-            const i32 d = Distance_To(units[i], xy);
+            const i32 d = Distance_To_Point(units[i], xy);
             if (!best || d < bestDistance) {
                 best = units[i];
                 bestDistance = d;

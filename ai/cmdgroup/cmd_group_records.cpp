@@ -19,14 +19,14 @@ constexpr i32 ADVANCE_REACH = 400;
 constexpr i32 BASE_POINT_TRIES = 10;
 constexpr i32 RENDEZVOUS_CHECK_SECONDS = 2;
 constexpr i32 MAKE_WAIT_SECONDS = 20;
-constexpr i32 TEMPLE_KNIGHT = 1002;
+constexpr i32 GROUP_TEMPLE_KNIGHT = 1002;
 
-u32 Square_Around(u32 at, i32 reach, u32* c2) {
+u32 Group_Square_Around(u32 at, i32 reach, u32* c2) {
     *c2 = Pack_Point(Point_X(at) + reach, Point_Y(at) + reach);
     return Pack_Point(Point_X(at) - reach, Point_Y(at) - reach);
 }
 
-u32 Low_Point(i32 a, i32 b) {
+u32 Record_Point(i32 a, i32 b) {
     return Pack_Point(static_cast<i16>(a), static_cast<i16>(b));
 }
 
@@ -74,7 +74,7 @@ i32 CmdGroup::Execute(const CmdRecord& r) {
         case CMD_ADVANCE_ON:
             return Advance_On(r.a, r.b);
         case CMD_FORMATION_MOVE:
-            return FormationMove(Low_Point(r.a, r.b));
+            return FormationMove(Record_Point(r.a, r.b));
         case CMD_GIVE_BACK_RESERVE:
             return Give_Back_Reserve();
         case CMD_RENDEZVOUS:
@@ -105,7 +105,7 @@ i32 CmdGroup::Attack_Near_Group() {
     K2Object* found[CMD_GROUP_COLLECT_MAX];
     const u32 at = Unit_Point(firstNode->unit);
     u32 c2 = 0;
-    const u32 c1 = Square_Around(at, GROUP_SEARCH_REACH, &c2);
+    const u32 c1 = Group_Square_Around(at, GROUP_SEARCH_REACH, &c2);
     const i32 n = Collect_Enemies(c1, c2, found);
     if (n == 0) {
         hold = 0;
@@ -117,7 +117,7 @@ i32 CmdGroup::Attack_Near_Group() {
 
 i32 CmdGroup::Move_To(i32 a, i32 b) {
     i32 z = 0;
-    const u32 ground = CurrentMap->GroundPoint(Low_Point(a, b), &z);
+    const u32 ground = CurrentMap->GroundPoint(Record_Point(a, b), &z);
     Walk_Run(this, NULL_IN_RUN, [&](UnitNode* n) {
         Cmd c = Order_For(n->unit, GROUP_ORDER_MOVE);
         c.x = Point_X(ground);
@@ -196,7 +196,7 @@ i32 CmdGroup::Wait(i32 seconds) {
 i32 CmdGroup::Advance_On(i32 a, i32 b) {
     K2Object* found[CMD_GROUP_COLLECT_MAX];
     u32 c2 = 0;
-    const u32 c1 = Square_Around(Low_Point(a, b), ADVANCE_REACH, &c2);
+    const u32 c1 = Group_Square_Around(Record_Point(a, b), ADVANCE_REACH, &c2);
     const i32 n = Collect_Enemies(c1, c2, found);
     if (n == 0) {
         hold = 0;
@@ -243,9 +243,9 @@ i32 CmdGroup::Wait_Unloaded() {
 }
 
 i32 CmdGroup::Knights_Special() {
-    if (!FindType(TEMPLE_KNIGHT)) return 0;
+    if (!FindType(GROUP_TEMPLE_KNIGHT)) return 0;
     Walk_Run(this, NULL_IN_RUN, [&](UnitNode* n) {
-        if (n->unit->ID() == TEMPLE_KNIGHT) {
+        if (n->unit->ID() == GROUP_TEMPLE_KNIGHT) {
             const Cmd c = Order_For(n->unit, GROUP_ORDER_KNIGHT_SPECIAL);
             n->unit->SetCmd(&c);
         } else {

@@ -13,7 +13,7 @@ namespace {
 constexpr i32 CMD_GROUP_SL_ERROR = 886103;
 constexpr u32 SAVED_RECORD_SIZE = 20;
 
-bool Flag(i32 v) {
+bool Is_Zero_Or_One(i32 v) {
     return v == 0 || v == 1;
 }
 
@@ -37,9 +37,9 @@ i32 CmdGroup::DoSL(SaveLoadManager* s) {
     if (s->IsLoading()) {
         const bool sane = recordCount >= 0 &&
                           static_cast<u64>(recordCount) * SAVED_RECORD_SIZE <= s->BytesLeft() &&
-                          current >= -1 && current < recordCount && Flag(hold) &&
-                          (hold == 0 || current >= 0) && Flag(arrivalCounted) && waitSlot >= -1 &&
-                          waitSlot <= 255 && lockCount <= count;
+                          current >= -1 && current < recordCount && Is_Zero_Or_One(hold) &&
+                          (hold == 0 || current >= 0) && Is_Zero_Or_One(arrivalCounted) &&
+                          waitSlot >= -1 && waitSlot <= 255 && lockCount <= count;
         if (!sane) {
             recordCount = 0;
             return 0;
