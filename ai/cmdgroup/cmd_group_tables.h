@@ -13,10 +13,10 @@ constexpr i32 CMD_GROUP_WAIT_SLOTS = 256;
 extern u8 CmdGroup_WaitMembers[CMD_GROUP_WAIT_SLOTS];
 extern u8 CmdGroup_WaitArrivals[CMD_GROUP_WAIT_SLOTS];
 
-// Clears both tables. 1.
+// Clears both tables and the formation moves' order buffer. 1.
 i32 CmdGroup_ResetTables();
 // The arrivals table, then the members table. 1/0.
 i32 CmdGroup_SLTables(SaveLoadManager* s);
-// Polls the groups of every computer team's bases; plain groups have
-// nothing to do, and no command group exists yet.
+// Polls the groups of the bases of every computer team but the neutral
+// one; plain groups have nothing to do.
 void CmdGroup_PollAll();

@@ -3,6 +3,7 @@
 // computer players plan with: combat values per class and structure counts.
 #pragma once
 
+#include "ai/cmdgroup/cmd_group.h"
 #include "ai/team/group.h"
 
 constexpr i32 BASE_STRUCTURE_ENTRIES = 57;

@@ -4,6 +4,7 @@
 // name a live unit of the base's team that is in no group yet.
 #include <vector>
 
+#include "ai/cmdgroup/cmd_group.h"
 #include "ai/team/base.h"
 #include "ai/team/team.h"
 #include "ai/team/unit_run.h"
@@ -45,7 +46,7 @@ void Append_Child(UnitContainer* parent, UnitContainer* child) {
 // A block that fails to load came from a file: the load fails. A running
 // group that cannot save is the fatal report.
 i32 Group::SL(SaveLoadManager* s) {
-    if (DoSL(s)) return 1;
+    if (Group::DoSL(s)) return 1;
     if (s->IsLoading()) return 0;
     Report_System_Error(861922, "Group::SL ERROR1");
 }
@@ -113,6 +114,8 @@ i32 Base::SL_Groups(SaveLoadManager* s) {
         if (!g->SL(s)) return 0;
         u8 main = 0;
         if (!s->SL1(&main)) return 0;
+        // A command group gives its units to the main group when it ends.
+        if (main && g->IsCmdGroup()) return 0;
         if (main) mainGroup = g;
     }
     return 1;

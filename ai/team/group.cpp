@@ -94,7 +94,8 @@ void Group::Release() {
     auto* base = static_cast<Base*>(parent);
     while (count > 0) {
         K2Object* unit = firstNode->unit;
-        RemoveUnit(unit);
+        // The plain removal: a command group's own would run its program.
+        Group::RemoveUnit(unit);
         base->mainGroup->AddUnit(unit);
     }
     base->RemoveChild(this);
@@ -103,10 +104,4 @@ void Group::Release() {
 
 TeamRecord* Group::GetTeam() const {
     return parent && parent->parent ? static_cast<TeamRecord*>(parent->parent) : nullptr;
-}
-
-i32 CmdGroup::AddUnit(K2Object* unit) {
-    const i32 r = Group::AddUnit(unit);
-    firstNode->ready = 1;
-    return r;
 }

@@ -67,13 +67,3 @@ class Group : public UnitContainer {
     // Links a node at the front of the run.
     void Link_Front(UnitNode* node);
 };
-
-// A command group, until the command programs land: a group of priority 1
-// whose new nodes are ready. It saves nothing of its own yet.
-class CmdGroup : public Group {
-  public:
-    CmdGroup() { priority = 1; }
-    i32 GetGroupType() override { return 2; }
-    i32 IsCmdGroup() override { return 1; }
-    i32 AddUnit(K2Object* unit) override;
-};

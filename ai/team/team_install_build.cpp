@@ -40,13 +40,20 @@ void Install_Team_Build_Hooks() {
     Build_Hooks.addBuiltStats = [](i32 team, K2Object* unit) {
         if (TeamRecord* t = Team_At(team)) t->AddBuiltStats(unit);
     };
+    // The group is locked while its unit changes: losing the unit neither
+    // moves its program on nor ends it.
     Build_Hooks.leaveGroup = [](K2Object* unit) -> void* {
         auto* group = static_cast<Group*>(unit->GetGroupInfo());
-        if (group) group->RemoveUnit(unit);
+        if (group) {
+            group->Lock();
+            group->RemoveUnit(unit);
+        }
         return group;
     };
     Build_Hooks.joinGroup = [](void* group, K2Object* unit) {
-        static_cast<Group*>(group)->AddUnit(unit);
+        auto* g = static_cast<Group*>(group);
+        g->AddUnit(unit);
+        g->Unlock();
     };
     Build_Hooks.addBuildingToBase = [](i32 team, K2Object* structure) {
         if (TeamRecord* t = Team_At(team)) t->AddBuildingToBase(structure);

@@ -227,11 +227,18 @@ class ContainerModel : public ContainerEnv {
             Group* main = static_cast<Base*>(g->parent)->mainGroup;
             for (K2Object* u : List(model[g])) Model_Move(u, main);
             model.erase(g);
-            g->Release();
+            // The lock taken at its making ends first; the last unlock of an
+            // empty command group releases it.
+            const bool gone = g->IsCmdGroup() && g->count == 0;
+            g->Unlock();
+            if (!gone) g->Release();
         } else if (Groups().size() < 40) {
             const std::vector<Base*> bases = Bases();
             Base* b = bases[static_cast<size_t>(Pick(static_cast<i32>(bases.size())))];
             Group* g = Pick(2) ? static_cast<Group*>(b->NewCmdGroup()) : b->NewGroup();
+            // Locked, a command group's lost units move no program on: it
+            // is a plain container here.
+            g->Lock();
             g->priority = Pick(3);
             model[g];
         }

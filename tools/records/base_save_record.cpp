@@ -10,10 +10,19 @@ constexpr int RESERVED_BLOCK = 120;
 
 }  // namespace
 
+void CmdGroupSaveRecord::write(ByteWriter& w) const {
+    w.i32(current).i32(recordCount.value_or(static_cast<std::int32_t>(records.size())));
+    w.i32(hold).i32(reserved).i32(reserve[0]).i32(reserve[1]).i32(reserve[2]);
+    w.i32(waitUntil).i32(waitSlot).i32(arrivalCounted).i32(regroupDeadline).u8(lockCount);
+    for (const CmdRecordSave& r : records) w.i32(r.tag).i32(r.type).i32(r.a).i32(r.b).i32(r.c);
+}
+
 void GroupSaveRecord::write(ByteWriter& w) const {
     w.i32(type).i32(count.value_or(static_cast<std::int32_t>(nodes.size())));
     for (const GroupNodeRecord& n : nodes) w.u8(n.ready).i32(n.index);
-    w.u8(mode).i32(priority).i32(reserved1).i32(reserved2).u8(main);
+    w.u8(mode).i32(priority).i32(reserved1).i32(reserved2);
+    if (type == 2) command.write(w);
+    w.u8(main);
 }
 
 void BaseSaveRecord::write(ByteWriter& w) const {

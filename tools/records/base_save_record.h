@@ -16,6 +16,26 @@ struct GroupNodeRecord {
     std::int32_t index = -1;  // the unit's instance index
 };
 
+// A record of a command group's program: 4 bytes the loader skips, then
+// type, a, b, c.
+struct CmdRecordSave {
+    std::int32_t tag = 0;
+    std::int32_t type = 0, a = 0, b = 0, c = 0;
+};
+
+// The command group's part, after the group's own fields.
+struct CmdGroupSaveRecord {
+    std::int32_t current = -1;
+    std::optional<std::int32_t> recordCount;  // default: the records' number
+    std::int32_t hold = 0, reserved = 0;
+    std::array<std::int32_t, 3> reserve{};  // ki, ore, food
+    std::int32_t waitUntil = 0, waitSlot = -1, arrivalCounted = 0, regroupDeadline = -1;
+    std::uint8_t lockCount = 0;
+    std::vector<CmdRecordSave> records;
+
+    void write(ByteWriter& w) const;
+};
+
 struct GroupSaveRecord {
     std::int32_t type = 1;  // 1 group, 2 command group
     std::vector<GroupNodeRecord> nodes;
@@ -23,6 +43,8 @@ struct GroupSaveRecord {
     std::uint8_t mode = 0;
     std::int32_t priority = 0;
     std::int32_t reserved1 = 0, reserved2 = 0;
+    // Written for type 2 only.
+    CmdGroupSaveRecord command;
     std::uint8_t main = 0;
 
     void write(ByteWriter& w) const;
