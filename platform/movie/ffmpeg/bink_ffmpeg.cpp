@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 extern "C" {
@@ -19,6 +20,7 @@ extern "C" {
 
 #include "platform/bink.h"
 #include "platform/clock.h"
+#include "platform/lowio.h"
 
 namespace {
 
@@ -176,8 +178,11 @@ HBINK BinkOpen(const char* name, u32) {
     if (!name) return nullptr;
     auto d = std::make_unique<BinkDecoder>();
     if (!d->frame || !d->soundFrame || !d->packet) return nullptr;
+    // The game's names use backslashes and any letter case.
+    const std::string path = Platform_Resolve_Path(name);
+    av_log_set_level(AV_LOG_QUIET);
     AVFormatContext* raw = nullptr;
-    if (avformat_open_input(&raw, name, nullptr, nullptr) < 0) return nullptr;
+    if (avformat_open_input(&raw, path.c_str(), nullptr, nullptr) < 0) return nullptr;
     d->format.reset(raw);
     if (avformat_find_stream_info(d->format.get(), nullptr) < 0) return nullptr;
     d->videoStream = av_find_best_stream(d->format.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
