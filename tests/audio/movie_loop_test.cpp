@@ -21,6 +21,7 @@
 #include "platform/registry.h"
 #include "tests/audio/sound_fixture.h"
 #include "tests/support/fatal_stop.h"
+#include "tests/support/fuzz_seed.h"
 #include "tools/formats/movie_writer.h"
 
 namespace {
@@ -248,6 +249,8 @@ TEST_F(MovieLoopTest, FilesThatAreNoPlayableMovieCountAsMissing) {
     dir.write("GARBLED.BIK", garbled);
     dir.write("CUT.BIK", good.substr(0, 400));
     dir.write("TEXT.BIK", "not a movie at all");
+    EXPECT_TRUE(test_support::Keep_Fuzz_Seed("movie", "garbled", garbled));
+    EXPECT_TRUE(test_support::Keep_Fuzz_Seed("movie", "cut", good.substr(0, 400)));
     for (const char* name : {"EMPTY", "WIDE", "GARBLED", "CUT", "TEXT"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(test_support::Fatal_Of([&] { EXPECT_EQ(Play_Movie(name, -1, -1, 0), -1); }), 0);
@@ -267,6 +270,23 @@ TEST_F(MovieLoopTest, APictureThatStopsDecodingEndsTheMovieWithWhatWasShown) {
     EXPECT_GT(Frames_Shown(), 1);
     EXPECT_LT(Frames_Shown(), 40);
     EXPECT_EQ(Loop_Events.back(), "show");
+}
+
+TEST_F(MovieLoopTest, ASmallMovieWithOddSidesPlaysWholeAndSeedsTheFuzzer) {
+    MovieSpec small;
+    small.width = 34;
+    small.height = 18;
+    small.frames = 3;
+    small.toneHertz = 300;
+    ASSERT_TRUE(Write_Movie(dir.file("SMALL.BIK"), small));
+    EXPECT_EQ(Play_Movie("SMALL", 4, 5, 0), 1);
+    EXPECT_EQ(Frames_Shown(), 0);  // drawn at (4, 5), not in the middle
+    EXPECT_EQ(std::count(Loop_Events.begin(), Loop_Events.end(), "present"), 3);
+    small.codec = MovieCodec::Raw;
+    ASSERT_TRUE(Write_Movie(dir.file("RAW.BIK"), small));
+    EXPECT_EQ(Play_Movie("RAW", -1, -1, 0), 1);
+    EXPECT_TRUE(test_support::Keep_Fuzz_Seed("movie", "small", dir.read("SMALL.BIK")));
+    EXPECT_TRUE(test_support::Keep_Fuzz_Seed("movie", "raw", dir.read("RAW.BIK")));
 }
 
 TEST_F(MovieLoopTest, TheIntroPlaysOnlyForAProfileThatHasNotSeenIt) {
