@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ai/team/team_slots.h"
+#include "audio/movie/play_movie.h"
 #include "core/defs/le_bytes.h"
 #include "core/save/game_save.h"
 #include "core/sched/scheduler.h"
@@ -413,6 +414,7 @@ int Run_Sim(const SimOptions& options, std::FILE* out, std::FILE* err, const Sim
         while (next < orders.size() && static_cast<u32>(orders[next].executeTick) <= GameTick + 1)
             ++next;
     const bool window = Sim_Window(run);
+    if (run.intro) Play_Movie(Get_Intro_Movie_Name(), -1, -1, 0);
     if (run.view) {
         Sim_View_Start();
         Sim_Input_Start();

@@ -56,6 +56,7 @@ Encoder Make_Encoder(AVCodecID id, AVFormatContext* format, AVStream* stream,
     Encoder c(avcodec_alloc_context3(codec));
     if (!c) return nullptr;
     setUp(c.get());
+    c->thread_count = 1;  // the same bytes on every machine
     if (format->oformat->flags & AVFMT_GLOBALHEADER) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if (avcodec_open2(c.get(), codec, nullptr) < 0) return nullptr;
     if (avcodec_parameters_from_context(stream->codecpar, c.get()) < 0) return nullptr;
