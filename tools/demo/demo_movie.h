@@ -1,4 +1,4 @@
-// The demo's intro movie "CINE.BIK": three seconds of its own animation and
+// The demo's intro movie "CINE.BIK": five seconds of its own animation and
 // a tone, 320 x 240 at 15 frames a second.
 #pragma once
 
