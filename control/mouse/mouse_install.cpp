@@ -1,6 +1,5 @@
 #include "control/mouse/mouse_install.h"
 
-#include "audio/movie/play_movie.h"
 #include "control/command/user_cmd_hooks.h"
 #include "control/mouse/drag_select.h"
 #include "control/mouse/game_mouse.h"
@@ -67,8 +66,6 @@ void Install_View_And_Ring() {
     Map_View_Hooks.SetMouseShape = [](i32 slot) { Game_Mouse.SetMouseShape(slot); };
     Map_View_Hooks.HideGameMouse = [] { HideGameMouse(); };
     Map_View_Hooks.ShowGameMouse = [] { ShowGameMouse(); };
-    Movie_Hooks.hideGameMouse = HideGameMouse;
-    Movie_Hooks.showGameMouse = ShowGameMouse;
     UserCmdHooks& u = User_Cmd_Hooks;
     u.hideGameCursor = [] { HideGameMouse(); };
     u.showGameCursor = [] { ShowGameMouse(); };
