@@ -272,6 +272,17 @@ TEST_F(MovieLoopTest, APictureThatStopsDecodingEndsTheMovieWithWhatWasShown) {
     EXPECT_EQ(Loop_Events.back(), "show");
 }
 
+TEST_F(MovieLoopTest, ARateOutsideOneToOneHundredTwentyIsPacedAtFifteen) {
+    MovieSpec racing;
+    racing.frames = 3;
+    racing.rate = 240;
+    racing.toneHertz = 0;
+    ASSERT_TRUE(Write_Movie(dir.file("RACING.BIK"), racing));
+    EXPECT_EQ(Play_Movie("RACING", -1, -1, 0), 1);
+    ASSERT_EQ(Present_Times.size(), 3u);
+    EXPECT_EQ(Present_Times[2] - Present_Times[0], 133u);  // 2 x 1000 / 15
+}
+
 TEST_F(MovieLoopTest, ASmallMovieWithOddSidesPlaysWholeAndSeedsTheFuzzer) {
     MovieSpec small;
     small.width = 34;

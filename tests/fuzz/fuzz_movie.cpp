@@ -17,6 +17,7 @@
 namespace {
 
 constexpr u32 FUZZ_MOVIE_FRAMES = 4;
+constexpr u64 FUZZ_MOVIE_LARGE_AREA = 640 * 480;
 
 std::string g_path;
 
@@ -47,7 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         std::vector<u16> buffer(static_cast<std::size_t>(bink->Width) * bink->Height);
         BinkSetVolume(bink, BINK_VOLUME_FULL / 2);
-        for (u32 k = 0; k < FUZZ_MOVIE_FRAMES; ++k) {
+        // Large pictures cost much time a frame: the first one is enough.
+        const bool large = static_cast<u64>(bink->Width) * bink->Height > FUZZ_MOVIE_LARGE_AREA;
+        for (u32 k = 0; k < (large ? 1 : FUZZ_MOVIE_FRAMES); ++k) {
             while (BinkWait(bink)) Platform_Clock_Advance(5);
             if (BinkDoFrame(bink) != 0) break;
             const i32 pitch = static_cast<i32>(bink->Width) * 2;

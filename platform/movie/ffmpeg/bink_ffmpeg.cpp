@@ -25,6 +25,7 @@ extern "C" {
 namespace {
 
 constexpr u32 MOVIE_DEFAULT_RATE = 15;
+constexpr u32 MOVIE_MAX_RATE = 120;
 constexpr int MOVIE_OUT_CHANNELS = 2;
 // A quarter of a second of sound in each of the stream's two buffers.
 constexpr std::size_t MOVIE_SOUND_BUFFER_FRAMES = SOUND_OUTPUT_RATE / 4;
@@ -197,7 +198,11 @@ HBINK BinkOpen(const char* name, u32) {
 
     AVRational rate = vs->avg_frame_rate.num > 0 && vs->avg_frame_rate.den > 0 ? vs->avg_frame_rate
                                                                                : vs->r_frame_rate;
-    if (rate.num <= 0 || rate.den <= 0) rate = AVRational{static_cast<int>(MOVIE_DEFAULT_RATE), 1};
+    // A rate outside 1..120 frames a second is the file's error, not a pace
+    // to keep: such a movie would stand still or race.
+    if (rate.num <= 0 || rate.den <= 0 || rate.num < rate.den ||
+        rate.num > static_cast<int>(MOVIE_MAX_RATE) * static_cast<i64>(rate.den))
+        rate = AVRational{static_cast<int>(MOVIE_DEFAULT_RATE), 1};
     i64 frames = vs->nb_frames;
     if (frames <= 0 && vs->duration > 0)
         frames = av_rescale_q(vs->duration, vs->time_base, av_inv_q(rate));
