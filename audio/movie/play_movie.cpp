@@ -117,6 +117,8 @@ i32 Play_Movie(const char* name, i32 x, i32 y, i32 keepLooping) {
 
     player->Close();
     delete player;
+    // The key that ended the movie is the movie's, not the next screen's.
+    Keyboard_Discard_Key();
     if (Movie_Hooks.showGameMouse) Movie_Hooks.showGameMouse();
     if (musicStopped) Music_Play(track, 0);
     return 1;
