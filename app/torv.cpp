@@ -2,6 +2,7 @@
 // the game, started from its installation folder.
 #include "ai/install/game_hooks.h"
 #include "ai/install/minimap_install.h"
+#include "ai/install/movie_game_hooks.h"
 #include "ai/install/place_team_hooks.h"
 #include "ai/install/sound_game_hooks.h"
 #include "ai/site/ai_site.h"
@@ -21,6 +22,7 @@
 int main(int argc, char** argv) {
     Install_Game_Hooks();
     Install_Sound_Game_Hooks();
+    Install_Movie_Game_Hooks();
     Install_Repaint_Shell_Hooks();
     Install_Map_View_Layer();
     Install_Unit_Control();

@@ -2,6 +2,7 @@
 
 #include "ai/install/game_hooks.h"
 #include "ai/install/minimap_install.h"
+#include "ai/install/movie_game_hooks.h"
 #include "ai/install/place_team_hooks.h"
 #include "ai/install/sound_game_hooks.h"
 #include "ai/site/ai_site.h"
@@ -23,6 +24,7 @@ void Install_Sim_Hooks() {
     Install_Game_Hooks();
     // Sound plays on the null device unless a window's audio is there.
     Install_Sound_Game_Hooks();
+    Install_Movie_Game_Hooks();
     // Scripted orders take the players' path: machines, checks, spreading.
     Install_Unit_Control();
     Install_Machines();

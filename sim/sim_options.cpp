@@ -24,6 +24,10 @@ bool Parse_Sim_Options(int argc, const char* const* argv, SimOptions* out, std::
             o.view = true;
             continue;
         }
+        if (name == "--intro") {
+            o.intro = true;
+            continue;
+        }
         if (name != "--data" && name != "--map" && name != "--orders" && name != "--load" &&
             name != "--ticks" && name != "--seed" && name != "--local" && name != "--save-at" &&
             name != "--png-at" && name != "--record" && name != "--replay") {
@@ -96,6 +100,10 @@ bool Parse_Sim_Options(int argc, const char* const* argv, SimOptions* out, std::
     }
     if (!o.pngFile.empty() && (!o.view || o.pngAt == 0 || o.pngAt > o.ticks)) {
         *error = "--png-at takes --view and a tick from 1 to the last tick";
+        return false;
+    }
+    if (o.intro && !o.view) {
+        *error = "--intro takes --view";
         return false;
     }
     if (!o.record.empty() && (!o.view || !o.load.empty())) {

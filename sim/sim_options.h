@@ -7,7 +7,8 @@
 // second, or, with --png-at, without one, writing the screen after tick T as
 // a PNG file. --record FILE keeps, with --view, what the player did each
 // tick in an input record (and the printed digests in FILE.digests);
-// --replay FILE runs such a record again without a window, on the
+// --intro plays, with --view, the installation's intro movie before the
+// first tick. --replay FILE runs such a record again without a window, on the
 // installation given by --data, and prints what the live run printed.
 #pragma once
 
@@ -26,7 +27,8 @@ struct SimOptions {
     u32 localTeam = 0;  // the map's player whose machine this is
     u32 saveAt = 0;     // 0: no save
     bool view = false;
-    u32 pngAt = 0;  // 0: no picture
+    bool intro = false;  // the intro movie before the first tick (with --view)
+    u32 pngAt = 0;       // 0: no picture
     std::string pngFile;
     std::string record;  // the input record to write, or none
     std::string replay;  // the input record to run, or none
@@ -35,7 +37,7 @@ struct SimOptions {
 inline constexpr const char SIM_USAGE[] =
     "usage: torv-sim --data DIR (--map NAME | --load FILE) --ticks N [--seed S]\n"
     "                [--local T] [--orders FILE] [--save-at T FILE]\n"
-    "                [--view [--png-at T FILE] [--record FILE]]\n"
+    "                [--view [--intro] [--png-at T FILE] [--record FILE]]\n"
     "       torv-sim --data DIR --replay FILE\n";
 
 // false with the reason in *error for a command line that is not one.

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "ai/team/team_slots.h"
+#include "audio/movie/play_movie.h"
+#include "control/command/command_queue.h"
 #include "core/defs/le_bytes.h"
 #include "core/save/game_save.h"
 #include "core/sched/scheduler.h"
@@ -413,6 +415,14 @@ int Run_Sim(const SimOptions& options, std::FILE* out, std::FILE* err, const Sim
         while (next < orders.size() && static_cast<u32>(orders[next].executeTick) <= GameTick + 1)
             ++next;
     const bool window = Sim_Window(run);
+    if (run.intro) {
+        // The keys that skip the movie are the movie's: the ring takes no
+        // commands from them while it plays.
+        const bool ringOpen = gCommandQueue.IsOpen() != 0;
+        gCommandQueue.Close();
+        Play_Movie(Get_Intro_Movie_Name(), -1, -1, 0);
+        if (ringOpen) gCommandQueue.Open();
+    }
     if (run.view) {
         Sim_View_Start();
         Sim_Input_Start();

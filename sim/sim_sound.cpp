@@ -1,5 +1,6 @@
 #include "sim/sim_sound.h"
 
+#include "audio/movie/play_movie.h"
 #include "audio/sound/sound_globals.h"
 #include "audio/sound/sound_system.h"
 #include "engine/files/file_layer.h"
@@ -16,12 +17,14 @@ bool Sim_Sound_Start() {
         return false;
     Sound_Output_Mode = OUTPUT_MODE_3D;
     Sound_Init();
+    Movie_Sound_Handover();
     g_started = true;
     return Sound_On != 0;
 }
 
 void Sim_Sound_Stop() {
     if (!g_started) return;
+    Movie_Sound_Takeback();
     Sound_Shutdown();
     g_started = false;
 }

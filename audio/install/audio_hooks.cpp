@@ -1,6 +1,7 @@
 #include "audio/install/audio_hooks.h"
 
 #include "audio/cd/cd_audio.h"
+#include "audio/movie/play_movie.h"
 #include "audio/music/music.h"
 #include "audio/sound/sound_globals.h"
 #include "audio/sound/sound_system.h"
@@ -25,8 +26,19 @@ void Audio_Set_Effects_Switch(int on) {
 }
 
 void Install_Audio_Hooks() {
-    Shell_Hooks.Sound_Init = [](i32) { return Sound_Init(); };
-    Shell_Hooks.Sound_Shutdown = [](i32) { return Sound_Shutdown(); };
+    Shell_Hooks.Sound_Init = [](i32) {
+        const i32 r = Sound_Init();
+        Movie_Sound_Handover();
+        return r;
+    };
+    Shell_Hooks.Sound_Shutdown = [](i32) {
+        Movie_Sound_Takeback();
+        return Sound_Shutdown();
+    };
+    Shell_Hooks.Play_Intro_Movie = [](i32) {
+        Play_Intro_Movie();
+        return 1;
+    };
     Shell_Hooks.Music_Stop = [](i32) { return Music_Stop(); };
     Shell_Hooks.Battle_Music = [](i32) {
         if (Music_IsPlaying()) Music_Stop();

@@ -118,6 +118,26 @@ TEST_F(TorvSim, ViewWritesItsPictureAndKeepsTheDigests) {
     EXPECT_EQ(picture.height, 600);
 }
 
+// --intro plays the installation's intro movie before the first tick: the
+// battle after it is the one without it; without --view it is refused.
+TEST_F(TorvSim, IntroPlaysBeforeTheBattleAndLeavesItUnchanged) {
+    const std::vector<std::string> battle = {"--map", "DEMO.MAP", "--ticks", "20"};
+    const ChildResult bare = Run(battle);
+    ASSERT_TRUE(bare.exited && bare.status == 0) << bare.err;
+    std::vector<std::string> args = {"--data", dir.file("demo")};
+    args.insert(args.end(), battle.begin(), battle.end());
+    args.insert(args.end(), {"--view", "--intro", "--png-at", "20", dir.file("intro.png")});
+    const ChildResult viewed =
+        Run_Program(SIM, args, {{"TORV_BACKEND", "headless"}, {"RENDER3D", "SOFTWARE"}});
+    ASSERT_TRUE(viewed.exited && viewed.status == 0) << viewed.err;
+    EXPECT_EQ(Lines(viewed.out), Lines(bare.out));
+    std::vector<std::string> noView = battle;
+    noView.push_back("--intro");
+    const ChildResult refused = Run(noView);
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("--intro takes --view"), std::string::npos) << refused.err;
+}
+
 // Orders are queued in their team's machine one tick ahead: a save taken
 // with a list waiting for the next tick holds it, and it runs after the load.
 TEST_F(TorvSim, AListQueuedForTheNextTickRunsAfterALoad) {

@@ -11,6 +11,7 @@
 #include "tools/demo/demo_install.h"
 #include "tools/demo/demo_map.h"
 #include "tools/demo/demo_model.h"
+#include "tools/demo/demo_movie.h"
 #include "tools/demo/demo_panel_art.h"
 #include "tools/demo/demo_play.h"
 #include "tools/demo/demo_shapes.h"
@@ -117,5 +118,5 @@ bool Demo_Write_Installation(const std::string& dir, std::string* error) {
             return false;
         }
     }
-    return true;
+    return Write_Demo_Intro(dir, error);
 }
