@@ -12,6 +12,7 @@
 #include "control/panel/battle_panel.h"
 #include "control/select/unit_control.h"
 #include "core/instance/instance_table.h"
+#include "core/object/k2object.h"
 #include "core/shell/shell_globals.h"
 #include "sim/sim_run.h"
 #include "sim/sim_view.h"
