@@ -13,6 +13,7 @@
 #include "tests/sim/demo_battle_fixture.h"
 #include "tools/demo/demo_defs.h"
 #include "units/unit/structure_turret.h"
+#include "units/unit/unit_parts.h"
 #include "world/events/map_events.h"
 
 namespace {
@@ -25,6 +26,8 @@ struct ReflexAccess : StructureTurret {
     static Cmd& Current(Unit* u) { return u->*(&ReflexAccess::currentOrder); }
     static u8& Fresh(Unit* u) { return u->*(&ReflexAccess::newOrder); }
     static const Cmd& Front(Unit* u) { return (u->*(&ReflexAccess::queue))[0]; }
+    static i32& Phase(Unit* u) { return u->*(&ReflexAccess::orderPhase); }
+    static UnitTarget& Held(Unit* u) { return u->*(&ReflexAccess::target1); }
 };
 
 // A unit of the kind for the team at (x, y): made on a free spot of the
@@ -41,11 +44,20 @@ Unit* Reflex_Place(i32 id, i32 team, i32 x, i32 y) {
 }
 
 // Settled: its current order as given, nothing queued or pending.
-void Settle(Unit* u, i32 code) {
+inline void Settle(Unit* u, i32 code) {
     Cmd c{};
     while (u->PopOrder(&c)) Cmd_ReleaseTargetRefs(&c);
     ReflexAccess::Current(u).code = code;
     ReflexAccess::Fresh(u) = 0;
+}
+
+// Attacking c: the order, its phase, the holder and a weapon at work.
+void Attacking(Unit* u, Unit* c) {
+    Settle(u, 2008);
+    ReflexAccess::Current(u).param1 = c->InstanceIndex();
+    ReflexAccess::Phase(u) = 2;
+    ReflexAccess::Held(u).SetUnit(c, 1);
+    static_cast<WeaponSet*>(u->GetAttacker())->SetCurrentWeaponMode(3);
 }
 
 GmEvent Event(i32 kind, Unit* a, Unit* b) {
@@ -160,6 +172,39 @@ TEST_F(AiListeners, AUnitMovingOnPushesItsMoveBehindTheAttack) {
         std::printf("%s", Queue(u, r).c_str());
     });
     EXPECT_EQ(out, "2008>a 3004");
+}
+
+struct SwitchCase {
+    const char* what;
+    bool harmlessTarget;
+    i32 targetGap;    // from u to the target it attacks
+    i32 attackerGap;  // from u to the one that strikes it
+    const char* queue;
+};
+
+// Attacking c and struck by r: u turns on r only when c cannot strike back,
+// or when c is beyond its weapon and r is the nearer.
+TEST_F(AiListeners, AnAttackerSwitchesOnlyFromAHarmlessOrFarTargetToANearerAttacker) {
+    const SwitchCase cases[] = {
+        {"harmless target in reach", true, 20, 60, "2008>b"},
+        {"armed target in reach", false, 20, 60, "-"},
+        {"armed target beyond reach, attacker nearer", false, 250, 60, "2008>b"},
+        {"armed target beyond reach, attacker farther", false, 250, 280, "-"},
+    };
+    for (const SwitchCase& c : cases) {
+        const std::string out = In_Battle([&](Sim_Battle&) {
+            Unit* u = Reflex_Place(Reflex_Fighter(), 0, 1000, 1000);
+            Unit* target = Reflex_Place(c.harmlessTarget ? Reflex_Worker() : Reflex_Fighter(), 1,
+                                        1000 + c.targetGap, 1000);
+            Unit* r = Reflex_Place(Reflex_Fighter(), 1, 1000, 1000 - c.attackerGap);
+            Attacking(u, target);
+            std::printf("%d %d|", u->IsAttacking(), u->IsTargetInRange());
+            Hit(u, r);
+            std::printf("%s", Queue(u, target, r).c_str());
+        });
+        const std::string reach = c.targetGap < 100 ? "1 1|" : "1 0|";
+        EXPECT_EQ(out, reach + c.queue) << c.what;
+    }
 }
 
 // A tower whose construction has not finished, or one that carries the
