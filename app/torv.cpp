@@ -5,6 +5,7 @@
 #include "ai/install/movie_game_hooks.h"
 #include "ai/install/place_team_hooks.h"
 #include "ai/install/sound_game_hooks.h"
+#include "ai/search/ai_search_install.h"
 #include "ai/site/ai_site.h"
 #include "control/command/user_cmd_shell_hooks.h"
 #include "control/menu/ui_install.h"
@@ -38,5 +39,6 @@ int main(int argc, char** argv) {
     Install_Machines();
     Install_MiniMap();
     Install_Hero_Duels();
+    Install_AI_Search_Hooks();
     return WinMain(nullptr, nullptr, argc, argv, SW_SHOWNORMAL);
 }

@@ -5,6 +5,7 @@
 #include "ai/install/movie_game_hooks.h"
 #include "ai/install/place_team_hooks.h"
 #include "ai/install/sound_game_hooks.h"
+#include "ai/search/ai_search_install.h"
 #include "ai/site/ai_site.h"
 #include "control/command/user_cmd_shell_hooks.h"
 #include "control/message/message_lines.h"
@@ -44,6 +45,7 @@ void Install_Sim_Hooks() {
     Install_Sim_Input_Hooks();
     Install_MiniMap();
     Install_Hero_Duels();
+    Install_AI_Search_Hooks();
     // The game's start-up makes this one itself.
     Save_Game_Hooks.SLGameInfoManager = SLGameInfoManager;
 }

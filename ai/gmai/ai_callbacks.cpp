@@ -10,12 +10,6 @@ i32 AlwaysFalse(const GmEvent*, GmAI*) {
 }
 void AlwaysTrue_Run(const GmEvent*, GmAI*) {}
 
-i32 AI_IsAttackEvent(const GmEvent*, GmAI*) {
-    return 0;
-}
-i32 AI_IsEvent7Open(const GmEvent*, GmAI*) {
-    return 0;
-}
 i32 BuildAI_HasSpareUnits(const GmEvent*, GmAI*) {
     return 0;
 }
@@ -25,8 +19,6 @@ i32 GroupAI_Condition(const GmEvent*, GmAI*) {
 i32 Trigger_Condition(const GmEvent*, GmAI*) {
     return 0;
 }
-void AI_OnUnitAttacked(const GmEvent*, GmAI*) {}
-void AI_OnEvent7(const GmEvent*, GmAI*) {}
 void BuildAI_KeepUpgrades(const GmEvent*, GmAI*) {}
 void BuildAI_Reaction(const GmEvent*, GmAI*) {}
 void BuildAI_RegisterGroupAIs(const GmEvent*, GmAI*) {}

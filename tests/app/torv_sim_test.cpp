@@ -219,9 +219,9 @@ TEST_F(TorvSim, TheDemoFightRunsToItsEndAcrossASaveAndLoad) {
     const bool westLeft = !report[1].starts_with("team 0: 0 live units,");
     const bool eastLeft = !report[2].starts_with("team 1: 0 live units,");
     EXPECT_NE(westLeft, eastLeft) << report[1] << " / " << report[2];
-    // The east camp's last worker falls 14 ticks before the end and is still
-    // in its death then; nothing else dead is held.
-    EXPECT_EQ(report[4], "left: 1 dead units, 0 bullets");
+    // The east camp's last units fall before its centre, whose fall ends the
+    // run: no death is still running then and nothing dead is held.
+    EXPECT_EQ(report[4], "left: 0 dead units, 0 bullets");
 
     const ChildResult second = Run(battle);
     ASSERT_TRUE(second.exited && second.status == 0) << second.err;

@@ -12,6 +12,7 @@
 #include "control/panel/panel_tables.h"
 #include "control/select/unit_control.h"
 #include "tests/sim/demo_battle_fixture.h"
+#include "tools/demo/demo_defs.h"
 #include "ui/controls/control.h"
 #include "units/asoozel/asoozel_mir_b.h"
 #include "units/unit/unit_hit_hooks.h"

@@ -45,8 +45,8 @@ TEST(SpellCastersSave, TheDemoBattleSavedWithItsSpellsRunningGoesOnAsTheUnbroken
         const char* seed;
     };
     // A beam lives two ticks.
-    for (const Case& c : {Case{2870, {3051, 3209}, "demo_lightning.sav"},
-                          Case{2894, {3210, 3515}, "demo_spells.sav"}}) {
+    for (const Case& c : {Case{2835, {3051, 3209, 3515}, "demo_lightning.sav"},
+                          Case{2845, {3209, 3210, 3515}, "demo_spells.sav"}}) {
         SCOPED_TRACE(c.saveTick);
         save_run::SaveRun run;
         run.orders = Demo_Orders();

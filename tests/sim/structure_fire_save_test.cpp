@@ -17,9 +17,9 @@
 namespace {
 
 constexpr i32 FIRE_CODES[] = {35, 36, 37};
-// The centre the fight burns (instance 5) shows its first fire at tick 1515
-// and falls at 3153.
-constexpr u32 FIRE_END_TICK = 3250;
+// The centre the fight burns (instance 5) shows its first fire at tick 1549
+// and falls at 3187.
+constexpr u32 FIRE_END_TICK = 3284;
 
 struct StageOf : Unit {
     static u8 Of(const Unit* u) { return u->*(&StageOf::damageStage); }
@@ -56,11 +56,11 @@ TEST(StructureFireSave, ABurningStructureLightsEachFireOnceAcrossALoad) {
         const char* burning;  // the stages at the save
         const char* fires;    // the fires shown after it
     };
-    // The stage shown lags the hit points by one hit: at 2200 the centre has
+    // The stage shown lags the hit points by one hit: at 2230 the centre has
     // fallen to 34% but shows the first stage's fire until its next hit.
     const Case cases[] = {
-        {"burning at the second stage", 2300, "fire_mid.sav", " 5:2", " 5:37"},
-        {"fallen past a stage not yet shown", 2200, "", " 5:1", " 5:36 5:37"},
+        {"burning at the second stage", 2400, "fire_mid.sav", " 5:2", " 5:37"},
+        {"fallen past a stage not yet shown", 2230, "", " 5:1", " 5:36 5:37"},
     };
     for (const Case& c : cases) {
         save_run::SaveRun run;

@@ -386,25 +386,37 @@ TEST_F(StepRows, AimingTurnsByTheTurnStepBeforeTheShot) {
     EXPECT_EQ(Shots.size(), 1u);
 }
 
-// A flying owner still moving when the target comes in range reports 6 and
-// waits by distance; stopped, it aims (3).
-TEST_F(StepRows, AMovingFlyerInRangeReportsSix) {
-    delete shooter;
-    shooter = new Shooter(1040, 100, 100);
-    shooter->layer = 1;
-    shooter->moving = 1;
-    Weapon* w = Arm(shooter, Weapon_Def(2001, 200));
-    shooter->Aim_At(enemy);
-    ASSERT_EQ(w->Start(), 1);
-    w->SetState(WEAPON_OUT_OF_RANGE);
-    Run_Ticks(2, {shooter});
-    EXPECT_EQ(w->GetState(), WEAPON_FLYING_IN_RANGE);
-    EXPECT_EQ(w->GetStepInterval(), 2);
-    EXPECT_TRUE(Shots.empty());
-    shooter->moving = 0;
-    Run_Ticks(2, {shooter});
-    EXPECT_EQ(w->GetState(), WEAPON_IN_RANGE);
-    EXPECT_EQ(shooter->modesSeen, (std::vector<i32>{WEAPON_FLYING_IN_RANGE, WEAPON_IN_RANGE}));
+// An owner still moving when the target comes in range, flying or walking,
+// reports 6 and waits by distance without swinging (a walk would take the
+// attack motion over and end the order unfired); stopped, it aims (3).
+TEST_F(StepRows, AMovingOwnerInRangeReportsSixUntilItStands) {
+    for (const i32 layer : {1, 0}) {
+        SCOPED_TRACE(layer);
+        Shots.clear();
+        delete shooter;
+        shooter = new Shooter(1040, 100, 100);
+        shooter->layer = layer;
+        shooter->moving = 1;
+        Weapon* w = Arm(shooter, Weapon_Def(2001, 200));
+        shooter->Aim_At(enemy);
+        ASSERT_EQ(w->Start(), 1);
+        w->SetState(WEAPON_OUT_OF_RANGE);
+        Run_Ticks(2, {shooter});
+        EXPECT_EQ(w->GetState(), WEAPON_FLYING_IN_RANGE);
+        EXPECT_EQ(w->GetStepInterval(), 2);
+        Run_Ticks(20, {shooter});
+        EXPECT_EQ(std::count(shooter->actions.begin(), shooter->actions.end(), 3), 0);
+        EXPECT_TRUE(Shots.empty());
+        shooter->moving = 0;
+        Run_Ticks(2, {shooter});
+        EXPECT_EQ(w->GetState(), WEAPON_IN_RANGE);
+        // 6 at every step on its way, 3 once it stands.
+        const std::vector<i32>& seen = shooter->modesSeen;
+        EXPECT_EQ(seen.front(), WEAPON_FLYING_IN_RANGE);
+        EXPECT_EQ(seen.back(), WEAPON_IN_RANGE);
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), WEAPON_IN_RANGE), 1);
+        w->Stop();
+    }
 }
 
 }  // namespace

@@ -26,6 +26,17 @@ struct FighterWeapon {
 };
 constexpr FighterWeapon FIGHTER_WEAPONS[] = {{40, 20, 15, 0}, {160, 30, 10, 0}, {200, 40, 12, 40}};
 
+// Every weapon turns its owner by a sixteenth of a turn an aiming step: a
+// weapon that could not turn it would never face a target that stepped
+// aside, and would aim at it for ever.
+constexpr int DEMO_AIM_TURN = 16;
+
+DefRow Demo_Weapon_Row(std::int32_t id, const std::string& name) {
+    DefRow row = Weapon_Row(id, name);
+    row.i32_at(37, DEMO_AIM_TURN);
+    return row;
+}
+
 // The add-on of the east housing: the game measures the housing with the
 // add-on's motion, so the add-on's definition names the housing's shapes.
 constexpr std::int32_t EAST_HOUSING = 1524;
@@ -228,7 +239,7 @@ std::string Demo_Database() {
             units.push_back(Demo_Unit(DEMO_SHAOLIN, Name("WK", g), t, 90, 80)
                                 .i32_at(UNIT_WEAPON_IDS_OFFSET, ki.weapon)
                                 .str());
-        weapons.push_back(Weapon_Row(ki.weapon, "NULL")
+        weapons.push_back(Demo_Weapon_Row(ki.weapon, "NULL")
                               .i32_at(WEAPON_BULLET_OFFSET, ki.bullet)
                               .u8_at(WEAPON_LEVELS_OFFSET, 1)
                               .str());
@@ -254,7 +265,7 @@ std::string Demo_Database() {
                                            DEMO_HOUSING_POPULATION)
                                 .str());
         units.push_back(Demo_Structure(t.producer, Name("PR", g), t, 800, 150, 0).str());
-        weapons.push_back(Weapon_Row(t.weapon, "NULL")
+        weapons.push_back(Demo_Weapon_Row(t.weapon, "NULL")
                               .i32_at(WEAPON_BULLET_OFFSET, t.bullet)
                               .i32_at(33, w.range)
                               .i32_at(41, w.reload)
@@ -333,7 +344,7 @@ std::string Demo_Database() {
                         .i32_at(141, BLADE_HERO_BUILD_SECONDS)
                         .i32_at(21, BLADE_HERO_SPEED)
                         .str());
-    weapons.push_back(Weapon_Row(DEMO_HERO_BLADE, DEMO_HERO_BLADE_NAME)
+    weapons.push_back(Demo_Weapon_Row(DEMO_HERO_BLADE, DEMO_HERO_BLADE_NAME)
                           .i32_at(13, MAP_WEAPON_KIND)
                           .i32_at(WEAPON_BULLET_OFFSET, first.bullet)
                           .i32_at(33, BLADE_RANGE)
@@ -369,7 +380,7 @@ std::string Demo_Database() {
                             .i32_at(137, 0)
                             .i32_at(141, LATE_BUILD_SECONDS)
                             .str());
-        weapons.push_back(Weapon_Row(k.weapon, "NULL")
+        weapons.push_back(Demo_Weapon_Row(k.weapon, "NULL")
                               .i32_at(WEAPON_BULLET_OFFSET, k.bullet)
                               .i32_at(33, SHOOTER_RANGE)
                               .i32_at(41, SHOOTER_RELOAD)
@@ -394,7 +405,7 @@ std::string Demo_Database() {
                         .i32_at(137, 0)
                         .i32_at(141, LATE_BUILD_SECONDS)
                         .str());
-    weapons.push_back(Weapon_Row(DEMO_CHARGER_WEAPON, "NULL")
+    weapons.push_back(Demo_Weapon_Row(DEMO_CHARGER_WEAPON, "NULL")
                           .i32_at(WEAPON_BULLET_OFFSET, DEMO_CHARGE_BULLET)
                           .i32_at(33, FIGHTER_WEAPONS[0].range)
                           .i32_at(41, FIGHTER_WEAPONS[0].reload)
@@ -408,7 +419,7 @@ std::string Demo_Database() {
                           .i32_at(65, 100)
                           .str());
     // The summoned kind's blast, where it stands or at its target.
-    weapons.push_back(Weapon_Row(DEMO_SUMMONED_BLAST_WEAPON, "NULL")
+    weapons.push_back(Demo_Weapon_Row(DEMO_SUMMONED_BLAST_WEAPON, "NULL")
                           .i32_at(WEAPON_BULLET_OFFSET, DEMO_SUMMONED_BLAST)
                           .i32_at(73, ENEMIES)
                           .i32_at(77, GROUND_TARGETS)
@@ -419,8 +430,8 @@ std::string Demo_Database() {
                           .i32_at(29, 16)
                           .i32_at(65, 100)
                           .str());
-    weapons.push_back(Weapon_Row(DEMO_BOOST_SPELL, "NULL").i32_at(61, DEMO_BOOST_MP).str());
-    weapons.push_back(Weapon_Row(DEMO_TELEPORT, "NULL").i32_at(61, DEMO_TELEPORT_MP).str());
+    weapons.push_back(Demo_Weapon_Row(DEMO_BOOST_SPELL, "NULL").i32_at(61, DEMO_BOOST_MP).str());
+    weapons.push_back(Demo_Weapon_Row(DEMO_TELEPORT, "NULL").i32_at(61, DEMO_TELEPORT_MP).str());
     const DemoTribe& third = TRIBES.back();
     for (const DemoCaster& c : CASTERS) {
         units.push_back(Demo_Unit(c.id, c.name, first, 150, 0)
@@ -429,7 +440,7 @@ std::string Demo_Database() {
                             .i32_at(141, CASTER_BUILD_SECONDS)
                             .i32_at(21, CASTER_SPEED)
                             .str());
-        weapons.push_back(Weapon_Row(c.weapon, "NULL")
+        weapons.push_back(Demo_Weapon_Row(c.weapon, "NULL")
                               .i32_at(WEAPON_BULLET_OFFSET, c.bullet)
                               .i32_at(33, CASTER_RANGE)
                               .i32_at(41, CASTER_RELOAD)
@@ -457,7 +468,7 @@ std::string Demo_Database() {
                 .i32_at(UNIT_WEAPON_IDS_OFFSET, w.weapon)
                 .i32_at(141, TOWER_BUILD_SECONDS)
                 .str());
-        weapons.push_back(Weapon_Row(w.weapon, "NULL")
+        weapons.push_back(Demo_Weapon_Row(w.weapon, "NULL")
                               .i32_at(WEAPON_BULLET_OFFSET, w.bullet)
                               .i32_at(33, TOWER_RANGE)
                               .i32_at(41, TOWER_RELOAD)

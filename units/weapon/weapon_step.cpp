@@ -141,7 +141,9 @@ i32 Weapon::Idle_Step() {
         return 1;
     }
     if (state != WEAPON_IN_RANGE) {
-        if (Flies(owner) && !owner->IsRiding() && owner->IsMoving()) {
+        // A unit still on its way, on the ground or in the air, swings only
+        // once it stands: its walk would take the attack motion over.
+        if (!owner->IsRiding() && owner->IsMoving()) {
             state = WEAPON_FLYING_IN_RANGE;
             stepInterval = Distance_Interval();
             owner->Process();

@@ -1,0 +1,44 @@
+#include "ai/listen/ai_issue_command.h"
+
+#include "control/select/issue_commands.h"
+#include "core/instance/instance_table.h"
+#include "core/object/k2object.h"
+#include "units/unit/unit_hooks.h"
+
+namespace {
+constexpr i32 ISSUE_ORDER_ATTACK = 2000;
+constexpr i32 ISSUE_ORDER_ATTACK_B = 2008;
+constexpr i32 ISSUE_ORDER_MOVE = 3000;
+constexpr i32 ISSUE_ORDER_PATROL = 3003;
+constexpr i32 ISSUE_ORDER_FIRE_AT = 3007;
+constexpr i32 ISSUE_PLAYER_ORDER = 9002;
+}  // namespace
+
+i32 AI_IssueCommand(i32 code, i32 team, i32 actor, i32 target, u32 xy, i32 z) {
+    Cmd c{};
+    c.executeTick = Net_Get_Execute_Frame();
+    c.code = code;
+    c.team = static_cast<u8>(team);
+    c.unit = actor;
+    c.x = Packed_X(xy);
+    c.y = Packed_Y(xy);
+    c.z = static_cast<i16>(z);
+    switch (code) {
+        case ISSUE_ORDER_ATTACK:
+        case ISSUE_ORDER_ATTACK_B:
+            c.param1 = target;
+            break;
+        case ISSUE_ORDER_MOVE:
+        case ISSUE_ORDER_PATROL:
+        case ISSUE_ORDER_FIRE_AT:
+            break;
+        case ISSUE_PLAYER_ORDER:
+            c.param1 = target;
+            return IssuePlayerCommand(&c, 1) ? 1 : 0;
+        default:
+            return 0;
+    }
+    if (actor < 0 || actor >= _gMaxInstances) return 0;
+    K2Object* unit = InstTbl[actor];
+    return unit && unit->SetCmd(&c) ? 1 : 0;
+}

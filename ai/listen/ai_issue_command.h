@@ -1,0 +1,9 @@
+// One order for one unit, given the way the computer players give theirs.
+#pragma once
+
+#include "platform/types.h"
+
+// Attacks (2000, 2008) and moves (3000, 3003, 3007) go to the actor's queue
+// at once, a 9002 goes out as the local player's command; 1 when an order
+// was given, 0 for any other code or a missing actor.
+i32 AI_IssueCommand(i32 code, i32 team, i32 actor, i32 target, u32 xy, i32 z);
