@@ -3,6 +3,7 @@
 // the way an ownerless one travels.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "core/defs/definitions.h"
 #include "core/sched/scheduler.h"
@@ -174,7 +175,10 @@ i32 FXImg::StepFromSFX() {
     } else {
         StepFrame();
         if (info.loopType == SFX_LOOP_TIME) {
-            counter += stepInterval;
+            // A damaged row's interval can be huge: the count stops at the
+            // ends of its range instead of wrapping round.
+            counter = static_cast<i32>(
+                std::clamp<i64>(static_cast<i64>(counter) + stepInterval, INT32_MIN, INT32_MAX));
             if (counter >= info.timeValue) {
                 running = FXIMG_FINISHED;
                 return 1;
