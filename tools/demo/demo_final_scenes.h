@@ -21,7 +21,9 @@ constexpr int DEMO_ATTACK_BOMBER_INDEX = 70;
 constexpr int DEMO_VAN_TRAIN_TICK = DEMO_FINAL_TRAIN_TICK + 2;
 constexpr int DEMO_VAN_INDEX = 50;
 constexpr int DEMO_VAN_FETCH_TICK = 3600;
-constexpr int DEMO_VAN_DRIVE_TICK = 3700;
+// It sets out as soon as it is back from the fetch: its index is a fallen
+// caster's, whose scripted rounds from tick 3800 on would stop it short.
+constexpr int DEMO_VAN_DRIVE_TICK = 3610;
 constexpr i16 DEMO_VAN_DRIVE_TO[2] = {720, 600};
 // The attacking bomber's order and its target.
 constexpr int DEMO_BOMBER_ATTACK_TICK = 3540;
