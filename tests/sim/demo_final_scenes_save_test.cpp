@@ -63,7 +63,7 @@ TEST(DemoFinalScenesSave, SavedWithBothBombersOutGoesOnAsTheUnbrokenOne) {
                " van " + std::to_string(InstTbl[DEMO_VAN_INDEX]->GetTeam());
     };
     const std::string out = save_run::Expect_Loaded_Battle_Goes_On(run);
-    EXPECT_NE(out.find(" blown 4050 3729 van 1\n"), std::string::npos) << out;
+    EXPECT_NE(out.find(" blown 4050 3725 van 1\n"), std::string::npos) << out;
 }
 
 }  // namespace

@@ -102,50 +102,31 @@ TEST_F(DemoLateScenes, TheFlyerBobsAlongItsPatrolAndLandsAtItsEnds) {
 }
 
 // Each shooter's bolts fly with their own mover: the arcing ones rise above
-// the line to their target, and bolts of both end their flights at it.
+// the line to their target. (Their targets fall to the east fight before
+// slow bolts arrive, so where bolts end is shown on targets that stay, in
+// demo_shooter_bolts_test.cpp.)
 TEST_F(DemoLateScenes, TheShootersBoltsArcAndHomeInOnTheirTargets) {
     const std::string out = Run_Script([] {
-        struct Flight {
-            Bullet* bolt;
-            i32 k;
-            i16 at[3];
-        };
-        static std::vector<Flight> flights(MAX_INSTANCES);
         static bool made[2] = {}, flew[2] = {}, rose = false;
-        static i32 landed[2] = {};
         const i32 index[2] = {DEMO_ARC_SHOOTER_INDEX, DEMO_HOMING_SHOOTER_INDEX};
         const i32 kind[2] = {DEMO_ARC_SHOOTER, DEMO_HOMING_SHOOTER};
         const i32 bolt[2] = {DEMO_ARC_BULLET, DEMO_HOMING_BULLET};
         for (i32 k = 0; k < 2; ++k) made[k] = made[k] || Late_Unit(index[k], kind[k]);
         for (i32 i = 0; i < MAX_INSTANCES; ++i) {
-            Flight& f = flights[static_cast<std::size_t>(i)];
             auto* b = dynamic_cast<Bullet*>(InstTbl[i]);
-            // A bolt gone since the last tick ended its flight where it was.
-            if (f.bolt && f.bolt != b) {
-                i16 target[3] = {};
-                if (K2Object* t = InstTbl[DEMO_SHOOTER_TARGETS[f.k]]) t->GetPosition(target);
-                if (std::abs(f.at[0] - target[0]) <= LATE_NEAR &&
-                    std::abs(f.at[1] - target[1]) <= LATE_NEAR)
-                    ++landed[f.k];
-                f.bolt = nullptr;
-            }
             if (!b || (b->ID() != bolt[0] && b->ID() != bolt[1])) continue;
             auto* mover = static_cast<Movement*>(b->GetMover());
-            const i32 k = b->ID() == bolt[0] ? 0 : 1;
-            if (k == 0 && dynamic_cast<MoveParabola*>(mover)) {
+            if (b->ID() == bolt[0] && dynamic_cast<MoveParabola*>(mover)) {
                 flew[0] = true;
                 rose = rose || Arc_Above_Its_Line(b);
             }
-            if (k == 1 && dynamic_cast<MoveHoming*>(mover)) flew[1] = true;
-            f.bolt = b;
-            f.k = k;
-            b->GetPosition(f.at);
+            if (b->ID() == bolt[1] && dynamic_cast<MoveHoming*>(mover)) flew[1] = true;
         }
         if (GameTick == static_cast<u32>(DEMO_ORDER_TICKS))
-            std::printf("made %d %d | arcs %d rises %d homes %d | landed %d %d\n", made[0], made[1],
-                        flew[0], rose, flew[1], landed[0] > 0, landed[1] > 0);
+            std::printf("made %d %d | arcs %d rises %d homes %d\n", made[0], made[1], flew[0], rose,
+                        flew[1]);
     });
-    EXPECT_EQ(out, "made 1 1 | arcs 1 rises 1 homes 1 | landed 1 1\n");
+    EXPECT_EQ(out, "made 1 1 | arcs 1 rises 1 homes 1\n");
 }
 
 // Aboard from the start, out on the map to its sides after the launch, aboard

@@ -15,13 +15,15 @@
 // Queued one a tick, in this order, once the late kinds are out.
 constexpr int DEMO_FINAL_TRAIN_TICK = 3400;
 // The instance indexes the battle hands them.
-constexpr int DEMO_IDLE_BOMBER_INDEX = 73;
-constexpr int DEMO_ATTACK_BOMBER_INDEX = 58;
+constexpr int DEMO_IDLE_BOMBER_INDEX = 41;
+constexpr int DEMO_ATTACK_BOMBER_INDEX = 70;
 // The van, its fetch, and its drive to within reach of the east centre.
 constexpr int DEMO_VAN_TRAIN_TICK = DEMO_FINAL_TRAIN_TICK + 2;
-constexpr int DEMO_VAN_INDEX = 52;
+constexpr int DEMO_VAN_INDEX = 50;
 constexpr int DEMO_VAN_FETCH_TICK = 3600;
-constexpr int DEMO_VAN_DRIVE_TICK = 3700;
+// It sets out as soon as it is back from the fetch: its index is a fallen
+// caster's, whose scripted rounds from tick 3800 on would stop it short.
+constexpr int DEMO_VAN_DRIVE_TICK = 3610;
 constexpr i16 DEMO_VAN_DRIVE_TO[2] = {720, 600};
 // The attacking bomber's order and its target.
 constexpr int DEMO_BOMBER_ATTACK_TICK = 3540;

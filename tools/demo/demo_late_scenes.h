@@ -13,10 +13,10 @@
 constexpr int DEMO_LATE_TRAIN_TICK = 2761;
 // The instance indexes the battle hands them, freed ones as they come out
 // every 60 ticks, which the script orders them by.
-constexpr int DEMO_PATROL_FLYER_INDEX = 53;
-constexpr int DEMO_ARC_SHOOTER_INDEX = 42;
-constexpr int DEMO_HOMING_SHOOTER_INDEX = 63;
-constexpr int DEMO_MOTHERSHIP_INDEX = 44;
+constexpr int DEMO_PATROL_FLYER_INDEX = 64;
+constexpr int DEMO_ARC_SHOOTER_INDEX = 69;
+constexpr int DEMO_HOMING_SHOOTER_INDEX = 42;
+constexpr int DEMO_MOTHERSHIP_INDEX = 71;
 // The flyer's patrol, from where it stands by the west centre down the
 // west side of the valley and back.
 constexpr int DEMO_PATROL_TICK = 2900;

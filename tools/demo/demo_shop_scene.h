@@ -13,7 +13,7 @@
 // Queued behind the van.
 constexpr int DEMO_SHOP_TRAIN_TICK = 3403;
 // The instance index the battle hands the hero.
-constexpr int DEMO_SHOPPER_INDEX = 15;
+constexpr int DEMO_SHOPPER_INDEX = 16;
 // Its walk to beside the village, its purchase and its teleport.
 constexpr int DEMO_SHOP_VISIT_TICK = 3700;
 constexpr i16 DEMO_SHOP_VISIT_TO[3] = {140, 448, 0};
