@@ -420,7 +420,12 @@ int Run_Sim(const SimOptions& options, std::FILE* out, std::FILE* err, const Sim
         // commands from them while it plays.
         const bool ringOpen = gCommandQueue.IsOpen() != 0;
         gCommandQueue.Close();
+        // The battle's clock moves only with its ticks; the movie is paced
+        // by real time (on the driven clock it would run through at once).
+        const u32 clock = timeGetTime();
+        Platform_Clock_Release();
         Play_Movie(Get_Intro_Movie_Name(), -1, -1, 0);
+        Platform_Clock_Drive(clock);
         if (ringOpen) gCommandQueue.Open();
     }
     if (run.view) {

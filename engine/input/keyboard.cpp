@@ -98,15 +98,23 @@ void HVKeyboard::Call_Functions() {
 
 i32 HVKeyboard::Process_Buffered_Data() {
     if (!Read_Buffered(0) || recordsRead_ == 0) return 0;
-    u16 batch = static_cast<u16>(batch_ + 1);
-    batch_ = batch;
+    batch_ = static_cast<u16>(batch_ + 1);
     for (i32 i = 0; i < recordsRead_; ++i) {
         const DIDEVICEOBJECTDATA& record = records_[i];
         u16 scanCode = static_cast<u16>(record.dwOfs & 0xFFFF);
+        // A key pressed and released within one read (a quick tap on a busy
+        // machine) still fires: its functions run before its release, and
+        // the keys of that run do not fire again in this read.
+        if (record.dwData == 0 && scanCode < 256 && keys_[scanCode] != 0 &&
+            keyBatch_[scanCode] == batch_) {
+            Recompute_Modifiers();
+            Call_Functions();
+            batch_ = static_cast<u16>(batch_ + 1);
+        }
         if (record.dwData != 0) lastKey_ = scanCode;
         if (scanCode < 256) {
             keys_[scanCode] = static_cast<u8>(record.dwData & 0xFF);
-            keyBatch_[scanCode] = batch;
+            keyBatch_[scanCode] = batch_.load();
         }
     }
     Recompute_Modifiers();

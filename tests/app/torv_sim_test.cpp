@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <chrono>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -118,8 +119,10 @@ TEST_F(TorvSim, ViewWritesItsPictureAndKeepsTheDigests) {
     EXPECT_EQ(picture.height, 600);
 }
 
-// --intro plays the installation's intro movie before the first tick: the
-// battle after it is the one without it; without --view it is refused.
+// --intro plays the installation's intro movie before the first tick, at its
+// own pace on real time (the demo's lasts five seconds), though the battle
+// runs on a driven clock: the battle after it is the one without it; without
+// --view it is refused.
 TEST_F(TorvSim, IntroPlaysBeforeTheBattleAndLeavesItUnchanged) {
     const std::vector<std::string> battle = {"--map", "DEMO.MAP", "--ticks", "20"};
     const ChildResult bare = Run(battle);
@@ -127,9 +130,11 @@ TEST_F(TorvSim, IntroPlaysBeforeTheBattleAndLeavesItUnchanged) {
     std::vector<std::string> args = {"--data", dir.file("demo")};
     args.insert(args.end(), battle.begin(), battle.end());
     args.insert(args.end(), {"--view", "--intro", "--png-at", "20", dir.file("intro.png")});
+    const auto started = std::chrono::steady_clock::now();
     const ChildResult viewed =
         Run_Program(SIM, args, {{"TORV_BACKEND", "headless"}, {"RENDER3D", "SOFTWARE"}});
     ASSERT_TRUE(viewed.exited && viewed.status == 0) << viewed.err;
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
     EXPECT_EQ(Lines(viewed.out), Lines(bare.out));
     std::vector<std::string> noView = battle;
     noView.push_back("--intro");

@@ -197,6 +197,54 @@ TEST_F(MovieLoopTest, EachWayOfStoppingEndsTheMovieAtOnce) {
     EXPECT_TRUE(quitLeft);
 }
 
+// Keys are the movie's while it plays: one pressed and released during it,
+// or the Space that ends it and is let go after, is neither held nor waiting
+// to be read by the screen that follows.
+TEST_F(MovieLoopTest, KeysOfTheMovieAreNotLeftForTheNextScreen) {
+    constexpr i32 SCAN_R = 0x13;
+    constexpr i32 SCAN_SPACE_KEY = 57;
+    struct Keys {
+        const char* name;
+        void (*after)(i32);
+        i32 presents;
+        i32 releasedAfter;  // a key still down when the movie ends, or -1
+    };
+    static const Keys cases[] = {
+        {"R during the movie",
+         [](i32 n) {
+             if (n == 2 || n == 4) {
+                 Platform_Input_Inject_Key(SCAN_R, n == 2);
+                 Platform_Input_Wait_Handled();
+             }
+         },
+         LOOP_MOVIE_FRAMES, -1},
+        {"Space held past the end",
+         [](i32 n) {
+             if (n == 3) {
+                 Platform_Input_Inject_Key(SCAN_SPACE_KEY, true);
+                 Platform_Input_Wait_Handled();
+             }
+         },
+         3, SCAN_SPACE_KEY},
+    };
+    ASSERT_EQ(Keyboard_Init(nullptr, nullptr), 1);
+    for (const Keys& k : cases) {
+        SCOPED_TRACE(k.name);
+        Present_Times.clear();
+        After_Present = k.after;
+        EXPECT_EQ(Play_Movie("CINE.BIK", -1, -1, 0), 1);
+        EXPECT_EQ(Present_Times.size(), static_cast<std::size_t>(k.presents));
+        if (k.releasedAfter >= 0) {
+            Platform_Input_Inject_Key(k.releasedAfter, false);
+            ASSERT_TRUE(Platform_Input_Wait_Handled());
+        }
+        EXPECT_EQ(Key_Is_Down(SCAN_R), 0);
+        EXPECT_EQ(Key_Is_Down(SCAN_SPACE_KEY), 0);
+        EXPECT_EQ(Keyboard_Has_Input(), 0);
+        EXPECT_EQ(Keyboard_Read_Key(nullptr), 0);
+    }
+}
+
 TEST_F(MovieLoopTest, MusicThatPlayedStartsAgainFromItsBeginningAndTheMovieIsHeard) {
     ASSERT_EQ(Music_Play(0, 0), 1);
     const i32 fresh = Music_View().position;

@@ -85,6 +85,31 @@ TEST_F(Keyboard, ModifierFlagsFollowTheHeldKeys) {
     EXPECT_EQ(keyboard->Get_Modifiers(), expected & ~0x040);
 }
 
+int g_tapA = 0, g_heldB = 0, g_anyTap = 0;
+
+// A tap whose press and release come in one read fires its plain key and
+// the any-key function once; a key held through that read fires once too.
+TEST_F(Keyboard, AKeyPressedAndReleasedInOneReadStillFiresOnce) {
+    g_tapA = g_heldB = g_anyTap = 0;
+    keyboard->RegisterFunction(0, KEY_A, [] { ++g_tapA; });
+    keyboard->RegisterFunction(0, KEY_B, [] { ++g_heldB; });
+    keyboard->RegisterFunction(KEY_MASK_ANY, 0, [] { ++g_anyTap; });
+    Process({{KEY_A, true}, {KEY_A, false}});
+    EXPECT_EQ(g_tapA, 1);
+    EXPECT_EQ(g_anyTap, 1);
+    EXPECT_EQ(keyboard->Key_State(KEY_A), 0);
+    Process({{KEY_B, true}, {KEY_A, true}, {KEY_A, false}});
+    EXPECT_EQ(g_tapA, 2);
+    EXPECT_EQ(g_heldB, 1);
+    EXPECT_EQ(keyboard->Key_State(KEY_B), 0x80);
+    Process({{KEY_B, false}});
+    EXPECT_EQ(g_heldB, 1);
+    // A release without its press in the read fires nothing.
+    Process({{KEY_A, true}});
+    Process({{KEY_A, false}});
+    EXPECT_EQ(g_tapA, 3);
+}
+
 TEST_F(Keyboard, PeekLeavesTheKeyAndReadConsumesIt) {
     Platform_Input_Inject_Key(KEY_A, true);
     u16 scanCode = 0;
