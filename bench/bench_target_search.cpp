@@ -4,7 +4,6 @@
 // virtual questions a candidate is asked.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <vector>
 
 #include "ai/search/ai_targets.h"
@@ -39,16 +38,6 @@ class Fighter final : public K2ObjChild {
     bool armed;
 };
 
-float Gap(K2Object* a, K2Object* b) {
-    i16 pa[3];
-    i16 pb[3];
-    a->GetPosition(pa);
-    b->GetPosition(pb);
-    const float dx = static_cast<float>(pa[0] - pb[0]);
-    const float dy = static_cast<float>(pa[1] - pb[1]);
-    return std::sqrt(dx * dx + dy * dy);
-}
-
 // The same filter and ranking over a plain vector.
 K2Object* Plain_Find(K2Object* s, const std::vector<Fighter*>& units) {
     K2Object* best = nullptr;
@@ -57,7 +46,7 @@ K2Object* Plain_Find(K2Object* s, const std::vector<Fighter*>& units) {
     for (Fighter* t : units) {
         if (t == s || t->GetTeam() == s->GetTeam() || t->GetLifeState() == 1) continue;
         if ((t->IsLoaded() && !t->IsRiding()) || t->IsDormant() || t->IsCloaked()) continue;
-        const float d = Gap(s, t);
+        const float d = AI_FlatDistance(s, t);
         if (d > kRadius || !s->CanAttack(2000, t, 0)) continue;
         const i32 p = t->CanAttack(2000, s, 0) ? 2 : (t->IsStructure() ? 0 : 1);
         if (p < bestPriority || (p == bestPriority && !(d < static_cast<float>(bestDistance))))

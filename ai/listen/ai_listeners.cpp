@@ -1,7 +1,6 @@
 // The reflexes every unit on the map has, whatever team leads it: a unit
 // struck by what it cannot fight steps away, one that can fight turns on
 // its attacker, and a watching unit engages an enemy coming near.
-#include <cmath>
 
 #include "ai/gmai/ai_callbacks.h"
 #include "ai/listen/ai_issue_command.h"
@@ -60,16 +59,6 @@ bool Allied(K2Object* a, K2Object* b) {
 bool May_Fight(K2Object* u, K2Object* other) {
     if (u->TestEffect(REFLEX_ATTACKS_ALL, 0)) return true;
     return u->TestEffect(REFLEX_ATTACKS_ALLIES, 0) ? Allied(u, other) : !Allied(u, other);
-}
-
-float Flat_Gap(K2Object* a, K2Object* b) {
-    i16 pa[3];
-    i16 pb[3];
-    a->GetPosition(pa);
-    b->GetPosition(pb);
-    const float dx = static_cast<float>(pa[0] - pb[0]);
-    const float dy = static_cast<float>(pa[1] - pb[1]);
-    return std::sqrt(dx * dx + dy * dy);
 }
 
 // The attacker's unit in u's first target holder; null for a ground target.
@@ -134,7 +123,7 @@ void Retaliate(const GmEvent* e, K2Object* u, K2Object* r) {
         K2Object* c = Held_Target(u);
         if (!u->IsAttacking() || !c || c == r) return;
         const bool harmless = !c->CanAttack(REFLEX_ORDER_ATTACK, u, 0);
-        const bool nearer = !u->IsTargetInRange() && Flat_Gap(u, r) < Flat_Gap(u, c);
+        const bool nearer = !u->IsTargetInRange() && AI_FlatDistance(u, r) < AI_FlatDistance(u, c);
         if (harmless || nearer) {
             const Cmd attack = Attack_On(current, u, r, e->value);
             u->PushCmd(&attack);
@@ -193,7 +182,7 @@ void AI_OnEvent7(const GmEvent* event, GmAI*) {
     K2Object* q = Event_Unit(event->other);
     if (!p || !q || p->HasNewOrder()) return;
     if (p->TestEffect(0, REFLEX_ORDERS_LOCKED) || q->TestEffect(0, REFLEX_ORDERS_LOCKED)) return;
-    if (Flat_Gap(p, q) >= static_cast<float>(p->GetWatchRadius())) return;
+    if (AI_FlatDistance(p, q) >= static_cast<float>(p->GetWatchRadius())) return;
     if (!p->IsTurretKind()) {
         Engage_As_Unit(event, p, q);
         return;

@@ -22,16 +22,6 @@ constexpr i32 BEST_DISTANCE_SLACK = 100;
 // begins, none calls another.
 K2Object* Search_Candidates[AI_CANDIDATES_MAX];
 
-float Flat_Distance(K2Object* a, K2Object* b) {
-    i16 pa[3];
-    i16 pb[3];
-    a->GetPosition(pa);
-    b->GetPosition(pb);
-    const float dx = static_cast<float>(pa[0] - pb[0]);
-    const float dy = static_cast<float>(pa[1] - pb[1]);
-    return std::sqrt(dx * dx + dy * dy);
-}
-
 // The candidates around s within r, in the map's order.
 i32 Collect_Around(K2Object* s, i32 r) {
     if (!CurrentMap) return 0;
@@ -56,7 +46,7 @@ float Candidate_Distance(K2Object* s, K2Object* t, i32 r) {
     if (t->GetLifeState() == LIFE_DEAD || (t->IsLoaded() && !t->IsRiding()) || t->IsDormant() ||
         t->IsCloaked())
         return -1.0f;
-    const float d = Flat_Distance(s, t);
+    const float d = AI_FlatDistance(s, t);
     if (d > static_cast<float>(r) || !s->CanAttack(SEARCH_ORDER_ATTACK, t, 0)) return -1.0f;
     return d;
 }
@@ -119,4 +109,14 @@ K2Object* AI_FindTargetInRange(K2Object* unit, i32 nearRange, i32 farRange) {
             rank.Take(t, d);
     }
     return rank.best;
+}
+
+float AI_FlatDistance(K2Object* a, K2Object* b) {
+    i16 pa[3];
+    i16 pb[3];
+    a->GetPosition(pa);
+    b->GetPosition(pb);
+    const float dx = static_cast<float>(pa[0] - pb[0]);
+    const float dy = static_cast<float>(pa[1] - pb[1]);
+    return std::sqrt(dx * dx + dy * dy);
 }

@@ -10,6 +10,10 @@ class K2Object;
 // square are not considered.
 constexpr i32 AI_CANDIDATES_MAX = 100;
 
+// The two-dimensional distance between two objects, in single precision as
+// the searches and the reflexes weigh it.
+float AI_FlatDistance(K2Object* a, K2Object* b);
+
 // 1 when the unit is under no charm, confusion or control effect, holding
 // or held: its own team decides what it does.
 i32 AI_IsUnderOwnControl(K2Object* unit);
