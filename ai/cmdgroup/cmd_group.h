@@ -95,6 +95,9 @@ class CmdGroup : public Group {
     // Takes the amounts from the team for this group: 0 when it cannot pay.
     i32 Reserve(i32 ki, i32 ore, i32 food);
     void SetWaitSlot(i32 slot);
+    // Builds and starts an attack wave of the team (flag 0x20: it attacks
+    // alone): 1, or 0 when no wait slot is free.
+    static i32 GetNewWaitData(i32 teamIndex, i32 flags);
 
     // Runs the next records when the units are ready: 0 when the group is
     // gone (released), 1 while it lives.

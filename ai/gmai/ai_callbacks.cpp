@@ -10,22 +10,9 @@ i32 AlwaysFalse(const GmEvent*, GmAI*) {
 }
 void AlwaysTrue_Run(const GmEvent*, GmAI*) {}
 
-i32 BuildAI_HasSpareUnits(const GmEvent*, GmAI*) {
-    return 0;
-}
-i32 GroupAI_Condition(const GmEvent*, GmAI*) {
-    return 0;
-}
 i32 Trigger_Condition(const GmEvent*, GmAI*) {
     return 0;
 }
-void BuildAI_KeepUpgrades(const GmEvent*, GmAI*) {}
-void BuildAI_Reaction(const GmEvent*, GmAI*) {}
-void BuildAI_RegisterGroupAIs(const GmEvent*, GmAI*) {}
-void BuildAI_CounterAttack(const GmEvent*, GmAI*) {}
-void BuildAI_OnEvent(const GmEvent*, GmAI*) {}
-void GroupAI_OnEvent(const GmEvent*, GmAI*) {}
-void TeamAI_OnEvent(const GmEvent*, GmAI*) {}
 void Trigger_Action(const GmEvent*, GmAI*) {}
 void Countdown_Tick(const GmEvent*, GmAI*) {}
 

@@ -1,0 +1,54 @@
+// The production planner of a computer team: it works the team's build
+// order step by step, turning each step into a manufacturing list and the
+// list, entry by entry, into orders; it keeps the bases' garrisons,
+// schedules attack waves, expands and spends what the team will not need.
+#pragma once
+
+#include "platform/vantrel.h"
+
+class Base;
+class TeamRecord;
+struct MfgEntry;
+
+// Results of BuildAI_WantExpansion.
+constexpr u8 BUILD_AI_EXPAND_NEAR = 4;
+constexpr u8 BUILD_AI_EXPAND_FAR = 8;
+
+// One planning step: 0 only when a build-order step could not be executed
+// (it is retried at the next call), else 1.
+i32 BuildAI_PlanTeam(TeamRecord* team);
+// Executes the step at index (one item or a parallel block) into a
+// manufacturing list: the steps consumed, 0 when no list could be built.
+i32 BuildAI_ExecuteStep(TeamRecord* team, const u8* steps, i32 index, MfgEntry* list,
+                        i32* listCount);
+// 8 to expand to a distant field now, 4 next to the bases, else 0.
+u8 BuildAI_WantExpansion(TeamRecord* team);
+// The manufacturing list of one command centre of the team's tribe, the
+// centre left out: 1, or 0 on failure or a null team.
+i32 BuildAI_PlanExpansion(TeamRecord* team, MfgEntry* list, i32* listCount);
+// 0 when it ordered something for the base (the caller stops), else 1.
+i32 BuildAI_KeepBase(TeamRecord* team, Base* base, i32 slot);
+// The kit a base of the tribe keeps and its length; 0 for other tribes.
+i32 BuildAI_BaseKit(i32 tribe, const BuildOrderStep** kit, i32* count);
+// The longest remaining time, in ticks, of anything the team produces,
+// changes or researches.
+i32 BuildAI_BusyTime(TeamRecord* team, i32 skipHeroes);
+// Spends what the team will not need before its next entry can start.
+i32 BuildAI_SpendSpare(TeamRecord* team, i32 spareKi, i32 spareOre);
+// Moves workers to ore when ore is what is missing.
+i32 BuildAI_CheckOreWorkers(TeamRecord* team, i32 missing);
+// What is left in the deposits inside the team's base areas, or one base's.
+i32 BuildAI_DepositsNearBases(TeamRecord* team, i32* ki, i32* ore);
+i32 BuildAI_DepositsInBase(Base* base, i32* ki, i32* ore);
+
+// The planner's hook, registered on the first call: 1.
+i32 BuildAI_Init();
+
+// Units a base of a garrison kind keeps.
+struct GarrisonList {
+    i32 count;
+    const BuildOrderStep* entries;
+};
+// The list of a garrison kind 0..8; null for kinds without one and any
+// other index.
+const GarrisonList* GarrisonTable_Get(i32 index);
