@@ -76,7 +76,7 @@ i32 StopBreathProcess() {
 
 void Install_Breath_Pass() {
     Register_Job(JOB_BREATH, Breath_Job);
-    Global_Task_Refs[GLOBAL_TASK_BREATH] = &Breath_Task;
+    Register_Global_Task(GLOBAL_TASK_BREATH, &Breath_Task, Breath_Job);
     Shell_Hooks.StartBreathProcess = StartBreathProcess;
     Shell_Hooks.StopBreathProcess = [](i32) { return StopBreathProcess(); };
 }

@@ -97,7 +97,7 @@ i32 StopTeamScanTask() {
 
 void Install_Team_Scan() {
     Register_Job(JOB_TEAM_SCAN, TeamScanJob);
-    Global_Task_Refs[GLOBAL_TASK_TEAM_SCAN] = &Team_Scan_Task;
+    Register_Global_Task(GLOBAL_TASK_TEAM_SCAN, &Team_Scan_Task, TeamScanJob);
     Shell_Hooks.StartTeamScanTask = StartTeamScanTask;
     Shell_Hooks.StopTeamScanTask = [](i32) { return StopTeamScanTask(); };
 }

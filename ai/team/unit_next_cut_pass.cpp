@@ -59,7 +59,7 @@ i32 StopAllUnitSetNextCut() {
 
 void Install_Unit_Next_Cut() {
     Register_Job(JOB_NEXT_CUT, Next_Cut_Job);
-    Global_Task_Refs[GLOBAL_TASK_NEXT_CUT] = &Next_Cut_Task;
+    Register_Global_Task(GLOBAL_TASK_NEXT_CUT, &Next_Cut_Task, Next_Cut_Job);
     Shell_Hooks.StartAllUnitSetNextCut = StartAllUnitSetNextCut;
     Shell_Hooks.StopAllUnitSetNextCut = [](i32) { return StopAllUnitSetNextCut(); };
 }

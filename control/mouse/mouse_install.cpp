@@ -89,5 +89,5 @@ void Install_Game_Mouse() {
     Save_Game_Hooks.SLDragSelectVar = SLDragSelectVar;
     Register_Job(JOB_GAME_MOUSE, GameMouseJob);
     // A loaded game's cursor task is found again through its saved index.
-    Global_Task_Refs[GLOBAL_TASK_CURSOR] = &Game_Mouse.task;
+    Register_Global_Task(GLOBAL_TASK_CURSOR, &Game_Mouse.task, GameMouseJob);
 }

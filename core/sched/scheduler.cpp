@@ -12,6 +12,12 @@
 
 Scheduler* MajorScheduler = nullptr;
 Task** Global_Task_Refs[GLOBAL_TASK_COUNT] = {};
+JobFn Global_Task_Jobs[GLOBAL_TASK_COUNT] = {};
+
+void Register_Global_Task(GlobalTaskSlot slot, Task** ref, JobFn job) {
+    Global_Task_Refs[slot] = ref;
+    Global_Task_Jobs[slot] = job;
+}
 
 namespace {
 // The run-count report goes out at most this often in a program run.

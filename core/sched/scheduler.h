@@ -90,8 +90,11 @@ i32 Count_Tasks_Naming(const void* firstArg, const JobFn* jobs, i32 jobCount);
 i32 SLGlobalTasks(SaveLoadManager* s);
 
 // The six global task references saved with the game, in their saved order;
-// each owner points its slot at its own task variable at start-up. An empty
-// slot saves no task (-1), and a task read for it is checked and dropped.
+// each owner points its slot at its own task variable and names the job its
+// task runs at start-up. An empty slot saves no task (-1), and a task read
+// for it is checked and dropped. A loaded reference must name a task of the
+// ring that runs the slot's job: any other would be left dangling when that
+// task ends.
 enum GlobalTaskSlot {
     GLOBAL_TASK_CURSOR = 0,
     GLOBAL_TASK_NEXT_CUT = 1,
@@ -102,3 +105,5 @@ enum GlobalTaskSlot {
     GLOBAL_TASK_COUNT = 6
 };
 extern Task** Global_Task_Refs[GLOBAL_TASK_COUNT];
+extern JobFn Global_Task_Jobs[GLOBAL_TASK_COUNT];
+void Register_Global_Task(GlobalTaskSlot slot, Task** ref, JobFn job);

@@ -191,12 +191,16 @@ i32 Count_Tasks_Naming(const void* firstArg, const JobFn* jobs, i32 jobCount) {
 }
 
 i32 SLGlobalTasks(SaveLoadManager* s) {
-    for (Task** slot : Global_Task_Refs) {
+    for (i32 k = 0; k < GLOBAL_TASK_COUNT; ++k) {
+        Task** slot = Global_Task_Refs[k];
         i32 index = (!s->IsLoading() && slot) ? Task2Index(*slot) : -1;
         if (!s->SL4(&index)) return 0;
         if (!s->IsLoading()) continue;
+        if (index < -1 || !MajorScheduler || index >= MajorScheduler->taskCount) return 0;
         Task* t = Index2Task(index);
-        if (slot) *slot = t;
+        if (!slot) continue;
+        if (t && Global_Task_Jobs[k] && t->job != Global_Task_Jobs[k]) return 0;
+        *slot = t;
     }
     return 1;
 }

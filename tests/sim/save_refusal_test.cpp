@@ -5,6 +5,8 @@
 // battle saved unchanged loads and runs.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -407,6 +409,37 @@ TEST_F(SaveRefusal, AStructureFallenUnderConstructionLeavesTheLists) {
         return !listed && t && t->constructionCount == g_rising_before ? 0 : 8;
     };
     EXPECT_EQ(Outcome(100, listsEmpty, Start_And_Fell_A_Site), "ran");
+}
+
+// A global task reference that names a task of another job (a unit's, say)
+// would dangle once that task ends: every slot that holds a task at the
+// save is pointed at another job's task in turn, and each load is refused.
+// The saving child leaves a mark when it found the slot holding a task.
+std::string g_heldFile;
+
+TEST_F(SaveRefusal, GlobalTaskNamingAnotherJobIsRefused) {
+    g_heldFile = dir->file("held");
+    i32 held = 0;
+    for (i32 k = 0; k < GLOBAL_TASK_COUNT; ++k) {
+        std::remove(g_heldFile.c_str());
+        const auto point_elsewhere = [k] {
+            Task** slot = Global_Task_Refs[k];
+            if (!slot || !*slot) return 0;
+            Task* t = MajorScheduler->head;
+            for (i32 i = 0; i < MajorScheduler->taskCount; ++i, t = t->next) {
+                if (t->job == Global_Task_Jobs[k] || t->local != (*slot)->local) continue;
+                *slot = t;
+                if (FILE* f = std::fopen(g_heldFile.c_str(), "wb")) std::fclose(f);
+                return 0;
+            }
+            return 9;
+        };
+        const std::string outcome = Outcome(100, point_elsewhere);
+        if (!std::filesystem::exists(g_heldFile)) continue;
+        ++held;
+        EXPECT_EQ(outcome, "refused") << k;
+    }
+    EXPECT_GE(held, 2);
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ void Free_Tiles() {
 
 void Install_Tile_Table() {
     Register_Job(JOB_TILE_ANIMATION, Animate_Tiles);
-    Global_Task_Refs[GLOBAL_TASK_TILE_ANIM] = &Anim_Task;
+    Register_Global_Task(GLOBAL_TASK_TILE_ANIM, &Anim_Task, Animate_Tiles);
 }
 
 i32 AllocTileTable(i32 count) {
