@@ -8,6 +8,7 @@
 #include "engine/display/pixel_format.h"
 #include "engine/memory/heap.h"
 #include "engine/textures/texture.h"
+#include "engine/textures/tile_copy.h"
 #include "render3d/math/mesh.h"
 
 namespace {
@@ -31,14 +32,9 @@ class MovieTileTexture final : public Texture {
     MovieTileTexture(const MovieTexture* owner, i32 tile) : owner_(owner), tile_(tile) {}
     void* Get_Pixels() override {
         const MovieTexture& m = *owner_;
-        std::memset(m.scratch, 0, static_cast<std::size_t>(MOVIE_TILE_SIDE) * MOVIE_TILE_SIDE * 2);
-        const u32 ul = m.tileRects[tile_ * 2], lr = m.tileRects[tile_ * 2 + 1];
-        const i32 x0 = Point_X(ul), y0 = Point_Y(ul);
-        const i32 columns = Point_X(lr) - x0 + 1, rows = Point_Y(lr) - y0 + 1;
-        for (i32 r = 0; r < rows; ++r)
-            std::memcpy(m.scratch + static_cast<std::size_t>(r) * MOVIE_TILE_SIDE,
-                        m.pixels + static_cast<std::size_t>(y0 + r) * m.width + x0,
-                        static_cast<std::size_t>(columns) * 2);
+        const u32 ul = m.tileRects[tile_ * 2];
+        Copy_Tile_Pixels(m.scratch, MOVIE_TILE_SIDE, m.pixels, m.width, m.height, Point_X(ul),
+                         Point_Y(ul));
         return m.scratch;
     }
 

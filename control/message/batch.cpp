@@ -9,6 +9,7 @@
 #include "engine/display/pixel_format.h"
 #include "engine/memory/heap.h"
 #include "engine/textures/texture.h"
+#include "engine/textures/tile_copy.h"
 #include "render3d/math/mesh.h"
 
 Batch* Message_Batch = nullptr;
@@ -48,16 +49,9 @@ class BatchTileTexture final : public Texture {
             Batch_Scratch = static_cast<u16*>(New_Mem(BATCH_SCRATCH_BYTES));
             if (!Batch_Scratch) Batch_Alloc_Failed(9);
         }
-        const i32 n = batch_->tileSizes[tile_];
-        std::memset(Batch_Scratch, 0, static_cast<std::size_t>(n) * n * 2);
         const u32 ul = batch_->tileRects[tile_ * 2];
-        const i32 x0 = Point_X(ul), y0 = Point_Y(ul);
-        const i32 columns = std::min(n, batch_->width - x0);
-        const i32 rows = std::min(n, batch_->height - y0);
-        for (i32 r = 0; r < rows; ++r)
-            std::memcpy(Batch_Scratch + static_cast<std::size_t>(r) * n,
-                        batch_->pixels + static_cast<std::size_t>(y0 + r) * batch_->width + x0,
-                        static_cast<std::size_t>(std::max(columns, 0)) * 2);
+        Copy_Tile_Pixels(Batch_Scratch, batch_->tileSizes[tile_], batch_->pixels, batch_->width,
+                         batch_->height, Point_X(ul), Point_Y(ul));
         return Batch_Scratch;
     }
 
