@@ -2,7 +2,9 @@
 // commands a player's mouse and keys push, keeps them in an input record
 // with the live run's printed lines, and --replay of that record prints the
 // same lines, each time it runs. Every run is a child process of its own
-// (a battle leaves the game arena full behind it).
+// (a battle leaves the game arena full behind it), drawn by the software
+// renderer: what is drawn is not this test's concern, and the reference 3D
+// device would take most of its time.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -68,6 +70,7 @@ class SimReplay : public ::testing::Test {
     // left alone), recording to record when given.
     ChildResult Live(const SimInputFeed& feed, const std::string& record) {
         return Run_In_Child([&] {
+            setenv("RENDER3D", "SOFTWARE", 1);
             SimOptions options = Demo_Battle_Options(dir.file("demo"));
             options.ticks = PLAYED_TICKS;
             options.view = true;
@@ -80,6 +83,7 @@ class SimReplay : public ::testing::Test {
 
     ChildResult Replay(const std::string& record) {
         return Run_In_Child([&] {
+            setenv("RENDER3D", "SOFTWARE", 1);
             SimOptions options;
             options.data = dir.file("demo");
             options.replay = record;
