@@ -302,6 +302,39 @@ TEST_F(BuildAIMake, ACentreAskedForAnywhereIsSitedAroundTheFirstFreeBuilder) {
     EXPECT_LE(std::abs(orders[0].second.y - 900), 500);
 }
 
+TEST_F(BuildAIMake, StructuresGoToTheBaseWithFewestUnitsThatHasASite) {
+    // Two empty bases beside the first, within the centre's reach.
+    ASSERT_GT(base->count, 0);
+    const i32 second = team->NewBase(Pack_Point(250, 450), 0);
+    const i32 third = team->NewBase(Pack_Point(100, 550), 0);
+    ASSERT_GE(second, 0);
+    ASSERT_GT(third, second);
+    auto pick = [this](i32* slot) {
+        i16 site[3] = {};
+        *slot = BuildAI_PickBaseForBuilding(HOUSING, team, site);
+        Base* b = *slot >= 0 ? team->bases[*slot] : nullptr;
+        return !b || Rect_HasPoint(b->area[0], b->area[1], Pack_Point(site[0], site[1]));
+    };
+    i32 slot = -2;
+    // Two empty bases: the first slot of the two.
+    EXPECT_TRUE(pick(&slot));
+    EXPECT_EQ(slot, second);
+    // A unit in the second base: the third one has fewer.
+    K2Object* worker = Units_Of(0, WORKER)[0];
+    team->bases[second]->mainGroup->AddUnits(&worker, 1);
+    EXPECT_TRUE(pick(&slot));
+    EXPECT_EQ(slot, third);
+    // A base without room is passed over, whatever its count.
+    team->bases[third]->area[1] = team->bases[third]->area[0];
+    EXPECT_TRUE(pick(&slot));
+    EXPECT_EQ(slot, second);
+    // None with room.
+    for (Base* b : team->bases)
+        if (b) b->area[1] = b->area[0];
+    EXPECT_TRUE(pick(&slot));
+    EXPECT_EQ(slot, -1);
+}
+
 // A unit of the kind for the team, placed at the point.
 K2Object* Place(i32 id, i32 teamIndex, i32 x, i32 y) {
     Unit* u = CreateUnitAt(id, Pack_Point(x, y), Map_GroundHeight(x, y), teamIndex, 1, 0);
