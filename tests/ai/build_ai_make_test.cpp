@@ -102,6 +102,13 @@ void Set_Current_Order(K2Object* u, i32 code, i32 p1) {
     static_cast<Unit*>(u)->*OrderAccess::Current() = c;
 }
 
+// A unit of the kind for the team, placed at the point.
+K2Object* Place(i32 id, i32 teamIndex, i32 x, i32 y) {
+    Unit* u = CreateUnitAt(id, Pack_Point(x, y), Map_GroundHeight(x, y), teamIndex, 1, 0);
+    EXPECT_NE(u, nullptr) << id;
+    return u;
+}
+
 // One id asked of team 0 after a set-up: the reason and detail reported.
 struct ReasonCase {
     const char* name;
@@ -115,6 +122,7 @@ TEST_F(BuildAIMake, EachReasonIsReportedWithItsDetail) {
     const ObjectDef* worker = Find_Definition(WORKER);
     ASSERT_NE(worker, nullptr);
     ASSERT_GT(worker->GetKiCost(), 0);
+    ASSERT_GT(Find_Definition(HOUSING)->GetOreCost(), 0);
     const ReasonCase cases[] = {
         {"trained", WORKER, -1, [](TeamRecord*, Base*) {}, 1, 0, 0},
         {"limit", WORKER, -1, [](TeamRecord* t, Base*) { Fill_Population(t); }, 0, 2, WORKER},
@@ -135,6 +143,8 @@ TEST_F(BuildAIMake, EachReasonIsReportedWithItsDetail) {
          },
          0, 9, 0},
         {"empty slot", HOUSING, 7, [](TeamRecord*, Base*) {}, 0, 0, 0},
+        {"no site for a change", 1117, 7, [](TeamRecord*, Base*) { Place(1116, 0, 300, 400); }, 0,
+         0, 0},
         {"forbidden", WORKER, -1,
          [](TeamRecord*, Base*) {
              Tech_Tree_Hooks.isAllowedByMapSettings = [](i32, i32 id) {
@@ -333,13 +343,6 @@ TEST_F(BuildAIMake, StructuresGoToTheBaseWithFewestUnitsThatHasASite) {
         if (b) b->area[1] = b->area[0];
     EXPECT_TRUE(pick(&slot));
     EXPECT_EQ(slot, -1);
-}
-
-// A unit of the kind for the team, placed at the point.
-K2Object* Place(i32 id, i32 teamIndex, i32 x, i32 y) {
-    Unit* u = CreateUnitAt(id, Pack_Point(x, y), Map_GroundHeight(x, y), teamIndex, 1, 0);
-    EXPECT_NE(u, nullptr) << id;
-    return u;
 }
 
 // An upgrade, a research and a change of kind: one order to the first
