@@ -5,6 +5,7 @@
 
 #include "platform/types.h"
 
+class K2Object;
 class TeamRecord;
 class UnitContainer;
 
@@ -26,6 +27,19 @@ constexpr i32 BUILD_AI_MADE = 1;
 constexpr i32 BUILD_AI_CHAIN_OUT = 6;
 constexpr i32 BUILD_AI_SUBSTITUTE = 7;
 
+// The orders the make operations give.
+constexpr i32 BUILD_AI_ORDER_BUILD = 9000;
+constexpr i32 BUILD_AI_ORDER_WALK_AND_CHANGE = 9001;
+constexpr i32 BUILD_AI_ORDER_CHANGE = 5000;
+constexpr i32 BUILD_AI_ORDER_RESEARCH = 5002;
+
+// Details of reason 3: which resource is short.
+constexpr i32 BUILD_AI_SHORT_OF_KI = 1556;
+constexpr i32 BUILD_AI_SHORT_OF_ORE = 1559;
+
+// A tech-tree row that names no producer.
+constexpr i32 BUILD_AI_FATAL_NO_PRODUCER = 37458504;
+
 // Makes id with a unit of the container (the team or one base; baseSlot -1
 // any base): 1 when an order was given, else 0 with the reason and its
 // detail; extra receives a busy producer's remaining time.
@@ -43,3 +57,25 @@ i32 BuildAI_PickBaseForBuilding(i32 id, TeamRecord* team, i16* site);
 // The team's units changing kind whose current order makes id (every one
 // when id is 0).
 i32 BuildAI_CountWorkingOn(TeamRecord* team, i32 id);
+
+// One operation per kind of tech-tree row; each gives its order to one unit
+// of the container and answers 1, or 0 with the reason and its detail.
+// The best of the producers with at most two queued products trains id;
+// extra receives the remaining time of a busy one.
+i32 BuildAI_TrainUnit(TeamRecord* team, UnitContainer* container, i32 producer, i32 id, i32* reason,
+                      i32* detail, i32* extra);
+// A builder of the type is sent to construct id at a site of the base slot
+// (-1: the base with fewest units that has room, or for a command centre
+// around the builder).
+i32 BuildAI_ConstructBuilding(TeamRecord* team, UnitContainer* container, i32 baseSlot,
+                              i32 builderType, i32 id, i32* reason, i32* detail);
+// A structure of the producer type changes into id.
+i32 BuildAI_UpgradeStructure(TeamRecord* team, UnitContainer* container, i32 producer, i32 id,
+                             i32* reason, i32* detail);
+// A structure of the producer type that runs no research starts id.
+i32 BuildAI_StartResearch(TeamRecord* team, i32 teamIndex, UnitContainer* container, i32 producer,
+                          i32 id, i32* reason, i32* detail);
+// A unit of the producer type changes into id, walking first to a site for
+// the kinds that stand somewhere (1117, 1555).
+i32 BuildAI_ChangeUnitKind(TeamRecord* team, i32 teamIndex, UnitContainer* container, i32 baseSlot,
+                           i32 producer, i32 id, i32* reason, i32* detail);

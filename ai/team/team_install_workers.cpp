@@ -50,4 +50,6 @@ void Install_Team_Worker_Hooks() {
     };
     // A worker's resource total is its work kind: 1 ore, 2 ki.
     Team_Hooks.gatheringKind = [](K2Object* unit) { return unit->GetResourceTotal(); };
+    // The planners must see a structure that a builder is walking to build.
+    Team_Hooks.countBuildOrders = [](K2Object* unit, i32 id) { return unit->CountBuildOrders(id); };
 }

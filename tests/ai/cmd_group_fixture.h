@@ -97,6 +97,7 @@ class CmdGroupBattle : public motion_test::MotionEnv {
         }
         RegisterNeutralTeamSlot();
         ASSERT_EQ(CreateTeams(), 1);
+        Install_Before_Placing();
         ASSERT_EQ(PlaceMapUnits(), 1);
         CmdGroup_ResetTables();
         Planner = StandInPlanner{};
@@ -141,6 +142,9 @@ class CmdGroupBattle : public motion_test::MotionEnv {
         System_Error_Msg_Hook = nullptr;
         MotionEnv::TearDown();
     }
+
+    // What a suite's units need from the start (a producer, say).
+    virtual void Install_Before_Placing() {}
 
   public:
     static Base* First_Base(TeamRecord* t) {
