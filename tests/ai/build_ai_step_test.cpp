@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "ai/tribe/team_tribe.h"
+#include "core/defs/definitions.h"
+#include "tools/formats/def_row_writer.h"
 #include "tests/ai/build_ai_plan_fixture.h"
 
 using namespace build_ai_test;
@@ -155,6 +157,54 @@ TEST_F(StepItems, AdditionsStopAt19ItemsAndTheRestWaits) {
         if (c.last) EXPECT_EQ(items.back().code, c.last) << c.block;
         EXPECT_EQ(used, c.block + 2);
     }
+}
+
+class Transports : public PlannerEnv {
+  protected:
+    void TearDown() override {
+        Clear_Definitions();
+        PlannerEnv::TearDown();
+    }
+    static void Define(i32 id, i32 flags) {
+        const DefRow row = Unit_Row(id, "U").i32_at(153, flags);
+        ASSERT_EQ(Create_Definition(id, row.str().data(), static_cast<i32>(row.str().size())), 1);
+    }
+};
+
+TEST_F(Transports, UnitsThatCannotCrossBringTwoTransportsOnce) {
+    constexpr u32 TRANSPORT = 1110;  // tribe 0's
+    team->needsTransports = 1;
+    Define(1001, 0);
+    Define(1002, 0x08);
+    Define(1003, 0x20);
+    Define(static_cast<i32>(DETECTOR), 0x10);
+    auto added = [&](const std::vector<BuildOrderStep>& steps) {
+        Hold(steps);
+        i32 used = 0;
+        std::vector<u32> out;
+        for (const BuildOrderStep& s : Items_At(0, &used))
+            if (s.code == TRANSPORT) out.push_back(static_cast<u32>(s.value));
+        return out;
+    };
+    EXPECT_EQ(added({Item(1001)}), std::vector<u32>{});
+    EXPECT_EQ(added({BEGIN, Item(1001), Item(1002), Item(1003), END}), std::vector<u32>{2});
+    // A detector the planner added counts too.
+    team->needsDetectors = 1;
+    EXPECT_EQ(added({Item(1001)}), std::vector<u32>{2});
+    team->needsDetectors = 0;
+
+    Unit(static_cast<u16>(TRANSPORT));
+    EXPECT_EQ(added({Item(1002)}), std::vector<u32>{1});
+    Worker* dock = Unit(1542);
+    dock->queuedType = static_cast<i32>(TRANSPORT);
+    dock->queued = 1;
+    EXPECT_EQ(added({Item(1002)}), std::vector<u32>{});
+
+    // Steps of no kind are not looked up; a kind without a definition is.
+    EXPECT_EQ(added({{STEP_LAST_RESERVED, 0, 0}}), std::vector<u32>{});
+    Hold({Item(1099)});
+    i32 used = 0;
+    EXPECT_EQ(test_support::Fatal_Of([&] { Items_At(0, &used); }), 645242);
 }
 
 class Expansion : public PlannerEnv {};
