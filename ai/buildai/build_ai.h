@@ -40,6 +40,10 @@ i32 BuildAI_StepItems(TeamRecord* team, const u8* steps, i32 index, BuildOrderSt
 // The flags a pending wave goes out with at the tick: alone in game minutes
 // 11 to 19.
 i32 BuildAI_WaveFlags(i32 flags, u32 tick);
+// What the team may spend while a busy producer works busyTicks more on an
+// entry of the kind: its gatherers' income meanwhile plus what it holds,
+// less the entry's cost, each truncated (and saturated) to an integer.
+void BuildAI_SpareWhileBusy(TeamRecord* team, i32 id, i32 busyTicks, i32* ki, i32* ore);
 // 8 to expand to a distant field now, 4 next to the bases, else 0.
 u8 BuildAI_WantExpansion(TeamRecord* team);
 // The manufacturing list of one command centre of the team's tribe, the

@@ -71,18 +71,9 @@ void Expansion_Test(TeamRecord* team) {
 // Every producer that could make the entry is busy: what the gatherers
 // bring in meanwhile, beyond the entry's cost, may be spent now.
 void Spend_While_Busy(TeamRecord* team, i32 id, i32 busyTicks) {
-    i32 costKi = 0;
-    i32 costOre = 0;
-    BuildAI_CostOf(id, &costKi, &costOre, __LINE__);
-    const float kiWorkers = static_cast<float>(team->CountKiWorkers());
-    const float oreWorkers = static_cast<float>(team->CountOreWorkers());
-    const float ticks = static_cast<float>(busyTicks);
-    const i32 spareKi =
-        BuildAI_Truncate(kiWorkers * (ticks * KI_PER_WORKER_TICK) +
-                         static_cast<float>(BuildAI_AddClamped(team->GetKi(), -costKi)));
-    const i32 spareOre =
-        BuildAI_Truncate(oreWorkers * (ticks * ORE_PER_WORKER_TICK) +
-                         static_cast<float>(BuildAI_AddClamped(team->GetOre(), -costOre)));
+    i32 spareKi = 0;
+    i32 spareOre = 0;
+    BuildAI_SpareWhileBusy(team, id, busyTicks, &spareKi, &spareOre);
     if (spareKi > 0 || spareOre > 0) BuildAI_SpendSpare(team, spareKi, spareOre);
 }
 
@@ -146,6 +137,19 @@ void Note_Needs(TeamRecord* team) {
 }
 
 }  // namespace plan_team
+
+void BuildAI_SpareWhileBusy(TeamRecord* team, i32 id, i32 busyTicks, i32* ki, i32* ore) {
+    i32 costKi = 0;
+    i32 costOre = 0;
+    BuildAI_CostOf(id, &costKi, &costOre, __LINE__);
+    const float kiWorkers = static_cast<float>(team->CountKiWorkers());
+    const float oreWorkers = static_cast<float>(team->CountOreWorkers());
+    const float ticks = static_cast<float>(busyTicks);
+    *ki = BuildAI_Truncate(kiWorkers * (ticks * plan_team::KI_PER_WORKER_TICK) +
+                           static_cast<float>(BuildAI_AddClamped(team->GetKi(), -costKi)));
+    *ore = BuildAI_Truncate(oreWorkers * (ticks * plan_team::ORE_PER_WORKER_TICK) +
+                            static_cast<float>(BuildAI_AddClamped(team->GetOre(), -costOre)));
+}
 
 i32 BuildAI_WaveFlags(i32 flags, u32 tick) {
     const u32 minute = tick / TICKS_PER_MINUTE;

@@ -3,7 +3,9 @@
 // ordered ahead of their turn, and the longest running work.
 #include <gtest/gtest.h>
 
+#include "core/defs/definitions.h"
 #include "tests/ai/build_ai_plan_fixture.h"
+#include "tools/formats/def_row_writer.h"
 
 using namespace build_ai_test;
 
@@ -178,6 +180,61 @@ TEST_F(PlanTeam, OreWorkersAreCheckedAtMostEvery300Ticks) {
         EXPECT_EQ(BuildAI_CheckOreWorkers(team, 1559), result) << tick;
     }
     EXPECT_EQ(team->lastWorkerCheck, 1300);
+}
+
+}  // namespace
+
+namespace {
+
+class SpareWhileBusy : public PlannerEnv {
+  protected:
+    void TearDown() override {
+        Clear_Definitions();
+        PlannerEnv::TearDown();
+    }
+};
+
+TEST_F(SpareWhileBusy, GatherersIncomeOverTheBusyTimeTruncatedTowardsZero) {
+    constexpr i32 FIGHTER = 1001;
+    const DefRow row = Unit_Row(FIGHTER, "U").i32_at(109, 50).i32_at(113, 20);
+    ASSERT_EQ(Create_Definition(FIGHTER, row.str().data(), static_cast<i32>(row.str().size())), 1);
+    struct Case {
+        i32 kiWorkers;
+        i32 oreWorkers;
+        i32 ticks;
+        i32 ki;
+        i32 ore;
+        i32 spareKi;
+        i32 spareOre;
+    };
+    const Case cases[] = {
+        // 3 x 17.733334 + 50 = 103.2; 2 x 18.4 + 280 = 316.8
+        {3, 2, 400, 100, 300, 103, 316},
+        {0, 0, 400, 10, 5, -40, -15},                        // nothing comes in: short by the cost
+        {1, 0, 10, 50, 20, 0, 0},                            // 0.44 beyond the cost
+        {1, 1, 10, 49, 19, 0, 0},                            // -0.56 and -0.54 truncate to 0
+        {1, 1, 30, 48, 18, 0, 0},                            // -0.67 and -0.62
+        {30, 30, 0x7FFFFFFF, 0, 0, 0x7FFFFFFF, 0x7FFFFFFF},  // past i32: saturated
+    };
+    std::vector<Worker*> ki;
+    std::vector<Worker*> ore;
+    for (i32 i = 0; i < 30; ++i) {
+        ki.push_back(Unit(1124));
+        ore.push_back(Unit(1124));
+    }
+    for (const Case& c : cases) {
+        for (i32 i = 0; i < 30; ++i) {
+            ki[static_cast<size_t>(i)]->order.code = i < c.kiWorkers ? 4001 : 0;
+            ore[static_cast<size_t>(i)]->order.code = i < c.oreWorkers ? 4002 : 0;
+        }
+        team->SetKi(c.ki);
+        team->SetOre(c.ore);
+        i32 spareKi = 0;
+        i32 spareOre = 0;
+        BuildAI_SpareWhileBusy(team, FIGHTER, c.ticks, &spareKi, &spareOre);
+        EXPECT_EQ(spareKi, c.spareKi) << c.ticks << " " << c.ki;
+        EXPECT_EQ(spareOre, c.spareOre) << c.ticks << " " << c.ore;
+    }
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 
 #include "ai/tribe/team_tribe.h"
 #include "core/defs/definitions.h"
-#include "tools/formats/def_row_writer.h"
 #include "tests/ai/build_ai_plan_fixture.h"
+#include "tools/formats/def_row_writer.h"
 
 using namespace build_ai_test;
 
