@@ -194,7 +194,9 @@ i32 BuildAI_PlanTeam(TeamRecord* team) {
     const i32 used =
         BuildAI_ExecuteStep(team, team->steps[0], team->stepIndex, team->mfgList, &team->mfgCount);
     if (used == 0) return 0;
-    team->stepIndex += used;
+    // A block left open at the order's end counts an end step that is not
+    // there: the index stops at the order's end, where a save can hold it.
+    team->stepIndex = std::min(team->stepIndex + used, team->stepTotal);
     plan_team::Note_Needs(team);
     plan_team::Expansion_Test(team);
     return plan_team::STOP;

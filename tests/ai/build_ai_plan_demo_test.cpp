@@ -75,6 +75,8 @@ TEST_F(PlannerDemo, ABlockIsConsumedWholeAndItsNeedsNoted) {
         {{{1, 0, 0}, {fighter, 2, 0}, {worker, 1, 0}, {2, 0, 0}, {4, 5, 0}}, 4},
         {{{1, 0, 0}, {2, 0, 0}, {4, 5, 0}}, 2},
         {{{fighter, 1, 0}, {4, 5, 0}}, 1},
+        // Left open at the order's end: the index stops there.
+        {{{1, 0, 0}, {fighter, 1, 0}}, 2},
     };
     for (const Case& c : cases) {
         Hold(c.steps);
