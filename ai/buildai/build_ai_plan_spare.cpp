@@ -9,6 +9,7 @@
 #include "ai/team/unit_run.h"
 #include "ai/tribe/team_tribe.h"
 #include "control/tech/tech_tree.h"
+#include "core/defs/definitions.h"
 #include "core/shell/game_random.h"
 #include "core/shell/shell_globals.h"
 #include "units/unit/hero_kinds.h"
@@ -35,11 +36,10 @@ bool Is_Housing(i32 id) {
     return id == FARM || id == LAIR || id == COMM_LINK;
 }
 
+// A kind without a definition never fits: spending is optional.
 bool Fits(i32 id, i32 spareKi, i32 spareOre) {
-    i32 ki = 0;
-    i32 ore = 0;
-    BuildAI_CostOf(id, &ki, &ore, __LINE__);
-    return ki <= spareKi && ore <= spareOre;
+    const ObjectDef* def = Find_Definition(id);
+    return def && def->GetKiCost() <= spareKi && def->GetOreCost() <= spareOre;
 }
 
 i32 Make_Item(TeamRecord* team, i32 id, i32 baseSlot, i32* reason) {

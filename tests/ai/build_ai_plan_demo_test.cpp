@@ -3,8 +3,11 @@
 // list builder, blocks are consumed whole and the new list's needs noted.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ai/buildai/build_ai.h"
 #include "ai/buildai/mfg_list.h"
+#include "control/tech/tech_tree.h"
 #include "core/defs/definitions.h"
 #include "tests/ai/cmd_group_fixture.h"
 #include "units/build/producer.h"
@@ -93,6 +96,43 @@ TEST_F(PlannerDemo, ABlockIsConsumedWholeAndItsNeedsNoted) {
         EXPECT_EQ(team->kiShortfall, ki);
         EXPECT_EQ(team->oreShortfall, ore);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlannerDemo, SpareGoesToAnIdleProducersUnitWhenItFits) {
+    constexpr i32 PLENTY = 1000000;
+    // The command centre's queue is never the one spent on.
+    EXPECT_EQ(BuildAI_SpendSpare(team, PLENTY, PLENTY), 0);
+
+    K2Object* producer = Producer_Unit();
+    ASSERT_NE(producer, nullptr);
+    i32 products[10] = {};
+    i32 count = 0;
+    ASSERT_EQ(ListProductsOf(producer->ID(), 2, products, 10, &count), 1);
+    // A product the installation does not define is never spent on.
+    i32 cheapest = PLENTY;
+    bool allDefined = true;
+    for (i32 i = 0; i < count; ++i) {
+        const ObjectDef* def = Find_Definition(products[i]);
+        allDefined = allDefined && def;
+        if (def) cheapest = std::min(cheapest, def->GetKiCost());
+    }
+    ASSERT_GT(cheapest, 0);
+    for (i32 k = 0; k < 5; ++k) EXPECT_EQ(BuildAI_SpendSpare(team, cheapest - 1, PLENTY), 0);
+    if (allDefined) EXPECT_EQ(BuildAI_SpendSpare(team, PLENTY, PLENTY), 1);
+
+    // A busy queue is not idle.
+    team->AddKi(PLENTY);
+    team->AddOre(PLENTY);
+    team->AddFood(PLENTY);
+    ASSERT_EQ(producer->ProducerMake(Tribe().fighter), 1);
+    EXPECT_EQ(BuildAI_SpendSpare(team, PLENTY, PLENTY), 0);
+
+    GetGameInfoManager()->gameType = GAME_CAMPAIGN;
+    EXPECT_EQ(BuildAI_SpendSpare(team, PLENTY, PLENTY), 0);
 }
 
 }  // namespace
