@@ -14,6 +14,17 @@ struct MfgEntry;
 constexpr u8 BUILD_AI_EXPAND_NEAR = 4;
 constexpr u8 BUILD_AI_EXPAND_FAR = 8;
 
+// Bits of a team's expansion flags the planner keeps: the expansion's list
+// is being worked, the expansion was ordered, it goes far.
+constexpr u8 EXPANSION_LIST_BIT = 0x01;
+constexpr u8 EXPANSION_ORDERED_BIT = 0x02;
+constexpr u8 EXPANSION_FAR_BIT = 0x08;
+// Bits of a team's shortage flags: ki, ore short even with the deposits of
+// its bases; its bases are crowded.
+constexpr u8 SHORT_OF_KI = 0x01;
+constexpr u8 SHORT_OF_ORE = 0x02;
+constexpr u8 SHORT_BASES_CROWDED = 0x04;
+
 // One planning step: 0 only when a build-order step could not be executed
 // (it is retried at the next call), else 1.
 i32 BuildAI_PlanTeam(TeamRecord* team);
@@ -21,6 +32,18 @@ i32 BuildAI_PlanTeam(TeamRecord* team);
 // manufacturing list: the steps consumed, 0 when no list could be built.
 i32 BuildAI_ExecuteStep(TeamRecord* team, const u8* steps, i32 index, MfgEntry* list,
                         i32* listCount);
+// The items a step hands to the list builder (its own, then the detectors,
+// transports and hero the team needs, at most 19 in all) into items of
+// MAX_CON_PRODUCE places: the steps it consumes, 0 for an index outside the
+// build order.
+i32 BuildAI_StepItems(TeamRecord* team, const u8* steps, i32 index, BuildOrderStep* items, i32* n);
+// The flags a pending wave goes out with at the tick: alone in game minutes
+// 11 to 19.
+i32 BuildAI_WaveFlags(i32 flags, u32 tick);
+// What the team may spend while a busy producer works busyTicks more on an
+// entry of the kind: its gatherers' income meanwhile plus what it holds,
+// less the entry's cost, each truncated (and saturated) to an integer.
+void BuildAI_SpareWhileBusy(TeamRecord* team, i32 id, i32 busyTicks, i32* ki, i32* ore);
 // 8 to expand to a distant field now, 4 next to the bases, else 0.
 u8 BuildAI_WantExpansion(TeamRecord* team);
 // The manufacturing list of one command centre of the team's tribe, the

@@ -2,6 +2,7 @@
 
 #include "control/select/issue_commands.h"
 #include "core/instance/instance_table.h"
+#include "core/object/cmd.h"
 #include "core/object/k2object.h"
 #include "units/unit/unit_hooks.h"
 

@@ -7,6 +7,7 @@
 #include "ai/search/ai_targets.h"
 #include "ai/team/team.h"
 #include "core/instance/instance_table.h"
+#include "core/object/cmd.h"
 #include "core/object/k2object.h"
 #include "units/unit/unit_target.h"
 #include "world/events/map_events.h"
