@@ -29,7 +29,7 @@ TEST_F(GmAISave, ANewBattleSavesItsThreeListenersAndEmptyTables) {
 // Hooks of every comparison kind, several kinds, odd fields and missing
 // callbacks, with the tables and values set.
 // Saving writes the first id of a callback, so the record uses those.
-GmAISaveRecord Full_Record() {
+GmAISaveRecord GmAI_Full_Record() {
     const std::int32_t conditions[8] = {1, 2, 3, 4, 6, 7, 11, 1};
     const std::int32_t runs[8] = {2, 3, 5, 6, 7, 8, 12, 19};
     GmAISaveRecord r;
@@ -71,7 +71,7 @@ GmAISaveRecord Full_Record() {
 
 TEST_F(GmAISave, SaveLoadAndSaveGiveTheRecordBack) {
     ASSERT_EQ(GmAIManager_Init(1), 1);
-    const std::string record = Full_Record().str();
+    const std::string record = GmAI_Full_Record().str();
     ASSERT_EQ(Load_Part(GmAIManager_SL, record), 1);
     EXPECT_EQ(CmdGroup_WaitArrivals[255], 2);
     EXPECT_EQ(CmdGroup_WaitMembers[7], 3);
