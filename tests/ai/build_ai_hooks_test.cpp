@@ -2,13 +2,13 @@
 // on which event, what a refused production asks for, the garrison table,
 // the spare-unit test and the draws of the group-AI callback.
 #include "ai/buildai/build_ai_hooks.h"
-#include "ai/buildai/build_ai_make.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "ai/buildai/build_ai.h"
+#include "ai/buildai/build_ai_make.h"
 #include "ai/gmai/ai_callbacks.h"
 #include "core/shell/game_random.h"
 #include "tests/ai/container_fixture.h"
@@ -109,6 +109,37 @@ TEST_F(BuildAIHooks, InitRegistersOneHookOfTheFourKindsEveryCall) {
     EXPECT_NE(again, h);
     EXPECT_EQ(again->kindMask, h->kindMask);
     EXPECT_EQ(again->run, h->run);
+}
+
+// The manager saves its copy by the callbacks' ids; loaded, the copy in
+// each list goes on planning.
+TEST_F(BuildAIHooks, TheHookSurvivesASaveAndLoad) {
+    ASSERT_EQ(GmAIManager_Init(1), 1);
+    GameTick = 100;
+    BuildAI_Init();
+    const std::string saved = Save_Part(GmAIManager_SL);
+    GmAIManager_Free();
+    ASSERT_EQ(GmAIManager_Init(1), 1);
+    ASSERT_EQ(Load_Part(GmAIManager_SL, saved), 1);
+    EXPECT_TRUE(Save_Part(GmAIManager_SL) == saved);
+    for (i32 k : {1, 2, 4, 22}) {
+        SCOPED_TRACE(k);
+        ASSERT_NE(GmAI_Manager->lists[k], nullptr);
+        const GmAI& h = *GmAI_Manager->lists[k]->hook;
+        EXPECT_EQ(h.kindMask, 0x20000Bu);
+        EXPECT_EQ(h.run, BuildAI_OnEvent);
+        EXPECT_EQ(h.condition, AlwaysTrue);
+        EXPECT_EQ(h.period, 1);
+        EXPECT_EQ(h.nextDue, 130u);
+        EXPECT_EQ(h.firesLeft, -1);
+    }
+    const GmEvent tick{GM_EVENT_TICK, 0, 0, 0, 0, 0, 0};
+    GameTick = 130;
+    AI_PostGmEvent(&tick);
+    EXPECT_EQ(Hooks_Planned, (std::vector<i32>{0, 2}));
+    Post(22, 1, 1116, 0);
+    ASSERT_EQ(Hooks_Made.size(), 1u);
+    EXPECT_EQ(Hooks_Made[0].id, 1550);
 }
 
 TEST_F(BuildAIHooks, InitWithoutAManagerIsFatal) {
