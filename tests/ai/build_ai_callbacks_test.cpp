@@ -8,8 +8,11 @@
 
 #include "ai/buildai/build_ai.h"
 #include "ai/buildai/build_ai_hooks.h"
+#include "ai/buildai/build_ai_make.h"
 #include "ai/gmai/ai_callbacks.h"
 #include "ai/gmai/gm_ai.h"
+#include "ai/gmai/gm_ai_install.h"
+#include "ai/gmai/gm_ai_manager.h"
 #include "control/tech/mfg_tech.h"
 #include "control/tech/tech_tree.h"
 #include "tests/ai/cmd_group_fixture.h"
@@ -22,6 +25,13 @@ namespace {
 
 constexpr i32 CB_GATHERER = 1080;
 
+std::vector<i32> Cb_Asked;
+i32 Cb_Record_Make(i32 id, i32, TeamRecord*, i32, UnitContainer*, i32* extra) {
+    *extra = 0;
+    Cb_Asked.push_back(id);
+    return 1;
+}
+
 class BuildAICallbacks : public CmdGroupBattle {
   protected:
     void SetUp() override {
@@ -30,6 +40,8 @@ class BuildAICallbacks : public CmdGroupBattle {
             if (InstTbl[i] && InstTbl[i]->IsUnit()) Take_Orders(InstTbl[i]);
     }
     void TearDown() override {
+        BuildAI_Event_Calls = {BuildAI_PlanTeam, BuildAI_Make};
+        GmAIManager_Free();
         MFG_AllowAll = 0;
         CmdGroupBattle::TearDown();
     }
@@ -188,6 +200,60 @@ TEST_F(BuildAICallbacks, KeepUpgradesQueuesWhatTheGarrisonLacks) {
     EXPECT_EQ(p->ProducerCountQueued(1076), 3) << "ten kept, seven there";
     BuildAI_KeepUpgrades(&tick, &hook);
     EXPECT_EQ(p->ProducerCountQueued(1076), 3) << "what is queued counts";
+}
+
+// A production the unit limit refuses reaches the planner's hook through the
+// game's own event posting: a team with its centre asks for its housing.
+TEST_F(BuildAICallbacks, AProductionTheLimitRefusesReachesThePlanner) {
+    Install_GmAI_Hooks();
+    ASSERT_EQ(Install_Production(), 1);
+    ASSERT_EQ(GmAIManager_Init(1), 1);
+    ASSERT_EQ(BuildAI_Init(), 1);
+    Cb_Asked.clear();
+    BuildAI_Event_Calls.make = Cb_Record_Make;
+    const DemoTribe& west = Demo_Tribes()[0];
+    K2Object* p = New_Unit(west.producer);
+    ASSERT_NE(p, nullptr);
+    team->AddResources(10000, 10000, 10000);
+    team->SetLimit(LIMIT_POPULATION_CAPACITY, team->GetLimit(LIMIT_POPULATION_USED));
+    ASSERT_EQ(p->ProducerMake(west.fighter), 1);
+    for (i32 t = 0; t < 90 && Cb_Asked.empty(); ++t) {
+        ++GameTick;
+        ProcessAllTasks();
+    }
+    ASSERT_FALSE(Cb_Asked.empty());
+    EXPECT_EQ(Cb_Asked[0], west.housing);
+}
+
+// The planner's make on the real units: a team that lost its centre has a
+// gatherer build one, whatever unit was refused; a housing already under
+// construction holds every order back. (The first needs the production
+// requests' make.)
+TEST_F(BuildAICallbacks, ARefusedProductionOrdersTheCentreOrWaitsForTheHousing) {
+    const DemoTribe& west = Demo_Tribes()[0];
+    team->AddResources(10000, 10000, 10000);
+    K2Object* site = New_Unit(west.housing);
+    ASSERT_NE(site, nullptr);
+    team->AddConstruction(site);
+    const GmEvent refused{22, 0, west.fighter, 0, 0, 0, 0};
+    BuildAI_OnEvent(&refused, nullptr);
+    EXPECT_TRUE(Team_Orders(0).empty());
+    team->RemoveConstruction(site);
+
+    K2Object* centre = Units_Of(0, west.commandCentre)[0];
+    centre->AddRef(0, 0);
+    static_cast<Group*>(centre->GetGroupInfo())->RemoveUnit(centre);
+    ASSERT_EQ(team->CountAllUnits(west.commandCentre), 0);
+    const GmEvent monster{22, 0, 1112, 0, 0, 0, 0};
+    BuildAI_OnEvent(&monster, nullptr);
+    i32 builders = 0;
+    for (const Cmd& c : Team_Orders(0)) {
+        EXPECT_TRUE(c.code == 9000 || c.code == 9001) << c.code;
+        EXPECT_EQ(c.param1, west.commandCentre);
+        EXPECT_EQ(Index2Ptr(c.unit)->ID(), west.worker);
+        ++builders;
+    }
+    EXPECT_EQ(builders, 1);
 }
 
 }  // namespace
