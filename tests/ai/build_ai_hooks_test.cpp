@@ -73,7 +73,7 @@ class BuildAIHooks : public GmAIEnv {
     }
 };
 
-std::vector<i32> Lists_Of(const GmAI* hook) {
+std::vector<i32> Hooks_Lists_Of(const GmAI* hook) {
     std::vector<i32> kinds;
     for (i32 k = 0; k < GM_AI_LISTS; ++k)
         for (GmAINode* n = GmAI_Manager->lists[k]; n; n = n->next)
@@ -86,7 +86,7 @@ TEST_F(BuildAIHooks, InitRegistersOneHookOfTheFourKindsEveryCall) {
     GameTick = 90;
     EXPECT_EQ(BuildAI_Init(), 1);
     const GmAI* h = GmAI_Manager->lists[1]->hook;
-    EXPECT_EQ(Lists_Of(h), (std::vector<i32>{1, 2, 4, 22}));
+    EXPECT_EQ(Hooks_Lists_Of(h), (std::vector<i32>{1, 2, 4, 22}));
     EXPECT_EQ(h->kindMask, 0x20000Bu);
     EXPECT_EQ(h->priority, 255);
     EXPECT_EQ(h->condition, AlwaysTrue);
