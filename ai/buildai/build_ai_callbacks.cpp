@@ -142,9 +142,8 @@ void BuildAI_CounterAttack(const GmEvent* event, GmAI* hook) {
     Group* group = Cb_Counter_Attack_Group(unit);
     if (!group) return;
     if (event->kind == GM_EVENT_JOINED) {
-        if (unit->ID() != CB_STAYS_HOME && unit->ID() != CB_GATHERER &&
-            unit->GetTeam() == hook->parameter1 &&
-            (!unit->IsStructure() || unit->ID() == CB_GUARD_POST))
+        if (unit->ID() != CB_STAYS_HOME && unit->GetTeam() == hook->parameter1 &&
+            Cb_Joins_Counter_Attack(unit))
             BuildAI_Order(unit, BUILD_AI_GUARD, hook->parameter1, 0);
     } else if (event->kind == CB_GM_EVENT_UNIT_HIT) {
         Cb_Defend_Base(event, unit, group);
