@@ -126,6 +126,34 @@ TEST_F(BuildAICallbacks, GatherersGoToKiAtTheStartAndWhenTheyJoin) {
     EXPECT_TRUE(Team_Orders(0).empty());
 }
 
+// A new gatherer goes to ki while the team has fewer than 15, then to a
+// village while it has fewer than 16, then to ore.
+TEST_F(BuildAICallbacks, ANewGathererGoesToKiThenAVillageThenOre) {
+    GmAI hook = Hook_Of(0);
+    K2Object* ki = TeamRecord::FindNearestKiSite(Units_Of(0, CB_GATHERER)[0], 0);
+    ASSERT_NE(ki, nullptr);
+    const struct {
+        i32 gatherers;
+        i32 code;
+        i32 site;
+    } cases[] = {{14, 4001, DEMO_KI_SITE}, {15, 4003, DEMO_VILLAGE}, {16, 4002, DEMO_ORE_SITE}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gatherers);
+        K2Object* last = nullptr;
+        while (team->CountType(CB_GATHERER) < c.gatherers) last = New_Unit(CB_GATHERER);
+        ASSERT_NE(last, nullptr);
+        const GmEvent joined{2, 0, last->InstanceIndex(), 0, 0, 0, 0};
+        BuildAI_Reaction(&joined, &hook);
+        const std::vector<Cmd> orders = Take_Orders(last);
+        ASSERT_EQ(orders.size(), 1u);
+        EXPECT_EQ(orders[0].code, c.code);
+        K2Object* site = Index2Ptr(orders[0].param1);
+        ASSERT_NE(site, nullptr);
+        EXPECT_EQ(site->ID(), c.site);
+        if (c.code == 4001) EXPECT_EQ(orders[0].param1, ki->InstanceIndex());
+    }
+}
+
 // The counter-attack acts only for units of a base whose flag byte is 1.
 TEST_F(BuildAICallbacks, AMarkedBaseGuardsItsNewUnitsAndStrikesBack) {
     K2Object* fighter = New_Unit(Demo_Tribes()[0].fighter);
