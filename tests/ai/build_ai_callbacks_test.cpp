@@ -230,6 +230,28 @@ TEST_F(BuildAICallbacks, KeepUpgradesQueuesWhatTheGarrisonLacks) {
     EXPECT_EQ(p->ProducerCountQueued(1076), 3) << "what is queued counts";
 }
 
+// A garrison entry changed from another kind takes the first unit of that
+// kind from the team's pool, never one of a base.
+TEST_F(BuildAICallbacks, KeepUpgradesChangesAPoolUnitIntoTheMissingKind) {
+    MFG_AllowAll = 1;
+    team->AddResources(10000, 10000, 10000);
+    base->garrisonKind = 0;  // first 1002, changed from the west tribe's fighter
+    GmAI hook = Hook_Of(0, 0);
+    const GmEvent tick{1, 0, 0, 0, 0, 0, 0};
+    BuildAI_KeepUpgrades(&tick, &hook);
+    EXPECT_TRUE(Team_Orders(0).empty()) << "the pool holds none";
+    std::vector<K2Object*> fighters = Units_Of(0, Demo_Tribes()[0].fighter);
+    ASSERT_GE(fighters.size(), 2u);
+    team->poolGroup->AddUnits(&fighters[1], 1);
+    BuildAI_KeepUpgrades(&tick, &hook);
+    const std::vector<Cmd> orders = Take_Orders(fighters[1]);
+    ASSERT_EQ(orders.size(), 1u);
+    EXPECT_EQ(orders[0].code, 5000);
+    EXPECT_EQ(orders[0].param1, 1002);
+    EXPECT_EQ(orders[0].team, 0);
+    EXPECT_TRUE(Team_Orders(0).empty());
+}
+
 // A production the unit limit refuses reaches the planner's hook through the
 // game's own event posting: a team with its centre asks for its housing.
 TEST_F(BuildAICallbacks, AProductionTheLimitRefusesReachesThePlanner) {
