@@ -316,7 +316,9 @@ TEST_F(GmAIHooks, CallbacksGoByTheirFirstIdAndIdsBackToTheirEntries) {
     const GmEvent e = Event(2);
     EXPECT_EQ(AITrueById(1)(&e, nullptr), 1);
     EXPECT_EQ(AITrueById(4)(&e, nullptr), 0);
-    for (i32 id : {2, 3, 6, 7, 11}) EXPECT_EQ(AITrueById(id)(&e, nullptr), 0) << id;
+    // A default hook names team 0, which this battle does not have.
+    GmAI inert;
+    for (i32 id : {2, 3, 6, 7, 11}) EXPECT_EQ(AITrueById(id)(&e, &inert), 0) << id;
 }
 
 TEST_F(GmAIHooks, ACallbackOutsideTheTablesIsFatal) {
