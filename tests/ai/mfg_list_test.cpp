@@ -3,6 +3,7 @@
 // is listed and in which order, how units are timed over producers, where
 // workers and housing go, what is fatal, and the lists' and producers'
 // bounds.
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -259,6 +260,13 @@ TEST_F(MfgListBattle, HousingGoesBeforeTheOverflowOrAfterRoom) {
          0,
          {1501, 1507, 1502, 1516},
          {1507, 1501, 1507, 1507, 1507, 1502, 1516}},
+        {"right after a centre, and after the housing that follows it",
+         75,
+         20,
+         0,
+         0,
+         {1501, 1550, 1502},
+         {1507, 1501, 1550, 1507, 1507, 1502}},
         {"a large monster over the lairs' room gets a lair",
          0,
          20,
@@ -390,6 +398,20 @@ TEST_F(MfgListBattle, FiftyWorkersAreScheduledOverFortyNineProducerTimes) {
     for (i32 i = 0; i < n; ++i) got.emplace_back(team->mfgList[i].id, team->mfgList[i].dueTick - t);
     const std::vector<std::pair<i32, i32>> want = {{1507, 0}, {1507, 0}, {1507, 20}, {1501, 100}};
     EXPECT_EQ(got, want);
+}
+
+TEST_F(MfgListBattle, AKindWithoutDefinitionIsFatalWhenCosted) {
+    constexpr i32 UNDEFINED = 1528;
+    ASSERT_EQ(Find_Definition(UNDEFINED), nullptr);
+    const MfgEntry list[] = {{1501, 0, MFG_PLANNED}, {UNDEFINED, 0, MFG_PLANNED}};
+    i32 ki = 0, ore = 0;
+    EXPECT_EQ(test_support::Fatal_Of([&] { MfgList_SumCosts(list, 2, &ki, &ore); }), 3827262);
+    EXPECT_EQ(std::string(SystemErrorText).rfind("Load Definition( 1528 ) Error, in BuildAI, ", 0),
+              0u)
+        << SystemErrorText;
+    MfgList_SumCosts(list, 1, &ki, &ore);
+    EXPECT_EQ(ki, 120);
+    EXPECT_EQ(ore, 60);
 }
 
 TEST_F(MfgListBattle, TwentyProductsAreFatal) {
