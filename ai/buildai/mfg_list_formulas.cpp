@@ -35,7 +35,7 @@ i32 Producers_By_Output(i32 tribe, i32 count, float r) {
     const bool unbounded = std::isinf(r);
     if (tribe == ROOT_TRIBE) {
         if (unbounded) return 0;
-        return Mfg_Trunc(std::sqrt(2 * count / r + 0.25) - 0.5);
+        return Mfg_Trunc(std::sqrt(2.0f * static_cast<float>(count) / r + 0.25) - 0.5);
     }
     if (unbounded || (r == 0.0f && count == 1)) return 1;
     return Mfg_Trunc((count + r - 1.0) / r);
@@ -89,7 +89,7 @@ i32 BuildAI_SplitWorkers(i32 kiNeed, i32 kiWorkers, i32 cost, i32 time, i32 kiRa
         if (least == 0 || half == 0) {
             ore = 3;
         } else {
-            const i64 gathered = static_cast<i64>(least) * oreWorkers * oreRate;
+            const double gathered = static_cast<double>(least) * oreWorkers * oreRate;
             const float q = static_cast<float>(oreNeed - gathered) / static_cast<float>(half);
             ore = q + 0.5 > 0 ? Mfg_Trunc(q + 1.0) : Mfg_Trunc(q);
         }

@@ -78,7 +78,7 @@ void Account(Room* r, const MfgEntry& e) {
             r->towerUsed += v;
         } else if (id == MFG_TEMPLE) {
             r->popCap += v;
-            r->bigCap += (6 * v) / 10;
+            r->bigCap += (6 * static_cast<i64>(v)) / 10;
         } else {
             // The centre replaces the M.C.C. it is built from.
             if (id == TRIBE0_CENTRE) r->popCap -= Producer_Population(id);

@@ -47,7 +47,9 @@ i32 Model_Producers(i32 tribe, i64 tp, i64 cp, i32 tu, i32 cu, i32 count, i32 k)
     const float r = tu == 0 ? INFINITY : static_cast<float>(tp) / static_cast<float>(tu);
     i32 b;
     if (tribe == 2)
-        b = std::isinf(r) ? 0 : Model_Trunc(std::sqrt(2 * count / r + 0.25) - 0.5);
+        b = std::isinf(r)
+                ? 0
+                : Model_Trunc(std::sqrt(2.0f * static_cast<float>(count) / r + 0.25) - 0.5);
     else if (std::isinf(r))
         b = 1;
     else if (r == 0)
@@ -122,6 +124,22 @@ TEST_F(MfgFormulas, ProducersWantedOnTheFamiliarFigures) {
     // A dear producer is wanted less: the price rule wins.
     Set_Kind(PRODUCER, 5300, 450);
     EXPECT_EQ(BuildAI_ProducersWanted(Team_At(0), PRODUCER, UNIT, 10, HORIZON), 2);
+}
+
+TEST_F(MfgFormulas, ExtremeFiguresSaturate) {
+    // Counts and prices far beyond a battle's give saturated answers, never
+    // an overflow.
+    Set_Kind(PRODUCER, INT_MAX_, INT_MAX_);
+    Set_Kind(UNIT, 1, 1);
+    for (i32 tribe = 0; tribe < 3; ++tribe)
+        for (i32 count : {INT32_MIN, -1, 0, INT_MAX_}) {
+            const i32 n = BuildAI_ProducersWanted(Team_At(tribe), PRODUCER, UNIT, count, HORIZON);
+            EXPECT_EQ(n, Model_Producers(tribe, INT_MAX_, INT_MAX_, 1, 1, count, HORIZON));
+        }
+    i32 ki = 0, ore = 0;
+    const i32 sum = BuildAI_SplitWorkers(INT_MAX_, INT_MAX_, INT_MAX_, INT_MAX_, 1, INT32_MIN,
+                                         INT_MAX_, INT_MAX_, &ki, &ore);
+    EXPECT_EQ(sum, std::clamp<i64>(static_cast<i64>(ki) + ore, INT32_MIN, INT_MAX_));
 }
 
 TEST_F(MfgFormulas, GatherTimeMatchesItsModelAndNeverOverflows) {
