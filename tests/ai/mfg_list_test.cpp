@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "ai/team/group.h"
 #include "tests/ai/mfg_list_fixture.h"
 #include "tools/demo/demo_defs.h"
 
@@ -344,6 +345,28 @@ TEST_F(MfgListBattle, WorkersPayForTheListUpToTheDepositsNearTheBases) {
     MfgList_AddWorkers(team, team->mfgList, &n);
     EXPECT_EQ(n, 8);
     EXPECT_EQ(team->kiShortfall, 0);
+}
+
+TEST_F(MfgListBattle, WorkersOfATeamWithoutItsCentreComeAfterTheCentre) {
+    // Team 0 has lost its temple but keeps its base and the ki deposit
+    // near it.
+    TeamRecord* team = Team_At(0);
+    for (i32 i = 0; i < _gMaxInstances; ++i) {
+        K2Object* o = InstTbl[i];
+        if (o && o->IsUnit() && o->GetTeam() == 0 && o->ID() == 1515)
+            ASSERT_EQ(static_cast<Group*>(o->GetGroupInfo())->RemoveUnit(o), 1);
+    }
+    ASSERT_EQ(team->CountAllUnits(1515), 0);
+    team->SetKi(0);
+    i32 n = 0;
+    for (i32 id : {1501, 1515, 1502}) team->mfgList[n++] = {id, 0, MFG_PLANNED};
+    MfgList_AddWorkers(team, team->mfgList, &n);
+    EXPECT_EQ(Ids(team->mfgList, n), std::vector<i32>({1501, 1515, 1080, 1502}));
+    // A list that does not hold the centre takes them first.
+    n = 0;
+    for (i32 id : {1501, 1502}) team->mfgList[n++] = {id, 0, MFG_PLANNED};
+    MfgList_AddWorkers(team, team->mfgList, &n);
+    EXPECT_EQ(Ids(team->mfgList, n), std::vector<i32>({1080, 1501, 1502}));
 }
 
 TEST_F(MfgListBattle, ListsStopAtTheirLastEntry) {
