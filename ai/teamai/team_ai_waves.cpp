@@ -28,7 +28,7 @@ constexpr i32 FLAG_KNIGHT_BUSY = 0x200000;
 constexpr i32 MAIN_ANY_FLAGS = 1;
 constexpr i32 SECOND_ANY_FLAGS = 2;
 constexpr i32 WAVE_NONE_FLAGS = 0x281020;
-// While the team expands, its escorts stay home.
+// While the team expands, its builders stay home.
 constexpr i32 EXPANDING_NONE_FLAGS = 0x2a1020;
 constexpr i32 FLAG_CENTRE = 0x10000;
 constexpr i32 FLAG_STRUCTURE = 4;
