@@ -7,6 +7,7 @@
 #include "ai/install/sound_game_hooks.h"
 #include "ai/search/ai_search_install.h"
 #include "ai/site/ai_site.h"
+#include "ai/teamai/team_ai_waves.h"
 #include "control/command/user_cmd_shell_hooks.h"
 #include "control/menu/ui_install.h"
 #include "control/message/message_lines.h"
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
     Install_Placement();
     Install_Place_Team_Hooks();
     Install_Site_Hooks();
+    Install_TeamAI_Waves();
     Install_Game_Mouse();
     Install_Map_Clicks();
     Install_Message_Lines();

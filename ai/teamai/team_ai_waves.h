@@ -4,6 +4,8 @@
 #include "platform/types.h"
 
 class Base;
+class CmdGroup;
+class K2Object;
 class TeamRecord;
 
 // The centre (x, y, z) of the nearest resource cluster no team occupies: 1,
@@ -23,3 +25,21 @@ i32 TeamAI_MayExpandFar();
 // The bases of every team not allied with the team, in slot order, at most
 // max.
 void TeamAI_CollectEnemyBases(TeamRecord* team, Base** out, i32 max, i32* count);
+
+// The steps of a wave. The enemy base holding units whose chosen combat
+// values (first, second or both) sum lowest, the first on a tie; null when
+// none. Its two sums go to the outputs.
+Base* TeamAI_FindWeakestEnemyBase(TeamRecord* team, i32 useFirst, i32 useSecond, i32* first,
+                                  i32* second);
+// The weakest enemy base, and whether the groups together are at least as
+// strong as it (1) or not (0).
+Base* TeamAI_PickTarget(TeamRecord* team, CmdGroup* const* groups, i32 n, i32* stronger);
+// From the own base toward the target: the path point s about 500 px out
+// and the flank point k, beside the path where the target teams (listed
+// once per count) are weaker, or nearer the target when they are alike.
+void TeamAI_PlanApproach(Base* own, Base* target, const i32* targetTeams, i32 n, u32* s, u32* k);
+// Mana at 80% of the maximum or more.
+i32 AI_HasMana80(K2Object* unit);
+
+// Fills the searches' hooks with the resource clusters.
+void Install_TeamAI_Waves();

@@ -89,7 +89,7 @@ class CmdGroupBattle : public motion_test::MotionEnv {
         GetGameInfoManager()->gameType = GAME_SKIRMISH;
         ASSERT_EQ(ResetGame(0), 1);
         ASSERT_EQ(LoadGameMap(DEMO_MAP, 0), 1);
-        for (i32 i = 0; i < 2; ++i) {
+        for (i32 i = 0; i < players; ++i) {
             MakeTeamInfo s = Map_Team_Setup[i];
             s.local = i == 1 ? 1 : 0;
             s.computer = i == 0 ? 1 : 0;
@@ -197,6 +197,9 @@ class CmdGroupBattle : public motion_test::MotionEnv {
 
     TeamRecord* team = nullptr;
     Base* base = nullptr;
+    // The teams of the map's set-up registered before the neutral one; a
+    // suite may ask for more before SetUp. Only team 0 is a computer team.
+    i32 players = 2;
 };
 
 }  // namespace cmd_group_test

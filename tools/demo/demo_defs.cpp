@@ -307,6 +307,11 @@ std::string Demo_Database() {
     units.push_back(Demo_Unit(DEMO_ENGINE, Name(DEMO_ENGINE_LETTERS, first.group), first, 250, 200)
                         .i32_at(UNIT_WEAPON_IDS_OFFSET, first.weapon)
                         .str());
+    // Nobody trains it: the computer players measure their waves' way with
+    // its footprint.
+    units.push_back(Demo_Unit(DEMO_TANK, Name("FT", first.group), first, 300, 200)
+                        .i32_at(UNIT_WEAPON_IDS_OFFSET, first.weapon)
+                        .str());
     for (const DemoExtraKind& k : EXTRA_KINDS) {
         const bool late = k.id == DEMO_MOTHERSHIP || k.id == DEMO_VAN;
         // The flyer has MP to pay for staying airborne.

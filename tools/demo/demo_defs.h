@@ -27,6 +27,8 @@ const std::vector<DemoTribe>& Demo_Tribes();
 // shapes. Their motions and shapes are named by their letters and group.
 constexpr std::int32_t DEMO_GOLEM = 1028;
 constexpr std::int32_t DEMO_ENGINE = 1029;
+// A heavy ground unit of the first tribe group, wearing its fighter's looks.
+constexpr std::int32_t DEMO_TANK = 1139;
 inline constexpr const char DEMO_GOLEM_LETTERS[] = "GL";
 inline constexpr const char DEMO_ENGINE_LETTERS[] = "SG";
 
