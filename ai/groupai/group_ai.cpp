@@ -63,12 +63,14 @@ i32 GroupAI_Init(Group* group) {
     return 1;
 }
 
-// A unit that is gone by the time its event is offered has nothing to do.
+// A unit that is gone by the time its event is offered has nothing to do;
+// nor has a structure still being built, which joins a group when done.
 i32 GroupAI_Condition(const GmEvent* event, GmAI*) {
     if (event->kind != GM_EVENT_UNIT_IDLE) return 0;
     K2Object* unit = Index2Ptr(event->unit);
     if (!unit) return 0;
     const auto* group = static_cast<const Group*>(unit->GetGroupInfo());
+    if (!group && unit->IsStructure() && !unit->IsBuilt()) return 0;
     if (!group) Report_System_Error(NO_GROUP, "No Group Ptr, %s, %d\n", "group_ai.cpp", __LINE__);
     return group->mode == GROUP_AI_ACTIVE ? 1 : 0;
 }

@@ -353,6 +353,24 @@ TEST_F(GroupAIBattle, Fatals) {
     }
 }
 
+// A structure whose construction has begun: in no group until it is done.
+class Site final : public K2Object {
+  public:
+    i32 IsStructure() override { return 1; }
+    i32 IsBuilt() override { return built; }
+    i32 built = 0;
+};
+
+TEST_F(GroupAIBattle, AStructureStillBeingBuiltIsNotTheHooksButAGrouplessUnitIs) {
+    ASSERT_NE(Register({FIGHTER}), nullptr);
+    auto* site = new Site();
+    const i32 index = New_Instance(site);
+    const GmEvent e{GM_EVENT_UNIT_IDLE, 0, index, 0, 0, 0, 0};
+    EXPECT_EQ(Fatal_Of([&] { EXPECT_EQ(GroupAI_Condition(&e, nullptr), 0); }), 0);
+    site->built = 1;
+    EXPECT_EQ(Fatal_Of([&] { GroupAI_Condition(&e, nullptr); }), 47383626);
+}
+
 // The shell's steps before and after a battle, as the install fills them.
 TEST_F(GroupAIBattle, TheShellResetsReachThePendingListsAndTheGroupAI) {
     Install_GroupAI();
