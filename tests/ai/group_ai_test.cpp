@@ -14,10 +14,10 @@
 #include "tests/ai/cmd_group_fixture.h"
 #include "tests/support/fatal_stop.h"
 
+namespace group_ai_test {
+
 using namespace cmd_group_test;
 using test_support::Fatal_Of;
-
-namespace {
 
 constexpr i32 FIGHTER = 1001;  // team 0 has four, two inside its base
 constexpr i32 ENEMY_TEAM = 1;
@@ -384,4 +384,4 @@ TEST_F(GroupAIBattle, TheShellResetsReachThePendingListsAndTheGroupAI) {
         for (u8 b : record) ASSERT_EQ(b, 0);
 }
 
-}  // namespace
+}  // namespace group_ai_test

@@ -12,7 +12,7 @@
 #include "tests/control/select_fixture.h"
 
 namespace select_test {
-namespace {
+namespace pending_lists {
 
 constexpr u8 UNTOUCHED = 0xEE;
 constexpr i32 PLACE_ATTACK = 12000;  // actors and a 10-byte tail
@@ -131,7 +131,7 @@ TEST_F(PendingLists, TheResetZeroesEveryByteAndTheNextIssueStartsAtRecordZero) {
     EXPECT_EQ(CmdList_Code(PendingCmdLists[1]), 0);
 }
 
-}  // namespace
+}  // namespace pending_lists
 }  // namespace select_test
 
 // Alone in its process: before any issue or reset every record holds the

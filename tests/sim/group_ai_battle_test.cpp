@@ -15,7 +15,7 @@
 #include "tests/sim/save_run.h"
 #include "tools/demo/demo_defs.h"
 
-namespace {
+namespace group_ai_battle {
 
 constexpr u32 GROUPS_START_TICK = 10;
 constexpr u32 GROUPS_SAVE_TICK = 150;
@@ -70,4 +70,4 @@ TEST(GroupAIBattle, GroupsSavedMidFightGoOnAsTheUnbrokenOnes) {
     EXPECT_NE(out.find("hooks 2"), std::string::npos) << out;
 }
 
-}  // namespace
+}  // namespace group_ai_battle
