@@ -8,6 +8,7 @@
 
 #include "control/command/net_commands.h"
 #include "control/select/issue_commands.h"
+#include "core/defs/le_bytes.h"
 #include "core/shell/shell_globals.h"
 #include "tests/control/select_fixture.h"
 
@@ -108,6 +109,22 @@ TEST_F(PendingLists, ThirtyTwoActorsWithATenByteTailFill85Bytes) {
     EXPECT_EQ(Cmd_PacketSize(PendingCmdLists[0]), CMD_LIST_MAX_SIZE);
     EXPECT_EQ(CmdList_Count(PendingCmdLists[0]), 32);
     EXPECT_TRUE(Untouched(0, CMD_LIST_MAX_SIZE));
+}
+
+// More batches than records: the first ten are issued, nothing is written
+// past the array.
+TEST_F(PendingLists, BatchesBeyondTheTenthAreNotPacked) {
+    constexpr i32 MANY = PENDING_CMD_LISTS + 2;
+    static Cmd many[MANY][ISSUE_MAX_UNITS];
+    i32 n[MANY];
+    for (i32 b = 0; b < MANY; ++b) {
+        Piece* u = Add(1001, 100 + 20 * b, 300, 0);
+        many[b][0] = Cmd{0, 41, 3000, 0, u->InstanceIndex(), 0, 0, 0, 500, static_cast<i16>(b), 0};
+        n[b] = 1;
+    }
+    ASSERT_EQ(IssueCommandGroups(many, n, MANY), 1);
+    ASSERT_EQ(g_queued.size(), static_cast<size_t>(PENDING_CMD_LISTS));
+    EXPECT_EQ(Peek_U16(&g_queued.back().list[CMD_LIST_HEADER_SIZE + 4]), PENDING_CMD_LISTS - 1);
 }
 
 // Nothing packed: the array is neither written nor handed on.
