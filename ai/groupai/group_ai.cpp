@@ -20,13 +20,15 @@ constexpr i32 NO_GROUP = 47383626;
 // Event kinds 3, 6 and 15; only 15, an idle unit, is acted on.
 constexpr u32 GROUP_AI_KINDS = 0x4024;
 
-}  // namespace
-
-const GmAI& GroupAI_Hook() {
+// The one record every group in mode 1 registers a copy of; built on first
+// use and kept for the program's run.
+const GmAI& Group_AI_Hook() {
     static const GmAI hook(GROUP_AI_KINDS, GM_AI_PRIORITY, GroupAI_Condition, GroupAI_OnEvent, 0,
                            GM_AI_NONZERO, 1, -1, 1, 0, 0);
     return hook;
 }
+
+}  // namespace
 
 i32 RegisterGroupAI(Base* base, const i32* types, i32 n, u8 mode) {
     Group* group = base->NewGroupOfTypes(types, n);
@@ -52,7 +54,7 @@ i32 GroupAI_SetMode(Group* group, u8 mode) {
 // The units are listed first: a unit that goes home leaves the group, and
 // the last one deletes it.
 i32 GroupAI_Init(Group* group) {
-    const GmAI& hook = GroupAI_Hook();
+    const GmAI& hook = Group_AI_Hook();
     std::vector<K2Object*> units;
     Walk_Run(group, NULL_IN_RUN, [&](UnitNode* node) {
         units.push_back(node->unit);

@@ -8,7 +8,6 @@
 class Base;
 class Group;
 class K2Object;
-struct GmAI;
 
 // Group modes.
 constexpr u8 GROUP_AI_NONE = 0;
@@ -31,10 +30,6 @@ i32 GroupAI_UnitIdle(K2Object* unit);
 // The weapons the unit may use for a special attack: the list (overwritten
 // by every call) and their count.
 const i32* GroupAI_UsableWeapons(K2Object* unit, i32* count);
-
-// The one hook record every group in mode 1 registers a copy of; built on
-// first use and kept for the program's run.
-const GmAI& GroupAI_Hook();
 
 // The shell's reset before a battle and release after it: the group AI's
 // own lists. The hook's registrations go with the hook manager.

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "ai/gmai/ai_callbacks.h"
 #include "ai/gmai/gm_ai_manager.h"
 #include "ai/groupai/group_ai_install.h"
 #include "ai/team/team_events.h"
@@ -134,6 +135,18 @@ TEST_F(GroupAIBattle, AnIdleEventRunsOncePerGroupInModeOne) {
         for (i32 k = 0; k < n; ++k) groups.push_back(Register({FIGHTER}));
         ASSERT_EQ(groups.back() != nullptr, true);
         for (i32 kind : {3, 6, GM_EVENT_UNIT_IDLE}) EXPECT_EQ(Hooks_Of_Kind(kind), n);
+        // The record as it is saved: kinds 3, 6 and 15, unlimited, enabled.
+        const GmAI& h = *GmAI_Manager->lists[GM_EVENT_UNIT_IDLE]->hook;
+        EXPECT_EQ(h.kindMask, 0x4024u);
+        EXPECT_EQ(h.priority, 255);
+        EXPECT_EQ(h.condition, GroupAI_Condition);
+        EXPECT_EQ(h.run, GroupAI_OnEvent);
+        EXPECT_EQ(h.period, 0);
+        EXPECT_EQ(h.comparisonKind, GM_AI_NONZERO);
+        EXPECT_EQ(h.comparisonValue, 1);
+        EXPECT_EQ(h.firesLeft, -1);
+        EXPECT_EQ(h.enabled, 1);
+        EXPECT_EQ(h.parameter1 | h.parameter2, 0);
         // One draw of the enemy team per run; one enemy team, one target.
         K2Object* u = groups[0]->firstNode->unit;
         const u32 expected = After_Draws(n);
