@@ -55,7 +55,7 @@ std::string Groups() {
     return out + " hooks " + std::to_string(hooks);
 }
 
-TEST(GroupAIBattle, GroupsSavedMidFightGoOnAsTheUnbrokenOnes) {
+TEST(GroupAISavedBattle, GroupsSavedMidFightGoOnAsTheUnbrokenOnes) {
     save_run::SaveRun run;
     run.saveTick = GROUPS_SAVE_TICK;
     run.endTick = GROUPS_END_TICK;
