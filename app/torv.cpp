@@ -1,5 +1,6 @@
 // torv [-tcpiphost ID [MAP]] [-tcpipjoin ID HOST] [ARENAHALL SERVER ID] [-cpN]:
 // the game, started from its installation folder.
+#include "ai/groupai/group_ai_install.h"
 #include "ai/install/game_hooks.h"
 #include "ai/install/minimap_install.h"
 #include "ai/install/movie_game_hooks.h"
@@ -42,5 +43,6 @@ int main(int argc, char** argv) {
     Install_MiniMap();
     Install_Hero_Duels();
     Install_AI_Search_Hooks();
+    Install_GroupAI();
     return WinMain(nullptr, nullptr, argc, argv, SW_SHOWNORMAL);
 }

@@ -1,5 +1,6 @@
 #include "sim/sim_install.h"
 
+#include "ai/groupai/group_ai_install.h"
 #include "ai/install/game_hooks.h"
 #include "ai/install/minimap_install.h"
 #include "ai/install/movie_game_hooks.h"
@@ -48,6 +49,7 @@ void Install_Sim_Hooks() {
     Install_MiniMap();
     Install_Hero_Duels();
     Install_AI_Search_Hooks();
+    Install_GroupAI();
     // The game's start-up makes this one itself.
     Save_Game_Hooks.SLGameInfoManager = SLGameInfoManager;
 }

@@ -76,7 +76,9 @@ i32 Group::DoSL(SaveLoadManager* s) {
         });
         if (!ok) return 0;
     }
-    return s->SL1(&mode) && s->SLBytes(&priority, 4) && s->SL4(&reserved1) && s->SL4(&reserved2);
+    if (!s->SL1(&mode) || !s->SLBytes(&priority, 4) || !s->SL4(&reserved1) || !s->SL4(&reserved2))
+        return 0;
+    return !s->IsLoading() || mode <= GROUP_EXPANSION ? 1 : 0;
 }
 
 i32 Base::SL(SaveLoadManager* s) {
@@ -114,8 +116,9 @@ i32 Base::SL_Groups(SaveLoadManager* s) {
         if (!g->SL(s)) return 0;
         u8 main = 0;
         if (!s->SL1(&main)) return 0;
-        // A command group gives its units to the main group when it ends.
-        if (main && g->IsCmdGroup()) return 0;
+        // A command group gives its units to the main group when it ends;
+        // a group-AI group is deleted when its units have gone home.
+        if (main && (g->IsCmdGroup() || g->mode == GROUP_AI)) return 0;
         if (main) mainGroup = g;
     }
     return 1;

@@ -4,6 +4,7 @@
 
 #include "control/command/cmd_list.h"
 #include "control/command/net_commands.h"
+#include "control/select/pending_cmd_lists.h"
 #include "control/select/player_control.h"
 #include "control/select/unit_control.h"
 #include "control/select/unit_control_hooks.h"
@@ -27,7 +28,8 @@ constexpr i32 TEXTURE_EFFECT = 81;
 constexpr i32 EXEMPT_CODES[] = {5011, 5018, 6001, 6006, 6017};
 
 Cmd Scratch[ISSUE_LIST_SLOTS];
-u8 OutputLists[ISSUE_LIST_SLOTS][CMD_LIST_ROOM];
+// The one list of a single command; the batches use the pending lists.
+u8 SingleList[CMD_LIST_ROOM];
 Cmd Groups[ISSUE_MAX_CODES][ISSUE_MAX_UNITS];
 i32 GroupCounts[ISSUE_MAX_CODES];
 
@@ -68,8 +70,8 @@ bool Exempt(i32 code) {
     return false;
 }
 
-void Queue_Lists(i32 n) {
-    for (i32 i = 0; i < n; ++i) Queue_Net_Command(CmdList_Issuer(OutputLists[i]), OutputLists[i]);
+void Queue_Lists(u8 (*lists)[CMD_LIST_ROOM], i32 n) {
+    for (i32 i = 0; i < n; ++i) Queue_Net_Command(CmdList_Issuer(lists[i]), lists[i]);
 }
 
 void Acknowledge(K2Object* unit) {
@@ -112,29 +114,34 @@ i32 FilterValidCommands(const Cmd* cmds, i32 n, Cmd* out, i32* outCount) {
     return kept;
 }
 
+// Packs each batch that keeps a command into the next pending record, from
+// the first on. A caller with more batches than records issues the first
+// records' worth: the rest would write past the array.
+static_assert(ISSUE_MAX_CODES <= PENDING_CMD_LISTS);
+
 i32 IssueCommandGroups(Cmd (*groups)[ISSUE_MAX_UNITS], const i32* counts, i32 groupCount) {
     if (!May_Issue()) return 0;
     for (Cmd& c : Scratch) ClearCmd(&c);
     const i32 machine = Local_Machine();
     i32 lists = 0;
-    for (i32 g = 0; g < groupCount; ++g) {
+    for (i32 g = 0; g < groupCount && lists < PENDING_CMD_LISTS; ++g) {
         groups[g][0].team = static_cast<u8>(machine);
         if (Issuer_Refused(machine)) return 0;
         i32 kept = 0;
         FilterValidCommands(groups[g], counts[g], Scratch, &kept);
-        if (kept > 0) Cmd2CmdList(Scratch, OutputLists[lists++], kept);
+        if (kept > 0) Cmd2CmdList(Scratch, PendingCmdLists[lists++], kept);
     }
     if (lists == 0) return 0;
     if (!Is_Network_Game()) {
-        Queue_Lists(lists);
+        Queue_Lists(PendingCmdLists, lists);
         return 1;
     }
-    const i32 issuer = CmdList_Issuer(OutputLists[0]);
+    const i32 issuer = CmdList_Issuer(PendingCmdLists[0]);
     const i32 allowed = CanUsePlayerControl(issuer);
     if (!allowed)
         Report_System_Error(3765615, "userMachine = %d, machineID = %d, CanUsePlayerControl = %d\n",
                             machine, issuer, allowed);
-    if (NetMakeCommandData(&OutputLists[0][0], lists)) Queue_Lists(lists);
+    if (NetMakeCommandData(&PendingCmdLists[0][0], lists)) Queue_Lists(PendingCmdLists, lists);
     return 1;
 }
 
@@ -145,12 +152,13 @@ i32 IssuePlayerCommand(Cmd* cmds, i32 n) {
     if (Issuer_Refused(machine)) return 0;
     i32 kept = 0;
     if (!FilterValidCommands(cmds, n, Scratch, &kept)) return 0;
-    CmdList_SetVoid(OutputLists[0]);
-    Cmd2CmdList(Scratch, OutputLists[0], kept);
+    CmdList_SetVoid(SingleList);
+    Cmd2CmdList(Scratch, SingleList, kept);
+    u8(*single)[CMD_LIST_ROOM] = &SingleList;
     if (!Is_Network_Game()) {
-        Queue_Lists(1);
-    } else if (CanUsePlayerControl(machine) && NetMakeCommandData(OutputLists[0], 1)) {
-        Queue_Lists(1);
+        Queue_Lists(single, 1);
+    } else if (CanUsePlayerControl(machine) && NetMakeCommandData(SingleList, 1)) {
+        Queue_Lists(single, 1);
     }
     return 1;
 }

@@ -17,7 +17,8 @@ constexpr i32 MSG_HEAP_LOW = 28003;
 // Issues the pending command of every selected unit, one list per code in
 // the order the codes first occur.
 void FilterUserCmdAndIssue();
-// Groups of commands of one code each: 1 when something was issued.
+// Groups of commands of one code each, packed into the pending command
+// lists from the first record on: 1 when something was issued.
 i32 IssueCommandGroups(Cmd (*groups)[ISSUE_MAX_UNITS], const i32* counts, i32 groupCount);
 // n commands of one code: 1 when handled (also when a network game drops
 // them), 0 when refused.

@@ -191,6 +191,8 @@ TEST_F(ContainerSave, DamagedBasesAndGroupsFailTheLoad) {
         {"a negative unit count", [](BaseSaveRecord& r) { r.groups[1].count = -1; }},
         {"a unit count past the entries", [](BaseSaveRecord& r) { r.groups[1].count = 5000; }},
         {"no main group", [](BaseSaveRecord& r) { r.groups[2].main = 0; }},
+        {"a group mode out of range", [](BaseSaveRecord& r) { r.groups[1].mode = 4; }},
+        {"a main group in the group AI's mode", [](BaseSaveRecord& r) { r.groups[2].mode = 1; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
