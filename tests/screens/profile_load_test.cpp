@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "tests/screens/profile_fixture.h"
+#include "tests/support/fuzz_seed.h"
 
 namespace {
 
@@ -105,6 +106,8 @@ TEST_F(ProfileTest, AMissingFileLeavesTheDefaults) {
 TEST_F(ProfileTest, EveryFieldRoundTripsAndSaveWritesTheWritersImage) {
     ProfileFile f = Sample_File();
     ASSERT_TRUE(Save_Profile(f, Path("IN.usr")));
+    const std::vector<u8> seed = Write_Profile(f);
+    ASSERT_TRUE(test_support::Keep_Fuzz_Seed("profile", "sample", {seed.begin(), seed.end()}));
     ASSERT_EQ(profile->Load(Path("IN").c_str()), 1);
     EXPECT_EQ(profile->Extra(0).x, 7);
     EXPECT_EQ(profile->Extra(0).y, 200);
@@ -128,6 +131,8 @@ TEST_F(ProfileTest, VersionFourDropsTheTestNumbersAndIsSavedAsFive) {
     f.version = PROFILE_OLD_VERSION;
     f.phones = {{"a", "111"}, {"t1", "2222-3333"}, {"b", "222"}, {"t3", "2222-3335"}, {"c", "333"}};
     ASSERT_TRUE(Save_Profile(f, Path("TORV.usr")));
+    const std::vector<u8> seed = Write_Profile(f);
+    ASSERT_TRUE(test_support::Keep_Fuzz_Seed("profile", "version4", {seed.begin(), seed.end()}));
     ASSERT_EQ(profile->Load(Path().c_str()), 1);
     ASSERT_EQ(profile->PhoneCount(), 3);
     EXPECT_STREQ(profile->Phone(0).name, "a");
