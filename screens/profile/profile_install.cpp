@@ -1,6 +1,7 @@
 #include "screens/profile/profile_install.h"
 
 #include "audio/movie/play_movie.h"
+#include "control/command/user_cmd_hooks.h"
 #include "core/shell/shell_hooks.h"
 #include "platform/user_folders.h"
 #include "screens/options/option_records.h"
@@ -93,4 +94,5 @@ void Install_Profile() {
         return Options_SetGameSpeed(Remembered_Game_Speed);
     };
     Movie_Hooks.introSeen = Profile_Intro_Seen;
+    User_Cmd_Hooks.toggleOptionSwitch = [] { Option_Flag_A = !Option_Flag_A; };
 }

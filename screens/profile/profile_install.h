@@ -31,6 +31,6 @@ i32 Profile_Intro_Seen();
 // Plays the intro while the profile has not seen it, and marks it seen.
 i32 Play_Profile_Intro(i32 unused);
 
-// Fills the shell's profile and option hooks and the movie loop's profile
-// answer.
+// Fills the shell's profile and option hooks, the movie loop's profile
+// answer and the battle's option switch (flag A).
 void Install_Profile();

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "audio/movie/play_movie.h"
+#include "control/command/user_cmd_hooks.h"
 #include "core/shell/game_state.h"
 #include "core/shell/game_wndproc.h"
 #include "core/shell/shell_hooks.h"
@@ -42,6 +43,7 @@ class ProfileRun : public SoundInstallTest {
     void TearDown() override {
         Shell_Hooks = ShellHooks{};
         Movie_Hooks = MovieHooks{};
+        User_Cmd_Hooks = UserCmdHooks{};
         Set_Credential_Store(nullptr);
         delete User_Profile;
         User_Profile = nullptr;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "screens/profile/remembered_password.h"
 #include "tests/screens/profile_fixture.h"
 #include "tests/support/fuzz_seed.h"
 
@@ -221,6 +222,27 @@ TEST_F(ProfileTest, AClearPasswordInAnOldFileMovesIntoTheStore) {
     profile->SetNameEntry("", 2);
     ASSERT_EQ(profile->Save(Path().c_str()), 1);
     EXPECT_FALSE(store.Lookup(Path("TORV.usr"), &kept));
+}
+
+TEST_F(ProfileTest, TheLoginScreensPasswordSurvivesARunOnlyInTheStore) {
+    RememberedPassword password(*profile);
+    EXPECT_EQ(password.Get(), nullptr);
+    ASSERT_EQ(password.Set("s3cret"), 1);
+    EXPECT_EQ(profile->NameCount(), 3);  // two empty entries before it
+    ASSERT_EQ(profile->Save(Path().c_str()), 1);
+    EXPECT_EQ(File_Bytes(Path("TORV.usr")).find("s3cret"), std::string::npos);
+
+    auto back = Fresh();
+    ASSERT_EQ(back->Load(Path().c_str()), 1);
+    RememberedPassword loaded(*back);
+    ASSERT_NE(loaded.Get(), nullptr);
+    EXPECT_STREQ(loaded.Get(), "s3cret");
+    loaded.Forget();
+    EXPECT_EQ(loaded.Get(), nullptr);
+    ASSERT_EQ(back->Save(Path().c_str()), 1);
+    auto again = Fresh();
+    ASSERT_EQ(again->Load(Path().c_str()), 1);
+    EXPECT_EQ(RememberedPassword(*again).Get(), nullptr);
 }
 
 TEST_F(ProfileTest, AFailedWriteKeepsTheOldFile) {
