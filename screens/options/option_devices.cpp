@@ -124,7 +124,10 @@ i32 Options_SetDevices(const DeviceOptions* record) {
     if (record->soundOutput != Stored_Device_Ids.soundOutput)
         Choose_Sound_Output(record->soundOutput);
     if (record->soundOutput == SOUND_OUTPUT_OFF) {
-        if (CD_Audio.State() != CD_STATE_NONE) CD_Audio.Stop();
+        if (CD_Audio.State() != CD_STATE_NONE) {
+            CD_Audio.Stop();
+            CD_Audio.ClearTracks();
+        }
         Music_Stop();
     } else if (!Music_IsPlaying()) {
         Music_SetMode(MUSIC_MODE_REPEAT);

@@ -39,6 +39,24 @@ class OptionRecords : public SoundInstallTest {
 
 std::vector<i32> Delay_Requests;
 
+// The game CD in the drive: its tracks serve the music.
+class OptionRecordsWithCd : public OptionRecords {
+  protected:
+    void Before_Start() override {
+        OptionRecords::Before_Start();
+        std::filesystem::create_directories(dir.file("CD"));
+        for (int t = 2; t <= 12; ++t)
+            dir.write("CD/Track" + std::string(t < 10 ? "0" : "") + std::to_string(t) + ".wav",
+                      Wav_Pcm16(Synth_Tone(22050, 2205, 300, 8000), 1, 22050).str());
+        dir.write("CD/SETUP.EXE", "setup");
+        Platform_Redbook_Set_Disc('d', dir.file("CD"));
+    }
+    void TearDown() override {
+        OptionRecords::TearDown();
+        Platform_Redbook_Set_Disc('d', "");
+    }
+};
+
 }  // namespace
 
 TEST(OptionSpeeds, SettingsAndFrameRatesConvertBothWays) {
@@ -233,4 +251,17 @@ TEST_F(OptionRecords, DeviceFlagsFollowTheDriverAndTheProvidersFound) {
     }
     std::memcpy(Provider_Names, saved, sizeof saved);
     Provider_Count = savedCount;
+}
+
+TEST_F(OptionRecordsWithCd, SoundOffStopsTheCdAndForgetsItsTracks) {
+    ASSERT_EQ(CD_Audio.TrackCount(), 12);
+    Music_SetMode(MUSIC_MODE_REPEAT);
+    ASSERT_EQ(Music_Play(0, 0), 1);
+    ASSERT_EQ(CD_Audio.State(), CD_STATE_LOOP);
+    DeviceOptions devices = Stored_Device_Ids;
+    devices.soundOutput = SOUND_OUTPUT_OFF;
+    ASSERT_EQ(Options_SetDevices(&devices), 1);
+    EXPECT_EQ(CD_Audio.State(), CD_STATE_IDLE);
+    EXPECT_EQ(CD_Audio.TrackCount(), 0);
+    EXPECT_FALSE(Music_IsPlaying());
 }
