@@ -32,6 +32,15 @@ i64 Listed_Bytes(const i32* words) {
            4 * i64{words[HEADER_PROGRESS_COUNT]} + 4 * i64{PROFILE_OPTIONS};
 }
 
+// The whole image Save writes for these counts (its own header and progress
+// word counts).
+i64 Saved_Image_Bytes(const i32* words) {
+    i32 saved[PROFILE_HEADER_WORDS];
+    std::memcpy(saved, words, sizeof saved);
+    saved[HEADER_PROGRESS_COUNT] = PROFILE_CAMPAIGNS;
+    return PROFILE_LEAD_BYTES + 1 + 4 * i64{PROFILE_HEADER_WORDS} + Listed_Bytes(saved);
+}
+
 u32 Read_U32(const u8* p) {
     return u32{p[0]} | u32{p[1]} << 8 | u32{p[2]} << 16 | u32{p[3]} << 24;
 }
@@ -210,6 +219,9 @@ i32 UserProfile::Load(const char* name) {
     if (words[HEADER_PROGRESS_COUNT] < 0 || words[HEADER_PROGRESS_COUNT] > PROFILE_CAMPAIGNS)
         return 0;
     if (1 + 4 * i64{wordCount} + Listed_Bytes(words) > static_cast<i64>(image.size())) return 0;
+    // A file with fewer progress words could hold more entries than a saved
+    // image: taking it would lose every later save.
+    if (Saved_Image_Bytes(words) > PROFILE_IMAGE_SIZE) return 0;
 
     imageSize = static_cast<i32>(image.size());
     std::memcpy(headerWords, words, sizeof headerWords);
@@ -225,9 +237,7 @@ i32 UserProfile::Save(const char* name) {
     const i32 counts[PROFILE_HEADER_WORDS] = {extraCount,       addressCount,   sparePairCount,
                                               phoneCount,       spareNameCount, nameCount,
                                               PROFILE_CAMPAIGNS};
-    if (PROFILE_LEAD_BYTES + 1 + 4 * i64{headerWordCount} + Listed_Bytes(counts) >
-        PROFILE_IMAGE_SIZE)
-        return 0;
+    if (Saved_Image_Bytes(counts) > PROFILE_IMAGE_SIZE) return 0;
     std::memcpy(headerWords, counts, sizeof headerWords);
     std::vector<u8> image(PROFILE_IMAGE_SIZE);
     ProfileImageWriter(image.data()).Write(*this);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -13,11 +14,16 @@
 
 namespace {
 
-std::string Folder() {
-    char pattern[] = "/tmp/fuzz_profile_XXXXXX";
-    if (!mkdtemp(pattern)) std::abort();
-    return pattern;
-}
+// The run's scratch folder, removed when the run ends.
+struct Scratch {
+    std::string path;
+    Scratch() {
+        char pattern[] = "/tmp/fuzz_profile_XXXXXX";
+        if (!mkdtemp(pattern)) std::abort();
+        path = pattern;
+    }
+    ~Scratch() { std::filesystem::remove_all(path); }
+};
 
 std::string Read_All(const std::string& path) {
     std::string bytes;
@@ -32,7 +38,8 @@ std::string Read_All(const std::string& path) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::string folder = Folder();
+    static const Scratch scratch;
+    const std::string& folder = scratch.path;
     static MemoryCredentialStore store;
     Set_Credential_Store(&store);
     const std::string in = folder + "/IN.usr";

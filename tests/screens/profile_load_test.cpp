@@ -72,6 +72,22 @@ TEST_F(ProfileTest, LoadTakesWholeConsistentFilesAndRefusesTheRest) {
          [](ProfileFile& f) { f.headerWords = std::vector<i32>{1, 2, 1, 1, 1, 3}; }, false},
         {"lists running past the end",
          [](ProfileFile& f) { f.headerWords = std::vector<i32>{124, 2, 1, 1, 1, 3, 6}; }, false},
+        // 254 phone entries fit with no progress words, not with the six a
+        // save writes.
+        {"more than a saved image holds",
+         [](ProfileFile& f) {
+             f = ProfileFile{};
+             f.phones.resize(254);
+             f.progress.clear();
+         },
+         false},
+        {"no progress words",
+         [](ProfileFile& f) {
+             f.progress.clear();
+             f.options[OPTION_GAME_SPEED] = 200;
+             f.names = {"", "", "pw"};
+         },
+         true},
         {"the options cut off",
          [](ProfileFile& f) { f.length = 34 + 82 + 80 + 40 + 40 + 20 + 60 + 24 + 40; }, false},
         {"the options just fit",
@@ -89,7 +105,7 @@ TEST_F(ProfileTest, LoadTakesWholeConsistentFilesAndRefusesTheRest) {
             continue;
         }
         EXPECT_EQ(p->ImageSize(), static_cast<i32>(f.length) - 5);
-        EXPECT_EQ(p->Progress(3), 4);
+        EXPECT_EQ(p->Progress(3), f.progress.empty() ? -1 : 4);
         EXPECT_EQ(p->Option(OPTION_GAME_SPEED), 200);
         EXPECT_STREQ(p->Name(2), "pw");
     }
