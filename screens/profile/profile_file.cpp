@@ -52,7 +52,7 @@ void Put_U32(u8* p, u32 v) {
 bool Read_File(const std::string& path, u8 ownVersion, u8* version, std::vector<u8>* image) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) return false;
-    u8 lead[PROFILE_LEAD_BYTES];
+    u8 lead[PROFILE_LEAD_BYTES] = {};
     bool ok = std::fread(lead, 1, sizeof lead, file) == sizeof lead &&
               (lead[0] == ownVersion ||
                (lead[0] == PROFILE_OLD_VERSION && ownVersion == PROFILE_VERSION));
