@@ -21,6 +21,7 @@
 #include "control/select/unit_control_install.h"
 #include "core/shell/startup.h"
 #include "netgame/machine/machine_commands.h"
+#include "screens/profile/profile_install.h"
 
 int main(int argc, char** argv) {
     Install_Game_Hooks();
@@ -44,5 +45,6 @@ int main(int argc, char** argv) {
     Install_Hero_Duels();
     Install_AI_Search_Hooks();
     Install_GroupAI();
+    Install_Profile();
     return WinMain(nullptr, nullptr, argc, argv, SW_SHOWNORMAL);
 }

@@ -179,6 +179,11 @@ TEST_F(ScrollEnv, ScrollSpeedGivesStepAndFactor) {
     }
     EXPECT_EQ(MapScrollState{}.largestStep, 36);
     EXPECT_FLOAT_EQ(MapScrollState{}.factor, 4.0f);
+    // Every setting reads back as itself, so a stored speed does not creep.
+    for (i32 set = 0; set <= 255; ++set) {
+        Map_SetScrollSpeed(set);
+        EXPECT_EQ(Map_GetScrollSpeed(), set);
+    }
 }
 
 TEST_F(ScrollEnv, ScrollByReachesTheLastPixelAndScrollToStopsACellShort) {

@@ -3,6 +3,7 @@
 #include "world/map/map_scroll.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/object/k2object.h"
 #include "core/sched/job_registry.h"
@@ -157,8 +158,11 @@ i32 Map_ScrollTask(Task*) {
     return CurrentMap ? CurrentMap->ProcessScroll() : 0;
 }
 
+// Rounded, not cut: the factor's float step lies a hair below most settings,
+// and a cut setting would lose one each time the profile stores it.
 i32 Map_GetScrollSpeed() {
-    const i32 speed = static_cast<i32>((Map_Scroll.factor - FACTOR_MIN) * SPEED_PER_FACTOR);
+    const i32 speed =
+        static_cast<i32>(std::lround((Map_Scroll.factor - FACTOR_MIN) * SPEED_PER_FACTOR));
     return std::clamp(speed, 0, 255);
 }
 
