@@ -7,6 +7,7 @@
 #include "ai/install/sound_game_hooks.h"
 #include "ai/search/ai_search_install.h"
 #include "ai/site/ai_site.h"
+#include "ai/teamai/team_ai_install.h"
 #include "control/command/user_cmd_shell_hooks.h"
 #include "control/menu/ui_install.h"
 #include "control/message/message_lines.h"
@@ -40,5 +41,6 @@ int main(int argc, char** argv) {
     Install_MiniMap();
     Install_Hero_Duels();
     Install_AI_Search_Hooks();
+    Install_TeamAI();
     return WinMain(nullptr, nullptr, argc, argv, SW_SHOWNORMAL);
 }

@@ -7,6 +7,7 @@
 #include "ai/install/sound_game_hooks.h"
 #include "ai/search/ai_search_install.h"
 #include "ai/site/ai_site.h"
+#include "ai/teamai/team_ai_install.h"
 #include "control/command/user_cmd_shell_hooks.h"
 #include "control/message/message_lines.h"
 #include "control/mouse/mouse_install.h"
@@ -46,6 +47,7 @@ void Install_Sim_Hooks() {
     Install_MiniMap();
     Install_Hero_Duels();
     Install_AI_Search_Hooks();
+    Install_TeamAI();
     // The game's start-up makes this one itself.
     Save_Game_Hooks.SLGameInfoManager = SLGameInfoManager;
 }
