@@ -35,9 +35,7 @@ i32 TeamAI_NeedsTransport(TeamRecord* team, Base* base) {
     if (base && owner == team) {
         own[ownCount++] = base->centreRegion;
     } else {
-        if (owner && owner->teamNumber >= 0 && owner->teamNumber < MAX_TEAMS &&
-            team->IsAllyOf(owner->teamNumber))
-            return 0;
+        if (owner && team->IsAllyOf(owner->teamNumber)) return 0;
         ownCount = TeamAI_BaseRegions(team, own);
     }
     if (base && owner != team)
