@@ -8,6 +8,7 @@
 #include "ai/install/sound_game_hooks.h"
 #include "ai/search/ai_search_install.h"
 #include "ai/site/ai_site.h"
+#include "ai/teamai/team_ai_install.h"
 #include "ai/teamai/team_ai_waves.h"
 #include "control/command/user_cmd_shell_hooks.h"
 #include "control/menu/ui_install.h"
@@ -46,5 +47,6 @@ int main(int argc, char** argv) {
     Install_AI_Search_Hooks();
     Install_GroupAI();
     Install_Profile();
+    Install_TeamAI();
     return WinMain(nullptr, nullptr, argc, argv, SW_SHOWNORMAL);
 }

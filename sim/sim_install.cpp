@@ -8,6 +8,7 @@
 #include "ai/install/sound_game_hooks.h"
 #include "ai/search/ai_search_install.h"
 #include "ai/site/ai_site.h"
+#include "ai/teamai/team_ai_install.h"
 #include "ai/teamai/team_ai_waves.h"
 #include "control/command/user_cmd_shell_hooks.h"
 #include "control/message/message_lines.h"
@@ -50,6 +51,7 @@ void Install_Sim_Hooks() {
     Install_Hero_Duels();
     Install_AI_Search_Hooks();
     Install_GroupAI();
+    Install_TeamAI();
     // The game's start-up makes this one itself.
     Save_Game_Hooks.SLGameInfoManager = SLGameInfoManager;
 }

@@ -28,6 +28,10 @@ bool Parse_Sim_Options(int argc, const char* const* argv, SimOptions* out, std::
             o.intro = true;
             continue;
         }
+        if (name == "--skirmish") {
+            o.skirmish = true;
+            continue;
+        }
         if (name != "--data" && name != "--map" && name != "--orders" && name != "--load" &&
             name != "--ticks" && name != "--seed" && name != "--local" && name != "--save-at" &&
             name != "--png-at" && name != "--record" && name != "--replay") {
@@ -104,6 +108,14 @@ bool Parse_Sim_Options(int argc, const char* const* argv, SimOptions* out, std::
     }
     if (o.intro && !o.view) {
         *error = "--intro takes --view";
+        return false;
+    }
+    if (o.skirmish && !o.load.empty()) {
+        *error = "--skirmish is for a new battle: a saved game keeps its own kind";
+        return false;
+    }
+    if (o.skirmish && !o.record.empty()) {
+        *error = "--record takes a battle on the map's own settings, not --skirmish";
         return false;
     }
     if (!o.record.empty() && (!o.view || !o.load.empty())) {

@@ -10,6 +10,9 @@
 // --intro plays, with --view, the installation's intro movie before the
 // first tick. --replay FILE runs such a record again without a window, on the
 // installation given by --data, and prints what the live run printed.
+// --skirmish plays a new battle as a skirmish against the computer: random
+// starts, the neutral horses, every team but the local one a computer
+// player whose planner runs from the start, no mission triggers.
 #pragma once
 
 #include <string>
@@ -28,7 +31,8 @@ struct SimOptions {
     u32 saveAt = 0;     // 0: no save
     bool view = false;
     bool intro = false;  // the intro movie before the first tick (with --view)
-    u32 pngAt = 0;       // 0: no picture
+    bool skirmish = false;
+    u32 pngAt = 0;  // 0: no picture
     std::string pngFile;
     std::string record;  // the input record to write, or none
     std::string replay;  // the input record to run, or none
@@ -36,7 +40,7 @@ struct SimOptions {
 
 inline constexpr const char SIM_USAGE[] =
     "usage: torv-sim --data DIR (--map NAME | --load FILE) --ticks N [--seed S]\n"
-    "                [--local T] [--orders FILE] [--save-at T FILE]\n"
+    "                [--local T] [--skirmish] [--orders FILE] [--save-at T FILE]\n"
     "                [--view [--intro] [--png-at T FILE] [--record FILE]]\n"
     "       torv-sim --data DIR --replay FILE\n";
 

@@ -39,6 +39,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr u32 SIM_TICKS_PER_SECOND = 24;
+constexpr i32 SKIRMISH_RANDOM_STARTS = 0;
 constexpr i32 SKIRMISH_MAP_SETTINGS = 1;
 constexpr i32 START_FOOD = 700;  // every team's, as team registration gives it
 // The game names its files in upper case inside the installation folder;
@@ -88,32 +89,40 @@ bool Start_Engine(const SimOptions& options, std::FILE* err) {
 }
 
 // The steps of a new game between the front end and the first tick.
-bool New_Battle(const std::string& map, u32 localTeam, std::FILE* err) {
+bool New_Battle(const std::string& map, u32 localTeam, bool skirmish, std::FILE* err) {
     // A file that is no playable map is refused before the battle is built.
     if (!Check_Map_File(map.c_str())) {
         std::fprintf(err, "torv-sim: %s is not a map this installation can play\n", map.c_str());
         return false;
     }
     ResetGame(0);
-    // A skirmish with the map's own team settings and preset units.
+    // A skirmish with the map's own team settings and preset units, or one
+    // against the computer from random starts.
     GetGameInfoManager()->gameType = GAME_SKIRMISH;
-    GetGameInfoManager()->subType = SKIRMISH_MAP_SETTINGS;
+    GetGameInfoManager()->subType = skirmish ? SKIRMISH_RANDOM_STARTS : SKIRMISH_MAP_SETTINGS;
     if (!LoadGameMap(map.c_str(), 0)) {
         std::fprintf(err, "torv-sim: the map %s does not load\n", map.c_str());
         return false;
     }
-    // One team for each of the map's players, as the map's own set-up
-    // describes it, the chosen one local: the skirmish screen's choice.
+    // One team for each of the map's set-up records but the last, as the
+    // map describes it, the chosen one local: the skirmish screen's choice.
+    // Against the computer every other team is a computer player of its own
+    // alliance.
     const i32 players = Map_Start_Section ? Map_Start_Section->playerCount : 0;
-    if (localTeam >= static_cast<u32>(players) || localTeam >= TEAM_SLOTS - 1) {
+    const i32 teams = players - 1 < TEAM_SLOTS - 1 ? players - 1 : TEAM_SLOTS - 1;
+    if (static_cast<i64>(localTeam) >= teams) {
         std::fprintf(err, "torv-sim: the map %s has no player %u\n", map.c_str(), localTeam);
         return false;
     }
-    for (i32 k = 0; k < players && k < TEAM_SLOTS - 1; ++k) {
+    for (i32 k = 0; k < teams; ++k) {
         MakeTeamInfo team = Map_Team_Setup[k];
         team.local = static_cast<u32>(k) == localTeam ? 1 : 0;
         team.colour = TEAM_COLOURS[k];
         team.food = START_FOOD;
+        if (skirmish) {
+            team.computer = team.local ? 0 : 1;
+            team.allianceGroup = k + 1;
+        }
         SetStartResourcesByTribe(&team);
         RegisterTeamSlot(&team);
     }
@@ -238,7 +247,7 @@ bool Sim_Battle::Begin(const SimOptions& options, std::FILE* err) {
     Sim_Sound_Start();
     const i32 loading = load.empty() ? 0 : 1;
     if (loading ? !Loaded_Battle(load, &seed, err)
-                : !New_Battle(Map_Path(options.map), options.localTeam, err))
+                : !New_Battle(Map_Path(options.map), options.localTeam, options.skirmish, err))
         return false;
     Platform_Clock_Set(Clock_At(seed, GameTick));
     Start_Battle(loading);

@@ -94,6 +94,39 @@ TEST_F(TorvSim, RunsAgreeAcrossASaveAndLoad) {
     EXPECT_NE(Lines(other.out).back(), unbroken[49]) << "the seed reaches the state";
 }
 
+// A skirmish against the computer on the demo map: the teams of the map's
+// records but the last (its third start is no team's), each from a random
+// start; two runs agree, and a run saved and loaded goes on as the
+// unbroken one, save, load and save giving the same file.
+TEST_F(TorvSim, ASkirmishRunsAgreeAcrossASaveAndLoad) {
+    const std::vector<std::string> battle = {"--map", "DEMO.MAP", "--skirmish", "--ticks",
+                                             "600",   "--seed",   "3"};
+    std::vector<std::string> saving = battle;
+    saving.insert(saving.end(), {"--save-at", "300", dir.file("sk.sav")});
+    const ChildResult first = Run(saving);
+    ASSERT_TRUE(first.exited && first.status == 0) << first.status << first.err;
+    const std::vector<std::string> unbroken = Lines(first.out);
+    ASSERT_EQ(unbroken.size(), 600u);
+    const std::vector<std::string> report = Report(first.out);
+    ASSERT_GE(report.size(), 3u);
+    EXPECT_EQ(report[0].rfind("team 0: 5 live units", 0), 0u) << report[0];
+    EXPECT_EQ(report[1].rfind("team 1: 5 live units", 0), 0u) << report[1];
+    EXPECT_EQ(report[2].rfind("team 2: ", 0), 0u) << "the neutral team comes third";
+
+    const ChildResult second = Run(battle);
+    ASSERT_TRUE(second.exited && second.status == 0) << second.err;
+    EXPECT_EQ(Lines(second.out), unbroken);
+    EXPECT_NE(Lines(second.out),
+              Lines(Run({"--map", "DEMO.MAP", "--ticks", "600", "--seed", "3"}).out))
+        << "a skirmish is not the game on the map's settings";
+
+    const ChildResult loaded = Run(
+        {"--load", dir.file("sk.sav"), "--ticks", "600", "--save-at", "300", dir.file("sk2.sav")});
+    ASSERT_TRUE(loaded.exited && loaded.status == 0) << loaded.err;
+    EXPECT_EQ(Lines(loaded.out), std::vector<std::string>(unbroken.begin() + 300, unbroken.end()));
+    EXPECT_TRUE(dir.read("sk.sav") == dir.read("sk2.sav")) << "save, load, save: the same file";
+}
+
 // --view --png-at draws the battle without a window and writes the screen
 // after the tick; the digests are those of the run without it.
 TEST_F(TorvSim, ViewWritesItsPictureAndKeepsTheDigests) {

@@ -31,6 +31,10 @@ TEST(SimOptions, ANewRunAndALoadedRun) {
     EXPECT_TRUE(o.load.empty());
 
     EXPECT_FALSE(o.view);
+    EXPECT_FALSE(o.skirmish);
+    ASSERT_TRUE(Parse({"--data", "d", "--skirmish", "--map", "M", "--ticks", "9"}, &o, &error))
+        << error;
+    EXPECT_TRUE(o.skirmish);
 
     ASSERT_TRUE(
         Parse({"--data", "d", "--view", "--map", "M", "--ticks", "240", "--png-at", "240", "v.png"},
@@ -97,6 +101,12 @@ TEST(SimOptions, BadLinesAreRefusedWithTheirReason) {
         {{"--data", "d", "--replay", "r", "--map", "M"}, "--replay takes only --data, not --map"},
         {{"--data", "d", "--replay", "r", "--view"}, "--replay takes only --data, not --view"},
         {{"--replay", "r"}, "--data is missing"},
+        {{"--data", "d", "--load", "s", "--ticks", "5", "--skirmish"},
+         "--skirmish is for a new battle"},
+        {{"--data", "d", "--map", "M", "--ticks", "5", "--skirmish", "--view", "--record", "r"},
+         "--record takes a battle on the map's own settings"},
+        {{"--data", "d", "--replay", "r", "--skirmish"},
+         "--replay takes only --data, not --skirmish"},
     };
     for (const Case& c : cases) {
         SimOptions o;

@@ -19,13 +19,13 @@ using map_test::DemoMap;
 TEST_F(DemoMap, TheDemoMapIsOfferedAndBuilds) {
     ASSERT_EQ(Check_Map_File(DEMO_MAP), 1);
     EXPECT_EQ(Map_Version, 10);
-    EXPECT_EQ(Map_Start_Section->playerCount, 2);
+    EXPECT_EQ(Map_Start_Section->playerCount, 3);
     EXPECT_EQ(Map_Start_Section->unitCount,
               DEMO_MAP_OTHER_UNITS + 2 * DEMO_GROUP_SIZE + DEMO_LATE_WORKERS);
     EXPECT_EQ(+Map_Start_Section->units[5]->team, 8);
     EXPECT_EQ(Map_SupportsMapSetting(DEMO_MAP), 1);
     EXPECT_STREQ(Map_Msg_Table->first->text3, "Demo Valley");
-    EXPECT_EQ(+Map_Team_Setup[1].computer, 1);
+    EXPECT_EQ(+Map_Team_Setup[1].computer, 0);
 
     Install_Map_World_Hooks();
     ASSERT_EQ(Dbg_Init_Node_Heap(), 1);

@@ -60,7 +60,7 @@ mapfile::MapFile Demo_Map_File() {
     m.version = 10;
     m.columns = DEMO_MAP_COLUMNS;
     m.rows = DEMO_MAP_ROWS;
-    m.players = 2;
+    m.players = 3;
     m.world = 1;
     m.title = {0, "", "Two camps face each other across a line of boulders. Hold the plateau.",
                "Demo Valley"};
@@ -79,7 +79,9 @@ mapfile::MapFile Demo_Map_File() {
                 m.cell(SLOPE_COLUMN + c, SLOPE_ROW + r).tiles = {
                     Tile{true, SLOPE, 1, GROUND_LEVEL, MAP_SLOPE_LAYOUT[r][c]}};
 
-    m.starts = {{0, 1, 128, 192, 0}, {1, 1, 832, 576, 0}};
+    // The last start is no team's: a skirmish draws among the others and a
+    // game on the map's settings makes teams of the records before it.
+    m.starts = {{0, 1, 128, 192, 0}, {1, 1, 832, 576, 0}, {2, 1, 480, 96, 0}};
     const auto& tribes = Demo_Tribes();
     m.units = {{0, tribes[0].worker, 160, 224, 0},
                {0, tribes[0].fighter, 200, 224, 0},
@@ -110,7 +112,7 @@ mapfile::MapFile Demo_Map_File() {
         {1, "", "", "Welcome to the demo valley.\r\nThe plateau lies to the north-east."}};
     std::array<mapfile::TeamSetup, 8> setup{};
     setup[0] = {0, 0, 0};  // tribe 2, that of the west camp's kinds
-    setup[1] = {1, 0, 1};
+    setup[1] = {0, 0, 1};  // scripted, as the west camp: no computer player
     for (int i = 2; i < 8; ++i) setup[i] = {1, 0, 0};
     m.triggers.teamSetup = setup;
     m.triggers.pairsA.teams[0] = {{tribes[0].worker, 3},
