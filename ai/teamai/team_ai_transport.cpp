@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr i32 ENEMY_BASES_MAX = 100;
+constexpr i32 TRANSPORT_TARGETS_MAX = 100;
 
 bool Regions_Differ(const i32* own, i32 ownCount, Base* const* targets, i32 targetCount) {
     for (i32 t = 0; t < targetCount; ++t)
@@ -29,7 +29,7 @@ i32 TeamAI_NeedsTransport(TeamRecord* team, Base* base) {
     if (!team) return 0;
     i32 own[TEAM_AI_BASE_REGIONS];
     i32 ownCount = 0;
-    Base* targets[ENEMY_BASES_MAX];
+    Base* targets[TRANSPORT_TARGETS_MAX];
     i32 targetCount = 0;
     const auto* owner = base ? static_cast<const TeamRecord*>(base->parent) : nullptr;
     if (base && owner == team) {
@@ -41,7 +41,7 @@ i32 TeamAI_NeedsTransport(TeamRecord* team, Base* base) {
     if (base && owner != team)
         targets[targetCount++] = base;
     else
-        TeamAI_CollectEnemyBases(team, targets, ENEMY_BASES_MAX, &targetCount);
+        TeamAI_CollectEnemyBases(team, targets, TRANSPORT_TARGETS_MAX, &targetCount);
     return Regions_Differ(own, ownCount, targets, targetCount) ? 1 : 0;
 }
 

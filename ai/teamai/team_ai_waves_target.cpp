@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr i32 ENEMY_BASES_MAX = 30;
+constexpr i32 TARGET_BASES_MAX = 30;
 constexpr double MANA_SHARE = 0.8;
 
 }  // namespace
@@ -29,9 +29,9 @@ void TeamAI_CollectEnemyBases(TeamRecord* team, Base** out, i32 max, i32* count)
 
 Base* TeamAI_FindWeakestEnemyBase(TeamRecord* team, i32 useFirst, i32 useSecond, i32* first,
                                   i32* second) {
-    Base* bases[ENEMY_BASES_MAX];
+    Base* bases[TARGET_BASES_MAX];
     i32 n = 0;
-    TeamAI_CollectEnemyBases(team, bases, ENEMY_BASES_MAX, &n);
+    TeamAI_CollectEnemyBases(team, bases, TARGET_BASES_MAX, &n);
     Base* weakest = nullptr;
     i32 weakestValue = 0;
     for (i32 i = 0; i < n; ++i) {
