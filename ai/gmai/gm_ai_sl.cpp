@@ -1,6 +1,10 @@
 // The hooks in a saved game: for each list in kind order a presence word,
 // then each hook behind a 1 and the list closed by a 0. A hook that stood in
-// several lists is written in each and comes back as one copy per list.
+// several lists is written in each; loading finds it again in every list
+// after the first, so that it stays one hook: its fires, its enabled flag
+// and its due tick go on as in the game that was saved.
+#include <vector>
+
 #include "ai/cmdgroup/cmd_group_tables.h"
 #include "ai/gmai/ai_tables.h"
 #include "ai/gmai/gm_ai_manager.h"
@@ -47,6 +51,28 @@ i32 Save_List(SaveLoadManager* s, GmAINode* head) {
     return s->SL4(&end);
 }
 
+bool Same_Hook(const GmAI& a, const GmAI& b) {
+    return a.kindMask == b.kindMask && a.priority == b.priority && a.condition == b.condition &&
+           a.run == b.run && a.enabled == b.enabled && a.firesLeft == b.firesLeft &&
+           a.period == b.period && a.nextDue == b.nextDue && a.parameter1 == b.parameter1 &&
+           a.parameter2 == b.parameter2 && a.comparisonKind == b.comparisonKind &&
+           a.comparisonValue == b.comparisonValue;
+}
+
+// The hook read from an earlier list that this record of list k repeats;
+// null when the record names no earlier list or none matches it (it then
+// stands on its own).
+GmAI* Take_Owed(std::vector<GmAI*>& owed, const GmAI& record, i32 k) {
+    if (!(record.kindMask & ((1u << (k - 1)) - 1))) return nullptr;
+    for (auto it = owed.begin(); it != owed.end(); ++it)
+        if (Same_Hook(**it, record)) {
+            GmAI* hook = *it;
+            owed.erase(it);
+            return hook;
+        }
+    return nullptr;
+}
+
 }  // namespace
 
 i32 GmAIManager::SL(SaveLoadManager* s) {
@@ -56,6 +82,7 @@ i32 GmAIManager::SL(SaveLoadManager* s) {
         return 1;
     }
     FreeAll();
+    std::vector<GmAI*> owed[GM_AI_LISTS];
     for (i32 k = 0; k < GM_AI_LISTS; ++k) {
         i32 present = 0;
         if (!s->SL4(&present) || (present != 0 && present != 1)) return 0;
@@ -64,9 +91,15 @@ i32 GmAIManager::SL(SaveLoadManager* s) {
             i32 more = 0;
             if (!s->SL4(&more) || (more != 0 && more != 1)) return 0;
             if (!more) break;
-            auto* hook = new GmAI();
+            GmAI record;
+            if (!SL_Hook(s, &record)) return 0;
+            GmAI* hook = k > 0 ? Take_Owed(owed[k], record, k) : nullptr;
+            if (!hook) {
+                hook = new GmAI(record);
+                for (i32 j = k + 1; j < GM_AI_LISTS; ++j)
+                    if (record.kindMask & (1u << (j - 1))) owed[j].push_back(hook);
+            }
             Append(k, hook);
-            if (!SL_Hook(s, hook)) return 0;
         }
     }
     return 1;

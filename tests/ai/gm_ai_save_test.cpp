@@ -92,9 +92,11 @@ TEST_F(GmAISave, SaveLoadAndSaveGiveTheRecordBack) {
     AI_DistantExpansionBudget = AI_OneOnOne = 0;
 }
 
-// Saving writes a hook of two kinds once in each list; loaded, each list
-// has its own copy: a fire-once hook saved armed runs once for each kind.
-TEST_F(GmAISave, AFireOnceHookOfTwoKindsRunsOncePerKindAfterALoad) {
+// Saving writes a hook of two kinds once in each list; loaded, it is one
+// hook again: a fire-once hook saved armed runs once in all, as it would
+// have without the save. Two equal hooks stay two, each shared by both
+// lists, and a periodic one keeps one due tick.
+TEST_F(GmAISave, AHookOfSeveralKindsStaysOneHookAcrossALoad) {
     Teams({Slot(0, 0, 0, 1)});
     ASSERT_EQ(GmAIManager_Init(0), 1);
     const GmAI once(0b110, GM_AI_PRIORITY, AlwaysTrue, BuildAI_OnEvent, 0, GM_AI_NONZERO, 0, 1, 1,
@@ -110,12 +112,52 @@ TEST_F(GmAISave, AFireOnceHookOfTwoKindsRunsOncePerKindAfterALoad) {
                 n += GmAI_Manager->TestAndRun(&e, node->hook);
         return n;
     };
-    EXPECT_EQ(runs(), 1) << "before the save: one record";
+    EXPECT_EQ(runs(), 1) << "before the save";
     GmAIManager_Free();
     ASSERT_EQ(GmAIManager_Init(1), 1);
     ASSERT_EQ(Load_Part(GmAIManager_SL, saved), 1);
-    ASSERT_NE(GmAI_Manager->lists[2]->hook, GmAI_Manager->lists[3]->hook);
-    EXPECT_EQ(runs(), 2) << "after the load: a copy per kind";
+    ASSERT_EQ(GmAI_Manager->lists[2]->hook, GmAI_Manager->lists[3]->hook);
+    EXPECT_TRUE(Save_Part(GmAIManager_SL) == saved);
+    EXPECT_EQ(runs(), 1) << "after the load";
+
+    GmAIManager_Free();
+    ASSERT_EQ(GmAIManager_Init(1), 1);
+    const GmAI periodic(0b101, GM_AI_PRIORITY, AlwaysTrue, BuildAI_OnEvent, 1, GM_AI_NONZERO, 0, -1,
+                        1, 0, 0);
+    RegisterGmAI(&periodic);
+    RegisterGmAI(&periodic);
+    const std::string twice = Save_Part(GmAIManager_SL);
+    GmAIManager_Free();
+    ASSERT_EQ(GmAIManager_Init(1), 1);
+    ASSERT_EQ(Load_Part(GmAIManager_SL, twice), 1);
+    GmAINode* first = GmAI_Manager->lists[1];
+    GmAINode* third = GmAI_Manager->lists[3];
+    ASSERT_TRUE(first && first->next && third && third->next);
+    EXPECT_NE(first->hook, first->next->hook);
+    EXPECT_EQ(first->hook, third->hook);
+    EXPECT_EQ(first->next->hook, third->next->hook);
+    first->hook->nextDue += 30;
+    EXPECT_EQ(third->hook->nextDue, first->hook->nextDue);
+}
+
+// A record that names an earlier list in which no equal hook stood (a
+// save no game wrote) loads as a hook of its own.
+TEST_F(GmAISave, ARepeatWithoutItsFirstListStandsAlone) {
+    Teams({Slot(0, 0, 0, 1)});
+    ASSERT_EQ(GmAIManager_Init(0), 1);
+    const GmAI hook(0b110, GM_AI_PRIORITY, AlwaysTrue, BuildAI_OnEvent, 0, GM_AI_NONZERO, 0, 1, 1,
+                    0, 0);
+    RegisterGmAI(&hook);
+    GmAINode* second = GmAI_Manager->lists[2];
+    GmAI_Manager->lists[2] = nullptr;
+    const std::string saved = Save_Part(GmAIManager_SL);
+    GmAI_Manager->lists[2] = second;
+    GmAIManager_Free();
+    ASSERT_EQ(GmAIManager_Init(1), 1);
+    ASSERT_EQ(Load_Part(GmAIManager_SL, saved), 1);
+    EXPECT_EQ(GmAI_Manager->lists[2], nullptr);
+    ASSERT_NE(GmAI_Manager->lists[3], nullptr);
+    EXPECT_EQ(GmAI_Manager->lists[3]->hook->firesLeft, 1);
 }
 
 ByteWriter Hook_Start(std::int32_t list) {
