@@ -270,7 +270,8 @@ TEST_F(TeamAIBattle, ABaseEventKeepsAComputerBaseGarrisoned) {
 }
 
 // A base in another region than every base of the team's own asks for
-// transports; an ally's base or one in the same region does not.
+// transports; an ally's base or one in the same region does not. The new
+// base's own team needs them too: the other team's base lies across.
 TEST_F(TeamAIBattle, TransportsAreNeededAcrossRegionsOnly) {
     Base* theirs = First_Base(enemy);
     ASSERT_NE(theirs, nullptr);
@@ -285,7 +286,7 @@ TEST_F(TeamAIBattle, TransportsAreNeededAcrossRegionsOnly) {
     enemy->needsTransports = 0;
     TeamAI_OnBaseCreated(theirs);
     EXPECT_EQ(team->needsTransports, 1);
-    EXPECT_EQ(enemy->needsTransports, 0);
+    EXPECT_EQ(enemy->needsTransports, 1);
     team->SetAlly(1, 0);
     EXPECT_EQ(TeamAI_NeedsTransport(team, theirs), 0);
 }
