@@ -27,21 +27,31 @@ i32 SL_Callback(SaveLoadManager* s, Fn* fn, Lookup lookup, ById byId) {
     return *fn ? 1 : 0;
 }
 
-i32 SL_Hook(SaveLoadManager* s, GmAI* h) {
+// Only the periodic list consults a hook's due tick. A hook shared by
+// several lists comes back from a load as one copy per list, and only the
+// periodic copy's due tick moves on; the state digest reads the others' as 0
+// so that a loaded battle hashes as the unbroken one.
+i32 SL_Due(SaveLoadManager* s, GmAI* h, i32 list) {
+    if (!s->IsDigest() || list == 1) return s->SL4(&h->nextDue);
+    u32 unused = 0;
+    return s->SL4(&unused);
+}
+
+i32 SL_Hook(SaveLoadManager* s, GmAI* h, i32 list) {
     return s->SL4(&h->kindMask) && s->SL1(&h->priority) && s->SL4(&h->enabled) &&
-           s->SL2(&h->firesLeft) && s->SL4(&h->period) && s->SL4(&h->nextDue) &&
+           s->SL2(&h->firesLeft) && s->SL4(&h->period) && SL_Due(s, h, list) &&
            s->SL4(&h->parameter1) && s->SL4(&h->parameter2) && s->SL1(&h->comparisonKind) &&
            s->SL4(&h->comparisonValue) && SL_Callback(s, &h->condition, LookupAITrue, AITrueById) &&
            SL_Callback(s, &h->run, LookupAIRun, AIRunById);
 }
 
-i32 Save_List(SaveLoadManager* s, GmAINode* head) {
+i32 Save_List(SaveLoadManager* s, GmAINode* head, i32 list) {
     i32 present = head ? 1 : 0;
     if (!s->SL4(&present)) return 0;
     if (!head) return 1;
     for (GmAINode* n = head; n; n = n->next) {
         i32 more = 1;
-        if (!s->SL4(&more) || !SL_Hook(s, n->hook)) return 0;
+        if (!s->SL4(&more) || !SL_Hook(s, n->hook, list)) return 0;
     }
     i32 end = 0;
     return s->SL4(&end);
@@ -51,8 +61,8 @@ i32 Save_List(SaveLoadManager* s, GmAINode* head) {
 
 i32 GmAIManager::SL(SaveLoadManager* s) {
     if (!s->IsLoading()) {
-        for (GmAINode* head : lists)
-            if (!Save_List(s, head)) return 0;
+        for (i32 k = 0; k < GM_AI_LISTS; ++k)
+            if (!Save_List(s, lists[k], k)) return 0;
         return 1;
     }
     FreeAll();
@@ -66,7 +76,7 @@ i32 GmAIManager::SL(SaveLoadManager* s) {
             if (!more) break;
             auto* hook = new GmAI();
             Append(k, hook);
-            if (!SL_Hook(s, hook)) return 0;
+            if (!SL_Hook(s, hook, k)) return 0;
         }
     }
     return 1;
