@@ -2,7 +2,8 @@
 // camp, their production planners started as the computer players' start-up
 // starts them. Nobody gathers yet, so every second the test gives each team
 // what it spent. Over 6,000 ticks each grows its camp: a producer and a
-// housing beside its centre, more workers and fighters. Saved at tick 3,000
+// housing beside its centre, more workers and fighters; the third camp, which
+// starts with only a mobile centre, first makes its centre. Saved at tick 3,000
 // and loaded, the battle runs on as the unbroken one.
 #include <gtest/gtest.h>
 
@@ -37,9 +38,11 @@ struct Camp {
     std::int16_t x, y;
 };
 constexpr Camp THIRD_CAMP = {1200, 1200};
+// The third tribe's centre walks to its site and becomes it.
+constexpr std::int32_t MOBILE_CENTRE = 1127;
 
 // The demo valley with its two camps and a third of the last demo tribe,
-// every team a computer player.
+// without its centre, every team a computer player.
 mapfile::MapFile Planner_Map() {
     mapfile::MapFile m = Demo_Map_File();
     const DemoTribe& third = Demo_Tribes()[2];
@@ -47,7 +50,7 @@ mapfile::MapFile Planner_Map() {
     m.starts.push_back({2, 1, THIRD_CAMP.x, static_cast<std::int16_t>(THIRD_CAMP.y - 50), 0});
     const std::int16_t x = THIRD_CAMP.x;
     const std::int16_t y = THIRD_CAMP.y;
-    m.units.push_back({2, third.commandCentre, x, y, 0});
+    m.units.push_back({2, MOBILE_CENTRE, x, y, 0});
     for (int k = 0; k < 3; ++k)
         m.units.push_back({2, third.worker, static_cast<std::int16_t>(x + 40 + 30 * k),
                            static_cast<std::int16_t>(y - 60), 0});
@@ -125,10 +128,11 @@ TEST(PlannerBattle, EachTribeGrowsItsCampAndALoadedBattleRunsOn) {
     std::istringstream in(out);
     unsigned long long chain = 0;
     in >> chain;
-    // Each camp starts with a centre, three workers and its fighters, and
-    // with no producer or housing.
+    // Each camp starts with three workers and its fighters (the mobile
+    // centre counted among them), and with no producer or housing; the first
+    // two with a centre.
     constexpr i32 START_WORKERS = 3;
-    constexpr std::array<i32, TEAMS> START_FIGHTERS = {1 + DEMO_GROUP_SIZE, 1 + DEMO_GROUP_SIZE, 1};
+    constexpr std::array<i32, TEAMS> START_FIGHTERS = {1 + DEMO_GROUP_SIZE, 1 + DEMO_GROUP_SIZE, 2};
     for (i32 k = 0; k < TEAMS; ++k) {
         Grown g;
         ASSERT_TRUE(in >> g.centres >> g.producers >> g.housings >> g.workers >> g.fighters) << out;
