@@ -5,11 +5,13 @@
 // default game speed (24 ticks a second).
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <chrono>
 #include <vector>
 
 #include "ai/buildai/build_ai.h"
 #include "ai/team/team.h"
+#include "ai/tribe/team_tribe.h"
 #include "bench/bench_field.h"
 #include "bench/demo_folder.h"
 #include "tools/demo/demo_defs.h"
@@ -20,6 +22,7 @@ constexpr int kColumns = 64;
 constexpr int kRows = 128;
 constexpr int kTeams = 8;
 constexpr int kBlockItems = 18;
+constexpr int kWorkers = 3;
 constexpr double kRealTickNs = 1e9 / 24;
 
 mapfile::MapFile Generated_Map() {
@@ -28,9 +31,22 @@ mapfile::MapFile Generated_Map() {
     });
     m.players = kTeams;
     m.starts.clear();
-    for (int k = 0; k < kTeams; ++k)
-        m.starts.push_back({k, 1, static_cast<std::int16_t>(256 + (k % 2) * 3000),
-                            static_cast<std::int16_t>(256 + (k / 2) * 900), 0});
+    std::array<mapfile::TeamSetup, 8> setup{};
+    for (int k = 0; k < kTeams; ++k) {
+        const auto x = static_cast<std::int16_t>(256 + (k % 2) * 3000);
+        const auto y = static_cast<std::int16_t>(256 + (k / 2) * 900);
+        m.starts.push_back({k, 1, x, y, 0});
+        // Computer teams of the three tribes in turn, each with a centre and
+        // workers: what a list is planned from.
+        const int kind = k % 3;
+        setup[static_cast<std::size_t>(k)] = {1, 0, kind};
+        const DemoTribe& t = Demo_Tribes()[static_cast<std::size_t>(kind)];
+        m.units.push_back({k, t.commandCentre, x, static_cast<std::int16_t>(y + 60), 0});
+        for (int w = 0; w < kWorkers; ++w)
+            m.units.push_back({k, t.worker, static_cast<std::int16_t>(x + 80 + 30 * w),
+                               static_cast<std::int16_t>(y - 40), 0});
+    }
+    m.triggers.teamSetup = setup;
     return m;
 }
 
@@ -53,11 +69,15 @@ Battle& The_Battle() {
     return *b;
 }
 
-// A block of the tribe's demo kinds, two of each in turn.
+// The fighter each tribe's rows let a team train on the demo installation.
+constexpr i32 kFighters[3] = {1076, 1116, 1001};
+
+// A block of the tribe's kinds, fighters, workers, producers and housings in
+// turn.
 void Hold_Block(TeamRecord* team) {
-    const DemoTribe& t =
-        Demo_Tribes()[static_cast<std::size_t>(team->tribe) % Demo_Tribes().size()];
-    const i32 kinds[] = {t.fighter, t.worker, t.producer, t.housing};
+    const i32 kinds[] = {kFighters[team->tribe], TeamTribe_Table1(team->tribe),
+                         TeamTribe_FirstProducerType(team->tribe),
+                         TeamTribe_UnitType(team->tribe, 0)};
     BuildOrderStep_Write(team->steps[0], {STEP_BLOCK_BEGIN, 0, 0});
     for (int i = 0; i < kBlockItems; ++i)
         BuildOrderStep_Write(team->steps[1 + i],

@@ -275,11 +275,12 @@ TEST_F(BuildAICallbacks, AProductionTheLimitRefusesReachesThePlanner) {
     EXPECT_EQ(Cb_Asked[0], west.housing);
 }
 
-// The planner's make on the real units: a team that lost its centre has a
-// gatherer build one, whatever unit was refused; a housing already under
-// construction holds every order back. (The first needs the production
-// requests' make.)
+// The planner's make on the real units: a team that lost its centre has
+// the tribe's centre builder (1051 for this tribe, not its gatherer) build
+// one, whatever unit was refused; a housing already under construction
+// holds every order back.
 TEST_F(BuildAICallbacks, ARefusedProductionOrdersTheCentreOrWaitsForTheHousing) {
+    constexpr i32 CENTRE_BUILDER = 1051;
     const DemoTribe& west = Demo_Tribes()[0];
     team->AddResources(10000, 10000, 10000);
     K2Object* site = New_Unit(west.housing);
@@ -294,13 +295,15 @@ TEST_F(BuildAICallbacks, ARefusedProductionOrdersTheCentreOrWaitsForTheHousing) 
     centre->AddRef(0, 0);
     static_cast<Group*>(centre->GetGroupInfo())->RemoveUnit(centre);
     ASSERT_EQ(team->CountAllUnits(west.commandCentre), 0);
+    K2Object* builder = New_Unit(CENTRE_BUILDER);
+    ASSERT_NE(builder, nullptr);
     const GmEvent monster{22, 0, 1112, 0, 0, 0, 0};
     BuildAI_OnEvent(&monster, nullptr);
     i32 builders = 0;
     for (const Cmd& c : Team_Orders(0)) {
-        EXPECT_TRUE(c.code == 9000 || c.code == 9001) << c.code;
+        EXPECT_EQ(c.code, 9000);
         EXPECT_EQ(c.param1, west.commandCentre);
-        EXPECT_EQ(Index2Ptr(c.unit)->ID(), west.worker);
+        EXPECT_EQ(Index2Ptr(c.unit), builder);
         ++builders;
     }
     EXPECT_EQ(builders, 1);

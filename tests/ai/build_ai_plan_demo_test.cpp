@@ -7,6 +7,7 @@
 
 #include "ai/buildai/build_ai.h"
 #include "ai/buildai/mfg_list.h"
+#include "ai/tribe/team_tribe.h"
 #include "control/tech/tech_tree.h"
 #include "core/defs/definitions.h"
 #include "tests/ai/cmd_group_fixture.h"
@@ -28,9 +29,12 @@ class PlannerDemo : public CmdGroupBattle {
         team->stepIndex = 0;
         team->mfgCount = team->mfgIndex = 0;
     }
+    // The demo tribe of the team: its groups are numbered apart from the
+    // team's tribe, so the centre tells them apart.
     const DemoTribe& Tribe() const {
         for (const DemoTribe& t : Demo_Tribes())
-            if (t.group == team->tribe) return t;
+            if (t.commandCentre == TeamTribe_BaseType(team->tribe)) return t;
+        ADD_FAILURE() << "no demo tribe for tribe " << team->tribe;
         return Demo_Tribes().front();
     }
     // The tribe's producer, placed for team 0 in its base.
@@ -40,12 +44,6 @@ class PlannerDemo : public CmdGroupBattle {
         Unit* u = CreateUnitAt(Tribe().producer, Pack_Point(x, y), Map_GroundHeight(x, y), 0, 1, 0);
         if (u && !u->GetGroupInfo()) base->mainGroup->AddUnit(u);
         return u && u->GetProducer() ? u : nullptr;
-    }
-    // Whether the list builder is the real one: it builds a list of nothing.
-    bool List_Builder_Ready() {
-        MfgEntry list[MFG_LIST_MAX];
-        i32 n = -1;
-        return MfgList_Build(team, nullptr, 0, list, &n) == 1;
     }
 };
 
@@ -67,7 +65,6 @@ TEST_F(PlannerDemo, AWaveWaitsForTheRealQueueToEmpty) {
 }
 
 TEST_F(PlannerDemo, ABlockIsConsumedWholeAndItsNeedsNoted) {
-    if (!List_Builder_Ready()) GTEST_SKIP() << "waits for the manufacturing list builder";
     const u32 fighter = static_cast<u32>(Tribe().fighter);
     const u32 worker = static_cast<u32>(Tribe().worker);
     struct Case {

@@ -8,6 +8,9 @@
 #include "ai/gmai/ai_callbacks.h"
 #include "ai/gmai/ai_tables.h"
 #include "ai/teamai/ai_values.h"
+#include "core/save/save_load_manager.h"
+#include "core/save/state_hash.h"
+#include "core/shell/shell_globals.h"
 #include "tests/ai/gm_ai_fixture.h"
 #include "tools/formats/byte_writer.h"
 #include "tools/records/gm_ai_save_record.h"
@@ -158,6 +161,39 @@ TEST_F(GmAISave, ARepeatWithoutItsFirstListStandsAlone) {
     EXPECT_EQ(GmAI_Manager->lists[2], nullptr);
     ASSERT_NE(GmAI_Manager->lists[3], nullptr);
     EXPECT_EQ(GmAI_Manager->lists[3]->hook->firesLeft, 1);
+}
+
+// A periodic hook that listens to another kind too comes back as two copies,
+// and only the periodic copy's due tick moves on: the state digest still
+// reads the loaded hooks as the unbroken ones after it fires.
+TEST_F(GmAISave, APeriodicHookOfTwoKindsDigestsAsTheUnbrokenOneAfterALoad) {
+    Teams({Slot(0, 0, 0, 1)});
+    ASSERT_EQ(GmAIManager_Init(0), 1);
+    const GmAI periodic(0b11, GM_AI_PRIORITY, AlwaysTrue, AlwaysTrue_Run, 1, GM_AI_NONZERO, 0, -1,
+                        1, 0, 0);
+    RegisterGmAI(&periodic);
+    const std::string saved = Save_Part(GmAIManager_SL);
+    const u32 start = GameTick;
+    auto fire_and_digest = [start] {
+        GameTick = start + GmAI_Period_Ticks(1);
+        const GmEvent tick = Event(1);
+        GmAI_Manager->Dispatch(&tick);
+        StateHash h;
+        SaveLoadManager digest;
+        digest.Open4Digest(&h);
+        EXPECT_EQ(GmAIManager_SL(&digest), 1);
+        return h.Value();
+    };
+    const u64 unbroken = fire_and_digest();
+    GmAIManager_Free();
+    GameTick = start;
+    ASSERT_EQ(GmAIManager_Init(1), 1);
+    ASSERT_EQ(Load_Part(GmAIManager_SL, saved), 1);
+    EXPECT_EQ(fire_and_digest(), unbroken);
+    for (GmAINode* n = GmAI_Manager->lists[1]; n; n = n->next)
+        if (n->hook->kindMask == 0b11)
+            EXPECT_EQ(n->hook->nextDue, start + 2 * GmAI_Period_Ticks(1))
+                << "the periodic copy moved on";
 }
 
 ByteWriter Hook_Start(std::int32_t list) {

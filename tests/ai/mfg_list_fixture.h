@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "ai/buildai/mfg_list.h"
@@ -62,6 +63,7 @@ class MfgListBattle : public motion_test::MotionEnv {
         Start_Inst_Table();
         ASSERT_EQ(Scheduler_Init(4000), 1);
         ASSERT_EQ(Register_Order_Jobs(), 1);
+        std::copy(std::begin(Unit_Class_Makers), std::end(Unit_Class_Makers), makers);
         ASSERT_EQ(Install_Workers(), 1);
         ASSERT_EQ(CreateGameInfoManager(), 1);
         Unit_Hooks = {};
@@ -120,8 +122,11 @@ class MfgListBattle : public motion_test::MotionEnv {
         Free_Start_Section();
         System_Error_Msg_Hook = nullptr;
         GameTick = 0;
+        // The worker classes are this suite's: later suites make plain units.
+        std::copy(std::begin(makers), std::end(makers), Unit_Class_Makers);
         MotionEnv::TearDown();
     }
+    UnitClassMaker makers[UNIT_CLASS_COUNT] = {};
 
   public:
     // n more real units of the kind for the team, near its camp (team 2

@@ -98,7 +98,14 @@ TEST_F(GameDigest, EachPartOfTheStateReachesTheDigest) {
              RegisterGmAI(&h);
          }},
         {"a hook's fires", [] { GmAI_Manager->lists[2]->hook->firesLeft = 1; }},
-        {"a hook's due tick", [] { GmAI_Manager->lists[2]->hook->nextDue = 7; }},
+        {"a periodic hook",
+         [] {
+             const GmAI h(1u | 1u << 1, GM_AI_PRIORITY, AlwaysTrue, BuildAI_OnEvent, 1,
+                          GM_AI_NONZERO, 0, -1, 1, 0, 0);
+             RegisterGmAI(&h);
+         }},
+        // Only the periodic list consults a due tick.
+        {"a hook's due tick", [] { GmAI_Manager->lists[1]->hook->nextDue = 7; }},
     };
     u64 last = first;
     for (const auto& c : cases) {

@@ -39,6 +39,10 @@ struct SaveRun {
     std::function<std::string()> report = [] { return std::string(); };
     // The name the first save keeps as a seed of the load fuzz target.
     std::string seedName;
+    // The installation's map the battle begins on, and what is written into
+    // the fresh installation (its folder given) before either run.
+    std::string map = "DEMO.MAP";
+    std::function<void(const std::string&)> install = [](const std::string&) {};
 };
 
 // The new battle (load empty) or the loaded one, saved as saveAs; the
@@ -48,6 +52,7 @@ inline std::string Save_Then_Run(const std::string& data, const std::string& loa
     ChildResult r = Run_In_Child([&] {
         if (int status = run.beforeBegin()) std::exit(status);
         SimOptions options = Demo_Battle_Options(data);
+        options.map = run.map;
         options.load = load;
         Sim_Battle battle;
         if (!battle.Begin(options, stderr)) std::exit(2);
@@ -79,6 +84,7 @@ inline std::string Save_Then_Run(const std::string& data, const std::string& loa
 inline std::string Expect_Loaded_Battle_Goes_On(const SaveRun& run) {
     TempDir dir;
     Copy_Demo_Installation(dir.file("demo"));
+    run.install(dir.file("demo"));
     const std::string first = Save_Then_Run(dir.file("demo"), "", dir.file("first.sav"), run);
     const std::string second =
         Save_Then_Run(dir.file("demo"), dir.file("first.sav"), dir.file("second.sav"), run);
