@@ -243,3 +243,27 @@ TEST_F(DemoAiKinds, RoomKeepsUpWithWhatFillsIt) {
 }
 
 }  // namespace
+
+// A computer team sends a unit to resource sites only when its class makes
+// it a worker (no bit 1) and in a wave's main group only when it is a foot
+// soldier (bit 2 or 4); neither may block paths (bits 8 to 0x20), and the
+// fighters' weapons must still aim at it.
+TEST_F(DemoAiKinds, WorkersAndTrainedFightersAreFootSoldiersTheFightersHit) {
+    constexpr i32 NOT_A_WORKER = 0x1;
+    constexpr i32 FOOT = 0x6;
+    constexpr i32 BLOCKS_PATHS = 0x38;
+    const i32 aim =
+        Load_Definition(static_cast<u16>(Load_Definition(1116)->GetWeaponId(0)))->GetTargetMask();
+    std::vector<i32> foot;
+    for (i32 tribe = 0; tribe < AI_DEMO_TRIBES; ++tribe) foot.push_back(TeamTribe_Table1(tribe));
+    for (const DemoAiKind& k : Demo_Ai_Kinds())
+        if (k.role == DemoAiRole::Fighter) foot.push_back(k.id);
+    for (i32 id : foot) {
+        SCOPED_TRACE(id);
+        const i32 c = Load_Definition(static_cast<u16>(id))->GetFlags();
+        EXPECT_EQ(c & NOT_A_WORKER, 0);
+        EXPECT_NE(c & FOOT, 0);
+        EXPECT_EQ(c & BLOCKS_PATHS, 0);
+        EXPECT_NE(c & aim, 0);
+    }
+}

@@ -84,6 +84,7 @@ std::string Ai_Row_Of(const DemoAiKind& k) {
         case AiRole::Fighter:
             return Demo_Unit(k.id, Ai_Look("FT", t), t, DEMO_AI_UNIT_HP, DEMO_AI_UNIT_COST)
                 .i32_at(UNIT_WEAPON_IDS_OFFSET, t.weapon)
+                .i32_at(153, DEMO_FOOT_CLASS)
                 .i32_at(141, DEMO_AI_UNIT_SECONDS);
         case AiRole::Detector:
             return Demo_Unit(k.id, Ai_Look("FT", t), t, DEMO_AI_UNIT_HP, DEMO_AI_UNIT_COST)

@@ -14,7 +14,7 @@
 namespace {
 
 constexpr int DIRECTIONS = 8;
-constexpr int GROUND_TARGETS = 0x39;
+constexpr int GROUND_TARGETS = 0x3B;
 constexpr int ENEMIES = 1;
 constexpr int RAISED_TILE_KIND = 64;
 
@@ -232,12 +232,14 @@ std::string Demo_Database() {
         const KiThrow& ki = KI_THROWS[g - 1];
         units.push_back(Demo_Unit(t.worker, Name("WK", g), t, 60, 50)
                             .i32_at(UNIT_WEAPON_IDS_OFFSET, ki.weapon)
+                            .i32_at(153, DEMO_FOOT_CLASS)
                             .str());
         // A struck worker of a computer team may change into the tribe's
         // fighting worker, which looks like it.
         if (t.worker == DEMO_MASON)
             units.push_back(Demo_Unit(DEMO_SHAOLIN, Name("WK", g), t, 90, 80)
                                 .i32_at(UNIT_WEAPON_IDS_OFFSET, ki.weapon)
+                                .i32_at(153, DEMO_FOOT_CLASS)
                                 .str());
         weapons.push_back(Demo_Weapon_Row(ki.weapon, "NULL")
                               .i32_at(WEAPON_BULLET_OFFSET, ki.bullet)

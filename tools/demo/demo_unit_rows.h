@@ -11,6 +11,11 @@
 
 // The class bit of every demo kind, which the fighters' weapons aim at.
 constexpr int DEMO_GROUND_CLASS = 0x1;
+// The class of the demo's workers and the fighters computer teams train:
+// foot soldiers, which neither block paths nor heal by themselves; a
+// computer team sends such workers to resource sites and such fighters in
+// its attack waves.
+constexpr int DEMO_FOOT_CLASS = 0x2;
 
 DefRow Demo_Unit(std::int32_t id, const std::string& name, const DemoTribe& t, int hp, int cost);
 // A structure standing where it is placed; population gives room.
