@@ -5,6 +5,7 @@
 #include "ai/buildai/build_ai_make.h"
 #include "ai/gmai/ai_callbacks.h"
 #include "ai/gmai/gm_ai_manager.h"
+#include "ai/listen/ai_issue_command.h"
 #include "ai/team/team.h"
 #include "ai/team/team_events.h"
 #include "ai/tribe/team_tribe.h"
@@ -52,12 +53,7 @@ K2Object* BuildAI_Object(i32 index) {
 }
 
 Cmd BuildAI_Cmd(K2Object* unit, i32 code, i32 team, i32 param1) {
-    Cmd c{};
-    c.delivery = CMD_REPLACE;
-    c.executeTick = Net_Get_Execute_Frame();
-    c.code = code;
-    c.team = static_cast<u8>(team);
-    c.unit = unit->InstanceIndex();
+    Cmd c = AI_UnitOrder(code, team, unit);
     c.param1 = param1;
     return c;
 }

@@ -1,6 +1,7 @@
 #include "ai/buildai/build_ai_make_orders.h"
 
 #include "ai/buildai/build_ai_make.h"
+#include "ai/listen/ai_issue_command.h"
 #include "ai/team/base.h"
 #include "ai/team/group.h"
 #include "ai/team/team.h"
@@ -34,12 +35,7 @@ bool BuildAI_LimitRefuses(const TeamRecord* team, i32 id, i32* reason, i32* deta
 }
 
 void BuildAI_GiveOrder(K2Object* unit, i32 teamIndex, i32 code, i32 id, const i16* site) {
-    Cmd c{};
-    c.delivery = CMD_REPLACE;
-    c.executeTick = Net_Get_Execute_Frame();
-    c.code = code;
-    c.team = static_cast<u8>(teamIndex);
-    c.unit = unit->InstanceIndex();
+    Cmd c = AI_UnitOrder(code, teamIndex, unit);
     c.param1 = id;
     if (site) {
         c.x = site[0];

@@ -4,6 +4,7 @@
 
 #include "ai/buildai/mfg_list.h"
 #include "ai/buildai/mfg_list_defs.h"
+#include "ai/team/limit_kinds.h"
 #include "ai/team/team.h"
 #include "ai/tribe/team_tribe.h"
 #include "control/tech/tech_tree.h"
@@ -19,25 +20,6 @@ constexpr i32 TRIBE0_CENTRE = 1555;
 constexpr i32 TRIBE1_CENTRE = 1550;
 // Workers join in batches of this many, one entry apart.
 constexpr i32 WORKER_BATCH = 7;
-
-bool Mfg_Is_Large_Monster(i32 id) {
-    switch (id) {
-        case 1052:
-        case 1054:
-        case 1108:
-        case 1112:
-        case 1115:
-        case 1120:
-        case 1121:
-            return true;
-        default:
-            return false;
-    }
-}
-
-bool Mfg_Is_Tower(i32 id) {
-    return id == 1536 || id == 1539 || id == 1545 || id == 1546;
-}
 
 // Entries after which housing may stand at once.
 bool Is_Room_Anchor(i32 id, i32 housing) {
@@ -74,7 +56,7 @@ void Account(Room* r, const MfgEntry& e) {
             r->bigCap += v;
         } else if (id == MFG_SAT_LINK) {
             r->towerCap += v;
-        } else if (Mfg_Is_Tower(id)) {
+        } else if (Limit_Is_Tower(id)) {
             r->towerUsed += v;
         } else if (id == MFG_TEMPLE) {
             r->popCap += v;
@@ -85,7 +67,7 @@ void Account(Room* r, const MfgEntry& e) {
             const RequirementRow* row = Find_Requirement_Row(id);
             if (!row || row->kind != REQ_KIND_CONVERTED) r->popCap += v;
         }
-    } else if (Mfg_Is_Large_Monster(id)) {
+    } else if (Limit_Is_Large_Monster(id)) {
         r->bigUsed += v;
     } else if (id == MFG_MCC) {
         r->popCap += v;

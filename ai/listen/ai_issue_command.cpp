@@ -43,3 +43,13 @@ i32 AI_IssueCommand(i32 code, i32 team, i32 actor, i32 target, u32 xy, i32 z) {
     K2Object* unit = InstTbl[actor];
     return unit && unit->SetCmd(&c) ? 1 : 0;
 }
+
+Cmd AI_UnitOrder(i32 code, i32 team, K2Object* unit) {
+    Cmd c{};
+    c.delivery = CMD_REPLACE;
+    c.executeTick = Net_Get_Execute_Frame();
+    c.code = code;
+    c.team = static_cast<u8>(team);
+    c.unit = unit->InstanceIndex();
+    return c;
+}

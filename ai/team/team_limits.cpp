@@ -2,6 +2,7 @@
 // the counter its kind belongs to, and production asks them whether one more
 // of a kind fits.
 #include "ai/team/base.h"
+#include "ai/team/limit_kinds.h"
 #include "ai/team/team.h"
 #include "ai/team/unit_run.h"
 #include "core/defs/definitions.h"
@@ -22,25 +23,6 @@ bool Is_Structure(i32 id) {
     return id >= 1501 && id <= 1999;
 }
 
-bool Is_Large_Monster(i32 id) {
-    switch (id) {
-        case 1052:
-        case 1054:
-        case 1108:
-        case 1112:
-        case 1115:
-        case 1120:
-        case 1121:
-            return true;
-        default:
-            return false;
-    }
-}
-
-bool Is_Tower(i32 id) {
-    return id == 1536 || id == 1539 || id == 1545 || id == 1546;
-}
-
 // Value 49 of the kind's definition; a kind without one counts nothing.
 i32 Population_Of(i32 id) {
     const ObjectDef* d = Find_Definition(id);
@@ -58,7 +40,7 @@ void TeamRecord::AddLimitCount(i32 id, i32 delta) {
             add(LIMIT_LARGE_CAPACITY, delta);
         } else if (id == SAT_LINK) {
             add(LIMIT_TOWER_CAPACITY, delta);
-        } else if (Is_Tower(id)) {
+        } else if (Limit_Is_Tower(id)) {
             add(LIMIT_TOWERS_USED, delta);
         } else if (id == TEMPLE) {
             add(LIMIT_POPULATION_CAPACITY, delta);
@@ -67,7 +49,7 @@ void TeamRecord::AddLimitCount(i32 id, i32 delta) {
             add(LIMIT_POPULATION_CAPACITY, delta);
         }
     } else {
-        if (Is_Large_Monster(id))
+        if (Limit_Is_Large_Monster(id))
             add(LIMIT_LARGE_USED, delta);
         else if (id == MCC)
             add(LIMIT_POPULATION_CAPACITY, delta);
@@ -85,8 +67,9 @@ i32 TeamRecord::CheckUnitLimit(i32 id) const {
         return static_cast<i32>(GetLimit(capacity)) - static_cast<i32>(GetLimit(used));
     };
     const i32 value = Population_Of(id);
-    if (Is_Large_Monster(id)) return room(LIMIT_LARGE_CAPACITY, LIMIT_LARGE_USED) < value ? -2 : 1;
-    if (Is_Tower(id)) return room(LIMIT_TOWER_CAPACITY, LIMIT_TOWERS_USED) < value ? -1 : 1;
+    if (Limit_Is_Large_Monster(id))
+        return room(LIMIT_LARGE_CAPACITY, LIMIT_LARGE_USED) < value ? -2 : 1;
+    if (Limit_Is_Tower(id)) return room(LIMIT_TOWER_CAPACITY, LIMIT_TOWERS_USED) < value ? -1 : 1;
     if (Is_Structure(id)) return 1;
     return room(LIMIT_POPULATION_CAPACITY, LIMIT_POPULATION_USED) >= value ? 1 : 0;
 }
@@ -139,9 +122,9 @@ i32 GetUnitLimitUse(i32 id, i32* population, i32* large, i32* towers) {
     const ObjectDef* d = Find_Definition(id);
     if (!d) return 0;
     const i32 v = d->GetPopulation();
-    if (Is_Large_Monster(id))
+    if (Limit_Is_Large_Monster(id))
         *large = v;
-    else if (Is_Tower(id))
+    else if (Limit_Is_Tower(id))
         *towers = v;
     else if (id == LAIR || id == PORTAL)
         *large = -v;
@@ -155,4 +138,23 @@ i32 GetUnitLimitUse(i32 id, i32* population, i32* large, i32* towers) {
     else
         *population = v;
     return 1;
+}
+
+bool Limit_Is_Large_Monster(i32 id) {
+    switch (id) {
+        case 1052:
+        case 1054:
+        case 1108:
+        case 1112:
+        case 1115:
+        case 1120:
+        case 1121:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool Limit_Is_Tower(i32 id) {
+    return id == 1536 || id == 1539 || id == 1545 || id == 1546;
 }

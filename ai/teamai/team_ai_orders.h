@@ -2,6 +2,7 @@
 // in the units' current orders, and the worker test.
 #pragma once
 
+#include "ai/listen/ai_issue_command.h"
 #include "core/object/cmd.h"
 #include "core/object/k2object.h"
 #include "units/unit/unit_hooks.h"
@@ -28,13 +29,7 @@ inline bool TeamAI_IsWorker(K2Object* unit) {
 
 // An order of the team for the unit, due at the tick new commands execute.
 inline Cmd TeamAI_Order(i32 code, i32 teamNumber, K2Object* unit) {
-    Cmd c{};
-    c.delivery = CMD_REPLACE;
-    c.executeTick = Net_Get_Execute_Frame();
-    c.code = code;
-    c.team = static_cast<u8>(teamNumber);
-    c.unit = unit->InstanceIndex();
-    return c;
+    return AI_UnitOrder(code, teamNumber, unit);
 }
 
 inline Cmd TeamAI_Current_Order(K2Object* unit) {

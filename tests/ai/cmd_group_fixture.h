@@ -33,6 +33,7 @@
 #include "engine/base/rect.h"
 #include "engine/files/pack.h"
 #include "engine/memory/node_pool.h"
+#include "tests/ai/demo_world_teardown.h"
 #include "tests/support/demo_install.h"
 #include "tests/units/motion_fixture.h"
 #include "tools/demo/demo_defs.h"
@@ -117,29 +118,7 @@ class CmdGroupBattle : public motion_test::MotionEnv {
     }
     void TearDown() override {
         CmdGroup_Hooks = {};
-        for (i32 i = 0; i < _gMaxInstances; ++i)
-            if (InstTbl[i]) delete InstTbl[i];
-        PathTracer_Destroy();
-        PathMap_Destroy();
-        Map_Free();
-        Free_World_Tiles();
-        Close_Pack("res");
-        Dbg_End_Node_Heap();
-        DeleteGameInfoManager();
-        Scheduler_Shutdown();
-        Free_Inst_Table();
-        Unit_Hooks = {};
-        Shell_Hooks = {};
-        Unit_Hit_Hooks = {};
-        Move_Order_Hooks = {};
-        Unit_Death_Hooks = {};
-        Hero_Item_Hooks = {};
-        Battle_Hooks = {};
-        Team_Hooks = {};
-        World_Hooks = {};
-        Triggers_Free();
-        Free_Start_Section();
-        System_Error_Msg_Hook = nullptr;
+        Free_Demo_World();
         MotionEnv::TearDown();
     }
 

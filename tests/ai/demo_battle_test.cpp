@@ -25,6 +25,7 @@
 #include "engine/base/game_services.h"
 #include "engine/files/pack.h"
 #include "engine/memory/node_pool.h"
+#include "tests/ai/demo_world_teardown.h"
 #include "tests/support/demo_install.h"
 #include "tests/units/motion_fixture.h"
 #include "tools/demo/demo_data.h"
@@ -60,25 +61,7 @@ class DemoBattle : public motion_test::MotionEnv {
     }
     void TearDown() override {
         GmAIManager_Free();
-        for (i32 i = 0; i < _gMaxInstances; ++i)
-            if (InstTbl[i]) delete InstTbl[i];
-        PathTracer_Destroy();
-        PathMap_Destroy();
-        Map_Free();
-        Free_World_Tiles();
-        Close_Pack("res");
-        Dbg_End_Node_Heap();
-        DeleteGameInfoManager();
-        Scheduler_Shutdown();
-        Free_Inst_Table();
-        Unit_Hooks = {};
-        Shell_Hooks = {};
-        Battle_Hooks = {};
-        Team_Hooks = {};
-        World_Hooks = {};
-        Triggers_Free();
-        Free_Start_Section();
-        System_Error_Msg_Hook = nullptr;
+        Free_Demo_World();
         MotionEnv::TearDown();
     }
 };

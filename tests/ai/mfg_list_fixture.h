@@ -33,6 +33,7 @@
 #include "engine/base/rect.h"
 #include "engine/files/pack.h"
 #include "engine/memory/node_pool.h"
+#include "tests/ai/demo_world_teardown.h"
 #include "tests/support/demo_install.h"
 #include "tests/support/fatal_stop.h"
 #include "tests/units/motion_fixture.h"
@@ -102,25 +103,7 @@ class MfgListBattle : public motion_test::MotionEnv {
         System_Error_Msg_Hook = test_support::Throw_Fatal;
     }
     void TearDown() override {
-        for (i32 i = 0; i < _gMaxInstances; ++i)
-            if (InstTbl[i]) delete InstTbl[i];
-        PathTracer_Destroy();
-        PathMap_Destroy();
-        Map_Free();
-        Free_World_Tiles();
-        Close_Pack("res");
-        Dbg_End_Node_Heap();
-        DeleteGameInfoManager();
-        Scheduler_Shutdown();
-        Free_Inst_Table();
-        Unit_Hooks = {};
-        Shell_Hooks = {};
-        Battle_Hooks = {};
-        Team_Hooks = {};
-        World_Hooks = {};
-        Triggers_Free();
-        Free_Start_Section();
-        System_Error_Msg_Hook = nullptr;
+        Free_Demo_World();
         GameTick = 0;
         // The worker classes are this suite's: later suites make plain units.
         std::copy(std::begin(makers), std::end(makers), Unit_Class_Makers);
