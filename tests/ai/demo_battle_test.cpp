@@ -60,7 +60,6 @@ class DemoBattle : public motion_test::MotionEnv {
         Triggers_Reset();
     }
     void TearDown() override {
-        GmAIManager_Free();
         Free_Demo_World();
         MotionEnv::TearDown();
     }

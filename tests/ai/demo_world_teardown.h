@@ -1,8 +1,9 @@
-// What a test battle on the demo map leaves behind, freed: its objects, the
-// path grids, the map and its tiles, the pack, the heaps, the game
+// What a test battle on the demo map leaves behind, freed: its hooks, its
+// objects, the path grids, the map and its tiles, the pack, the heaps, the game
 // information and the scheduler, with every hook the battles fill emptied.
 #pragma once
 
+#include "ai/gmai/gm_ai_manager.h"
 #include "ai/team/team_hooks.h"
 #include "ai/trigger/trigger_data.h"
 #include "core/instance/instance_table.h"
@@ -27,6 +28,7 @@
 #include "world/world_hooks.h"
 
 inline void Free_Demo_World() {
+    GmAIManager_Free();
     for (i32 i = 0; i < _gMaxInstances; ++i)
         if (InstTbl[i]) delete InstTbl[i];
     PathTracer_Destroy();
