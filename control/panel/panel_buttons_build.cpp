@@ -185,6 +185,10 @@ void Build_Several(Container* area, i32 event) {
     bool carrier = false;
     const PageGroup* group = Several_Group(&kinds, &carrier);
     const i32 first = GetFirstSelectedType();
+    // Several units of a kind the page table has no group for show no
+    // buttons, as one such unit does; the mixed selections' groups are the
+    // table's own and must be there.
+    if (!group && kinds == 1) return;
     if (!group)
         Report_System_Error(123517, "set List not EXIST in ResetCommandPanel [%d,%d], id:%d\n",
                             kinds, carrier ? 1 : 0, first);

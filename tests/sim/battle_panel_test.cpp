@@ -309,6 +309,20 @@ TEST_F(BattlePanel, SeveralKindsShowCountedTypeIconsAndTheMixedGroupsCommands) {
               "commands 1 | 101: 1110/2 1137/1 1101/1 1102/1 commands 1 | ");
 }
 
+// Several units of one kind the page table has no group for (the demo's
+// 1046) show no buttons, as one of them does, and the battle goes on.
+TEST_F(BattlePanel, SeveralOfAKindWithoutPagesShowNoButtons) {
+    const std::string out = In_Battle([](Sim_Battle&) {
+        ASSERT_EQ(Find_Page_Group(1046), nullptr);
+        std::vector<K2Object*> units = {Spawn(1046, 0), Spawn(1046, 0)};
+        SelectUnits(units.data(), static_cast<i32>(units.size()), 1);
+        i32 shown = 0;
+        for (i32 j = 0; j < PAGE_SLOTS; ++j) shown += Button_In_Slot(j) != nullptr;
+        std::printf("buttons %d | ", shown);
+    });
+    EXPECT_EQ(out, "buttons 0 | ");
+}
+
 // Some structures show their side's own pages: a 1555 of a team of side 1
 // offers the fourth command of group 1955, of another side that of 1555.
 TEST_F(BattlePanel, AStructureOfItsSidesOwnPagesShowsThatGroupsCommands) {
