@@ -57,7 +57,9 @@ i32 PlaceCursor::Draw(u32 clipTopLeft, u32 clipBottomRight, u32 viewOrigin) {
     const u32 lr = Pack_XY(boxRight, boxBottom);
     const i32 columns = FootprintColumns(ul, lr);
     const i32 rows = FootprintRows(ul, lr);
-    const i32 sight = Fog_GetPointSight(Pack_XY(x, y));
+    // The pointer may stand past the map's edge while a structure is placed:
+    // there nothing is seen, and the fog has no cell to ask.
+    const i32 sight = Path_Cell_At(x, y) ? Fog_GetPointSight(Pack_XY(x, y)) : 0;
     K2Object* b = PlaceObjectAt(builder);
     const u32 red = Place_Colour(192, 0, 0);
     const u32 green = Place_Colour(0, 192, 0);
