@@ -5,6 +5,7 @@
 #include "core/object/cmd.h"
 #include "core/object/k2object.h"
 #include "units/unit/unit_hooks.h"
+#include "world/map/map.h"
 
 namespace {
 constexpr i32 ISSUE_ORDER_ATTACK = 2000;
@@ -52,4 +53,20 @@ Cmd AI_UnitOrder(i32 code, i32 team, K2Object* unit) {
     c.team = static_cast<u8>(team);
     c.unit = unit->InstanceIndex();
     return c;
+}
+
+void AI_MirroredOnMap(K2Object* at, K2Object* away, i32* x, i32* y) {
+    constexpr i32 CELL = 64;
+    i16 p[3];
+    i16 q[3];
+    at->GetPosition(p);
+    away->GetPosition(q);
+    const i32 width = CurrentMap ? CurrentMap->objectColumns * CELL : 0;
+    const i32 height = CurrentMap ? CurrentMap->objectRows * CELL : 0;
+    const auto clamp = [](i32 v, i32 size) {
+        if (v < 0) return 0;
+        return size > 0 && v >= size ? size - 1 : v;
+    };
+    *x = clamp(2 * p[0] - q[0], width);
+    *y = clamp(2 * p[1] - q[1], height);
 }

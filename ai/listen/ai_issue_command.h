@@ -14,3 +14,7 @@ i32 AI_IssueCommand(i32 code, i32 team, i32 actor, i32 target, u32 xy, i32 z);
 // An order of the team for the unit that replaces its queue, due at the
 // tick new commands execute; its parameters and position are left 0.
 Cmd AI_UnitOrder(i32 code, i32 team, K2Object* unit);
+
+// The point mirrored from away through at, kept on the map (a move there
+// and its ground height are asked of a real place).
+void AI_MirroredOnMap(K2Object* at, K2Object* away, i32* x, i32* y);

@@ -29,7 +29,6 @@ constexpr i32 REFLEX_ATTACKS_ALLIES = 0x8;
 constexpr i32 REFLEX_UNDER_CONSTRUCTION = 0x1000;
 constexpr i32 REFLEX_CONTROL = 0x80 | 0x8000;
 constexpr i32 REFLEX_ORDERS_LOCKED = 0x800;
-constexpr i32 REFLEX_CELL = 64;
 
 K2Object* Event_Unit(i32 index) {
     return index >= 0 && index < _gMaxInstances ? InstTbl[index] : nullptr;
@@ -78,22 +77,12 @@ Cmd Attack_On(const Cmd& from, K2Object* u, K2Object* target, i32 team) {
     return c;
 }
 
-i32 Clamped(i32 v, i32 size) {
-    if (v < 0) return 0;
-    return size > 0 && v >= size ? size - 1 : v;
-}
-
 // The point mirrored away from the attacker, kept on the map so that the
 // move and the ground height are asked of a real place.
 void Evade(K2Object* u, K2Object* r) {
-    i16 pu[3];
-    i16 pr[3];
-    u->GetPosition(pu);
-    r->GetPosition(pr);
-    const i32 width = CurrentMap ? CurrentMap->objectColumns * REFLEX_CELL : 0;
-    const i32 height = CurrentMap ? CurrentMap->objectRows * REFLEX_CELL : 0;
-    const i32 x = Clamped(2 * pu[0] - pr[0], width);
-    const i32 y = Clamped(2 * pu[1] - pr[1], height);
+    i32 x = 0;
+    i32 y = 0;
+    AI_MirroredOnMap(u, r, &x, &y);
     const Cmd current = Current_Of(u);
     u->PushCmd(&current);
     Cmd move = current;

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr i32 MAP_CELL = 64;
 constexpr i32 PATH_STOP_DISTANCE = 500;
 constexpr i32 PATH_POINTS_MAX = 200;
 constexpr i32 PATH_MODE = 1;
@@ -28,11 +27,6 @@ constexpr i32 MASON = 1026;
 constexpr i32 MONK = 1124;
 constexpr i32 MASONS_PER_ATTACK = 2;
 constexpr i32 STATUS_BUSY_CHANGING = STATUS_CONSTRUCTING | STATUS_CHANGING_KIND;
-
-i32 Clamp_To(i32 v, i32 size) {
-    if (v < 0) return 0;
-    return size > 0 && v >= size ? size - 1 : v;
-}
 
 i16 Position_Of(K2Object* unit, i32 axis) {
     i16 p[3];
@@ -159,14 +153,9 @@ K2Object* TeamAI_FindNearestDetector(TeamRecord* team, K2Object* victim) {
 void TeamAI_SendDetector(TeamRecord* team, K2Object* victim, K2Object* attacker) {
     K2Object* detector = TeamAI_FindNearestDetector(team, victim);
     if (!detector) return;
-    i16 v[3];
-    i16 a[3];
-    victim->GetPosition(v);
-    attacker->GetPosition(a);
-    const i32 width = CurrentMap ? CurrentMap->objectColumns * MAP_CELL : 0;
-    const i32 height = CurrentMap ? CurrentMap->objectRows * MAP_CELL : 0;
-    const i32 x = Clamp_To(2 * v[0] - a[0], width);
-    const i32 y = Clamp_To(2 * v[1] - a[1], height);
+    i32 x = 0;
+    i32 y = 0;
+    AI_MirroredOnMap(victim, attacker, &x, &y);
     const Cmd current = TeamAI_Current_Order(detector);
     detector->PushCmd(&current);
     Cmd move = TeamAI_Order(TEAM_AI_ORDER_MOVE, detector->GetTeam(), detector);
