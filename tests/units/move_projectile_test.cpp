@@ -185,4 +185,24 @@ TEST_F(ProjectileSave, EachPathSavesItsOwnFieldsAndLoadsThemBack) {
     }
 }
 
+// The step count sits after the common part (48 bytes) and the chase's
+// spare byte, two offsets, climb, turn mode and phase.
+TEST_F(ProjectileSave, AChaseStepCountOutsideItsJourneyIsRefused) {
+    constexpr std::size_t STEP_COUNT_AT = 48 + 9;
+    Flyer* f = New_Shot(8, 100, 400);
+    ASSERT_EQ(Move(f, 400, 300), 1);
+    for (i32 t = 0; t < 9; ++t) Tick();
+    const std::string saved = Save(f->Mover());
+    for (const i32 count : {-1, MoveChase::GIVE_UP_STEPS + 1, 0x7fffffff}) {
+        std::string bad = saved;
+        for (std::size_t i = 0; i < 4; ++i)
+            bad[STEP_COUNT_AT + i] = static_cast<char>((static_cast<u32>(count) >> (8 * i)) & 0xff);
+        Movement* copy = Create_Movement(8);
+        copy->SetOwner(f);
+        EXPECT_EQ(Load(copy, bad), 0) << count;
+        delete copy;
+    }
+    f->Mover()->Stop();
+}
+
 }  // namespace

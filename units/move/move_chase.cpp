@@ -10,7 +10,6 @@
 
 namespace {
 constexpr float CHASE_STEP_SCALE = 1.0f / 15.0f;
-constexpr i32 CHASE_GIVE_UP = 250;
 constexpr i32 CHASE_CRUISE_AFTER = 6;
 constexpr i32 CHASE_AIM_ABOVE = 30;
 constexpr i16 MAX_CLIMB = 20;
@@ -114,7 +113,7 @@ i32 MoveChase::Step() {
         goalZ = t[2];
         if (!Aimed_At_Position(target->ID())) goalY = static_cast<i16>(goalY - CHASE_AIM_ABOVE);
     }
-    if (stepCount >= CHASE_GIVE_UP) {
+    if (stepCount >= GIVE_UP_STEPS) {
         state = MOVE_STATE_IDLE;
         return 0;
     }

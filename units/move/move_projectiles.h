@@ -80,6 +80,9 @@ class MoveChase : public Movement {
     i32 GetStepCount() const { return stepCount; }
     i32 GetClimb() const { return climb; }
 
+    // Steps after which a chase gives up; a stored count past it is damaged.
+    static constexpr i32 GIVE_UP_STEPS = 250;
+
   private:
     void Start_Chase();
     void Steer(float turn, float goalDistance);

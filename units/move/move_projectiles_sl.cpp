@@ -56,7 +56,7 @@ i32 MoveChase::DoSL(SaveLoadManager* s) {
     return s->SL1(&spare) && s->SL2(&lastDx) && s->SL2(&lastDy) && s->SL2(&climb) &&
            s->SL1(&turnMode) && s->SL1(&phase) && s->SL4(&stepCount) && s->SL4(&chaseHeading) &&
            s->SL4(&loopReference) && s->SL4(&chaseSpeed) && s->SL4(&startHeight) &&
-           s->SL4(&sideValue);
+           s->SL4(&sideValue) && stepCount >= 0 && stepCount <= GIVE_UP_STEPS;
 }
 
 i32 MoveChase::SL(SaveLoadManager* s) {
