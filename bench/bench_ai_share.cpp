@@ -6,9 +6,15 @@
 // handed to its team and to the hooks, where the planners, the team AI and
 // the group AI run) and the hook manager's tick job (the periodic tick event
 // and the command groups' poll); a call made from inside another is part of
-// the outer one. "mean" and "worst" are the AI's time in a tick divided by
-// the 41.7 ms a tick lasts at the default game speed (24 ticks a second).
+// the outer one, and the time is the thread's CPU time. "mean", "p999" (a
+// thousandth of the ticks take longer) and "worst" are the AI's time in a
+// tick divided by the 41.7 ms a tick lasts at the default game speed (24
+// ticks a second); "tick_job_mean" is the tick job's part of the mean and
+// "whole_tick_mean" the whole tick's time on the same scale. The timing
+// wraps the game's own hooks and job from outside: the game runs, and would
+// digest and save, as it does untimed.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -25,7 +31,17 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// The thread's CPU time: on a machine shared with other work, time the
+// thread spent preempted would swamp a tick's few microseconds.
+struct Clock {
+    using duration = std::chrono::nanoseconds;
+    using time_point = std::chrono::time_point<Clock, duration>;
+    static time_point now() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return time_point(std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec));
+    }
+};
 
 constexpr int kCells = 128;
 constexpr int kComputers = 4;
@@ -130,6 +146,8 @@ void BM_AiShareOfSkirmishTick(benchmark::State& state) {
     Clock::duration worst{};
     u32 worstTick = 0;
     Clock::duration whole{};
+    std::vector<Clock::duration> ticks;
+    ticks.reserve(kTicks);
     i32 mostUnits = 0;
     for (auto _ : state) {
         while (GameTick < kTicks) {
@@ -138,6 +156,7 @@ void BM_AiShareOfSkirmishTick(benchmark::State& state) {
             sim.Tick(noOrders, &next);
             whole += Clock::now() - start;
             ai += Ai.tick;
+            ticks.push_back(Ai.tick);
             if (Ai.tick > worst) {
                 worst = Ai.tick;
                 worstTick = GameTick;
@@ -151,6 +170,10 @@ void BM_AiShareOfSkirmishTick(benchmark::State& state) {
     state.counters["mean"] = ratio(ai, kTicks);
     state.counters["worst"] = ratio(worst, 1);
     state.counters["worst_tick"] = worstTick;
+    // One tick in a thousand is dearer than this.
+    auto rare = ticks.begin() + static_cast<std::ptrdiff_t>(ticks.size() * 999 / 1000);
+    std::nth_element(ticks.begin(), rare, ticks.end());
+    state.counters["p999"] = rare == ticks.end() ? 0 : ratio(*rare, 1);
     state.counters["tick_job_mean"] = ratio(Ai.tickJob, kTicks);
     state.counters["calls_per_tick"] = static_cast<double>(Ai.calls) / kTicks;
     state.counters["whole_tick_mean"] = ratio(whole, kTicks);

@@ -18,13 +18,20 @@ constexpr int TRIBES = 3;
 // whole map; the centre, last, is never a team's.
 constexpr std::array<std::array<int, 2>, SECTORS> SECTOR_ORDER = {
     {{0, 0}, {2, 2}, {2, 0}, {0, 2}, {1, 0}, {1, 2}, {0, 1}, {2, 1}, {1, 1}}};
-// Beside a start, as on the demo valley.
-constexpr int KI_DX = 192, KI_DY = -32;
-constexpr int ORE_DX = 160, ORE_DY = 160;
-constexpr int VILLAGE_DX = -32, VILLAGE_DY = 256;
-// An expansion's two sites, within the distance that makes one cluster.
-constexpr int FIELD_DX = 128;
-constexpr int FIELD_DY = 64;
+// Beside a start: the demo valley's KI site, ORE site and village, and two
+// more KI sites and another ORE site, so that a base keeps more workers at
+// work (a KI site takes one).
+struct SiteAt {
+    std::int32_t id;
+    int dx, dy;
+};
+constexpr SiteAt START_SITES[] = {{DEMO_KI_SITE, 192, -32}, {DEMO_ORE_SITE, 160, 160},
+                                  {DEMO_VILLAGE, -32, 256}, {DEMO_KI_SITE, 352, 128},
+                                  {DEMO_KI_SITE, 352, -192}, {DEMO_ORE_SITE, -192, 160}};
+// Where a base expands to: two KI sites and an ORE site, within the
+// distance that makes one cluster.
+constexpr SiteAt FIELD_SITES[] = {
+    {DEMO_KI_SITE, -128, 0}, {DEMO_KI_SITE, -128, -192}, {DEMO_ORE_SITE, 128, 64}};
 // Boulders keep this far (pixels) from a start or a site, and two cells
 // from the map's edges.
 constexpr int CLEARANCE = 512;
@@ -46,6 +53,11 @@ void Add_Site(mapfile::MapFile& m, std::vector<Point>& kept, std::int32_t id, in
     m.units.push_back(
         {NEUTRAL_FILE_TEAM, id, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 0});
     kept.push_back({x, y});
+}
+
+template <std::size_t N>
+void Add_Sites(mapfile::MapFile& m, std::vector<Point>& kept, const SiteAt (&sites)[N], Point at) {
+    for (const SiteAt& s : sites) Add_Site(m, kept, s.id, at.x + s.dx, at.y + s.dy);
 }
 
 bool Clear_Of(const std::vector<Point>& kept, int x, int y) {
@@ -96,17 +108,13 @@ mapfile::MapFile Demo_Skirmish_Map_File(const DemoSkirmishField& f) {
                 {sector, 1, static_cast<std::int16_t>(c.x), static_cast<std::int16_t>(c.y), 0});
             setup[static_cast<std::size_t>(sector)] = {1, 0, sector % TRIBES};
             kept.push_back(c);
-            Add_Site(m, kept, DEMO_KI_SITE, c.x + KI_DX, c.y + KI_DY);
-            Add_Site(m, kept, DEMO_ORE_SITE, c.x + ORE_DX, c.y + ORE_DY);
-            Add_Site(m, kept, DEMO_VILLAGE, c.x + VILLAGE_DX, c.y + VILLAGE_DY);
+            Add_Sites(m, kept, START_SITES, c);
             continue;
         }
-        Add_Site(m, kept, DEMO_KI_SITE, c.x - FIELD_DX, c.y);
-        Add_Site(m, kept, DEMO_ORE_SITE, c.x + FIELD_DX, c.y + FIELD_DY);
+        Add_Sites(m, kept, FIELD_SITES, c);
     }
     const Point centre = Sector_Centre(f, SECTORS - 1);
-    Add_Site(m, kept, DEMO_KI_SITE, centre.x - FIELD_DX, centre.y);
-    Add_Site(m, kept, DEMO_ORE_SITE, centre.x + FIELD_DX, centre.y + FIELD_DY);
+    Add_Sites(m, kept, FIELD_SITES, centre);
     m.starts.push_back(
         {f.teams, 1, static_cast<std::int16_t>(centre.x), static_cast<std::int16_t>(centre.y), 0});
     for (int k = f.teams; k < 8; ++k) setup[static_cast<std::size_t>(k)] = {1, 0, k % TRIBES};
