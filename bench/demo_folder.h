@@ -29,15 +29,17 @@ inline std::string Demo_Bench_Folder() {
 }
 
 // A battle begun on the demo installation with the map written as
-// Map/<name>: false when any step fails.
-inline bool Begin_Demo_Battle(Sim_Battle& sim, const mapfile::MapFile& map,
-                              const std::string& name) {
+// Map/<name>, as a skirmish against the computer when asked: false when any
+// step fails.
+inline bool Begin_Demo_Battle(Sim_Battle& sim, const mapfile::MapFile& map, const std::string& name,
+                              bool skirmish = false) {
     const std::string folder = Demo_Bench_Folder();
     if (folder.empty()) return false;
     if (!mapfile::Build(map).save(folder + "/Map/" + name)) return false;
     SimOptions options;
     options.data = folder;
     options.map = name;
+    options.skirmish = skirmish;
     return sim.Begin(options, stderr);
 }
 

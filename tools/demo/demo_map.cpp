@@ -55,6 +55,14 @@ void Place_Groups(mapfile::MapFile& m) {
 
 }  // namespace
 
+mapfile::Tile Demo_Ground_Tile(int column, int row) {
+    return Tile{true, GROUND, (column / 4 + row / 8) % 4, GROUND_LEVEL};
+}
+
+mapfile::Tile Demo_Boulder_Tile() {
+    return Tile{true, BOULDER, BLOCKING_TILE, GROUND_LEVEL};
+}
+
 mapfile::MapFile Demo_Map_File() {
     mapfile::MapFile m;
     m.version = 10;
@@ -66,10 +74,9 @@ mapfile::MapFile Demo_Map_File() {
                "Demo Valley"};
     for (int row = 0; row < m.rows; ++row)
         for (int column = 0; column < m.columns; ++column)
-            m.cell(column, row).tiles = {
-                Tile{true, GROUND, (column / 4 + row / 8) % 4, GROUND_LEVEL}};
+            m.cell(column, row).tiles = {Demo_Ground_Tile(column, row)};
     for (int row = 4; row < 18; ++row)
-        if (row != 10) m.cell(7, row).tiles = {Tile{true, BOULDER, BLOCKING_TILE, GROUND_LEVEL}};
+        if (row != 10) m.cell(7, row).tiles = {Demo_Boulder_Tile()};
     for (int row = 3; row < 5; ++row)
         for (int column = 11; column < 14; ++column)
             m.cell(column, row).tiles = {Tile{true, RAISED, 3, GROUND_LEVEL + 1}};

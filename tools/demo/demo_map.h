@@ -23,5 +23,10 @@ constexpr int DEMO_MAP_OTHER_UNITS = 16;
 // camp's first.
 constexpr int DEMO_LATE_WORKERS = 4;
 
+// The valley's flat ground, its definition varying in blocks of 4 x 8
+// cells, and a boulder that blocks its cell.
+mapfile::Tile Demo_Ground_Tile(int column, int row);
+mapfile::Tile Demo_Boulder_Tile();
+
 mapfile::MapFile Demo_Map_File();
 std::string Demo_Map();
