@@ -5,6 +5,7 @@
 #include "core/object/cmd.h"
 #include "core/object/k2object.h"
 #include "engine/base/rect.h"
+#include "units/orders/order_codes.h"
 
 // A null node inside a run.
 constexpr i32 NULL_IN_RUN = 34384;
@@ -44,12 +45,9 @@ constexpr i32 STATUS_CONSTRUCTING = 0x20000;
 constexpr i32 STATUS_CHANGING_KIND = 0x800;
 constexpr i32 FLAG_COMBAT_CLASS_B = 4;
 
-constexpr i32 ORDER_BUILD = 9000;
-constexpr i32 ORDER_MOVE_THEN_BUILD = 9001;
-
 // A builder whose current order builds the type and who is not yet
 // constructing.
 inline bool Is_Building_Type(K2Object* u, i32 code, i32 param, i32 type) {
-    return (code == ORDER_BUILD || code == ORDER_MOVE_THEN_BUILD) && param == type &&
+    return (code == ORDER_BUILD || code == ORDER_MOVE_THEN_CHANGE) && param == type &&
            !u->TestEffect(STATUS_CONSTRUCTING, 0);
 }
