@@ -91,14 +91,23 @@ i32 CmdGroup::Execute(const CmdRecord& r) {
     }
 }
 
+// Only a unit that took the attack reports idle again: when none took it,
+// waiting for them would hold the group where it stands for ever, so the
+// record is done and the program goes on.
 i32 CmdGroup::Attack_Object(i32 target) {
+    i32 taken = 0;
     Walk_Run(this, NULL_IN_RUN, [&](UnitNode* n) {
         Cmd c = Order_For(n->unit, GROUP_ORDER_ATTACK_WITH_WEAPON);
         c.param1 = target;
-        if (n->unit->ChooseWeaponOrder(&c)) n->unit->SetCmd(&c);
+        if (n->unit->ChooseWeaponOrder(&c)) {
+            n->unit->SetCmd(&c);
+            ++taken;
+        }
         return false;
     });
-    return 1;
+    if (taken > 0) return 1;
+    hold = 0;
+    return 0;
 }
 
 i32 CmdGroup::Attack_Near_Group() {

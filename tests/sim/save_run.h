@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "core/save/state_hash.h"
+#include "core/shell/frame_loop.h"
+#include "core/shell/game_state.h"
 #include "core/shell/shell_globals.h"
 #include "sim/sim_run.h"
 #include "sim/sim_state_hash.h"
@@ -42,6 +44,11 @@ struct SaveRun {
     // The installation's map the battle begins on, and what is written into
     // the fresh installation (its folder given) before either run.
     std::string map = "DEMO.MAP";
+    // A skirmish against the computer instead of the map's own settings.
+    bool skirmish = false;
+    // The run ends on the tick the battle is decided, as torv-sim's does,
+    // or at the end tick.
+    bool untilDecided = false;
     std::function<void(const std::string&)> install = [](const std::string&) {};
 };
 
@@ -53,6 +60,7 @@ inline std::string Save_Then_Run(const std::string& data, const std::string& loa
         if (int status = run.beforeBegin()) std::exit(status);
         SimOptions options = Demo_Battle_Options(data);
         options.map = run.map;
+        options.skirmish = run.skirmish;
         options.load = load;
         Sim_Battle battle;
         if (!battle.Begin(options, stderr)) std::exit(2);
@@ -68,6 +76,7 @@ inline std::string Save_Then_Run(const std::string& data, const std::string& loa
             if (int status = run.beforeTick()) std::exit(status);
             battle.Tick(run.orders, &next);
             chain.Add(Hash_Game_State());
+            if (run.untilDecided && Game_Over_Result(GameLoopState, &GameResult)) break;
         }
         std::printf("%llu%s\n", static_cast<unsigned long long>(chain.Value()),
                     run.report().c_str());

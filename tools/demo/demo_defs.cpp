@@ -15,6 +15,9 @@ namespace {
 
 constexpr int DIRECTIONS = 8;
 constexpr int GROUND_TARGETS = 0x3B;
+// The kinds a computer player's units choose the weapon against on their
+// own (fighters in waves and defences); without them they attack nothing.
+constexpr int FIRE_FLAGS_OFFSET = 69;
 constexpr int ENEMIES = 1;
 constexpr int RAISED_TILE_KIND = 64;
 
@@ -271,6 +274,7 @@ std::string Demo_Database() {
                               .i32_at(WEAPON_BULLET_OFFSET, t.bullet)
                               .i32_at(33, w.range)
                               .i32_at(41, w.reload)
+                              .i32_at(FIRE_FLAGS_OFFSET, GROUND_TARGETS)
                               .i32_at(73, ENEMIES)  // whom its hits count on
                               .i32_at(77, GROUND_TARGETS)
                               .i32_at(85, Demo_Fire_Sound(t.weapon))
