@@ -22,6 +22,8 @@
 #include "control/select/unit_control_install.h"
 #include "core/shell/startup.h"
 #include "netgame/machine/machine_commands.h"
+#include "screens/frame/front_frame.h"
+#include "screens/menu/main_menu.h"
 #include "screens/profile/profile_install.h"
 
 int main(int argc, char** argv) {
@@ -47,6 +49,8 @@ int main(int argc, char** argv) {
     Install_AI_Search_Hooks();
     Install_GroupAI();
     Install_Profile();
+    Install_FrontFrame();
+    Install_MainMenu();
     Install_TeamAI();
     return WinMain(nullptr, nullptr, argc, argv, SW_SHOWNORMAL);
 }
