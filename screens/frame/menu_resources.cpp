@@ -2,6 +2,7 @@
 #include "core/shell/shell_hooks.h"
 #include "engine/base/engine_clock.h"
 #include "screens/frame/front_frame.h"
+#include "screens/frame/updater.h"
 #include "ui/pictures/picture.h"
 
 u32 Menu_Light_Grey[COLOR_COUNT] = {};
@@ -48,5 +49,6 @@ void Install_FrontFrame() {
     Front_End_Hooks.freeMenuBackground = [] {
         Free_Menu_Image_Range(MENU_GROUP_BACKGROUND, MENU_GROUP_BACKGROUND);
     };
+    Front_Frame_Hooks.startUpdater = Start_Updater;
     Shell_Hooks.Free_Menu_Images = [](i32) { return Free_Menu_Images(); };
 }
