@@ -1,4 +1,5 @@
 #include "core/shape/shape.h"
+#include "effects/shapes/hinfo.h"
 #include "effects/shapes/load_shape.h"
 #include "engine/files/file_layer.h"
 #include "engine/sprites/hmx.h"
@@ -47,11 +48,11 @@ bool Shape_File_Present(const char* name) {
 void* Load_Entry(const MenuImageEntry& e) {
     if (e.kind == MENU_KIND_IMAGE) return LoadPictureFile(0, e.fileName);
     if (!Shape_File_Present(e.fileName)) return nullptr;
-    // The cache holds plain shapes, whatever the last board asked for.
-    const i32 saved = UI_Shape_Request;
-    UI_Shape_Request = 0;
-    Shape* shape = LoadShape(e.fileName, 0);
-    UI_Shape_Request = saved;
+    // Menu shapes keep all their tiles.
+    const u8 tiling = Frame_Texture_Mode;
+    Frame_Texture_Mode = 0;
+    Shape* shape = LoadShape(e.fileName, UI_Shape_Request);
+    Frame_Texture_Mode = tiling;
     return shape;
 }
 
