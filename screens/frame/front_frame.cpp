@@ -122,7 +122,6 @@ FrameDecl Make_Frame() {
     f.children[5] = Shape_Control(0, CT_CONTROL, "mjtopimg", 0, 45, SIZE_FROM_SHAPE_W, 79);
     f.children[6] = Block(0, 124, 800, 476, Menu_White);
     f.children[CHILD_MAIN_COLUMN] = Box(ID_MAIN_COLUMN, PT_NONE, 0, 124, 434, 476);
-    f.children[CHILD_MAIN_COLUMN].children = nullptr;
     f.children[CHILD_SIDE_FRAME] = Box(ID_SIDE_FRAME, PT_NONE, SIDE_X, SIDE_Y, SIDE_W, SIDE_H);
 
     f.root.type = CT_CONTAINER;

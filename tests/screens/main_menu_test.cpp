@@ -170,7 +170,11 @@ TEST_F(MainMenu, LinkButtonsKeepTheBoardOpen) {
     ASSERT_NE(root, nullptr);
     Click(FindCtrl(root, ID_FRAME_LOGO));
     Click(FindCtrl(root, CMD_HERO_PAGE));
-    EXPECT_EQ(asked, (std::vector<std::string>{"home page", "hero page"}));
+    // A hot key on them does the same.
+    constexpr i16 KEY_H = 35;
+    Panel_SetHotKey(CMD_HERO_PAGE, KEY_H, 0);
+    Key(KEY_H);
+    EXPECT_EQ(asked, (std::vector<std::string>{"home page", "hero page", "hero page"}));
     EXPECT_NE(root->state, STATE_CLOSED);
     EXPECT_EQ(Main_Board(), root);
     // Only an activation opens a page.
