@@ -163,8 +163,9 @@ void MenuEntry() {
     Run_Hook(Shell_Hooks.Music_Stop);
 }
 
-i32 RunPanels(i32 first, i32 argument) {
-    if (Front_End_Hooks.initMenuResources && !Front_End_Hooks.initMenuResources()) return 0;
+namespace {
+
+i32 Drive_Panels(i32 first, i32 argument) {
     NextPanelId = first;
     NextPanelArgument = argument;
     while (Panel_Open() || NextPanelId != NO_PANEL) {
@@ -210,4 +211,13 @@ i32 RunPanels(i32 first, i32 argument) {
         LeaveCriticalSection(&Screen_Lock);
     }
     return 1;
+}
+
+}  // namespace
+
+i32 RunPanels(i32 first, i32 argument) {
+    if (Front_End_Hooks.initMenuResources && !Front_End_Hooks.initMenuResources()) return 0;
+    const i32 result = Drive_Panels(first, argument);
+    if (Front_End_Hooks.freeMenuBackground) Front_End_Hooks.freeMenuBackground();
+    return result;
 }

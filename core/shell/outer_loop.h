@@ -15,6 +15,8 @@ enum OuterLoopEnd : i32 {
 struct FrontEndHooks {
     i32 (*initMenuResources)() = nullptr;
     i32 (*hostTcpipGame)(const char* mapFile, const char* playerId) = nullptr;
+    // Frees what a front-end loop loaded for itself alone when it ends.
+    void (*freeMenuBackground)() = nullptr;
 };
 extern FrontEndHooks Front_End_Hooks;
 

@@ -5,6 +5,7 @@
 #include "tools/demo/demo_data.h"
 #include "tools/demo/demo_edge_cursors.h"
 #include "tools/demo/demo_fight.h"
+#include "tools/demo/demo_menu_art.h"
 #include "tools/demo/demo_orders.h"
 #include "tools/demo/demo_play.h"
 #include "tools/formats/clm_writer.h"
@@ -64,7 +65,7 @@ std::vector<std::pair<std::string, std::string>> Demo_Game_Files() {
         {"Palette2.pak", Pack_Of(palettes)},
         {"res3.pak", Placeholder_Pack("res3")},
         {"res2.pak", Placeholder_Pack("res2")},
-        {"menu.pak", Placeholder_Pack("menu")},
+        Demo_Menu_Pack(),
         {"menu3.pak", Placeholder_Pack("menu3")},
         {"menu4.pak", Placeholder_Pack("menu4")},
         {DEMO_ORDERS, Sim_Orders_File(Demo_Orders()).str()},

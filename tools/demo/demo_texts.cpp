@@ -18,6 +18,16 @@ struct DemoText {
 // number as the message table's search needs them; none is longer than the
 // 34 bytes a row shows.
 const std::vector<DemoText> MESSAGES = {
+    {4102, "Change the options"},
+    {4403, "Load a saved game"},
+    {4901, "Quit the game"},
+    {4902, "Play the campaigns"},
+    {4903, "Play a network game"},
+    {4904, "Play on the Internet"},
+    {4905, "Play against the computer"},
+    {4906, "Watch the movies again"},
+    {4907, "Watch the credits"},
+    {4908, "Main menu"},
     {4920, "has been defeated"},
     {4921, "is out of play"},
     {4922, "Computer"},
@@ -28,6 +38,7 @@ const std::vector<DemoText> MESSAGES = {
     {4930, "joined your alliance"},
     {4931, "You joined the alliance of"},
     {4932, "."},
+    {4951, "Hero information"},
     {28003, "Too many units are moving"},
     {28004, "Your team is in a duel"},
     {28006, "The duel was disturbed"},

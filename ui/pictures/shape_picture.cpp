@@ -1,4 +1,5 @@
 #include "core/shape/shape.h"
+#include "effects/shapes/hinfo.h"
 #include "effects/shapes/load_shape.h"
 #include "engine/base/rect.h"
 #include "engine/display/display_state.h"
@@ -26,7 +27,11 @@ i32 ShapePicture::Init(i32 tag, const ControlDesc* desc) {
     type = desc->picType == PT_SHAPE_B ? PT_SHAPE_B : PT_SHAPE;
     param = desc->param;
     if (desc->fNameToLoad) {
+        // Interface shapes keep all their tiles.
+        const u8 tiling = Frame_Texture_Mode;
+        Frame_Texture_Mode = 0;
         shape = LoadShape(desc->fNameToLoad, UI_Shape_Request);
+        Frame_Texture_Mode = tiling;
         owned = 1;
     } else {
         shape = desc->loaded ? *static_cast<Shape* const*>(desc->loaded) : nullptr;

@@ -1,0 +1,54 @@
+#include "core/shell/outer_loop.h"
+#include "core/shell/shell_hooks.h"
+#include "engine/base/engine_clock.h"
+#include "screens/frame/front_frame.h"
+#include "screens/frame/updater.h"
+#include "ui/pictures/picture.h"
+
+u32 Menu_Light_Grey[COLOR_COUNT] = {};
+u32 Menu_Grey[COLOR_COUNT] = {};
+u32 Menu_White[COLOR_COUNT] = {};
+u32 Menu_Black_Text[COLOR_COUNT] = {};
+u32 Color_Swatches[COLOR_COUNT] = {};
+
+// Red, blue, green, yellow, cyan, magenta, orange, violet; white for none.
+const u32 Player_Colors[PLAYER_COLOR_COUNT] = {
+    0x000000FF, 0x00FF0000, 0x0000C000, 0x0000FFFF, 0x00FFFF00,
+    0x00FF00FF, 0x000080FF, 0x00C04080, 0x00FFFFFF,
+};
+
+namespace {
+
+constexpr u32 MENU_FRAME_RATE = 30;
+// The entries of a colour block that a plain block draws with.
+constexpr i32 BLOCK_ENTRIES[] = {0, 6};
+
+void Fill_Block(u32* block, i32 r, i32 g, i32 b) {
+    for (i32 i : BLOCK_ENTRIES) block[i] = UI_Color(r, g, b);
+}
+
+u32 Display_Color(u32 bgr) {
+    return UI_Color(bgr & 255, (bgr >> 8) & 255, (bgr >> 16) & 255);
+}
+
+}  // namespace
+
+i32 Init_Menu_Resources() {
+    Fill_Block(Menu_Light_Grey, 198, 195, 198);
+    Fill_Block(Menu_Grey, 156, 154, 156);
+    Fill_Block(Menu_White, 255, 255, 255);
+    for (u32& c : Menu_Black_Text) c = UI_Color(0, 0, 0);
+    for (i32 i = 0; i < COLOR_COUNT; ++i) Color_Swatches[i] = Display_Color(Player_Colors[i]);
+    if (!Load_Menu_Images()) return 0;
+    Set_Frame_Rate(MENU_FRAME_RATE);
+    return 1;
+}
+
+void Install_FrontFrame() {
+    Front_End_Hooks.initMenuResources = Init_Menu_Resources;
+    Front_End_Hooks.freeMenuBackground = [] {
+        Free_Menu_Image_Range(MENU_GROUP_BACKGROUND, MENU_GROUP_BACKGROUND);
+    };
+    Front_Frame_Hooks.startUpdater = Start_Updater;
+    Shell_Hooks.Free_Menu_Images = [](i32) { return Free_Menu_Images(); };
+}

@@ -1,0 +1,54 @@
+#include "screens/install/torv_install.h"
+
+#include "ai/groupai/group_ai_install.h"
+#include "ai/install/game_hooks.h"
+#include "ai/install/minimap_install.h"
+#include "ai/install/movie_game_hooks.h"
+#include "ai/install/place_team_hooks.h"
+#include "ai/install/sound_game_hooks.h"
+#include "ai/search/ai_search_install.h"
+#include "ai/site/ai_site.h"
+#include "ai/teamai/team_ai_install.h"
+#include "ai/teamai/team_ai_waves.h"
+#include "control/command/user_cmd_shell_hooks.h"
+#include "control/menu/ui_install.h"
+#include "control/message/message_lines.h"
+#include "control/mouse/mouse_install.h"
+#include "control/orders/orders_install.h"
+#include "control/panel/panel_install.h"
+#include "control/place/place_install.h"
+#include "control/repaint/map_view_layer.h"
+#include "control/repaint/repaint_shell_hooks.h"
+#include "control/select/unit_control_install.h"
+#include "netgame/machine/machine_commands.h"
+#include "screens/frame/front_frame.h"
+#include "screens/menu/main_menu.h"
+#include "screens/profile/profile_install.h"
+
+void Install_Torv_Hooks() {
+    Install_Game_Hooks();
+    Install_Sound_Game_Hooks();
+    Install_Movie_Game_Hooks();
+    Install_Repaint_Shell_Hooks();
+    Install_Map_View_Layer();
+    Install_Unit_Control();
+    Install_User_Command_Hooks();
+    Install_Battle_Panel();
+    Install_Placement();
+    Install_Place_Team_Hooks();
+    Install_Site_Hooks();
+    Install_TeamAI_Waves();
+    Install_Game_Mouse();
+    Install_Map_Clicks();
+    Install_Message_Lines();
+    Install_Ui_Hooks();
+    Install_Machines();
+    Install_MiniMap();
+    Install_Hero_Duels();
+    Install_AI_Search_Hooks();
+    Install_GroupAI();
+    Install_Profile();
+    Install_FrontFrame();
+    Install_MainMenu();
+    Install_TeamAI();
+}

@@ -1,0 +1,85 @@
+#include "tools/demo/demo_menu_art.h"
+
+#include "tools/demo/demo_canvas.h"
+#include "tools/demo/demo_panel_art.h"
+#include "tools/demo/demo_panel_draw.h"
+#include "tools/demo/demo_shapes.h"
+#include "tools/formats/pak_writer.h"
+
+namespace {
+
+// The menu image cache's names, in group order.
+const char* const CACHED[52] = {
+    "MEGA00", "MEGA01",  "MMAINB", "MMOBJE",  "MPLAID",  "MOPT00", "MOPT01", "MCDLGA", "MDETOP",
+    "MALLIA", "MEMP02",  "MCHBOX", "MTITLCH", "MTITLMA", "MBTB05", "MBTB06", "MHSBAR", "MBTCIR",
+    "MBTDPT", "MBTM01",  "MBTM04", "MBTM05",  "MBTM06",  "MBTTAP", "MBTUPT", "MBTLPT", "MBTRPT",
+    "MVCHEL", "MBACK05", "MCHATB", "MJGRD",   "MJVSS",   "MISPWP", "MFBRAZ", "MFCANA", "MFGCHI",
+    "MFDENM", "MFFRAN",  "MFGERM", "MFHONG",  "MFISRA",  "MFITAL", "MFJAPA", "MFKOR",  "MFKORN",
+    "MFNETH", "MFRUS",   "MFSWIT", "MFTAIW",  "MFTHAI",  "MFUKIN", "MFUSA"};
+
+constexpr int CACHED_WIDTH = 48, CACHED_HEIGHT = 24;
+// The background the lobby screens show.
+constexpr int BACKGROUND_WIDTH = 160, BACKGROUND_HEIGHT = 120;
+
+std::vector<DemoMenuShape> Make_Shapes() {
+    std::vector<DemoMenuShape> shapes = {
+        {"mjhvx", 51, 22, 1, "TORV"},
+        {"mjexit", 47, 22, 2, "EXIT"},
+        {"mjtopimg", 800, 79, 1, "TORV"},
+        {"mjtesk", 366, 401, 1, "WELCOME"},
+        {"mjtmnwi", 73, 23, 2, "QUIT"},
+        {"mjtmnpe", 57, 23, 2, "CREDITS"},
+        {"mjtmnhe", 58, 23, 2, "HEROES"},
+        {"mjtmnmo", 70, 23, 2, "MOVIES"},
+        {"mjmain", 72, 14, 1, "MAIN MENU"},
+        {"mjscen", 303, 58, 2, "CAMPAIGN"},
+        {"mjmulti", 303, 58, 2, "NETWORK GAME"},
+        {"mjinter", 303, 58, 2, "INTERNET"},
+        {"mjsing", 303, 58, 2, "AGAINST THE COMPUTER"},
+        {"mjload", 303, 58, 2, "LOAD A GAME"},
+        {"mjopt", 303, 58, 2, "OPTIONS"},
+    };
+    for (const char* name : CACHED) {
+        const bool background = std::string(name) == "MBACK05";
+        shapes.push_back({name, background ? BACKGROUND_WIDTH : CACHED_WIDTH,
+                          background ? BACKGROUND_HEIGHT : CACHED_HEIGHT, 1, name + 1});
+    }
+    return shapes;
+}
+
+// Frame 1 is the lit one a pointed-at button shows.
+DemoFrame Menu_Picture(const DemoMenuShape& s, int frame) {
+    Canvas c(s.width, s.height);
+    const int ramp = frame ? RAMP_GOLD : PANEL_RAMP_BLUE;
+    c.rect(0, 0, s.width - 1, s.height - 1, Panel_Shade(ramp, 4));
+    Panel_Frame(c, 0, 0, s.width - 1, s.height - 1, s.height >= 40 ? 3 : 1, Panel_Shade(ramp, 12),
+                Panel_Shade(ramp, 1));
+    int scale = 4;
+    while (scale > 1 &&
+           (Panel_Text_Width(s.label, scale) > s.width - 4 || 5 * scale > s.height - 4))
+        --scale;
+    Panel_Centred_Text(c, s.width, (s.height - 5 * scale) / 2, s.label, scale, Panel_Grey(250));
+    return c.pixels();
+}
+
+}  // namespace
+
+const std::vector<DemoMenuShape>& Demo_Menu_Shapes() {
+    static const std::vector<DemoMenuShape> shapes = Make_Shapes();
+    return shapes;
+}
+
+std::pair<std::string, std::string> Demo_Menu_Pack() {
+    PakWriter pak;
+    pak.add(std::string(DEMO_PANEL_PALETTE) + ".CLM", Panel_Palette());
+    int n = 0;
+    for (const DemoMenuShape& s : Demo_Menu_Shapes()) {
+        std::vector<DemoFrame> frames;
+        for (int f = 0; f < s.frames; ++f) frames.push_back(Menu_Picture(s, f));
+        const std::string set = "MN" + std::to_string(n++);
+        pak.add(std::string(s.name) + ".SHP",
+                Demo_Shape_Of(set, s.width, s.height, s.frames, 0, 0).build().str());
+        pak.add(set + ".HMX", Panel_Paletted_Set(s.width, s.height, frames));
+    }
+    return {"menu.pak", pak.build().str()};
+}
