@@ -18,7 +18,7 @@ struct PlatformMutex {
 };
 
 // Makes each missing folder of an absolute path, private to the user.
-bool Make_Folders(const std::string& path) {
+bool Make_Lock_Folders(const std::string& path) {
     for (std::size_t at = path.find('/', 1);; at = path.find('/', at + 1)) {
         const std::string part = path.substr(0, at);
         if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
@@ -60,7 +60,7 @@ std::string Mutex_Lock_Path(const char* name) {
 HANDLE CreateMutexA(void*, BOOL, const char* name) {
     Gdi_Set_Last_Error(0);
     const std::string path = Mutex_Lock_Path(name);
-    if (path.empty() || !Make_Folders(path.substr(0, path.rfind('/')))) return nullptr;
+    if (path.empty() || !Make_Lock_Folders(path.substr(0, path.rfind('/')))) return nullptr;
     int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) return nullptr;
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {

@@ -10,6 +10,8 @@
 #include <climits>
 #include <vector>
 
+#include "platform/user_folders.h"
+
 namespace {
 
 bool Exists(const std::string& path) {
@@ -31,6 +33,16 @@ bool Find_Case_Insensitive(const std::string& dir, const std::string& want, std:
     }
     ::closedir(d);
     return any;
+}
+
+bool Saves_In_User_Data = false;
+
+// The SAVE folder and the quick save (with the temporary name it is written
+// under first) are the user's, not the installation's.
+bool Is_Saved_Game_Path(const std::string& first, bool only) {
+    if (!Saves_In_User_Data) return false;
+    if (::strcasecmp(first.c_str(), "SAVE") == 0) return true;
+    return only && ::strncasecmp(first.c_str(), "QUICK.SAV", 9) == 0;
 }
 
 std::string Join(const std::string& dir, const std::string& leaf) {
@@ -62,6 +74,10 @@ std::string Platform_Resolve_Path(const char* name) {
     if (!text.empty() && text[0] == '/') {
         path = "/";
         i = 1;
+    } else {
+        while (i < parts.size() && (parts[i].empty() || parts[i] == ".")) ++i;
+        if (i < parts.size() && Is_Saved_Game_Path(parts[i], i + 1 == parts.size()))
+            path = User_Data_Folder();
     }
     for (; i < parts.size(); ++i) {
         const std::string& part = parts[i];
@@ -75,6 +91,10 @@ std::string Platform_Resolve_Path(const char* name) {
         }
     }
     return path;
+}
+
+void Keep_Saves_In_User_Data(bool on) {
+    Saves_In_User_Data = on && Make_Folders(User_Data_Folder());
 }
 
 int Low_Open(const char* name, int flags) {

@@ -36,6 +36,12 @@ int Low_Close(int fd);
 int Low_Commit(const char* name);
 int Low_Commit_Folder(const char* name);
 
+// From now on the SAVE folder and the quick save ("QUICK.SAV" beside the
+// game) resolve into the user's data folder (user_folders.h), made when
+// missing; nothing of a saved game is written into the installation. Off,
+// or when the folder cannot be made, they resolve as any other name.
+void Keep_Saves_In_User_Data(bool on);
+
 // The host path that a game name resolves to. A component that matches no
 // entry is kept as given, so a file can be created under that name.
 std::string Platform_Resolve_Path(const char* name);

@@ -22,6 +22,7 @@
 #include "core/save/save_hooks.h"
 #include "core/shell/game_info.h"
 #include "netgame/machine/machine_commands.h"
+#include "screens/campaign/campaign_install.h"
 #include "sim/sim_input.h"
 
 void Install_Sim_Hooks() {
@@ -52,6 +53,8 @@ void Install_Sim_Hooks() {
     Install_AI_Search_Hooks();
     Install_GroupAI();
     Install_TeamAI();
+    // The campaign words are part of every saved game.
+    Install_Campaign_State();
     // The game's start-up makes this one itself.
     Save_Game_Hooks.SLGameInfoManager = SLGameInfoManager;
 }

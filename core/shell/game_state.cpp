@@ -4,7 +4,8 @@ i32 GameLoopState = LOOP_NEW_GAME;
 i32 GameResult = 0;
 i32 FrontEndMode = 1011;
 i32 battleRunning = 0;
-i32 missionWon = 0;
+// The campaign's mission result: 1 won, 0 not won, -1 none pending.
+i32 missionWon = -1;
 u32 BattleStartTime = 0;
 i32 LostPeerWaitRequested = 0;
 i32 DuelRequestArrived = 0;

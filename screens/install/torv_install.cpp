@@ -21,7 +21,10 @@
 #include "control/repaint/repaint_shell_hooks.h"
 #include "control/select/unit_control_install.h"
 #include "netgame/machine/machine_commands.h"
+#include "platform/lowio.h"
+#include "screens/campaign/campaign_install.h"
 #include "screens/frame/front_frame.h"
+#include "screens/lists/setup_lists.h"
 #include "screens/menu/main_menu.h"
 #include "screens/profile/profile_install.h"
 
@@ -50,5 +53,10 @@ void Install_Torv_Hooks() {
     Install_Profile();
     Install_FrontFrame();
     Install_MainMenu();
+    Install_SetupLists();
+    Install_Campaign();
     Install_TeamAI();
+    // Saved games are the player's: they go beside the profile's folder,
+    // never into the installation.
+    Keep_Saves_In_User_Data(true);
 }

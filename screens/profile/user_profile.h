@@ -54,6 +54,9 @@ class UserProfile {
     i32 AppendAddressEntry(const ProfileAddressEntry& entry);
     i32 AppendPhoneEntry(const ProfilePhoneEntry& entry);
     i32 AppendNameEntry(const char* text);
+    // Empties the address, phone and name lists before the set-up lists
+    // are written back whole.
+    void ClearSetupLists() { addressCount = phoneCount = nameCount = 0; }
 
     i32 RaiseProgress(i32 campaign, i32 mission);
 

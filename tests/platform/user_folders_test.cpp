@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
+#include "platform/lowio.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -68,4 +70,27 @@ TEST(UserFolders, FoldersAreMadeWithTheirParentsAndFilesReplacedWhole) {
     EXPECT_EQ(dir.read("a/b/c/f"), "newer");
     EXPECT_FALSE(dir.exists("a/b/c/f.new"));
     EXPECT_FALSE(Replace_File(dir.file("missing/f"), "x", 1));
+}
+
+TEST(UserFolders, SavedGamesResolveIntoTheDataFolderOnceAskedFor) {
+    TempDir dir(true);
+    ScopedVariable data("XDG_DATA_HOME", dir.file("data").c_str());
+    Keep_Saves_In_User_Data(true);
+    const std::string root = dir.file("data") + "/torv";
+    EXPECT_TRUE(std::filesystem::is_directory(root));
+    const struct {
+        const char* name;
+        std::string path;
+    } cases[] = {
+        {".\\SAVE\\GAME ONE.SAV", root + "/SAVE/GAME ONE.SAV"},
+        {"save", root + "/save"},
+        {"QUICK.SAV", root + "/QUICK.SAV"},
+        {"QUICK.SAV_", root + "/QUICK.SAV_"},
+        {"MAP\\QUICK.SAV", "MAP/QUICK.SAV"},
+        {"SAVED\\A.SAV", "SAVED/A.SAV"},
+        {".\\Map\\A.MAP", "Map/A.MAP"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Platform_Resolve_Path(c.name), c.path) << c.name;
+    Keep_Saves_In_User_Data(false);
+    EXPECT_EQ(Platform_Resolve_Path(".\\SAVE\\A.SAV"), "SAVE/A.SAV");
 }

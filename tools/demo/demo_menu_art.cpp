@@ -38,6 +38,23 @@ std::vector<DemoMenuShape> Make_Shapes() {
         {"mjsing", 303, 58, 2, "AGAINST THE COMPUTER"},
         {"mjload", 303, 58, 2, "LOAD A GAME"},
         {"mjopt", 303, 58, 2, "OPTIONS"},
+        // The campaign choice and the full-screen mission list.
+        {"mjscs", 129, 150, 1, "CAMPAIGN"},
+        {"mjirkln", 11, 96, 1, ""},
+        {"mjiscrb", 11, 12, 1, ""},
+        {"mjscex", 26, 26, 2, "X"},
+        {"mjscok", 26, 26, 2, "OK"},
+        {"MMnBck", 800, 600, 1, ""},
+        {"MPilla", 800, 600, 1, ""},
+        {"MTightFr", 432, 450, 1, "MISSIONS"},
+        {"MWindow1", 292, 174, 1, ""},
+        {"MVscrlBr", 14, 126, 1, ""},
+        {"MScrlBtn", 14, 12, 2, ""},
+        {"MVScrlUp", 14, 14, 2, "U"},
+        {"MVScrlDn", 14, 14, 2, "D"},
+        {"MHBtnFr3", 297, 40, 1, ""},
+        {"MSGoBwd", 60, 26, 2, "BACK"},
+        {"MSGoFwd", 60, 26, 2, "START"},
     };
     for (const char* name : CACHED) {
         const bool background = std::string(name) == "MBACK05";

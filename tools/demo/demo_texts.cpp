@@ -18,6 +18,8 @@ struct DemoText {
 // number as the message table's search needs them; none is longer than the
 // 34 bytes a row shows.
 const std::vector<DemoText> MESSAGES = {
+    {4002, "Start the mission"},
+    {4021, "Back"},
     {4102, "Change the options"},
     {4403, "Load a saved game"},
     {4901, "Quit the game"},
@@ -39,6 +41,15 @@ const std::vector<DemoText> MESSAGES = {
     {4931, "You joined the alliance of"},
     {4932, "."},
     {4951, "Hero information"},
+    {5010, " (next)"},
+    {5011, "Campaign completed"},
+    {5013, "Missions"},
+    {5020, "Campaign A"},
+    {5021, "Campaign B"},
+    {5022, "Campaign C"},
+    {5023, "Campaign D"},
+    {5024, "Campaign E"},
+    {5025, "Campaign F"},
     {28003, "Too many units are moving"},
     {28004, "Your team is in a duel"},
     {28006, "The duel was disturbed"},

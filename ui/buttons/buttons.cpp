@@ -61,7 +61,9 @@ StateButton::~StateButton() = default;
 
 i32 StateButton::Init(i32 tag, const ControlDesc* desc) {
     if (!Control::Init(tag, desc)) return 0;
-    const i32 frames = picture->frameCount;
+    // A button without a picture is an invisible hit area (a scroll bar's
+    // arrow zones): it has the one frame of nothing.
+    const i32 frames = picture->type == PT_NONE ? 1 : picture->frameCount;
     if (frames <= 0) return 0;
     if (desc->stateMap)
         std::memcpy(stateMap, desc->stateMap, STATE_MAP_SIZE);

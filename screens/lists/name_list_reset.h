@@ -1,0 +1,4 @@
+// The player names as at program start: four empty names.
+#pragma once
+
+void Reset_Name_List();
