@@ -15,9 +15,12 @@ target_link_libraries(torv_options INTERFACE torv_warnings)
 if(TORV_FUZZ AND NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   message(FATAL_ERROR "TORV_FUZZ needs clang (CMAKE_CXX_COMPILER=clang++)")
 endif()
+# The dynamic-type check (vptr) is left out: it cost two fifths of the
+# game's compile time and its checks on every member call, while a wrong
+# downcast that reaches memory beyond its object is still AddressSanitizer's.
 if(TORV_SANITIZE OR TORV_FUZZ)
-  set(_torv_san -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all
-                -fno-omit-frame-pointer)
+  set(_torv_san -fsanitize=address,undefined,float-cast-overflow -fno-sanitize=vptr
+                -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_compile_options(${_torv_san})
   add_link_options(${_torv_san})
 endif()
@@ -61,8 +64,10 @@ endfunction()
 # torv_test_code(TARGET): test code is built for a quick build rather than a
 # quick run: optimising the large functions the GoogleTest macros make, and
 # tracking their variables for the debugger, took most of the sanitizer
-# build's time. Line tables still give every report its file and line; the
-# code under test keeps the build type's optimisation.
+# build's time. Even line tables for them cost a fifth of what is left: a
+# report names the test's functions, and the game's code it stands in keeps
+# its lines and the build type's optimisation; a failed check names its own
+# file and line.
 #
 # Test code also compiles as a unity build: batches of sources, one
 # translation unit a batch, so GoogleTest's and the game's headers are read
@@ -74,7 +79,7 @@ endfunction()
 # is marked SKIP_UNITY_BUILD_INCLUSION. TORV_UNITY=OFF builds file by file.
 function(torv_test_code target)
   target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-Og>
-                                           $<$<CONFIG:RelWithDebInfo>:-g1>)
+                                           $<$<CONFIG:RelWithDebInfo>:-g0>)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ${TORV_UNITY} UNITY_BUILD_BATCH_SIZE 16)
 endfunction()
 
