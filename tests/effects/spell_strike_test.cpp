@@ -161,6 +161,11 @@ TEST_F(Strike, AZigZagJumpsToTheNextEnemyWithin150AndEndsWithoutOne) {
     EXPECT_EQ(link->GetTargetUnit(), &second);
     // The chain ends, and releases its owner, while the owner still stands.
     Run_Ticks(61);
+    // A link may still be on its way between the two targets: it ends here,
+    // before the targets it points at go.
+    for (i32 i = 0; i < _gMaxInstances; ++i)
+        if (auto* z = dynamic_cast<ZigZag*>(InstTbl[i]); z && z->GetLifeState() == 0) z->Destroy();
+    Run_Ticks(61);
 }
 
 }  // namespace
