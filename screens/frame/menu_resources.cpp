@@ -1,8 +1,12 @@
 #include "core/shell/outer_loop.h"
 #include "core/shell/shell_hooks.h"
 #include "engine/base/engine_clock.h"
+#include "engine/text/font.h"
+#include "engine/text/text.h"
 #include "screens/frame/front_frame.h"
 #include "screens/frame/updater.h"
+#include "screens/lists/setup_lists.h"
+#include "ui/lists/drop_down.h"
 #include "ui/pictures/picture.h"
 
 u32 Menu_Light_Grey[COLOR_COUNT] = {};
@@ -45,10 +49,23 @@ i32 Init_Menu_Resources() {
 }
 
 void Install_FrontFrame() {
-    Front_End_Hooks.initMenuResources = Init_Menu_Resources;
+    // The screens draw the menu font without its shadow; the battle's
+    // messages with it.
+    Front_End_Hooks.initMenuResources = [] {
+        if (!Init_Menu_Resources()) return 0;
+        MenuFonts_Use_Game_Fonts();
+        if (MenuFont) Clear_Font_Flags(MenuFont, static_cast<u8>(~FONT_SHADOW));
+        return 1;
+    };
     Front_End_Hooks.freeMenuBackground = [] {
         Free_Menu_Image_Range(MENU_GROUP_BACKGROUND, MENU_GROUP_BACKGROUND);
+        if (MenuFont) Set_Font_Flags(MenuFont, FONT_SHADOW);
     };
     Front_Frame_Hooks.startUpdater = Start_Updater;
-    Shell_Hooks.Free_Menu_Images = [](i32) { return Free_Menu_Images(); };
+    // Before the shell frees its fonts: the menu fonts made from a chosen
+    // face go first.
+    Shell_Hooks.Free_Menu_Images = [](i32) {
+        MenuFonts_Free();
+        return Free_Menu_Images();
+    };
 }

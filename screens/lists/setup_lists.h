@@ -93,6 +93,10 @@ i32 FontFaces_Scan();
 i32 FontFaces_Count();
 const char* FontFaces_Get(i32 i);
 
+// The menu fonts are the start-up ones until MenuFonts_Create makes them
+// from Menu_Font_Face; MenuFonts_Free frees those and returns to the
+// start-up ones.
+void MenuFonts_Use_Game_Fonts();
 i32 MenuFonts_Create();
 i32 MenuFonts_Free();
 

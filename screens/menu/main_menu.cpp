@@ -1,9 +1,9 @@
 #include "screens/menu/main_menu.h"
 
-#include "core/shell/game_fonts.h"
 #include "screens/frame/front_frame.h"
 #include "screens/options/option_records.h"
 #include "ui/controls/control.h"
+#include "ui/lists/drop_down.h"
 #include "ui/panel/menu_board.h"
 #include "ui/panel/panel_manager.h"
 
@@ -39,7 +39,7 @@ void Fill_Side_Panel() {
     version.height = 16;
     version.param = TEXT_ALIGN_LEFT;
     version.vAlign = TEXT_ALIGN_CENTRED;
-    version.loaded = &SystemFont;
+    version.loaded = &MenuFont;
     version.colours = Menu_Black_Text;
     version.label = MAIN_MENU_VERSION;
 }

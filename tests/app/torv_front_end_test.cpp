@@ -2,7 +2,8 @@
 // empty user folders: the intro plays at the first start only, the main
 // menu's frame is on the screen where it belongs, Esc there ends the program
 // and leaves the profile in the user's configuration folder and the
-// installation as it was, and F1 asks for the campaign window.
+// installation as it was, and F1 opens the campaign window, whose lines are
+// drawn in the menu fonts.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -84,9 +85,37 @@ void Check_Frame_Pixels() {
     std::printf("campaign button %s\n", Near(button, 0xFFFFFF) ? "missing" : "shown");
 }
 
-// Once the main menu is on the screen: look at it, then press the key.
+// Pixels of the colour inside the rectangle.
+int Count_Pixels(const ScreenPicture& page, int x0, int y0, int w, int h, u32 rgb) {
+    int n = 0;
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x) n += Near(app_test::Pixel_At(page, x, y), rgb);
+    return n;
+}
+
+// The campaign window's heading (black, the large menu font) and its list of
+// campaigns (the menu font), where the side frame puts them.
+void Check_Campaign_Text() {
+    ScreenPicture page;
+    if (!Platform_Screen_Capture(&page)) {
+        std::printf("no screen\n");
+        return;
+    }
+    std::printf("heading pixels %d\n", Count_Pixels(page, 588, 183, 150, 17, 0x000000));
+    // Grey lines, the chosen one dark blue.
+    std::printf("campaign line pixels %d\n", Count_Pixels(page, 613, 203, 150, 96, 0x757474) +
+                                                 Count_Pixels(page, 613, 203, 150, 96, 0x013F94));
+}
+
+// Once the main menu is on the screen: look at it, then press the key; once
+// the campaign window is: look at it, then quit.
 i32 Watch_Menu_Update(i32 arg) {
     const i32 r = realUpdate ? realUpdate(arg) : 1;
+    if (menuSeen && Main_Board() && PanelManager.currentId == SCREEN_CAMPAIGN) {
+        std::printf("campaign window\n");
+        Check_Campaign_Text();
+        GameLoopState = LOOP_QUIT;
+    }
     if (!menuSeen && Main_Board() && PanelManager.currentId == SCREEN_MAIN_MENU) {
         menuSeen = true;
         std::printf("main menu\n");
@@ -96,12 +125,6 @@ i32 Watch_Menu_Update(i32 arg) {
         Input_Feed_Key(menuKey, false);
     }
     return r;
-}
-
-Control* Campaign_Requested(i32) {
-    std::printf("campaign window\n");
-    GameLoopState = LOOP_QUIT;
-    return nullptr;
 }
 
 void Fill_Watches() {
@@ -114,7 +137,6 @@ void Fill_Watches() {
         Input_Feed_Key(USB_ESC, true);
         return realHideMouse ? realHideMouse() : 1;
     };
-    Register_Screen(SCREEN_CAMPAIGN, Campaign_Requested, [] {});
 }
 
 // Every file under dir with its bytes.
@@ -210,7 +232,7 @@ TEST_F(TorvFrontEnd, FirstStartPlaysTheIntroAndEscAtTheMenuQuits) {
     EXPECT_EQ(Snapshot(install.path()), before) << "the installation is left as it was";
 }
 
-TEST_F(TorvFrontEnd, F1AtTheMenuAsksForTheCampaignWindow) {
+TEST_F(TorvFrontEnd, F1AtTheMenuOpensTheCampaignWindowWithItsTextDrawn) {
     // A player who has seen the intro.
     ProfileFile seen;
     seen.options[OPTION_INTRO_SEEN] = 1;
@@ -221,6 +243,16 @@ TEST_F(TorvFrontEnd, F1AtTheMenuAsksForTheCampaignWindow) {
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_EQ(Count(r.out, "campaign window"), 1) << r.out;
     EXPECT_EQ(Count(r.out, "movie plays"), 0) << r.out;
+    const std::size_t at = r.out.find("heading pixels");
+    ASSERT_NE(at, std::string::npos) << r.out;
+    int heading = 0, lines = 0;
+    ASSERT_EQ(std::sscanf(r.out.c_str() + at, "heading pixels %d\ncampaign line pixels %d",
+                          &heading, &lines),
+              2)
+        << r.out;
+    // "Campaign" and at least the first campaign's name: tens of pixels each.
+    EXPECT_GT(heading, 30) << r.out;
+    EXPECT_GT(lines, 30) << r.out;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/shell/fatal_error.h"
+#include "core/shell/game_fonts.h"
 #include "core/shell/game_state.h"
 #include "engine/memory/heap.h"
 #include "engine/text/font.h"
@@ -284,6 +285,40 @@ TEST_F(SetupLists, MenuFontsTakeTheChosenFaceAndAreFreed) {
     EXPECT_EQ(MenuFonts_Free(), 1);
     EXPECT_EQ(MenuFont, 0);
     EXPECT_EQ(LargeMenuFont, 0);
+    Menu_Font_Face[0] = 0;
+    End_Mem();
+}
+
+// The menus draw with the fonts loaded at start-up until a face is chosen;
+// those belong to the shell, which frees them last.
+TEST_F(SetupLists, MenuFontsStartAsTheGameFontsWhichAreNeverFreedHere) {
+    ASSERT_NE(Init_Mem(8 << 20, 8 << 20, 4000), 0u);
+    for (int i = 0; i < MENU_FONT_COUNT; ++i)
+        ASSERT_EQ(Font_Create_GDI("NanumGothic", 10 + 2 * i, &MenuFonts[i], 0, 0), 1);
+
+    MenuFonts_Use_Game_Fonts();
+    EXPECT_EQ(MenuFont, MenuFonts[0]);
+    EXPECT_EQ(LargeMenuFont, MenuFonts[3]);
+    EXPECT_EQ(SmallMenuFont, MenuFonts[4]);
+
+    std::strcpy(Menu_Font_Face, "NanumGothic");
+    ASSERT_EQ(MenuFonts_Create(), 1);
+    EXPECT_NE(MenuFont, MenuFonts[0]);
+    EXPECT_NE(LargeMenuFont, MenuFonts[3]);
+    // A later return to the menu keeps the chosen face.
+    MenuFonts_Use_Game_Fonts();
+    EXPECT_NE(MenuFont, MenuFonts[0]);
+
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(MenuFonts_Free(), 1);
+        EXPECT_EQ(MenuFont, MenuFonts[0]);
+        EXPECT_EQ(LargeMenuFont, MenuFonts[3]);
+        for (int i = 0; i < MENU_FONT_COUNT; ++i)
+            EXPECT_NE(Font_Record(MenuFonts[i]), nullptr) << "round " << round << ", font " << i;
+    }
+
+    for (MemHandle& h : MenuFonts) Font_Free(&h);
+    MenuFont = LargeMenuFont = SmallMenuFont = 0;
     Menu_Font_Face[0] = 0;
     End_Mem();
 }
