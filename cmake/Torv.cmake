@@ -64,7 +64,9 @@ endfunction()
 # torv_test_code(TARGET): test code is built for a quick build rather than a
 # quick run: optimising the large functions the GoogleTest macros make, and
 # tracking their variables for the debugger, took most of the sanitizer
-# build's time. Even line tables for them cost a fifth of what is left: a
+# build's time; even -Og compiled them three to four times slower than no
+# optimisation, for tests that spend their time in the game's optimised
+# code anyway. Even line tables for them cost a fifth of what is left: a
 # report names the test's functions, and the game's code it stands in keeps
 # its lines and the build type's optimisation; a failed check names its own
 # file and line.
@@ -78,7 +80,7 @@ endfunction()
 # share into their common header; a source that cannot share a unit at all
 # is marked SKIP_UNITY_BUILD_INCLUSION. TORV_UNITY=OFF builds file by file.
 function(torv_test_code target)
-  target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-Og>
+  target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O0>
                                            $<$<CONFIG:RelWithDebInfo>:-g0>)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ${TORV_UNITY} UNITY_BUILD_BATCH_SIZE 16)
 endfunction()
