@@ -57,6 +57,28 @@ const ProgramCase PROGRAM_CASES[] = {
              EXPECT_OR_SAY(x->GetGroupInfo() == t.Base_()->mainGroup, "unit astray");
          return std::string();
      }},
+    {"TheReserveReturnsWhenTheGroupRunsOutOfUnits",
+     [](CmdGroupBattle& b, std::vector<K2Object*>& u) {
+         auto& t = static_cast<ProgramTable&>(b);
+         t.Team_()->AddResources(100, 40, 20);
+         const i32 ki = t.Team_()->GetKi();
+         const i32 ore = t.Team_()->GetOre();
+         const i32 food = t.Team_()->GetFood();
+         std::vector<K2Object*> two(u.begin(), u.begin() + 2);
+         CmdGroup* g = t.Make(two, {{11, 100, 0, 0}, {3, 500, 600, 0}});
+         EXPECT_OR_SAY(g->Reserve(60, 30, 10) == 1, "reserve refused");
+         g->Start();
+         EXPECT_OR_SAY(t.Team_()->GetKi() == ki - 60, "reserve not taken");
+         g->RemoveUnit(two[0]);
+         EXPECT_OR_SAY(t.Is_Alive(g), "released with a unit left");
+         g->RemoveUnit(two[1]);
+         EXPECT_OR_SAY(!t.Is_Alive(g), "the empty group lived on");
+         EXPECT_OR_SAY(
+             t.Team_()->GetKi() == ki && t.Team_()->GetOre() == ore && t.Team_()->GetFood() == food,
+             "the reserve did not come back");
+         for (K2Object* x : two) t.Base_()->mainGroup->AddUnit(x);
+         return std::string();
+     }},
     {"AWaitEndsAtTheFirstPollAfterIt",
      [](CmdGroupBattle& b, std::vector<K2Object*>& u) {
          auto& t = static_cast<ProgramTable&>(b);
