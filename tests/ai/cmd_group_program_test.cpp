@@ -164,6 +164,19 @@ const ProgramCase PROGRAM_CASES[] = {
          EXPECT_OR_SAY(Planner.ids.size() == 1, "the planner was asked again");
          return std::string();
      }},
+    {"AHoldLoadedOnARecordThatIsDoneGoesOn",
+     [](CmdGroupBattle& b, std::vector<K2Object*>& u) {
+         auto& t = static_cast<ProgramTable&>(b);
+         // As a saved game may hold it: a hold on a skipped record, which
+         // would run that record again for ever.
+         CmdGroup* g = t.Make(u, {{4, 0, 0, 0}, {3, 500, 600, 0}, {11, 100, 0, 0}});
+         g->current = 0;
+         g->hold = 1;
+         g->Start();
+         EXPECT_OR_SAY(g->current == 1 && g->hold == 0, "the held record did not end");
+         EXPECT_OR_SAY(CmdGroupBattle::Last_Code(u[0]) == 3000, "no move");
+         return std::string();
+     }},
     {"AMakeRefusedWithoutWaitGoesOnAtOnce",
      [](CmdGroupBattle& b, std::vector<K2Object*>& u) {
          auto& t = static_cast<ProgramTable&>(b);
