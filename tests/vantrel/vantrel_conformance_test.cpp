@@ -151,12 +151,15 @@ TEST(VantrelConformance, LaterOrdersCycleAndRandomChoosesAmongVariants) {
         const std::string opening = Bytes_Of(TRIBE_FUNCTIONS[tribe](0, &state, 0, 0));
         std::set<std::string> later;
         std::set<std::string> secondOrders;
+        std::set<u32> named;
         for (i32 n = 1; n < SUCCESSIVE_STATES; ++n) {
             for (i32 random : RANDOMS) {
                 i32 again = state;
-                const std::string bytes = Bytes_Of(TRIBE_FUNCTIONS[tribe](0, &again, random, 0));
+                const GmAIBuildOrder* order = TRIBE_FUNCTIONS[tribe](0, &again, random, 0);
+                const std::string bytes = Bytes_Of(order);
                 later.insert(bytes);
                 if (n == 1) secondOrders.insert(bytes);
+                for (const BuildOrderStep& step : Steps_Of(order)) named.insert(step.code);
             }
             TRIBE_FUNCTIONS[tribe](0, &state, n, 0);
         }
@@ -165,6 +168,8 @@ TEST(VantrelConformance, LaterOrdersCycleAndRandomChoosesAmongVariants) {
         EXPECT_EQ(later.count(opening), 0u);
         EXPECT_GE(later.size(), 3u);
         EXPECT_GE(secondOrders.size(), 2u);
+        // They add producers.
+        EXPECT_EQ(named.count(static_cast<u32>(TeamTribe_FirstProducerType(tribe))), 1u);
     }
 }
 
