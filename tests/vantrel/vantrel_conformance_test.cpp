@@ -19,9 +19,9 @@ namespace {
 constexpr GmAIBuildOrderFn TRIBE_FUNCTIONS[] = {DLL_Get_ARN_Build_Order, DLL_Get_TESK_Build_Order,
                                                 DLL_Get_MIRA_Build_Order};
 // The kinds each tribe's orders may name.
-const std::set<u32> TRIBE_KINDS[] = {{1127, 1555, 1548, 1124, 1541, 1542, 1076},
-                                     {1026, 1550, 1524, 1518, 1116},
-                                     {1051, 1515, 1080, 1507, 1516, 1001}};
+const std::set<u32> TRIBE_KINDS[] = {{1127, 1555, 1548, 1124, 1541, 1542, 1076, 20061},
+                                     {1026, 1550, 1524, 1518, 1116, 20053},
+                                     {1051, 1515, 1080, 1507, 1516, 1001, 20045}};
 
 constexpr i32 RANDOMS[] = {0, 1, 2, 3, 32767, 12345, -1, INT_MIN, INT_MAX};
 constexpr i32 SUCCESSIVE_STATES = 100;
@@ -168,8 +168,10 @@ TEST(VantrelConformance, LaterOrdersCycleAndRandomChoosesAmongVariants) {
         EXPECT_EQ(later.count(opening), 0u);
         EXPECT_GE(later.size(), 3u);
         EXPECT_GE(secondOrders.size(), 2u);
-        // They add producers.
+        // They add producers and research.
         EXPECT_EQ(named.count(static_cast<u32>(TeamTribe_FirstProducerType(tribe))), 1u);
+        EXPECT_TRUE(std::any_of(named.begin(), named.end(),
+                                [](u32 code) { return code >= 20000 && code <= 20999; }));
     }
 }
 
