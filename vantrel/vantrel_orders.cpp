@@ -4,18 +4,20 @@ namespace {
 
 // The kinds an order names, per tribe: the library knows them as numbers
 // and links nothing of the game. extra is a second base structure, 0 where
-// the tribe has none.
+// the tribe has none; research is a research of one of its heroes, done in
+// the hall of its heroes.
 struct TribeKinds {
     i32 worker;
     i32 housing;
     i32 producer;
     i32 fighter;
     i32 extra;
+    i32 research;
 };
 
-constexpr TribeKinds ARN_KINDS = {1124, 1541, 1542, 1076, 1548};
-constexpr TribeKinds TESK_KINDS = {1026, 1524, 1518, 1116, 0};
-constexpr TribeKinds MIRA_KINDS = {1080, 1507, 1516, 1001, 0};
+constexpr TribeKinds ARN_KINDS = {1124, 1541, 1542, 1076, 1548, 20061};
+constexpr TribeKinds TESK_KINDS = {1026, 1524, 1518, 1116, 0, 20053};
+constexpr TribeKinds MIRA_KINDS = {1080, 1507, 1516, 1001, 0, 20045};
 
 // One build order, encoded as the planner reads it.
 struct Plan {
@@ -59,7 +61,7 @@ constexpr Plan Opening(const TribeKinds& k, bool oneOnOne) {
 }
 
 // The later orders, played in turn: more producers and housing, then larger
-// armies; some waves go without the allies.
+// armies and a research; some waves go without the allies.
 constexpr TribePlans Plans_Of(const TribeKinds& k) {
     TribePlans t;
     t.opening[0] = Opening(k, false);
@@ -74,9 +76,9 @@ constexpr TribePlans Plans_Of(const TribeKinds& k) {
     t.later[1][1].Total(k.producer, 3).Begin().Make(k.fighter, 10).End().Wave(0).Wait(12);
 
     t.later[2][0].Total(k.housing, 4).Begin().Make(k.fighter, 12).Total(k.worker, 12).End();
-    t.later[2][0].Total(k.extra, 2).Wave(STEP_FLAG_ALONE).Wait(20);
+    t.later[2][0].Total(k.extra, 2).Make(k.research, 1).Wave(STEP_FLAG_ALONE).Wait(20);
     t.later[2][1].Begin().Total(k.producer, 3).Total(k.housing, 4).Make(k.fighter, 12).End();
-    t.later[2][1].Wave(0).Wait(18);
+    t.later[2][1].Make(k.research, 1).Wave(0).Wait(18);
     return t;
 }
 

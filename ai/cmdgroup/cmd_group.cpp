@@ -136,12 +136,13 @@ i32 CmdGroup::Run() {
     if (current + 1 >= recordCount) return 0;
     for (;;) {
         if (!hold) ++current;
+        // No unit has done the record yet. Cleared before it runs, so that
+        // the units a record gives nothing to do (those it marks ready) do
+        // not hold the group until they go idle for some other reason.
+        Set_Ready(0);
         const i32 r = Execute(program[current]);
         if (r < 0) return -1;
-        if (r == 1 || count == 0) {
-            if (waitUntil == 0) Set_Ready(0);
-            return 1;
-        }
+        if (r == 1 || count == 0) return 1;
         // The record is done: a hold left from a loaded game would run it
         // again for ever.
         hold = 0;

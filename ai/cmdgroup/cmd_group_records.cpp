@@ -91,9 +91,9 @@ i32 CmdGroup::Execute(const CmdRecord& r) {
     }
 }
 
-// Only a unit that took the attack reports idle again: when none took it,
-// waiting for them would hold the group where it stands for ever, so the
-// record is done and the program goes on.
+// Only a unit that took the attack reports idle again: one that refused it
+// is done with the record at once, and when none took it, waiting would hold
+// the group where it stands for ever, so the program goes on.
 i32 CmdGroup::Attack_Object(i32 target) {
     i32 taken = 0;
     Walk_Run(this, NULL_IN_RUN, [&](UnitNode* n) {
@@ -102,6 +102,8 @@ i32 CmdGroup::Attack_Object(i32 target) {
         if (n->unit->ChooseWeaponOrder(&c)) {
             n->unit->SetCmd(&c);
             ++taken;
+        } else {
+            n->ready = 1;
         }
         return false;
     });
@@ -251,6 +253,8 @@ i32 CmdGroup::Wait_Unloaded() {
     return 0;
 }
 
+// Only the knights have something to do: the others are done with the
+// record, and the group goes on when the knights are.
 i32 CmdGroup::Knights_Special() {
     if (!FindType(GROUP_TEMPLE_KNIGHT)) return 0;
     Walk_Run(this, NULL_IN_RUN, [&](UnitNode* n) {

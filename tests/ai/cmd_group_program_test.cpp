@@ -57,6 +57,28 @@ const ProgramCase PROGRAM_CASES[] = {
              EXPECT_OR_SAY(x->GetGroupInfo() == t.Base_()->mainGroup, "unit astray");
          return std::string();
      }},
+    {"TheReserveReturnsWhenTheGroupRunsOutOfUnits",
+     [](CmdGroupBattle& b, std::vector<K2Object*>& u) {
+         auto& t = static_cast<ProgramTable&>(b);
+         t.Team_()->AddResources(100, 40, 20);
+         const i32 ki = t.Team_()->GetKi();
+         const i32 ore = t.Team_()->GetOre();
+         const i32 food = t.Team_()->GetFood();
+         std::vector<K2Object*> two(u.begin(), u.begin() + 2);
+         CmdGroup* g = t.Make(two, {{11, 100, 0, 0}, {3, 500, 600, 0}});
+         EXPECT_OR_SAY(g->Reserve(60, 30, 10) == 1, "reserve refused");
+         g->Start();
+         EXPECT_OR_SAY(t.Team_()->GetKi() == ki - 60, "reserve not taken");
+         g->RemoveUnit(two[0]);
+         EXPECT_OR_SAY(t.Is_Alive(g), "released with a unit left");
+         g->RemoveUnit(two[1]);
+         EXPECT_OR_SAY(!t.Is_Alive(g), "the empty group lived on");
+         EXPECT_OR_SAY(
+             t.Team_()->GetKi() == ki && t.Team_()->GetOre() == ore && t.Team_()->GetFood() == food,
+             "the reserve did not come back");
+         for (K2Object* x : two) t.Base_()->mainGroup->AddUnit(x);
+         return std::string();
+     }},
     {"AWaitEndsAtTheFirstPollAfterIt",
      [](CmdGroupBattle& b, std::vector<K2Object*>& u) {
          auto& t = static_cast<ProgramTable&>(b);
@@ -140,6 +162,19 @@ const ProgramCase PROGRAM_CASES[] = {
          g->Poll();
          EXPECT_OR_SAY(!t.Is_Alive(g), "the held last record ran again");
          EXPECT_OR_SAY(Planner.ids.size() == 1, "the planner was asked again");
+         return std::string();
+     }},
+    {"AHoldLoadedOnARecordThatIsDoneGoesOn",
+     [](CmdGroupBattle& b, std::vector<K2Object*>& u) {
+         auto& t = static_cast<ProgramTable&>(b);
+         // As a saved game may hold it: a hold on a skipped record, which
+         // would run that record again for ever.
+         CmdGroup* g = t.Make(u, {{4, 0, 0, 0}, {3, 500, 600, 0}, {11, 100, 0, 0}});
+         g->current = 0;
+         g->hold = 1;
+         g->Start();
+         EXPECT_OR_SAY(g->current == 1 && g->hold == 0, "the held record did not end");
+         EXPECT_OR_SAY(CmdGroupBattle::Last_Code(u[0]) == 3000, "no move");
          return std::string();
      }},
     {"AMakeRefusedWithoutWaitGoesOnAtOnce",

@@ -198,6 +198,27 @@ TEST_F(ExpansionCost, AnEarlyReleaseGivesTheCostBack) {
     EXPECT_EQ(Purse(), (std::array<i32, 3>{cost[0] + 10, cost[1] + 10, cost[2] + 10}));
 }
 
+// The expansion is called off when its group loses the builder, but not
+// while the group is locked (its unit being replaced by another kind).
+TEST_F(ExpansionCost, LosingTheBuilderCallsTheExpansionOffUnlessLocked) {
+    Give(10);
+    ASSERT_EQ(TeamAI_OrderExpansion(0, 1), 1);
+    CmdGroup* g = The_Group();
+    ASSERT_NE(g, nullptr);
+    ASSERT_NE(builder->GetFlags() & 0x20000, 0);
+    const i32 ordered = EXPANSION_ORDERED | EXPANSION_DISTANT;
+    team->expansionFlags = ordered;
+    g->Lock();
+    g->RemoveUnit(builder);
+    EXPECT_EQ(team->expansionFlags, ordered);
+    g->AddUnit(builder);
+    g->Unlock();
+    ASSERT_EQ(The_Group(), g);
+    g->RemoveUnit(builder);
+    EXPECT_EQ(team->expansionFlags, 0);
+    EXPECT_TRUE(Cmd_Groups(team).empty());
+}
+
 TEST_F(ExpansionCost, ANearExpansionGoesBesideABase) {
     Give(0);
     ASSERT_EQ(TeamAI_OrderExpansion(0, 0), 1);

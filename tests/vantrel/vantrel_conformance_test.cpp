@@ -19,9 +19,9 @@ namespace {
 constexpr GmAIBuildOrderFn TRIBE_FUNCTIONS[] = {DLL_Get_ARN_Build_Order, DLL_Get_TESK_Build_Order,
                                                 DLL_Get_MIRA_Build_Order};
 // The kinds each tribe's orders may name.
-const std::set<u32> TRIBE_KINDS[] = {{1127, 1555, 1548, 1124, 1541, 1542, 1076},
-                                     {1026, 1550, 1524, 1518, 1116},
-                                     {1051, 1515, 1080, 1507, 1516, 1001}};
+const std::set<u32> TRIBE_KINDS[] = {{1127, 1555, 1548, 1124, 1541, 1542, 1076, 20061},
+                                     {1026, 1550, 1524, 1518, 1116, 20053},
+                                     {1051, 1515, 1080, 1507, 1516, 1001, 20045}};
 
 constexpr i32 RANDOMS[] = {0, 1, 2, 3, 32767, 12345, -1, INT_MIN, INT_MAX};
 constexpr i32 SUCCESSIVE_STATES = 100;
@@ -151,12 +151,15 @@ TEST(VantrelConformance, LaterOrdersCycleAndRandomChoosesAmongVariants) {
         const std::string opening = Bytes_Of(TRIBE_FUNCTIONS[tribe](0, &state, 0, 0));
         std::set<std::string> later;
         std::set<std::string> secondOrders;
+        std::set<u32> named;
         for (i32 n = 1; n < SUCCESSIVE_STATES; ++n) {
             for (i32 random : RANDOMS) {
                 i32 again = state;
-                const std::string bytes = Bytes_Of(TRIBE_FUNCTIONS[tribe](0, &again, random, 0));
+                const GmAIBuildOrder* order = TRIBE_FUNCTIONS[tribe](0, &again, random, 0);
+                const std::string bytes = Bytes_Of(order);
                 later.insert(bytes);
                 if (n == 1) secondOrders.insert(bytes);
+                for (const BuildOrderStep& step : Steps_Of(order)) named.insert(step.code);
             }
             TRIBE_FUNCTIONS[tribe](0, &state, n, 0);
         }
@@ -165,6 +168,10 @@ TEST(VantrelConformance, LaterOrdersCycleAndRandomChoosesAmongVariants) {
         EXPECT_EQ(later.count(opening), 0u);
         EXPECT_GE(later.size(), 3u);
         EXPECT_GE(secondOrders.size(), 2u);
+        // They add producers and research.
+        EXPECT_EQ(named.count(static_cast<u32>(TeamTribe_FirstProducerType(tribe))), 1u);
+        EXPECT_TRUE(std::any_of(named.begin(), named.end(),
+                                [](u32 code) { return code >= 20000 && code <= 20999; }));
     }
 }
 
