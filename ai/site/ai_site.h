@@ -52,9 +52,9 @@ i32 AI_FarFromDeposits(u32 point);
 // team of the index; null when none has units.
 K2Object* AI_FirstEnemyUnit(i32 teamIndex);
 
-// What the team AI gives the command-centre search until its resource
-// clusters are built: the box of the cluster inside (c1, c2) nearest to the
-// position, written over r1 and r2. Empty: no cluster, the box is kept.
+// What the team AI gives the command-centre search, filled at start-up:
+// the box of the resource cluster inside (c1, c2) nearest to the position,
+// written over r1 and r2. Empty: no cluster, the box is kept.
 struct SiteHooks {
     i32 (*findResourceClusterIn)(i32 teamIndex, u32 c1, u32 c2, u32* r1, u32* r2, u32 position,
                                  i32 region) = nullptr;

@@ -5,13 +5,19 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "ai/gmai/ai_callbacks.h"
+#include "ai/gmai/gm_ai_manager.h"
 #include "ai/team/team.h"
+#include "core/instance/instance_table.h"
 #include "core/object/cmd_refs.h"
+#include "sim/sim_state_hash.h"
 #include "tests/sim/control_battle.h"
 #include "tests/sim/demo_battle_fixture.h"
 #include "tools/demo/demo_defs.h"
+#include "tools/demo/demo_fight.h"
+#include "tools/demo/demo_orders.h"
 #include "units/unit/structure_turret.h"
 #include "units/unit/unit_parts.h"
 #include "world/events/map_events.h"
@@ -28,6 +34,8 @@ struct ReflexAccess : StructureTurret {
     static const Cmd& Front(Unit* u) { return (u->*(&ReflexAccess::queue))[0]; }
     static i32& Phase(Unit* u) { return u->*(&ReflexAccess::orderPhase); }
     static UnitTarget& Held(Unit* u) { return u->*(&ReflexAccess::target1); }
+    static u8& Queued(Unit* u) { return u->*(&ReflexAccess::queuedCount); }
+    static const Cmd& At(Unit* u, i32 i) { return (u->*(&ReflexAccess::queue))[i]; }
 };
 
 // A unit of the kind for the team at (x, y): made on a free spot of the
@@ -253,6 +261,86 @@ TEST_F(AiListeners, AWatcherEngagesAnEnemyInItsWatchRadiusOnly) {
         std::printf("%s", Queue(p, inside).c_str());
     });
     EXPECT_EQ(out, "- - 2008>a 3002 -");
+}
+
+// What the hit listener did in a battle: moves pushed in front of a unit
+// (it stepped away) and attacks given or pushed (it turned on its
+// attacker).
+i32 g_evasions = 0;
+i32 g_retaliations = 0;
+
+// The attacks on the unit of the index in u's queue.
+i32 Attacks_On(Unit* u, i32 index) {
+    i32 n = 0;
+    for (i32 i = 0; i < ReflexAccess::Queued(u); ++i)
+        n += ReflexAccess::At(u, i).code == 2008 && ReflexAccess::At(u, i).param1 == index;
+    return n;
+}
+
+void Counting_OnUnitAttacked(const GmEvent* e, GmAI* hook) {
+    Unit* u =
+        e->unit >= 0 && e->unit < _gMaxInstances ? dynamic_cast<Unit*>(InstTbl[e->unit]) : nullptr;
+    const u8 queued = u ? ReflexAccess::Queued(u) : 0;
+    const i32 attacks = u ? Attacks_On(u, e->other) : 0;
+    AI_OnUnitAttacked(e, hook);
+    if (!u) return;
+    if (ReflexAccess::Queued(u) > queued && ReflexAccess::Front(u).code == 3000)
+        ++g_evasions;
+    else if (Attacks_On(u, e->other) > attacks)
+        ++g_retaliations;
+}
+
+struct ScriptCase {
+    const char* what;
+    std::vector<Cmd> (*orders)();
+    u32 seed;
+    u32 ticks;
+    const char* reflexes;  // evaded, retaliated
+};
+
+// The demo's scripts as torv-sim runs them, with the hit listener watched
+// until the reflex each shows has happened: in the scripted orders standing
+// units turn on their attackers, in the fight unarmed workers step away.
+// Two runs of each end on the same tick and game state.
+TEST(AiListenersDemoRuns, StruckUnitsRetaliateAndEvadeTheSameEachRun) {
+    TempDir dir;
+    Copy_Demo_Installation(dir.file("demo"));
+    const ScriptCase cases[] = {
+        {"DEMO.ORD", Demo_Orders, 7, DEMO_ORDER_TICKS, "0 1"},
+        {"FIGHT.ORD", Demo_Fight_Orders, 3, DEMO_FIGHT_TICKS, "1 0"},
+    };
+    for (const ScriptCase& c : cases) {
+        auto run = [&] {
+            ChildResult r = Run_In_Child([&] {
+                Sim_Battle battle;
+                SimOptions options = Demo_Battle_Options(dir.file("demo"));
+                options.seed = c.seed;
+                if (!battle.Begin(options, stderr)) std::_Exit(2);
+                // The hooks listening to kind 6, a unit hit, watched while
+                // the script runs; a saved hook must name a callback of its
+                // table.
+                auto watch = [](AIRunFn from, AIRunFn to) {
+                    for (GmAINode* n = GmAI_Manager->lists[6]; n; n = n->next)
+                        if (n->hook->run == from) n->hook->run = to;
+                };
+                watch(AI_OnUnitAttacked, Counting_OnUnitAttacked);
+                const std::vector<Cmd> orders = c.orders();
+                std::size_t next = 0;
+                while (GameTick < c.ticks && !g_evasions && !g_retaliations)
+                    battle.Tick(orders, &next);
+                watch(Counting_OnUnitAttacked, AI_OnUnitAttacked);
+                std::printf("%d %d at %u %llu", g_evasions > 0, g_retaliations > 0, GameTick,
+                            static_cast<unsigned long long>(Hash_Game_State()));
+                std::fflush(stdout);
+                std::_Exit(0);
+            });
+            EXPECT_TRUE(r.exited && r.status == 0) << r.status << r.err;
+            return r.out;
+        };
+        const std::string first = run();
+        EXPECT_EQ(first.substr(0, 3), c.reflexes) << c.what << ": " << first;
+        EXPECT_EQ(run(), first) << c.what;
+    }
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include "ai/site/ai_site.h"
 #include "ai/team/base.h"
 #include "ai/team/team.h"
+#include "core/defs/def_classes.h"
+#include "core/defs/definitions.h"
 #include "core/instance/instance_table.h"
 #include "core/shell/game_info.h"
 #include "core/shell/game_random.h"
@@ -23,8 +25,10 @@
 #include "tools/demo/demo_defs.h"
 #include "tools/demo/demo_map.h"
 #include "world/map/map.h"
+#include "world/map/terrain_tiles.h"
 #include "world/path/path_map.h"
 #include "world/place/placement.h"
+#include "world/tiles/tile.h"
 
 namespace {
 
@@ -151,6 +155,33 @@ TEST_F(AiSites, CirclesPutCompactStructuresAwayFromTheDepositsAndOthersNearThem)
     EXPECT_LT(std::atoi(Line(out, "wide-ki").c_str()), 300) << out;
 }
 
+// The same search with the terrain cell of that site (column 11, row 31)
+// made of the raised kind, which the demo map does not lay: the structure
+// could stand there, but the circles pass over raised cells and take the
+// next point, outside it.
+TEST_F(AiSites, CirclesPassOverRaisedCells) {
+    Write_Map({Neutral(DEMO_KI_SITE, 1300, 1000)});
+    const std::string out = In_Battle([](Sim_Battle&) {
+        const CellTiles run = Terrain_CellTiles(11, 31);
+        auto* tile = run.count ? dynamic_cast<Tile*>(Terrain_Tile(run.first)) : nullptr;
+        if (!tile) std::_Exit(4);
+        tile->Init(static_cast<u16>(DEMO_RAISED_TILE));
+        MapPos old{P(704, 1008), static_cast<i16>(Map_GroundHeight(704, 1008))};
+        std::printf("raised %d fits %d\n", CurrentMap->CellHasRaisedTile(11, 31),
+                    CurrentMap->CanPlace(COMPACT_KIND, &old, nullptr));
+        Game_Srand(11);
+        i16 site[3] = {};
+        const i32 found =
+            AI_CircleSite(P(1000, 1000), site, COMPACT_KIND, P(0, 0), P(1535, 1535), 0);
+        std::printf("site %d %d\n", found,
+                    CurrentMap->CellHasRaisedTile(site[0] / 64, site[1] / 32));
+        std::printf("moved %d\n", site[0] != 704 || site[1] != 1008);
+    });
+    EXPECT_EQ(Line(out, "raised"), "1 fits 1") << out;
+    EXPECT_EQ(Line(out, "site"), "1 0") << out;
+    EXPECT_EQ(Line(out, "moved"), "1") << out;
+}
+
 // Beside a village, a ki and an ore deposit the circles put a command
 // centre 161 px or more from each deposit and beyond 160 px of the
 // village; the housing, searched alike, stands nearer.
@@ -217,60 +248,125 @@ TEST_F(AiSites, CampaignsSkipTheRegionTest) {
     EXPECT_EQ(Line(out, "campaign-other-grid"), "1") << out;
 }
 
-// Structures snap to the 16-pixel grid, truncating toward zero; other
+// A definition's row, to give a demo kind other placement flags or a
+// larger area.
+struct DefRowAccess : RowDef<UNIT_ROW_SIZE, true> {
+    static u8* Of(i32 id) {
+        return static_cast<RowDef<UNIT_ROW_SIZE, true>*>(Find_Definition(id))
+                   ->*(&DefRowAccess::row);
+    }
+};
+constexpr i32 ROW_PLACEMENT_FLAGS = 194;
+
+// Structures snap to the 16-pixel grid, truncating toward zero, and move
+// half a cell in on x with placement flag 0x01 and on y with 0x10; other
 // kinds keep their point.
-TEST_F(AiSites, StructuresSnapToThePlacementGrid) {
+TEST_F(AiSites, StructuresSnapToThePlacementGridByTheirFlags) {
     const std::string out = In_Battle([](Sim_Battle&) {
         const u32 points[] = {P(1001, 1003), P(-7, -20), P(16, 31)};
+        for (const u8 flags : {0x00, 0x01, 0x10, 0x11}) {
+            DefRowAccess::Of(COMPACT_KIND)[ROW_PLACEMENT_FLAGS] = flags;
+            std::printf("%02x:", flags);
+            for (u32 p : points) {
+                const u32 s = AI_SnapToGrid(COMPACT_KIND, p);
+                std::printf(" %d,%d", Packed_X(s), Packed_Y(s));
+            }
+            std::printf("\n");
+        }
         for (u32 p : points) {
-            const u32 s = AI_SnapToGrid(COMPACT_KIND, p);
             const u32 u = AI_SnapToGrid(Demo_Tribes()[0].fighter, p);
-            std::printf("snap %d,%d %d,%d %d,%d\n", Packed_X(p), Packed_Y(p), Packed_X(s),
-                        Packed_Y(s), Packed_X(u), Packed_Y(u));
+            std::printf("unit %d,%d\n", Packed_X(u), Packed_Y(u));
         }
     });
-    EXPECT_NE(out.find("snap 1001,1003 992,992 1001,1003\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("snap -7,-20 0,-16 -7,-20\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("snap 16,31 16,16 16,31\n"), std::string::npos) << out;
+    EXPECT_EQ(out,
+              "00: 992,992 0,-16 16,16\n"
+              "01: 1000,992 8,-16 24,16\n"
+              "10: 992,1000 0,-8 16,24\n"
+              "11: 1000,1000 8,-8 24,24\n"
+              "unit 1001,1003\nunit -7,-20\nunit 16,31\n");
 }
 
-// The command-centre search over the whole map holds the first site with a
-// placeholder while it looks again away from ore; afterwards the
-// placeholder is off the path map, dead, and gone once deletions have run:
-// the game's object count is what it was.
-TEST_F(AiSites, TheCommandCentreSearchLeavesNoPlaceholder) {
-    const std::string out = In_Battle([](Sim_Battle& battle) {
-        auto placeholders = [] {
-            i32 live = 0, all = 0;
-            for (i32 i = 0; i < _gMaxInstances; ++i)
-                if (K2Object* o = InstTbl[i]; o && o->ID() == PLACEHOLDER_KIND) {
-                    ++all;
-                    if (o->GetLifeState() != LIFE_DEAD) ++live;
-                }
-            return std::pair{live, all};
-        };
-        K2Object* builder = nullptr;
-        for (i32 i = 0; i < _gMaxInstances && !builder; ++i)
-            if (InstTbl[i] && InstTbl[i]->ID() == Demo_Tribes()[0].worker &&
-                InstTbl[i]->GetTeam() == 0)
-                builder = InstTbl[i];
-        const i32 before = _InstCount;
-        const i32 blocks = Path_Map->insertedCount;
-        i16 site[3] = {};
-        const i32 found =
-            AI_PlaceBuilding(0, 0, P(0, 0), P(1535, 1535), site, COMMAND_CENTER_KIND, builder, 0);
-        const auto [live, all] = placeholders();
-        std::printf("found %d blocks %d live %d\n", found, Path_Map->insertedCount - blocks, live);
-        std::printf("pending %d\n", all);
-        const std::vector<Cmd> none;
-        std::size_t next = 0;
-        const u32 end = GameTick + 61;
-        while (GameTick < end) battle.Tick(none, &next);
-        std::printf("after %d count %d\n", placeholders().second, _InstCount - before);
-    });
-    EXPECT_EQ(Line(out, "found"), "1 blocks 0 live 0") << out;
-    EXPECT_EQ(Line(out, "pending"), "1") << out;
-    EXPECT_EQ(Line(out, "after"), "0 count 0") << out;
+// What the command-centre search leaves behind. Placed and searched
+// again: the placeholder held the first site. Refused by the path map (its
+// footprint made larger than the map): the first site is the result. No
+// first site (the field centred on a deposit, a region no ground has): no
+// placeholder at all. After each, no placeholder is live or blocks the
+// path map, and once deletions have run the game's object count is what
+// it was.
+struct PlaceholderCase {
+    const char* what;
+    bool hugePlaceholder;
+    bool noSite;
+    const char* expect;
+};
+
+// The placeholder's area grown past every map edge.
+void Grow_Placeholder() {
+    u8* row = DefRowAccess::Of(PLACEHOLDER_KIND);
+    for (const i32 at : {195, 199}) Poke_I32(row + at, -4000);
+    for (const i32 at : {203, 207}) Poke_I32(row + at, 4000);
+}
+
+TEST_F(AiSites, TheCommandCentreSearchLeavesNoPlaceholderOnAnyPath) {
+    Write_Map({Neutral(DEMO_KI_SITE, 1056, 1248)});
+    const PlaceholderCase cases[] = {
+        {"placed and searched again", false, false, "1 1 blocks 0 live 0 made 1 after 0 count 0"},
+        {"refused by the path map", true, false, "1 1 blocks 0 live 0 made 1 after 0 count 0"},
+        {"no first site", false, true, "0 1 blocks 0 live 0 made 0 after 0 count 0"},
+    };
+    for (const PlaceholderCase& c : cases) {
+        const std::string out = In_Battle([&](Sim_Battle& battle) {
+            auto placeholders = [] {
+                i32 live = 0, all = 0;
+                for (i32 i = 0; i < _gMaxInstances; ++i)
+                    if (K2Object* o = InstTbl[i]; o && o->ID() == PLACEHOLDER_KIND) {
+                        ++all;
+                        if (o->GetLifeState() != LIFE_DEAD) ++live;
+                    }
+                return std::pair{live, all};
+            };
+            K2Object* builder = nullptr;
+            for (i32 i = 0; i < _gMaxInstances && !builder; ++i)
+                if (InstTbl[i] && InstTbl[i]->ID() == Demo_Tribes()[0].worker &&
+                    InstTbl[i]->GetTeam() == 0)
+                    builder = InstTbl[i];
+            if (c.hugePlaceholder) Grow_Placeholder();
+            i32 region = 0;
+            if (c.noSite) {
+                Site_Hooks.findResourceClusterIn = [](i32, u32, u32, u32* r1, u32* r2, u32, i32) {
+                    *r1 = P(1056 - 100, 1248 - 100);
+                    *r2 = P(1056 + 100, 1248 + 100);
+                    return 1;
+                };
+                region = NO_SUCH_REGION;
+            }
+            // The first site as the search without a builder finds it.
+            u32 r1 = P(0, 0);
+            u32 r2 = P(1535, 1535);
+            if (Site_Hooks.findResourceClusterIn)
+                Site_Hooks.findResourceClusterIn(0, r1, r2, &r1, &r2, 0, region);
+            i16 first[3] = {};
+            const i32 firstFound = AI_SpiralSite(
+                P((Packed_X(r1) + Packed_X(r2)) / 2, (Packed_Y(r1) + Packed_Y(r2)) / 2), first,
+                COMMAND_CENTER_KIND, r1, r2, nullptr, 0, region);
+            const i32 before = _InstCount;
+            const i32 blocks = Path_Map->insertedCount;
+            i16 site[3] = {};
+            const i32 found = AI_PlaceBuilding(0, 0, P(0, 0), P(1535, 1535), site,
+                                               COMMAND_CENTER_KIND, builder, region);
+            const auto [live, all] = placeholders();
+            const bool firstKept = site[0] == first[0] && site[1] == first[1];
+            std::printf("%d %d blocks %d live %d made %d ", found,
+                        c.hugePlaceholder ? firstKept : found == firstFound,
+                        Path_Map->insertedCount - blocks, live, all);
+            const std::vector<Cmd> none;
+            std::size_t next = 0;
+            const u32 end = GameTick + 61;
+            while (GameTick < end) battle.Tick(none, &next);
+            std::printf("after %d count %d", placeholders().second, _InstCount - before);
+        });
+        EXPECT_EQ(out, c.expect) << c.what;
+    }
 }
 
 // A middle half of no width or no height has no random point: the search

@@ -11,6 +11,7 @@
 #include "core/instance/instance_table.h"
 #include "tests/sim/control_battle.h"
 #include "tests/sim/demo_battle_fixture.h"
+#include "tests/sim/demo_units.h"
 
 namespace {
 
@@ -74,6 +75,24 @@ TEST_F(AiTeamQueries, TheTableWalksEqualPlainIndexOrderScans) {
                         0);
     });
     EXPECT_EQ(out, "0 1 1");
+}
+
+// The neutral team is led by the computer but is no player: neither count
+// takes it, whichever way its flag is set.
+TEST_F(AiTeamQueries, TeamCountsLeaveOutTheNeutralTeam) {
+    const std::string out = In_Battle([](Sim_Battle&) {
+        TeamRecord* neutral = Team_At(DEMO_NEUTRAL_TEAM);
+        std::printf("%d %d|", neutral->isComputer, neutral->tribe);
+        for (const i32 first : {0, 1}) {
+            Team_At(0)->isComputer = first;
+            Team_At(1)->isComputer = 1;
+            for (const i32 flag : {1, 0}) {
+                neutral->isComputer = flag;
+                std::printf("%d%d ", CountComputerTeams(), CountHumanTeams());
+            }
+        }
+    });
+    EXPECT_EQ(out, "1 3|11 11 20 20 ");
 }
 
 TEST_F(AiTeamQueries, NationBoundKindsNeedTheirNation) {
