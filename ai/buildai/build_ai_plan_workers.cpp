@@ -24,6 +24,12 @@ constexpr i32 PRIORITY_BELOW = 1;
 constexpr i32 JOB_ORE = 2;
 constexpr i64 DEPOSIT_SUM_MAX = 0x3FFFFFFF;
 
+// A worker on its way to a structure or raising one stays there: taken off
+// to ore it would leave the structure waiting for a builder nobody sends.
+i32 Not_Constructing(K2Object* worker) {
+    return !worker->TestEffect(STATUS_CONSTRUCTING, 0);
+}
+
 // A running total that passes the cap or overflows into the negative
 // stays at the cap.
 i32 Add_Capped(i32 total, i64 amount) {
@@ -39,9 +45,10 @@ i32 BuildAI_CheckOreWorkers(TeamRecord* team, i32 missing) {
     team->lastWorkerCheck = static_cast<i32>(GameTick);
     if (missing != plan_workers::ORE_SITE || team->CountOreWorkers() != 0) return 1;
     K2Object* workers[plan_workers::WORKERS_SENT_MAX] = {};
-    const i32 n = CollectUnitsFiltered(team, TeamTribe_Table1(team->tribe),
-                                       plan_workers::FLAG_GATHERER, 0, plan_workers::PRIORITY_BELOW,
-                                       nullptr, workers, plan_workers::WORKERS_SENT_MAX, nullptr);
+    const i32 n =
+        CollectUnitsFiltered(team, TeamTribe_Table1(team->tribe), plan_workers::FLAG_GATHERER, 0,
+                             plan_workers::PRIORITY_BELOW, nullptr, workers,
+                             plan_workers::WORKERS_SENT_MAX, plan_workers::Not_Constructing);
     for (i32 i = 0; i < n; ++i) TeamAI_AssignWorker(team, workers[i], plan_workers::JOB_ORE);
     return 1;
 }

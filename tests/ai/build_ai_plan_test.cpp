@@ -3,6 +3,7 @@
 // ordered ahead of their turn, and the longest running work.
 #include <gtest/gtest.h>
 
+#include "ai/tribe/team_tribe.h"
 #include "core/defs/definitions.h"
 #include "tests/ai/build_ai_plan_fixture.h"
 #include "tools/formats/def_row_writer.h"
@@ -180,6 +181,38 @@ TEST_F(PlanTeam, OreWorkersAreCheckedAtMostEvery300Ticks) {
         EXPECT_EQ(BuildAI_CheckOreWorkers(team, 1559), result) << tick;
     }
     EXPECT_EQ(team->lastWorkerCheck, 1300);
+}
+
+// A worker that keeps the orders it is given.
+class OrderedWorker final : public Soldier {
+  public:
+    using Soldier::Soldier;
+    i32 SetCmd(const Cmd* c) override {
+        order = *c;
+        ++orders;
+        return 1;
+    }
+    i32 orders = 0;
+};
+
+// Two workers are sent at most: two builders first in the base would have
+// taken both places and left their structures.
+TEST_F(PlanTeam, OreIsShortAndOnlyWorkersThatBuildNothingAreSentToIt) {
+    constexpr i32 GATHERER = 0x1000;
+    constexpr i32 CONSTRUCTING = 0x20000;
+    const auto kind = static_cast<u16>(TeamTribe_Table1(team->tribe));
+    OrderedWorker* builders[2];
+    for (OrderedWorker*& b : builders) {
+        b = new OrderedWorker(0, kind, GATHERER);
+        b->status = CONSTRUCTING;
+        base->mainGroup->AddUnit(b);
+    }
+    auto* idle = new OrderedWorker(0, kind, GATHERER);
+    base->mainGroup->AddUnit(idle);
+    team->lastWorkerCheck = 0;
+    EXPECT_EQ(BuildAI_CheckOreWorkers(team, 1559), 1);
+    for (OrderedWorker* b : builders) EXPECT_EQ(b->orders, 0) << "its structure keeps its builder";
+    EXPECT_EQ(idle->orders, 1);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "ai/buildai/build_ai.h"
+#include "ai/buildorder/build_order.h"
 #include "ai/team/group.h"
 #include "tests/ai/mfg_list_fixture.h"
 #include "tools/demo/demo_defs.h"
@@ -72,6 +74,16 @@ TEST_F(MfgListBattle, BuildListsWhatTheItemsNeedInOrder) {
          0,
          1,
          {1516, 1501, 1509, HERO_RESEARCH, HERO_RESEARCH, HERO_RESEARCH},
+         {}},
+        {"research wanted 12 times, done 10 times: nothing, 10 being the most wanted",
+         0,
+         {},
+         {{HERO_RESEARCH, 12, 0}},
+         10,
+         0,
+         0,
+         1,
+         {},
          {}},
         {"research wanted 3 times, done 3 times: nothing",
          0,
@@ -447,6 +459,22 @@ TEST_F(MfgListBattle, TwentyProductsAreFatal) {
     EXPECT_STREQ(SystemErrorText, "Incerease MAX_CON_PRODUCE(20) to (20)\n");
     items.pop_back();
     EXPECT_EQ(MfgList_Build(team, items.data(), MAX_CON_PRODUCE - 1, team->mfgList, &n), 1);
+}
+
+// Tribe 0 without its centre and its M.C.C. asks for a 1076: the M.C.C.'s
+// own producer needs the centre, so the step's list has a cycle. The
+// planner keeps the step and tries it again at its next call.
+TEST_F(MfgListBattle, AStepWhoseListHasACycleStaysForTheNextCall) {
+    TeamRecord* team = Team_At(2);
+    BuildOrderStep_Write(team->steps[0], {1076, 1, 0});
+    team->stepCount = team->stepTotal = 1;
+    team->stepIndex = 0;
+    for (i32 call = 0; call < 2; ++call) {
+        SCOPED_TRACE(call);
+        EXPECT_EQ(BuildAI_PlanTeam(team), 0);
+        EXPECT_EQ(team->stepIndex, 0);
+        EXPECT_EQ(team->mfgCount, 0);
+    }
 }
 
 // A chain of slots, each the prerequisite of the one before it.

@@ -13,12 +13,14 @@
 #include <vector>
 
 #include "ai/team/team.h"
+#include "ai/tribe/team_tribe.h"
 #include "core/instance/instance_table.h"
 #include "core/shell/shell_globals.h"
 #include "tests/sim/demo_battle_fixture.h"
 #include "tools/demo/demo_defs.h"
 #include "tools/demo/demo_skirmish_map.h"
 #include "tools/formats/map_writer.h"
+#include "units/worker/resource_sites.h"
 
 namespace {
 
@@ -27,6 +29,7 @@ constexpr u32 RUN_TICKS = 1200;
 constexpr i32 SITE_REACH = 400;  // a start's sites lie this close to it
 constexpr i32 GATHER_FIRST = 4001;
 constexpr i32 GATHER_LAST = 4004;
+constexpr u32 SETTLE_TICKS = 2100;  // time enough to raise a centre and its drop-off
 
 DemoSkirmishField Field(int seed) {
     DemoSkirmishField f;
@@ -79,42 +82,55 @@ TEST(SkirmishMap, TheSameFieldGivesTheSameFileAndAnotherSeedOtherBoulders) {
     }
 }
 
-class SkirmishMapBattle : public DemoBattleFixture {};
-
-TEST_F(SkirmishMapBattle, EveryStartHasItsSitesAndTheComputerTeamsGoToWork) {
-    const std::string data = dir.file("demo");
-    ASSERT_TRUE(mapfile::Build(Demo_Skirmish_Map_File(Field(1))).save(data + "/Map/SKIRMISH.MAP"));
-    ChildResult r = Run_In_Child([&] {
+class SkirmishMapBattle : public DemoBattleFixture {
+  protected:
+    // Begins the skirmish in the child, runs it to the tick and reports on
+    // the battle still running.
+    template <class Report>
+    void Run_Skirmish(u32 ticks, Report report) {
         control_battle::Print_Fatal_And_End();
         Sim_Battle battle;
         SimOptions options;
-        options.data = data;
+        options.data = dir.file("demo");
         options.map = "SKIRMISH.MAP";
         options.skirmish = true;
         if (!battle.Begin(options, stderr)) std::_Exit(2);
         const std::vector<Cmd> none;
         std::size_t next = 0;
-        while (GameTick < RUN_TICKS) battle.Tick(none, &next);
-        for (i32 k = 0; k < TEAMS; ++k) {
-            i32 units = 0;
-            i32 gathering = 0;
-            i32 ki = 1 << 30;
-            i32 ore = 1 << 30;
-            for (K2Object* u : Team_Units(k)) {
-                ++units;
-                Cmd order{};
-                u->GetOrder(&order);
-                if (order.code >= GATHER_FIRST && order.code <= GATHER_LAST) ++gathering;
-                i16 p[3];
-                u->GetPosition(p);
-                ki = std::min(ki, Nearest(DEMO_KI_SITE, p[0], p[1]));
-                ore = std::min(ore, Nearest(DEMO_ORE_SITE, p[0], p[1]));
+        while (GameTick < ticks) battle.Tick(none, &next);
+        report();
+    }
+    void Write_Map() {
+        ASSERT_TRUE(mapfile::Build(Demo_Skirmish_Map_File(Field(1)))
+                        .save(dir.file("demo") + "/Map/SKIRMISH.MAP"));
+    }
+};
+
+TEST_F(SkirmishMapBattle, EveryStartHasItsSitesAndTheComputerTeamsGoToWork) {
+    Write_Map();
+    ChildResult r = Run_In_Child([&] {
+        Run_Skirmish(RUN_TICKS, [] {
+            for (i32 k = 0; k < TEAMS; ++k) {
+                i32 units = 0;
+                i32 gathering = 0;
+                i32 ki = 1 << 30;
+                i32 ore = 1 << 30;
+                for (K2Object* u : Team_Units(k)) {
+                    ++units;
+                    Cmd order{};
+                    u->GetOrder(&order);
+                    if (order.code >= GATHER_FIRST && order.code <= GATHER_LAST) ++gathering;
+                    i16 p[3];
+                    u->GetPosition(p);
+                    ki = std::min(ki, Nearest(DEMO_KI_SITE, p[0], p[1]));
+                    ore = std::min(ore, Nearest(DEMO_ORE_SITE, p[0], p[1]));
+                }
+                std::printf("team %d %d %d %d %d %d\n", k, Team_At(k)->isComputer, units, gathering,
+                            ki <= SITE_REACH, ore <= SITE_REACH);
             }
-            std::printf("team %d %d %d %d %d %d\n", k, Team_At(k)->isComputer, units, gathering,
-                        ki <= SITE_REACH, ore <= SITE_REACH);
-        }
-        std::fflush(stdout);
-        std::_Exit(0);
+            std::fflush(stdout);
+            std::_Exit(0);
+        });
     });
     ASSERT_TRUE(r.exited && r.status == 0) << r.status << r.err;
     std::istringstream in(r.out);
@@ -129,6 +145,42 @@ TEST_F(SkirmishMapBattle, EveryStartHasItsSitesAndTheComputerTeamsGoToWork) {
         EXPECT_GE(units, 5) << "the start's first unit and its four workers";
         EXPECT_TRUE(ki && ore) << "a KI and an ORE site by the start";
         if (computer) EXPECT_GE(gathering, 1) << r.out;
+    }
+}
+
+// Every computer team's workers raise its tribe's centre and the drop-off
+// its ki goes to: a builder that steps around its structure keeps building.
+TEST_F(SkirmishMapBattle, EveryComputerTeamFinishesItsCentreAndKiDropOff) {
+    Write_Map();
+    ChildResult r = Run_In_Child([&] {
+        Run_Skirmish(SETTLE_TICKS, [] {
+            for (i32 k = 0; k < TEAMS; ++k) {
+                TeamRecord* t = Team_At(k);
+                const i32 centre = TeamTribe_BaseType(t->tribe);
+                i32 centres = 0;
+                i32 dropOffs = 0;
+                for (K2Object* u : Team_Units(k)) {
+                    if (!u->IsBuilt()) continue;
+                    if (u->ID() == centre) ++centres;
+                    if (Is_Drop_Off_Kind(u->ID()) && (t->tribe != 0 || u->ID() == ALLOY_EXTRACTOR))
+                        ++dropOffs;
+                }
+                std::printf("team %d %d %d %d\n", k, t->isComputer, centres, dropOffs);
+            }
+            std::fflush(stdout);
+            std::_Exit(0);
+        });
+    });
+    ASSERT_TRUE(r.exited && r.status == 0) << r.status << r.err;
+    std::istringstream in(r.out);
+    for (i32 k = 0; k < TEAMS; ++k) {
+        SCOPED_TRACE(k);
+        std::string word;
+        i32 team = -1, computer = -1, centres = 0, dropOffs = 0;
+        ASSERT_TRUE(in >> word >> team >> computer >> centres >> dropOffs) << r.out;
+        if (!computer) continue;
+        EXPECT_GE(centres, 1) << r.out;
+        EXPECT_GE(dropOffs, 1) << r.out;
     }
 }
 

@@ -18,6 +18,7 @@ namespace {
 
 constexpr i32 WORKER_KIND = 1080;
 constexpr i32 HOUSING_KIND = 1541;
+constexpr i32 CENTRE_KIND = 1550;  // long enough in the making for rounds of work
 
 // A walk that is over the moment it starts: the test puts the worker.
 class ArrivingMover : public Movement {
@@ -52,6 +53,7 @@ class BuildOrders : public OrdersEnv {
         Unit_Hooks.createMovement = [](i32) -> Movement* { return new ArrivingMover; };
         Define_Row(HOUSING_KIND, {.buildTime = 20, .hp = 500});
         Define_Row(WORKER_KIND, {.hp = 60, .movement = 2});
+        Define_Row(CENTRE_KIND, {.buildTime = 3000, .hp = 3000});
     }
     void TearDown() override {
         Clear_Order_Handlers();
@@ -176,6 +178,38 @@ TEST_F(BuildOrders, ANewOrderLeavesTheStructureWaitingAndBuildAtResumesIt) {
     EXPECT_EQ(second->target1.unit, site);
     Run_Ticks(10);
     EXPECT_GT(site->GetHP(), counter);
+}
+
+// Between rounds of work the worker steps to the structure's approach
+// points in turn, one of them well beyond the reach of the first spot; it
+// builds on from each and the structure never waits for another builder.
+TEST_F(BuildOrders, AWorkerSteppingAroundItsStructureBuildsOnFromEachPoint) {
+    Define_Row(WORKER_KIND, {.hp = 60, .movement = 2, .turn = 128});
+    WorkerUnit* w = Worker(100, 100);
+    Give(w, ORDER_BUILD, CENTRE_KIND, 200, 200);
+    Run_Ticks(2);
+    auto* walk = static_cast<ArrivingMover*>(w->GetMover());
+    const i32 spotX = walk->to[0], spotY = walk->to[1];
+    Arrive(w, 0, 0);
+    auto* site = static_cast<Unit*>(w->target1.unit);
+    ASSERT_NE(site, nullptr);
+    const i32 hp = site->GetHP();
+    i32 beyondReach = 0;
+    for (i32 round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        const i32 moves = walk->moves;
+        for (i32 t = 0; t < 400 && walk->moves == moves; ++t) Run_Ticks(1);
+        ASSERT_GT(walk->moves, moves) << "a round of work ends with a step around";
+        const i32 dx = walk->to[0] - spotX, dy = walk->to[1] - spotY;
+        if (dx * dx + dy * dy > 50 * 50) ++beyondReach;
+        Arrive(w, 3, 4);
+        EXPECT_EQ(w->orderPhase, 2);
+        EXPECT_EQ(w->GetMark(), 1) << "work started again";
+        EXPECT_EQ(site->GetBuilderIndex(), w->InstanceIndex());
+        EXPECT_EQ(site->TestEffect(0, 0x2000), 0) << "not waiting for a builder";
+    }
+    EXPECT_GE(beyondReach, 1) << "a point beyond the first spot's reach was among them";
+    EXPECT_GT(site->GetHP(), hp);
 }
 
 // A rider builds from its carrier: given the order its carrier hands on,

@@ -99,8 +99,8 @@ inline i32 Keep_Job(Task*) {
 }
 
 // A structure or unit row: build time, maximum HP, costs, footprint
-// flags, the construction-effect and overlay values, movement kind and
-// property attributes; a 32 x 32 area around the position.
+// flags, the construction-effect and overlay values, movement kind, turn
+// rate and property attributes; a 32 x 32 area around the position.
 struct Row {
     i32 buildTime = 0;
     i32 hp = 600;
@@ -109,6 +109,7 @@ struct Row {
     i32 paramZ = 0;
     i32 overlay = 0;
     i32 movement = 1;
+    i32 turn = 0;  // 256ths of a full turn a step
     i32 flags = 0;
 };
 
@@ -151,6 +152,7 @@ class PlaceEnv : public unit_test::UnitEnv {
     static void Define_Row(i32 id, const Row& r) {
         const DefRow row = Unit_Row(id, "U")
                                .i32_at(13, r.movement)
+                               .i32_at(29, r.turn)
                                .i32_at(49, r.hp)
                                .i32_at(109, r.ki)
                                .i32_at(113, r.ore)

@@ -169,6 +169,11 @@ i32 Unit::Build_Work(bool resume, K2Object* carrier) {
         i16 point[3];
         auto* m = static_cast<Movement*>((carrier ? carrier : this)->GetMover());
         if (site->GetApproachPoint(point) && m && m->MoveTo(point, 0, MOVE_MODE)) {
+            // The next round of work starts where the worker now goes: the
+            // reach check measures from there, not from the first spot, or a
+            // worker stepping around its structure would abandon it.
+            target2.Release();
+            target2.SetPosition(Pack_XY(point[0], point[1]), point[2]);
             if (!carrierFlag) ClearMark();
         } else {
             End_Build(false);
