@@ -55,6 +55,9 @@ TEST_F(Strike, ABeamOfZeroLengthHasStretch0) {
     EXPECT_FLOAT_EQ(b->GetHeading(), static_cast<float>(std::atan2(0, 0)) - 1.57079632675f);
     // A second order is refused: the beam has struck.
     EXPECT_EQ(b->Process(), 0);
+    // It plays out and goes while its caster stands.
+    Run_Ticks(2 * BEAM_FRAMES);
+    EXPECT_EQ(b->GetLifeState(), 1);
 }
 
 // With n enemy units around its point the storm shows n unit strikes and
