@@ -115,6 +115,7 @@ TEST_F(TriggerConditions, UnitCountsByClassAndLocation) {
     At(outcome_test::FIGHTER, 1, 800, 800);
     At(outcome_test::FIGHTER, 2, 300, 300);
     At(outcome_test::FIGHTER, 3, 820, 820);  // the neutral team: never walked
+    At(outcome_test::CENTRE, 1, 500, 200);
     Team_At(2)->mapAllianceGroup = 1;
     const struct {
         const char* name;
@@ -124,8 +125,9 @@ TEST_F(TriggerConditions, UnitCountsByClassAndLocation) {
         {"flag 8 of team 0", Condition_Of(TRIGGER_UNIT_COUNT, 0, 3), 2},
         {"flag 4 of team 0", Condition_Of(TRIGGER_UNIT_COUNT, 0, 4), 1},
         {"an id", Condition_Of(TRIGGER_UNIT_COUNT, 0, outcome_test::WORKER), 1},
-        {"every team of the list", Condition_Of(TRIGGER_UNIT_COUNT, 32, 3), 4},
-        {"alliance group 0", Condition_Of(TRIGGER_UNIT_COUNT, 16, 3), 3},
+        {"a structure's id", Condition_Of(TRIGGER_UNIT_COUNT, 1, outcome_test::CENTRE), 1},
+        {"every team of the list", Condition_Of(TRIGGER_UNIT_COUNT, 32, 3), 5},
+        {"alliance group 0", Condition_Of(TRIGGER_UNIT_COUNT, 16, 3), 4},
         {"alliance group 1", Condition_Of(TRIGGER_UNIT_COUNT, 17, 3), 1},
         {"alliance group 4", Condition_Of(TRIGGER_UNIT_COUNT, 20, 3), 0},
         {"a team that does not exist", Condition_Of(TRIGGER_UNIT_COUNT, 7, 3), 0},
