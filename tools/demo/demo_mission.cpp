@@ -1,0 +1,133 @@
+#include "tools/demo/demo_mission.h"
+
+#include "tools/demo/demo_defs.h"
+#include "tools/demo/demo_map.h"
+
+namespace {
+
+// The condition and action codes the script uses.
+constexpr std::int32_t ALWAYS = 101;
+constexpr std::int32_t GAME_SECONDS = 204;
+constexpr std::int32_t COUNTDOWN_VALUE = 205;
+constexpr std::int32_t UNIT_DESTROYED_IN = 302;
+constexpr std::int32_t UNITS_OF_CLASS = 401;
+constexpr std::int32_t PLAYER_WINS = 2001;
+constexpr std::int32_t CHANGE_VARIABLE = 4001;
+constexpr std::int32_t MARK_LOCATION = 5004;
+constexpr std::int32_t SHOW_MESSAGE = 7001;
+constexpr std::int32_t START_COMPUTER_PLAYERS = 10001;
+constexpr std::int32_t REINFORCE = 11001;
+constexpr std::int32_t GIVE_RESOURCE = 12001;
+constexpr std::int32_t START_COUNTDOWN = 13001;
+
+// Comparison kinds of a condition's result against the trigger's value.
+constexpr std::int32_t LESS = 1;
+constexpr std::int32_t EQUAL = 3;
+constexpr std::int32_t AT_LEAST = 4;
+constexpr std::int32_t NOT_ZERO = 6;
+
+constexpr std::int32_t ONCE = 1;
+constexpr std::int32_t EVERY_TIME = -1;
+constexpr std::int32_t ARMED_UNITS = 0;  // the unit class of units with a weapon
+constexpr std::int32_t KI = 0;
+constexpr std::int32_t ADD = 0;
+constexpr std::int32_t PLAYER = 0;
+constexpr std::int32_t COMPUTER = 1;
+constexpr std::int32_t NO_LOCATION = 0;  // no location has it: the whole map
+
+struct Condition {
+    std::int32_t code, player = 0, unitClass = 0, location = 0, comparison = NOT_ZERO, value = 0;
+};
+struct Action {
+    std::int32_t code, player = 0, location = 0, value = 0, location2 = 0, count = 0;
+};
+
+mapfile::Trigger Make_Trigger(std::int32_t fires, const Condition& c, const Action& a) {
+    mapfile::Trigger t;
+    t.words[11] = fires;
+    t.words[13] = c.code;
+    t.words[14] = c.player;
+    t.words[15] = c.unitClass;
+    t.words[16] = c.location;
+    t.words[17] = c.comparison;
+    t.words[18] = c.value;
+    t.words[19] = a.code;
+    t.words[20] = a.player;
+    t.words[21] = a.location;
+    t.words[22] = a.value;
+    t.words[23] = a.location2;
+    t.words[24] = a.count;
+    return t;
+}
+
+constexpr i32 ATTACK = 2000;
+constexpr int ORDER_TICK = 10;
+
+bool Is_Fighter(std::int32_t id) {
+    for (const DemoTribe& t : Demo_Tribes())
+        if (t.fighter == id) return true;
+    return false;
+}
+
+}  // namespace
+
+mapfile::MapFile Demo_Mission_Map_File() {
+    mapfile::MapFile m = Demo_Map_File();
+    m.title.text3 = "Demo Valley: the east camp";
+    const auto& tribes = Demo_Tribes();
+    m.triggers.messages->push_back(
+        {MISSION_MESSAGE, "", "",
+         "Destroy the command centre in the east camp before the countdown runs out."});
+    (*m.triggers.teamSetup)[COMPUTER].controller = 1;
+    const Condition atStart{ALWAYS};
+    m.triggers.triggers = {
+        Make_Trigger(ONCE, atStart, {START_COMPUTER_PLAYERS, COMPUTER}),
+        Make_Trigger(ONCE, atStart, {START_COUNTDOWN, MISSION_COUNTDOWN}),
+        Make_Trigger(ONCE, atStart, {MARK_LOCATION, 0, MISSION_EAST_CAMP}),
+        Make_Trigger(ONCE, atStart, {SHOW_MESSAGE, PLAYER, 0, MISSION_MESSAGE}),
+        Make_Trigger(ONCE, {UNITS_OF_CLASS, PLAYER, ARMED_UNITS, 0, LESS, MISSION_REINFORCE_BELOW},
+                     {REINFORCE, PLAYER, MISSION_WEST_CAMP, tribes[0].fighter, MISSION_EAST_CAMP,
+                      MISSION_REINFORCEMENTS}),
+        Make_Trigger(ONCE, {GAME_SECONDS, 0, 0, 0, AT_LEAST, MISSION_GIFT_SECONDS},
+                     {GIVE_RESOURCE, PLAYER, KI, MISSION_GIFT_KI}),
+        Make_Trigger(EVERY_TIME, {UNIT_DESTROYED_IN, PLAYER, ARMED_UNITS, NO_LOCATION},
+                     {CHANGE_VARIABLE, MISSION_LOSS_VARIABLE, ADD, 1}),
+        Make_Trigger(ONCE,
+                     {UNIT_DESTROYED_IN, COMPUTER, tribes[1].commandCentre, MISSION_EAST_CAMP},
+                     {PLAYER_WINS, PLAYER}),
+        Make_Trigger(ONCE, {COUNTDOWN_VALUE, 0, 0, 0, EQUAL, 0}, {PLAYER_WINS, COMPUTER}),
+    };
+    return m;
+}
+
+std::string Demo_Mission_Map() {
+    return mapfile::Str(Demo_Mission_Map_File());
+}
+
+// The map's preset units of the playing teams take the instance indexes in
+// their order, the neutral ones come after them: every fighter of team 0
+// attacks team 1's command centre.
+std::vector<Cmd> Demo_Mission_Orders() {
+    const mapfile::MapFile m = Demo_Mission_Map_File();
+    const std::int32_t centreId = Demo_Tribes()[1].commandCentre;
+    std::vector<int> fighters;
+    int centre = -1;
+    int index = 0;
+    for (const mapfile::PresetUnit& u : m.units) {
+        if (u.team != 0 && u.team != 1) continue;
+        if (u.team == 0 && Is_Fighter(u.id)) fighters.push_back(index);
+        if (u.team == 1 && u.id == centreId) centre = index;
+        ++index;
+    }
+    std::vector<Cmd> orders;
+    for (int unit : fighters) {
+        Cmd c{};
+        c.delivery = CMD_REPLACE;
+        c.executeTick = ORDER_TICK;
+        c.code = ATTACK;
+        c.unit = unit;
+        c.param1 = centre;
+        orders.push_back(c);
+    }
+    return orders;
+}
