@@ -13,10 +13,10 @@ using mapfile::MapFile;
 
 mapfile::Trigger Trigger_With(std::int32_t condition, std::int32_t action, std::int32_t fires) {
     mapfile::Trigger t;
-    t.words[11] = fires;
-    t.words[13] = condition;
-    t.words[19] = action;
-    t.words[22] = 1003;
+    t.fireCount = fires;
+    t.condition = condition;
+    t.action = action;
+    t.actionValue = 1003;
     return t;
 }
 

@@ -101,13 +101,21 @@ void Id_Section(ByteWriter& w, const IdSection& s, bool quads) {
     }
 }
 
+void Trigger_Record(ByteWriter& w, const Trigger& t) {
+    w.i32(0).fixed(t.name, 32).i32(0).i32(0).i32(t.fireCount).i32(0);
+    w.i32(t.condition).i32(t.conditionPlayer).i32(t.conditionClass).i32(t.conditionLocation);
+    w.i32(t.comparison).i32(t.value);
+    w.i32(t.action).i32(t.actionPlayer).i32(t.actionLocation).i32(t.actionValue);
+    w.i32(t.actionLocation2).i32(t.actionCount);
+    for (int i = 0; i < 5; ++i) w.i32(0);
+}
+
 void Trigger_Block(ByteWriter& w, const MapFile& map) {
     const TriggerBlock& b = map.triggers;
     w.i32(b.markers[TRIGGERS]);
     if (b.markers[TRIGGERS] == MARKER) {
         w.i32(b.triggerCount.value_or(static_cast<std::int32_t>(b.triggers.size())));
-        for (const Trigger& t : b.triggers)
-            for (std::int32_t v : t.words) w.i32(v);
+        for (const Trigger& t : b.triggers) Trigger_Record(w, t);
     }
     w.i32(b.markers[LOCATIONS]);
     if (b.markers[LOCATIONS] == MARKER) {

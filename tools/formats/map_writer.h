@@ -59,9 +59,24 @@ struct PresetUnit {
     std::int32_t hp = 100, mp = 100, sight = 4000, dormant = 0;
 };
 
-// 30 words; word 11 the fire count, 13 the condition, 19 the action.
+// A 120-byte trigger record. A player selector is 0..7 a team, 16..20 an
+// alliance group plus 16, 32 every team; a comparison kind 1..5 compares the
+// condition with the value, 6 needs it non-zero.
 struct Trigger {
-    std::array<std::int32_t, 30> words{};
+    std::string name;            // 32 bytes
+    std::int32_t fireCount = 1;  // -1: every time
+    std::int32_t condition = 0;
+    std::int32_t conditionPlayer = 0;
+    std::int32_t conditionClass = 0;  // 0..4 a flag class, else a definition id
+    std::int32_t conditionLocation = 0;
+    std::int32_t comparison = 6;
+    std::int32_t value = 0;
+    std::int32_t action = 0;
+    std::int32_t actionPlayer = 0;
+    std::int32_t actionLocation = 0;
+    std::int32_t actionValue = 0;
+    std::int32_t actionLocation2 = 0;
+    std::int32_t actionCount = 0;
 };
 
 struct Location {
