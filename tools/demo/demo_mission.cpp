@@ -3,7 +3,8 @@
 #include "tools/demo/demo_defs.h"
 #include "tools/demo/demo_map.h"
 
-namespace {
+// A namespace of its own: the tools library is built in unity batches.
+namespace demo_mission {
 
 // The condition and action codes the script uses.
 constexpr std::int32_t ALWAYS = 101;
@@ -28,7 +29,9 @@ constexpr std::int32_t NOT_ZERO = 6;
 
 constexpr std::int32_t ONCE = 1;
 constexpr std::int32_t EVERY_TIME = -1;
-constexpr std::int32_t ARMED_UNITS = 0;  // the unit class of units with a weapon
+// The unit class of ground units that are no workers: fighters, and
+// structures too.
+constexpr std::int32_t FIGHTERS = 4;
 constexpr std::int32_t KI = 0;
 constexpr std::int32_t ADD = 0;
 constexpr std::int32_t PLAYER = 0;
@@ -42,26 +45,34 @@ struct Action {
     std::int32_t code, player = 0, location = 0, value = 0, location2 = 0, count = 0;
 };
 
-mapfile::Trigger Make_Trigger(std::int32_t fires, const Condition& c, const Action& a) {
+mapfile::Trigger Make_Trigger(const char* name, std::int32_t fires, const Condition& c,
+                              const Action& a) {
     mapfile::Trigger t;
-    t.words[11] = fires;
-    t.words[13] = c.code;
-    t.words[14] = c.player;
-    t.words[15] = c.unitClass;
-    t.words[16] = c.location;
-    t.words[17] = c.comparison;
-    t.words[18] = c.value;
-    t.words[19] = a.code;
-    t.words[20] = a.player;
-    t.words[21] = a.location;
-    t.words[22] = a.value;
-    t.words[23] = a.location2;
-    t.words[24] = a.count;
+    t.name = name;
+    t.fireCount = fires;
+    t.condition = c.code;
+    t.conditionPlayer = c.player;
+    t.conditionClass = c.unitClass;
+    t.conditionLocation = c.location;
+    t.comparison = c.comparison;
+    t.value = c.value;
+    t.action = a.code;
+    t.actionPlayer = a.player;
+    t.actionLocation = a.location;
+    t.actionValue = a.value;
+    t.actionLocation2 = a.location2;
+    t.actionCount = a.count;
     return t;
 }
 
+constexpr i32 MOVE = 3000;
 constexpr i32 ATTACK = 2000;
-constexpr int ORDER_TICK = 10;
+constexpr int MOVE_TICK = 10;
+// By then the fighters stand before the centre and see it.
+constexpr int ATTACK_TICK = 900;
+// Where they gather, south-west of the centre.
+constexpr int GATHER_X = 800;
+constexpr int GATHER_Y = 720;
 
 bool Is_Fighter(std::int32_t id) {
     for (const DemoTribe& t : Demo_Tribes())
@@ -69,9 +80,19 @@ bool Is_Fighter(std::int32_t id) {
     return false;
 }
 
-}  // namespace
+Cmd Mission_Order(int tick, u8 delivery, i32 code, int unit) {
+    Cmd c{};
+    c.delivery = delivery;
+    c.executeTick = tick;
+    c.code = code;
+    c.unit = unit;
+    return c;
+}
+
+}  // namespace demo_mission
 
 mapfile::MapFile Demo_Mission_Map_File() {
+    using namespace demo_mission;
     mapfile::MapFile m = Demo_Map_File();
     m.title.text3 = "Demo Valley: the east camp";
     const auto& tribes = Demo_Tribes();
@@ -81,21 +102,22 @@ mapfile::MapFile Demo_Mission_Map_File() {
     (*m.triggers.teamSetup)[COMPUTER].controller = 1;
     const Condition atStart{ALWAYS};
     m.triggers.triggers = {
-        Make_Trigger(ONCE, atStart, {START_COMPUTER_PLAYERS, COMPUTER}),
-        Make_Trigger(ONCE, atStart, {START_COUNTDOWN, MISSION_COUNTDOWN}),
-        Make_Trigger(ONCE, atStart, {MARK_LOCATION, 0, MISSION_EAST_CAMP}),
-        Make_Trigger(ONCE, atStart, {SHOW_MESSAGE, PLAYER, 0, MISSION_MESSAGE}),
-        Make_Trigger(ONCE, {UNITS_OF_CLASS, PLAYER, ARMED_UNITS, 0, LESS, MISSION_REINFORCE_BELOW},
+        Make_Trigger("computer player", ONCE, atStart, {START_COMPUTER_PLAYERS, COMPUTER}),
+        Make_Trigger("countdown", ONCE, atStart, {START_COUNTDOWN, MISSION_COUNTDOWN}),
+        Make_Trigger("east camp marked", ONCE, atStart, {MARK_LOCATION, 0, MISSION_EAST_CAMP}),
+        Make_Trigger("orders", ONCE, atStart, {SHOW_MESSAGE, PLAYER, 0, MISSION_MESSAGE}),
+        Make_Trigger("reinforcements", ONCE,
+                     {UNITS_OF_CLASS, PLAYER, FIGHTERS, 0, LESS, MISSION_REINFORCE_BELOW + 1},
                      {REINFORCE, PLAYER, MISSION_WEST_CAMP, tribes[0].fighter, MISSION_EAST_CAMP,
                       MISSION_REINFORCEMENTS}),
-        Make_Trigger(ONCE, {GAME_SECONDS, 0, 0, 0, AT_LEAST, MISSION_GIFT_SECONDS},
+        Make_Trigger("ki gift", ONCE, {GAME_SECONDS, 0, 0, 0, AT_LEAST, MISSION_GIFT_SECONDS},
                      {GIVE_RESOURCE, PLAYER, KI, MISSION_GIFT_KI}),
-        Make_Trigger(EVERY_TIME, {UNIT_DESTROYED_IN, PLAYER, ARMED_UNITS, NO_LOCATION},
+        Make_Trigger("losses", EVERY_TIME, {UNIT_DESTROYED_IN, PLAYER, FIGHTERS, NO_LOCATION},
                      {CHANGE_VARIABLE, MISSION_LOSS_VARIABLE, ADD, 1}),
-        Make_Trigger(ONCE,
+        Make_Trigger("victory", ONCE,
                      {UNIT_DESTROYED_IN, COMPUTER, tribes[1].commandCentre, MISSION_EAST_CAMP},
                      {PLAYER_WINS, PLAYER}),
-        Make_Trigger(ONCE, {COUNTDOWN_VALUE, 0, 0, 0, EQUAL, 0}, {PLAYER_WINS, COMPUTER}),
+        Make_Trigger("defeat", ONCE, {COUNTDOWN_VALUE, 0, 0, 0, EQUAL, 0}, {PLAYER_WINS, COMPUTER}),
     };
     return m;
 }
@@ -105,9 +127,10 @@ std::string Demo_Mission_Map() {
 }
 
 // The map's preset units of the playing teams take the instance indexes in
-// their order, the neutral ones come after them: every fighter of team 0
-// attacks team 1's command centre.
+// their order, the neutral ones come after them. Team 0's fighters walk to
+// the east camp and, once they see team 1's centre, attack it.
 std::vector<Cmd> Demo_Mission_Orders() {
+    using namespace demo_mission;
     const mapfile::MapFile m = Demo_Mission_Map_File();
     const std::int32_t centreId = Demo_Tribes()[1].commandCentre;
     std::vector<int> fighters;
@@ -121,11 +144,13 @@ std::vector<Cmd> Demo_Mission_Orders() {
     }
     std::vector<Cmd> orders;
     for (int unit : fighters) {
-        Cmd c{};
-        c.delivery = CMD_REPLACE;
-        c.executeTick = ORDER_TICK;
-        c.code = ATTACK;
-        c.unit = unit;
+        Cmd c = Mission_Order(MOVE_TICK, CMD_REPLACE, MOVE, unit);
+        c.x = GATHER_X;
+        c.y = GATHER_Y;
+        orders.push_back(c);
+    }
+    for (int unit : fighters) {
+        Cmd c = Mission_Order(ATTACK_TICK, CMD_REPLACE, ATTACK, unit);
         c.param1 = centre;
         orders.push_back(c);
     }

@@ -1,9 +1,10 @@
 // The demo's mission (MISSION.MAP): the demo valley with a script. At the
 // first tick the computer player of team 1 starts, a countdown of 300 units
 // (two seconds each) starts, the east camp is marked and a message tells
-// team 0 what to do. Team 0 gets two fighters from the west camp when
-// fewer than four of its armed units are left, and a gift of ki after five
-// minutes; a script variable counts the armed units it loses. Destroying
+// team 0 what to do. Team 0 gets two fighters from the west camp, sent to
+// the east camp, when fewer than four of its fighters are left (its centre
+// counts with them, one more), and a gift of ki after five minutes; a
+// script variable counts the fighters it loses. Destroying
 // team 1's command centre in the east camp wins; the countdown's end
 // loses. MISSION.ORD sends team 0's fighters at that centre.
 #pragma once
@@ -26,7 +27,7 @@ constexpr int MISSION_MESSAGE = 2;
 constexpr int MISSION_COUNTDOWN = 300;
 constexpr int MISSION_TICKS_PER_COUNT = 60;
 constexpr int MISSION_REINFORCEMENTS = 2;
-constexpr int MISSION_REINFORCE_BELOW = 4;  // armed units of team 0
+constexpr int MISSION_REINFORCE_BELOW = 4;  // fighters of team 0
 constexpr int MISSION_GIFT_SECONDS = 300;
 constexpr int MISSION_GIFT_KI = 500;
 constexpr int MISSION_LOSS_VARIABLE = 0;
