@@ -38,8 +38,9 @@ constexpr u32 MISSION_LAST_TICK = MISSION_COUNTDOWN_TICKS + 4 * MISSION_TICKS_PE
 // MISSION.ORD's fighters attack the centre from tick 900 on: mid-countdown,
 // the centre hurt.
 constexpr u32 MISSION_ATTACK_SAVE_TICK = 1200;
-// Without orders: after the gift of ki, half the countdown gone.
-constexpr u32 MISSION_IDLE_SAVE_TICK = MISSION_COUNTDOWN_TICKS / 2 + 60;
+// Without orders: after the gift of ki, ten units before the countdown's
+// end (the digests of the ticks after the save are the costly part).
+constexpr u32 MISSION_IDLE_SAVE_TICK = MISSION_COUNTDOWN_TICKS - 10 * MISSION_TICKS_PER_COUNT;
 constexpr i32 MISSION_VICTORY = 6;
 constexpr i32 MISSION_DEFEAT = 7;
 constexpr const char MISSION_TRIGGER_CODE_MISSING[] =
