@@ -3,6 +3,7 @@
 #include "ai/gmai/gm_ai_manager.h"
 #include "ai/team/hero_in_production.h"
 #include "ai/team/team.h"
+#include "ai/trigger/trigger.h"
 #include "core/instance/instance_table.h"
 #include "core/object/k2object.h"
 #include "core/save/save_load_manager.h"
@@ -61,9 +62,10 @@ DIGEST_UNTRACED void Hash_Path_Map(StateHash& h) {
 }
 
 // Each team as it saves itself (resources, tables, bases, groups and their
-// units), then the hooks with their counts and due ticks, the heroes in
-// production and the hero duels. Which team is this machine's own is not shared state: every
-// machine of a battle hashes the teams as if none were.
+// units), then the hooks with their counts and due ticks, the mission
+// script, the heroes in production and the hero duels. Which team is this
+// machine's own is not shared state: every machine of a battle hashes the
+// teams as if none were.
 void Hash_Teams_And_Hooks(SaveLoadManager& digest, StateHash& h) {
     for (i32 i = 0; i < MAX_TEAMS; ++i) {
         TeamRecord* t = Team_At(i);
@@ -75,6 +77,7 @@ void Hash_Teams_And_Hooks(SaveLoadManager& digest, StateHash& h) {
         t->isLocal = local;
     }
     if (GmAI_Manager) GmAIManager_SL(&digest);
+    SLMissionScript(&digest);
     HeroInProduction_SL(&digest);
     gHeroFightManager.Hash_State(h);
 }

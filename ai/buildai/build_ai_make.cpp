@@ -3,10 +3,10 @@
 #include "ai/buildai/build_ai_make.h"
 
 #include "ai/buildai/build_ai.h"
-#include "ai/buildai/map_settings_gate.h"
 #include "ai/team/team.h"
 #include "ai/team/unit_run.h"
 #include "ai/tribe/team_tribe.h"
+#include "ai/trigger/mission_script.h"
 #include "control/tech/tech_tree.h"
 #include "engine/base/game_services.h"
 

@@ -10,12 +10,6 @@ i32 AlwaysFalse(const GmEvent*, GmAI*) {
 }
 void AlwaysTrue_Run(const GmEvent*, GmAI*) {}
 
-i32 Trigger_Condition(const GmEvent*, GmAI*) {
-    return 0;
-}
-void Trigger_Action(const GmEvent*, GmAI*) {}
-void Countdown_Tick(const GmEvent*, GmAI*) {}
-
 i32 AI_RegisterAttackListeners() {
     const GmAI tick(1u << 0, GM_AI_PRIORITY, AlwaysTrue, AlwaysTrue_Run, 0, GM_AI_NONZERO, 1, -1, 1,
                     0, 0);

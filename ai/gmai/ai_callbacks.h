@@ -1,8 +1,7 @@
 // The callbacks a hook may hold. Conditions answer an integer that the hook
-// compares; runs act on the event. The planners', listeners' and triggers'
-// own callbacks keep their places here and answer 0 or do nothing until
-// their code lands: each is a function of its own, so that a saved hook
-// names the right one.
+// compares; runs act on the event. Each is a function of its own, so that a
+// saved hook names the right one; the mission triggers' and countdown's are
+// defined with the triggers (ai/trigger/).
 #pragma once
 
 #include "ai/gmai/gm_ai.h"

@@ -52,6 +52,9 @@ void GmAIManager::Append(i32 list, GmAI* hook) {
 
 i32 GmAIManager::AddHook(const GmAI* hook) {
     if (!hook) return 0;
+    // A hook of no kind could never run; a copy in no list would never be
+    // freed.
+    if (!(hook->kindMask & ((1u << GM_EVENT_KINDS) - 1))) return 1;
     auto* copy = new GmAI(*hook);
     for (i32 k = 1; k <= GM_EVENT_KINDS; ++k)
         if (copy->kindMask & (1u << (k - 1))) Append(k, copy);

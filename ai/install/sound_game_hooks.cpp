@@ -1,5 +1,6 @@
 #include "ai/install/sound_game_hooks.h"
 
+#include "ai/trigger/trigger.h"
 #include "audio/install/audio_hooks.h"
 #include "audio/sound/sound_globals.h"
 #include "audio/sound/sound_hooks.h"
@@ -33,6 +34,7 @@ void Install_Sound_Game_Hooks() {
     Impact_Hooks.playDeathSound = [](K2Object* unit) { PlayUnitSound(Death_Sound(unit), unit); };
     Unit_Control_Hooks.playSound = [](i32 id) { PlaySound(id); };
     Message_Line_Sound = [](i32 id) { PlaySound(id); };
+    Trigger_Hooks.playSound = PlaySound;
     Unit_Control_Hooks.orderSound = [](K2Object* unit) {
         return unit ? PickOrderSound(unit->GetDefinition()) : 0;
     };

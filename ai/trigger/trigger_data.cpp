@@ -2,8 +2,9 @@
 
 #include <cstring>
 
+#include "ai/trigger/mission_script.h"
+#include "ai/trigger/trigger.h"
 #include "core/object/k2object.h"
-#include "core/shell/shell_hooks.h"
 #include "engine/memory/game_alloc.h"
 #include "world/map/map.h"
 #include "world/map/map_file.h"
@@ -115,9 +116,15 @@ i32 Section_Opens(FileHandle file, i32* ok) {
     return *ok && marker == MARKER;
 }
 
-}  // namespace
+// Every state of the map's lists is one the map-settings checks know.
+i32 States_Known() {
+    for (i32 slot = 0; slot < TeamIdList::SLOTS; ++slot)
+        for (const TeamIdNode* n = Team_Id_List.Head(slot); n; n = n->next)
+            if (!MapSettings_StateKnown(n->id, n->kind)) return 0;
+    return 1;
+}
 
-i32 LoadTriggerData(FileHandle file, MakeTeamInfo* setupRecords, i32 checking) {
+i32 Read_Block(FileHandle file, MakeTeamInfo* setupRecords, i32 checking) {
     Trigger_Count = 0;
     Location_Count = 0;
     // The lists are this block's: a map read before leaves none behind.
@@ -145,6 +152,14 @@ i32 LoadTriggerData(FileHandle file, MakeTeamInfo* setupRecords, i32 checking) {
         if (!read) return 0;
     }
     return 1;
+}
+
+}  // namespace
+
+i32 LoadTriggerData(FileHandle file, MakeTeamInfo* setupRecords, i32 checking) {
+    if (!Read_Block(file, setupRecords, checking)) return 0;
+    // A selector or state the battle cannot act on would stop it later.
+    return !checking || (Triggers_SelectorsValid() && States_Known());
 }
 
 i32 Trigger_LocationRect(i32 locationId, u32* corner1, u32* corner2) {
@@ -192,17 +207,4 @@ void Triggers_Free() {
     Trigger_Count = 0;
     Team_Id_List.FreeAll();
     MsgTable_Release();
-}
-
-void Install_Trigger_Hooks() {
-    Map_Trigger_Hooks.loadTriggerData = LoadTriggerData;
-    Map_Trigger_Hooks.triggerCount = [] { return Trigger_Count; };
-    Shell_Hooks.Triggers_Reset = [](i32) {
-        Triggers_Reset();
-        return 1;
-    };
-    Shell_Hooks.Triggers_Free = [](i32) {
-        Triggers_Free();
-        return 1;
-    };
 }

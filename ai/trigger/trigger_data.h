@@ -59,7 +59,8 @@ extern void* Trigger_Hook_Table[MAX_TRIGGERS];
 // Reads the block at the file's position. 1, or 0 on a short read or a
 // count beyond the tables; when checking, also 0 on anything the battle's
 // reader would stop on (a message count of 0, per-team blocks out of order,
-// an unknown list kind).
+// an unknown list kind, a player selector or list state the battle cannot
+// act on).
 i32 LoadTriggerData(FileHandle file, MakeTeamInfo* setupRecords, i32 checking = 0);
 
 // The first location with the id; a missing one covers the whole map.

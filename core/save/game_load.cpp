@@ -34,7 +34,8 @@ class FilePackSlot {
 // is not all there.
 i32 Load_Opened(SaveLoadManager* s) {
     return GameLoadInstanceTable(s) && Run_SL_Part(Save_Game_Hooks.SLSFXTable, s) &&
-           GameLoadTaskList(s) && GameSaveLoadVariables(s) && GameLoadMap(s);
+           GameLoadTaskList(s) && GameSaveLoadVariables(s) && GameLoadMap(s) &&
+           GameLoadMissionScript(s);
 }
 }  // namespace
 

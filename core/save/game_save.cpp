@@ -53,6 +53,7 @@ i32 GameSave(const char* name) {
     GameSaveTaskList(&s);
     GameSaveGlobalVariables(&s);
     GameSaveMap(&s);
+    GameSaveMissionScript(&s);
     s.Close();
     if (s.Error() != SL_ERROR_NONE || !Replace_File(temporary, target)) {
         Remove_File(temporary);

@@ -38,6 +38,9 @@ i32 GameSaveGlobalVariables(SaveLoadManager* s);
 i32 GameSaveLoadVariables(SaveLoadManager* s);
 i32 GameSaveMap(SaveLoadManager* s);
 i32 GameLoadMap(SaveLoadManager* s);
+i32 GameSaveMissionScript(SaveLoadManager* s);
+// Absent from older saves: then nothing is read.
+i32 GameLoadMissionScript(SaveLoadManager* s);
 
 i32 SLGlobalVariables(SaveLoadManager* s);
 // The registered-object count and the mouse position.

@@ -10,7 +10,13 @@
 SaveGameHooks Save_Game_Hooks;
 
 namespace {
-enum : i32 { BLOCK_MAP = 1000, BLOCK_GLOBALS = 4000, BLOCK_INSTANCES = 5000, BLOCK_TASKS = 6000 };
+enum : i32 {
+    BLOCK_MAP = 1000,
+    BLOCK_MISSION = 3000,
+    BLOCK_GLOBALS = 4000,
+    BLOCK_INSTANCES = 5000,
+    BLOCK_TASKS = 6000
+};
 }
 
 i32 GameSaveInstanceTable(SaveLoadManager* s) {
@@ -62,4 +68,18 @@ i32 GameSaveMap(SaveLoadManager* s) {
 
 i32 GameLoadMap(SaveLoadManager* s) {
     return s->GotoBlock(BLOCK_MAP) && Run_SL_Part(Save_Game_Hooks.SLGameMap, s);
+}
+
+i32 GameSaveMissionScript(SaveLoadManager* s) {
+    if (!s->BeginBlock(BLOCK_MISSION))
+        Report_System_Error(5263235, "GameSaveMissionScript ERROR[0]");
+    if (!Run_SL_Part(Save_Game_Hooks.SLMissionScript, s))
+        Report_System_Error(52330235, "GameSaveMissionScript ERROR[1]");
+    if (!s->EndBlock()) Report_System_Error(52630225, "GameSaveMissionScript ERROR[2]");
+    return 1;
+}
+
+i32 GameLoadMissionScript(SaveLoadManager* s) {
+    if (!s->GotoBlock(BLOCK_MISSION)) return 1;
+    return Run_SL_Part(Save_Game_Hooks.SLMissionScript, s);
 }

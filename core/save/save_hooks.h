@@ -27,6 +27,8 @@ struct SaveGameHooks {
     SLPartFn SLUnitControlVar = nullptr;
     SLPartFn HeroInProduction_SL = nullptr;
     SLPartFn SLGameCampaignVar = nullptr;
+    // Block 3000; a save without the block loads without the part.
+    SLPartFn SLMissionScript = nullptr;
 };
 extern SaveGameHooks Save_Game_Hooks;
 

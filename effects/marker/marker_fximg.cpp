@@ -4,6 +4,7 @@
 #include "core/defs/definitions.h"
 #include "core/defs/object_def.h"
 #include "core/instance/instance_table.h"
+#include "core/save/save_load_manager.h"
 #include "engine/base/game_services.h"
 
 namespace {
@@ -25,6 +26,13 @@ MarkerFXImg::MarkerFXImg(u16 markerId, i32 registerFlag) {
     }
     info.deltaSize = info.deltaRed = info.deltaGreen = info.deltaBlue = info.deltaIntensity = 1.0f;
     if (registerFlag) instanceIndex = static_cast<i16>(New_Instance(this));
+}
+
+i32 MarkerFXImg::SL(SaveLoadManager* s) {
+    if (!FXImg::SL(s)) return 0;
+    if (s->IsDigest()) return 1;
+    if (!s->SL1(&fogShown)) return 0;
+    return !s->IsLoading() || fogShown <= 1;
 }
 
 i32 MarkerFXImg::Start(u32 xy, i32 atZ, i32 actionRow, u8 mode, u8 minorRow, u8 play, i32 param) {

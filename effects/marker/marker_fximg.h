@@ -28,6 +28,12 @@ class MarkerFXImg : public FXImg {
     i32 Start(u32 xy, i32 atZ, i32 actionRow, u8 mode, u8 minorRow, u8 play, i32 param);
     void RequestStop() { stopRequest = 1; }
     bool StopRequested() const { return stopRequest != 0; }
+    // The effect's parts, then whether this machine's fog shows the place:
+    // saved with the marker but no shared state, so the digest leaves it
+    // out.
+    i32 SL(SaveLoadManager* s) override;
+
+    u8 fogShown = 1;
 };
 
 // The 50 slots, each a marker or null; the list holds no references.
@@ -39,9 +45,10 @@ i32 Marker_AddToList(MarkerFXImg* marker);
 // A visible marker at the point; with the list full it is discarded.
 i32 Marker_CreateAtPoint(u32 xy, i32 atZ);
 // A visible (or, for Marker_CreateAt, plain) marker at the midpoint of two
-// packed corners, at the location height.
+// packed corners, at the location height. A plain marker lights the fog
+// around it only when shown.
 i32 Marker_CreateAtLocation(u32 corner1, u32 corner2);
-i32 Marker_CreateAt(u32 corner1, u32 corner2);
+i32 Marker_CreateAt(u32 corner1, u32 corner2, i32 shown = 1);
 // Every plain marker of the list inside the rectangle (edges included)
 // stops and leaves the list; visible markers stay.
 i32 Marker_RemoveAt(u32 corner1, u32 corner2);

@@ -16,9 +16,10 @@ u32 Midpoint(u32 c1, u32 c2) {
     return Pack_XY((Point_X(c1) + Point_X(c2)) / 2, (Point_Y(c1) + Point_Y(c2)) / 2);
 }
 
-i32 Create(u16 markerId, u32 xy, i32 atZ, i32 newCode, i32 startCode) {
+i32 Create(u16 markerId, u32 xy, i32 atZ, i32 newCode, i32 startCode, i32 shown = 1) {
     auto* m = new MarkerFXImg(markerId, 1);
     if (!m) Report_System_Error(newCode, "%s", "");
+    m->fogShown = shown ? 1 : 0;
     if (!Marker_AddToList(m)) {
         m->Destroy();
         m->Release(0, REF_MARKER_DISCARDED);
@@ -51,8 +52,9 @@ i32 Marker_CreateAtLocation(u32 corner1, u32 corner2) {
     return Marker_CreateAtPoint(Midpoint(corner1, corner2), MARKER_LOCATION_Z);
 }
 
-i32 Marker_CreateAt(u32 corner1, u32 corner2) {
-    return Create(MARKER_PLAIN_ID, Midpoint(corner1, corner2), MARKER_LOCATION_Z, 997744, 8865565);
+i32 Marker_CreateAt(u32 corner1, u32 corner2, i32 shown) {
+    return Create(MARKER_PLAIN_ID, Midpoint(corner1, corner2), MARKER_LOCATION_Z, 997744, 8865565,
+                  shown);
 }
 
 i32 Marker_RemoveAt(u32 corner1, u32 corner2) {
@@ -85,6 +87,6 @@ void Install_Markers() {
     Shell_Hooks.Marker_RelinkAfterLoad = [](i32) { return Marker_RelinkAfterLoad(); };
     Fog_Hooks.forEachMarker = [](FogVisitFn visit) {
         for (MarkerFXImg* m : MarkerList)
-            if (m) visit(m);
+            if (m && m->fogShown) visit(m);
     };
 }

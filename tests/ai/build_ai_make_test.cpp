@@ -8,8 +8,10 @@
 #include "ai/site/ai_site.h"
 #include "control/tech/tech_tree.h"
 #include "core/defs/definitions.h"
+#include "core/shell/game_info.h"
 #include "tests/ai/cmd_group_fixture.h"
 #include "units/build/producer.h"
+#include "world/map/team_id_list.h"
 
 using namespace cmd_group_test;
 
@@ -31,7 +33,6 @@ class BuildAIMake : public CmdGroupBattle {
     void SetUp() override {
         CmdGroupBattle::SetUp();
         CmdGroup_Hooks = {};
-        Tech_Tree_Hooks.isAllowedByMapSettings = nullptr;
         Site_Hooks = {};
         for (i32 t = 0; t < 2; ++t) Rich(Team_At(t));
         Clear_All_Orders();
@@ -39,7 +40,8 @@ class BuildAIMake : public CmdGroupBattle {
     // The centres and producers queue what they are asked to make.
     void Install_Before_Placing() override { ASSERT_EQ(Install_Production(), 1); }
     void TearDown() override {
-        Tech_Tree_Hooks.isAllowedByMapSettings = nullptr;
+        Team_Id_List.FreeAll();
+        GetGameInfoManager()->subType = 0;
         Site_Hooks = {};
         CmdGroupBattle::TearDown();
     }
@@ -147,9 +149,8 @@ TEST_F(BuildAIMake, EachReasonIsReportedWithItsDetail) {
          0, 0},
         {"forbidden", WORKER, -1,
          [](TeamRecord*, Base*) {
-             Tech_Tree_Hooks.isAllowedByMapSettings = [](i32, i32 id) {
-                 return id == WORKER ? 0 : 1;
-             };
+             GetGameInfoManager()->subType = 1;  // the map's own settings
+             Team_Id_List.SetKind(-1, WORKER, 1);
          },
          0, 10, 0},
     };

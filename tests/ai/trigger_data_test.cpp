@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/memory/game_alloc.h"
+#include "tests/support/fuzz_seed.h"
 #include "tests/world/map_file_fixture.h"
 
 namespace {
@@ -122,10 +123,10 @@ TEST_F(TriggerData, EachBlockReplacesTheListsOfTheLastOneRead) {
     first.triggers.pairsA.teams[0] = {{1003, 1, 0, 0}};
     ASSERT_EQ(Check(first), 1);
     MapFile second;
-    second.triggers.pairsA.teams[1] = {{1004, 2, 0, 0}};
+    second.triggers.pairsA.teams[1] = {{20004, 2, 0, 0}};
     ASSERT_EQ(Check(second), 1);
     EXPECT_EQ(Team_Id_List.Find(-1, 1003), 0);
-    EXPECT_EQ(Team_Id_List.Find(0, 1004), 2);
+    EXPECT_EQ(Team_Id_List.Find(0, 20004), 2);
 }
 
 TEST_F(TriggerData, ResetAndFreeEmptyTheTables) {
@@ -160,6 +161,65 @@ TEST(TriggerFilter, UnitClassesAreFlagMasksOrDefinitionIds) {
         Trigger_UnitClassFilter(c.unitClass, &id, &mask);
         EXPECT_EQ(id, c.id) << c.unitClass;
         EXPECT_EQ(mask, c.mask) << c.unitClass;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+mapfile::Trigger Selecting(std::int32_t condition, std::int32_t conditionPlayer,
+                           std::int32_t action, std::int32_t actionPlayer) {
+    mapfile::Trigger t;
+    t.condition = condition;
+    t.conditionPlayer = conditionPlayer;
+    t.action = action;
+    t.actionPlayer = actionPlayer;
+    return t;
+}
+
+// A selector or list state the battle would stop on is refused with the map;
+// where a code does not read its selector, any value passes. The refused
+// maps seed the map fuzz target.
+TEST_F(TriggerData, MapsWithSelectorsOrStatesTheBattleCannotUseAreRefused) {
+    struct Case {
+        const char* seed;
+        void (*change)(MapFile&);
+        i32 valid;
+    };
+    const Case cases[] = {
+        {"condition_selector_8",
+         [](MapFile& m) { m.triggers.triggers = {Selecting(401, 8, 1001, 0)}; }, 0},
+        {"condition_selector_negative",
+         [](MapFile& m) { m.triggers.triggers = {Selecting(302, -1, 1001, 0)}; }, 0},
+        {"action_selector_21",
+         [](MapFile& m) { m.triggers.triggers = {Selecting(101, 0, 11001, 21)}; }, 0},
+        {"action_selector_33",
+         [](MapFile& m) { m.triggers.triggers = {Selecting(101, 0, 2001, 33)}; }, 0},
+        {"unit_state_2",
+         [](MapFile& m) {
+             m.triggers.pairsA.teams[3] = {{1010, 2, 0, 0}};
+         },
+         0},
+        {"unit_state_2_in_quads",
+         [](MapFile& m) {
+             m.triggers.quadsA.teams[0] = {{1999, 2, 1, 1}};
+         },
+         0},
+        {nullptr,
+         [](MapFile& m) {
+             m.triggers.triggers = {Selecting(204, 99, 4001, 12), Selecting(401, 20, 13001, 500),
+                                    Selecting(801, 32, 5004, -7), Selecting(301, 16, 9001, 17)};
+             m.triggers.pairsA.teams[0] = {{1001, 1, 0, 0}, {1999, 3, 0, 0}, {20000, 2, 0, 0}};
+             m.triggers.pairsB.teams[1] = {{21999, 1, 0, 0}, {22000, 2, 0, 0}, {1000, 2, 0, 0}};
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        MapFile m;
+        c.change(m);
+        EXPECT_EQ(Check(m), c.valid) << (c.seed ? c.seed : "usable");
+        if (c.seed) EXPECT_TRUE(test_support::Keep_Fuzz_Seed("map", c.seed, mapfile::Str(m)));
     }
 }
 

@@ -266,7 +266,7 @@ const std::vector<Case> CASES = {
     {"list kinds 0..3",
      [](MapFile& m) {
          m.triggers.pairsA.teams[0] = {Entry(1003, 1), Entry(20001, 3), Entry(1004, 0)};
-         m.triggers.quadsB.teams[8] = {{1003, 2, 5, 6}};
+         m.triggers.quadsB.teams[8] = {{20003, 2, 5, 6}};
      },
      1},
     {"list count past the file",
