@@ -43,8 +43,6 @@ constexpr u32 MISSION_ATTACK_SAVE_TICK = 1200;
 constexpr u32 MISSION_IDLE_SAVE_TICK = MISSION_COUNTDOWN_TICKS - 10 * MISSION_TICKS_PER_COUNT;
 constexpr i32 MISSION_VICTORY = 6;
 constexpr i32 MISSION_DEFEAT = 7;
-constexpr const char MISSION_TRIGGER_CODE_MISSING[] =
-    "the trigger conditions and actions are not built yet";
 
 SimOptions Mission_Options(const std::string& data, const std::string& map) {
     SimOptions options;
@@ -165,12 +163,7 @@ TEST_F(MissionData, TheOrdersSendTeam0sFightersAtTeam1sCentreInTheEastCamp) {
     EXPECT_EQ(out, "");
 }
 
-class MissionBattle : public ::testing::Test {
-  protected:
-    void SetUp() override { GTEST_SKIP() << MISSION_TRIGGER_CODE_MISSING; }
-};
-
-TEST_F(MissionBattle, TheOrdersWinBeforeTheCountdownRunsOutAndALoadGoesOnAlike) {
+TEST(MissionBattle, TheOrdersWinBeforeTheCountdownRunsOutAndALoadGoesOnAlike) {
     const std::string out = save_run::Expect_Loaded_Battle_Goes_On(
         Mission_Run(MISSION_ATTACK_SAVE_TICK, Demo_Mission_Orders(), "mission_attack_mid.sav"));
     MissionEnd end;
@@ -180,18 +173,19 @@ TEST_F(MissionBattle, TheOrdersWinBeforeTheCountdownRunsOutAndALoadGoesOnAlike) 
     EXPECT_LT(end.tick, MISSION_COUNTDOWN_TICKS);
 }
 
-TEST_F(MissionBattle, WithoutOrdersTheCountdownsEndLosesAndALoadGoesOnAlike) {
+TEST(MissionBattle, WithoutOrdersTheCountdownsEndLosesAndALoadGoesOnAlike) {
     const std::string out = save_run::Expect_Loaded_Battle_Goes_On(
         Mission_Run(MISSION_IDLE_SAVE_TICK, {}, "mission_countdown_mid.sav"));
     MissionEnd end;
     ASSERT_TRUE(Parse_End(out, &end)) << out;
     EXPECT_EQ(end.state, MISSION_DEFEAT);
     EXPECT_EQ(end.result, 0);
-    EXPECT_GE(end.tick, MISSION_COUNTDOWN_TICKS);
+    // The countdown's end decides it: 300 periodic events after the first.
+    EXPECT_GT(end.tick, MISSION_COUNTDOWN_TICKS - MISSION_TICKS_PER_COUNT);
     EXPECT_LT(end.tick, MISSION_LAST_TICK);
 }
 
-TEST_F(MissionBattle, TwoRunsPrintTheSameDigests) {
+TEST(MissionBattle, TwoRunsPrintTheSameDigests) {
     TempDir dir;
     Copy_Demo_Installation(dir.file("demo"));
     const std::vector<Cmd> orders = Demo_Mission_Orders();

@@ -28,7 +28,7 @@ constexpr i32 SITE_REACH = 400;  // a start's sites lie this close to it
 constexpr i32 GATHER_FIRST = 4001;
 constexpr i32 GATHER_LAST = 4004;
 
-DemoSkirmishField Field(int seed) {
+DemoSkirmishField Skirmish_Field(int seed) {
     DemoSkirmishField f;
     f.columns = 64;
     f.rows = 128;
@@ -63,12 +63,12 @@ std::vector<K2Object*> Team_Units(i32 team) {
 }
 
 TEST(SkirmishMap, TheSameFieldGivesTheSameFileAndAnotherSeedOtherBoulders) {
-    const std::string first = mapfile::Str(Demo_Skirmish_Map_File(Field(1)));
-    EXPECT_EQ(mapfile::Str(Demo_Skirmish_Map_File(Field(1))), first);
-    const mapfile::MapFile other = Demo_Skirmish_Map_File(Field(2));
+    const std::string first = mapfile::Str(Demo_Skirmish_Map_File(Skirmish_Field(1)));
+    EXPECT_EQ(mapfile::Str(Demo_Skirmish_Map_File(Skirmish_Field(1))), first);
+    const mapfile::MapFile other = Demo_Skirmish_Map_File(Skirmish_Field(2));
     EXPECT_NE(mapfile::Str(other), first);
     // Only the boulders move: the starts and sites stay.
-    const mapfile::MapFile m = Demo_Skirmish_Map_File(Field(1));
+    const mapfile::MapFile m = Demo_Skirmish_Map_File(Skirmish_Field(1));
     ASSERT_EQ(m.starts.size(), other.starts.size());
     EXPECT_EQ(m.starts.size(), static_cast<std::size_t>(TEAMS + 1));
     ASSERT_EQ(m.units.size(), other.units.size());
@@ -83,7 +83,8 @@ class SkirmishMapBattle : public DemoBattleFixture {};
 
 TEST_F(SkirmishMapBattle, EveryStartHasItsSitesAndTheComputerTeamsGoToWork) {
     const std::string data = dir.file("demo");
-    ASSERT_TRUE(mapfile::Build(Demo_Skirmish_Map_File(Field(1))).save(data + "/Map/SKIRMISH.MAP"));
+    ASSERT_TRUE(
+        mapfile::Build(Demo_Skirmish_Map_File(Skirmish_Field(1))).save(data + "/Map/SKIRMISH.MAP"));
     ChildResult r = Run_In_Child([&] {
         control_battle::Print_Fatal_And_End();
         Sim_Battle battle;
