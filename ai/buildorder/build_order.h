@@ -24,8 +24,6 @@ extern BuildOrderHooks Build_Order_Hooks;
 // The order id of the game being played: campaign x 5 + mission + 301 in a
 // campaign game, else 0.
 i32 BuildOrder_OrderId();
-// The order id of the campaign mission last chosen, whatever the game.
-i32 BuildOrder_CampaignOrderId();
 // 1 when the game has exactly one computer and one human team, neither
 // neutral.
 i32 BuildOrder_IsOneOnOne();

@@ -19,10 +19,6 @@ BuildOrderHooks Build_Order_Hooks;
 i32 BuildOrder_OrderId() {
     const GameInfoManager* info = GetGameInfoManager();
     if (!info || info->gameType != GAME_CAMPAIGN) return 0;
-    return BuildOrder_CampaignOrderId();
-}
-
-i32 BuildOrder_CampaignOrderId() {
     i32 campaign = 0;
     i32 mission = 0;
     if (Build_Order_Hooks.campaignPlayed) Build_Order_Hooks.campaignPlayed(&campaign, &mission);

@@ -118,7 +118,7 @@ i32 AI_SetCampaignBuildOrders(i32, i32) {
     for (i32 i = 0; i < MAX_TEAMS && i < teams; ++i) {
         TeamRecord* t = Team_In_Play(i);
         if (!TeamAI_IsComputerTeam(t)) continue;
-        t->RequestBuildOrder(BuildOrder_CampaignOrderId());
+        t->RequestBuildOrder(BuildOrder_OrderId());
         t->plannerEnabled = 1;
     }
     return 1;

@@ -115,7 +115,8 @@ void Perform(TriggerRecord& t) {
             Selected_Wins(p);
             return;
         case ACTION_ATTACK_WAVE:
-            Selector_ForEachTeam(p, [](i32 team) { CmdGroup::GetNewWaitData(team, ACTION_WAVE_ALONE); });
+            Selector_ForEachTeam(
+                p, [](i32 team) { CmdGroup::GetNewWaitData(team, ACTION_WAVE_ALONE); });
             return;
         case ACTION_VARIABLE:
             Change_Variable(p, t.actionLocation, t.actionValue);

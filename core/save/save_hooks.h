@@ -27,7 +27,7 @@ struct SaveGameHooks {
     SLPartFn SLUnitControlVar = nullptr;
     SLPartFn HeroInProduction_SL = nullptr;
     SLPartFn SLGameCampaignVar = nullptr;
-    // Block 3000; a save without the block loads without the part.
+    // Block 3000; a save without the block loads as one without it.
     SLPartFn SLMissionScript = nullptr;
 };
 extern SaveGameHooks Save_Game_Hooks;

@@ -148,6 +148,21 @@ TEST_F(TriggerActions, WakingRousesTheSelectedTeamsSleepersInTheLocation) {
     EXPECT_TRUE(neutral->IsDormant()) << "the last team is not in the list";
 }
 
+// The computer teams in play ask for their build order and plan.
+TEST_F(TriggerActions, CampaignOrdersStartTheComputerTeamsPlanners) {
+    GetGameInfoManager()->gameType = GAME_SKIRMISH;
+    for (const MakeTeamInfo& s : {Slot(0, 0, 1), Slot(0, 1, 0), Slot(0, 1, 0)})
+        RegisterTeamSlot(&s);
+    RegisterNeutralTeamSlot();
+    ASSERT_EQ(CreateTeams(), 1);
+    GetGameInfoManager()->subType = MAP_SETTINGS;
+    Team_At(2)->outOfPlay = 1;
+    Act(Action_Of(ACTION_CAMPAIGN_ORDERS, 16));  // teams 0..2 of group 0
+    EXPECT_EQ(Team_At(0)->plannerEnabled, 0) << "a human team";
+    EXPECT_EQ(Team_At(1)->plannerEnabled, 1);
+    EXPECT_EQ(Team_At(2)->plannerEnabled, 0) << "out of play";
+}
+
 TEST_F(TriggerActions, ActionsWithABadSelectorAreFatal) {
     Players(2);
     for (i32 code : {ACTION_VICTORY, ACTION_ATTACK_WAVE, ACTION_MARK, ACTION_UNMARK,

@@ -70,7 +70,7 @@ TEST(MissionSave, ALoadedMissionGoesOnAsTheUnbrokenOne) {
                       Units_Of(0, Demo_Tribes()[0].fighter));
         return std::string(text);
     };
-    run.seedName = "mission_countdown";
+    run.seedName = "mission_countdown_mid.sav";
     const std::string out = save_run::Expect_Loaded_Battle_Goes_On(run);
     int state = -1, countdown = -1, variable = -1, fighters = -1;
     ASSERT_EQ(std::sscanf(out.c_str(), "%*s state %d countdown %d variable %d fighters %d", &state,
