@@ -165,7 +165,7 @@ TEST_F(MissionData, TheOrdersSendTeam0sFightersAtTeam1sCentreInTheEastCamp) {
 
 TEST(MissionBattle, TheOrdersWinBeforeTheCountdownRunsOutAndALoadGoesOnAlike) {
     const std::string out = save_run::Expect_Loaded_Battle_Goes_On(
-        Mission_Run(MISSION_ATTACK_SAVE_TICK, Demo_Mission_Orders(), "mission_attack_mid.sav"));
+        Mission_Run(MISSION_ATTACK_SAVE_TICK, Demo_Mission_Orders(), "mission_orders_mid.sav"));
     MissionEnd end;
     ASSERT_TRUE(Parse_End(out, &end)) << out;
     EXPECT_EQ(end.state, MISSION_VICTORY);
@@ -175,7 +175,7 @@ TEST(MissionBattle, TheOrdersWinBeforeTheCountdownRunsOutAndALoadGoesOnAlike) {
 
 TEST(MissionBattle, WithoutOrdersTheCountdownsEndLosesAndALoadGoesOnAlike) {
     const std::string out = save_run::Expect_Loaded_Battle_Goes_On(
-        Mission_Run(MISSION_IDLE_SAVE_TICK, {}, "mission_countdown_mid.sav"));
+        Mission_Run(MISSION_IDLE_SAVE_TICK, {}, "mission_idle_mid.sav"));
     MissionEnd end;
     ASSERT_TRUE(Parse_End(out, &end)) << out;
     EXPECT_EQ(end.state, MISSION_DEFEAT);
