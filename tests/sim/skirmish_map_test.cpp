@@ -31,7 +31,7 @@ constexpr i32 GATHER_FIRST = 4001;
 constexpr i32 GATHER_LAST = 4004;
 constexpr u32 SETTLE_TICKS = 2100;  // time enough to raise a centre and its drop-off
 
-DemoSkirmishField Field(int seed) {
+DemoSkirmishField Skirmish_Field(int seed) {
     DemoSkirmishField f;
     f.columns = 64;
     f.rows = 128;
@@ -66,12 +66,12 @@ std::vector<K2Object*> Team_Units(i32 team) {
 }
 
 TEST(SkirmishMap, TheSameFieldGivesTheSameFileAndAnotherSeedOtherBoulders) {
-    const std::string first = mapfile::Str(Demo_Skirmish_Map_File(Field(1)));
-    EXPECT_EQ(mapfile::Str(Demo_Skirmish_Map_File(Field(1))), first);
-    const mapfile::MapFile other = Demo_Skirmish_Map_File(Field(2));
+    const std::string first = mapfile::Str(Demo_Skirmish_Map_File(Skirmish_Field(1)));
+    EXPECT_EQ(mapfile::Str(Demo_Skirmish_Map_File(Skirmish_Field(1))), first);
+    const mapfile::MapFile other = Demo_Skirmish_Map_File(Skirmish_Field(2));
     EXPECT_NE(mapfile::Str(other), first);
     // Only the boulders move: the starts and sites stay.
-    const mapfile::MapFile m = Demo_Skirmish_Map_File(Field(1));
+    const mapfile::MapFile m = Demo_Skirmish_Map_File(Skirmish_Field(1));
     ASSERT_EQ(m.starts.size(), other.starts.size());
     EXPECT_EQ(m.starts.size(), static_cast<std::size_t>(TEAMS + 1));
     ASSERT_EQ(m.units.size(), other.units.size());
@@ -101,7 +101,7 @@ class SkirmishMapBattle : public DemoBattleFixture {
         report();
     }
     void Write_Map() {
-        ASSERT_TRUE(mapfile::Build(Demo_Skirmish_Map_File(Field(1)))
+        ASSERT_TRUE(mapfile::Build(Demo_Skirmish_Map_File(Skirmish_Field(1)))
                         .save(dir.file("demo") + "/Map/SKIRMISH.MAP"));
     }
 };

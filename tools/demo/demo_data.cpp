@@ -10,6 +10,7 @@
 #include "tools/demo/demo_indicator.h"
 #include "tools/demo/demo_install.h"
 #include "tools/demo/demo_map.h"
+#include "tools/demo/demo_mission.h"
 #include "tools/demo/demo_model.h"
 #include "tools/demo/demo_movie.h"
 #include "tools/demo/demo_panel_art.h"
@@ -108,6 +109,7 @@ bool Demo_Write_Installation(const std::string& dir, std::string* error) {
     files.push_back({DEMO_DATABASE, Demo_Database()});
     files.push_back({DEMO_MAP, Demo_Map()});
     files.push_back({DEMO_PLAY_MAP, Demo_Play_Map()});
+    files.push_back({DEMO_MISSION_MAP, Demo_Mission_Map()});
     for (auto& file : Demo_Sound_Files()) files.push_back(std::move(file));
     for (const auto& [name, bytes] : files) {
         // The music and speech archives live in folders of their own.

@@ -6,6 +6,7 @@
 #include "tools/demo/demo_edge_cursors.h"
 #include "tools/demo/demo_fight.h"
 #include "tools/demo/demo_menu_art.h"
+#include "tools/demo/demo_mission.h"
 #include "tools/demo/demo_orders.h"
 #include "tools/demo/demo_play.h"
 #include "tools/formats/clm_writer.h"
@@ -71,6 +72,7 @@ std::vector<std::pair<std::string, std::string>> Demo_Game_Files() {
         {DEMO_ORDERS, Sim_Orders_File(Demo_Orders()).str()},
         {DEMO_FIGHT_ORDERS, Sim_Orders_File(Demo_Fight_Orders()).str()},
         {DEMO_PLAY_ORDERS, Sim_Orders_File(Demo_Play_Orders()).str()},
+        {DEMO_MISSION_ORDERS, Sim_Orders_File(Demo_Mission_Orders()).str()},
     };
     const int menuCells[5] = {12, 24, 20, 16, 12};
     for (int i = 0; i < 5; ++i)

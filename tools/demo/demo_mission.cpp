@@ -1,0 +1,158 @@
+#include "tools/demo/demo_mission.h"
+
+#include "tools/demo/demo_defs.h"
+#include "tools/demo/demo_map.h"
+
+// A namespace of its own: the tools library is built in unity batches.
+namespace demo_mission {
+
+// The condition and action codes the script uses.
+constexpr std::int32_t ALWAYS = 101;
+constexpr std::int32_t GAME_SECONDS = 204;
+constexpr std::int32_t COUNTDOWN_VALUE = 205;
+constexpr std::int32_t UNIT_DESTROYED_IN = 302;
+constexpr std::int32_t UNITS_OF_CLASS = 401;
+constexpr std::int32_t PLAYER_WINS = 2001;
+constexpr std::int32_t CHANGE_VARIABLE = 4001;
+constexpr std::int32_t MARK_LOCATION = 5004;
+constexpr std::int32_t SHOW_MESSAGE = 7001;
+constexpr std::int32_t START_COMPUTER_PLAYERS = 10001;
+constexpr std::int32_t REINFORCE = 11001;
+constexpr std::int32_t GIVE_RESOURCE = 12001;
+constexpr std::int32_t START_COUNTDOWN = 13001;
+
+// Comparison kinds of a condition's result against the trigger's value.
+constexpr std::int32_t LESS = 1;
+constexpr std::int32_t EQUAL = 3;
+constexpr std::int32_t AT_LEAST = 4;
+constexpr std::int32_t NOT_ZERO = 6;
+
+constexpr std::int32_t ONCE = 1;
+constexpr std::int32_t EVERY_TIME = -1;
+// The unit class of ground units that are no workers: fighters, and
+// structures too.
+constexpr std::int32_t FIGHTERS = 4;
+constexpr std::int32_t KI = 0;
+constexpr std::int32_t ADD = 0;
+constexpr std::int32_t PLAYER = 0;
+constexpr std::int32_t COMPUTER = 1;
+constexpr std::int32_t NO_LOCATION = 0;  // no location has it: the whole map
+
+struct Condition {
+    std::int32_t code, player = 0, unitClass = 0, location = 0, comparison = NOT_ZERO, value = 0;
+};
+struct Action {
+    std::int32_t code, player = 0, location = 0, value = 0, location2 = 0, count = 0;
+};
+
+mapfile::Trigger Make_Trigger(const char* name, std::int32_t fires, const Condition& c,
+                              const Action& a) {
+    mapfile::Trigger t;
+    t.name = name;
+    t.fireCount = fires;
+    t.condition = c.code;
+    t.conditionPlayer = c.player;
+    t.conditionClass = c.unitClass;
+    t.conditionLocation = c.location;
+    t.comparison = c.comparison;
+    t.value = c.value;
+    t.action = a.code;
+    t.actionPlayer = a.player;
+    t.actionLocation = a.location;
+    t.actionValue = a.value;
+    t.actionLocation2 = a.location2;
+    t.actionCount = a.count;
+    return t;
+}
+
+constexpr i32 MOVE = 3000;
+constexpr i32 ATTACK = 2000;
+constexpr int MOVE_TICK = 10;
+// By then the fighters stand before the centre and see it.
+constexpr int ATTACK_TICK = 900;
+// Where they gather, south-west of the centre.
+constexpr int GATHER_X = 800;
+constexpr int GATHER_Y = 720;
+
+bool Is_Fighter(std::int32_t id) {
+    for (const DemoTribe& t : Demo_Tribes())
+        if (t.fighter == id) return true;
+    return false;
+}
+
+Cmd Mission_Order(int tick, u8 delivery, i32 code, int unit) {
+    Cmd c{};
+    c.delivery = delivery;
+    c.executeTick = tick;
+    c.code = code;
+    c.unit = unit;
+    return c;
+}
+
+}  // namespace demo_mission
+
+mapfile::MapFile Demo_Mission_Map_File() {
+    using namespace demo_mission;
+    mapfile::MapFile m = Demo_Map_File();
+    m.title.text3 = "Demo Valley: the east camp";
+    const auto& tribes = Demo_Tribes();
+    m.triggers.messages->push_back(
+        {MISSION_MESSAGE, "", "",
+         "Destroy the command centre in the east camp before the countdown runs out."});
+    (*m.triggers.teamSetup)[COMPUTER].controller = 1;
+    const Condition atStart{ALWAYS};
+    m.triggers.triggers = {
+        Make_Trigger("computer player", ONCE, atStart, {START_COMPUTER_PLAYERS, COMPUTER}),
+        Make_Trigger("countdown", ONCE, atStart, {START_COUNTDOWN, MISSION_COUNTDOWN}),
+        Make_Trigger("east camp marked", ONCE, atStart, {MARK_LOCATION, 0, MISSION_EAST_CAMP}),
+        Make_Trigger("orders", ONCE, atStart, {SHOW_MESSAGE, PLAYER, 0, MISSION_MESSAGE}),
+        Make_Trigger("reinforcements", ONCE,
+                     {UNITS_OF_CLASS, PLAYER, FIGHTERS, 0, LESS, MISSION_REINFORCE_BELOW + 1},
+                     {REINFORCE, PLAYER, MISSION_WEST_CAMP, tribes[0].fighter, MISSION_EAST_CAMP,
+                      MISSION_REINFORCEMENTS}),
+        Make_Trigger("ki gift", ONCE, {GAME_SECONDS, 0, 0, 0, AT_LEAST, MISSION_GIFT_SECONDS},
+                     {GIVE_RESOURCE, PLAYER, KI, MISSION_GIFT_KI}),
+        Make_Trigger("losses", EVERY_TIME, {UNIT_DESTROYED_IN, PLAYER, FIGHTERS, NO_LOCATION},
+                     {CHANGE_VARIABLE, MISSION_LOSS_VARIABLE, ADD, 1}),
+        Make_Trigger("victory", ONCE,
+                     {UNIT_DESTROYED_IN, COMPUTER, tribes[1].commandCentre, MISSION_EAST_CAMP},
+                     {PLAYER_WINS, PLAYER}),
+        Make_Trigger("defeat", ONCE, {COUNTDOWN_VALUE, 0, 0, 0, EQUAL, 0}, {PLAYER_WINS, COMPUTER}),
+    };
+    return m;
+}
+
+std::string Demo_Mission_Map() {
+    return mapfile::Str(Demo_Mission_Map_File());
+}
+
+// The map's preset units of the playing teams take the instance indexes in
+// their order, the neutral ones come after them. Team 0's fighters walk to
+// the east camp and, once they see team 1's centre, attack it.
+std::vector<Cmd> Demo_Mission_Orders() {
+    using namespace demo_mission;
+    const mapfile::MapFile m = Demo_Mission_Map_File();
+    const std::int32_t centreId = Demo_Tribes()[1].commandCentre;
+    std::vector<int> fighters;
+    int centre = -1;
+    int index = 0;
+    for (const mapfile::PresetUnit& u : m.units) {
+        if (u.team != 0 && u.team != 1) continue;
+        if (u.team == 0 && Is_Fighter(u.id)) fighters.push_back(index);
+        if (u.team == 1 && u.id == centreId) centre = index;
+        ++index;
+    }
+    std::vector<Cmd> orders;
+    for (int unit : fighters) {
+        Cmd c = Mission_Order(MOVE_TICK, CMD_REPLACE, MOVE, unit);
+        c.x = GATHER_X;
+        c.y = GATHER_Y;
+        orders.push_back(c);
+    }
+    for (int unit : fighters) {
+        Cmd c = Mission_Order(ATTACK_TICK, CMD_REPLACE, ATTACK, unit);
+        c.param1 = centre;
+        orders.push_back(c);
+    }
+    return orders;
+}
