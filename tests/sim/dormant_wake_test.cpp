@@ -6,7 +6,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +19,7 @@
 #include "tests/support/child_process.h"
 #include "tests/support/demo_install.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/text_lines.h"
 #include "tools/demo/demo_data.h"
 #include "tools/demo/demo_defs.h"
 #include "tools/demo/demo_map.h"
@@ -76,13 +76,6 @@ std::string Run_Machine(const std::string& data, u32 localTeam) {
     return r.out;
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
 TEST(DormantWake, TwoLocalTeamsWakeTheSleeperAliveAndPrintTheSameDigests) {
     TempDir dir;
     Copy_Demo_Installation(dir.file("demo"));
@@ -92,8 +85,8 @@ TEST(DormantWake, TwoLocalTeamsWakeTheSleeperAliveAndPrintTheSameDigests) {
     sleeper.x = SLEEPER_X;
     sleeper.y = SLEEPER_Y;
     ASSERT_TRUE(mapfile::Build(map).save(dir.file("demo/") + DEMO_MAP));
-    const std::vector<std::string> first = Lines(Run_Machine(dir.file("demo"), 0));
-    const std::vector<std::string> second = Lines(Run_Machine(dir.file("demo"), 1));
+    const std::vector<std::string> first = Text_Lines(Run_Machine(dir.file("demo"), 0));
+    const std::vector<std::string> second = Text_Lines(Run_Machine(dir.file("demo"), 1));
     ASSERT_EQ(first.size(), WAKE_TICKS + 1);
     ASSERT_EQ(second.size(), WAKE_TICKS + 1);
     for (u32 t = 0; t < WAKE_TICKS; ++t) ASSERT_EQ(first[t], second[t]) << "tick " << t + 1;

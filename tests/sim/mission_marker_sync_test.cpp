@@ -6,7 +6,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +18,7 @@
 #include "tests/support/child_process.h"
 #include "tests/support/demo_install.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/text_lines.h"
 
 using namespace mission_test;
 
@@ -66,21 +66,14 @@ std::string Run_Machine(const std::string& data, u32 localTeam) {
     return r.out;
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
 TEST(MissionMarkers, EveryMachineMarksAlikeAndOnlyTheSelectedPlayersFogShowsIt) {
     TempDir dir;
     Copy_Demo_Installation(dir.file("demo"));
     ASSERT_TRUE(Install_Mission(dir.file("demo"), {After_Seconds(4, MARK, 1, EAST_CAMP),
                                                    After_Seconds(4, MARK, 4, WEST_CAMP),
                                                    After_Seconds(12, UNMARK, 1, EAST_CAMP)}));
-    const std::vector<std::string> first = Lines(Run_Machine(dir.file("demo"), 0));
-    const std::vector<std::string> second = Lines(Run_Machine(dir.file("demo"), 1));
+    const std::vector<std::string> first = Text_Lines(Run_Machine(dir.file("demo"), 0));
+    const std::vector<std::string> second = Text_Lines(Run_Machine(dir.file("demo"), 1));
     ASSERT_EQ(first.size(), RUN_TICKS + 2);
     ASSERT_EQ(second.size(), RUN_TICKS + 2);
     for (std::size_t k = 0; k < first.size(); ++k) {

@@ -2,6 +2,7 @@
 
 #include "tools/demo/demo_defs.h"
 #include "tools/demo/demo_map.h"
+#include "tools/demo/demo_production.h"
 
 // A namespace of its own: the tools library is built in unity batches.
 namespace demo_mission {
@@ -80,15 +81,6 @@ bool Is_Fighter(std::int32_t id) {
     return false;
 }
 
-Cmd Mission_Order(int tick, u8 delivery, i32 code, int unit) {
-    Cmd c{};
-    c.delivery = delivery;
-    c.executeTick = tick;
-    c.code = code;
-    c.unit = unit;
-    return c;
-}
-
 }  // namespace demo_mission
 
 mapfile::MapFile Demo_Mission_Map_File() {
@@ -144,13 +136,13 @@ std::vector<Cmd> Demo_Mission_Orders() {
     }
     std::vector<Cmd> orders;
     for (int unit : fighters) {
-        Cmd c = Mission_Order(MOVE_TICK, CMD_REPLACE, MOVE, unit);
+        Cmd c = Demo_Order(MOVE_TICK, CMD_REPLACE, unit, MOVE);
         c.x = GATHER_X;
         c.y = GATHER_Y;
         orders.push_back(c);
     }
     for (int unit : fighters) {
-        Cmd c = Mission_Order(ATTACK_TICK, CMD_REPLACE, ATTACK, unit);
+        Cmd c = Demo_Order(ATTACK_TICK, CMD_REPLACE, unit, ATTACK);
         c.param1 = centre;
         orders.push_back(c);
     }
