@@ -70,9 +70,12 @@ void Selected_Wins(i32 p) {
 
 void Change_Variable(i32 p, i32 how, i32 v) {
     if (p < 0 || p >= TRIGGER_VARIABLES) return;
+    // The map's values can be anything: the sum wraps as a 32-bit register
+    // does rather than overflowing.
     i32& var = Trigger_Variables[p];
-    if (how == VARIABLE_ADD) var += v;
-    if (how == VARIABLE_SUBTRACT) var -= v;
+    if (how == VARIABLE_ADD) var = static_cast<i32>(static_cast<u32>(var) + static_cast<u32>(v));
+    if (how == VARIABLE_SUBTRACT)
+        var = static_cast<i32>(static_cast<u32>(var) - static_cast<u32>(v));
     if (how == VARIABLE_SET) var = v;
 }
 

@@ -54,7 +54,14 @@ TEST_F(TriggerActions, VariablesAreAddedToSubtractedOrSet) {
     Players(2);
     const struct {
         i32 player, how, value, result;
-    } cases[] = {{3, 1, 5, -3}, {3, 0, 5, 7}, {3, 2, 5, 5}, {3, 7, 5, 2}, {10, 1, 5, 2}};
+    } cases[] = {{3, 1, 5, -3},
+                 {3, 0, 5, 7},
+                 {3, 2, 5, 5},
+                 {3, 7, 5, 2},
+                 {10, 1, 5, 2},
+                 // A map's values wrap around rather than overflow.
+                 {3, 0, INT32_MAX, INT32_MIN + 1},
+                 {3, 1, INT32_MIN, INT32_MIN + 2}};
     for (const auto& c : cases) {
         Trigger_Variables[3] = 2;
         Act(Action_Of(ACTION_VARIABLE, c.player, c.how, c.value));
