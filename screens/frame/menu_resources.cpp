@@ -49,8 +49,8 @@ i32 Init_Menu_Resources() {
 }
 
 void Install_FrontFrame() {
-    // The screens draw the menu font without its shadow; the battle's
-    // messages with it.
+    // The front end's screens draw the menu font without its shadow; it has
+    // its shadow again whenever they are closed.
     Front_End_Hooks.initMenuResources = [] {
         if (!Init_Menu_Resources()) return 0;
         MenuFonts_Use_Game_Fonts();
