@@ -12,14 +12,20 @@ i32 Countdown_Value = 0;
 i32 Countdown_Active = 0;
 GmAI* Countdown_Hook = nullptr;
 
+i32 Countdown_Keep_Record() {
+    if (Countdown_Hook) return 1;
+    auto* hook = static_cast<GmAI*>(Game_New(sizeof(GmAI)));
+    if (!hook) return 0;
+    new (hook) GmAI(1u << (GM_EVENT_TICK - 1), GM_AI_PRIORITY, AlwaysTrue, Countdown_Tick, 0,
+                    GM_AI_NONZERO, 1, -1, 1, 0, 0);
+    Countdown_Hook = hook;
+    return 1;
+}
+
 i32 Countdown_Start(i32 value) {
     if (!Countdown_Hook) {
-        auto* hook = static_cast<GmAI*>(Game_New(sizeof(GmAI)));
-        if (!hook) return 0;
-        new (hook) GmAI(1u << (GM_EVENT_TICK - 1), GM_AI_PRIORITY, AlwaysTrue, Countdown_Tick, 0,
-                        GM_AI_NONZERO, 1, -1, 1, 0, 0);
-        Countdown_Hook = hook;
-        RegisterGmAI(hook);
+        if (!Countdown_Keep_Record()) return 0;
+        RegisterGmAI(Countdown_Hook);
     }
     Countdown_Value = value;
     Countdown_Active = 1;

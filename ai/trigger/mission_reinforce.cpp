@@ -1,6 +1,7 @@
 // Reinforcements and the scripted landing attack: units sent as command
 // groups of their own.
 #include "ai/cmdgroup/cmd_group.h"
+#include "ai/site/site_common.h"
 #include "ai/team/base.h"
 #include "ai/team/team.h"
 #include "ai/trigger/mission_script.h"
@@ -24,13 +25,6 @@ constexpr i32 LANDING_UNITS_MAX = 50;
 constexpr i32 LANDING_ANY_FLAGS = 8;
 constexpr i32 LANDING_NONE_FLAGS = 0x1020;
 
-// The middle of two packed corners on signed 16-bit values.
-u32 Midpoint(u32 c1, u32 c2) {
-    const i16 x = static_cast<i16>((Point_X(c1) + Point_X(c2)) / 2);
-    const i16 y = static_cast<i16>((Point_Y(c1) + Point_Y(c2)) / 2);
-    return Pack_XY(x, y);
-}
-
 u32 Ground_Under(u32 xy, i32* z) {
     *z = 0;
     return CurrentMap ? CurrentMap->GroundPoint(xy, z) : xy;
@@ -45,8 +39,8 @@ u32 Ground_Under(u32 xy, i32* z) {
 i32 Reinforce(i32 team, i32 definitionId, u32 arrival1, u32 arrival2, u32 destination1,
               u32 destination2) {
     i32 z = 0;
-    const u32 arrival = Ground_Under(Midpoint(arrival1, arrival2), &z);
-    const u32 destination = Midpoint(destination1, destination2);
+    const u32 arrival = Ground_Under(Site_Rect_Centre(arrival1, arrival2), &z);
+    const u32 destination = Site_Rect_Centre(destination1, destination2);
     if (definitionId < REINFORCE_FIRST_ID || definitionId > REINFORCE_LAST_ID) return 0;
     MapPos place{};
     if (!Map_FindPlaceNear(arrival, static_cast<i16>(z), definitionId, &place, 0)) return 0;
@@ -71,8 +65,8 @@ i32 LandingAttack(i32 team, i32, u32 assembly1, u32 assembly2, u32 target1, u32 
     const GameInfoManager* gim = GetGameInfoManager();
     if (!gim || gim->subType != LANDING_SUB_TYPE) return 0;
     i32 z = 0;
-    const u32 assembly = Ground_Under(Midpoint(assembly1, assembly2), &z);
-    const u32 middle = Midpoint(target1, target2);
+    const u32 assembly = Ground_Under(Site_Rect_Centre(assembly1, assembly2), &z);
+    const u32 middle = Site_Rect_Centre(target1, target2);
     u32 target = middle;
     K2Object* enemy = nullptr;
     if (CurrentMap && CurrentMap->FindEnemyUnitInRect(team, target1, target2, &enemy) && enemy) {

@@ -21,6 +21,10 @@ i32 Countdown_Start(i32 value);
 i32 Countdown_Stop();
 // The value while active, else 0.
 i32 Countdown_Get();
+// Makes this module's record of the hook when there is none, without
+// registering it (a loaded game's manager brings its own copy back); 0 when
+// it cannot be made.
+i32 Countdown_Keep_Record();
 void Countdown_Reset();
 void Countdown_Free();
 

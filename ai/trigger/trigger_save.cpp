@@ -2,32 +2,11 @@
 // trigger's reinforcement count and the countdown. Without it a loaded
 // mission would send its reinforcements again, read its variables as 0 and
 // find a running countdown at 0.
-#include <new>
 
-#include "ai/gmai/ai_callbacks.h"
-#include "ai/team/team_events.h"
 #include "ai/trigger/mission_script.h"
 #include "ai/trigger/trigger.h"
 #include "ai/trigger/trigger_data.h"
 #include "core/save/save_load_manager.h"
-#include "engine/memory/game_alloc.h"
-
-namespace {
-
-// The manager brought the countdown's hook back with the others; this
-// module only needs to know that one exists, so that the next start does
-// not register a second.
-i32 Restore_Countdown_Record() {
-    if (Countdown_Hook) return 1;
-    auto* hook = static_cast<GmAI*>(Game_New(sizeof(GmAI)));
-    if (!hook) return 0;
-    new (hook) GmAI(1u << (GM_EVENT_TICK - 1), GM_AI_PRIORITY, AlwaysTrue, Countdown_Tick, 0,
-                    GM_AI_NONZERO, 1, -1, 1, 0, 0);
-    Countdown_Hook = hook;
-    return 1;
-}
-
-}  // namespace
 
 i32 SLMissionScript(SaveLoadManager* s) {
     i32 variables[TRIGGER_VARIABLES];
@@ -49,7 +28,9 @@ i32 SLMissionScript(SaveLoadManager* s) {
     if (!s->SL4(&value) || !s->SL4(&active) || !s->SL4(&hooked)) return 0;
     if (!s->IsLoading()) return 1;
     if (active < 0 || active > 1 || hooked < 0 || hooked > 1 || (active && !hooked)) return 0;
-    if (hooked && !Restore_Countdown_Record()) return 0;
+    // The manager brought the countdown's hook back with the others; this
+    // module only needs its own record, so that the next start registers none.
+    if (hooked && !Countdown_Keep_Record()) return 0;
     for (i32 i = 0; i < TRIGGER_VARIABLES; ++i) Trigger_Variables[i] = variables[i];
     for (i32 i = 0; i < count; ++i) Trigger_Table[i].actionCount = counts[i];
     Countdown_Value = value;
