@@ -180,6 +180,23 @@ TEST_F(LocalRoomTest, EdgeCasesOfTheRules) {
     }
 }
 
+// The map list checks every map; the starts are the chosen map's all the
+// same, and a map that fails its check has none.
+TEST_F(LocalRoomTest, TheStartsAreTheChosenMapsWhateverWasCheckedLast) {
+    const std::string four = Save_Map(Map_Of({{0}, {0}, {0}, {0}}), "FOUR.MAP");
+    Save_Map(Map_Of({{0}, {1}}), "TWO.MAP");
+    Prepare(four);
+    EXPECT_EQ(Settings().players, 4);
+    EXPECT_EQ(Get_Local_Map_Starts()->CountByKind(MAP_START_COMPUTER), 0);
+
+    MapFile broken = Map_Of({{0}, {0}, {0}});
+    broken.tail = "xyz";
+    Prepare(Save_Map(broken, "BROKEN.MAP"));
+    EXPECT_EQ(Settings().players, 0);
+    EXPECT_EQ(Settings().width, DEMO_MAP_COLUMNS * 2);
+    EXPECT_EQ(LocalRoom_RowEnableMask(0, GAMETYPE_NORMAL), 0u);
+}
+
 TEST_F(LocalRoomTest, HandingOverMakesUnusedStartsObserversAndBeginsTheSession) {
     static i32 starts = 0;
     starts = 0;
