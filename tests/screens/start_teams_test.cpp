@@ -7,6 +7,8 @@
 
 #include "ai/team/team_slots.h"
 #include "core/defs/definitions.h"
+#include "core/instance/instance_table.h"
+#include "core/sched/scheduler.h"
 #include "core/shell/fatal_error.h"
 #include "core/shell/game_random.h"
 #include "netgame/setup/net_start.h"
@@ -199,6 +201,35 @@ TEST_F(StartTeams, ACampaignsFirstNonComputerRecordIsLocal) {
     EXPECT_EQ(RegisterSingleGameTeam(), 0);
     EXPECT_EQ(StartGame_Teams(GAME_NETWORK), 0);
     EXPECT_EQ(Team_Slot_Count, 0);
+}
+
+// The hook the game start calls: the game type's registration, the neutral
+// team and the teams built, the local player's team the local team.
+TEST_F(StartTeams, TheGameStartBuildsTheTeamsOfItsGameType) {
+    Start_Inst_Table();
+    ASSERT_EQ(Scheduler_Init(256), 1);
+    struct Case {
+        i32 gameType, subType, teams, local;
+    };
+    const Case cases[] = {
+        {GAME_SKIRMISH, 0, 3, 0}, {GAME_SKIRMISH, 1, 4, 0}, {GAME_CAMPAIGN, 0, 4, 1}};
+    for (const Case& c : cases) {
+        Prepare_Starts({{0}, {1}, {0}});
+        Computer(1, 2);
+        GameInfoManager* gim = GetGameInfoManager();
+        gim->gameType = c.gameType;
+        gim->subType = c.subType;
+        if (c.gameType == GAME_CAMPAIGN) Save_Map(Map_Of({{1}, {0}, {0}}));
+        ASSERT_EQ(StartGame_Teams(c.gameType), 1);
+        ASSERT_EQ(gim->teamCount, c.teams) << c.gameType << c.subType;
+        EXPECT_EQ(gim->localTeam, gim->teams[c.local]) << c.gameType << c.subType;
+        EXPECT_EQ(gim->FindNeutralTeam(), gim->teams[c.teams - 1]);
+        gim->DeleteAll();
+        gim->Reset();
+        Clear_Team_Slots();
+    }
+    Scheduler_Shutdown();
+    Free_Inst_Table();
 }
 
 TEST_F(StartTeams, ASkirmishTakesItsSwitchesAndSpeed) {
