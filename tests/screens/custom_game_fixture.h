@@ -10,13 +10,17 @@
 #include <vector>
 
 #include "ai/trigger/trigger_data.h"
+#include "control/text/text_install.h"
+#include "control/text/text_tables.h"
 #include "core/defs/data_file.h"
+#include "core/defs/data_hooks.h"
 #include "core/defs/definitions.h"
 #include "netgame/connect/connect_hooks.h"
 #include "netgame/connect/connect_layout.h"
 #include "netgame/connect/custom_game_screen.h"
 #include "netgame/connect/map_browser.h"
 #include "netgame/connect/setup_buffers.h"
+#include "platform/clock.h"
 #include "screens/install/connect_front_hooks.h"
 #include "screens/lists/setup_lists.h"
 #include "screens/menu/main_menu.h"
@@ -60,10 +64,14 @@ inline void Leave_Stand_In() {
 
 class CustomGameTest : public frametest::FrameTest {
   protected:
+    static constexpr u32 CLOCK_START = 100000, CLICK_GAP = 1000;
     void SetUp() override {
         FrameTest::SetUp();
         Free_All_Motions();
         Clear_Definitions();
+        // The message texts come with the database.
+        savedLoadHooks = Data_Load_Hooks;
+        Install_Text_Tables();
         ASSERT_NE(Open_Pack("res"), 0);
         ASSERT_EQ(LoadDataFile(), 1);
         Close_Pack("res");
@@ -82,6 +90,7 @@ class CustomGameTest : public frametest::FrameTest {
         SetupBuffers_Reset();
         SetupLists_Reset();
         opened.clear();
+        Platform_Clock_Drive(CLOCK_START);
     }
     void TearDown() override {
         if (Control* board = Main_Board()) Close_Panel(board);
@@ -94,10 +103,13 @@ class CustomGameTest : public frametest::FrameTest {
         Free_Start_Section();
         Triggers_Free();
         Clear_Definitions();
+        Data_Load_Hooks = savedLoadHooks;
+        ErrorMsgCount = 0;
         SetupBuffers_Reset();
         PanelManager = PanelManagerState{};
         MenuFonts_Free();
         Menu_Font_Face[0] = 0;
+        Platform_Clock_Release();
         FrameTest::TearDown();
     }
 
@@ -122,6 +134,11 @@ class CustomGameTest : public frametest::FrameTest {
         frametest::pending.push_back(e);
         Run_Input();
     }
+    // Clicks apart enough not to make a double click.
+    static void Click(const Control* c) {
+        Platform_Clock_Advance(CLICK_GAP);
+        FrameTest::Click(c);
+    }
     static Control* List() { return FindCtrl(Main_Board(), ID_CONNECT_LIST); }
     static std::vector<std::string> Lines() {
         std::vector<std::string> lines;
@@ -142,6 +159,7 @@ class CustomGameTest : public frametest::FrameTest {
     static bool Board_Closed() { return Main_Board() && Main_Board()->state == STATE_CLOSED; }
 
     ScreenRow savedTable[SCREEN_COUNT];
+    DataLoadHooks savedLoadHooks;
 };
 
 }  // namespace customtest
