@@ -76,7 +76,9 @@ void Start_Action(Control* button) {
 }
 
 void Line_Selected(Control* line) {
-    if (Find_Checked_Item(line->parent) != line || Setup_Buffers.lastLine == line) return;
+    if (line->type != CT_RADIO_BUTTON || static_cast<StateButton*>(line)->stateIndex != 1 ||
+        Setup_Buffers.lastLine == line)
+        return;
     Setup_Buffers.lastLine = line;
     const char* text = MapBrowser_LineText(line);
     if (std::strlen(text) > SETUP_BUFFER_MAX - 1)
