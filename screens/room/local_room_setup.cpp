@@ -35,7 +35,8 @@ void Read_Map_Header(NetGameSettings* g, MapPlayerStarts* starts) {
     if (ok && columns == MAP_MAGIC) ok = Read_I32(file, &columns) && Read_I32(file, &rows);
     Close_File(file);
     if (!ok) return;
-    if (Load_Map_Player_Starts(g->mapPath, starts)) {
+    // The header loaded last may be another map's: the starts are this one's.
+    if (Check_Map_File(g->mapPath) && Load_Map_Player_Starts(g->mapPath, starts)) {
         const i32 computers = starts->CountByKind(MAP_START_COMPUTER);
         const i32 players = starts->CountByKind(MAP_START_PLAYER);
         g->players = computers < 0 || players < 0 ? 0 : computers + players;

@@ -1,231 +1,366 @@
-// The skirmish set-up room opened on writer-built maps: what its rows and
-// settings show, who may change what, the player, colour, faction and team
-// lists, the start rule on Enter, back and a fresh start, the speed slider
-// that stays, and a board without its containers.
-#include <cstring>
+// The skirmish room's rules on writer-built maps: preparing the block, the
+// start rule, unique colours, the game type change with MAP SETTING, placing
+// the local player and handing the set-up to the game.
+#include <functional>
 
+#include "core/shell/fatal_error.h"
 #include "tests/screens/local_room_fixture.h"
-#include "ui/exchange/data_exchange.h"
-#include "ui/lists/drop_down.h"
 
-using namespace roomtest;
-
+namespace room_test {
 namespace {
 
-class LocalRoom : public RoomTest {
-  protected:
-    void SetUp() override {
-        RoomTest::SetUp();
-        // Three starts: the player's, a computer's and a player's.
-        Write_Map("ROOM3.MAP",
-                  {{PLAYER_START, 1, 0}, {COMPUTER_START, 2, 1}, {PLAYER_START, 1, 2}});
-    }
-};
+using mapfile::MapFile;
 
-TEST_F(LocalRoom, OpensWithTheLocalPlayerAndClosedRows) {
-    Remembered_Game_Speed = 200;
-    Open_Room("room3.map");
-    ASSERT_NE(Main_Board(), nullptr);
-    EXPECT_EQ(PanelManager.currentId, SCREEN_LOCAL_ROOM);
-    EXPECT_EQ(Shown(ID_MAP_NAME), "ROOM3");
-    EXPECT_EQ(Shown(ID_MAP_SIZE), "64X64");
-    EXPECT_EQ(Shown(ID_MAP_PLAYERS), "3");
-    EXPECT_EQ(Shown(ID_GAME_TYPE), "NORMAL");
-    EXPECT_EQ(Settings().gameSpeed, 200);
+TEST_F(LocalRoomTest, PreparingReadsTheMapAndPlacesTheLocalPlayer) {
+    Record_Display();
+    GetGameInfoManager()->subType = 1;
+    Prepare_Starts({{0, 2, 0}, {1, 1, 0}, {0, 0, 0}});
+    EXPECT_STREQ(Settings().mapPath, "MAP/TEST.MAP");
+    EXPECT_STREQ(Settings().mapName, "TEST");
+    EXPECT_EQ(Settings().width, DEMO_MAP_COLUMNS * 2);
+    EXPECT_EQ(Settings().height, DEMO_MAP_ROWS);
+    EXPECT_EQ(Settings().players, 3);
+    EXPECT_EQ(Settings().gameSpeed, 127);
+    EXPECT_EQ(Settings().JoinStatus, 1);
+    EXPECT_EQ(Settings().gameType, GAMETYPE_NORMAL);
+    EXPECT_EQ(GetGameInfoManager()->subType, 0);
+    EXPECT_EQ(Get_Local_Map_Starts()->count, 3);
+    EXPECT_EQ(Get_Local_Map_Starts()->entries[1].kind, MAP_START_COMPUTER);
 
-    EXPECT_EQ(Shown(ID_ROW_PLAYER), "Player1");
-    EXPECT_EQ(Shown(ID_ROW_FACTION), "Random");
-    EXPECT_EQ(Shown(ID_ROW_TEAM), "");
-    EXPECT_EQ(Row_Enabled(0), static_cast<u32>(ROW_ALL));
     EXPECT_EQ(Slot(0).state, SLOT_HUMAN);
     EXPECT_EQ(Slot(0).playerId, LOCAL_PLAYER_ID);
-    for (i32 row = 1; row < LOCAL_ROOM_ROWS; ++row) {
-        SCOPED_TRACE(row);
-        EXPECT_EQ(Shown(ID_ROW_PLAYER + row), "CLOSED");
-        EXPECT_EQ(Slot(row).state, SLOT_CLOSED);
-        EXPECT_EQ(Slot(row).colour, SLOT_COLOUR_NONE);
-        // Rows of the map's starts may take a player; the rest stay shut.
-        EXPECT_EQ(Row_Enabled(row), row < 3 ? static_cast<u32>(ROW_PLAYER) : 0u);
+    EXPECT_STREQ(Slot(0).name, "Player1");
+    EXPECT_EQ(Slot(0).colour, SLOT_COLOUR_NONE);
+    EXPECT_EQ(Slot(0).faction, FACTION_RANDOM);
+    EXPECT_EQ(Slot(0).sidesMask, SIDES_ALL);
+    EXPECT_EQ(Slot(0).version, NETSLOT_VERSION);
+    for (i32 i = 1; i < NET_SLOT_COUNT; ++i) {
+        EXPECT_EQ(Slot(i).state, SLOT_CLOSED) << i;
+        EXPECT_EQ(Slot(i).sidesMask, 0) << i;
+        EXPECT_EQ(Slot(i).version, NETSLOT_VERSION) << i;
     }
-    EXPECT_EQ(Slot(8).state, SLOT_CLOSED);
+    EXPECT_EQ(Shown, (std::vector<i32>{0}));
+    EXPECT_EQ(Enabled, (std::vector<std::pair<i32, i32>>{{0, 0}}));
+
+    LocalRoom_Leave();
+    EXPECT_EQ(Settings().players, 0);
+    EXPECT_EQ(Settings().mapPath[0], '\0');
+    for (i32 i = 0; i < NET_SLOT_COUNT; ++i) EXPECT_EQ(Slot(i).state, SLOT_CLOSED) << i;
 }
 
-TEST_F(LocalRoom, TheSpeedSliderShowsTheRememberedSpeedAndDoesNotMove) {
-    Remembered_Game_Speed = 255;
-    Open_Room("ROOM3.MAP");
-    Control* slider = Ctrl(ID_GAME_SPEED);
-    ASSERT_NE(slider, nullptr);
-    Control* thumb = slider->FirstChild();
-    const i32 thumbWidth = thumb->Right() - thumb->Left() + 1;
-    EXPECT_EQ(thumb->Left(), slider->Right() - thumbWidth) << "the end of the track";
-    EXPECT_EQ(slider->state, STATE_DISABLED);
-    const i32 left = thumb->Left();
-    frametest::pending.push_back(
-        uitest::Event(IK_LEFT_DOWN, slider->Left() + 2, slider->Top() + 5));
-    frametest::pending.push_back(
-        uitest::Event(IK_MOUSE_MOVE, slider->Left() + 3, slider->Top() + 5));
-    frametest::pending.push_back(uitest::Event(IK_LEFT_UP, slider->Left() + 3, slider->Top() + 5));
-    Run_Input();
-    EXPECT_EQ(thumb->Left(), left);
-    EXPECT_EQ(Settings().gameSpeed, 255);
-}
-
-TEST_F(LocalRoom, RowZeroKeepsTheLocalPlayer) {
-    Open_Room("ROOM3.MAP");
-    Press(ID_ROW_PLAYER);
-    EXPECT_FALSE(List_Open());
-    EXPECT_EQ(Slot(0).state, SLOT_HUMAN);
-}
-
-TEST_F(LocalRoom, PlayerListMakesAComputerAndClosesItAgain) {
-    Open_Room("ROOM3.MAP");
-    Choose(ID_ROW_PLAYER + 1, PICK_COM);
-    EXPECT_FALSE(List_Open());
-    EXPECT_EQ(Shown(ID_ROW_PLAYER + 1), "COM");
-    EXPECT_EQ(Slot(1).state, SLOT_COMPUTER);
-    EXPECT_EQ(Row_Enabled(1), static_cast<u32>(ROW_ALL));
-    Choose(ID_ROW_TEAM + 1, 3);
-    EXPECT_EQ(Slot(1).team, 3);
-    Choose(ID_ROW_PLAYER + 1, PICK_CLOSED);
-    EXPECT_EQ(Shown(ID_ROW_PLAYER + 1), "CLOSED");
-    EXPECT_EQ(Slot(1).state, SLOT_CLOSED);
-    EXPECT_EQ(Slot(1).team, 0);
-    EXPECT_EQ(Shown(ID_ROW_TEAM + 1), "");
-    EXPECT_EQ(Row_Enabled(1), static_cast<u32>(ROW_PLAYER));
-}
-
-TEST_F(LocalRoom, ListsSetColourFactionTeamAndReady) {
-    Open_Room("ROOM3.MAP");
-    Choose(ID_ROW_PLAYER + 2, PICK_COM);
+// The rules on maps built for each case: what the case does to the
+// prepared block, and what it must give.
+TEST_F(LocalRoomTest, EdgeCasesOfTheRules) {
     struct Case {
         const char* what;
-        i32 id;
-        i32 entry;
-        const i32* field;
-        i32 value;
-        const char* shown;
+        std::function<void(MapFile&)> map;
+        std::function<void()> act;
+        std::function<void()> check;
     };
+    const std::vector<Start> three = {{0}, {0}, {0}};
+    const std::vector<Start> four = {{0}, {0}, {0}, {0}};
     const Case cases[] = {
-        {"row 0 faction from the choice list", ID_ROW_FACTION, 3, &Slot(0).faction, 3, "TECH1"},
-        {"row 2 faction", ID_ROW_FACTION + 2, 6, &Slot(2).faction, 6, "MAGIC2"},
-        {"row 2 team", ID_ROW_TEAM + 2, 7, &Slot(2).team, 7, "TG"},
-        {"row 0 colour", ID_ROW_COLOUR, 2, &Slot(0).colour, 2, nullptr},
-        // Colour 2 is row 0's: row 2 gets the first colour nobody has.
-        {"row 2 colour taken", ID_ROW_COLOUR + 2, 2, &Slot(2).colour, 0, nullptr},
-        {"row 2 white is shared", ID_ROW_COLOUR + 2, 8, &Slot(2).colour, 8, nullptr},
+        {"one player start: players 1, every start refused", [](MapFile& m) { m = Map_Of({{0}}); },
+         [] { Computer(1); },
+         [] {
+             EXPECT_EQ(Settings().players, 1);
+             EXPECT_EQ(LocalRoom_CanStart(), 0);
+         }},
+        {"local player and two computers all on TA: refused",
+         [&](MapFile& m) { m = Map_Of(three); },
+         [] {
+             Slot(0).team = 1;
+             Computer(1, 1);
+             Computer(2, 1);
+         },
+         [] { EXPECT_EQ(LocalRoom_CanStart(), 0); }},
+        {"one of the computers on TB: allowed", [&](MapFile& m) { m = Map_Of(three); },
+         [] {
+             Slot(0).team = 1;
+             Computer(1, 1);
+             Computer(2, 2);
+         },
+         [] { EXPECT_EQ(LocalRoom_CanStart(), 1); }},
+        {"one of the computers on no team: allowed", [&](MapFile& m) { m = Map_Of(three); },
+         [] {
+             Slot(0).team = 1;
+             Computer(1, 0);
+             Computer(2, 1);
+         },
+         [] { EXPECT_EQ(LocalRoom_CanStart(), 1); }},
+        {"local player and a computer both on no team: allowed",
+         [&](MapFile& m) { m = Map_Of(three); }, [] { Computer(2, 0); },
+         [] { EXPECT_EQ(LocalRoom_CanStart(), 1); }},
+        {"the local player alone: refused", [&](MapFile& m) { m = Map_Of(three); }, [] {},
+         [] { EXPECT_EQ(LocalRoom_CanStart(), 0); }},
+        {"a computer beyond the map's players does not count",
+         [](MapFile& m) {
+             m = Map_Of({{0}, {0}});
+         },
+         [] { Computer(2, 0); }, [] { EXPECT_EQ(LocalRoom_CanStart(), 0); }},
+        {"room status 0: refused", [&](MapFile& m) { m = Map_Of(three); },
+         [] {
+             Computer(1, 0);
+             Settings().JoinStatus = 0;
+         },
+         [] { EXPECT_EQ(LocalRoom_CanStart(), 0); }},
+        {"row 3 picks row 5's colour: the lowest colour no other row has",
+         [&](MapFile& m) { m = Map_Of(four); },
+         [] {
+             Slot(0).colour = 0;
+             Slot(1).colour = 1;
+             Slot(5).colour = 4;
+             Slot(6).colour = 2;
+         },
+         [] {
+             EXPECT_EQ(LocalRoom_PickColour(3, 4), 3);
+             EXPECT_EQ(Slot(3).colour, 3);
+             EXPECT_EQ(LocalRoom_PickColour(3, 5), 5);
+             EXPECT_EQ(LocalRoom_PickColour(3, SLOT_COLOUR_NONE), SLOT_COLOUR_NONE);
+         }},
+        {"all eight colours held by other rows: 8", [&](MapFile& m) { m = Map_Of(four); },
+         [] {
+             for (i32 i = 0; i < 8; ++i) Slot(i).colour = i == 3 ? 8 : i;
+             Slot(8).colour = 3;
+         },
+         [] {
+             // Row 8 is never shown: its colour does not count.
+             EXPECT_EQ(LocalRoom_FreeColor(9, 3), 3);
+             Slot(3).colour = 1;
+             EXPECT_EQ(LocalRoom_PickColour(2, 1), 2);
+             Slot(2).colour = 3;
+             Slot(3).colour = 2;
+             EXPECT_EQ(LocalRoom_PickColour(4, 2), 4);
+             for (i32 i = 0; i < 8; ++i) Slot(i).colour = i;
+             EXPECT_EQ(LocalRoom_FreeColor(8, 8), 8);
+             EXPECT_EQ(LocalRoom_PickColour(3, 5), 3);
+         }},
+        {"picking SHARE gives NORMAL", [&](MapFile& m) { m = Map_Of(three); },
+         [] { Settings().gameType = GAMETYPE_HERO_WARS; },
+         [] {
+             EXPECT_EQ(LocalRoom_ChangeGameType(GAMETYPE_SHARE), 1);
+             EXPECT_EQ(Settings().gameType, GAMETYPE_NORMAL);
+             EXPECT_EQ(LocalRoom_ChangeGameType(GAMETYPE_HERO_WARS), 1);
+             EXPECT_EQ(Settings().gameType, GAMETYPE_HERO_WARS);
+             EXPECT_EQ(LocalRoom_ChangeGameType(-4), 1);
+             EXPECT_EQ(Settings().gameType, GAMETYPE_NORMAL);
+         }},
+        {"a map without the leading magic: the first two values are columns and rows",
+         [](MapFile& m) {
+             m.magic = false;
+             m.version = 0;
+             m.columns = 6;
+             m.rows = 9;
+             m.cells.clear();
+             m.objects = {{2, 0, 0, 0}};
+         },
+         [] {},
+         [] {
+             EXPECT_EQ(Settings().width, 12);
+             EXPECT_EQ(Settings().height, 9);
+         }},
+        {"a map that does not open: no size, no players, every start refused",
+         [](MapFile& m) { m.rawTerrain = ""; }, [] {},
+         [] {
+             EXPECT_EQ(Settings().players, 0);
+             EXPECT_EQ(LocalRoom_CanStart(), 0);
+             EXPECT_EQ(LocalRoom_RowEnableMask(0, GAMETYPE_NORMAL), 0u);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Choose(c.id, c.entry);
-        EXPECT_EQ(*c.field, c.value);
-        if (c.shown) EXPECT_EQ(Shown(c.id), c.shown);
+        MapFile m = Demo_Map_File();
+        c.map(m);
+        std::string path = Save_Map(m);
+        if (std::string(c.what).find("does not open") != std::string::npos)
+            path = "Map/MISSING.MAP";
+        Prepare(path);
+        c.act();
+        c.check();
     }
-    const auto* colour = static_cast<const ColorPicture*>(Ctrl(ID_ROW_COLOUR)->picture);
-    EXPECT_EQ(colour->colours[0], Room_Colours[2]);
-    // The team list offers no observer entry.
-    Press(ID_ROW_TEAM + 2);
-    EXPECT_EQ(PanelManager.openDropDown->FirstChild()->ChildCount(), TEAM_CHOICE_COUNT);
-    Pick_Entry(0);
-    Press(ID_ROW_READY);
-    EXPECT_EQ(Slot(0).ready, SLOT_READY_CHECKED);
 }
 
-TEST_F(LocalRoom, EnterStartsOnlyWhenTheStartRuleHolds) {
-    Open_Room("ROOM3.MAP");
-    Key(ROOM_KEY_ENTER);
-    EXPECT_EQ(Main_Board()->state, STATE_NORMAL) << "one player cannot start";
-    Choose(ID_ROW_PLAYER + 1, PICK_COM);
-    Choose(ID_ROW_TEAM, 1);
-    Choose(ID_ROW_TEAM + 1, 1);
-    Key(ROOM_KEY_ENTER);
-    EXPECT_EQ(Main_Board()->state, STATE_NORMAL) << "both on team TA";
-    Choose(ID_ROW_TEAM + 1, 2);
-    Key(ROOM_KEY_ENTER);
-    ASSERT_EQ(Main_Board()->state, STATE_CLOSED);
-    EXPECT_EQ(Main_Board()->result, ID_ROOM_START);
-    Turn();
-    EXPECT_EQ(Main_Board(), nullptr) << "the game start follows the front end";
+// The map list checks every map; the starts are the chosen map's all the
+// same, and a map that fails its check has none.
+TEST_F(LocalRoomTest, TheStartsAreTheChosenMapsWhateverWasCheckedLast) {
+    const std::string four = Save_Map(Map_Of({{0}, {0}, {0}, {0}}), "FOUR.MAP");
+    Save_Map(Map_Of({{0}, {1}}), "TWO.MAP");
+    Prepare(four);
+    EXPECT_EQ(Settings().players, 4);
+    EXPECT_EQ(Get_Local_Map_Starts()->CountByKind(MAP_START_COMPUTER), 0);
+
+    MapFile broken = Map_Of({{0}, {0}, {0}});
+    broken.tail = "xyz";
+    Prepare(Save_Map(broken, "BROKEN.MAP"));
+    EXPECT_EQ(Settings().players, 0);
+    EXPECT_EQ(Settings().width, DEMO_MAP_COLUMNS * 2);
+    EXPECT_EQ(LocalRoom_RowEnableMask(0, GAMETYPE_NORMAL), 0u);
+}
+
+TEST_F(LocalRoomTest, HandingOverMakesUnusedStartsObserversAndBeginsTheSession) {
+    static i32 starts = 0;
+    starts = 0;
+    Network_Hooks.netStartGame = [](const NetSession*, i32) {
+        ++starts;
+        return 1;
+    };
+    Prepare_Starts({{0}, {0}, {0}, {0}});
+    Computer(1, 2);
+    Reset_Net_Slot(&Slot(3), SLOT_OPEN);
+    GetGameInfoManager()->subType = 2;
+    LocalRoom_HandOver();
+    EXPECT_EQ(starts, 1);
     EXPECT_EQ(GetGameInfoManager()->gameType, GAME_SKIRMISH);
     EXPECT_EQ(GetGameInfoManager()->subType, 0);
-    EXPECT_EQ(Slot(1).state, SLOT_COMPUTER);
+    EXPECT_EQ(Slot(0).state, SLOT_HUMAN);
     EXPECT_EQ(Slot(1).team, 2);
-    // The unused start is a computer-held observer.
-    EXPECT_EQ(Slot(2).state, SLOT_COMPUTER);
-    EXPECT_EQ(Slot(2).team, SLOT_TEAM_OBSERVER);
-    EXPECT_EQ(Slot(3).state, SLOT_CLOSED);
-    EXPECT_EQ(LocalRoomBindings.live, 0);
-}
-
-TEST_F(LocalRoom, BackClearsTheSetUpAndTheNextOpeningStartsAfresh) {
-    Open_Room("ROOM3.MAP");
-    Choose(ID_ROW_PLAYER + 1, PICK_COM);
-    Choose(ID_ROW_FACTION + 1, 2);
-    Choose(ID_GAME_TYPE, GAMETYPE_HERO_WARS);
-    Key(ROOM_KEY_ESC);
-    ASSERT_EQ(Main_Board()->state, STATE_CLOSED);
-    Turn();
-    EXPECT_EQ(PanelManager.currentId, SCREEN_SKIRMISH) << "back to the custom game screen";
-    for (i32 row = 0; row < NET_SLOT_COUNT; ++row) EXPECT_EQ(Slot(row).state, SLOT_CLOSED) << row;
-    EXPECT_EQ(Settings().players, 0);
-    EXPECT_EQ(Settings().mapName[0], 0);
-    Close_Panel(Main_Board());
-    Open_Room("ROOM3.MAP");
-    EXPECT_EQ(Shown(ID_ROW_PLAYER + 1), "CLOSED");
-    EXPECT_EQ(Shown(ID_ROW_FACTION + 1), "Random");
-    EXPECT_EQ(Shown(ID_GAME_TYPE), "NORMAL");
-    EXPECT_EQ(Slot(1).state, SLOT_CLOSED);
-}
-
-TEST_F(LocalRoom, AMainMenuCommandLeavesThroughTheMainMenu) {
-    Open_Room("ROOM3.MAP");
-    Press(CMD_CAMPAIGN);
-    ASSERT_EQ(Main_Board()->state, STATE_CLOSED);
-    PanelManagerEndPanel();
-    EXPECT_EQ(NextPanelId, SCREEN_CAMPAIGN);
-    EXPECT_EQ(LocalRoomBindings.live, 0);
-}
-
-TEST_F(LocalRoom, AMapThatDoesNotOpenShutsEveryRow) {
-    Open_Room("NOSUCH.MAP");
-    ASSERT_NE(Main_Board(), nullptr);
-    EXPECT_EQ(Shown(ID_MAP_PLAYERS), "");
-    EXPECT_EQ(Shown(ID_MAP_SIZE), "0X0");
-    for (i32 row = 0; row < LOCAL_ROOM_ROWS; ++row) {
-        SCOPED_TRACE(row);
-        EXPECT_EQ(Row_Enabled(row), 0u);
-        EXPECT_EQ(Shown(ID_ROW_PLAYER + row), "CLOSED");
+    for (i32 i : {2, 3}) {
+        EXPECT_EQ(Slot(i).state, SLOT_COMPUTER) << i;
+        EXPECT_EQ(Slot(i).team, SLOT_TEAM_OBSERVER) << i;
     }
-    Key(ROOM_KEY_ENTER);
-    EXPECT_EQ(Main_Board()->state, STATE_NORMAL);
+    EXPECT_EQ(Slot(4).state, SLOT_CLOSED);
+
+    GetGameInfoManager()->subType = 1;
+    LocalRoom_HandOver();
+    EXPECT_EQ(GetGameInfoManager()->subType, 1);
 }
 
-TEST_F(LocalRoom, ABoardWithoutItsContainersIsRefused) {
-    ControlDesc players;
-    players.id = ID_ROOM_PLAYERS;
-    players.type = CT_CONTAINER;
-    ControlDesc window = players;
-    window.id = ID_ROOM_WINDOW;
-    window.childCount = 1;
-    window.children = &players;
-    ControlDesc board = players;
-    board.id = 0;
-    board.childCount = 1;
-    board.children = &window;
-    Control* root = board.CreateControl(0);
-    EXPECT_EQ(LocalRoom_InitBoard(&board, root), 0) << "no settings box 1202";
-    EXPECT_EQ(LocalRoom_InitBoard(&board, root->FirstChild()->FirstChild()), 0);
-    delete root;
-    EXPECT_EQ(LocalRoomBindings.live, 0);
-    i32 data = 0;
-    EXPECT_EQ(LocalRoom_ExchangeAll(1), 0);
-    EXPECT_EQ(LocalRoom_ExchangeById(ID_MAP_PLAYERS, 0, 1), 0);
-    EXPECT_EQ(LocalRoom_Exchange(nullptr, &data, 4, 0), 0);
+TEST_F(LocalRoomTest, ASessionThatCannotStartIsFatal) {
+    Prepare_Starts({{0}, {0}});
+    defs_test::Expect_Fatal(
+        [] {
+            Install_Fatal_Report();
+            Network_Hooks.netStartGame = [](const NetSession*, i32) { return 0; };
+            LocalRoom_HandOver();
+        },
+        3600, "Can't start Net game");
 }
 
-TEST_F(LocalRoom, ExchangeByAnIdWithoutEntryDoesNothing) {
-    Open_Room("ROOM3.MAP");
-    EXPECT_EQ(LocalRoom_ExchangeById(ID_ROOM_LIST, 0, 1), 1);
-    EXPECT_EQ(LocalRoom_Exchange(Ctrl(ID_MAP_PLAYERS), nullptr, 4, 0), 0);
+TEST_F(LocalRoomTest, PlacingAPlayerTakesAnOpenSlotOrRefuses) {
+    Prepare_Starts({{0}, {0}, {0}});
+    Record_Display();
+    NetSlot record = Slot(0);
+    record.playerId = 7;
+    std::memset(record.name, 'x', sizeof record.name);
+    record.state = SLOT_CLOSED;
+    EXPECT_EQ(LocalRoom_PlacePlayer(nullptr, 0), -1);
+    EXPECT_EQ(LocalRoom_PlacePlayer(&record, -1), -1);  // no open slot
+    EXPECT_EQ(LocalRoom_PlacePlayer(&record, 9), -1);
+    Reset_Net_Slot(&Slot(4), SLOT_OPEN);
+    Reset_Net_Slot(&Slot(6), SLOT_OPEN);
+    EXPECT_EQ(LocalRoom_PlacePlayer(&record, -1), 4);
+    EXPECT_EQ(Slot(4).state, SLOT_HUMAN);
+    EXPECT_EQ(Slot(4).playerId, 7);
+    EXPECT_EQ(Slot(4).name[20], '\0');
+    EXPECT_EQ(std::strlen(Slot(4).name), 20u);
+    EXPECT_EQ(Shown, (std::vector<i32>{4}));
+    record.playerId = 0;
+    const NetSlot before = Slot(6);
+    EXPECT_EQ(LocalRoom_PlacePlayer(&record, 6), -1);
+    EXPECT_EQ(std::memcmp(&before, &Slot(6), sizeof before), 0);
+}
+
+TEST_F(LocalRoomTest, AWrongVersionWordIsFatal) {
+    Prepare_Starts({{0}, {0}});
+    defs_test::Expect_Fatal(
+        [] {
+            Install_Fatal_Report();
+            NetSlot record = Slot(0);
+            record.version = NETSLOT_VERSION + 1;
+            LocalRoom_PlacePlayer(&record, 1);
+        },
+        323302, "Version mismatch! Please use same version of torv.exe");
+}
+
+TEST_F(LocalRoomTest, MapSettingIsRefusedWithoutSupportOrAPlayersFirstStart) {
+    struct Case {
+        const char* what;
+        std::vector<Start> starts;
+        bool support;
+    };
+    const Case cases[] = {{"no map-settings support", {{0}, {1}}, false},
+                          {"the first start a computer's", {{1}, {0}}, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MapFile m = Map_Of(c.starts);
+        if (!c.support)
+            for (auto& s : m.starts) s.settings = 0;
+        Prepare(Save_Map(m));
+        ASSERT_EQ(LocalRoom_ChangeGameType(GAMETYPE_HERO_WARS), 1);
+        EXPECT_EQ(LocalRoom_ChangeGameType(GAMETYPE_MAP_SETTING), 0);
+        EXPECT_EQ(Settings().gameType, GAMETYPE_HERO_WARS);
+        EXPECT_EQ(GetGameInfoManager()->subType, 0);
+        EXPECT_EQ(Slot(1).state, SLOT_CLOSED);
+    }
+}
+
+TEST_F(LocalRoomTest, MapSettingOnStartsOfKindsZeroOneZero) {
+    // Set-up kinds 2 and 4 give TECH1 and POWER2 sides.
+    Prepare_Starts({{0, 2, 3}, {1, 4, 5}, {0, 2, 0}});
+    Record_Display();
+    ASSERT_EQ(LocalRoom_ChangeGameType(GAMETYPE_MAP_SETTING), 1);
+    EXPECT_EQ(Settings().gameType, GAMETYPE_MAP_SETTING);
+    EXPECT_EQ(GetGameInfoManager()->subType, 1);
+
+    EXPECT_EQ(Slot(0).state, SLOT_HUMAN);
+    EXPECT_EQ(Slot(0).faction, FACTION_TECH1);
+    EXPECT_EQ(Slot(0).team, 3);
+    EXPECT_EQ(Slot(1).state, SLOT_COMPUTER);
+    EXPECT_EQ(Name_Choice(1), SLOT_CHOICE_COM);
+    EXPECT_EQ(Slot(1).faction, FACTION_POWER2);
+    EXPECT_EQ(Slot(1).team, 5);
+    EXPECT_EQ(Slot(2).state, SLOT_COMPUTER);
+    EXPECT_EQ(Slot(3).state, SLOT_CLOSED);
+    EXPECT_EQ(LocalRoom_RowEnableMask(0, GAMETYPE_MAP_SETTING), ROW_PLAYER | ROW_READY);
+    EXPECT_EQ(LocalRoom_RowEnableMask(1, GAMETYPE_MAP_SETTING), 0u);
+    EXPECT_EQ(LocalRoom_RowEnableMask(2, GAMETYPE_MAP_SETTING), static_cast<u32>(ROW_PLAYER));
+    EXPECT_EQ(LocalRoom_RowEnableMask(3, GAMETYPE_MAP_SETTING), 0u);
+    EXPECT_EQ(Shown, (std::vector<i32>{0, 1, 2}));
+    EXPECT_EQ(Enabled.size(), 3u);
+
+    // The player closes row 2 and leaves MAP SETTING: row 1 stays a
+    // computer, row 2 closed, the factions and teams given stay.
+    Reset_Net_Slot(&Slot(2), SLOT_CLOSED);
+    Slot(1).team = 6;
+    ASSERT_EQ(LocalRoom_ChangeGameType(GAMETYPE_NORMAL), 1);
+    EXPECT_EQ(GetGameInfoManager()->subType, 0);
+    EXPECT_EQ(Slot(1).state, SLOT_COMPUTER);
+    EXPECT_EQ(Slot(1).team, 0);
+    EXPECT_EQ(Slot(2).state, SLOT_CLOSED);
+    EXPECT_EQ(Slot(0).team, 3);
+    EXPECT_EQ(LocalRoom_RowEnableMask(1, GAMETYPE_NORMAL), static_cast<u32>(ROW_ALL));
+    EXPECT_EQ(LocalRoom_RowEnableMask(2, GAMETYPE_NORMAL), static_cast<u32>(ROW_PLAYER));
+}
+
+// The enable rule outside MAP SETTING, row by row.
+TEST_F(LocalRoomTest, RowEnableRule) {
+    Prepare_Starts({{0}, {0}, {0}, {0}, {0}});
+    Computer(1);
+    Reset_Net_Slot(&Slot(2), SLOT_OPEN);
+    Slot(3) = Slot(0);
+    Slot(3).playerId = 55;
+    Reset_Net_Slot(&Slot(4), SLOT_NONE);
+    const u32 want[] = {ROW_ALL, ROW_ALL, ROW_PLAYER, ROW_PLAYER, 0, 0, 0, 0};
+    for (i32 row = 0; row < 8; ++row)
+        EXPECT_EQ(LocalRoom_RowEnableMask(row, GAMETYPE_HERO_WARS), want[row]) << row;
+    EXPECT_EQ(LocalRoom_RowEnableMask(-1, GAMETYPE_NORMAL), 0u);
+    EXPECT_EQ(LocalRoom_RowEnableMask(9, GAMETYPE_NORMAL), 0u);
+}
+
+TEST_F(LocalRoomTest, AMapStartOfNoEntryGivesNoFactionAndTheUnusedTeam) {
+    Prepare_Starts({{0, 1, 4}, {0, 3, 2}});
+    Slot(1).colour = 3;
+    Slot(1).ready = SLOT_READY_CHECKED;
+    EXPECT_EQ(LocalRoom_ApplyMapStart(1), 1);
+    EXPECT_EQ(Slot(1).faction, FACTION_MAGIC2);
+    EXPECT_EQ(Slot(1).team, 2);
+    EXPECT_EQ(Slot(1).colour, SLOT_COLOUR_NONE);
+    EXPECT_EQ(Slot(1).ready, 0);
+    EXPECT_EQ(LocalRoom_ApplyMapStart(5), 1);
+    EXPECT_EQ(Slot(5).faction, FACTION_RANDOM);
+    EXPECT_EQ(Slot(5).team, SLOT_TEAM_UNUSED);
+    EXPECT_EQ(LocalRoom_ApplyMapStart(9), 1);
 }
 
 }  // namespace
+}  // namespace room_test

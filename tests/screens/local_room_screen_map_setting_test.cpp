@@ -2,7 +2,7 @@
 // it (the old type shows again), the rows it gives on starts 0, 1, 0, a
 // computer row added and closed under it, leaving it, SHARE giving NORMAL,
 // and team values outside the team table showing an empty team.
-#include "tests/screens/local_room_fixture.h"
+#include "tests/screens/local_room_screen_fixture.h"
 #include "ui/lists/drop_down.h"
 
 using namespace roomtest;
