@@ -150,15 +150,8 @@ i32 Room_Exchange_Setting(Control* control, void* data, i32 size, i32 read) {
             break;
     }
     if (control->id < ID_FIRST_OPTION || control->id > ID_LAST_OPTION) return 1;
-    switch (control->id - ID_FIRST_OPTION) {
-        case 1:
-        case 2:
-        case 3:
-        case 6:
-            return Update_Data_String_Int(control, value, read);
-        default:
-            return Update_Data_State(control, value, read);
-    }
+    return Room_Option_Is_Box(control->id) ? Update_Data_State(control, value, read)
+                                           : Update_Data_String_Int(control, value, read);
 }
 
 BindingEntry* Room_Entry_Of(u16 id) {
@@ -168,6 +161,19 @@ BindingEntry* Room_Entry_Of(u16 id) {
 }
 
 }  // namespace
+
+bool Room_Option_Is_Box(u16 id) {
+    if (id < ID_FIRST_OPTION || id > ID_LAST_OPTION) return false;
+    switch (id - ID_FIRST_OPTION) {
+        case 1:
+        case 2:
+        case 3:
+        case 6:
+            return false;
+        default:
+            return true;
+    }
+}
 
 i32 LocalRoom_Exchange(Control* control, void* data, i32 size, i32 read) {
     if (data == nullptr || control == nullptr) return 0;

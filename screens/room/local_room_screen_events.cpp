@@ -22,20 +22,6 @@ void Room_Read_And_Redraw(Control* control) {
     control->Invalidate();
 }
 
-bool Room_Is_Option_Box(u16 id) {
-    switch (id) {
-        case ID_FIRST_OPTION:
-        case ID_FIRST_OPTION + 4:
-        case ID_GAME_CLOCK:
-        case ID_FIRST_OPTION + 7:
-        case ID_FIRST_OPTION + 8:
-        case ID_LAST_OPTION:
-            return true;
-        default:
-            return false;
-    }
-}
-
 void Room_On_Colour(Control* control, i32 row, bool chosen) {
     if (!chosen) {
         DropDown_OpenColors(control, Room_Colours, ROOM_COLOUR_COUNT);
@@ -100,7 +86,7 @@ i32 LocalRoom_OnControl(const InputEvent* event, Control* control, i32 code) {
             Room_On_Game_Type(control, chosen);
             break;
         default:
-            if (Room_Is_Option_Box(control->id)) Room_Read_And_Redraw(control);
+            if (Room_Option_Is_Box(control->id)) Room_Read_And_Redraw(control);
             break;
     }
     return 1;
