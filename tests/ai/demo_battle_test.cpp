@@ -37,6 +37,7 @@
 #include "tools/demo/demo_field_map.h"
 #include "tools/demo/demo_map.h"
 #include "tools/demo/demo_mission.h"
+#include "tools/demo/demo_play.h"
 #include "units/orders/order_jobs.h"
 #include "units/unit/unit_hooks.h"
 #include "world/map/map.h"
@@ -156,7 +157,7 @@ TEST_F(DemoBattle, EveryMapOfTheMapFolderIsOfferedWithItsStarts) {
         maps.push_back(std::string(DEMO_MAP_FOLDER) + "/" + e.path().filename().string());
     std::sort(maps.begin(), maps.end());
     EXPECT_EQ(maps, (std::vector<std::string>{DEMO_MAP, DEMO_FIELD_MAP, DEMO_MISSION_MAP,
-                                              "Map/PLAY.MAP"}));
+                                              DEMO_PLAY_MAP}));
     for (const std::string& map : maps) EXPECT_EQ(Check_Map_File(map.c_str()), 1) << map;
 
     constexpr i32 PLAYER = 0, COMPUTER = 1;
@@ -166,6 +167,7 @@ TEST_F(DemoBattle, EveryMapOfTheMapFolderIsOfferedWithItsStarts) {
     } cases[] = {
         {DEMO_MAP, {PLAYER, PLAYER}, {4, 2}, {0, 0}},
         {DEMO_MISSION_MAP, {PLAYER, COMPUTER}, {4, 2}, {0, 0}},
+        {DEMO_PLAY_MAP, {PLAYER, PLAYER}, {4, 2}, {0, 0}},
         {DEMO_FIELD_MAP, {PLAYER, COMPUTER, PLAYER}, {4, 2, 0}, {1, 2, 1}},
     };
     for (const auto& c : cases) {

@@ -264,7 +264,7 @@ TEST_F(TextTables, TheDemoDatabaseHoldsTheSkirmishScreensMessages) {
         const char* screen;
         std::vector<i32> ids;
     } screens[] = {
-        {"map list", {4002, 4021, 28207}},
+        {"map list", {4002, 4021, 28207, 4252, 4253, 4255, 4256, 4257, 4121}},
         {"set-up room", {4201, 4202, 4205, 4206, 4207, 4251, 4131, 4225, 4245, 4021, 4002}},
         {"error and notice boxes", {4001, 4880}},
         {"game over", {4001, 4927, 4928, 4929, 28132, 28136, 28217}},

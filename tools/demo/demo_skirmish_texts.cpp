@@ -32,6 +32,13 @@ const std::vector<DemoText>& Demo_Skirmish_Texts() {
         {4238, "Team H"},
         {4245, "Game clock"},
         {4251, "Players"},
+        // A map's header in a map list with an information box: its player
+        // count, size and world.
+        {4252, "Players: %d"},
+        {4253, "Size: %d x %d"},
+        {4255, "World: wasteland"},
+        {4256, "World: grassland"},
+        {4257, "World: snowfield"},
         {4880, "Leave the game?"},
         {4927, "Victory!"},
         {4928, "Defeat"},

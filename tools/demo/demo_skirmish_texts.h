@@ -1,5 +1,6 @@
-// The messages of the skirmish screens: the map list, the set-up room, the
-// message boxes, the game-over box and the texts its result report carries.
+// The messages of the skirmish screens: the map list (with a map's header
+// where a list shows one), the set-up room, the message boxes, the game-over
+// box and the texts its result report carries.
 #pragma once
 
 #include <cstdint>
