@@ -20,13 +20,17 @@
 #include "control/repaint/map_view_layer.h"
 #include "control/repaint/repaint_shell_hooks.h"
 #include "control/select/unit_control_install.h"
+#include "netgame/connect/custom_game_screen.h"
 #include "netgame/machine/machine_commands.h"
 #include "platform/lowio.h"
 #include "screens/campaign/campaign_install.h"
 #include "screens/frame/front_frame.h"
+#include "screens/ingame/ingame_panels.h"
+#include "screens/install/connect_front_hooks.h"
 #include "screens/lists/setup_lists.h"
 #include "screens/menu/main_menu.h"
 #include "screens/profile/profile_install.h"
+#include "screens/room/local_room_screen.h"
 #include "screens/start/start_teams.h"
 
 void Install_Torv_Hooks() {
@@ -56,7 +60,11 @@ void Install_Torv_Hooks() {
     Install_MainMenu();
     Install_SetupLists();
     Install_Campaign();
+    Install_Connect_Front_Hooks();
+    Install_CustomGame();
+    Install_Ingame_Screens();
     Install_Game_Start();
+    Install_LocalRoom();
     Install_TeamAI();
     // Saved games are the player's: they go beside the profile's folder,
     // never into the installation.
