@@ -25,6 +25,7 @@
 #include "platform/lowio.h"
 #include "screens/campaign/campaign_install.h"
 #include "screens/frame/front_frame.h"
+#include "screens/ingame/ingame_panels.h"
 #include "screens/install/connect_front_hooks.h"
 #include "screens/lists/setup_lists.h"
 #include "screens/menu/main_menu.h"
@@ -61,6 +62,7 @@ void Install_Torv_Hooks() {
     Install_Campaign();
     Install_Connect_Front_Hooks();
     Install_CustomGame();
+    Install_Ingame_Screens();
     Install_Game_Start();
     Install_LocalRoom();
     Install_TeamAI();
