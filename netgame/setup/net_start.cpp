@@ -2,6 +2,7 @@
 
 #include "core/shell/game_info.h"
 #include "core/shell/net_calls.h"
+#include "core/shell/shell_hooks.h"
 #include "netgame/setup/local_setup.h"
 
 NetSessionSwitches Net_Session_Switches;
@@ -15,7 +16,15 @@ i32 NetStartGame(const NetSession*, i32) {
     return 1;
 }
 
+// Between games the session forgets its switches, so a skirmish's clock
+// does not show in the campaign played after it.
+i32 NetReset_Switches(i32) {
+    Net_Session_Switches = {};
+    return 1;
+}
+
 void Install_Net_Start() {
     Network_Hooks.netStartGame = NetStartGame;
+    Shell_Hooks.NetReset = NetReset_Switches;
     Game_Info_Hooks.showGameClock = [] { return Net_Session_Switches.gameClock != 0 ? 1 : 0; };
 }

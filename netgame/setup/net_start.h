@@ -17,5 +17,9 @@ extern NetSessionSwitches Net_Session_Switches;
 // 1; a skirmish copies its settings' switches into the session.
 i32 NetStartGame(const NetSession* session, i32 from);
 
-// Points the network start hook and the game clock's switch at these.
+// The part of the session's reset between games that exists so far: the
+// switches. 1.
+i32 NetReset_Switches(i32 loading);
+
+// Points the network start hook, the reset between games and the game clock's switch at these.
 void Install_Net_Start();

@@ -11,6 +11,7 @@
 #include "core/sched/scheduler.h"
 #include "core/shell/fatal_error.h"
 #include "core/shell/game_random.h"
+#include "core/shell/shell_hooks.h"
 #include "netgame/setup/net_start.h"
 #include "screens/frame/front_frame.h"
 #include "screens/rows/player_rows.h"
@@ -247,11 +248,14 @@ TEST_F(StartTeams, ASkirmishTakesItsSwitchesAndSpeed) {
     EXPECT_EQ(Net_Session_Switches.gameClock, SLOT_READY_CHECKED);
     const GameInfoHooks before = Game_Info_Hooks;
     const NetworkHooks network = Network_Hooks;
+    const ShellHookFn reset = Shell_Hooks.NetReset;
     Install_Net_Start();
     EXPECT_EQ(Game_Info_Hooks.showGameClock(), 1);
     EXPECT_EQ(BeginNetGame(), 1);
-    Net_Session_Switches.gameClock = 0;
+    EXPECT_EQ(Run_Hook(Shell_Hooks.NetReset), 1);  // the next game starts without them
     EXPECT_EQ(Game_Info_Hooks.showGameClock(), 0);
+    EXPECT_EQ(Net_Session_Switches.gameType, 0);
+    Shell_Hooks.NetReset = reset;
     Game_Info_Hooks = before;
     Network_Hooks = network;
 

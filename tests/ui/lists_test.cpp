@@ -118,6 +118,18 @@ TEST_F(Lists, ChoosingARowTagsTheAnchorAndClosesTheDropDown) {
     EXPECT_EQ(open->shown, 0);
 }
 
+TEST_F(Lists, EveryRowOfADropDownLiesWhollyInsideItsFrame) {
+    ASSERT_EQ(DropDown_Open(Anchor(), NAMES[0], sizeof NAMES[0], 3), 1);
+    Control* rows = PanelManager.openDropDown->FirstChild();
+    ASSERT_NE(rows, nullptr);
+    i32 count = 0;
+    for (Control* row = rows->FirstChild(); row; row = row->next, ++count) {
+        EXPECT_GE(row->Top(), rows->Top());
+        EXPECT_LE(row->Bottom(), rows->Bottom()) << "row " << count;
+    }
+    EXPECT_EQ(count, 3);
+}
+
 TEST_F(Lists, AClickOutsideClosesWithoutAChoice) {
     ASSERT_EQ(DropDown_Open(Anchor(), NAMES[0], sizeof NAMES[0], 3), 1);
     calls.clear();

@@ -126,6 +126,11 @@ TEST_F(MapTexts, TheBriefingAndWorldAreReadFromTheHeaderAlone) {
     EXPECT_STREQ(Map_Msg_Table->first->text3, "Title");
     EXPECT_EQ(Map_ReadWorldType("OLD.MAP"), 4);
     EXPECT_EQ(Load_Map_Messages("NONE.MAP"), 0);
+    m.magic = true;
+    m.version = MAP_MAX_VERSION + 1;
+    Save(m, "NEWER.MAP");
+    EXPECT_EQ(Load_Map_Messages("NEWER.MAP"), 0);
+    EXPECT_STREQ(Map_Msg_Table->first->text3, "Title");  // the last table stays
     dir.write("SHORT.MAP", std::string(20, '\0'));
     defs_test::Expect_Fatal([] { Map_ReadWorldType("SHORT.MAP"); }, 7776503);
     defs_test::Expect_Fatal([] { Map_ReadWorldType("NONE.MAP"); }, 7776502);

@@ -1,5 +1,7 @@
 #include "ui/lists/drop_down.h"
 
+#include <algorithm>
+
 #include "engine/base/rect.h"
 #include "engine/text/font.h"
 #include "ui/controls/control.h"
@@ -95,8 +97,13 @@ i32 DropDown_Open(Control* anchor, const char* names, i32 stride, i32 count) {
         return 1;
     }
     const Font* small = Font_Record(SmallMenuFont);
-    if (Font_Record(MenuFont) == nullptr || small == nullptr) return 0;
-    Container* frame = Make_Frame(anchor, small->cellHeight + 1, count);
+    const Font* menu = Font_Record(MenuFont);
+    if (menu == nullptr || small == nullptr) return 0;
+    // The rows are list lines in the menu font, a line's height + 2 apart:
+    // the frame holds each of them whole, or the last one's lower part would
+    // hang outside it and take no clicks.
+    const i32 rowHeight = std::max(small->cellHeight + 1, menu->cellHeight + 2);
+    Container* frame = Make_Frame(anchor, rowHeight, count);
     if (frame == nullptr) return 0;
     Control* rows = frame->FirstChild();
     for (i32 i = 0; i < count; ++i)

@@ -38,9 +38,11 @@ i32 Load_Map_Messages(const char* name) {
     i32 first = 0;
     i32 version = 0;
     if (Read_I32(file, &first) && first == MAP_MAGIC && Read_I32(file, &version)) {
+        // A map from a newer version of the game is refused, not fatal: the
+        // player may have put any file into the map folder.
         if (version > MAP_MAX_VERSION) {
             Close_File(file);
-            System_Error(2053126);
+            return 0;
         }
         i32 skipped[4];
         i32 ok = 1;
