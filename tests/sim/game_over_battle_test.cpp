@@ -7,7 +7,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -22,7 +21,6 @@
 #include "core/shell/shell_globals.h"
 #include "core/shell/shell_hooks.h"
 #include "engine/display/display_state.h"
-#include "engine/files/pack.h"
 #include "platform/clock.h"
 #include "screens/campaign/mission_lines.h"
 #include "screens/ingame/game_over_panel.h"
@@ -30,7 +28,6 @@
 #include "screens/lists/setup_lists.h"
 #include "screens/score/score_results.h"
 #include "sim/sim_run.h"
-#include "tests/screens/ingame_shapes.h"
 #include "tests/support/child_process.h"
 #include "tests/support/demo_install.h"
 #include "tests/support/temp_dir.h"
@@ -51,16 +48,12 @@ i32 commandCalls = 0;
 // far they had gone when OK was pressed.
 u32 openTick = 0, openPasses = 0, ticksShown = 0, passesShown = 0;
 
-// The game's panels over the battle: the menu art, the panels' own shapes
-// and the screens registered.
+// The game's panels over the battle: their art is the installation's loose
+// files (no pack is open in a battle), the screens registered.
 void Ready_Panels() {
     // The battle's screen mode; the headless battle has none of its own.
     Screen_Width = 640;
     Screen_Height = 480;
-    if (!Open_Pack("menu")) std::_Exit(3);
-    std::ofstream(std::string(ingametest::INGAME_TEST_PACK) + ".PAK", std::ios::binary)
-        << ingametest::Ingame_Shapes_Pack();
-    if (!Open_Pack(ingametest::INGAME_TEST_PACK)) std::_Exit(4);
     if (!MenuFont) {
         std::snprintf(Menu_Font_Face, sizeof Menu_Font_Face, "%s", "NanumGothic");
         if (!MenuFonts_Create()) std::_Exit(5);
@@ -75,8 +68,10 @@ void Show_The_End() {
     Step_Game_Screens();
     Control* root = Panel_Root_Of(Main_Board());
     if (!root) std::_Exit(6);
-    std::printf("panel %d title %d shown %d\n", PanelManager.currentId, Game_Over_Title(GameResult),
-                std::string(root->label) == GetErrorMsg(Game_Over_Title(GameResult)) ? 1 : 0);
+    std::printf(
+        "panel %d title %d shown %d\n", PanelManager.currentId, Game_Over_Title(GameResult),
+        root->label[0] && std::string(root->label) == GetErrorMsg(Game_Over_Title(GameResult)) ? 1
+                                                                                               : 0);
     // As the frame loop leaves it after the battle's last pass.
     SchedulerLastTick = GameTick;
     openTick = GameTick;
