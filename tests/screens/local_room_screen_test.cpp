@@ -111,6 +111,7 @@ TEST_F(LocalRoom, ListsSetColourFactionTeamAndReady) {
         {"row 0 faction from the choice list", ID_ROW_FACTION, 3, &Slot(0).faction, 3, "TECH1"},
         {"row 2 faction", ID_ROW_FACTION + 2, 6, &Slot(2).faction, 6, "MAGIC2"},
         {"row 2 team", ID_ROW_TEAM + 2, 7, &Slot(2).team, 7, "TG"},
+        {"row 2 team, the last entry of its list", ID_ROW_TEAM + 2, 8, &Slot(2).team, 8, "TH"},
         {"row 0 colour", ID_ROW_COLOUR, 2, &Slot(0).colour, 2, nullptr},
         // Colour 2 is row 0's: row 2 gets the first colour nobody has.
         {"row 2 colour taken", ID_ROW_COLOUR + 2, 2, &Slot(2).colour, 0, nullptr},
