@@ -1,0 +1,75 @@
+#include "sim/play_script.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <utility>
+
+#include "core/shell/game_state.h"
+#include "core/shell/shell_hooks.h"
+#include "platform/input_feed.h"
+#include "platform/seam.h"
+#include "ui/panel/panel_manager.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::vector<KeyScriptStep> g_steps;
+std::size_t g_next = 0;
+i32 g_seenScreen = KEY_SCRIPT_NO_SCREEN - 1;
+Clock::time_point g_since;
+ShellHookFn g_runCommands = nullptr;
+
+void Script_Step() {
+    if (g_next >= g_steps.size()) return;
+    const i32 screen = Panel_Open() ? PanelManager.currentId : KEY_SCRIPT_NO_SCREEN;
+    const Clock::time_point now = Clock::now();
+    if (screen != g_seenScreen) {
+        g_seenScreen = screen;
+        g_since = now;
+    }
+    const KeyScriptStep& step = g_steps[g_next];
+    if (screen != step.screen || now - g_since < std::chrono::milliseconds(step.waitMs)) return;
+    {
+        const SeamHold hold;
+        Input_Feed_Key(step.key, true);
+        Input_Feed_Key(step.key, false);
+    }
+    ++g_next;
+    g_since = now;
+}
+
+i32 Run_Commands(i32 arg) {
+    Script_Step();
+    return Run_Hook(g_runCommands, arg);
+}
+
+}  // namespace
+
+void Play_Script_Begin(std::vector<KeyScriptStep> steps) {
+    g_steps = std::move(steps);
+    g_next = 0;
+    g_seenScreen = KEY_SCRIPT_NO_SCREEN - 1;
+    if (Shell_Hooks.RunUserCommands != Run_Commands) {
+        g_runCommands = Shell_Hooks.RunUserCommands;
+        Shell_Hooks.RunUserCommands = Run_Commands;
+    }
+}
+
+std::size_t Play_Script_Left() {
+    return g_steps.size() - g_next;
+}
+
+bool Play_Script_Start(std::FILE* err) {
+    const char* path = std::getenv("TORV_SCRIPT");
+    if (!path || !*path) return true;
+    std::vector<KeyScriptStep> steps;
+    std::string error;
+    if (!Load_Key_Script(path, &steps, &error)) {
+        std::fprintf(err, "torv: %s\n", error.c_str());
+        return false;
+    }
+    Play_Script_Begin(std::move(steps));
+    return true;
+}

@@ -1,0 +1,77 @@
+#include "tools/formats/key_script.h"
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "platform/input_feed.h"
+#include "tools/formats/input_reader.h"
+
+namespace {
+
+constexpr std::size_t KEY_SCRIPT_STEP_SIZE = 4 + 2 + 2;
+
+bool Script_Refuse(std::string* error, const std::string& what) {
+    *error = what;
+    return false;
+}
+
+}  // namespace
+
+ByteWriter Key_Script_File(const std::vector<KeyScriptStep>& steps) {
+    ByteWriter w;
+    w.bytes(KEY_SCRIPT_MAGIC, sizeof KEY_SCRIPT_MAGIC)
+        .u16(KEY_SCRIPT_VERSION)
+        .u16(static_cast<u16>(steps.size()));
+    for (const KeyScriptStep& s : steps) w.i32(s.screen).u16(s.key).u16(s.waitMs);
+    return w;
+}
+
+bool Parse_Key_Script(const u8* data, std::size_t size, std::vector<KeyScriptStep>* out,
+                      std::string* error) {
+    Input_Reader r(data, size);
+    const u8* magic = nullptr;
+    if (!r.Bytes(sizeof KEY_SCRIPT_MAGIC, &magic) ||
+        std::memcmp(magic, KEY_SCRIPT_MAGIC, sizeof KEY_SCRIPT_MAGIC) != 0)
+        return Script_Refuse(error, "not a key script (no TVKS at its start)");
+    u16 version = 0;
+    u16 count = 0;
+    if (!r.U16(&version) || !r.U16(&count)) return Script_Refuse(error, "the header is cut short");
+    if (version != KEY_SCRIPT_VERSION)
+        return Script_Refuse(error, "key script version " + std::to_string(version) +
+                                        " (this program reads version " +
+                                        std::to_string(KEY_SCRIPT_VERSION) + ")");
+    if (r.Left() != static_cast<std::size_t>(count) * KEY_SCRIPT_STEP_SIZE)
+        return Script_Refuse(error, std::to_string(count) + " steps in " +
+                                        std::to_string(r.Left()) + " bytes (each takes " +
+                                        std::to_string(KEY_SCRIPT_STEP_SIZE) + ")");
+    std::vector<KeyScriptStep> steps(count);
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+        KeyScriptStep& s = steps[k];
+        r.I32(&s.screen);
+        r.U16(&s.key);
+        r.U16(&s.waitMs);
+        const std::string step = "step " + std::to_string(k) + ": ";
+        if (s.screen < KEY_SCRIPT_NO_SCREEN || s.screen > KEY_SCRIPT_MAX_SCREEN)
+            return Script_Refuse(error,
+                                 step + "screen " + std::to_string(s.screen) + " is no screen");
+        if (Input_Key_Number(s.key) == 0)
+            return Script_Refuse(error,
+                                 step + "key " + std::to_string(s.key) + " is no keyboard key");
+    }
+    *out = std::move(steps);
+    return true;
+}
+
+bool Load_Key_Script(const std::string& path, std::vector<KeyScriptStep>* out, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return Script_Refuse(error, "cannot open the key script " + path);
+    const std::vector<u8> bytes{std::istreambuf_iterator<char>(in),
+                                std::istreambuf_iterator<char>()};
+    if (in.bad()) return Script_Refuse(error, "cannot read the key script " + path);
+    if (!Parse_Key_Script(bytes.data(), bytes.size(), out, error)) {
+        *error = path + ": " + *error;
+        return false;
+    }
+    return true;
+}
