@@ -261,6 +261,17 @@ void Play_Replay_Begin(InputRecord record, std::FILE* err) {
 
 int Play_Replay_Check_End(std::FILE* err) {
     if (!g_replayer) return 0;
+    // What the record's run did next, where it did more.
+    const PlayEvent* screen = g_replayer->Take(PLAY_SCREEN);
+    const PlayEvent* digest = g_replayer->Take(PLAY_DIGEST);
+    if (screen || digest) {
+        std::fprintf(err, "torv: the replay differs from its record: the run ended before %s\n",
+                     screen ? ("the record's screen " + std::to_string(screen->screen) +
+                               " (its screen " + Nth(g_screens + 1) + ")")
+                                  .c_str()
+                            : Digest_Text(digest->tick, digest->digest).c_str());
+        return PLAY_REPLAY_DIFFERS;
+    }
     for (u8 kind = PLAY_FIRST_KIND; kind <= PLAY_LAST_KIND; ++kind) {
         const u64 left = g_replayer->Left(kind);
         if (left == 0) continue;
