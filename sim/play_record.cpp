@@ -84,16 +84,22 @@ ShellHookFn g_tickDone = nullptr;
 u32 g_screens = 0;
 u32 g_digests = 0;
 
-[[noreturn]] void Differ(const std::string& what) {
+void Differ(const std::string& what) {
+    if (Play_Replay_Differs) {
+        Play_Replay_Differs(what);
+        return;
+    }
     std::fprintf(g_err, "torv: the replay differs from its record: %s\n", what.c_str());
     std::fflush(nullptr);
     std::_Exit(PLAY_REPLAY_DIFFERS);
 }
 
-const PlayEvent& Take(u8 kind) {
+// The record's next answer of the kind; null (the difference reported)
+// past its end.
+const PlayEvent* Take(u8 kind) {
     const PlayEvent* e = g_replayer->Take(kind);
     if (!e) Differ("the run takes a " + Play_Event_Name(kind) + " past the record's end");
-    return *e;
+    return e;
 }
 
 u8 Kind_Of(SeamKind kind) {
@@ -124,12 +130,13 @@ void Seam(SeamKind kind, SeamValue* v) {
         g_recorder->Answer(e);
         return;
     }
-    const PlayEvent& r = Take(e.kind);
-    if (r.question != e.question)
+    const PlayEvent* r = Take(e.kind);
+    if (!r) return;
+    if (r->question != e.question)
         Differ("the run asks whether key " + std::to_string(e.question) +
-               " is held where the record asks about key " + std::to_string(r.question));
-    v->value = r.value;
-    v->extra = r.extra;
+               " is held where the record asks about key " + std::to_string(r->question));
+    v->value = r->value;
+    v->extra = r->extra;
 }
 
 // Each pop with the pointer it saw: the direct readers of the pointer see
@@ -148,13 +155,14 @@ UserCmd* Pop_Seam(UserCmd* live, UserCmd* slot) {
         g_recorder->Answer(e);
         return live;
     }
-    const PlayEvent& r = Take(PLAY_POP);
-    MouseStatus.x.store(static_cast<u16>(r.pointerX));
-    MouseStatus.y.store(static_cast<u16>(r.pointerY));
-    MouseStatus.buttons.store(r.buttons);
-    MouseStatus.shown.store(r.cursorShown);
-    if (!r.popped) return nullptr;
-    *slot = r.command;
+    const PlayEvent* r = Take(PLAY_POP);
+    if (!r) return live;
+    MouseStatus.x.store(static_cast<u16>(r->pointerX));
+    MouseStatus.y.store(static_cast<u16>(r->pointerY));
+    MouseStatus.buttons.store(r->buttons);
+    MouseStatus.shown.store(r->cursorShown);
+    if (!r->popped) return nullptr;
+    *slot = r->command;
     return slot;
 }
 
@@ -177,7 +185,7 @@ i32 Start_Panel(i32 id) {
     const PlayEvent* want = g_replayer->Take(PLAY_SCREEN);
     if (!want)
         Differ("screen " + std::to_string(e.screen) + " started after the record's last screen");
-    if (want->screen != e.screen)
+    else if (want->screen != e.screen)
         Differ("screen " + std::to_string(e.screen) + " started where the record has screen " +
                std::to_string(want->screen) + " (the record's screen " + Nth(g_screens) + ")");
     return r;
@@ -203,8 +211,9 @@ i32 Tick_Done(i32 arg) {
         return r;
     }
     const PlayEvent* want = g_replayer->Take(PLAY_DIGEST);
-    if (!want) Differ(Digest_Text(e.tick, e.digest) + " came after the record's last tick");
-    if (want->tick != e.tick || want->digest != e.digest)
+    if (!want)
+        Differ(Digest_Text(e.tick, e.digest) + " came after the record's last tick");
+    else if (want->tick != e.tick || want->digest != e.digest)
         Differ(Digest_Text(e.tick, e.digest) + " where the record has " +
                Digest_Text(want->tick, want->digest) + " (its digest " + Nth(g_digests) + ")");
     return r;
@@ -243,6 +252,8 @@ void Write_At_Exit() {
 }
 
 }  // namespace
+
+PlayDifferFn Play_Replay_Differs = nullptr;
 
 void Play_Record_Begin(std::FILE* err) {
     g_err = err;

@@ -27,10 +27,17 @@ bool Play_Record_Start(std::FILE* err);
 // ended before its record did.
 int Play_Record_Finish(int code, std::FILE* err);
 
+// What a replay does at its first difference: when empty (the game's
+// case) it reports the difference on the error stream and ends the process
+// with PLAY_REPLAY_DIFFERS; tests and fuzz targets may take note of it
+// instead, and the run then goes on with the live answers where the record
+// has none.
+using PlayDifferFn = void (*)(const std::string& what);
+extern PlayDifferFn Play_Replay_Differs;
+
 // The parts above, for tests: a recorder or a replay of the record in
 // memory, whatever the environment says; Play_Record_Stop removes it and
-// gives what was recorded. A replay's difference is reported on err and
-// ends the process with PLAY_REPLAY_DIFFERS.
+// gives what was recorded.
 void Play_Record_Begin(std::FILE* err);
 void Play_Replay_Begin(InputRecord record, std::FILE* err);
 // 0 when a replay took all of its record, else PLAY_REPLAY_DIFFERS with
