@@ -129,6 +129,7 @@ i32 Read_Block(FileHandle file, MakeTeamInfo* setupRecords, i32 checking) {
     Location_Count = 0;
     // The lists are this block's: a map read before leaves none behind.
     Team_Id_List.FreeAll();
+    std::memset(Team_Setup_Table, 0, sizeof Team_Setup_Table);
     std::memset(&setupRecords[0], 0, sizeof setupRecords[0]);
     for (i32 i = 1; i < TEAM_SLOTS; ++i) setupRecords[i].computer = 1;
 

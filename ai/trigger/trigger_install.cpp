@@ -11,6 +11,9 @@
 void Install_Trigger_Hooks() {
     Map_Trigger_Hooks.loadTriggerData = LoadTriggerData;
     Map_Trigger_Hooks.triggerCount = [] { return Trigger_Count; };
+    Map_Trigger_Hooks.teamGroup = [](i32 i) {
+        return i >= 0 && i < MAP_TEAM_SETUP_ENTRIES ? Team_Setup_Table[i].allianceGroup : 0;
+    };
     Shell_Hooks.Triggers_Reset = [](i32) {
         Triggers_Reset();
         return 1;

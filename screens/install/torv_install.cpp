@@ -27,6 +27,7 @@
 #include "screens/lists/setup_lists.h"
 #include "screens/menu/main_menu.h"
 #include "screens/profile/profile_install.h"
+#include "screens/start/start_teams.h"
 
 void Install_Torv_Hooks() {
     Install_Game_Hooks();
@@ -55,6 +56,7 @@ void Install_Torv_Hooks() {
     Install_MainMenu();
     Install_SetupLists();
     Install_Campaign();
+    Install_Game_Start();
     Install_TeamAI();
     // Saved games are the player's: they go beside the profile's folder,
     // never into the installation.

@@ -5,6 +5,7 @@
 #include "core/shell/shell_hooks.h"
 #include "platform/user_folders.h"
 #include "screens/options/option_records.h"
+#include "screens/start/start_teams.h"
 
 UserProfile* User_Profile = nullptr;
 ProfileListHooks Profile_List_Hooks;
@@ -89,10 +90,9 @@ void Install_Profile() {
     Shell_Hooks.Save_User_Profile = Save_User_Profile;
     Shell_Hooks.Play_Intro_Movie = Play_Profile_Intro;
     Shell_Hooks.Options_InitDeviceFlags = [](i32) { return Options_InitDeviceFlags(); };
-    // The battle runs at the player's remembered speed.
-    Shell_Hooks.Options_SetGameSpeed = [](i32) {
-        return Options_SetGameSpeed(Remembered_Game_Speed);
-    };
+    // The battle runs at the player's remembered speed, a new skirmish at
+    // its set-up's.
+    Shell_Hooks.Options_SetGameSpeed = Start_SetGameSpeed;
     Movie_Hooks.introSeen = Profile_Intro_Seen;
     User_Cmd_Hooks.toggleOptionSwitch = [] { Option_Flag_A = !Option_Flag_A; };
 }

@@ -104,5 +104,8 @@ struct MapTriggerHooks {
     i32 (*loadTriggerData)(FileHandle file, MakeTeamInfo* records, i32 checking) = nullptr;
     // The trigger count of the block last read.
     i32 (*triggerCount)() = nullptr;
+    // The alliance group of team i in the map's team set-up last read; empty:
+    // 0, no group.
+    i32 (*teamGroup)(i32 index) = nullptr;
 };
 extern MapTriggerHooks Map_Trigger_Hooks;

@@ -1,0 +1,35 @@
+#include "ai/team/team_hooks.h"
+#include "core/shell/game_info.h"
+#include "core/shell/shell_hooks.h"
+#include "netgame/setup/local_setup.h"
+#include "netgame/setup/net_start.h"
+#include "screens/options/option_records.h"
+#include "screens/start/start_teams.h"
+
+namespace {
+
+// The name of the set-up room's human player with the id.
+const char* Local_Player_Name(i32 playerId) {
+    if (playerId == 0) return nullptr;
+    const NetSlot* slots = Get_Local_Slot_Table();
+    for (i32 i = 0; i < NET_SLOT_COUNT; ++i)
+        if (slots[i].state == SLOT_HUMAN && slots[i].playerId == playerId) return slots[i].name;
+    return nullptr;
+}
+
+}  // namespace
+
+i32 Start_SetGameSpeed(i32 loading) {
+    const GameInfoManager* gim = GetGameInfoManager();
+    if (!loading && gim && gim->gameType == GAME_SKIRMISH) {
+        const i32 speed = Get_Local_Game_Settings()->gameSpeed;
+        Remembered_Game_Speed = static_cast<u8>(speed < 0 ? 0 : speed > 255 ? 255 : speed);
+    }
+    return Options_SetGameSpeed(Remembered_Game_Speed);
+}
+
+void Install_Game_Start() {
+    Shell_Hooks.StartGame_Teams = StartGame_Teams;
+    Team_Hooks.localPlayerName = Local_Player_Name;
+    Install_Net_Start();
+}
