@@ -3,8 +3,12 @@
 // the teams of the map's own set-up.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <map>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "ai/gmai/gm_ai_manager.h"
 #include "ai/team/map_units.h"
@@ -30,7 +34,10 @@
 #include "tests/units/motion_fixture.h"
 #include "tools/demo/demo_data.h"
 #include "tools/demo/demo_defs.h"
+#include "tools/demo/demo_field_map.h"
 #include "tools/demo/demo_map.h"
+#include "tools/demo/demo_mission.h"
+#include "tools/demo/demo_play.h"
 #include "units/orders/order_jobs.h"
 #include "units/unit/unit_hooks.h"
 #include "world/map/map.h"
@@ -136,6 +143,44 @@ TEST_F(DemoBattle, TheDemoMapsUnitsArePlacedForItsTeams) {
         EXPECT_EQ(village->GetTeam(), 2);
     }
     EXPECT_EQ(Team_At(0)->GetLimit(LIMIT_POPULATION_CAPACITY), DEMO_CENTRE_POPULATION);
+}
+
+// The skirmish's map list offers every map of the demo's map folder; the
+// maps can be played on their own settings, each start of the kind, nation
+// and team its set-up gives (the last start is the neutral team's).
+TEST_F(DemoBattle, EveryMapOfTheMapFolderIsOfferedWithItsStarts) {
+    Copy_Demo_Installation(".");
+    ASSERT_NE(Open_Pack("res"), 0);
+    ASSERT_EQ(LoadDataFile(), 1);
+    std::vector<std::string> maps;
+    for (const auto& e : std::filesystem::directory_iterator(DEMO_MAP_FOLDER))
+        maps.push_back(std::string(DEMO_MAP_FOLDER) + "/" + e.path().filename().string());
+    std::sort(maps.begin(), maps.end());
+    EXPECT_EQ(maps, (std::vector<std::string>{DEMO_MAP, DEMO_FIELD_MAP, DEMO_MISSION_MAP,
+                                              DEMO_PLAY_MAP}));
+    for (const std::string& map : maps) EXPECT_EQ(Check_Map_File(map.c_str()), 1) << map;
+
+    constexpr i32 PLAYER = 0, COMPUTER = 1;
+    const struct {
+        const char* map;
+        std::vector<i32> kinds, nations, teams;
+    } cases[] = {
+        {DEMO_MAP, {PLAYER, PLAYER}, {4, 2}, {0, 0}},
+        {DEMO_MISSION_MAP, {PLAYER, COMPUTER}, {4, 2}, {0, 0}},
+        {DEMO_PLAY_MAP, {PLAYER, PLAYER}, {4, 2}, {0, 0}},
+        {DEMO_FIELD_MAP, {PLAYER, COMPUTER, PLAYER}, {4, 2, 0}, {1, 2, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.map);
+        ASSERT_EQ(Check_Map_File(c.map), 1);
+        EXPECT_EQ(Map_SupportsMapSetting(c.map), 1);
+        ASSERT_EQ(Map_Start_Section->playerCount, static_cast<i32>(c.kinds.size()) + 1);
+        for (std::size_t i = 0; i < c.kinds.size(); ++i) {
+            EXPECT_EQ(+Map_Team_Setup[i].computer, c.kinds[i]) << "start " << i;
+            EXPECT_EQ(+Map_Team_Setup[i].nation, c.nations[i]) << "start " << i;
+            EXPECT_EQ(Team_Setup_Table[i].allianceGroup, c.teams[i]) << "start " << i;
+        }
+    }
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "tests/support/fatal_stop.h"
 #include "tests/support/fuzz_seed.h"
 #include "tests/support/temp_dir.h"
+#include "tools/demo/demo_skirmish_texts.h"
 #include "tools/formats/dbx_writer.h"
 #include "tools/formats/def_row_writer.h"
 #include "units/unit/unit_ops_hooks.h"
@@ -252,6 +253,29 @@ TEST_F(TextTables, TheDemoDatabaseLoadsItsNamesAndMessages) {
     // The layers and the units read the same table.
     EXPECT_EQ(Repaint_Layers.GetErrorMsg(28135), GetErrorMsg(28135));
     EXPECT_EQ(Unit_Ops_Hooks.getErrorMsg(28227), GetErrorMsg(28227));
+}
+
+// The messages the map list, the set-up room, the message boxes and the
+// game-over box show, each whole.
+TEST_F(TextTables, TheDemoDatabaseHoldsTheSkirmishScreensMessages) {
+    Copy_Demo_Installation(".");
+    ASSERT_EQ(LoadDataFile(), 1);
+    const struct {
+        const char* screen;
+        std::vector<i32> ids;
+    } screens[] = {
+        {"map list", {4002, 4021, 28207, 4252, 4253, 4255, 4256, 4257, 4121}},
+        {"set-up room", {4201, 4202, 4205, 4206, 4207, 4251, 4131, 4225, 4245, 4021, 4002}},
+        {"error and notice boxes", {4001, 4880}},
+        {"game over", {4001, 4927, 4928, 4929, 28132, 28136, 28217}},
+        {"result report",
+         {4121, 4210, 4211, 4212, 4213, 4214, 4215, 4226, 4227, 4228, 4229, 4231, 4232, 4233, 4234,
+          4235, 4236, 4237, 4238}},
+        {"skirmish briefing", {28091}},
+    };
+    for (const auto& s : screens)
+        for (i32 id : s.ids) EXPECT_GT(std::strlen(GetErrorMsg(id)), 0u) << s.screen << ": " << id;
+    for (const DemoText& t : Demo_Skirmish_Texts()) EXPECT_STREQ(GetErrorMsg(t.id), t.text);
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // seed other boulders, and a skirmish against the computer begun on it, as
 // torv-sim --skirmish begins one, gives every team its start with a KI and
 // an ORE site close by; the computer teams put their workers to work and
-// run on without a fatal report.
+// run on without a fatal report; the demo's own field gives each of its
+// three starts a team.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "core/shell/shell_globals.h"
 #include "tests/sim/demo_battle_fixture.h"
 #include "tools/demo/demo_defs.h"
+#include "tools/demo/demo_field_map.h"
 #include "tools/demo/demo_skirmish_map.h"
 #include "tools/formats/map_writer.h"
 #include "units/worker/resource_sites.h"
@@ -87,12 +89,12 @@ class SkirmishMapBattle : public DemoBattleFixture {
     // Begins the skirmish in the child, runs it to the tick and reports on
     // the battle still running.
     template <class Report>
-    void Run_Skirmish(u32 ticks, Report report) {
+    void Run_Skirmish(u32 ticks, Report report, const char* map = "SKIRMISH.MAP") {
         control_battle::Print_Fatal_And_End();
         Sim_Battle battle;
         SimOptions options;
         options.data = dir.file("demo");
-        options.map = "SKIRMISH.MAP";
+        options.map = map;
         options.skirmish = true;
         if (!battle.Begin(options, stderr)) std::_Exit(2);
         const std::vector<Cmd> none;
@@ -181,6 +183,44 @@ TEST_F(SkirmishMapBattle, EveryComputerTeamFinishesItsCentreAndKiDropOff) {
         if (!computer) continue;
         EXPECT_GE(centres, 1) << r.out;
         EXPECT_GE(dropOffs, 1) << r.out;
+    }
+}
+
+// The demo's own field, in the skirmish's map list: each of its three starts
+// gives a team its units with a KI and an ORE site close by.
+TEST_F(SkirmishMapBattle, TheDemosFieldGivesEachOfItsStartsATeam) {
+    constexpr u32 TICKS = 60;
+    ChildResult r = Run_In_Child([&] {
+        Run_Skirmish(
+            TICKS,
+            [] {
+                for (i32 k = 0; k < DEMO_FIELD_STARTS; ++k) {
+                    i32 units = 0, ki = 1 << 30, ore = 1 << 30;
+                    for (K2Object* u : Team_Units(k)) {
+                        ++units;
+                        i16 p[3];
+                        u->GetPosition(p);
+                        ki = std::min(ki, Nearest(DEMO_KI_SITE, p[0], p[1]));
+                        ore = std::min(ore, Nearest(DEMO_ORE_SITE, p[0], p[1]));
+                    }
+                    std::printf("team %d %d %d %d\n", k, units, ki <= SITE_REACH,
+                                ore <= SITE_REACH);
+                }
+                std::fflush(stdout);
+                std::_Exit(0);
+            },
+            "FIELD.MAP");
+    });
+    ASSERT_TRUE(r.exited && r.status == 0) << r.status << r.err;
+    std::istringstream in(r.out);
+    for (i32 k = 0; k < DEMO_FIELD_STARTS; ++k) {
+        SCOPED_TRACE(k);
+        std::string word;
+        i32 team = -1, units = 0, ki = 0, ore = 0;
+        ASSERT_TRUE(in >> word >> team >> units >> ki >> ore) << r.out;
+        EXPECT_EQ(team, k);
+        EXPECT_GE(units, 5) << "the start's first unit and its four workers";
+        EXPECT_TRUE(ki && ore) << "a KI and an ORE site by the start";
     }
 }
 

@@ -5,6 +5,8 @@
 
 #include "tools/demo/demo_art.h"
 #include "tools/demo/demo_defs.h"
+#include "tools/demo/demo_dialog_art.h"
+#include "tools/demo/demo_field_map.h"
 #include "tools/demo/demo_fog.h"
 #include "tools/demo/demo_glow.h"
 #include "tools/demo/demo_indicator.h"
@@ -102,6 +104,7 @@ bool Demo_Write_Installation(const std::string& dir, std::string* error) {
     for (auto& file : Demo_Glow_Files()) files.push_back(std::move(file));
     for (auto& file : Demo_Indicator_Files()) files.push_back(std::move(file));
     for (auto& file : Demo_Panel_Packs()) files.push_back(std::move(file));
+    for (auto& file : Demo_Dialog_Files()) files.push_back(std::move(file));
     files.push_back({DEMO_RES_PACK, res.build().str()});
     files.push_back({DEMO_TILE_PACK, tiles.build().str()});
     // .X models are read by path, never from a pack.
@@ -110,6 +113,7 @@ bool Demo_Write_Installation(const std::string& dir, std::string* error) {
     files.push_back({DEMO_MAP, Demo_Map()});
     files.push_back({DEMO_PLAY_MAP, Demo_Play_Map()});
     files.push_back({DEMO_MISSION_MAP, Demo_Mission_Map()});
+    files.push_back({DEMO_FIELD_MAP, Demo_Field_Map()});
     for (auto& file : Demo_Sound_Files()) files.push_back(std::move(file));
     for (const auto& [name, bytes] : files) {
         // The music and speech archives live in folders of their own.

@@ -18,6 +18,7 @@ const char* const CACHED[52] = {
     "MFNETH", "MFRUS",   "MFSWIT", "MFTAIW",  "MFTHAI",  "MFUKIN", "MFUSA"};
 
 constexpr int CACHED_WIDTH = 48, CACHED_HEIGHT = 24;
+constexpr int CHECK_BOX_WIDTH = 29, CHECK_BOX_HEIGHT = 12;
 // The background the lobby screens show.
 constexpr int BACKGROUND_WIDTH = 160, BACKGROUND_HEIGHT = 120;
 
@@ -55,6 +56,14 @@ std::vector<DemoMenuShape> Make_Shapes() {
         {"MHBtnFr3", 297, 40, 1, ""},
         {"MSGoBwd", 60, 26, 2, "BACK"},
         {"MSGoFwd", 60, 26, 2, "START"},
+        // The skirmish's map list and set-up room, and the error box of the
+        // front end.
+        {"mjsisp", 255, 148, 1, "SKIRMISH"},
+        {"mjmcr", 26, 26, 2, "GO"},
+        {"mjmidb", 144, 18, 1, ""},
+        {"mjsgball", 11, 11, 1, ""},
+        {"mjepop", 262, 108, 1, ""},
+        {"mjeexit", 16, 14, 2, "X"},
     };
     for (const char* name : CACHED) {
         const bool background = std::string(name) == "MBACK05";
@@ -79,7 +88,38 @@ DemoFrame Menu_Picture(const DemoMenuShape& s, int frame) {
     return c.pixels();
 }
 
+// The set-up room's check box: clear, then checked.
+std::string Check_Box_Image() {
+    std::vector<DemoFrame> frames;
+    for (int checked = 0; checked < 2; ++checked) {
+        Canvas c(CHECK_BOX_WIDTH, CHECK_BOX_HEIGHT);
+        c.rect(0, 0, CHECK_BOX_WIDTH - 1, CHECK_BOX_HEIGHT - 1, Panel_Grey(230));
+        Panel_Frame(c, 0, 0, CHECK_BOX_WIDTH - 1, CHECK_BOX_HEIGHT - 1, 1, Panel_Grey(90),
+                    Panel_Grey(250));
+        if (checked)
+            c.rect(CHECK_BOX_WIDTH / 2 - 4, 3, CHECK_BOX_WIDTH / 2 + 4, CHECK_BOX_HEIGHT - 4,
+                   Panel_Shade(RAMP_GOLD, 8));
+        frames.push_back(c.pixels());
+    }
+    return Panel_Paletted_Set(CHECK_BOX_WIDTH, CHECK_BOX_HEIGHT, frames);
+}
+
 }  // namespace
+
+std::vector<std::pair<std::string, std::string>> Demo_Menu_Shape_Files(
+    const std::vector<DemoMenuShape>& shapes, const std::string& setPrefix) {
+    std::vector<std::pair<std::string, std::string>> files;
+    int n = 0;
+    for (const DemoMenuShape& s : shapes) {
+        std::vector<DemoFrame> frames;
+        for (int f = 0; f < s.frames; ++f) frames.push_back(Menu_Picture(s, f));
+        const std::string set = setPrefix + std::to_string(n++);
+        files.push_back({std::string(s.name) + ".SHP",
+                         Demo_Shape_Of(set, s.width, s.height, s.frames, 0, 0).build().str()});
+        files.push_back({set + ".HMX", Panel_Paletted_Set(s.width, s.height, frames)});
+    }
+    return files;
+}
 
 const std::vector<DemoMenuShape>& Demo_Menu_Shapes() {
     static const std::vector<DemoMenuShape> shapes = Make_Shapes();
@@ -89,14 +129,8 @@ const std::vector<DemoMenuShape>& Demo_Menu_Shapes() {
 std::pair<std::string, std::string> Demo_Menu_Pack() {
     PakWriter pak;
     pak.add(std::string(DEMO_PANEL_PALETTE) + ".CLM", Panel_Palette());
-    int n = 0;
-    for (const DemoMenuShape& s : Demo_Menu_Shapes()) {
-        std::vector<DemoFrame> frames;
-        for (int f = 0; f < s.frames; ++f) frames.push_back(Menu_Picture(s, f));
-        const std::string set = "MN" + std::to_string(n++);
-        pak.add(std::string(s.name) + ".SHP",
-                Demo_Shape_Of(set, s.width, s.height, s.frames, 0, 0).build().str());
-        pak.add(set + ".HMX", Panel_Paletted_Set(s.width, s.height, frames));
-    }
+    for (const auto& [name, bytes] : Demo_Menu_Shape_Files(Demo_Menu_Shapes(), "MN"))
+        pak.add(name, bytes);
+    pak.add(std::string(DEMO_CHECK_BOX) + ".HMX", Check_Box_Image());
     return {"menu.pak", pak.build().str()};
 }

@@ -1,7 +1,8 @@
 // The front end's art in the demo installation: the pack "menu" with the
 // shared frame's shapes (logo, exit, banner, menu-bar and main-menu buttons,
-// the side picture) and the 52 shapes of the menu image cache, each a small
-// labelled picture in the demo palette.
+// the side picture), the 52 shapes of the menu image cache, the shapes of the
+// campaign and skirmish screens, each a small labelled picture in the demo
+// palette, and the set-up room's check box image.
 #pragma once
 
 #include <string>
@@ -17,6 +18,14 @@ struct DemoMenuShape {
 };
 // Every shape the pack holds, frame shapes first.
 const std::vector<DemoMenuShape>& Demo_Menu_Shapes();
+// The image (an image file, not a shape) of the set-up room's check boxes:
+// two frames, clear and checked.
+inline constexpr const char DEMO_CHECK_BOX[] = "mjirdy";
+
+// Each shape's file (name.SHP) and its sprite set, the sets named setPrefix
+// followed by the shape's position; buttons are drawn lit in frame 1.
+std::vector<std::pair<std::string, std::string>> Demo_Menu_Shape_Files(
+    const std::vector<DemoMenuShape>& shapes, const std::string& setPrefix);
 
 // ("menu.pak", bytes).
 std::pair<std::string, std::string> Demo_Menu_Pack();

@@ -1,22 +1,18 @@
 #include "tools/demo/demo_texts.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "tools/demo/demo_defs.h"
+#include "tools/demo/demo_skirmish_texts.h"
 #include "tools/formats/dbx_writer.h"
 #include "tools/formats/def_row_writer.h"
 
 namespace {
 
-struct DemoText {
-    std::int32_t id;
-    const char* text;
-};
-
 // Every message the game asks for by number while the demo plays, sorted by
-// number as the message table's search needs them; none is longer than the
-// 34 bytes a row shows.
+// number; none is longer than the 34 bytes a row shows.
 const std::vector<DemoText> MESSAGES = {
     {4002, "Start the mission"},
     {4021, "Back"},
@@ -133,8 +129,18 @@ std::vector<std::string> Rows(const std::vector<DemoText>& texts) {
     return rows;
 }
 
+// The message table's search needs its rows sorted by number.
+std::vector<DemoText> All_Messages() {
+    std::vector<DemoText> all = MESSAGES;
+    const auto& skirmish = Demo_Skirmish_Texts();
+    all.insert(all.end(), skirmish.begin(), skirmish.end());
+    std::sort(all.begin(), all.end(),
+              [](const DemoText& a, const DemoText& b) { return a.id < b.id; });
+    return all;
+}
+
 }  // namespace
 
 void Demo_Add_Texts(DbxWriter& db) {
-    db.rows_table("ErrorMsg", Rows(MESSAGES)).rows_table("ResearchName", Rows(RESEARCHES));
+    db.rows_table("ErrorMsg", Rows(All_Messages())).rows_table("ResearchName", Rows(RESEARCHES));
 }
