@@ -53,6 +53,7 @@ void Check_Game_Over() {
     if (!Game_Over_Result(GameLoopState, &GameResult)) return;
     Run_Hook(Shell_Hooks.Game_Over_Request);
     NextPanelId = PANEL_GAME_OVER;
+    NextPanelArgument = 0;
 }
 
 }  // namespace

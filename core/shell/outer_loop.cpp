@@ -129,7 +129,12 @@ void MenuEntry() {
     for (const auto& p : packs)
         if (!Open_Pack(p.name)) System_Error(p.code);
     CmdLineStart& c = Cmd_Line_Start;
-    if (c.netStart) {
+    const i32 won = missionWon;
+    if (const i32 next =
+            Front_End_Hooks.continueCampaign ? Front_End_Hooks.continueCampaign() : 0) {
+        if (!RunPanels(next, 0))
+            Report_System_Error(won == 1 ? -57943798 : 43628174, "Error in Menu( %d )\n", next);
+    } else if (c.netStart) {
         if (c.hostGame) {
             SystemErrorText[0] = 0;
             if (!Front_End_Hooks.hostTcpipGame ||

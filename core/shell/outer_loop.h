@@ -11,12 +11,16 @@ enum OuterLoopEnd : i32 {
 };
 
 // The front end's and the network start's calls. Left empty, the front end
-// shows nothing, the menu resources are there and a command-line host fails.
+// shows nothing, the menu resources are there, a command-line host fails
+// and no campaign continues.
 struct FrontEndHooks {
     i32 (*initMenuResources)() = nullptr;
     i32 (*hostTcpipGame)(const char* mapFile, const char* playerId) = nullptr;
     // Frees what a front-end loop loaded for itself alone when it ends.
     void (*freeMenuBackground)() = nullptr;
+    // The screen a campaign continued after its battle opens with, which
+    // ends the continuation; 0 when no campaign continues.
+    i32 (*continueCampaign)() = nullptr;
 };
 extern FrontEndHooks Front_End_Hooks;
 

@@ -24,6 +24,7 @@
 #include "platform/lowio.h"
 #include "screens/campaign/campaign_install.h"
 #include "screens/frame/front_frame.h"
+#include "screens/ingame/ingame_panels.h"
 #include "screens/lists/setup_lists.h"
 #include "screens/menu/main_menu.h"
 #include "screens/profile/profile_install.h"
@@ -57,6 +58,7 @@ void Install_Torv_Hooks() {
     Install_SetupLists();
     Install_Campaign();
     Install_Game_Start();
+    Install_Ingame_Screens();
     Install_TeamAI();
     // Saved games are the player's: they go beside the profile's folder,
     // never into the installation.
