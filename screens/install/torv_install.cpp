@@ -20,11 +20,13 @@
 #include "control/repaint/map_view_layer.h"
 #include "control/repaint/repaint_shell_hooks.h"
 #include "control/select/unit_control_install.h"
+#include "netgame/connect/custom_game_screen.h"
 #include "netgame/machine/machine_commands.h"
 #include "platform/lowio.h"
 #include "screens/campaign/campaign_install.h"
 #include "screens/frame/front_frame.h"
 #include "screens/ingame/ingame_panels.h"
+#include "screens/install/connect_front_hooks.h"
 #include "screens/lists/setup_lists.h"
 #include "screens/menu/main_menu.h"
 #include "screens/profile/profile_install.h"
@@ -58,6 +60,8 @@ void Install_Torv_Hooks() {
     Install_SetupLists();
     Install_Campaign();
     Install_Game_Start();
+    Install_Connect_Front_Hooks();
+    Install_CustomGame();
     Install_Ingame_Screens();
     Install_TeamAI();
     // Saved games are the player's: they go beside the profile's folder,

@@ -1,0 +1,3 @@
+#include "netgame/connect/connect_hooks.h"
+
+ConnectFrontHooks Connect_Front_Hooks;
