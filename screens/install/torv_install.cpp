@@ -30,6 +30,7 @@
 #include "screens/lists/setup_lists.h"
 #include "screens/menu/main_menu.h"
 #include "screens/profile/profile_install.h"
+#include "screens/room/local_room_screen.h"
 #include "screens/start/start_teams.h"
 
 void Install_Torv_Hooks() {
@@ -59,9 +60,10 @@ void Install_Torv_Hooks() {
     Install_MainMenu();
     Install_SetupLists();
     Install_Campaign();
-    Install_Game_Start();
     Install_Connect_Front_Hooks();
     Install_CustomGame();
+    Install_Game_Start();
+    Install_LocalRoom();
     Install_Ingame_Screens();
     Install_TeamAI();
     // Saved games are the player's: they go beside the profile's folder,
