@@ -21,6 +21,37 @@ i32 g_seenScreen = KEY_SCRIPT_NO_SCREEN - 1;
 Clock::time_point g_since;
 ShellHookFn g_runCommands = nullptr;
 
+// The mouse takes relative motion and speeds up steps of more than three
+// pixels (more than seven count twice): the pointer goes to the top-left
+// corner, then to the point in steps it moves exactly, each handled before
+// the next so that none is lost.
+constexpr i32 TO_CORNER = -8192;
+constexpr u32 HANDLED_WAIT_MS = 2000;
+
+void Move_By(i32 dx, i32 dy) {
+    Input_Feed_Mouse_Motion(0, 0, dx, dy);
+    Platform_Input_Wait_Handled(HANDLED_WAIT_MS);
+}
+
+void Move_Along(i32 distance, bool horizontal) {
+    while (distance > 0) {
+        const i32 step = distance >= 16 ? distance / 2 : distance >= 3 ? 3 : distance;
+        const i32 moved = step > 7 ? 2 * step : step;
+        horizontal ? Move_By(step, 0) : Move_By(0, step);
+        distance -= moved;
+    }
+}
+
+void Click_At(i32 x, i32 y) {
+    Move_By(TO_CORNER, TO_CORNER);
+    Move_Along(x, true);
+    Move_Along(y, false);
+    Input_Feed_Mouse_Button(0, true);
+    Platform_Input_Wait_Handled(HANDLED_WAIT_MS);
+    Input_Feed_Mouse_Button(0, false);
+    Platform_Input_Wait_Handled(HANDLED_WAIT_MS);
+}
+
 void Script_Step() {
     if (g_next >= g_steps.size()) return;
     const i32 screen = Panel_Open() ? PanelManager.currentId : KEY_SCRIPT_NO_SCREEN;
@@ -33,8 +64,12 @@ void Script_Step() {
     if (screen != step.screen || now - g_since < std::chrono::milliseconds(step.waitMs)) return;
     {
         const SeamHold hold;
-        Input_Feed_Key(step.key, true);
-        Input_Feed_Key(step.key, false);
+        if (step.action == SCRIPT_CLICK) {
+            Click_At(step.x, step.y);
+        } else {
+            Input_Feed_Key(step.key, true);
+            Input_Feed_Key(step.key, false);
+        }
     }
     ++g_next;
     g_since = now;

@@ -1,8 +1,9 @@
 // The key script of a headless test run of the game (TORV_SCRIPT=FILE): at
 // each pass of the front end's and the battle's loops, the next step's key
-// is pressed and released once its screen has been open for its wait. The
-// script reads its own clock, not the game's: a recorded run replays
-// without it.
+// is pressed and released, or its point clicked, once its screen has been
+// open for its wait. The script reads its own clock, not the game's, and
+// feeds the input devices past the seam: a recorded run replays without
+// it.
 #pragma once
 
 #include <cstdio>

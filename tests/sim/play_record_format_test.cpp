@@ -173,8 +173,10 @@ TEST(PlayRecord, DamagedEventsAreRefusedWithTheirReason) {
 }
 
 TEST(KeyScript, StepsAreWrittenAndReadBackAndBadScriptsRefused) {
-    const std::vector<KeyScriptStep> steps = {
-        {1, 0x3D, 300}, {KEY_SCRIPT_NO_SCREEN, 0x28, 0}, {KEY_SCRIPT_MAX_SCREEN, 0x29, 65535}};
+    const std::vector<KeyScriptStep> steps = {Script_Key(1, 0x3D, 300),
+                                              Script_Key(KEY_SCRIPT_NO_SCREEN, 0x28, 0),
+                                              Script_Click(37, 0, KEY_SCRIPT_MAX_POINT, 65535),
+                                              Script_Key(KEY_SCRIPT_MAX_SCREEN, 0x29, 1)};
     const std::vector<u8> good = Key_Script_File(steps).data();
     std::vector<KeyScriptStep> back;
     std::string error;
@@ -182,12 +184,23 @@ TEST(KeyScript, StepsAreWrittenAndReadBackAndBadScriptsRefused) {
     ASSERT_EQ(back.size(), steps.size());
     for (std::size_t k = 0; k < steps.size(); ++k) {
         EXPECT_EQ(back[k].screen, steps[k].screen);
+        EXPECT_EQ(back[k].action, steps[k].action);
         EXPECT_EQ(back[k].key, steps[k].key);
+        EXPECT_EQ(back[k].x, steps[k].x);
+        EXPECT_EQ(back[k].y, steps[k].y);
         EXPECT_EQ(back[k].waitMs, steps[k].waitMs);
     }
     EXPECT_EQ(Key_Script_File(back).data(), good);
 
-    auto script = [](const std::vector<KeyScriptStep>& s) { return Key_Script_File(s).data(); };
+    auto script = [](const KeyScriptStep& s) {
+        return Key_Script_File({Script_Key(1, 0x28, 0), s}).data();
+    };
+    KeyScriptStep keyAt = Script_Key(1, 0x28, 0);
+    keyAt.y = 5;
+    KeyScriptStep clickKey = Script_Click(1, 5, 5, 0);
+    clickKey.key = 0x28;
+    KeyScriptStep action = Script_Key(1, 0x28, 0);
+    action.action = 2;
     std::vector<u8> magic = good;
     magic[0] = 'X';
     std::vector<u8> version = good;
@@ -202,11 +215,16 @@ TEST(KeyScript, StepsAreWrittenAndReadBackAndBadScriptsRefused) {
         {"empty", {}, "not a key script"},
         {"wrong magic", magic, "not a key script"},
         {"a later version", version, "key script version 2"},
-        {"a step cut short", cut, "3 steps in 23 bytes"},
-        {"screen -2", script({{-2, 0x28, 0}}), "step 0: screen -2 is no screen"},
-        {"screen 65536", script({{0, 0x28, 0}, {65536, 0x28, 0}}), "step 1: screen 65536"},
-        {"key 0", script({{1, 0, 0}}), "key 0 is no keyboard key"},
-        {"a key the keyboard lacks", script({{1, 0xFFFF, 0}}), "key 65535 is no keyboard key"},
+        {"a step cut short", cut, "4 steps in 51 bytes"},
+        {"screen -2", script(Script_Key(-2, 0x28, 0)), "step 1: screen -2 is no screen"},
+        {"screen 65536", script(Script_Key(65536, 0x28, 0)), "step 1: screen 65536"},
+        {"key 0", script(Script_Key(1, 0, 0)), "key 0 is no keyboard key"},
+        {"a key the keyboard lacks", script(Script_Key(1, 0xFFFF, 0)),
+         "key 65535 is no keyboard key"},
+        {"a key with a point", script(keyAt), "a key step with a point"},
+        {"a click with a key", script(clickKey), "a click with a key"},
+        {"a click off screens", script(Script_Click(1, 4096, 0, 0)), "the point 4096, 0 is off"},
+        {"an unknown action", script(action), "action 2 is unknown"},
     };
     for (const auto& c : cases) {
         std::vector<KeyScriptStep> out = steps;

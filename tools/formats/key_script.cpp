@@ -9,21 +9,57 @@
 
 namespace {
 
-constexpr std::size_t KEY_SCRIPT_STEP_SIZE = 4 + 2 + 2;
+constexpr std::size_t KEY_SCRIPT_STEP_SIZE = 4 + 1 + 2 + 2 + 2 + 2;
 
 bool Script_Refuse(std::string* error, const std::string& what) {
     *error = what;
     return false;
 }
 
+std::string Step_Fault(const KeyScriptStep& s) {
+    if (s.screen < KEY_SCRIPT_NO_SCREEN || s.screen > KEY_SCRIPT_MAX_SCREEN)
+        return "screen " + std::to_string(s.screen) + " is no screen";
+    if (s.action == SCRIPT_KEY) {
+        if (Input_Key_Number(s.key) == 0)
+            return "key " + std::to_string(s.key) + " is no keyboard key";
+        if (s.x || s.y) return "a key step with a point";
+        return "";
+    }
+    if (s.action != SCRIPT_CLICK) return "action " + std::to_string(s.action) + " is unknown";
+    if (s.key) return "a click with a key";
+    if (s.x > KEY_SCRIPT_MAX_POINT || s.y > KEY_SCRIPT_MAX_POINT)
+        return "the point " + std::to_string(s.x) + ", " + std::to_string(s.y) +
+               " is off any screen";
+    return "";
+}
+
 }  // namespace
+
+KeyScriptStep Script_Key(i32 screen, u16 key, u16 waitMs) {
+    KeyScriptStep s;
+    s.screen = screen;
+    s.key = key;
+    s.waitMs = waitMs;
+    return s;
+}
+
+KeyScriptStep Script_Click(i32 screen, u16 x, u16 y, u16 waitMs) {
+    KeyScriptStep s;
+    s.screen = screen;
+    s.action = SCRIPT_CLICK;
+    s.x = x;
+    s.y = y;
+    s.waitMs = waitMs;
+    return s;
+}
 
 ByteWriter Key_Script_File(const std::vector<KeyScriptStep>& steps) {
     ByteWriter w;
     w.bytes(KEY_SCRIPT_MAGIC, sizeof KEY_SCRIPT_MAGIC)
         .u16(KEY_SCRIPT_VERSION)
         .u16(static_cast<u16>(steps.size()));
-    for (const KeyScriptStep& s : steps) w.i32(s.screen).u16(s.key).u16(s.waitMs);
+    for (const KeyScriptStep& s : steps)
+        w.i32(s.screen).u8(s.action).u16(s.key).u16(s.x).u16(s.y).u16(s.waitMs);
     return w;
 }
 
@@ -49,15 +85,13 @@ bool Parse_Key_Script(const u8* data, std::size_t size, std::vector<KeyScriptSte
     for (std::size_t k = 0; k < steps.size(); ++k) {
         KeyScriptStep& s = steps[k];
         r.I32(&s.screen);
+        r.U8(&s.action);
         r.U16(&s.key);
+        r.U16(&s.x);
+        r.U16(&s.y);
         r.U16(&s.waitMs);
-        const std::string step = "step " + std::to_string(k) + ": ";
-        if (s.screen < KEY_SCRIPT_NO_SCREEN || s.screen > KEY_SCRIPT_MAX_SCREEN)
-            return Script_Refuse(error,
-                                 step + "screen " + std::to_string(s.screen) + " is no screen");
-        if (Input_Key_Number(s.key) == 0)
-            return Script_Refuse(error,
-                                 step + "key " + std::to_string(s.key) + " is no keyboard key");
+        const std::string fault = Step_Fault(s);
+        if (!fault.empty()) return Script_Refuse(error, "step " + std::to_string(k) + ": " + fault);
     }
     *out = std::move(steps);
     return true;

@@ -1,10 +1,13 @@
 // The key script of headless test runs of the game (TORV_SCRIPT=FILE): keys
-// pressed while a named screen is open, one step after another.
+// pressed, or the left button clicked at a screen point, while a named
+// screen is open, one step after another.
 // Little-endian, field by field: magic "TVKS", version (u16), the number of
 // steps (u16), then each step: the screen (i32: a screen's id, 0..65535, or
-// -1 for none open, the battle's own view), the key (u16: a USB keyboard
-// usage, as the backend reports keys), the wait (u16: milliseconds from
-// the screen's being seen, or from the step before on the same screen).
+// -1 for none open, the battle's own view), what is done (u8: 0 a key, 1 a
+// click), the key (u16: a USB keyboard usage, as the backend reports keys;
+// 0 for a click), the click's point x, y (u16 each, inside 4096 by 4096;
+// 0 for a key), the wait (u16: milliseconds from the screen's being seen,
+// or from the step before on the same screen).
 #pragma once
 
 #include <string>
@@ -17,12 +20,22 @@ inline constexpr char KEY_SCRIPT_MAGIC[4] = {'T', 'V', 'K', 'S'};
 constexpr u16 KEY_SCRIPT_VERSION = 1;
 constexpr i32 KEY_SCRIPT_NO_SCREEN = -1;
 constexpr i32 KEY_SCRIPT_MAX_SCREEN = 0xFFFF;
+constexpr u16 KEY_SCRIPT_MAX_POINT = 4095;
+
+enum KeyScriptAction : u8 { SCRIPT_KEY = 0, SCRIPT_CLICK = 1 };
 
 struct KeyScriptStep {
     i32 screen = 0;
+    u8 action = SCRIPT_KEY;
     u16 key = 0;
+    u16 x = 0;
+    u16 y = 0;
     u16 waitMs = 0;
 };
+
+// The two kinds of step.
+KeyScriptStep Script_Key(i32 screen, u16 key, u16 waitMs);
+KeyScriptStep Script_Click(i32 screen, u16 x, u16 y, u16 waitMs);
 
 ByteWriter Key_Script_File(const std::vector<KeyScriptStep>& steps);
 // The steps of a file image; false with the reason in *error, and nothing
