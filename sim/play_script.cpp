@@ -9,6 +9,7 @@
 #include "core/shell/shell_hooks.h"
 #include "platform/input_feed.h"
 #include "platform/seam.h"
+#include "ui/controls/control.h"
 #include "ui/panel/panel_manager.h"
 
 namespace {
@@ -52,6 +53,18 @@ void Click_At(i32 x, i32 y) {
     Platform_Input_Wait_Handled(HANDLED_WAIT_MS);
 }
 
+// The control or drop-down entry a step clicks; null while it is not there.
+const Control* Target(const KeyScriptStep& step) {
+    if (step.action == SCRIPT_ENTRY) {
+        Control* open = PanelManager.openDropDown;
+        Control* list = open ? open->FirstChild() : nullptr;
+        return list ? list->FindChildById(static_cast<u16>(step.key + 1)) : nullptr;
+    }
+    Control* c = FindCtrl(Main_Board(), step.key);
+    for (u16 n = 1; c && n <= step.x; ++n) c = n == 1 ? c->FirstChild() : c->next;
+    return c;
+}
+
 void Script_Step() {
     if (g_next >= g_steps.size()) return;
     const i32 screen = Panel_Open() ? PanelManager.currentId : KEY_SCRIPT_NO_SCREEN;
@@ -64,11 +77,21 @@ void Script_Step() {
     if (screen != step.screen || now - g_since < std::chrono::milliseconds(step.waitMs)) return;
     {
         const SeamHold hold;
-        if (step.action == SCRIPT_CLICK) {
-            Click_At(step.x, step.y);
-        } else {
-            Input_Feed_Key(step.key, true);
-            Input_Feed_Key(step.key, false);
+        switch (step.action) {
+            case SCRIPT_KEY:
+                Input_Feed_Key(step.key, true);
+                Input_Feed_Key(step.key, false);
+                break;
+            case SCRIPT_CLICK:
+                Click_At(step.x, step.y);
+                break;
+            default: {
+                const Control* target = Target(step);
+                if (!target) return;
+                Click_At((target->Left() + target->Right()) / 2,
+                         (target->Top() + target->Bottom()) / 2);
+                break;
+            }
         }
     }
     ++g_next;

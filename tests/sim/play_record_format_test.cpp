@@ -176,7 +176,9 @@ TEST(KeyScript, StepsAreWrittenAndReadBackAndBadScriptsRefused) {
     const std::vector<KeyScriptStep> steps = {Script_Key(1, 0x3D, 300),
                                               Script_Key(KEY_SCRIPT_NO_SCREEN, 0x28, 0),
                                               Script_Click(37, 0, KEY_SCRIPT_MAX_POINT, 65535),
-                                              Script_Key(KEY_SCRIPT_MAX_SCREEN, 0x29, 1)};
+                                              Script_Key(KEY_SCRIPT_MAX_SCREEN, 0x29, 1),
+                                              Script_Control(37, 0xFFFF, 3, 10),
+                                              Script_Entry(37, 2, 0)};
     const std::vector<u8> good = Key_Script_File(steps).data();
     std::vector<KeyScriptStep> back;
     std::string error;
@@ -200,7 +202,11 @@ TEST(KeyScript, StepsAreWrittenAndReadBackAndBadScriptsRefused) {
     KeyScriptStep clickKey = Script_Click(1, 5, 5, 0);
     clickKey.key = 0x28;
     KeyScriptStep action = Script_Key(1, 0x28, 0);
-    action.action = 2;
+    action.action = 4;
+    KeyScriptStep controlAt = Script_Control(1, 9, 0, 0);
+    controlAt.y = 1;
+    KeyScriptStep entryAt = Script_Entry(1, 0, 0);
+    entryAt.x = 1;
     std::vector<u8> magic = good;
     magic[0] = 'X';
     std::vector<u8> version = good;
@@ -215,7 +221,7 @@ TEST(KeyScript, StepsAreWrittenAndReadBackAndBadScriptsRefused) {
         {"empty", {}, "not a key script"},
         {"wrong magic", magic, "not a key script"},
         {"a later version", version, "key script version 2"},
-        {"a step cut short", cut, "4 steps in 51 bytes"},
+        {"a step cut short", cut, "6 steps in 77 bytes"},
         {"screen -2", script(Script_Key(-2, 0x28, 0)), "step 1: screen -2 is no screen"},
         {"screen 65536", script(Script_Key(65536, 0x28, 0)), "step 1: screen 65536"},
         {"key 0", script(Script_Key(1, 0, 0)), "key 0 is no keyboard key"},
@@ -224,7 +230,9 @@ TEST(KeyScript, StepsAreWrittenAndReadBackAndBadScriptsRefused) {
         {"a key with a point", script(keyAt), "a key step with a point"},
         {"a click with a key", script(clickKey), "a click with a key"},
         {"a click off screens", script(Script_Click(1, 4096, 0, 0)), "the point 4096, 0 is off"},
-        {"an unknown action", script(action), "action 2 is unknown"},
+        {"an unknown action", script(action), "action 4 is unknown"},
+        {"a control's click with a point", script(controlAt), "a control's click with a point"},
+        {"an entry's click with a point", script(entryAt), "an entry's click with a point"},
     };
     for (const auto& c : cases) {
         std::vector<KeyScriptStep> out = steps;

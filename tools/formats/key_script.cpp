@@ -25,6 +25,8 @@ std::string Step_Fault(const KeyScriptStep& s) {
         if (s.x || s.y) return "a key step with a point";
         return "";
     }
+    if (s.action == SCRIPT_CONTROL) return s.y ? "a control's click with a point" : "";
+    if (s.action == SCRIPT_ENTRY) return s.x || s.y ? "an entry's click with a point" : "";
     if (s.action != SCRIPT_CLICK) return "action " + std::to_string(s.action) + " is unknown";
     if (s.key) return "a click with a key";
     if (s.x > KEY_SCRIPT_MAX_POINT || s.y > KEY_SCRIPT_MAX_POINT)
@@ -50,6 +52,19 @@ KeyScriptStep Script_Click(i32 screen, u16 x, u16 y, u16 waitMs) {
     s.x = x;
     s.y = y;
     s.waitMs = waitMs;
+    return s;
+}
+
+KeyScriptStep Script_Control(i32 screen, u16 id, u16 child, u16 waitMs) {
+    KeyScriptStep s = Script_Key(screen, id, waitMs);
+    s.action = SCRIPT_CONTROL;
+    s.x = child;
+    return s;
+}
+
+KeyScriptStep Script_Entry(i32 screen, u16 entry, u16 waitMs) {
+    KeyScriptStep s = Script_Key(screen, entry, waitMs);
+    s.action = SCRIPT_ENTRY;
     return s;
 }
 
