@@ -10,6 +10,7 @@
 #include "platform/input_feed.h"
 #include "platform/seam.h"
 #include "ui/controls/control.h"
+#include "engine/input/mouse_status.h"
 #include "ui/panel/panel_manager.h"
 
 namespace {
@@ -23,10 +24,10 @@ Clock::time_point g_since;
 ShellHookFn g_runCommands = nullptr;
 
 // The mouse takes relative motion and speeds up steps of more than three
-// pixels (more than seven count twice): the pointer goes to the top-left
-// corner, then to the point in steps it moves exactly, each handled before
-// the next so that none is lost.
-constexpr i32 TO_CORNER = -8192;
+// pixels (more than seven count twice): the pointer goes from where it is
+// to the point, along x, then along y, in steps it moves exactly, each
+// handled before the next so that none is lost. (Through the corner it
+// would close an open drop-down list, which any move outside it closes.)
 constexpr u32 HANDLED_WAIT_MS = 2000;
 
 void Move_By(i32 dx, i32 dy) {
@@ -35,18 +36,19 @@ void Move_By(i32 dx, i32 dy) {
 }
 
 void Move_Along(i32 distance, bool horizontal) {
-    while (distance > 0) {
-        const i32 step = distance >= 16 ? distance / 2 : distance >= 3 ? 3 : distance;
-        const i32 moved = step > 7 ? 2 * step : step;
-        horizontal ? Move_By(step, 0) : Move_By(0, step);
-        distance -= moved;
+    const i32 sign = distance < 0 ? -1 : 1;
+    i32 left = distance * sign;
+    while (left > 0) {
+        const i32 step = left >= 16 ? left / 2 : left >= 3 ? 3 : left;
+        horizontal ? Move_By(sign * step, 0) : Move_By(0, sign * step);
+        left -= step > 7 ? 2 * step : step;
     }
 }
 
 void Click_At(i32 x, i32 y) {
-    Move_By(TO_CORNER, TO_CORNER);
-    Move_Along(x, true);
-    Move_Along(y, false);
+    Platform_Input_Wait_Handled(HANDLED_WAIT_MS);
+    Move_Along(x - MouseStatus.x.load(), true);
+    Move_Along(y - MouseStatus.y.load(), false);
     Input_Feed_Mouse_Button(0, true);
     Platform_Input_Wait_Handled(HANDLED_WAIT_MS);
     Input_Feed_Mouse_Button(0, false);
@@ -56,8 +58,9 @@ void Click_At(i32 x, i32 y) {
 // The control or drop-down entry a step clicks; null while it is not there.
 const Control* Target(const KeyScriptStep& step) {
     if (step.action == SCRIPT_ENTRY) {
+        // A closed list stays allocated, without its anchor.
         Control* open = PanelManager.openDropDown;
-        Control* list = open ? open->FirstChild() : nullptr;
+        Control* list = open && open->value ? open->FirstChild() : nullptr;
         return list ? list->FindChildById(static_cast<u16>(step.key + 1)) : nullptr;
     }
     Control* c = FindCtrl(Main_Board(), step.key);

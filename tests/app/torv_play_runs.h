@@ -3,6 +3,7 @@
 // profile has seen the intro), with a key script, recording or replaying.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,6 +28,10 @@ class TorvRuns {
     // Runs torv in a fresh folder named `name` with the variables set.
     ChildResult Run(const std::string& name,
                     const std::vector<std::pair<std::string, std::string>>& env);
+    // Runs the game in a child of this process in such a folder: setUp
+    // installs its hooks (and whatever watches them), then the game runs;
+    // "exit N" ends the output.
+    ChildResult Run_Inside(const std::string& name, const std::function<void()>& setUp);
     // Writes the script and the run's record path: a scripted run that
     // records into file(name + ".rec").
     ChildResult Record(const std::string& name, const std::vector<KeyScriptStep>& script);
@@ -34,6 +39,10 @@ class TorvRuns {
     std::string file(const std::string& name) const { return work_.file(name); }
 
   private:
+    // The folder's installation and user folders; the installation's path.
+    std::string Prepare(const std::string& name);
+    static void Set_Environment(const std::string& root);
+
     TempDir work_;
 };
 
