@@ -8,6 +8,8 @@
 
 #include "core/shell/startup.h"
 #include "screens/profile/user_profile.h"
+#include "sim/play_record.h"
+#include "sim/play_script.h"
 #include "tests/app/app_support.h"
 #include "tests/support/demo_install.h"
 #include "tools/formats/profile_writer.h"
@@ -17,7 +19,7 @@ namespace app_test {
 namespace fs = std::filesystem;
 
 namespace {
-constexpr unsigned RUN_LIMIT_S = 60;
+constexpr unsigned RUN_LIMIT_S = 300;
 }
 
 std::string TorvRuns::Prepare(const std::string& name) {
@@ -57,7 +59,8 @@ ChildResult TorvRuns::Run(const std::string& name,
     });
 }
 
-ChildResult TorvRuns::Run_Inside(const std::string& name, const std::function<void()>& setUp) {
+ChildResult TorvRuns::Run_Inside(const std::string& name, const std::function<void()>& setUp,
+                                 const std::vector<std::pair<std::string, std::string>>& env) {
     const std::string root = Prepare(name);
     return Run_In_Child([&] {
         if (chdir((root + "/install").c_str()) != 0) std::_Exit(90);
@@ -66,10 +69,13 @@ ChildResult TorvRuns::Run_Inside(const std::string& name, const std::function<vo
         // printed is kept.
         std::setvbuf(stdout, nullptr, _IONBF, 0);
         alarm(RUN_LIMIT_S);
+        for (const auto& [key, value] : env) setenv(key.c_str(), value.c_str(), 1);
         setUp();
+        if (!Play_Script_Start(stderr) || !Play_Record_Start(stderr)) std::_Exit(2);
         char program[] = "torv";
         char* argv[] = {program, nullptr};
-        const int code = WinMain(nullptr, nullptr, 1, argv, SW_SHOWNORMAL);
+        const int code =
+            Play_Record_Finish(WinMain(nullptr, nullptr, 1, argv, SW_SHOWNORMAL), stderr);
         std::printf("exit %d\n", code);
         std::fflush(nullptr);
         std::_Exit(code);

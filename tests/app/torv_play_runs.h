@@ -28,10 +28,12 @@ class TorvRuns {
     // Runs torv in a fresh folder named `name` with the variables set.
     ChildResult Run(const std::string& name,
                     const std::vector<std::pair<std::string, std::string>>& env);
-    // Runs the game in a child of this process in such a folder: setUp
-    // installs its hooks (and whatever watches them), then the game runs;
-    // "exit N" ends the output.
-    ChildResult Run_Inside(const std::string& name, const std::function<void()>& setUp);
+    // Runs the game in a child of this process in such a folder, as torv's
+    // main() does, with the variables set: setUp installs the game's hooks
+    // (and whatever watches them), then the game runs; "exit N" ends the
+    // output.
+    ChildResult Run_Inside(const std::string& name, const std::function<void()>& setUp,
+                           const std::vector<std::pair<std::string, std::string>>& env = {});
     // Writes the script and the run's record path: a scripted run that
     // records into file(name + ".rec").
     ChildResult Record(const std::string& name, const std::vector<KeyScriptStep>& script);
