@@ -145,6 +145,18 @@ TEST_F(LocalRoomTest, EdgeCasesOfTheRules) {
              EXPECT_EQ(LocalRoom_ChangeGameType(-4), 1);
              EXPECT_EQ(Settings().gameType, GAMETYPE_NORMAL);
          }},
+        {"starting with players 4 and rows 2 and 3 closed: computers on team 9",
+         [&](MapFile& m) { m = Map_Of(four); }, [] { Computer(1, 1); },
+         [] {
+             LocalRoom_HandOver();
+             const i32 states[] = {SLOT_HUMAN, SLOT_COMPUTER, SLOT_COMPUTER, SLOT_COMPUTER,
+                                   SLOT_CLOSED};
+             const i32 teams[] = {0, 1, SLOT_TEAM_OBSERVER, SLOT_TEAM_OBSERVER, 0};
+             for (i32 i = 0; i < 5; ++i) {
+                 EXPECT_EQ(Slot(i).state, states[i]) << i;
+                 EXPECT_EQ(Slot(i).team, teams[i]) << i;
+             }
+         }},
         {"a map without the leading magic: the first two values are columns and rows",
          [](MapFile& m) {
              m.magic = false;
@@ -195,6 +207,25 @@ TEST_F(LocalRoomTest, TheStartsAreTheChosenMapsWhateverWasCheckedLast) {
     EXPECT_EQ(Settings().players, 0);
     EXPECT_EQ(Settings().width, DEMO_MAP_COLUMNS * 2);
     EXPECT_EQ(LocalRoom_RowEnableMask(0, GAMETYPE_NORMAL), 0u);
+}
+
+// Without a loaded header the list checks the map file first; a map that
+// fails its check leaves the list as it was.
+TEST_F(LocalRoomTest, TheStartListChecksAMapWhenNoHeaderIsLoaded) {
+    const std::string path = Save_Map(Map_Of({{1, 5, 7}, {0, 3, 0}}));
+    Free_Start_Section();
+    MapPlayerStarts list{};
+    list.count = 4;
+    EXPECT_EQ(Load_Map_Player_Starts("Map/NONE.MAP", &list), 0);
+    EXPECT_EQ(list.count, 4);
+    ASSERT_EQ(Load_Map_Player_Starts(path.c_str(), &list), 1);
+    ASSERT_EQ(list.count, 2);
+    EXPECT_EQ(list.entries[0].kind, MAP_START_COMPUTER);
+    EXPECT_EQ(list.entries[0].team, 7);
+    EXPECT_EQ(Faction_For_Start(list, 0), FACTION_TECH2);
+    EXPECT_EQ(list.entries[1].kind, MAP_START_PLAYER);
+    EXPECT_EQ(Faction_For_Start(list, 1), FACTION_MAGIC2);
+    EXPECT_EQ(Load_Map_Player_Starts(path.c_str(), nullptr), 0);
 }
 
 TEST_F(LocalRoomTest, HandingOverMakesUnusedStartsObserversAndBeginsTheSession) {

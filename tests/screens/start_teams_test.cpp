@@ -245,6 +245,15 @@ TEST_F(StartTeams, ASkirmishTakesItsSwitchesAndSpeed) {
     EXPECT_EQ(NetStartGame(nullptr, 0), 1);
     EXPECT_EQ(Net_Session_Switches.gameType, GAMETYPE_HERO_WARS);
     EXPECT_EQ(Net_Session_Switches.gameClock, SLOT_READY_CHECKED);
+    const GameInfoHooks before = Game_Info_Hooks;
+    const NetworkHooks network = Network_Hooks;
+    Install_Net_Start();
+    EXPECT_EQ(Game_Info_Hooks.showGameClock(), 1);
+    EXPECT_EQ(BeginNetGame(), 1);
+    Net_Session_Switches.gameClock = 0;
+    EXPECT_EQ(Game_Info_Hooks.showGameClock(), 0);
+    Game_Info_Hooks = before;
+    Network_Hooks = network;
 
     EXPECT_EQ(Start_SetGameSpeed(1), 1);
     EXPECT_EQ(Remembered_Game_Speed, 127);
