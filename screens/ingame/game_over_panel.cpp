@@ -11,6 +11,7 @@
 #include "screens/campaign/mission_lines.h"
 #include "screens/frame/front_frame.h"
 #include "screens/ingame/ingame_panels.h"
+#include "screens/rows/player_rows.h"
 #include "screens/score/score_results.h"
 #include "ui/controls/control.h"
 #include "ui/lists/drop_down.h"
@@ -35,12 +36,6 @@ constexpr u32 GAME_OVER_HEADER_RGB = 0xF8C040;
 constexpr u32 GAME_OVER_NAME_RGB = 0xF0F0F0;
 u32 Game_Over_Header_Colours[COLOR_COUNT];
 u32 Game_Over_Name_Colours[COLOR_COUNT];
-
-// A network game started through the online service.
-bool Game_Is_Online() {
-    const GameInfoManager* gim = GetGameInfoManager();
-    return gim && gim->gameType == GAME_NETWORK && Net_Setup.connectionKind == CONNECT_ONLINE;
-}
 
 bool Game_Is_Campaign() {
     const GameInfoManager* gim = GetGameInfoManager();
@@ -118,13 +113,13 @@ Control* Create_Game_Over_Panel(i32) {
                                                  : Game_Over_Short_Panel(title);
     if (!board) return nullptr;
     Bind_Hot_Keys(ID_PANEL_OK, SCAN_DIGIT_1, SCAN_ENTER_KEY);
-    if (Game_Is_Online()) ReturnToLobbyFlag = outcome != OUTCOME_VICTORY_UNREPORTED;
+    if (Is_Online_Game()) ReturnToLobbyFlag = outcome != OUTCOME_VICTORY_UNREPORTED;
     return board;
 }
 
 i32 Flush_Game_Over_Panel() {
     Close_Panel(Main_Board());
-    if (Game_Is_Online()) {
+    if (Is_Online_Game()) {
         if (Front_Frame_Hooks.sendLeaveGame) Front_Frame_Hooks.sendLeaveGame();
     } else if (Game_Is_Campaign()) {
         CampaignContinueFlag = 1;

@@ -24,7 +24,6 @@ constexpr u16 ID_PANEL_SCROLL_DOWN = 1231;
 constexpr u16 ID_PANEL_SCROLL_BAR = 1232;
 
 // Keyboard scan codes of the hot keys; the modifier keys are not looked at.
-constexpr i16 SCAN_ESCAPE = 1;
 constexpr i16 SCAN_DIGIT_1 = 2;
 constexpr i16 SCAN_ENTER_KEY = 28;
 constexpr i16 NO_MODIFIERS = 0;

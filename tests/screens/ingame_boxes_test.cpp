@@ -184,8 +184,10 @@ TEST_F(MessageBoxes, AScreenThatCannotBeBuiltFallsBackToTheErrorBox) {
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(PanelManager.currentId, SCREEN_ERROR_BOX);
     EXPECT_EQ(Text_Of(root->FirstChild()), "That map cannot be played.");
+    // Its OK goes back to the screen that was open.
     Press(KEY_ENTER);
     End();
+    EXPECT_EQ(NextPanelId, CALLER);
     ScreenTable[FAILING] = ScreenRow{};
 }
 

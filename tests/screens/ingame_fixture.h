@@ -1,5 +1,5 @@
-// The in-game panels on the front-end fixture: the menu pack and a pack of
-// the panels' own shapes, their message texts, the screens registered, and
+// The in-game panels on the front-end fixture: the demo installation's
+// menu pack and loose panel art, the panels' message texts, the screens registered, and
 // helpers that open a screen as the pump does and press its keys.
 #pragma once
 
@@ -10,7 +10,7 @@
 #include "screens/ingame/ingame_panels.h"
 #include "screens/lists/setup_lists.h"
 #include "tests/screens/front_frame_fixture.h"
-#include "tests/screens/ingame_shapes.h"
+#include "tests/screens/ingame_texts.h"
 #include "ui/controls/control.h"
 #include "ui/lists/drop_down.h"
 #include "ui/pictures/picture.h"
@@ -21,8 +21,6 @@ class IngamePanels : public frametest::FrameTest {
   protected:
     void SetUp() override {
         FrameTest::SetUp();
-        dir.write(std::string(INGAME_TEST_PACK) + ".PAK", Ingame_Shapes_Pack());
-        ASSERT_NE(Open_Pack(INGAME_TEST_PACK), 0);
         Load_Ingame_Texts();
         std::strcpy(Menu_Font_Face, "NanumGothic");
         ASSERT_EQ(MenuFonts_Create(), 1);
@@ -37,7 +35,6 @@ class IngamePanels : public frametest::FrameTest {
         Shell_Hooks = {};
         std::memset(errorMsgList, 0, sizeof errorMsgList);
         ErrorMsgCount = 0;
-        Close_Pack(INGAME_TEST_PACK);
         if (Control* board = Main_Board()) Close_Panel(board);
         MenuFonts_Free();
         Menu_Font_Face[0] = 0;

@@ -202,8 +202,11 @@ TEST_F(FrameLoop, EndingsWaitForAnOpenScreenThenRequestTheGameOverScreen) {
         Step_Game_Screens();  // the screen closes
         EXPECT_EQ(_mainPanel, nullptr);
         Shell_Hooks.PanelManagerStartPanel = [](i32 id) { return id == PANEL_GAME_OVER ? 0 : 1; };
+        // A stale argument is not handed on: the game-over screen has no caller.
+        NextPanelArgument = 55;
         Step_Game_Screens();
         EXPECT_EQ(GameResult, c.result);
+        EXPECT_EQ(NextPanelArgument, 0);
         Shell_Hooks.PanelManagerStartPanel = nullptr;
     }
     // An online game whose lost-peer wait ended: a victory counts -1.

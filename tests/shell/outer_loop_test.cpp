@@ -1,6 +1,7 @@
 // The outer loop in a child on the demo installation: a quick load that
-// cannot be read tells the player why and comes back to the front end; the
-// light effects switch.
+// cannot be read tells the player why and comes back to the front end; a
+// campaign continued after its battle opens its next screen instead of the
+// main menu, once; the light effects switch.
 #include "core/shell/outer_loop.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +69,40 @@ TEST(OuterLoop, AFailedQuickLoadReturnsToTheFrontEnd) {
         << r.err;
     EXPECT_NE(r.err.find("MessageBox [TORV]: Can't load the saved game.\n"), std::string::npos)
         << r.err;
+}
+
+// A stand-in screen that ends at its first step.
+struct OneStepScreen : Panel {
+    void Step() override { state = PANEL_FINISHED; }
+} oneStep;
+
+TEST(OuterLoop, AContinuedCampaignOpensItsNextScreenOnce) {
+    TempDir install;
+    Copy_Demo_Installation(install.path());
+    ChildResult r = Run_In_Child([&] {
+        setenv("TORV_BACKEND", "headless", 1);
+        if (chdir(install.path().c_str()) != 0) std::_Exit(90);
+        shelltest::Fresh_Child();
+        if (!Init_System(nullptr, &Game_Window) || !InitGameData()) std::_Exit(91);
+        Shell_Hooks.PanelManagerStartPanel = [](i32 id) {
+            std::printf("screen %d\n", id);
+            oneStep.state = 0;
+            _mainPanel = &oneStep;
+            return 1;
+        };
+        Shell_Hooks.PanelManagerEndPanel = [](i32) {
+            _mainPanel = nullptr;
+            return 1;
+        };
+        static i32 continues = 1;
+        Front_End_Hooks.continueCampaign = [] { return continues-- > 0 ? 10 : 0; };
+        MenuEntry();
+        MenuEntry();
+        std::fflush(stdout);
+        std::_Exit(0);
+    });
+    ASSERT_TRUE(r.exited) << r.err;
+    EXPECT_EQ(r.out, "screen 10\nscreen 1\n") << r.err;
 }
 
 TEST(LightEffects, OnAndOff) {

@@ -84,7 +84,7 @@ std::string Run_Battle(const std::string& data, bool draw) {
 }
 
 // Between two rows of the lists started on tick 260, with every class alive.
-constexpr u32 SAVE_TICK = 265;
+constexpr u32 EFFECTS_SAVE_TICK = 265;
 constexpr u32 AFTER_SAVE = 120;
 
 // Every effect class running at the save: non-zero ends the run.
@@ -100,14 +100,14 @@ int Every_Class_Runs() {
     return 0;
 }
 
-// A new battle saved at SAVE_TICK with every kind running, and that save
+// A new battle saved at EFFECTS_SAVE_TICK with every kind running, and that save
 // loaded and saved again at once, run on alike.
 TEST(SimEffects, SavedWithEveryKindRunningLoadsAndSavesTheSameBytes) {
     static const std::vector<SFXDef> rows = Every_Kind();
     save_run::SaveRun run;
-    run.saveTick = SAVE_TICK;
+    run.saveTick = EFFECTS_SAVE_TICK;
     run.seedName = "effects_mid.sav";
-    run.endTick = SAVE_TICK + AFTER_SAVE;
+    run.endTick = EFFECTS_SAVE_TICK + AFTER_SAVE;
     run.orders = Demo_Orders();
     run.beforeBegin = [] {
         SFX_Tables.scenario[2][6][5] = rows.data();

@@ -167,7 +167,11 @@ TEST_F(PanelManagerTest, AScreenThatCannotBeMadeFallsBack) {
         EXPECT_EQ(started, c.started);
         EXPECT_EQ(screenLog, c.log);
         EXPECT_EQ(PanelManager.currentId, c.currentId);
-        EXPECT_EQ(PanelManager.currentArgument, 0);
+        // The screen made keeps the argument it was made with, so that it
+        // can return to its caller: "c72(3)" goes back to screen 3.
+        const std::string& made = c.log.back();
+        const i32 madeWith = c.started ? std::atoi(made.c_str() + made.find('(') + 1) : 0;
+        EXPECT_EQ(PanelManager.currentArgument, madeWith);
         EXPECT_EQ(NextPanelId, NO_PANEL);
         if (started) PanelManagerEndPanel();
     }

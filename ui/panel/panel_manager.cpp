@@ -100,6 +100,9 @@ i32 PanelManagerStartPanel() {
     }
     if (Control* board = CreatePanelById(m.currentId, m.currentArgument)) {
         _mainPanel = board;
+        // The fallback keeps the caller it was made with: the error box goes
+        // back to the screen that was open, instead of ending the loop.
+        NextPanelArgument = m.currentArgument;
         Take_Row(m.currentId);
         return 1;
     }

@@ -1,0 +1,35 @@
+// The message texts the in-game panels name, for tests without the game's
+// message table.
+#pragma once
+
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+#include "control/text/text_tables.h"
+
+namespace ingametest {
+
+// The message rows the panels show, ascending by id.
+inline const std::vector<std::pair<i32, const char*>>& Ingame_Texts() {
+    static const std::vector<std::pair<i32, const char*>> rows = {{4001, "OK"},
+                                                                  {4880, "NOTICE"},
+                                                                  {4927, "VICTORY"},
+                                                                  {4928, "DEFEAT"},
+                                                                  {4929, "NO ENEMY LEFT"},
+                                                                  {28132, "RULED OUT"},
+                                                                  {28136, "GAME OVER"},
+                                                                  {28217, "VICTORY, UNREPORTED"}};
+    return rows;
+}
+
+inline void Load_Ingame_Texts() {
+    const auto& rows = Ingame_Texts();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        errorMsgList[i].id = rows[i].first;
+        std::snprintf(errorMsgList[i].text, sizeof errorMsgList[i].text, "%s", rows[i].second);
+    }
+    ErrorMsgCount = static_cast<i32>(rows.size());
+}
+
+}  // namespace ingametest
