@@ -1,6 +1,7 @@
 #include "netgame/connect/connect_layout.h"
 
 #include "control/text/text_tables.h"
+#include "engine/base/game_services.h"
 #include "engine/display/display_state.h"
 #include "netgame/connect/connect_hooks.h"
 #include "ui/scroll/scroll_bar.h"
@@ -10,6 +11,7 @@ u32 Connect_Line_Colours[COLOR_COUNT];
 namespace {
 
 constexpr i32 MAX_PANEL_CHILDREN = 16;
+constexpr i32 FATAL_LAYOUT_FULL = 3200;
 constexpr u32 PANEL_GREY = 0xEBEBEB;
 constexpr u32 LINE_GREY = 0x757474;
 constexpr u32 LINE_BLUE = 0x013F94;
@@ -65,8 +67,13 @@ ControlDesc Picture_Desc(u16 id, u8 type, const char* picture, i32 x, i32 y, i32
     return d;
 }
 
+// The screens declare a fixed set of controls: more than the panel holds is
+// a fault of the declaration, never of the data.
 void Add(const ControlDesc& d) {
-    if (Layout.count < MAX_PANEL_CHILDREN) Layout.children[Layout.count++] = d;
+    if (Layout.count >= MAX_PANEL_CHILDREN)
+        Report_System_Error(FATAL_LAYOUT_FULL, "Connect panel: more than %d controls\n",
+                            MAX_PANEL_CHILDREN);
+    Layout.children[Layout.count++] = d;
 }
 
 }  // namespace

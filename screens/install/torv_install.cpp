@@ -62,9 +62,9 @@ void Install_Torv_Hooks() {
     Install_Campaign();
     Install_Connect_Front_Hooks();
     Install_CustomGame();
+    Install_Ingame_Screens();
     Install_Game_Start();
     Install_LocalRoom();
-    Install_Ingame_Screens();
     Install_TeamAI();
     // Saved games are the player's: they go beside the profile's folder,
     // never into the installation.

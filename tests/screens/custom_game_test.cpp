@@ -4,6 +4,7 @@
 // result leads, the hot keys and the player's name.
 #include <filesystem>
 
+#include "screens/ingame/message_boxes.h"
 #include "tests/screens/custom_game_fixture.h"
 #include "ui/edit/text_field.h"
 
@@ -109,6 +110,32 @@ TEST_F(CustomGame, AMapTheCheckRefusesShowsTheErrorBoxThenThisScreen) {
     EXPECT_NE(opened[0].pendingText, "");
     EXPECT_EQ(PanelManager.pendingErrorText, GetErrorMsg(TEXT_MAP_NOT_VALID));
     Main_Board()->SetState(STATE_CLOSED, CODE_CLOSED);
+    Turn();
+    EXPECT_EQ(PanelManager.currentId, SCREEN_CUSTOM_GAME);
+    EXPECT_EQ(Marked(), "A.MAP");
+}
+
+// Whether a control of the tree shows text.
+bool Shows(Control* c, const std::string& text) {
+    if (text == MapBrowser_LineText(c)) return true;
+    if (c->type != CT_CONTAINER) return false;
+    for (Control* child = c->FirstChild(); child; child = child->next)
+        if (Shows(child, text)) return true;
+    return false;
+}
+
+TEST_F(CustomGame, TheGamesErrorBoxShowsTheRefusalAndOkComesBackHere) {
+    Register_Screen(SCREEN_ERROR_BOX, Create_Error_Message_Panel,
+                    [] { Flush_Message_Box_Panel(); });
+    From_Main_Menu();
+    Choose("B.MAP");
+    Key(SCAN_ENTER);
+    Turn();
+    ASSERT_EQ(PanelManager.currentId, SCREEN_ERROR_BOX);
+    EXPECT_EQ(PanelManager.currentArgument, SCREEN_CUSTOM_GAME);
+    EXPECT_TRUE(Shows(Main_Board(), GetErrorMsg(TEXT_MAP_NOT_VALID)));
+    Key(SCAN_ENTER);
+    ASSERT_TRUE(Board_Closed());
     Turn();
     EXPECT_EQ(PanelManager.currentId, SCREEN_CUSTOM_GAME);
     EXPECT_EQ(Marked(), "A.MAP");
