@@ -1,7 +1,9 @@
 // The skirmish set-up room opened on writer-built maps: what its rows and
 // settings show, who may change what, the player, colour, faction and team
 // lists, the start rule on Enter, back and a fresh start, the speed slider
-// that stays, and a board without its containers.
+// that stays, any value of the block shown without reading outside the
+// tables, and a board without its containers.
+#include <cstdint>
 #include <cstring>
 
 #include "tests/screens/local_room_screen_fixture.h"
@@ -197,6 +199,30 @@ TEST_F(LocalRoom, AMapThatDoesNotOpenShutsEveryRow) {
     }
     Key(ROOM_KEY_ENTER);
     EXPECT_EQ(Main_Board()->state, STATE_NORMAL);
+}
+
+TEST_F(LocalRoom, AnyValueInTheBlockShowsWithoutReadingOutsideTheTables) {
+    Open_Room("ROOM3.MAP");
+    const i32 values[] = {INT32_MIN, -1, 7, 9, 10, 255, 256, INT32_MAX};
+    for (i32 v : values) {
+        SCOPED_TRACE(v);
+        NetSlot& s = Get_Local_Slot_Table()[1];
+        s.state = SLOT_COMPUTER;
+        std::memcpy(s.name, &PICK_COM, sizeof PICK_COM);
+        s.colour = s.faction = s.team = s.ready = v;
+        LocalRoom_ExchangeRow(1, 0, 1);
+        EXPECT_EQ(Shown(ID_ROW_PLAYER + 1), "COM");
+        const bool faction = v >= 0 && v < SLOT_FACTION_COUNT;
+        EXPECT_EQ(Shown(ID_ROW_FACTION + 1), faction ? Faction_Names[v] : "");
+        const bool team = v >= 0 && v < TEAM_NAME_COUNT;
+        EXPECT_EQ(Shown(ID_ROW_TEAM + 1), team ? Team_Names[v] : "");
+        LocalRoom_ExchangeById(ID_ROW_TEAM + 1, 1, 0);
+        LocalRoom_ExchangeById(ID_ROW_COLOUR + 1, 1, 0);
+        LocalRoom_ExchangeById(ID_ROW_FACTION + 1, 1, 0);
+        EXPECT_EQ(Slot(1).faction, v);
+        EXPECT_EQ(Slot(1).team, v);
+        EXPECT_EQ(Slot(1).colour, v);
+    }
 }
 
 TEST_F(LocalRoom, ABoardWithoutItsContainersIsRefused) {
