@@ -8,10 +8,12 @@
 
 #include "audio/movie/play_movie.h"
 #include "control/command/user_cmd_hooks.h"
+#include "core/shell/game_info.h"
 #include "core/shell/game_state.h"
 #include "core/shell/game_wndproc.h"
 #include "core/shell/shell_hooks.h"
 #include "core/shell/startup.h"
+#include "engine/base/engine_clock.h"
 #include "engine/display/display_state.h"
 #include "engine/display/pixel_format.h"
 #include "engine/input/keyboard_api.h"
@@ -22,6 +24,7 @@
 #include "tests/audio/sound_fixture.h"
 #include "tools/formats/movie_writer.h"
 #include "tools/formats/profile_writer.h"
+#include "world/map/map.h"
 
 namespace {
 
