@@ -7,10 +7,10 @@
 
 #include "core/shell/game_state.h"
 #include "core/shell/shell_hooks.h"
+#include "engine/input/mouse_status.h"
 #include "platform/input_feed.h"
 #include "platform/seam.h"
 #include "ui/controls/control.h"
-#include "engine/input/mouse_status.h"
 #include "ui/panel/panel_manager.h"
 
 namespace {

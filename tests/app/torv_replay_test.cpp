@@ -24,9 +24,10 @@ std::string Output(const ChildResult& r) {
 
 TEST(TorvReplay, AScriptedFrontEndRunReplaysTwiceAndAnotherKeyFailsAtItsScreen) {
     TorvRuns runs;
-    const ChildResult live = runs.Record("live", {{SCREEN_MAIN_MENU, app_test::USB_F1, 300},
-                                                  {SCREEN_CAMPAIGN, app_test::USB_ESC, 300},
-                                                  {SCREEN_MAIN_MENU, app_test::USB_ESC, 300}});
+    const ChildResult live =
+        runs.Record("live", {Script_Key(SCREEN_MAIN_MENU, app_test::USB_F1, 300),
+                             Script_Key(SCREEN_CAMPAIGN, app_test::USB_ESC, 300),
+                             Script_Key(SCREEN_MAIN_MENU, app_test::USB_ESC, 300)});
     ASSERT_TRUE(live.exited) << live.err;
     ASSERT_EQ(live.status, 0) << Output(live);
     InputRecord record;
