@@ -25,6 +25,7 @@
 #include "tests/audio/sound_fixture.h"
 #include "tools/formats/movie_writer.h"
 #include "tools/formats/profile_writer.h"
+#include "world/map/map.h"
 
 namespace {
 
