@@ -49,24 +49,6 @@ void Make_Colours(u32* block, u32 normal, u32 marked) {
     block[1] = Driver_Colour(marked);
 }
 
-ControlDesc Desc(u16 id, u8 type, u8 pic, i32 x, i32 y, i32 w, i32 h) {
-    ControlDesc d;
-    d.id = id;
-    d.type = type;
-    d.picType = pic;
-    d.x = x;
-    d.y = y;
-    d.width = w;
-    d.height = h;
-    return d;
-}
-
-ControlDesc Picture_Desc(u16 id, u8 type, const char* picture, i32 x, i32 y, i32 w, i32 h) {
-    ControlDesc d = Desc(id, type, PT_SHAPE, x, y, w, h);
-    d.fNameToLoad = picture;
-    return d;
-}
-
 // The screens declare a fixed set of controls: more than the panel holds is
 // a fault of the declaration, never of the data.
 void Add(const ControlDesc& d) {
@@ -82,36 +64,36 @@ void ConnectLayout_Begin(const char* title, i32 width, i32 height) {
     Layout = Declaration{};
     Make_Colours(Panel_Colours, PANEL_GREY, PANEL_GREY);
     Make_Colours(Connect_Line_Colours, LINE_GREY, LINE_BLUE);
-    Add(Picture_Desc(0, CT_CONTROL, title, 0, 0, width, height));
+    Add(Shape_Desc(0, CT_CONTROL, title, 0, 0, width, height));
 }
 
 void ConnectLayout_Button(u16 id, const char* picture, i32 slot, i32 helpText,
                           ControlCallback callback) {
-    ControlDesc d = Picture_Desc(id, CT_PUSH_BUTTON, picture, BUTTON_ROW_X + BUTTON_ROW_STEP * slot,
-                                 CONNECT_BUTTON_Y, CONNECT_BUTTON_SIZE, CONNECT_BUTTON_SIZE);
+    ControlDesc d = Shape_Desc(id, CT_PUSH_BUTTON, picture, BUTTON_ROW_X + BUTTON_ROW_STEP * slot,
+                               CONNECT_BUTTON_Y, CONNECT_BUTTON_SIZE, CONNECT_BUTTON_SIZE);
     d.label = GetErrorMsg(helpText);
     d.callback = callback;
     Add(d);
 }
 
 void ConnectLayout_List(i32 x, i32 y) {
-    ControlDesc list =
-        Desc(ID_CONNECT_LIST, CT_CONTAINER, PT_NONE, x, y, CONNECT_LIST_WIDTH, CONNECT_LIST_HEIGHT);
+    ControlDesc list = Plain_Desc(ID_CONNECT_LIST, CT_CONTAINER, PT_NONE, x, y, CONNECT_LIST_WIDTH,
+                                  CONNECT_LIST_HEIGHT);
     list.callback = List_OnWheel;
     Add(list);
     const i32 frameX = x - BAR_OFFSET_X;
-    Add(Picture_Desc(0, CT_CONTROL, "mjirkln", frameX, y, BAR_WIDTH | SPLIT_MODE_2,
-                     CONNECT_LIST_HEIGHT));
-    Layout.thumb = Picture_Desc(0, CT_CONTROL, "mjiscrb", 0, 0, SIZE_FROM_SHAPE, 0);
-    ControlDesc bar = Desc(ID_CONNECT_SCROLL_BAR, CT_CONTAINER, PT_NONE, frameX + 1, y + BAR_INSET,
-                           BAR_WIDTH, CONNECT_LIST_HEIGHT - 2 * BAR_INSET);
+    Add(Shape_Desc(0, CT_CONTROL, "mjirkln", frameX, y, BAR_WIDTH | SPLIT_MODE_2,
+                   CONNECT_LIST_HEIGHT));
+    Layout.thumb = Shape_Desc(0, CT_CONTROL, "mjiscrb", 0, 0, SIZE_FROM_SHAPE, 0);
+    ControlDesc bar = Plain_Desc(ID_CONNECT_SCROLL_BAR, CT_CONTAINER, PT_NONE, frameX + 1,
+                                 y + BAR_INSET, BAR_WIDTH, CONNECT_LIST_HEIGHT - 2 * BAR_INSET);
     bar.callback = ScrollBar_OnEvent;
     bar.value = ID_CONNECT_LIST;
     bar.childCount = 1;
     bar.children = &Layout.thumb;
     Add(bar);
-    ControlDesc up =
-        Desc(ID_CONNECT_SCROLL_UP, CT_PUSH_BUTTON, PT_NONE, frameX, y, ARROW_WIDTH, ARROW_HEIGHT);
+    ControlDesc up = Plain_Desc(ID_CONNECT_SCROLL_UP, CT_PUSH_BUTTON, PT_NONE, frameX, y,
+                                ARROW_WIDTH, ARROW_HEIGHT);
     up.callback = ScrollUp_Callback;
     up.value = ID_CONNECT_SCROLL_BAR;
     Add(up);
@@ -123,8 +105,8 @@ void ConnectLayout_List(i32 x, i32 y) {
 }
 
 const ControlDesc* ConnectLayout_Place() {
-    Layout.panel = Desc(ID_CONNECT_PANEL, CT_CONTAINER, PT_COLOR, 0, 0, CONNECT_PANEL_WIDTH,
-                        CONNECT_PANEL_HEIGHT);
+    Layout.panel = Plain_Desc(ID_CONNECT_PANEL, CT_CONTAINER, PT_COLOR, 0, 0, CONNECT_PANEL_WIDTH,
+                              CONNECT_PANEL_HEIGHT);
     Layout.panel.colours = Panel_Colours;
     Layout.panel.label = PANEL_CAPTION;
     Layout.panel.childCount = Layout.count;

@@ -30,24 +30,6 @@ Control* Add_Line(Control* list, const char* text, const u32* colours) {
 
 }  // namespace
 
-ControlDesc Plain_Desc(u16 id, u8 type, u8 pic, i32 x, i32 y, i32 w, i32 h) {
-    ControlDesc d;
-    d.id = id;
-    d.type = type;
-    d.picType = pic;
-    d.x = x;
-    d.y = y;
-    d.width = w;
-    d.height = h;
-    return d;
-}
-
-ControlDesc Shape_Desc(u16 id, u8 type, const char* name, i32 x, i32 y, i32 w, i32 h) {
-    ControlDesc d = Plain_Desc(id, type, PT_SHAPE, x, y, w, h);
-    d.fNameToLoad = name;
-    return d;
-}
-
 void Bind_Choice_Hot_Keys() {
     Panel_SetHotKey(ID_BACK, SCAN_1, ANY_MODIFIERS);
     Panel_SetHotKey2(ID_BACK, SCAN_ESC, ANY_MODIFIERS);

@@ -12,8 +12,6 @@ constexpr u8 CHOICE_STATE_MAP[STATE_MAP_SIZE] = {0, 1, 0, 0, 0, 0, 0, 0, 0};
 // A width of -1 and a height of 0 take the shape's own size.
 constexpr i32 SIZE_FROM_SHAPE = -1;
 
-ControlDesc Plain_Desc(u16 id, u8 type, u8 pic, i32 x, i32 y, i32 w, i32 h);
-ControlDesc Shape_Desc(u16 id, u8 type, const char* name, i32 x, i32 y, i32 w, i32 h);
 // Back: "1" or Esc; start: "2" or Enter; with any modifiers.
 void Bind_Choice_Hot_Keys();
 

@@ -40,22 +40,9 @@ ControlDesc Block(i32 x, i32 y, i32 w, i32 h, const u32* colours) {
     return d;
 }
 
-ControlDesc Shape_Control(u16 id, u8 type, const char* shape, i32 x, i32 y, i32 w, i32 h) {
-    ControlDesc d;
-    d.id = id;
-    d.type = type;
-    d.picType = PT_SHAPE;
-    d.x = x;
-    d.y = y;
-    d.width = w;
-    d.height = h;
-    d.fNameToLoad = shape;
-    return d;
-}
-
 ControlDesc Button(u16 id, const char* shape, i32 x, i32 y, i32 w, i32 h, const u8* states,
                    ControlCallback callback = Default_Button_Callback) {
-    ControlDesc d = Shape_Control(id, CT_PUSH_BUTTON, shape, x, y, w, h);
+    ControlDesc d = Shape_Desc(id, CT_PUSH_BUTTON, shape, x, y, w, h);
     d.stateMap = states;
     d.callback = callback;
     return d;
@@ -100,7 +87,7 @@ FrameDecl Make_Frame() {
     f.menuBarRow[3] = Menu_Button(CMD_HERO_PAGE, "mjtmnhe", 130, 0, 58, 23, MenuBar_Link_Callback);
     f.menuBarRow[4] = Menu_Button(CMD_EARNED_MOVIES, "mjtmnmo", 188, 0, SIZE_FROM_SHAPE_W, 0);
 
-    f.mainColumn[0] = Shape_Control(0, CT_CONTROL, "mjmain", 14, 11, 72, 14);
+    f.mainColumn[0] = Shape_Desc(0, CT_CONTROL, "mjmain", 14, 11, 72, 14);
     const struct {
         i32 id;
         const char* shape;
@@ -110,7 +97,7 @@ FrameDecl Make_Frame() {
         f.mainColumn[i + 1] =
             Menu_Button(static_cast<u16>(column[i].id), column[i].shape, 14, 28 + 65 * i, 303, 58);
 
-    f.sideImage = Shape_Control(ID_SIDE_IMAGE, CT_CONTROL, "mjtesk", 0, 23, 366, 401);
+    f.sideImage = Shape_Desc(ID_SIDE_IMAGE, CT_CONTROL, "mjtesk", 0, 23, 366, 401);
 
     f.children[0] = Block(0, 0, 800, 22, Menu_Light_Grey);
     f.children[1] =
@@ -119,7 +106,7 @@ FrameDecl Make_Frame() {
     f.children[3] = Block(0, 22, 800, 102, Menu_Grey);
     f.children[CHILD_MENU_BAR] = Box(ID_MENU_BAR, PT_COLOR, 0, 22, 800, 102);
     f.children[CHILD_MENU_BAR].colours = Menu_Grey;
-    f.children[5] = Shape_Control(0, CT_CONTROL, "mjtopimg", 0, 45, SIZE_FROM_SHAPE_W, 79);
+    f.children[5] = Shape_Desc(0, CT_CONTROL, "mjtopimg", 0, 45, SIZE_FROM_SHAPE_W, 79);
     f.children[6] = Block(0, 124, 800, 476, Menu_White);
     f.children[CHILD_MAIN_COLUMN] = Box(ID_MAIN_COLUMN, PT_NONE, 0, 124, 434, 476);
     f.children[CHILD_SIDE_FRAME] = Box(ID_SIDE_FRAME, PT_NONE, SIDE_X, SIDE_Y, SIDE_W, SIDE_H);

@@ -54,20 +54,8 @@ struct RoomDeclaration {
 };
 RoomDeclaration Room_Decl;
 
-ControlDesc Room_Plain(u16 id, u8 type, u8 pic, i32 x, i32 y, i32 w, i32 h) {
-    ControlDesc d;
-    d.id = id;
-    d.type = type;
-    d.picType = pic;
-    d.x = x;
-    d.y = y;
-    d.width = w;
-    d.height = h;
-    return d;
-}
-
 ControlDesc Room_Text(u16 id, u8 type, i32 x, i32 y, i32 w, i32 h, const char* label = nullptr) {
-    ControlDesc d = Room_Plain(id, type, PT_TEXT, x, y, w, h);
+    ControlDesc d = Plain_Desc(id, type, PT_TEXT, x, y, w, h);
     d.loaded = &MenuFont;
     d.colours = Menu_Black_Text;
     d.param = ROOM_TEXT_ALIGN_LEFT;
@@ -88,13 +76,13 @@ ControlDesc Room_Row_Button(u16 id, i32 x, i32 y, i32 w, i32 h) {
 }
 
 ControlDesc Room_Block(u16 id, i32 x, i32 y, i32 w, i32 h, const u32* colours) {
-    ControlDesc d = Room_Plain(id, CT_CONTROL, PT_COLOR, x, y, w, h);
+    ControlDesc d = Plain_Desc(id, CT_CONTROL, PT_COLOR, x, y, w, h);
     d.colours = colours;
     return d;
 }
 
 ControlDesc Room_Ready_Box(u16 id, i32 x, i32 y) {
-    ControlDesc d = Room_Plain(id, CT_CHECK_BUTTON, PT_IMAGE, x, y, 29, 12);
+    ControlDesc d = Plain_Desc(id, CT_CHECK_BUTTON, PT_IMAGE, x, y, 29, 12);
     d.fNameToLoad = "mjirdy";
     d.stateMap = ROOM_STATE_MAP_B;
     d.callback = LocalRoom_OnControl;
@@ -103,7 +91,7 @@ ControlDesc Room_Ready_Box(u16 id, i32 x, i32 y) {
 
 ControlDesc Room_Shape_Button(u16 id, const char* shape, i32 x, i32 text,
                               ControlCallback callback) {
-    ControlDesc d = Room_Plain(id, CT_PUSH_BUTTON, PT_SHAPE, x, 324, 26, 26);
+    ControlDesc d = Plain_Desc(id, CT_PUSH_BUTTON, PT_SHAPE, x, 324, 26, 26);
     d.fNameToLoad = shape;
     d.stateMap = ROOM_STATE_MAP_Z;
     d.label = GetErrorMsg(text);
@@ -119,10 +107,10 @@ void Room_Declare_Settings() {
     s[3] = Room_Text(ID_MAP_PLAYERS, CT_CONTROL, 66, 31, 65, 14);
     s[4] = Room_Label(ROOM_ID_SPEED_LABEL, 122, 0, 132, 14, ROOM_TEXT_GAME_SPEED);
     s[5] = Room_Block(ROOM_ID_SPEED_LABEL, 122, 18, 140, 1, Menu_Grey);
-    Room_Decl.thumb = Room_Plain(0, CT_CONTROL, PT_SHAPE, 0, 0, ROOM_SIZE_FROM_SHAPE, 0);
+    Room_Decl.thumb = Plain_Desc(0, CT_CONTROL, PT_SHAPE, 0, 0, ROOM_SIZE_FROM_SHAPE, 0);
     Room_Decl.thumb.fNameToLoad = "mjsgball";
     Room_Decl.thumb.stateMap = ROOM_STATE_MAP_Z;
-    s[6] = Room_Plain(ID_GAME_SPEED, CT_CONTAINER, PT_NONE, 122, 13, 140, 11);
+    s[6] = Plain_Desc(ID_GAME_SPEED, CT_CONTAINER, PT_NONE, 122, 13, 140, 11);
     s[6].value = reinterpret_cast<std::intptr_t>(&Get_Local_Game_Settings()->gameSpeed);
     s[6].callback = LocalRoom_OnSpeedSlider;
     s[6].childCount = 1;
@@ -151,7 +139,7 @@ const ControlDesc* LocalRoom_Declare() {
         const i32 y = 54 + ROOM_ROW_PITCH * r;
         const auto id = [r](u16 group) { return static_cast<u16>(group + r); };
         w[n++] = Room_Block(0, 25, y - 1, 32, 18, Menu_Grey);
-        ControlDesc colour = Room_Plain(id(ID_ROW_COLOUR), CT_PUSH_BUTTON, PT_COLOR, 26, y, 30, 16);
+        ControlDesc colour = Plain_Desc(id(ID_ROW_COLOUR), CT_PUSH_BUTTON, PT_COLOR, 26, y, 30, 16);
         colour.colours = Menu_White;
         colour.stateMap = ROOM_STATE_MAP_A;
         colour.callback = LocalRoom_OnControl;
@@ -161,13 +149,13 @@ const ControlDesc* LocalRoom_Declare() {
         w[n++] = Room_Ready_Box(id(ID_ROW_READY), 305, y + 4);
         Room_Decl.players[r] = Room_Row_Button(id(ID_ROW_PLAYER), 4, ROOM_ROW_PITCH * r, 80, 18);
     }
-    ControlDesc players = Room_Plain(ID_ROOM_PLAYERS, CT_CONTAINER, PT_NONE, 87, 54, 86, 170);
+    ControlDesc players = Plain_Desc(ID_ROOM_PLAYERS, CT_CONTAINER, PT_NONE, 87, 54, 86, 170);
     players.childCount = ROOM_ROWS;
     players.children = Room_Decl.players;
     w[n++] = players;
     Room_Declare_Settings();
     ControlDesc settings =
-        Room_Plain(ID_ROOM_SETTINGS, CT_CONTAINER, PT_NONE, 46, 217, 300 | ROOM_SPLIT_MODE_3, 164);
+        Plain_Desc(ID_ROOM_SETTINGS, CT_CONTAINER, PT_NONE, 46, 217, 300 | ROOM_SPLIT_MODE_3, 164);
     settings.childCount = ROOM_SETTINGS_CHILDREN;
     settings.children = Room_Decl.settings;
     w[n++] = settings;
@@ -175,7 +163,7 @@ const ControlDesc* LocalRoom_Declare() {
         Room_Shape_Button(ID_ROOM_BACK, "mjscex", 79, ROOM_TEXT_HELP_BACK, Default_Button_Callback);
     w[n++] =
         Room_Shape_Button(ID_ROOM_START, "mjscok", 139, ROOM_TEXT_HELP_START, LocalRoom_OnControl);
-    Room_Decl.window = Room_Plain(ID_ROOM_WINDOW, CT_CONTAINER, PT_COLOR, 0, 0, 367, 375);
+    Room_Decl.window = Plain_Desc(ID_ROOM_WINDOW, CT_CONTAINER, PT_COLOR, 0, 0, 367, 375);
     Room_Decl.window.colours = Menu_Light_Grey;
     Room_Decl.window.label = ROOM_WINDOW_LABEL;
     Room_Decl.window.childCount = n;

@@ -87,6 +87,27 @@ struct ControlDesc {
     Picture* CreatePicture(i32 tag) const;
 };
 
+// A description of a control's id, kinds and place; everything else keeps
+// its default.
+inline ControlDesc Plain_Desc(u16 id, u8 type, u8 pic, i32 x, i32 y, i32 w, i32 h) {
+    ControlDesc d;
+    d.id = id;
+    d.type = type;
+    d.picType = pic;
+    d.x = x;
+    d.y = y;
+    d.width = w;
+    d.height = h;
+    return d;
+}
+
+// The same with a shape loaded by name as its picture.
+inline ControlDesc Shape_Desc(u16 id, u8 type, const char* name, i32 x, i32 y, i32 w, i32 h) {
+    ControlDesc d = Plain_Desc(id, type, PT_SHAPE, x, y, w, h);
+    d.fNameToLoad = name;
+    return d;
+}
+
 // Input record kinds the controls read.
 enum InputKind : i32 {
     IK_IDLE = 0,
