@@ -35,18 +35,6 @@ std::string Words(std::initializer_list<i32> words) {
     return w.str();
 }
 
-ControlDesc Box(u16 id, u8 type, u8 pic, i32 x, i32 y, i32 w, i32 h) {
-    ControlDesc d;
-    d.id = id;
-    d.type = type;
-    d.picType = pic;
-    d.x = x;
-    d.y = y;
-    d.width = w;
-    d.height = h;
-    return d;
-}
-
 class MapBrowser : public CustomGameTest {
   protected:
     void SetUp() override {
@@ -66,7 +54,8 @@ class MapBrowser : public CustomGameTest {
     // A board of the host screens' kind: the map list, an information list,
     // the two typed fields and the start button.
     Control* Open_Board() {
-        ControlDesc gameName = Box(ID_CONNECT_GAME_NAME, CT_CONTROL, PT_TEXT, 104, 330, 100, 14);
+        ControlDesc gameName =
+            Plain_Desc(ID_CONNECT_GAME_NAME, CT_CONTROL, PT_TEXT, 104, 330, 100, 14);
         gameName.loaded = &MenuFont;
         gameName.colours = Connect_Line_Colours;
         gameName.label = "My game";
@@ -74,18 +63,18 @@ class MapBrowser : public CustomGameTest {
         second.id = ID_CONNECT_SECOND_TEXT;
         second.y = 350;
         second.label = "secret";
-        ControlDesc start = Box(ID_CONNECT_HOST, CT_PUSH_BUTTON, PT_NONE, 300, 324, 26, 26);
+        ControlDesc start = Plain_Desc(ID_CONNECT_HOST, CT_PUSH_BUTTON, PT_NONE, 300, 324, 26, 26);
         start.callback = MapBrowser_OnSelect;
-        children[0] = Box(ID_CONNECT_LIST, CT_CONTAINER, PT_NONE, 104, 100, 250, 96);
-        children[1] = Box(ID_CONNECT_INFO, CT_CONTAINER, PT_NONE, 104, 200, 250, 120);
+        children[0] = Plain_Desc(ID_CONNECT_LIST, CT_CONTAINER, PT_NONE, 104, 100, 250, 96);
+        children[1] = Plain_Desc(ID_CONNECT_INFO, CT_CONTAINER, PT_NONE, 104, 200, 250, 120);
         children[2] = gameName;
         children[3] = second;
         children[4] = start;
-        panel = Box(ID_CONNECT_PANEL, CT_CONTAINER, PT_COLOR, 0, 0, 367, 375);
+        panel = Plain_Desc(ID_CONNECT_PANEL, CT_CONTAINER, PT_COLOR, 0, 0, 367, 375);
         panel.colours = Connect_Line_Colours;
         panel.childCount = 5;
         panel.children = children;
-        root = Box(0, CT_CONTAINER, PT_NONE, 0, 0, 800, 600);
+        root = Plain_Desc(0, CT_CONTAINER, PT_NONE, 0, 0, 800, 600);
         root.childCount = 1;
         root.children = &panel;
         return Init_Menu_Board(&root, MapBrowser_FillList, nullptr);

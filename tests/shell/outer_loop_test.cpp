@@ -20,6 +20,14 @@
 
 namespace {
 
+// In the child: the headless game started in the installation folder.
+void Start_Headless_Game(const TempDir& install) {
+    setenv("TORV_BACKEND", "headless", 1);
+    if (chdir(install.path().c_str()) != 0) std::_Exit(90);
+    shelltest::Fresh_Child();
+    if (!Init_System(nullptr, &Game_Window) || !InitGameData()) std::_Exit(91);
+}
+
 // The stand-in front end: the first visit asks for the quick load, the
 // second quits.
 struct FrontEnd : Panel {
@@ -34,10 +42,7 @@ TEST(OuterLoop, AFailedQuickLoadReturnsToTheFrontEnd) {
     TempDir install;
     Copy_Demo_Installation(install.path());
     ChildResult r = Run_In_Child([&] {
-        setenv("TORV_BACKEND", "headless", 1);
-        if (chdir(install.path().c_str()) != 0) std::_Exit(90);
-        shelltest::Fresh_Child();
-        if (!Init_System(nullptr, &Game_Window) || !InitGameData()) std::_Exit(91);
+        Start_Headless_Game(install);
         CreateGameInfoManager();
         Shell_Hooks.PanelManagerStartPanel = [](i32 id) {
             std::printf("front end %d\n", id);
@@ -80,10 +85,7 @@ TEST(OuterLoop, AContinuedCampaignOpensItsNextScreenOnce) {
     TempDir install;
     Copy_Demo_Installation(install.path());
     ChildResult r = Run_In_Child([&] {
-        setenv("TORV_BACKEND", "headless", 1);
-        if (chdir(install.path().c_str()) != 0) std::_Exit(90);
-        shelltest::Fresh_Child();
-        if (!Init_System(nullptr, &Game_Window) || !InitGameData()) std::_Exit(91);
+        Start_Headless_Game(install);
         Shell_Hooks.PanelManagerStartPanel = [](i32 id) {
             std::printf("screen %d\n", id);
             oneStep.state = 0;
