@@ -1,9 +1,17 @@
 // torv [-tcpiphost ID [MAP]] [-tcpipjoin ID HOST] [ARENAHALL SERVER ID] [-cpN]:
-// the game, started from its installation folder.
+// the game, started from its installation folder. TORV_RECORD=FILE records
+// the run, TORV_REPLAY=FILE replays one headless, TORV_SCRIPT=FILE presses
+// a key script's keys.
+#include <cstdio>
+
 #include "core/shell/startup.h"
 #include "screens/install/torv_install.h"
+#include "sim/play_record.h"
+#include "sim/play_script.h"
 
 int main(int argc, char** argv) {
     Install_Torv_Hooks();
-    return WinMain(nullptr, nullptr, argc, argv, SW_SHOWNORMAL);
+    if (!Play_Script_Start(stderr) || !Play_Record_Start(stderr)) return 2;
+    const int code = WinMain(nullptr, nullptr, argc, argv, SW_SHOWNORMAL);
+    return Play_Record_Finish(code, stderr);
 }

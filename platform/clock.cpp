@@ -4,6 +4,8 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/seam.h"
+
 namespace {
 std::atomic<bool> g_driven{false};
 std::atomic<u32> g_drivenNow{0};
@@ -17,10 +19,15 @@ u32 Real_Now() {
 }  // namespace
 
 u32 timeGetTime() {
-    return g_driven.load() ? g_drivenNow.load() : Real_Now();
+    SeamValue v;
+    v.value = g_driven.load() ? g_drivenNow.load() : Real_Now();
+    Platform_Seam_Pass(SeamKind::Clock, &v);
+    return v.value;
 }
 
 void Sleep(u32 ms) {
+    // A replay's clock is the record's: waiting would only slow it.
+    if (Platform_Seam_Replaying()) return;
     if (g_driven.load()) {
         g_drivenNow.fetch_add(ms);
         return;

@@ -1,7 +1,8 @@
 // The system millisecond clock and sleeping. The clock is monotonic and wraps
 // at 2^32 ms like the counter the game was written against. Tests can take the
 // clock over ("drive" it): it then only moves when told to, and Sleep advances
-// it instead of waiting.
+// it instead of waiting. The main thread's readings pass the seam
+// (platform/seam.h), where a run is recorded or replayed.
 #pragma once
 
 #include "platform/types.h"

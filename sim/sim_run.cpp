@@ -374,6 +374,11 @@ int Run_Sim(const SimOptions& options, std::FILE* out, std::FILE* err, const Sim
             std::fprintf(err, "torv-sim: %s\n", error.c_str());
             return 1;
         }
+        if (replay.version != INPUT_RECORD_VERSION) {
+            std::fprintf(err, "torv-sim: %s is a record of the game (replay it with TORV_REPLAY)\n",
+                         options.replay.c_str());
+            return 1;
+        }
         run = Replay_Options(options, replay);
     } else if (!options.orders.empty() && !Load_Sim_Orders(options.orders, &orders, &error)) {
         std::fprintf(err, "torv-sim: %s\n", error.c_str());

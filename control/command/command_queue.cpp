@@ -5,6 +5,7 @@
 #include "engine/input/mouse_status.h"
 
 CommandQueue gCommandQueue;
+CommandPopSeam Command_Pop_Seam = nullptr;
 std::atomic<i32> PendingMoveCount{0};
 i16 LastPointerX = 0;
 i16 LastPointerY = 0;
@@ -34,6 +35,11 @@ void CommandQueue::Reset(i32 flag) {
 }
 
 UserCmd* CommandQueue::Pop() {
+    UserCmd* live = Take();
+    return Command_Pop_Seam ? Command_Pop_Seam(live, &popped) : live;
+}
+
+UserCmd* CommandQueue::Take() {
     if (!ready.load(std::memory_order_acquire)) return nullptr;
     std::lock_guard<std::mutex> hold(lock);
     if (!ready.load(std::memory_order_relaxed) || readIndex == writeIndex) return nullptr;

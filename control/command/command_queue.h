@@ -49,6 +49,7 @@ class CommandQueue {
 
   private:
     i32 Claim(i32 code, i32 withKey, i32 param);
+    UserCmd* Take();
 
     // Pushes come from several threads: the lock serialises them and the
     // pop; ready is published with release so a reader that sees it open
@@ -64,6 +65,12 @@ class CommandQueue {
 };
 
 extern CommandQueue gCommandQueue;
+
+// Where a recorded or replayed run sees each pop: the record popped (null
+// for none) and the slot it lies in; returns what the pop gives, which a
+// replay writes into the slot.
+using CommandPopSeam = UserCmd* (*)(UserCmd* live, UserCmd* slot);
+extern CommandPopSeam Command_Pop_Seam;
 
 // Pending pointer movements since the executor last handled one, and the
 // pointer position as last handled.

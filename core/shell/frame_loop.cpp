@@ -40,6 +40,7 @@ u32 Run_Burst(i32 n, SecondCounters& second) {
         ProcessAllTasks();
         second.logicMs += timeGetTime() - start;
         SchedulerLastTick = GameTick;
+        Run_Hook(Shell_Hooks.Battle_Tick_Done);
         ++TicksSinceDraw;
         ++ran;
         if ((GameTick & 1) && second.drawMs + second.logicMs < BURST_BUDGET_MS) break;

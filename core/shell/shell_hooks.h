@@ -44,7 +44,7 @@ using ShellHookFn = i32 (*)(i32 arg);
     X(ResetLights) X(Marker_ClearList) X(Marker_RelinkAfterLoad) X(AI_StartNewGame)            \
     X(RepaintFrame) X(Mark_Whole_Screen) X(Screen_Layout_Changed) X(Wait_All_Loaded) X(Close_Start_Transport) X(Machines_Start)              \
     X(AnnounceHeroItems) X(Clear_Net_Started) X(RunUserCommands) X(Map_ProcessScroll)          \
-    X(Save_Campaign_Progress)                                                                  \
+    X(Save_Campaign_Progress) X(Battle_Tick_Done)                                             \
     /* screens */                                                                              \
     X(Game_Over_Request) X(OnHeroDuelRequest) X(PanelManagerStartPanel)                        \
     X(PanelManagerEndPanel) X(Update_Menu_Screen) X(Refresh_Pending) X(Play_Sound)            \

@@ -2,6 +2,8 @@
 
 #include <thread>
 
+#include "platform/seam.h"
+
 HVKeyboard* Keyboard_Device = nullptr;
 
 namespace {
@@ -27,34 +29,58 @@ i32 Keyboard_Register_Function(u16 mask, i32 key, KeyFunction function) {
     return 1;
 }
 
+namespace {
+
+// The keyboard's answer to the main thread, as the seam sees it.
+SeamValue Through_Seam(SeamKind kind, i32 question, u32 value, u32 extra = 0) {
+    SeamValue v{question, value, extra};
+    Platform_Seam_Pass(kind, &v);
+    return v;
+}
+
+}  // namespace
+
 u16 Keyboard_Get_Modifiers() {
-    return Keyboard_Device ? Keyboard_Device->Get_Modifiers() : 0;
+    const u16 live = Keyboard_Device ? Keyboard_Device->Get_Modifiers() : 0;
+    return static_cast<u16>(Through_Seam(SeamKind::Modifiers, 0, live).value);
 }
 
 // Scan codes beyond the 256 key states are never down.
 i32 Key_Is_Down(i32 scanCode) {
-    if (!Keyboard_Device || scanCode < 0) return 0;
-    return (Keyboard_Device->Key_State(static_cast<u32>(scanCode)) & 0x80) ? 1 : 0;
+    const i32 live = Keyboard_Device && scanCode >= 0 &&
+                             (Keyboard_Device->Key_State(static_cast<u32>(scanCode)) & 0x80)
+                         ? 1
+                         : 0;
+    return Through_Seam(SeamKind::KeyDown, scanCode, static_cast<u32>(live)).value ? 1 : 0;
 }
 
 i32 Keyboard_Has_Input() {
-    if (!Keyboard_Device) return 0;
-    return Keyboard_Device->Is_Idle() ? 0 : 1;
+    const i32 live = Keyboard_Device && !Keyboard_Device->Is_Idle() ? 1 : 0;
+    return Through_Seam(SeamKind::KeyInput, 0, static_cast<u32>(live)).value ? 1 : 0;
 }
 
 u16 Keyboard_Read_Key(u16* modifiers) {
-    if (!Keyboard_Device) return 0;
-    u32 c = Keyboard_Device->Read_Key(nullptr);
-    if (modifiers) *modifiers = Keyboard_Device->Get_Modifiers();
-    return static_cast<u16>(c);
+    u32 c = 0;
+    u16 flags = 0;
+    if (Keyboard_Device) {
+        c = Keyboard_Device->Read_Key(nullptr);
+        flags = Keyboard_Device->Get_Modifiers();
+    }
+    const SeamValue v = Through_Seam(SeamKind::KeyRead, 0, static_cast<u16>(c), flags);
+    if (modifiers && Keyboard_Device) *modifiers = static_cast<u16>(v.extra);
+    return static_cast<u16>(v.value);
 }
 
 u16 Keyboard_Peek_Key(u16* modifiers) {
-    if (!Keyboard_Device) return 0;
     u16 scanCode = 0;
-    Keyboard_Device->Peek_Key(&scanCode);
-    if (modifiers) *modifiers = Keyboard_Device->Get_Modifiers();
-    return scanCode;
+    u16 flags = 0;
+    if (Keyboard_Device) {
+        Keyboard_Device->Peek_Key(&scanCode);
+        flags = Keyboard_Device->Get_Modifiers();
+    }
+    const SeamValue v = Through_Seam(SeamKind::KeyPeek, 0, scanCode, flags);
+    if (modifiers && Keyboard_Device) *modifiers = static_cast<u16>(v.extra);
+    return static_cast<u16>(v.value);
 }
 
 void Keyboard_Discard_Key() {

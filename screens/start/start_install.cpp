@@ -3,6 +3,7 @@
 #include "core/shell/shell_hooks.h"
 #include "netgame/setup/local_setup.h"
 #include "netgame/setup/net_start.h"
+#include "screens/campaign/campaign_state.h"
 #include "screens/options/option_records.h"
 #include "screens/start/start_teams.h"
 
@@ -15,6 +16,11 @@ const char* Local_Player_Name(i32 playerId) {
     for (i32 i = 0; i < NET_SLOT_COUNT; ++i)
         if (slots[i].state == SLOT_HUMAN && slots[i].playerId == playerId) return slots[i].name;
     return nullptr;
+}
+
+// The skirmish's current settings record begins with its map path.
+const char* Local_Settings() {
+    return Get_Local_Game_Settings()->mapPath;
 }
 
 }  // namespace
@@ -31,5 +37,6 @@ i32 Start_SetGameSpeed(i32 loading) {
 void Install_Game_Start() {
     Shell_Hooks.StartGame_Teams = StartGame_Teams;
     Team_Hooks.localPlayerName = Local_Player_Name;
+    Game_Settings_Hooks.localSettings = Local_Settings;
     Install_Net_Start();
 }

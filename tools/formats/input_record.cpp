@@ -4,66 +4,12 @@
 #include <fstream>
 #include <iterator>
 
-#include "core/defs/le_bytes.h"
+#include "tools/formats/input_reader.h"
 
 namespace {
 
-// Reads fields in order from a byte image; a read past the end fails and
-// leaves the field as it was.
-class Input_Reader {
-  public:
-    Input_Reader(const u8* data, std::size_t size) : at_(data), left_(size) {}
-    bool Bytes(std::size_t n, const u8** out) {
-        if (n > left_) return false;
-        *out = at_;
-        at_ += n;
-        left_ -= n;
-        return true;
-    }
-    bool U8(u8* v) {
-        const u8* b = nullptr;
-        if (!Bytes(1, &b)) return false;
-        *v = b[0];
-        return true;
-    }
-    bool U16(u16* v) {
-        const u8* b = nullptr;
-        if (!Bytes(2, &b)) return false;
-        *v = Peek_U16(b);
-        return true;
-    }
-    bool I16(i16* v) {
-        u16 u = 0;
-        if (!U16(&u)) return false;
-        *v = static_cast<i16>(u);
-        return true;
-    }
-    bool U32(u32* v) {
-        const u8* b = nullptr;
-        if (!Bytes(4, &b)) return false;
-        *v = Peek_U32(b);
-        return true;
-    }
-    bool I32(i32* v) {
-        u32 u = 0;
-        if (!U32(&u)) return false;
-        *v = static_cast<i32>(u);
-        return true;
-    }
-    std::size_t Left() const { return left_; }
-
-  private:
-    const u8* at_;
-    std::size_t left_;
-};
-
 // The smallest tick record: its fields with no command.
 constexpr std::size_t INPUT_TICK_MIN_SIZE = 4 + 4 + 2 + 2 + 2 + 1 + 2 + 2 + 2 + 2;
-
-bool Read_User_Cmd(Input_Reader& r, UserCmd* c) {
-    return r.I32(&c->code) && r.U8(&c->cursorShown) && r.I16(&c->mouseX) && r.I16(&c->mouseY) &&
-           r.I16(&c->buttons) && r.I16(&c->keyCode) && r.I16(&c->modifiers) && r.I32(&c->param);
-}
 
 // The parameters the ring's producers give: a digit for the groups, one of
 // three view positions, a machine for a duel request; others are free.
@@ -105,20 +51,38 @@ bool Read_Tick(Input_Reader& r, std::size_t index, InputTick* t, std::string* er
     if (r.Left() < static_cast<std::size_t>(count) * USER_CMD_SIZE)
         return Refuse_Tick(error, index, "the record is cut short");
     t->commands.resize(count);
-    for (UserCmd& c : t->commands) {
-        Read_User_Cmd(r, &c);
-        if (c.code < INPUT_RECORD_FIRST_CODE || c.code > INPUT_RECORD_LAST_CODE)
-            return Refuse_Tick(error, index,
-                               "command code " + std::to_string(c.code) + " is no user command");
-        if (!Param_In_Range(c))
-            return Refuse_Tick(error, index,
-                               "command " + std::to_string(c.code) + " with parameter " +
-                                   std::to_string(c.param) + ", which no input gives");
-    }
+    std::string why;
+    for (UserCmd& c : t->commands)
+        if (!Read_User_Cmd(r, &c, &why)) return Refuse_Tick(error, index, why);
+    return true;
+}
+
+bool Read_Events(Input_Reader& r, std::vector<PlayEvent>* events, std::string* error) {
+    u32 count = 0;
+    if (!r.U32(&count)) return Refuse(error, "the event count is cut short");
+    if (count > r.Left() / PLAY_EVENT_MIN_SIZE)
+        return Refuse(error, std::to_string(count) + " events, more than the record holds");
+    events->resize(count);
+    std::string why;
+    for (u32 k = 0; k < count; ++k)
+        if (!Read_Play_Event(r, &(*events)[k], &why))
+            return Refuse(error, "event " + std::to_string(k) + ": " + why);
     return true;
 }
 
 }  // namespace
+
+bool Read_User_Cmd(Input_Reader& r, UserCmd* c, std::string* why) {
+    if (!(r.I32(&c->code) && r.U8(&c->cursorShown) && r.I16(&c->mouseX) && r.I16(&c->mouseY) &&
+          r.I16(&c->buttons) && r.I16(&c->keyCode) && r.I16(&c->modifiers) && r.I32(&c->param)))
+        return Refuse(why, "the record is cut short");
+    if (c->code < INPUT_RECORD_FIRST_CODE || c->code > INPUT_RECORD_LAST_CODE)
+        return Refuse(why, "command code " + std::to_string(c->code) + " is no user command");
+    if (!Param_In_Range(*c))
+        return Refuse(why, "command " + std::to_string(c->code) + " with parameter " +
+                               std::to_string(c->param) + ", which no input gives");
+    return true;
+}
 
 ByteWriter& Write_User_Cmd(ByteWriter& w, const UserCmd& c) {
     return w.i32(c.code)
@@ -134,7 +98,7 @@ ByteWriter& Write_User_Cmd(ByteWriter& w, const UserCmd& c) {
 ByteWriter Input_Record_File(const InputRecord& record) {
     ByteWriter w;
     w.bytes(INPUT_RECORD_MAGIC, sizeof INPUT_RECORD_MAGIC)
-        .u16(INPUT_RECORD_VERSION)
+        .u16(record.version)
         .u32(record.seed)
         .u8(record.localTeam)
         .u16(static_cast<u16>(record.map.size()))
@@ -155,6 +119,10 @@ ByteWriter Input_Record_File(const InputRecord& record) {
             .u16(static_cast<u16>(t.commands.size()));
         for (const UserCmd& c : t.commands) Write_User_Cmd(w, c);
     }
+    if (record.version == PLAY_RECORD_VERSION) {
+        w.u32(static_cast<u32>(record.events.size()));
+        for (const PlayEvent& e : record.events) Write_Play_Event(w, e);
+    }
     return w;
 }
 
@@ -166,16 +134,18 @@ bool Parse_Input_Record(const u8* data, std::size_t size, InputRecord* out, std:
         return Refuse(error, "not an input record (no TVIR at its start)");
     u16 version = 0;
     if (!r.U16(&version)) return Refuse(error, "the header is cut short");
-    if (version != INPUT_RECORD_VERSION)
+    if (version != INPUT_RECORD_VERSION && version != PLAY_RECORD_VERSION)
         return Refuse(error, "input record version " + std::to_string(version) +
-                                 " (this program reads version " +
-                                 std::to_string(INPUT_RECORD_VERSION) + ")");
+                                 " (this program reads versions " +
+                                 std::to_string(INPUT_RECORD_VERSION) + " and " +
+                                 std::to_string(PLAY_RECORD_VERSION) + ")");
     InputRecord record;
+    record.version = version;
     u16 nameSize = 0;
     const u8* name = nullptr;
     if (!r.U32(&record.seed) || !r.U8(&record.localTeam) || !r.U16(&nameSize))
         return Refuse(error, "the header is cut short");
-    if (nameSize == 0 || nameSize > INPUT_RECORD_MAX_MAP_NAME)
+    if ((nameSize == 0 && version == INPUT_RECORD_VERSION) || nameSize > INPUT_RECORD_MAX_MAP_NAME)
         return Refuse(error, "a map name of " + std::to_string(nameSize) + " bytes");
     if (!r.Bytes(nameSize, &name)) return Refuse(error, "the header is cut short");
     record.map.assign(reinterpret_cast<const char*>(name), nameSize);
@@ -202,8 +172,10 @@ bool Parse_Input_Record(const u8* data, std::size_t size, InputRecord* out, std:
                     (k == 0 ? " is before the first"
                             : " does not follow tick " + std::to_string(record.ticks[k - 1].tick)));
     }
+    if (version == PLAY_RECORD_VERSION && !Read_Events(r, &record.events, error)) return false;
     if (r.Left() != 0)
-        return Refuse(error, std::to_string(r.Left()) + " bytes after the last tick");
+        return Refuse(error, std::to_string(r.Left()) + " bytes after the last " +
+                                 (version == PLAY_RECORD_VERSION ? "event" : "tick"));
     *out = std::move(record);
     return true;
 }

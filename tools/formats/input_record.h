@@ -10,6 +10,9 @@
 //   top-left map pixel x, y (u16), the number of user commands run (u16),
 //   then each command as the ring's own 19-byte record, its code one the
 //   ring carries and its parameter one its producers give.
+// Version 2, a run of the game itself (torv's TORV_RECORD), may leave the
+// map name empty (the front end chooses the map) and adds, after the ticks,
+// the number of events (u32) and the events (tools/formats/play_event.h).
 #pragma once
 
 #include <string>
@@ -18,9 +21,12 @@
 #include "control/command/user_cmd.h"
 #include "platform/types.h"
 #include "tools/formats/byte_writer.h"
+#include "tools/formats/input_reader.h"
+#include "tools/formats/play_event.h"
 
 inline constexpr char INPUT_RECORD_MAGIC[4] = {'T', 'V', 'I', 'R'};
 constexpr u16 INPUT_RECORD_VERSION = 1;
+constexpr u16 PLAY_RECORD_VERSION = 2;
 // The ring holds at most 255 records, so no tick runs more.
 constexpr u32 INPUT_RECORD_MAX_COMMANDS = 255;
 // The codes the ring carries.
@@ -42,14 +48,19 @@ struct InputTick {
 };
 
 struct InputRecord {
+    u16 version = INPUT_RECORD_VERSION;
     u32 seed = 0;
     u8 localTeam = 0;
     std::string map;
     std::vector<u8> orders;  // the scripted orders file, as it was read
     std::vector<InputTick> ticks;
+    std::vector<PlayEvent> events;  // version 2's
 };
 
 ByteWriter& Write_User_Cmd(ByteWriter& w, const UserCmd& c);
+// Reads what Write_User_Cmd wrote; false with the reason for a cut record
+// or a code or parameter no input gives.
+bool Read_User_Cmd(Input_Reader& r, UserCmd* c, std::string* why);
 ByteWriter Input_Record_File(const InputRecord& record);
 
 // The record of a file image; false with the reason in *error, and nothing

@@ -1,0 +1,21 @@
+// The key script of a headless test run of the game (TORV_SCRIPT=FILE): at
+// each pass of the front end's and the battle's loops, the next step's key
+// is pressed and released, or its point clicked, once its screen has been
+// open for its wait. The script reads its own clock, not the game's, and
+// feeds the input devices past the seam: a recorded run replays without
+// it.
+#pragma once
+
+#include <cstdio>
+#include <vector>
+
+#include "tools/formats/key_script.h"
+
+// Reads TORV_SCRIPT and sets the script up (after the game's hooks are
+// installed, before the game starts). False with the reason on err for a
+// script that cannot be read.
+bool Play_Script_Start(std::FILE* err);
+// Runs these steps, whatever the environment says.
+void Play_Script_Begin(std::vector<KeyScriptStep> steps);
+// The steps not yet taken.
+std::size_t Play_Script_Left();

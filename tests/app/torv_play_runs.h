@@ -1,0 +1,56 @@
+// Headless runs of the game program for its end-to-end tests: each run on a
+// fresh copy of the demo installation with user folders of its own (whose
+// profile has seen the intro), with a key script, recording or replaying.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/support/child_process.h"
+#include "tests/support/temp_dir.h"
+#include "tools/formats/input_record.h"
+#include "tools/formats/key_script.h"
+
+namespace app_test {
+
+// USB keyboard usages the backend reports.
+constexpr u16 USB_ENTER = 0x28;
+constexpr u16 USB_ESC = 0x29;
+constexpr u16 USB_F1 = 0x3A;
+constexpr u16 USB_F4 = 0x3D;
+constexpr u16 USB_DOWN = 0x51;
+constexpr u16 USB_UP = 0x52;
+
+class TorvRuns {
+  public:
+    // Runs torv in a fresh folder named `name` with the variables set.
+    ChildResult Run(const std::string& name,
+                    const std::vector<std::pair<std::string, std::string>>& env);
+    // Runs the game in a child of this process in such a folder, as torv's
+    // main() does, with the variables set: setUp installs the game's hooks
+    // (and whatever watches them), then the game runs; "exit N" ends the
+    // output.
+    ChildResult Run_Inside(const std::string& name, const std::function<void()>& setUp,
+                           const std::vector<std::pair<std::string, std::string>>& env = {});
+    // Writes the script and the run's record path: a scripted run that
+    // records into file(name + ".rec").
+    ChildResult Record(const std::string& name, const std::vector<KeyScriptStep>& script);
+    ChildResult Replay(const std::string& name, const std::string& record);
+    std::string file(const std::string& name) const { return work_.file(name); }
+
+  private:
+    // The folder's installation and user folders; the installation's path.
+    std::string Prepare(const std::string& name);
+    static void Set_Environment(const std::string& root);
+
+    TempDir work_;
+};
+
+// The screens the record's run started, in order.
+std::vector<i32> Recorded_Screens(const InputRecord& record);
+// The ticks whose digests the record holds.
+u32 Recorded_Ticks(const InputRecord& record);
+
+}  // namespace app_test

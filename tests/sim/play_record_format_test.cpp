@@ -1,0 +1,245 @@
+// The game's record (the input record's version 2) and the key script:
+// written and read back byte for byte, damaged events and scripts refused
+// with their reason, and nothing kept of a refused one.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tools/formats/input_record.h"
+#include "tools/formats/key_script.h"
+
+namespace {
+
+PlayEvent Play_Event_Of(u8 kind, u32 value = 0, u32 count = 1) {
+    PlayEvent e;
+    e.kind = kind;
+    e.value = value;
+    e.count = count;
+    return e;
+}
+
+// One event of every kind, values at their fields' limits.
+InputRecord Every_Event_Kind() {
+    InputRecord r;
+    r.version = PLAY_RECORD_VERSION;
+    PlayEvent screen = Play_Event_Of(PLAY_SCREEN);
+    screen.screen = PLAY_MAX_SCREEN;
+    PlayEvent digest = Play_Event_Of(PLAY_DIGEST);
+    digest.tick = 17955;
+    digest.digest = 0xFEDCBA9876543210ull;
+    PlayEvent held = Play_Event_Of(PLAY_KEY_DOWN, 1, 7);
+    held.question = PLAY_MAX_SCAN_CODE;
+    PlayEvent read = Play_Event_Of(PLAY_KEY_READ, 0xFFFF, 1);
+    read.extra = 0x120;
+    PlayEvent peek = Play_Event_Of(PLAY_KEY_PEEK, 28, 2);
+    peek.extra = 0x1FF;
+    PlayEvent none = Play_Event_Of(PLAY_POP, 0, 0xFFFFFFFF);
+    none.pointerX = -3;
+    none.pointerY = 599;
+    none.buttons = 3;
+    none.cursorShown = 1;
+    PlayEvent popped = Play_Event_Of(PLAY_POP);
+    popped.popped = 1;
+    popped.command.code = UC_ANY_KEY;
+    popped.command.cursorShown = 1;
+    popped.command.mouseX = 400;
+    popped.command.mouseY = -1;
+    popped.command.keyCode = 59;
+    popped.command.modifiers = 0x20;
+    r.events = {screen,
+                digest,
+                Play_Event_Of(PLAY_CLOCK, 0xFFFFFFF0, 300),
+                held,
+                Play_Event_Of(PLAY_KEY_INPUT, 1, 4),
+                read,
+                peek,
+                Play_Event_Of(PLAY_MODIFIERS, 0x41, 9),
+                none,
+                popped};
+    return r;
+}
+
+TEST(PlayRecord, EveryEventKindIsWrittenAndReadBackByteForByte) {
+    const InputRecord record = Every_Event_Kind();
+    const std::vector<u8> bytes = Input_Record_File(record).data();
+    InputRecord back;
+    std::string error;
+    ASSERT_TRUE(Parse_Input_Record(bytes.data(), bytes.size(), &back, &error)) << error;
+    EXPECT_EQ(back.version, PLAY_RECORD_VERSION);
+    EXPECT_TRUE(back.map.empty()) << "the game's record needs no map";
+    ASSERT_EQ(back.events.size(), record.events.size());
+    for (std::size_t k = 0; k < record.events.size(); ++k) {
+        EXPECT_TRUE(Same_Play_Answer(back.events[k], record.events[k])) << "event " << k;
+        EXPECT_EQ(back.events[k].count, record.events[k].count) << "event " << k;
+    }
+    EXPECT_EQ(Input_Record_File(back).data(), bytes);
+    // The same record as torv-sim's version 1 keeps no events.
+    InputRecord sim = record;
+    sim.version = INPUT_RECORD_VERSION;
+    sim.map = "DEMO.MAP";
+    ASSERT_TRUE(Parse_Input_Record(Input_Record_File(sim).data().data(),
+                                   Input_Record_File(sim).size(), &back, &error))
+        << error;
+    EXPECT_TRUE(back.events.empty());
+}
+
+// A record of no ticks whose events are the bytes given (count events).
+std::vector<u8> Play_Events_Image(u32 count, const std::vector<u8>& events) {
+    ByteWriter w = Input_Record_File(InputRecord{PLAY_RECORD_VERSION});
+    std::vector<u8> bytes = w.data();
+    bytes.resize(bytes.size() - 4);
+    ByteWriter tail;
+    tail.u32(count).bytes(events.data(), events.size());
+    bytes.insert(bytes.end(), tail.data().begin(), tail.data().end());
+    return bytes;
+}
+
+std::vector<u8> Event_Bytes(const std::function<void(ByteWriter&)>& fill) {
+    ByteWriter w;
+    fill(w);
+    return w.data();
+}
+
+TEST(PlayRecord, DamagedEventsAreRefusedWithTheirReason) {
+    std::vector<u8> noCount = Input_Record_File(InputRecord{PLAY_RECORD_VERSION}).data();
+    noCount.resize(noCount.size() - 4);
+    const struct {
+        const char* what;
+        std::vector<u8> bytes;
+        const char* reason;
+    } cases[] = {
+        {"kind 0", Play_Events_Image(1, Event_Bytes([](ByteWriter& w) { w.u8(0).u32(1); })),
+         "event 0: event kind 0 is unknown"},
+        {"kind 10", Play_Events_Image(1, Event_Bytes([](ByteWriter& w) { w.u8(10).u32(1); })),
+         "event kind 10 is unknown"},
+        {"a run of none",
+         Play_Events_Image(1, Event_Bytes([](ByteWriter& w) { w.u8(PLAY_CLOCK).u32(5).u32(0); })),
+         "a run of no clock reading"},
+        {"screen -1",
+         Play_Events_Image(1, Event_Bytes([](ByteWriter& w) { w.u8(PLAY_SCREEN).i32(-1); })),
+         "screen -1 is no screen"},
+        {"screen 65536",
+         Play_Events_Image(1, Event_Bytes([](ByteWriter& w) { w.u8(PLAY_SCREEN).i32(65536); })),
+         "screen 65536 is no screen"},
+        {"scan code 256", Play_Events_Image(1, Event_Bytes([](ByteWriter& w) {
+                                                w.u8(PLAY_KEY_DOWN).i32(256).u8(0).u32(1);
+                                            })),
+         "scan code 256 is no key"},
+        {"held 2", Play_Events_Image(1, Event_Bytes([](ByteWriter& w) {
+                                         w.u8(PLAY_KEY_DOWN).i32(1).u8(2).u32(1);
+                                     })),
+         "not 0 or 1"},
+        {"waiting 2", Play_Events_Image(1, Event_Bytes([](ByteWriter& w) {
+                                            w.u8(PLAY_KEY_INPUT).u8(2).u32(1);
+                                        })),
+         "not 0 or 1"},
+        {"cursor shown 2",
+         Play_Events_Image(1, Event_Bytes([](ByteWriter& w) {
+                               w.u8(PLAY_POP).i16(0).i16(0).u16(0).u8(2).u8(0).u32(1);
+                           })),
+         "the cursor's shown flag"},
+        {"no user command",
+         Play_Events_Image(
+             1, Event_Bytes([](ByteWriter& w) {
+                 w.u8(PLAY_POP).i16(0).i16(0).u16(0).u8(1).u8(1).i32(118).zeros(15).u32(1);
+             })),
+         "command code 118 is no user command"},
+        {"a command cut short",
+         Play_Events_Image(1, Event_Bytes([](ByteWriter& w) {
+                               w.u8(PLAY_POP).i16(0).i16(0).u16(0).u8(1).u8(1).i32(UC_ANY_KEY);
+                           })),
+         "cut short"},
+        {"a digest cut short",
+         Play_Events_Image(1, Event_Bytes([](ByteWriter& w) { w.u8(PLAY_DIGEST).u32(1).u32(2); })),
+         "event 0: the event is cut short"},
+        {"more events than bytes",
+         Play_Events_Image(1000, Event_Bytes([](ByteWriter& w) { w.u8(PLAY_SCREEN).i32(1); })),
+         "1000 events, more than the record holds"},
+        {"a byte too many",
+         Play_Events_Image(1, Event_Bytes([](ByteWriter& w) { w.u8(PLAY_SCREEN).i32(1).u8(0); })),
+         "1 bytes after the last event"},
+        {"no event count", noCount, "the event count is cut short"},
+    };
+    for (const auto& c : cases) {
+        InputRecord out;
+        out.map = "kept";
+        std::string error;
+        EXPECT_FALSE(Parse_Input_Record(c.bytes.data(), c.bytes.size(), &out, &error)) << c.what;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
+        EXPECT_EQ(out.map, "kept") << c.what << ": a refused record leaves nothing";
+    }
+}
+
+TEST(KeyScript, StepsAreWrittenAndReadBackAndBadScriptsRefused) {
+    const std::vector<KeyScriptStep> steps = {Script_Key(1, 0x3D, 300),
+                                              Script_Key(KEY_SCRIPT_NO_SCREEN, 0x28, 0),
+                                              Script_Click(37, 0, KEY_SCRIPT_MAX_POINT, 65535),
+                                              Script_Key(KEY_SCRIPT_MAX_SCREEN, 0x29, 1),
+                                              Script_Control(37, 0xFFFF, 3, 10),
+                                              Script_Entry(37, 2, 0)};
+    const std::vector<u8> good = Key_Script_File(steps).data();
+    std::vector<KeyScriptStep> back;
+    std::string error;
+    ASSERT_TRUE(Parse_Key_Script(good.data(), good.size(), &back, &error)) << error;
+    ASSERT_EQ(back.size(), steps.size());
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+        EXPECT_EQ(back[k].screen, steps[k].screen);
+        EXPECT_EQ(back[k].action, steps[k].action);
+        EXPECT_EQ(back[k].key, steps[k].key);
+        EXPECT_EQ(back[k].x, steps[k].x);
+        EXPECT_EQ(back[k].y, steps[k].y);
+        EXPECT_EQ(back[k].waitMs, steps[k].waitMs);
+    }
+    EXPECT_EQ(Key_Script_File(back).data(), good);
+
+    auto script = [](const KeyScriptStep& s) {
+        return Key_Script_File({Script_Key(1, 0x28, 0), s}).data();
+    };
+    KeyScriptStep keyAt = Script_Key(1, 0x28, 0);
+    keyAt.y = 5;
+    KeyScriptStep clickKey = Script_Click(1, 5, 5, 0);
+    clickKey.key = 0x28;
+    KeyScriptStep action = Script_Key(1, 0x28, 0);
+    action.action = 4;
+    KeyScriptStep controlAt = Script_Control(1, 9, 0, 0);
+    controlAt.y = 1;
+    KeyScriptStep entryAt = Script_Entry(1, 0, 0);
+    entryAt.x = 1;
+    std::vector<u8> magic = good;
+    magic[0] = 'X';
+    std::vector<u8> version = good;
+    version[4] = 2;
+    std::vector<u8> cut = good;
+    cut.pop_back();
+    const struct {
+        const char* what;
+        std::vector<u8> bytes;
+        const char* reason;
+    } cases[] = {
+        {"empty", {}, "not a key script"},
+        {"wrong magic", magic, "not a key script"},
+        {"a later version", version, "key script version 2"},
+        {"a step cut short", cut, "6 steps in 77 bytes"},
+        {"screen -2", script(Script_Key(-2, 0x28, 0)), "step 1: screen -2 is no screen"},
+        {"screen 65536", script(Script_Key(65536, 0x28, 0)), "step 1: screen 65536"},
+        {"key 0", script(Script_Key(1, 0, 0)), "key 0 is no keyboard key"},
+        {"a key the keyboard lacks", script(Script_Key(1, 0xFFFF, 0)),
+         "key 65535 is no keyboard key"},
+        {"a key with a point", script(keyAt), "a key step with a point"},
+        {"a click with a key", script(clickKey), "a click with a key"},
+        {"a click off screens", script(Script_Click(1, 4096, 0, 0)), "the point 4096, 0 is off"},
+        {"an unknown action", script(action), "action 4 is unknown"},
+        {"a control's click with a point", script(controlAt), "a control's click with a point"},
+        {"an entry's click with a point", script(entryAt), "an entry's click with a point"},
+    };
+    for (const auto& c : cases) {
+        std::vector<KeyScriptStep> out = steps;
+        EXPECT_FALSE(Parse_Key_Script(c.bytes.data(), c.bytes.size(), &out, &error)) << c.what;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
+        EXPECT_EQ(out.size(), steps.size()) << c.what << ": a refused script leaves nothing";
+    }
+}
+
+}  // namespace
