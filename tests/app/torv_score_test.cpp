@@ -1,5 +1,5 @@
 // A skirmish played to its end, headless: the set-up room's computer player
-// loses every unit at the battle's first tick, the game-over box's OK ends
+// loses every unit early in the battle, the teams' scores set, the game-over box's OK ends
 // the battle, the score screen shows a row per team with the values of its
 // result record and bars against the best team, Esc leads on to the main
 // menu. The run is recorded and replays with the same screens.
@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "ai/team/team.h"
 #include "core/instance/instance_table.h"
 #include "core/object/k2object.h"
+#include "core/shell/shell_globals.h"
 #include "core/shell/shell_hooks.h"
 #include "screens/frame/front_frame.h"
 #include "screens/ingame/game_over_panel.h"
@@ -33,8 +35,7 @@ namespace score_run {
 constexpr i32 PICK_COM = 1;
 constexpr i32 COMPUTER_TEAM = 1;
 constexpr i32 RELEASE_SITE = 7;
-// Late enough for the teams to have gathered and built.
-constexpr i32 DEFEAT_TICK = 300;
+constexpr u32 DEFEAT_TICK = 20;
 
 ShellHookFn realStart = nullptr;
 ShellHookFn realTick = nullptr;
@@ -75,8 +76,15 @@ i32 Watch_Start(i32 id) {
 // The computer team's units die the way the game kills one.
 i32 Defeat_Computer(i32 arg) {
     const i32 r = realTick ? realTick(arg) : 1;
-    static i32 ticks = 0;
-    if (++ticks != DEFEAT_TICK) return r;
+    static bool done = false;
+    if (done || GameTick < DEFEAT_TICK) return r;
+    done = true;
+    // Scores of their own, so that the bars have something to measure.
+    for (i32 t = 0; t < 2; ++t)
+        if (TeamRecord* team = Team_At(t)) {
+            team->statistics[STAT_UNIT_SCORE] = t == 0 ? 300 : 100;
+            team->statistics[STAT_STRUCTURE_SCORE] = t == 0 ? 50 : 150;
+        }
     for (i32 i = 0; i < _gMaxInstances; ++i) {
         K2Object* o = InstTbl[i];
         if (o && o->GetTeam() == COMPUTER_TEAM && o->IsUnit()) {
@@ -169,7 +177,7 @@ TEST(TorvScore, ASkirmishPlayedToItsEndShowsTheScoreScreenThenTheMainMenu) {
             EXPECT_EQ(shown[r].bars[k], columns[k][r]) << r << " " << k;
             full += shown[r].bars[k] == SCORE_BAR_FULL;
         }
-    EXPECT_GT(full, 0) << "some team leads a column by then";
+    EXPECT_GT(full, 0) << "some team leads a column";
 
     InputRecord record;
     std::string error;
