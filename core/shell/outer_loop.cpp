@@ -27,6 +27,8 @@ namespace {
 constexpr u32 LOAD_WAIT_MS = 15000;
 // The sound of a screen that opens.
 constexpr i32 SOUND_SCREEN_OPENED = 10;
+constexpr i32 SCREEN_SCORE_AFTER_BATTLE = 78;
+constexpr i32 SCORE_SCREEN_ROWS = 8;
 
 u16 savedFpuWord = 0;
 i32 fpuChanged = 0;
@@ -87,6 +89,15 @@ OuterLoopEnd Run_Battle(i32 loading) {
     return OUTER_QUIT;
 }
 
+// The score screen of the battle just ended comes before any other screen.
+void Show_Pending_Score() {
+    const i32 rows = Front_End_Hooks.pendingScoreCount ? Front_End_Hooks.pendingScoreCount() : 0;
+    if (rows < 1 || rows > SCORE_SCREEN_ROWS) return;
+    if (!RunPanels(SCREEN_SCORE_AFTER_BATTLE, 0))
+        Report_System_Error(53984573, "Error in Menu( SCORE )\n");
+    if (Front_End_Hooks.clearScoreCount) Front_End_Hooks.clearScoreCount();
+}
+
 }  // namespace
 
 OuterLoopEnd Run_Outer_Loop() {
@@ -128,6 +139,7 @@ void MenuEntry() {
     } packs[] = {{"menu4", 42378234}, {"menu3", 8972314}, {"menu", 2053111}};
     for (const auto& p : packs)
         if (!Open_Pack(p.name)) System_Error(p.code);
+    Show_Pending_Score();
     CmdLineStart& c = Cmd_Line_Start;
     const i32 won = missionWon;
     if (const i32 next =

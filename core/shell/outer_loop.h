@@ -11,8 +11,8 @@ enum OuterLoopEnd : i32 {
 };
 
 // The front end's and the network start's calls. Left empty, the front end
-// shows nothing, the menu resources are there, a command-line host fails
-// and no campaign continues.
+// shows nothing, the menu resources are there, a command-line host fails,
+// no campaign continues and no score screen is pending.
 struct FrontEndHooks {
     i32 (*initMenuResources)() = nullptr;
     i32 (*hostTcpipGame)(const char* mapFile, const char* playerId) = nullptr;
@@ -21,6 +21,10 @@ struct FrontEndHooks {
     // The screen a campaign continued after its battle opens with, which
     // ends the continuation; 0 when no campaign continues.
     i32 (*continueCampaign)() = nullptr;
+    // The rows the score screen has to show after a battle, and clearing
+    // them once it has; no rows when left empty.
+    i32 (*pendingScoreCount)() = nullptr;
+    void (*clearScoreCount)() = nullptr;
 };
 extern FrontEndHooks Front_End_Hooks;
 

@@ -29,8 +29,10 @@
 #include "screens/install/connect_front_hooks.h"
 #include "screens/lists/setup_lists.h"
 #include "screens/menu/main_menu.h"
+#include "screens/popup/message_popup.h"
 #include "screens/profile/profile_install.h"
 #include "screens/room/local_room_screen.h"
+#include "screens/score/score_screen.h"
 #include "screens/start/start_teams.h"
 
 void Install_Torv_Hooks() {
@@ -63,6 +65,8 @@ void Install_Torv_Hooks() {
     Install_Connect_Front_Hooks();
     Install_CustomGame();
     Install_Ingame_Screens();
+    Install_ScoreScreen();
+    Install_Popups();
     Install_Game_Start();
     Install_LocalRoom();
     Install_TeamAI();

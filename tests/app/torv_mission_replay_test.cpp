@@ -19,6 +19,7 @@
 #include "screens/frame/front_frame.h"
 #include "screens/install/torv_install.h"
 #include "screens/room/local_room_screen.h"
+#include "screens/score/score_screen.h"
 #include "sim/play_record.h"
 #include "tests/app/torv_play_runs.h"
 #include "ui/panel/panel_manager.h"
@@ -52,6 +53,7 @@ std::vector<KeyScriptStep> Mission_Script() {
         Script_Entry(SCREEN_LOCAL_ROOM, GAMETYPE_MAP_SETTING, 300),
         Script_Key(SCREEN_LOCAL_ROOM, app_test::USB_ENTER, 300),
         Script_Key(PANEL_GAME_OVER, app_test::USB_ENTER, 300),
+        Script_Key(SCREEN_SCORE, app_test::USB_ESC, 300),
         Script_Key(SCREEN_MAIN_MENU, app_test::USB_ESC, 300),
     };
 }
@@ -83,8 +85,9 @@ TEST(TorvMissionReplay, ThePlayedMissionReplaysTwiceAndAChangedCommandFailsAtIts
     std::string error;
     ASSERT_TRUE(Load_Input_Record(record, &recorded, &error)) << error;
     // The main menu, the map list, the room, the battle to the mission's
-    // end (the countdown's, a defeat) and its game-over box, the main menu.
-    EXPECT_EQ(Screens_Of(recorded), "1 36 37 71 1 ");
+    // end (the countdown's, a defeat) and its game-over box, the score
+    // screen, the main menu.
+    EXPECT_EQ(Screens_Of(recorded), "1 36 37 71 78 1 ");
     EXPECT_GT(app_test::Recorded_Ticks(recorded), MISSION_COUNTDOWN_TICKS);
 
     for (const char* run : {"again", "once more"}) {

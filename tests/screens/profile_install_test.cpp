@@ -21,7 +21,6 @@
 #include "platform/input_feed.h"
 #include "platform/message.h"
 #include "screens/options/option_records.h"
-#include "world/map/map.h"
 #include "tests/audio/sound_fixture.h"
 #include "tools/formats/movie_writer.h"
 #include "tools/formats/profile_writer.h"

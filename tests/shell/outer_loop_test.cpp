@@ -107,6 +107,64 @@ TEST(OuterLoop, AContinuedCampaignOpensItsNextScreenOnce) {
     EXPECT_EQ(r.out, "screen 10\nscreen 1\n") << r.err;
 }
 
+// The front end after a battle, on stand-in screens: the score screen comes
+// first when 1 to 8 rows wait for it, and the rows are gone after it.
+TEST(OuterLoop, APendingScoreScreenComesBeforeTheMainMenu) {
+    TempDir install;
+    Copy_Demo_Installation(install.path());
+    for (const i32 rows : {2, 8, 0, 9}) {
+        SCOPED_TRACE(rows);
+        ChildResult r = Run_In_Child([&] {
+            setenv("TORV_BACKEND", "headless", 1);
+            if (chdir(install.path().c_str()) != 0) std::_Exit(90);
+            shelltest::Fresh_Child();
+            if (!Init_System(nullptr, &Game_Window) || !InitGameData()) std::_Exit(91);
+            Shell_Hooks.PanelManagerStartPanel = [](i32 id) {
+                std::printf("screen %d\n", id);
+                oneStep.state = 0;
+                _mainPanel = &oneStep;
+                return 1;
+            };
+            Shell_Hooks.PanelManagerEndPanel = [](i32) {
+                _mainPanel = nullptr;
+                return 1;
+            };
+            static i32 pending;
+            pending = rows;
+            Front_End_Hooks.pendingScoreCount = [] { return pending; };
+            Front_End_Hooks.clearScoreCount = [] { pending = 0; };
+            MenuEntry();
+            std::printf("rows %d\n", pending);
+            std::fflush(stdout);
+            std::_Exit(0);
+        });
+        ASSERT_TRUE(r.exited) << r.err;
+        const bool shown = rows >= 1 && rows <= 8;
+        EXPECT_EQ(r.out, shown ? "screen 78\nscreen 1\nrows 0\n"
+                               : "screen 1\nrows " + std::to_string(rows) + "\n")
+            << r.err;
+    }
+}
+
+TEST(OuterLoop, AScoreScreenThatCannotStartIsFatal) {
+    TempDir install;
+    Copy_Demo_Installation(install.path());
+    ChildResult r = Run_In_Child([&] {
+        setenv("TORV_BACKEND", "headless", 1);
+        if (chdir(install.path().c_str()) != 0) std::_Exit(90);
+        shelltest::Fresh_Child();
+        if (!Init_System(nullptr, &Game_Window) || !InitGameData()) std::_Exit(91);
+        Shell_Hooks.PanelManagerStartPanel = [](i32) { return 0; };
+        Front_End_Hooks.pendingScoreCount = [] { return 2; };
+        MenuEntry();
+        std::printf("returned\n");
+        std::fflush(stdout);
+        std::_Exit(0);
+    });
+    EXPECT_EQ(r.out.find("returned"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("Library Error# 53984573"), std::string::npos) << r.err;
+}
+
 TEST(LightEffects, OnAndOff) {
     EXPECT_EQ(Set_Light_Effects(7), 1);
     EXPECT_FLOAT_EQ(Light_Ambient, 0.3f);

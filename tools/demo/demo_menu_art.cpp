@@ -21,6 +21,11 @@ constexpr int CACHED_WIDTH = 48, CACHED_HEIGHT = 24;
 constexpr int CHECK_BOX_WIDTH = 29, CHECK_BOX_HEIGHT = 12;
 // The background the lobby screens show.
 constexpr int BACKGROUND_WIDTH = 160, BACKGROUND_HEIGHT = 120;
+// The text windows' dialog and the frames around their two buttons.
+constexpr int DIALOG_WIDTH = 373, DIALOG_HEIGHT = 130;
+constexpr int BUTTON_FRAME_WIDTH = 141, BUTTON_FRAME_HEIGHT = 40;
+// The score screen's gauge behind each bar.
+constexpr int GAUGE_WIDTH = 90, GAUGE_HEIGHT = 17;
 
 std::vector<DemoMenuShape> Make_Shapes() {
     std::vector<DemoMenuShape> shapes = {
@@ -64,11 +69,16 @@ std::vector<DemoMenuShape> Make_Shapes() {
         {"mjsgball", 11, 11, 1, ""},
         {"mjepop", 262, 108, 1, ""},
         {"mjeexit", 16, 14, 2, "X"},
+        // The text windows' buttons.
+        {"MStoWin", 123, 22, 2, ""},
     };
     for (const char* name : CACHED) {
-        const bool background = std::string(name) == "MBACK05";
-        shapes.push_back({name, background ? BACKGROUND_WIDTH : CACHED_WIDTH,
-                          background ? BACKGROUND_HEIGHT : CACHED_HEIGHT, 1, name + 1});
+        const std::string n = name;
+        int w = CACHED_WIDTH, h = CACHED_HEIGHT;
+        if (n == "MBACK05") w = BACKGROUND_WIDTH, h = BACKGROUND_HEIGHT;
+        if (n == "MCDLGA") w = DIALOG_WIDTH, h = DIALOG_HEIGHT;
+        if (n == "MBTB05") w = BUTTON_FRAME_WIDTH, h = BUTTON_FRAME_HEIGHT;
+        shapes.push_back({name, w, h, 1, name + 1});
     }
     return shapes;
 }
@@ -104,6 +114,14 @@ std::string Check_Box_Image() {
     return Panel_Paletted_Set(CHECK_BOX_WIDTH, CHECK_BOX_HEIGHT, frames);
 }
 
+// A sunken groove the bar lies in.
+std::string Gauge_Image() {
+    Canvas c(GAUGE_WIDTH, GAUGE_HEIGHT);
+    c.rect(0, 0, GAUGE_WIDTH - 1, GAUGE_HEIGHT - 1, Panel_Grey(215));
+    Panel_Frame(c, 0, 0, GAUGE_WIDTH - 1, GAUGE_HEIGHT - 1, 1, Panel_Grey(110), Panel_Grey(250));
+    return Panel_Paletted_Set(GAUGE_WIDTH, GAUGE_HEIGHT, {c.pixels()});
+}
+
 }  // namespace
 
 std::vector<std::pair<std::string, std::string>> Demo_Menu_Shape_Files(
@@ -132,5 +150,6 @@ std::pair<std::string, std::string> Demo_Menu_Pack() {
     for (const auto& [name, bytes] : Demo_Menu_Shape_Files(Demo_Menu_Shapes(), "MN"))
         pak.add(name, bytes);
     pak.add(std::string(DEMO_CHECK_BOX) + ".HMX", Check_Box_Image());
+    pak.add(std::string(DEMO_SCORE_GAUGE) + ".HMX", Gauge_Image());
     return {"menu.pak", pak.build().str()};
 }

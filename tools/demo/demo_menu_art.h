@@ -21,6 +21,8 @@ const std::vector<DemoMenuShape>& Demo_Menu_Shapes();
 // The image (an image file, not a shape) of the set-up room's check boxes:
 // two frames, clear and checked.
 inline constexpr const char DEMO_CHECK_BOX[] = "mjirdy";
+// The score screen's gauge image behind the bars.
+inline constexpr const char DEMO_SCORE_GAUGE[] = "mjmidb";
 
 // Each shape's file (name.SHP) and its sprite set, the sets named setPrefix
 // followed by the shape's position; buttons are drawn lit in frame 1.

@@ -1,6 +1,7 @@
 // The messages of the skirmish screens: the map list (with a map's header
 // where a list shows one), the set-up room, the message boxes, the game-over
-// box and the texts its result report carries.
+// box and the texts its result report carries, the score screen after it,
+// and the text windows.
 #pragma once
 
 #include <cstdint>
