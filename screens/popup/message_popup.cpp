@@ -30,15 +30,7 @@ struct PopupBoard {
 PopupBoard Popup_Decl;
 
 ControlDesc Popup_Button(u16 id, const char* shape, i32 x, i32 y, i32 w, i32 h) {
-    ControlDesc d;
-    d.id = id;
-    d.type = CT_PUSH_BUTTON;
-    d.picType = PT_SHAPE;
-    d.fNameToLoad = shape;
-    d.x = x;
-    d.y = y;
-    d.width = w;
-    d.height = h;
+    ControlDesc d = Shape_Desc(id, CT_PUSH_BUTTON, shape, x, y, w, h);
     d.label = Popup_Button_Help;
     d.callback = Default_Button_Callback;
     return d;

@@ -95,21 +95,9 @@ ScoreBoard Score_Decl;
 // Bar colours of columns 1..4 (0x00RRGGBB).
 constexpr u32 SCORE_BAR_RGB[SCORE_COLUMNS] = {0x00C83C28, 0x002864C8, 0x0028A03C, 0x00D2A01E};
 
-ControlDesc Score_Plain(u16 id, u8 type, u8 pic, i32 x, i32 y, i32 w, i32 h) {
-    ControlDesc d;
-    d.id = id;
-    d.type = type;
-    d.picType = pic;
-    d.x = x;
-    d.y = y;
-    d.width = w;
-    d.height = h;
-    return d;
-}
-
 ControlDesc Score_Text(u16 id, u8 type, i32 x, i32 y, i32 w, i32 h, const MemHandle* font,
                        const char* label) {
-    ControlDesc d = Score_Plain(id, type, PT_TEXT, x, y, w, h);
+    ControlDesc d = Plain_Desc(id, type, PT_TEXT, x, y, w, h);
     d.loaded = font;
     d.colours = Menu_Black_Text;
     d.param = SCORE_ALIGN_LEFT;
@@ -119,14 +107,8 @@ ControlDesc Score_Text(u16 id, u8 type, i32 x, i32 y, i32 w, i32 h, const MemHan
 }
 
 ControlDesc Score_Colour(i32 x, i32 y, i32 w, i32 h, const u32* block) {
-    ControlDesc d = Score_Plain(0, CT_CONTROL, PT_COLOR, x, y, w, h);
+    ControlDesc d = Plain_Desc(0, CT_CONTROL, PT_COLOR, x, y, w, h);
     d.colours = block;
-    return d;
-}
-
-ControlDesc Score_Shape(u16 id, u8 type, const char* name, i32 x, i32 y, i32 w, i32 h) {
-    ControlDesc d = Score_Plain(id, type, PT_SHAPE, x, y, w, h);
-    d.fNameToLoad = name;
     return d;
 }
 
@@ -165,7 +147,7 @@ void Score_Declare_Row(i32 r, const TeamResultInfo& record, const ScoreTab& tab)
         ControlDesc value = Score_Text(0, CT_CONTROL, x, 2, SCORE_COLUMN_W[k], 18, &MenuFont,
                                        Score_Decl.texts[r][k]);
         ControlDesc gauge =
-            Score_Plain(0, CT_CONTROL, PT_IMAGE, x, 18, 90 | SCORE_SPLIT_STRETCH, 17);
+            Plain_Desc(0, CT_CONTROL, PT_IMAGE, x, 18, 90 | SCORE_SPLIT_STRETCH, 17);
         gauge.fNameToLoad = "mjmidb";
         ControlDesc bar =
             Score_Colour(x + 3, 21, Score_Decl.bars[k][r], 11, Score_Decl.barColours[k]);
@@ -180,7 +162,7 @@ void Score_Declare_Row(i32 r, const TeamResultInfo& record, const ScoreTab& tab)
     }
     *cell = Score_Text(0, CT_CONTROL, 695, 18, 53, 18, &LargeMenuFont,
                        Score_Decl.texts[r][SCORE_COLUMNS]);
-    ControlDesc& row = Score_Decl.listChildren[1 + r] = Score_Plain(
+    ControlDesc& row = Score_Decl.listChildren[1 + r] = Plain_Desc(
         static_cast<u16>(ID_SCORE_FIRST_ROW + r), CT_CONTAINER, PT_NONE, 0, 65 + 36 * r, 800, 36);
     row.childCount = SCORE_ROW_CELLS;
     row.children = Score_Decl.rows[r];
@@ -211,20 +193,20 @@ void Score_Declare_Frame() {
     ControlDesc* c = Score_Decl.rootChildren;
     *c++ = Score_Colour(0, 0, 800, 22, Menu_Light_Grey);
     *c++ = Score_Text(0, CT_CONTROL, 5, 5, 150, 17, &LargeMenuFont, SCORE_TITLE);
-    *c++ = Score_Shape(0, CT_CONTROL, "mjhvx", 702, 0, 51, 22);
-    ControlDesc exit = Score_Shape(ID_SCORE_EXIT, CT_PUSH_BUTTON, "mjexit", 753, 0, 47, 22);
+    *c++ = Shape_Desc(0, CT_CONTROL, "mjhvx", 702, 0, 51, 22);
+    ControlDesc exit = Shape_Desc(ID_SCORE_EXIT, CT_PUSH_BUTTON, "mjexit", 753, 0, 47, 22);
     exit.stateMap = SCORE_EXIT_STATE_MAP;
     exit.callback = Default_Button_Callback;
     *c++ = exit;
     *c++ = Score_Colour(0, 22, 800, 102, Menu_Grey);
-    *c++ = Score_Shape(0, CT_CONTROL, "mjtopimg", 0, 45, Screen_Width, 79);
+    *c++ = Shape_Desc(0, CT_CONTROL, "mjtopimg", 0, 45, Screen_Width, 79);
     *c++ = Score_Colour(0, 124, 800, 476, Menu_White);
-    ControlDesc page = Score_Plain(ID_SCORE_PAGE, CT_CONTAINER, PT_NONE, 0, 124, 800, 476);
+    ControlDesc page = Plain_Desc(ID_SCORE_PAGE, CT_CONTAINER, PT_NONE, 0, 124, 800, 476);
     page.label = SCORE_LIST_LABEL;
     page.childCount = std::size(Score_Decl.pageChildren);
     page.children = Score_Decl.pageChildren;
     *c++ = page;
-    Score_Decl.root = Score_Plain(0, CT_CONTAINER, PT_NONE, 0, 0, 800, 600);
+    Score_Decl.root = Plain_Desc(0, CT_CONTAINER, PT_NONE, 0, 0, 800, 600);
     Score_Decl.root.param = SCORE_ROOT_PICTURE_PARAM;
     Score_Decl.root.label = GetErrorMsg(SCORE_TEXT_LABEL);
     Score_Decl.root.childCount = static_cast<i32>(c - Score_Decl.rootChildren);
@@ -232,17 +214,17 @@ void Score_Declare_Frame() {
 }
 
 void Score_Declare_Page(i32 count) {
-    ControlDesc list = Score_Plain(ID_SCORE_LIST, CT_CONTAINER, PT_NONE, 0, 0, 800, 378);
+    ControlDesc list = Plain_Desc(ID_SCORE_LIST, CT_CONTAINER, PT_NONE, 0, 0, 800, 378);
     list.label = SCORE_LIST_LABEL;
     list.childCount = 1 + count;
     list.children = Score_Decl.listChildren;
     Score_Decl.pageChildren[0] = list;
-    ControlDesc bar = Score_Plain(ID_SCORE_TAB_BAR, CT_CONTAINER, PT_NONE, 0, 2, 800, 20);
+    ControlDesc bar = Plain_Desc(ID_SCORE_TAB_BAR, CT_CONTAINER, PT_NONE, 0, 2, 800, 20);
     bar.childCount = std::size(Score_Decl.tabs);
     bar.children = Score_Decl.tabs;
     Score_Decl.pageChildren[1] = bar;
     ControlDesc& header = Score_Decl.listChildren[0] =
-        Score_Plain(ID_SCORE_HEADER, CT_CONTAINER, PT_NONE, 0, 38, 800, 36);
+        Plain_Desc(ID_SCORE_HEADER, CT_CONTAINER, PT_NONE, 0, 38, 800, 36);
     header.childCount = SCORE_HEADER_CELLS;
     header.children = Score_Decl.header;
 }
