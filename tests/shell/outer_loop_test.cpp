@@ -81,21 +81,26 @@ struct OneStepScreen : Panel {
     void Step() override { state = PANEL_FINISHED; }
 } oneStep;
 
+// Every screen the front end starts is the stand-in, its number printed.
+void Use_One_Step_Screens() {
+    Shell_Hooks.PanelManagerStartPanel = [](i32 id) {
+        std::printf("screen %d\n", id);
+        oneStep.state = 0;
+        _mainPanel = &oneStep;
+        return 1;
+    };
+    Shell_Hooks.PanelManagerEndPanel = [](i32) {
+        _mainPanel = nullptr;
+        return 1;
+    };
+}
+
 TEST(OuterLoop, AContinuedCampaignOpensItsNextScreenOnce) {
     TempDir install;
     Copy_Demo_Installation(install.path());
     ChildResult r = Run_In_Child([&] {
         Start_Headless_Game(install);
-        Shell_Hooks.PanelManagerStartPanel = [](i32 id) {
-            std::printf("screen %d\n", id);
-            oneStep.state = 0;
-            _mainPanel = &oneStep;
-            return 1;
-        };
-        Shell_Hooks.PanelManagerEndPanel = [](i32) {
-            _mainPanel = nullptr;
-            return 1;
-        };
+        Use_One_Step_Screens();
         static i32 continues = 1;
         Front_End_Hooks.continueCampaign = [] { return continues-- > 0 ? 10 : 0; };
         MenuEntry();
@@ -115,20 +120,8 @@ TEST(OuterLoop, APendingScoreScreenComesBeforeTheMainMenu) {
     for (const i32 rows : {2, 8, 0, 9}) {
         SCOPED_TRACE(rows);
         ChildResult r = Run_In_Child([&] {
-            setenv("TORV_BACKEND", "headless", 1);
-            if (chdir(install.path().c_str()) != 0) std::_Exit(90);
-            shelltest::Fresh_Child();
-            if (!Init_System(nullptr, &Game_Window) || !InitGameData()) std::_Exit(91);
-            Shell_Hooks.PanelManagerStartPanel = [](i32 id) {
-                std::printf("screen %d\n", id);
-                oneStep.state = 0;
-                _mainPanel = &oneStep;
-                return 1;
-            };
-            Shell_Hooks.PanelManagerEndPanel = [](i32) {
-                _mainPanel = nullptr;
-                return 1;
-            };
+            Start_Headless_Game(install);
+            Use_One_Step_Screens();
             static i32 pending;
             pending = rows;
             Front_End_Hooks.pendingScoreCount = [] { return pending; };
@@ -150,10 +143,7 @@ TEST(OuterLoop, AScoreScreenThatCannotStartIsFatal) {
     TempDir install;
     Copy_Demo_Installation(install.path());
     ChildResult r = Run_In_Child([&] {
-        setenv("TORV_BACKEND", "headless", 1);
-        if (chdir(install.path().c_str()) != 0) std::_Exit(90);
-        shelltest::Fresh_Child();
-        if (!Init_System(nullptr, &Game_Window) || !InitGameData()) std::_Exit(91);
+        Start_Headless_Game(install);
         Shell_Hooks.PanelManagerStartPanel = [](i32) { return 0; };
         Front_End_Hooks.pendingScoreCount = [] { return 2; };
         MenuEntry();
