@@ -5,6 +5,7 @@
 // the test (the demo's own are taken away), and the retry prompts' texts.
 #pragma once
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -72,6 +73,8 @@ class CampaignMovieTest : public frametest::FrameTest {
         Movie_Hooks.moviePlayed = [](const char* name, i32 result) {
             movieLog.push_back({name, result});
         };
+        std::strcpy(Menu_Font_Face, "NanumGothic");
+        ASSERT_EQ(MenuFonts_Create(), 1);
         User_Profile = new UserProfile;
         User_Profile->Init();
         Campaign_Reset();
@@ -91,6 +94,8 @@ class CampaignMovieTest : public frametest::FrameTest {
         Movie_Hooks = MovieHooks{};
         delete User_Profile;
         User_Profile = nullptr;
+        MenuFonts_Free();
+        Menu_Font_Face[0] = 0;
         Set_Code_Page(savedCodePage);
         displayUsable = 0;
         Driver_Table = savedDriver;
