@@ -1,0 +1,8 @@
+#include "screens/briefing/briefing_screens.h"
+#include "screens/frame/front_frame.h"
+#include "ui/panel/panel_manager.h"
+
+void Install_Briefing() {
+    Register_Screen(SCREEN_BRIEFING, Create_Mission_Objectives_Panel,
+                    [] { Flush_Mission_Objectives_Panel(); });
+}
