@@ -5,4 +5,6 @@
 void Install_Briefing() {
     Register_Screen(SCREEN_BRIEFING, Create_Mission_Objectives_Panel,
                     [] { Flush_Mission_Objectives_Panel(); });
+    Register_Screen(SCREEN_OBJECTIVES, Create_Mission_Objectives2_Panel,
+                    [] { Flush_Mission_Objectives2_Panel(); });
 }

@@ -127,4 +127,45 @@ TEST_F(BriefingTest, AMissingMapFileIsFatal) {
         "Error# 01248345(.|\n)*THERE IS NO MAP FILE = \\.\\\\MAP\\\\SINGLE\\\\C-4\\.map");
 }
 
+TEST_F(BriefingTest, TheObjectivesPageShowsTheWonMissionsTextFile) {
+    Set_Code_Page(949);
+    LastCampaign = 2;
+    LastMission = 3;
+    dir.write("MC0203.TXT", "Hold the bridge.\r\nWait for the others.\r\n");
+    const struct {
+        const char* what;
+        i16 key;
+        u16 button;
+        i32 next;
+    } cases[] = {
+        {"Esc", BRIEFING_KEY_ESC, 0, NO_PANEL},
+        {"Enter", BRIEFING_KEY_ENTER, 0, NO_PANEL},
+        {"campaign button", 0, CMD_CAMPAIGN, SCREEN_CAMPAIGN},
+        {"options button", 0, CMD_OPTIONS, SCREEN_OPTIONS},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        NextPanelId = NO_PANEL;
+        Control* root = Create_Mission_Objectives2_Panel(0);
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(Heading(root), "Objective");
+        EXPECT_EQ(Front_End_Modes[1], 2);
+        EXPECT_EQ(Spoken(), std::vector<i32>{8025});
+        if (c.key)
+            Key(c.key);
+        else
+            Click(FindCtrl(root, c.button));
+        ASSERT_EQ(root->state, STATE_CLOSED);
+        ASSERT_EQ(Flush_Mission_Objectives2_Panel(), 1);
+        EXPECT_FALSE(Holds(8025));
+        EXPECT_EQ(NextPanelId, c.next);
+    }
+
+    // Without its text file the page is empty.
+    std::filesystem::remove(dir.file("MC0203.TXT"));
+    Control* root = Create_Mission_Objectives2_Panel(0);
+    ASSERT_NE(root, nullptr);
+    EXPECT_TRUE(Rows(root).empty());
+}
+
 }  // namespace
