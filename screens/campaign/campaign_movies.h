@@ -17,6 +17,9 @@ constexpr char MOVIE_CREDITS[] = "MCredit.BIK";
 // a terminating zero.
 constexpr std::size_t MISSION_TEXT_BYTES = 10240;
 
+// Play_Movie's result for a movie file that cannot be found.
+constexpr i32 MOVIE_NOT_FOUND = -1;
+
 // Campaign 0, mission 0 has an opening movie: Play_Movie's result (1
 // played, -1 not found, 0 out of memory). Every other mission: 1.
 i32 PlayIntroMovie(i32 campaign, i32 mission);
