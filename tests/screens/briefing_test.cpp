@@ -149,6 +149,8 @@ TEST_F(BriefingTest, TheObjectivesPageShowsTheWonMissionsTextFile) {
         Control* root = Create_Mission_Objectives2_Panel(0);
         ASSERT_NE(root, nullptr);
         EXPECT_EQ(Heading(root), "Objective");
+        EXPECT_EQ(Rows(root),
+                  (std::vector<std::string>{"Hold the bridge.", "Wait for the others."}));
         EXPECT_EQ(Front_End_Modes[1], 2);
         EXPECT_EQ(Spoken(), std::vector<i32>{8025});
         if (c.key)
