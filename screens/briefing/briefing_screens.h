@@ -8,8 +8,6 @@
 
 class Control;
 
-constexpr i32 SCREEN_OBJECTIVES = 87;
-
 // Control ids of both boards.
 constexpr u16 ID_BRIEFING_WINDOW = 1396;
 constexpr u16 ID_BRIEFING_LIST = 1200;
@@ -34,5 +32,5 @@ i32 Flush_Mission_Objectives2_Panel();
 // missing or no container.
 i32 Briefing_Text_Init(const ControlDesc* desc, Control* root);
 
-// Registers screens 10 and 87.
+// Registers screens 10 and 87 (SCREEN_MISSION_OBJECTIVES).
 void Install_Briefing();
