@@ -29,6 +29,7 @@
 #include "screens/install/connect_front_hooks.h"
 #include "screens/lists/setup_lists.h"
 #include "screens/menu/main_menu.h"
+#include "screens/options/options_screens.h"
 #include "screens/popup/message_popup.h"
 #include "screens/profile/profile_install.h"
 #include "screens/room/local_room_screen.h"
@@ -66,6 +67,7 @@ void Install_Torv_Hooks() {
     Install_CustomGame();
     Install_Ingame_Screens();
     Install_ScoreScreen();
+    Install_OptionsScreens();
     Install_Popups();
     Install_Game_Start();
     Install_LocalRoom();
