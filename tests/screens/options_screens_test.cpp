@@ -414,6 +414,24 @@ TEST_F(FontChooser, EnterWithNoFaceChosenRebuildsTheFontsWithTheCurrentFace) {
     EXPECT_NE(Font_Record(MenuFont), nullptr);
 }
 
+TEST_F(FontChooser, TheArrowsAndTheWheelScrollTheList) {
+    std::strcpy(Menu_Font_Face, "nanumgothic");
+    ASSERT_NE(Open(SCREEN_FONT_CHOOSER), nullptr);
+    Control* first = List()->FirstChild();
+    const i32 top = first->Top();
+    const i32 pitch = first->next->Top() - top;
+    Click(FindCtrl(Main_Board(), ID_FONT_SCROLL_DOWN));
+    EXPECT_EQ(first->Top(), top - pitch);
+    Click(FindCtrl(Main_Board(), ID_FONT_SCROLL_UP));
+    EXPECT_EQ(first->Top(), top);
+    InputEvent wheel = uitest::Event(IK_WHEEL, static_cast<i16>(List()->Left() + 5),
+                                     static_cast<i16>(List()->Top() + 5));
+    wheel.param = 0xFFFF;  // one notch towards the later rows
+    pending.push_back(wheel);
+    Run_Input();
+    EXPECT_EQ(first->Top(), top - pitch);
+}
+
 TEST_F(FontChooser, AClickedFaceIsTakenAndEscKeepsTheFonts) {
     ASSERT_NE(Open(SCREEN_FONT_CHOOSER), nullptr);
     Control* second = List()->FirstChild()->next;
