@@ -34,6 +34,7 @@ constexpr i32 OPTIONS_FIRST_RESOLUTION_FLAG = DEVICE_FLAG_640;
 constexpr i32 OPTIONS_FIRST_PROVIDER_FLAG = DEVICE_FLAG_SOUND_OFF;
 
 constexpr i32 OPTIONS_ALIGN_LEFT = 0;
+constexpr i32 OPTIONS_ALIGN_TOP = 0;
 constexpr i32 OPTIONS_ALIGN_CENTRED = 2;
 constexpr i32 OPTIONS_SIZE_FROM_IMAGE = -1;
 constexpr i32 OPTIONS_RADIO_PITCH = 20;
@@ -121,14 +122,16 @@ void Options_Declare_Window() {
     *c++ = Options_Heading(79, 168, OPTIONS_TEXT_HEADING_RENDERER);
     *c++ = Options_Text(ID_RENDERER_NAME, 79, 188, &MenuFont, OPTIONS_ALIGN_CENTRED, "");
     *c++ = Options_Heading(79, 237, OPTIONS_TEXT_HEADING_RESOLUTION);
-    *c++ = Options_Text(OPTIONS_ID_RESOLUTION_640_NAME, 79, 257, &MenuFont, 0, "640x480");
-    *c++ = Options_Text(OPTIONS_ID_RESOLUTION_800_NAME, 79, 277, &MenuFont, 0, "800x600");
+    *c++ = Options_Text(OPTIONS_ID_RESOLUTION_640_NAME, 79, 257, &MenuFont, OPTIONS_ALIGN_TOP,
+                        "640x480");
+    *c++ = Options_Text(OPTIONS_ID_RESOLUTION_800_NAME, 79, 277, &MenuFont, OPTIONS_ALIGN_TOP,
+                        "800x600");
     *c++ = Options_Choice(ID_RESOLUTION_CHOICE, 139, 257, 75, Options_Resolution_Radios,
                           OPTIONS_RESOLUTION_COUNT);
     *c++ = Options_Heading(196, 168, OPTIONS_TEXT_HEADING_SOUND);
     for (i32 k = 0; k < OPTIONS_PROVIDER_COUNT; ++k)
         *c++ = Options_Text(static_cast<u16>(OPTIONS_ID_FIRST_PROVIDER_NAME + k), 213,
-                            193 + OPTIONS_RADIO_PITCH * k, &MenuFont, 0,
+                            193 + OPTIONS_RADIO_PITCH * k, &MenuFont, OPTIONS_ALIGN_TOP,
                             GetErrorMsg(OPTIONS_PROVIDER_TEXTS[k]));
     *c++ = Options_Choice(ID_PROVIDER_CHOICE, 196, 193, 170, Options_Provider_Radios,
                           OPTIONS_PROVIDER_COUNT);
