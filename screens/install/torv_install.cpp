@@ -34,8 +34,10 @@
 #include "screens/room/local_room_screen.h"
 #include "screens/score/score_screen.h"
 #include "screens/start/start_teams.h"
+#include "screens/title/title_screen.h"
 
 void Install_Torv_Hooks() {
+    Install_TitleScreen();
     Install_Game_Hooks();
     Install_Sound_Game_Hooks();
     Install_Movie_Game_Hooks();
