@@ -1,6 +1,7 @@
 // The title screen and its progress bar against a reference page: the
 // picture on both pages, segments by percentage, and the calls that must
 // draw nothing.
+#include "core/shell/shell_hooks.h"
 #include "tests/screens/title_fixture.h"
 
 using namespace titletest;
@@ -102,6 +103,31 @@ TEST_F(TitleScreen, NoBarOnAScreenTooSmallForIt) {
     EXPECT_EQ(Progress_Bar.enabled, 0);
     EXPECT_EQ(Draw_Progress(50), 0);
     Screen_Height = H;
+}
+
+TEST_F(TitleScreen, TheShellHooksShowTheTitleWithTheBarAdvancingWhileDataLoads) {
+    const ShellHooks saved = Shell_Hooks;
+    Install_TitleScreen();
+    ASSERT_EQ(Run_Hook(Shell_Hooks.LoadScreen_Create), 1);
+    ASSERT_EQ(Run_Hook(Shell_Hooks.LoadScreen_Show), 1);
+    EXPECT_TRUE(Shows(0, Title_Reference()));
+    for (i32 percent : {0, 10, 30, 40, 50, 80, 90}) {
+        SCOPED_TRACE(percent);
+        EXPECT_EQ(Run_Hook(Shell_Hooks.Draw_Progress, percent), 1);
+        RefPage ref = Title_Reference();
+        Add_Segments(ref, (291 + 20 * (percent * 292 / 100)) / 292, 252, 440, 296, 17);
+        EXPECT_TRUE(Shows(0, ref));
+    }
+    EXPECT_EQ(Run_Hook(Shell_Hooks.Draw_Progress, 100), 1);
+    // The loading screen has no thread to stop: its bar stays.
+    EXPECT_EQ(Run_Hook(Shell_Hooks.LoadScreen_Stop), 0);
+    EXPECT_EQ(Progress_Bar.enabled, 1);
+    EXPECT_EQ(Run_Hook(Shell_Hooks.LoadScreen_Destroy), 1);
+    EXPECT_EQ(Run_Hook(Shell_Hooks.LoadScreen_Show), 0) << "destroyed";
+    RefPage full = Title_Reference();
+    Add_Segments(full, 20, 252, 440, 296, 17);
+    EXPECT_TRUE(Shows(0, full));
+    Shell_Hooks = saved;
 }
 
 }  // namespace

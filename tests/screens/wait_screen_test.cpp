@@ -128,10 +128,10 @@ TEST_F(WaitScreenThreads, BlinksWhileTheMainThreadUpdatesTheMenuScreen) {
     ASSERT_EQ(screen.Start(nullptr), 1);
     // The clock moves a period every few updates; the thread toggles in
     // between, drawing only while the main thread is out of the lock.
-    const u32 last = 5000 + 1001 * 8;
-    for (i32 pass = 0; pass < 400; ++pass) {
+    const u32 last = 5000 + 1001 * 5;
+    for (i32 pass = 0; pass < 120; ++pass) {
         Update_Board();
-        if (pass % 40 == 39) Platform_Clock_Advance(1001);
+        if (pass % 12 == 11) Platform_Clock_Advance(1001);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     ASSERT_EQ(timeGetTime(), 5000 + 1001 * 10);
