@@ -8,6 +8,7 @@
 #include "control/command/cmd_list.h"
 #include "core/shell/game_state.h"
 #include "netgame/ring/net_ring.h"
+#include "netgame/session/net_player.h"
 #include "tests/netgame/net_session_fixture.h"
 #include "tests/support/udp_peer.h"
 
@@ -122,6 +123,32 @@ TEST_F(NetSend, LoadingProgressOfHumanSlotsGatesTheStart) {
     gim->gameType = GAME_SKIRMISH;
     Net_Session.loadProgress[2] = 0;
     EXPECT_EQ(NetAllLoaded(), 1) << "outside network games";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NetLocalPlayer, ANameOverTwentyCharactersIsCutToTwenty) {
+    Net_Set_Local_Player(77, "abcdefghijklmnopqrstuvwxyz", 0);
+    EXPECT_STREQ(Net_Local_Player.name, "abcdefghijklmnopqrst");
+    EXPECT_EQ(Net_Session.localPlayerId, 77);
+    Net_Set_Local_Player(78, "short", 4);
+    EXPECT_STREQ(Net_Local_Player.name, "short");
+    EXPECT_EQ(Net_Local_Player.flags, 4u);
+    // Korean: a two-byte character that would end past 20 stays out whole.
+    const char* old = std::getenv("LC_ALL");
+    const std::string saved = old ? old : "";
+    setenv("LC_ALL", "ko_KR.CP949", 1);
+    Net_Set_Local_Player(79, "aaaaaaaaaaaaaaaaaaa\xB0\xA1z", 0);
+    if (old)
+        setenv("LC_ALL", saved.c_str(), 1);
+    else
+        unsetenv("LC_ALL");
+    EXPECT_STREQ(Net_Local_Player.name, "aaaaaaaaaaaaaaaaaaa");
+    Net_Set_Local_Player(0, nullptr, 0);
+    EXPECT_STREQ(Net_Local_Player.name, "");
+    Net_Session.localPlayerId = 0;
 }
 
 }  // namespace
