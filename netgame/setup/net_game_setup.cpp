@@ -17,7 +17,7 @@ constexpr i32 OFF_TEAM = 256;
 constexpr i32 OFF_SPEED = 292;
 constexpr i32 OFF_CLOCK = 316;
 constexpr i32 OFF_DEFEAT = 324;
-constexpr i32 OFF_GAME_TYPE = 336;
+constexpr i32 OFF_GAME_TYPE = NET_SETUP_GAME_TYPE;
 constexpr i32 OFF_LATENCY = 340;
 
 void Put(u8* out, i32 at, u32 v) {

@@ -8,6 +8,8 @@
 
 constexpr i32 NET_GAME_SETUP_SIZE = 344;
 constexpr i32 NET_NODE_SIZE = 6;
+// Where the game type lies in the record.
+constexpr i32 NET_SETUP_GAME_TYPE = 336;
 
 struct NetGameSetup {
     u32 gameStamp;

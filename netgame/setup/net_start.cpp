@@ -151,10 +151,14 @@ i32 NetStartGame(const NetSession*, i32) {
     NetSessionState& s = Net_Session;
     s.sentCount = 0;
     const bool host = s.host != 0;
-    if (host)
+    if (host) {
         Host_Build_Setup();
-    else
+    } else {
         Joined_Take_Setup();
+        // A human on a computer's start is fatal where the room made the
+        // slots; from another machine's message it is a message to refuse.
+        if (gim->subType == SUB_TYPE_MAP_TEAMS && !Net_Map_Teams_Fit(s.gameSlots)) return 0;
+    }
     if (!Register_Net_Teams(*gim)) return 0;
     if (host) Host_Send_Setup();
     Set_Net_Sync_Flag();

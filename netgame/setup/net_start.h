@@ -16,13 +16,15 @@ struct NetSessionSwitches {
 };
 extern NetSessionSwitches Net_Session_Switches;
 
-// Starts the battle's network side on this machine: 1. The host builds the
+// Starts the battle's network side on this machine: 1, or 0 when the map
+// has no team set-up of its own for a game on it, or (joined machines) a
+// human of the set-up stands on a computer's start. The host builds the
 // set-up from the room; a joined machine uses the one received last
 // (Net_Receive_Game_Setup).
 i32 NetStartGame(const NetSession* session, i32 from);
 // A type-1 message of length bytes: stamp, size and fields checked, kept as
-// the session's set-up and started from. 1, or 0 (nothing changed) for a
-// bad one.
+// the session's set-up and started from. 1, or 0 for a bad one (nothing
+// registered).
 i32 Net_Receive_Game_Setup(const u8* message, i32 length);
 
 // The frame rate of a speed level: up to 60 18, to 120 24, to 180 30,

@@ -122,6 +122,15 @@ i32 Net_Register_Slot_Teams(NetSlot* slots, const u16* ports, i32 localPlayerId)
     return 1;
 }
 
+bool Net_Map_Teams_Fit(const NetSlot* slots) {
+    i32 count = 0;
+    const MakeTeamInfo* records = Map_GetPlayerSetup(&count);
+    if (!records || count < 1) return false;
+    for (i32 i = 0; i + 1 < count && i < TEAM_SLOTS && i < NET_GAME_SLOTS; ++i)
+        if (slots[i].state == SLOT_HUMAN && records[i].computer) return false;
+    return true;
+}
+
 i32 Net_Register_Map_Teams(NetSlot* slots, const u16* ports, i32 localPlayerId,
                            const char* mapName) {
     i32 count = 0;

@@ -23,5 +23,8 @@ i32 Net_Register_Slot_Teams(NetSlot* slots, const u16* ports, i32 localPlayerId)
 // Registers the map's records 0..count-2 with the slots' players: 1, or 0
 // when the map has no team set-up. A human in a slot the map keeps for a
 // computer is fatal.
+// Whether no human of the slots falls on a record the map keeps for a
+// computer (false also when the map has no team set-up).
+bool Net_Map_Teams_Fit(const NetSlot* slots);
 i32 Net_Register_Map_Teams(NetSlot* slots, const u16* ports, i32 localPlayerId,
                            const char* mapName);

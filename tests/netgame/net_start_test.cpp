@@ -309,9 +309,20 @@ TEST_F(NetStart, MapsWithTheirOwnTeamsTakeTheSlotsPlayers) {
     EXPECT_EQ(+computer.allianceGroup, 5);
     EXPECT_EQ(+computer.colour, static_cast<i32>(Net_Colour_Table[1]));
 
+    // From another machine the same mistake is a message to refuse.
+    std::vector<u8> humanOnComputer = g_sent.at(0);
+    humanOnComputer[21 + 76 + 4] = SLOT_HUMAN;
+    Start_Joined(502);
+    gim->subType = 1;
+    EXPECT_EQ(
+        Net_Receive_Game_Setup(humanOnComputer.data(), static_cast<i32>(humanOnComputer.size())),
+        0);
+    EXPECT_TRUE(g_registered.empty());
+
     room[1].state = SLOT_HUMAN;
     const std::string report = Fatal_In_Child([&] {
         Start_Joined(502);
+        gim->subType = 1;
         Net_Session.host = 1;
         NetStartGame(nullptr, 0);
     });
@@ -321,7 +332,9 @@ TEST_F(NetStart, MapsWithTheirOwnTeamsTakeTheSlotsPlayers) {
         << report;
     Map_Start_Section = nullptr;
     Start_Joined(502);
+    gim->subType = 1;
     EXPECT_EQ(NetStartGame(nullptr, 0), 0) << "no map team set-up";
+    gim->subType = 0;
 }
 
 }  // namespace
