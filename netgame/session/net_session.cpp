@@ -79,7 +79,7 @@ u32 NetCommandFrame() {
             const u8* list = m + NET_HEADER_SIZE + 1;
             if (m[NET_HEADER_SIZE] == 0 || CmdList_Code(list) == CMD_LIST_VOID_CODE) return;
             const u32 tick = static_cast<u32>(CmdList_Tick(list));
-            if (frame >= tick) frame = tick - 1;
+            if (frame >= tick) frame = tick > 0 ? tick - 1 : 0;
         },
         &f);
     return f;

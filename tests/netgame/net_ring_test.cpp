@@ -10,6 +10,8 @@
 #include <random>
 #include <vector>
 
+#include "control/command/cmd_list.h"
+#include "engine/base/engine_clock.h"
 #include "netgame/ring/net_ack.h"
 #include "netgame/ring/net_hold.h"
 #include "tests/netgame/net_session_fixture.h"
@@ -167,6 +169,45 @@ TEST(NetHold, RefusesADuplicateAndAThirtyFirst) {
     EXPECT_EQ(NetHold_Take(5, 2, out), 1);
     EXPECT_EQ(NetHold_Put(bad.data()), 0) << "a length beyond a whole message";
     NetHold_Reset();
+}
+
+}  // namespace
+
+namespace {
+
+// A block not yet acknowledged holds the command frame below its first tick.
+TEST_F(NetRing, TheCommandFrameStaysBelowUnacknowledgedBlocks) {
+    Net_Session.netDelay = 9;
+    EXPECT_EQ(NetCommandFrame(), 19u);
+    std::vector<u8> block = Block(1);
+    block.resize(NET_HEADER_SIZE + 1 + CMD_LIST_ROOM);
+    block[NET_HEADER_SIZE] = 1;
+    u8* list = block.data() + NET_HEADER_SIZE + 1;
+    CmdList_SetVoid(list);
+    Poke_I32(list + CMD_LIST_TICK, 15);
+    Poke_U16(block.data() + NETHDR_LENGTH, static_cast<u16>(block.size()));
+    ASSERT_EQ(NetRing_Push(block.data()), 1);
+    EXPECT_EQ(NetCommandFrame(), 19u) << "a void list holds nothing back";
+    Poke_I32(list + CMD_LIST_CODE, 1001);
+    NetRing_Reset();
+    ASSERT_EQ(NetRing_Push(block.data()), 1);
+    EXPECT_EQ(NetCommandFrame(), 14u);
+}
+
+TEST_F(NetRing, LatencyLevelsGiveTheDelayOfTheTransport) {
+    Set_Frame_Rate(30);
+    const i32 rows[][3] = {{0, 8, 4}, {60, 12, 6}, {61, 16, 8}, {180, 24, 12}, {255, 32, 16}};
+    for (const auto& r : rows) {
+        Net_Session.transport = TRANSPORT_UDP;
+        Latency_Level_To_Delay(r[0]);
+        EXPECT_EQ(Net_Session.netDelay, static_cast<u32>(r[1])) << r[0];
+        Net_Session.transport = TRANSPORT_IPX_DATAGRAM;
+        Latency_Level_To_Delay(r[0]);
+        EXPECT_EQ(Net_Session.netDelay, static_cast<u32>(r[2])) << r[0];
+    }
+    Net_Session.transport = TRANSPORT_NONE;
+    Latency_Level_To_Delay(0);
+    EXPECT_EQ(Net_Session.netDelay, 16u) << "other transports keep the delay";
 }
 
 }  // namespace
