@@ -106,6 +106,7 @@ void Ready_Joined_Machine() {
     g->gameType = GAME_NETWORK;
     TeamSlots_Reset();
     NetReset();
+    Net_Session.transport = TRANSPORT_UDP;
     Net_Session.host = 0;
     Net_Session.localPlayerId = JOINED_PLAYER;
     NetGameSettings* settings = Get_Net_Game_Settings();
