@@ -4,6 +4,7 @@
 #include "ai/install/game_hooks.h"
 #include "ai/install/minimap_install.h"
 #include "ai/install/movie_game_hooks.h"
+#include "ai/install/net_team_hooks.h"
 #include "ai/install/place_team_hooks.h"
 #include "ai/install/sound_game_hooks.h"
 #include "ai/search/ai_search_install.h"
@@ -22,6 +23,7 @@
 #include "core/save/save_hooks.h"
 #include "core/shell/game_info.h"
 #include "netgame/machine/machine_commands.h"
+#include "netgame/session/net_install.h"
 #include "screens/campaign/campaign_install.h"
 #include "sim/sim_input.h"
 
@@ -33,6 +35,8 @@ void Install_Sim_Hooks() {
     // Scripted orders take the players' path: machines, checks, spreading.
     Install_Unit_Control();
     Install_Machines();
+    Install_Net_Session();
+    Install_Net_Team_Hooks();
     // The panel of the player whose team the run views.
     Install_Battle_Panel();
     Install_Placement();

@@ -14,3 +14,7 @@ NetSlot* Get_Net_Slot_Table() {
 NetGameSettings* Get_Net_Game_Settings() {
     return &Net_Settings;
 }
+
+const char* Get_Net_Map_Name() {
+    return Net_Settings.mapPath;
+}

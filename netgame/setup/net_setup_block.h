@@ -6,3 +6,5 @@
 
 NetSlot* Get_Net_Slot_Table();
 NetGameSettings* Get_Net_Game_Settings();
+// The settings' first field: the map file name.
+const char* Get_Net_Map_Name();

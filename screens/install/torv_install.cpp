@@ -4,6 +4,7 @@
 #include "ai/install/game_hooks.h"
 #include "ai/install/minimap_install.h"
 #include "ai/install/movie_game_hooks.h"
+#include "ai/install/net_team_hooks.h"
 #include "ai/install/place_team_hooks.h"
 #include "ai/install/sound_game_hooks.h"
 #include "ai/search/ai_search_install.h"
@@ -22,20 +23,25 @@
 #include "control/select/unit_control_install.h"
 #include "netgame/connect/custom_game_screen.h"
 #include "netgame/machine/machine_commands.h"
+#include "netgame/session/net_install.h"
 #include "platform/lowio.h"
+#include "screens/briefing/briefing_screens.h"
 #include "screens/campaign/campaign_install.h"
 #include "screens/frame/front_frame.h"
 #include "screens/ingame/ingame_panels.h"
 #include "screens/install/connect_front_hooks.h"
 #include "screens/lists/setup_lists.h"
 #include "screens/menu/main_menu.h"
+#include "screens/options/options_screens.h"
 #include "screens/popup/message_popup.h"
 #include "screens/profile/profile_install.h"
 #include "screens/room/local_room_screen.h"
 #include "screens/score/score_screen.h"
 #include "screens/start/start_teams.h"
+#include "screens/title/title_screen.h"
 
 void Install_Torv_Hooks() {
+    Install_TitleScreen();
     Install_Game_Hooks();
     Install_Sound_Game_Hooks();
     Install_Movie_Game_Hooks();
@@ -53,6 +59,8 @@ void Install_Torv_Hooks() {
     Install_Message_Lines();
     Install_Ui_Hooks();
     Install_Machines();
+    Install_Net_Session();
+    Install_Net_Team_Hooks();
     Install_MiniMap();
     Install_Hero_Duels();
     Install_AI_Search_Hooks();
@@ -62,10 +70,12 @@ void Install_Torv_Hooks() {
     Install_MainMenu();
     Install_SetupLists();
     Install_Campaign();
+    Install_Briefing();
     Install_Connect_Front_Hooks();
     Install_CustomGame();
     Install_Ingame_Screens();
     Install_ScoreScreen();
+    Install_OptionsScreens();
     Install_Popups();
     Install_Game_Start();
     Install_LocalRoom();

@@ -3,8 +3,10 @@
 #include "core/shell/shell_hooks.h"
 #include "netgame/setup/local_setup.h"
 #include "netgame/setup/net_start.h"
+#include "netgame/setup/net_team_hooks.h"
 #include "screens/campaign/campaign_state.h"
 #include "screens/options/option_records.h"
+#include "screens/rows/player_rows.h"
 #include "screens/start/start_teams.h"
 
 namespace {
@@ -39,4 +41,5 @@ void Install_Game_Start() {
     Team_Hooks.localPlayerName = Local_Player_Name;
     Game_Settings_Hooks.localSettings = Local_Settings;
     Install_Net_Start();
+    Net_Team_Hooks.pickAllowedFaction = Pick_Allowed_Faction;
 }
