@@ -4,6 +4,7 @@
 // exit; and the font chooser with the current face chosen and in view.
 #include "screens/options/options_screens.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -373,6 +374,19 @@ class FontChooser : public OptionsScreens {
             if (static_cast<StateButton*>(c)->stateIndex != 0) out.push_back(Text_Of(c));
         return out;
     }
+    // The installed faces behind names of our own, so that the list is longer
+    // than it shows however few fonts the machine has; the last line stays
+    // an installed face, which the menu fonts can be made from.
+    static void Pad_Face_List(i32 count) {
+        FaceList* faces = Get_Font_Face_List();
+        const i32 extra = count - faces->count;
+        if (extra <= 0) return;
+        std::memmove(faces->names[extra], faces->names[0],
+                     static_cast<std::size_t>(faces->count) * FACE_LIST_NAME_SIZE);
+        for (i32 i = 0; i < extra; ++i)
+            std::snprintf(faces->names[i], FACE_LIST_NAME_SIZE, "Padding Face %02d", i);
+        faces->count = count;
+    }
     static std::string Menu_Font_Made_From() {
         const Font* font = Font_Record(MenuFont);
         return font && font->glyphCache ? font->glyphCache->faceName : "(none)";
@@ -381,7 +395,9 @@ class FontChooser : public OptionsScreens {
 
 TEST_F(FontChooser, TheCurrentFaceIsChosenAndScrolledIntoViewFarDownTheList) {
     ASSERT_EQ(FontFaces_Scan(), 1);
+    ASSERT_GT(FontFaces_Count(), 0);
     // More faces than the list shows at once.
+    Pad_Face_List(30);
     ASSERT_GT(FontFaces_Count(), 15);
     const std::string last = FontFaces_Get(FontFaces_Count() - 1);
     std::snprintf(Menu_Font_Face, sizeof Menu_Font_Face, "%s", last.c_str());
