@@ -32,6 +32,7 @@
 #include "screens/popup/message_popup.h"
 #include "screens/profile/profile_install.h"
 #include "screens/room/local_room_screen.h"
+#include "screens/saveload/saveload_screens.h"
 #include "screens/score/score_screen.h"
 #include "screens/start/start_teams.h"
 
@@ -67,6 +68,7 @@ void Install_Torv_Hooks() {
     Install_Ingame_Screens();
     Install_ScoreScreen();
     Install_Popups();
+    Install_SaveLoad_Screens();
     Install_Game_Start();
     Install_LocalRoom();
     Install_TeamAI();
