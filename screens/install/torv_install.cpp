@@ -36,6 +36,7 @@
 #include "screens/popup/message_popup.h"
 #include "screens/profile/profile_install.h"
 #include "screens/room/local_room_screen.h"
+#include "screens/saveload/saveload_screens.h"
 #include "screens/score/score_screen.h"
 #include "screens/start/start_teams.h"
 #include "screens/title/title_screen.h"
@@ -77,6 +78,7 @@ void Install_Torv_Hooks() {
     Install_ScoreScreen();
     Install_OptionsScreens();
     Install_Popups();
+    Install_SaveLoad_Screens();
     Install_Game_Start();
     Install_LocalRoom();
     Install_TeamAI();
