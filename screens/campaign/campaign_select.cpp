@@ -35,11 +35,13 @@ ControlDesc Select_Mission_Thumb[1];
 ControlDesc Select_Window_Children[15];
 ControlDesc Select_Window;
 
-ControlDesc Select_Heading(const char* text, i32 x, i32 y, i32 w) {
+// The campaign heading sits centred in its 17 rows, the mission heading at
+// their top.
+ControlDesc Select_Heading(const char* text, i32 x, i32 y, i32 w, i32 vAlign) {
     ControlDesc d = Plain_Desc(0, CT_CONTROL, PT_TEXT, x, y, w, 17);
     d.loaded = &LargeMenuFont;
     d.colours = Select_Heading_Colours;
-    d.vAlign = 1;
+    d.vAlign = vAlign;
     d.label = text;
     return d;
 }
@@ -95,13 +97,13 @@ void Declare_Select_Window(i32 shown) {
     campaigns.children = Select_Radios;
     const ControlDesc children[] = {
         Shape_Desc(0, CT_CONTAINER, "mjscs", 0, 0, 129, 150),
-        Select_Heading("Campaign", 174, 33, 150),
+        Select_Heading("Campaign", 174, 33, 150, 2),
         campaigns,
         Shape_Desc(0, CT_CONTROL, "mjirkln", 174, 53, 11 | SELECT_SPLIT_MODE_2, 96),
         Select_Bar(ID_CAMPAIGN_BAR, ID_CAMPAIGN_LIST, 175, 55, Select_Campaign_Thumb),
         Select_Arrow(ID_SCROLL_UP, ID_CAMPAIGN_BAR, 174, 53),
         Select_Arrow(ID_SCROLL_DOWN, ID_CAMPAIGN_BAR, 174, 145),
-        Select_Heading("Mission", 79, 176, 250),
+        Select_Heading("Mission", 79, 176, 250, 0),
         Select_List(ID_MISSION_LIST, 104, 196, 280, 96),
         Shape_Desc(0, CT_CONTROL, "mjirkln", 79, 196, 11 | SELECT_SPLIT_MODE_2, 96),
         Select_Bar(ID_MISSION_BAR, ID_MISSION_LIST, 80, 198, Select_Mission_Thumb),

@@ -1,7 +1,9 @@
 // The campaign road: the choice screen offers what the progress allows and
 // starts only a mission that exists; what follows a finished campaign
 // battle; the campaign words in a saved game, refused when out of range.
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "control/text/text_tables.h"
@@ -164,6 +166,24 @@ TEST_F(CampaignChoice, BackAndEscapeLeadToTheMainMenuOtherButtonsToTheirCommands
     EXPECT_EQ(NextPanelId, SCREEN_OPTIONS);
     EXPECT_EQ(Main_Board(), nullptr);
     EXPECT_TRUE(Movies_Played.empty());
+}
+
+TEST_F(CampaignChoice, TheCampaignHeadingIsCentredAndTheMissionHeadingAtTheTop) {
+    ASSERT_NE(Open(), nullptr);
+    std::vector<std::pair<std::string, i32>> headings;
+    std::function<void(Control*)> walk = [&](Control* c) {
+        for (; c; c = c->next) {
+            if (auto* text = dynamic_cast<TextPicture*>(c->picture)) {
+                const std::string label = text->text;
+                if (label == "Campaign" || label == "Mission")
+                    headings.emplace_back(label, text->vAlign);
+            }
+            walk(c->FirstChild());
+        }
+    };
+    walk(root);
+    using Heading = std::pair<std::string, i32>;
+    EXPECT_EQ(headings, (std::vector<Heading>{{"Campaign", 2}, {"Mission", 0}}));
 }
 
 TEST_F(CampaignChoice, FillingNeedsACampaignRadioAndTheMissionList) {
