@@ -1,10 +1,10 @@
 // The game's whole front end, headless, as a new user meets it: empty user
-// folders, scripted keys, recorded. The intro plays, the main menu opens, a
-// skirmish on DEMO.MAP with row 1 a computer player runs to its end (the
-// computer's units die early), the game-over box and the score screen lead
-// back to the main menu, and Esc there quits. The screens come in that
-// order, the profile holds the intro flag, and the record replays twice
-// with the same screens and digests.
+// folders, scripted keys, recorded. The intro starts (and is skipped), the
+// main menu opens, a skirmish on DEMO.MAP with row 1 a computer player runs
+// to its end (the computer's units die early), the game-over box and the
+// score screen lead back to the main menu, and Esc there quits. The screens
+// come in that order, the profile holds the intro flag, and the record
+// replays twice with the same screens and digests.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -14,6 +14,7 @@
 #include "core/shell/game_state.h"
 #include "core/shell/shell_hooks.h"
 #include "platform/credential_store.h"
+#include "platform/input_feed.h"
 #include "screens/frame/front_frame.h"
 #include "screens/install/torv_install.h"
 #include "screens/profile/user_profile.h"
@@ -33,6 +34,7 @@ constexpr u32 DEFEAT_TICK = 20;
 ShellHookFn realStart = nullptr;
 ShellHookFn realTick = nullptr;
 i32 (*realHideMouse)() = nullptr;
+i32 (*realShowMouse)() = nullptr;
 bool battleSeen = false;
 
 // What the player meets, a line each, in order.
@@ -59,10 +61,18 @@ void Install_Watches() {
     Shell_Hooks.PanelManagerStartPanel = Watch_Start;
     realTick = Shell_Hooks.Battle_Tick_Done;
     Shell_Hooks.Battle_Tick_Done = Watch_Tick;
+    // A movie starts: Esc held down stops it at once (its frames take
+    // most of a run's time under the sanitizers), and is let go after it.
     realHideMouse = Movie_Hooks.hideGameMouse;
     Movie_Hooks.hideGameMouse = [] {
         std::printf("movie\n");
+        Input_Feed_Key(app_test::USB_ESC, true);
         return realHideMouse ? realHideMouse() : 1;
+    };
+    realShowMouse = Movie_Hooks.showGameMouse;
+    Movie_Hooks.showGameMouse = [] {
+        Input_Feed_Key(app_test::USB_ESC, false);
+        return realShowMouse ? realShowMouse() : 1;
     };
 }
 
@@ -100,13 +110,13 @@ TEST(TorvWholePath, ANewUsersScriptedRunFromTheIntroToQuitReplaysTwice) {
     runs.Empty_User_Folders();
     Key_Script_File(Whole_Path()).save(runs.file("path.tvks"));
     const std::string record = runs.file("path.rec");
-    const ChildResult live = runs.Run_Inside(
-        "live", Install_Watches, {{"TORV_SCRIPT", runs.file("path.tvks")}, {"TORV_RECORD", record}});
+    const ChildResult live =
+        runs.Run_Inside("live", Install_Watches,
+                        {{"TORV_SCRIPT", runs.file("path.tvks")}, {"TORV_RECORD", record}});
     ASSERT_TRUE(live.exited) << live.out << live.err;
     ASSERT_EQ(live.status, 0) << live.out << live.err;
     const std::string path = Path_Of(live.out);
-    EXPECT_EQ(path,
-              "movie screen 1 screen 36 screen 37 battle screen 71 screen 78 screen 1 exit 0")
+    EXPECT_EQ(path, "movie screen 1 screen 36 screen 37 battle screen 71 screen 78 screen 1 exit 0")
         << live.out;
 
     InputRecord recorded;
