@@ -10,3 +10,6 @@ void EnterCriticalSection(CRITICAL_SECTION* cs) {
 void LeaveCriticalSection(CRITICAL_SECTION* cs) {
     cs->mutex.unlock();
 }
+BOOL TryEnterCriticalSection(CRITICAL_SECTION* cs) {
+    return cs->mutex.try_lock() ? 1 : 0;
+}

@@ -3,6 +3,8 @@
 
 #include <mutex>
 
+#include "platform/types.h"
+
 struct CRITICAL_SECTION {
     std::recursive_mutex mutex;
 };
@@ -11,3 +13,5 @@ void InitializeCriticalSection(CRITICAL_SECTION* cs);
 void DeleteCriticalSection(CRITICAL_SECTION* cs);
 void EnterCriticalSection(CRITICAL_SECTION* cs);
 void LeaveCriticalSection(CRITICAL_SECTION* cs);
+// Enters only when no other thread holds the section; nonzero when entered.
+BOOL TryEnterCriticalSection(CRITICAL_SECTION* cs);

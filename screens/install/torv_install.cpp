@@ -23,19 +23,24 @@
 #include "netgame/connect/custom_game_screen.h"
 #include "netgame/machine/machine_commands.h"
 #include "platform/lowio.h"
+#include "screens/briefing/briefing_screens.h"
 #include "screens/campaign/campaign_install.h"
 #include "screens/frame/front_frame.h"
 #include "screens/ingame/ingame_panels.h"
 #include "screens/install/connect_front_hooks.h"
 #include "screens/lists/setup_lists.h"
 #include "screens/menu/main_menu.h"
+#include "screens/options/options_screens.h"
 #include "screens/popup/message_popup.h"
 #include "screens/profile/profile_install.h"
 #include "screens/room/local_room_screen.h"
+#include "screens/saveload/saveload_screens.h"
 #include "screens/score/score_screen.h"
 #include "screens/start/start_teams.h"
+#include "screens/title/title_screen.h"
 
 void Install_Torv_Hooks() {
+    Install_TitleScreen();
     Install_Game_Hooks();
     Install_Sound_Game_Hooks();
     Install_Movie_Game_Hooks();
@@ -62,11 +67,14 @@ void Install_Torv_Hooks() {
     Install_MainMenu();
     Install_SetupLists();
     Install_Campaign();
+    Install_Briefing();
     Install_Connect_Front_Hooks();
     Install_CustomGame();
     Install_Ingame_Screens();
     Install_ScoreScreen();
+    Install_OptionsScreens();
     Install_Popups();
+    Install_SaveLoad_Screens();
     Install_Game_Start();
     Install_LocalRoom();
     Install_TeamAI();

@@ -1,9 +1,10 @@
 // torv-sim on the demo installation with its scripted orders: two runs give
 // the same digests; a run saved halfway, loaded and run on gives the
 // unbroken run's digests; save, load and save give the same file; a decided
-// battle ends the run with its result. The demo fight runs to one team's end,
-// saved and loaded in the middle of it. Bad command lines and orders files
-// end with a clear error and a non-zero exit.
+// battle ends the run with its result, the first campaign stage at once. The
+// demo fight runs to one team's end, saved and loaded in the middle of it.
+// Bad command lines and orders files end with a clear error and a non-zero
+// exit.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -236,6 +237,25 @@ TEST_F(TorvSim, ADecidedBattleEndsTheRunWithItsResult) {
 // Two teams fight until one has nothing left: the runs agree, a save taken
 // while bullets fly and swings run loads into the same fight, and by the end
 // nothing dead is left behind but a unit still in its death.
+// The campaign's stages: the first is won as soon as its script runs (team
+// 0 stands in the marked place); another waits for its goal while its
+// computer player spends on building.
+TEST_F(TorvSim, TheFirstStageIsWonAtOnceAndAnotherWaitsForItsGoal) {
+    const ChildResult first = Run({"--map", "Map/SINGLE/A-1.map", "--ticks", "300"});
+    ASSERT_TRUE(first.exited && first.status == 0) << first.err;
+    EXPECT_LT(Lines(first.out).size(), 100u);
+    ASSERT_FALSE(Report(first.out).empty());
+    EXPECT_EQ(Report(first.out)[0], "result 6 1");
+
+    const ChildResult other = Run({"--map", "Map/SINGLE/C-3.map", "--ticks", "300"});
+    ASSERT_TRUE(other.exited && other.status == 0) << other.err;
+    EXPECT_EQ(Lines(other.out).size(), 300u);
+    const std::vector<std::string> report = Report(other.out);
+    ASSERT_GE(report.size(), 2u);
+    EXPECT_EQ(report[0].substr(0, 7), "team 0:") << "no result";
+    EXPECT_EQ(report[1].find("ki 500,"), std::string::npos) << report[1];
+}
+
 TEST_F(TorvSim, TheDemoFightRunsToItsEndAcrossASaveAndLoad) {
     const std::string fight = dir.file("demo/") + DEMO_FIGHT_ORDERS;
     const std::string ticks = std::to_string(DEMO_FIGHT_TICKS);

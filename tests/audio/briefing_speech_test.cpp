@@ -4,6 +4,7 @@
 
 #include "engine/text/font.h"
 #include "tests/audio/sound_fixture.h"
+#include "tools/demo/demo_sounds.h"
 
 namespace {
 
@@ -102,4 +103,23 @@ TEST_F(BriefingSpeech, MissingOrDamagedSpeechIsSilent) {
     Effects_On = 0;
     EXPECT_EQ(PlayBriefingSpeech(8045), 0);
     Effects_On = 1;
+}
+
+// The demo's archive speaks the first stage's briefing and its campaign's
+// objectives page, each a speech of its own.
+TEST_F(BriefingSpeech, TheDemoSpeaksTheFirstBriefingAndItsObjectives) {
+    for (const auto& [name, bytes] : Demo_Sound_Files())
+        if (name == "SOUND/BRIEF.SPK") dir.write(name, bytes);
+    std::vector<u32> sizes;
+    for (i32 id : {BriefingSampleId(0, 0), ObjectivesPage2SampleId(0)}) {
+        Null_Sound_Clear_Events();
+        ASSERT_EQ(PlayBriefingSpeech(id), 1) << id;
+        const std::vector<u32> started = Started_Sizes();
+        ASSERT_EQ(started.size(), 1u) << id;
+        sizes.push_back(started[0]);
+        StopBriefingSpeech(id);
+    }
+    EXPECT_EQ(sizes[0], sizes[1]) << "two speeches of the same length";
+    EXPECT_EQ(BriefingSampleId(0, 0), DEMO_FIRST_BRIEFING_SPEECH);
+    EXPECT_EQ(ObjectivesPage2SampleId(0), DEMO_FIRST_OBJECTIVES_SPEECH);
 }

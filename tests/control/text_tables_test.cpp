@@ -22,6 +22,7 @@
 #include "tests/support/fatal_stop.h"
 #include "tests/support/fuzz_seed.h"
 #include "tests/support/temp_dir.h"
+#include "tools/demo/demo_front_end_texts.h"
 #include "tools/demo/demo_skirmish_texts.h"
 #include "tools/formats/dbx_writer.h"
 #include "tools/formats/def_row_writer.h"
@@ -276,6 +277,27 @@ TEST_F(TextTables, TheDemoDatabaseHoldsTheSkirmishScreensMessages) {
     for (const auto& s : screens)
         for (i32 id : s.ids) EXPECT_GT(std::strlen(GetErrorMsg(id)), 0u) << s.screen << ": " << id;
     for (const DemoText& t : Demo_Skirmish_Texts()) EXPECT_STREQ(GetErrorMsg(t.id), t.text);
+}
+
+// The messages of the briefing, the movie retry prompts, the load and save
+// screens and the options screens, each whole.
+TEST_F(TextTables, TheDemoDatabaseHoldsTheFrontEndScreensMessages) {
+    Copy_Demo_Installation(".");
+    ASSERT_EQ(LoadDataFile(), 1);
+    const struct {
+        const char* screen;
+        std::vector<i32> ids;
+    } screens[] = {
+        {"briefing", {28153, 4002, 4021}},
+        {"movie retry prompts", {28240, 28241, 28242, 28243, 4002, 4021}},
+        {"load and save", {4401, 4404, 4408, 4410, 4021, 4022, 4026, 28092, 28151, 28152}},
+        {"options",
+         {4110, 4111, 4112, 4113, 4120, 4121, 4122, 4123, 4124, 4125, 4126, 4135, 4153, 4002,
+          4021}},
+    };
+    for (const auto& s : screens)
+        for (i32 id : s.ids) EXPECT_GT(std::strlen(GetErrorMsg(id)), 0u) << s.screen << ": " << id;
+    for (const DemoText& t : Demo_Front_End_Texts()) EXPECT_STREQ(GetErrorMsg(t.id), t.text);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "tools/demo/demo_art.h"
+#include "tools/demo/demo_campaign.h"
 #include "tools/demo/demo_defs.h"
 #include "tools/demo/demo_dialog_art.h"
 #include "tools/demo/demo_field_map.h"
@@ -20,6 +21,7 @@
 #include "tools/demo/demo_shapes.h"
 #include "tools/demo/demo_sounds.h"
 #include "tools/demo/demo_tiles.h"
+#include "tools/demo/demo_title_art.h"
 #include "tools/formats/clm_writer.h"
 #include "tools/formats/hmx_writer.h"
 #include "tools/formats/pak_writer.h"
@@ -114,6 +116,8 @@ bool Demo_Write_Installation(const std::string& dir, std::string* error) {
     files.push_back({DEMO_PLAY_MAP, Demo_Play_Map()});
     files.push_back({DEMO_MISSION_MAP, Demo_Mission_Map()});
     files.push_back({DEMO_FIELD_MAP, Demo_Field_Map()});
+    for (auto& file : Demo_Campaign_Files()) files.push_back(std::move(file));
+    for (auto& file : Demo_Title_Files()) files.push_back(std::move(file));
     for (auto& file : Demo_Sound_Files()) files.push_back(std::move(file));
     for (const auto& [name, bytes] : files) {
         // The music and speech archives live in folders of their own.
@@ -124,5 +128,5 @@ bool Demo_Write_Installation(const std::string& dir, std::string* error) {
             return false;
         }
     }
-    return Write_Demo_Intro(dir, error);
+    return Write_Demo_Movies(dir, error);
 }

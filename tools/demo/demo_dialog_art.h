@@ -1,6 +1,7 @@
 // The art of the panels that open over a battle (the game-over box, the
-// error and notice boxes): the standard frame's wooden frame and button
-// strip, the OK button and a text list's scroll bar. No pack is open while a
+// error and notice boxes, the load and save screens): the standard frame's
+// wooden frame and button strip, the OK and back buttons and a text list's
+// scroll bar. No pack is open while a
 // battle runs, so they lie loose in the installation folder, with their sets
 // and the panel palette; the front end, whose packs are searched first,
 // finds them there too.

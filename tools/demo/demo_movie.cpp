@@ -4,12 +4,9 @@
 
 namespace {
 
-constexpr int DEMO_INTRO_SECONDS = 5;
-constexpr int DEMO_INTRO_RATE = 15;
-
 // A dark sky brightening towards a horizon, a sun rising across it and the
 // title bar's band sweeping in from the left.
-std::uint32_t Demo_Intro_Picture(int frame, int x, int y) {
+std::uint32_t Intro_Picture(int frame, int x, int y) {
     const int horizon = 170;
     const int sunX = 40 + frame * 3, sunY = 150 - frame;
     const int dx = x - sunX, dy = y - sunY;
@@ -20,19 +17,49 @@ std::uint32_t Demo_Intro_Picture(int frame, int x, int y) {
     return (lift / 2 & 0x7F) << 16 | (lift / 3 & 0x7F) << 8 | (0x40 + lift / 2 & 0xFF);
 }
 
+// Two banners marching towards each other over green ground.
+std::uint32_t Opening_Picture(int frame, int x, int y) {
+    if (y >= 40 && y < 70) {
+        if (x >= frame * 2 && x < frame * 2 + 12) return 0x2040C0;
+        if (x >= 148 - frame * 2 && x < 160 - frame * 2) return 0xC03020;
+    }
+    if (y >= 80) return 0x306018;
+    return 0x101830 + static_cast<std::uint32_t>(y) * 0x000101;
+}
+
+// Lines of light rising like credits over black.
+std::uint32_t Credits_Picture(int frame, int x, int y) {
+    const int line = (y + frame * 3) % 24;
+    if (line < 4 && x >= 30 && x < 130 - (y / 24 % 3) * 20) return 0xE0E0E0;
+    return 0x000000;
+}
+
 }  // namespace
 
-bool Write_Demo_Intro(const std::string& dir, std::string* error) {
+const std::vector<DemoMovie>& Demo_Movies() {
+    static const std::vector<DemoMovie> movies = {
+        {DEMO_INTRO_MOVIE, 320, 240, 5, 330, Intro_Picture},
+        {DEMO_CAMPAIGN_OPENING_MOVIE, 160, 120, 2, 262, Opening_Picture},
+        {DEMO_CREDITS_MOVIE, 160, 120, 3, 392, Credits_Picture},
+    };
+    return movies;
+}
+
+bool Write_Demo_Movies(const std::string& dir, std::string* error) {
     if (!Movie_Writer_Available()) return true;
-    MovieSpec spec;
-    spec.width = 320;
-    spec.height = 240;
-    spec.rate = DEMO_INTRO_RATE;
-    spec.frames = DEMO_INTRO_SECONDS * DEMO_INTRO_RATE;
-    spec.toneHertz = 330;
-    spec.picture = Demo_Intro_Picture;
-    const std::string path = dir + "/" + DEMO_INTRO_MOVIE;
-    if (Write_Movie(path, spec)) return true;
-    *error = "cannot write " + path;
-    return false;
+    for (const DemoMovie& m : Demo_Movies()) {
+        MovieSpec spec;
+        spec.width = m.width;
+        spec.height = m.height;
+        spec.rate = DEMO_MOVIE_RATE;
+        spec.frames = m.seconds * DEMO_MOVIE_RATE;
+        spec.toneHertz = m.toneHertz;
+        spec.picture = m.picture;
+        const std::string path = dir + "/" + m.name;
+        if (!Write_Movie(path, spec)) {
+            *error = "cannot write " + path;
+            return false;
+        }
+    }
+    return true;
 }

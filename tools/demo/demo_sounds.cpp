@@ -106,12 +106,18 @@ std::vector<std::pair<std::string, std::string>> Demo_Sound_Files() {
                                   .add(3, track(Arpeggio(4, menu, 4)))
                                   .build()
                                   .str();
-    auto speech = Synth_Tone(RATE, RATE / 2, 240, 9000);
-    const auto more = Synth_Tone(RATE, RATE / 2, 200, 9000);
-    speech.insert(speech.end(), more.begin(), more.end());
+    // Each speech its own pair of tones.
+    auto spoken = [](int first, int second) {
+        auto tones = Synth_Tone(RATE, RATE / 2, first, 9000);
+        const auto more = Synth_Tone(RATE, RATE / 2, second, 9000);
+        tones.insert(tones.end(), more.begin(), more.end());
+        return Wav_Pcm16(tones, 1, RATE).str();
+    };
     const std::string brief = SpkWriter()
                                   .reserved(1)
-                                  .add(DEMO_BRIEFING_SPEECH, Wav_Pcm16(speech, 1, RATE).str())
+                                  .add(DEMO_FIRST_BRIEFING_SPEECH, spoken(262, 220))
+                                  .add(DEMO_FIRST_OBJECTIVES_SPEECH, spoken(294, 247))
+                                  .add(DEMO_BRIEFING_SPEECH, spoken(240, 200))
                                   .build()
                                   .str();
     return {{"Sound2.pak", sound2.build().str()},
