@@ -48,6 +48,10 @@ std::string TorvRuns::Prepare(const std::string& name) {
     Copy_Demo_Installation(root + "/install");
     for (const char* dir : {"/config/torv", "/data", "/runtime"})
         fs::create_directories(root + dir);
+    if (!savedGame_.first.empty()) {
+        fs::create_directories(root + "/data/torv/SAVE");
+        fs::copy_file(savedGame_.first, root + "/data/torv/SAVE/" + savedGame_.second);
+    }
     if (emptyUser_) return root;
     ProfileFile seen;
     seen.options[OPTION_INTRO_SEEN] = 1;

@@ -21,6 +21,8 @@ constexpr u16 USB_ENTER = 0x28;
 constexpr u16 USB_ESC = 0x29;
 constexpr u16 USB_F1 = 0x3A;
 constexpr u16 USB_F4 = 0x3D;
+constexpr u16 USB_F5 = 0x3E;
+constexpr u16 USB_F6 = 0x3F;
 constexpr u16 USB_DOWN = 0x51;
 constexpr u16 USB_UP = 0x52;
 
@@ -29,6 +31,9 @@ class TorvRuns {
     // The runs that follow start with empty user folders, as a new user's:
     // no profile, so the intro plays.
     void Empty_User_Folders() { emptyUser_ = true; }
+    // The runs that follow start with this saved game in the user's SAVE
+    // folder, under the name.
+    void Saved_Game(const std::string& file, const std::string& name) { savedGame_ = {file, name}; }
     // Runs torv in a fresh folder named `name` with the variables set.
     ChildResult Run(const std::string& name,
                     const std::vector<std::pair<std::string, std::string>>& env);
@@ -51,6 +56,7 @@ class TorvRuns {
 
     TempDir work_;
     bool emptyUser_ = false;
+    std::pair<std::string, std::string> savedGame_;
 };
 
 // The game as the long runs play it (after Install_Torv_Hooks): the clock
