@@ -84,7 +84,9 @@ std::string Movie_Media_Root() {
     return text;
 }
 
-i32 Play_Movie(const char* name, i32 x, i32 y, i32 keepLooping) {
+namespace {
+
+i32 Play_Movie_Loop(const char* name, i32 x, i32 y, i32 keepLooping) {
     auto* player = new (std::nothrow) MoviePlayer;
     if (!player) return 0;
     if (!Open_Movie(player, name, x, y)) {
@@ -122,6 +124,14 @@ i32 Play_Movie(const char* name, i32 x, i32 y, i32 keepLooping) {
     if (Movie_Hooks.showGameMouse) Movie_Hooks.showGameMouse();
     if (musicStopped) Music_Play(track, 0);
     return 1;
+}
+
+}  // namespace
+
+i32 Play_Movie(const char* name, i32 x, i32 y, i32 keepLooping) {
+    const i32 result = Play_Movie_Loop(name, x, y, keepLooping);
+    if (Movie_Hooks.moviePlayed) Movie_Hooks.moviePlayed(name, result);
+    return result;
 }
 
 i32 Play_Intro_Movie() {

@@ -15,6 +15,9 @@ struct MovieHooks {
     i32 (*showGameMouse)() = nullptr;
     // The profile's intro-seen flag; -1 while there is no profile.
     i32 (*introSeen)() = nullptr;
+    // Told of every movie asked for, with what Play_Movie gives back: the
+    // log of the movies a run played.
+    void (*moviePlayed)(const char* name, i32 result) = nullptr;
 };
 extern MovieHooks Movie_Hooks;
 

@@ -29,6 +29,7 @@ constexpr u32 LOAD_WAIT_MS = 15000;
 constexpr i32 SOUND_SCREEN_OPENED = 10;
 constexpr i32 SCREEN_SCORE_AFTER_BATTLE = 78;
 constexpr i32 SCORE_SCREEN_ROWS = 8;
+constexpr i32 SCREEN_ENDING_MOVIE_RETRY = 94;
 
 u16 savedFpuWord = 0;
 i32 fpuChanged = 0;
@@ -98,6 +99,13 @@ void Show_Pending_Score() {
     if (Front_End_Hooks.clearScoreCount) Front_End_Hooks.clearScoreCount();
 }
 
+// The fatal report of the screen a continued campaign could not open: the
+// ending movie's retry prompt, the screen after a win, or after a loss.
+i32 Campaign_Screen_Failure(i32 screen, i32 won) {
+    if (screen == SCREEN_ENDING_MOVIE_RETRY) return 328742387;
+    return won == 1 ? -57943798 : 43628174;
+}
+
 }  // namespace
 
 OuterLoopEnd Run_Outer_Loop() {
@@ -145,7 +153,7 @@ void MenuEntry() {
     if (const i32 next =
             Front_End_Hooks.continueCampaign ? Front_End_Hooks.continueCampaign() : 0) {
         if (!RunPanels(next, 0))
-            Report_System_Error(won == 1 ? -57943798 : 43628174, "Error in Menu( %d )\n", next);
+            Report_System_Error(Campaign_Screen_Failure(next, won), "Error in Menu( %d )\n", next);
     } else if (c.netStart) {
         if (c.hostGame) {
             SystemErrorText[0] = 0;

@@ -19,7 +19,8 @@ struct FrontEndHooks {
     // Frees what a front-end loop loaded for itself alone when it ends.
     void (*freeMenuBackground)() = nullptr;
     // The screen a campaign continued after its battle opens with, which
-    // ends the continuation; 0 when no campaign continues.
+    // ends the continuation (the pages and movies that come before it are
+    // the hook's own); 0 when no campaign continues.
     i32 (*continueCampaign)() = nullptr;
     // The rows the score screen has to show after a battle, and clearing
     // them once it has; no rows when left empty.

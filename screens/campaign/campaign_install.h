@@ -7,7 +7,3 @@
 
 void Install_Campaign_State();
 void Install_Campaign();
-
-// After a won campaign mission the profile keeps the progress, saved at
-// once. Always 1.
-i32 Save_Campaign_Progress(i32 unused);

@@ -1,16 +1,8 @@
-#include "core/shell/outer_loop.h"
 #include "core/shell/shell_hooks.h"
-#include "screens/campaign/campaign_state.h"
 #include "screens/ingame/game_over_panel.h"
 #include "screens/ingame/ingame_panels.h"
 #include "screens/ingame/message_boxes.h"
 #include "ui/panel/panel_manager.h"
-
-i32 Continue_Campaign() {
-    if (!CampaignContinueFlag) return 0;
-    CampaignContinueFlag = 0;
-    return Next_Campaign_Mission();
-}
 
 void Install_Ingame_Screens() {
     Register_Screen(PANEL_GAME_OVER, Create_Game_Over_Panel, [] { Flush_Game_Over_Panel(); });
@@ -19,5 +11,4 @@ void Install_Ingame_Screens() {
     Register_Screen(SCREEN_NOTICE_BOX, Create_Notice_Message_Panel,
                     [] { Flush_Message_Box_Panel(); });
     Shell_Hooks.Reset_Game_Menu_State = [](i32) { return Reset_Game_Menu_State(); };
-    Front_End_Hooks.continueCampaign = Continue_Campaign;
 }

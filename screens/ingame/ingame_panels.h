@@ -83,10 +83,6 @@ i32 Briefing_FillText(const ControlDesc* desc, Control* board);
 // cleared. 1.
 i32 Reset_Game_Menu_State();
 
-// After a campaign battle whose game-over panel raised the continue flag:
-// the flag lowered, the next campaign screen; else 0.
-i32 Continue_Campaign();
-
 // Screens 72 and 73 (message boxes) and 71 (game over) in the screen
 // table, and the shell's hooks they answer.
 void Install_Ingame_Screens();

@@ -23,6 +23,7 @@
 #include "netgame/connect/custom_game_screen.h"
 #include "netgame/machine/machine_commands.h"
 #include "platform/lowio.h"
+#include "screens/briefing/briefing_screens.h"
 #include "screens/campaign/campaign_install.h"
 #include "screens/frame/front_frame.h"
 #include "screens/ingame/ingame_panels.h"
@@ -62,6 +63,7 @@ void Install_Torv_Hooks() {
     Install_MainMenu();
     Install_SetupLists();
     Install_Campaign();
+    Install_Briefing();
     Install_Connect_Front_Hooks();
     Install_CustomGame();
     Install_Ingame_Screens();

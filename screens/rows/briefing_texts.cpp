@@ -2,6 +2,7 @@
 #include "core/shell/game_info.h"
 #include "netgame/setup/local_setup.h"
 #include "netgame/setup/net_setup_block.h"
+#include "screens/campaign/campaign_state.h"
 #include "screens/rows/player_rows.h"
 #include "world/map/map.h"
 #include "world/map/map_file.h"
@@ -16,6 +17,7 @@ constexpr i32 SUB_TYPE_MAP_SETTINGS = 1;
 const char* Settings_Map_Path() {
     const GameInfoManager* gim = GetGameInfoManager();
     if (!gim) return nullptr;
+    if (gim->gameType == GAME_CAMPAIGN) return Campaign_Game_Settings.mapPath;
     if (gim->gameType == GAME_NETWORK) return Get_Net_Game_Settings()->mapPath;
     if (gim->gameType == GAME_SKIRMISH) return Get_Local_Game_Settings()->mapPath;
     return nullptr;

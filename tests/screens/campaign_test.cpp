@@ -6,6 +6,7 @@
 
 #include "control/text/text_tables.h"
 #include "core/save/save_load_manager.h"
+#include "screens/campaign/campaign_continue.h"
 #include "screens/campaign/campaign_install.h"
 #include "screens/campaign/campaign_screens.h"
 #include "screens/frame/front_frame.h"
@@ -265,6 +266,7 @@ TEST_F(CampaignTest, AWonMissionRaisesTheSavedProgress) {
     setenv("XDG_CONFIG_HOME", dir.file("config").c_str(), 1);
     LastCampaign = 1;
     LastMission = 2;
+    CampaignContinueFlag = 1;
     missionWon = 0;
     Save_Campaign_Progress(0);
     EXPECT_EQ(User_Profile->Progress(1), -1);

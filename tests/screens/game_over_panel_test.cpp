@@ -15,6 +15,7 @@
 #include "core/instance/instance_table.h"
 #include "core/sched/scheduler.h"
 #include "core/shell/frame_loop.h"
+#include "screens/campaign/campaign_continue.h"
 #include "screens/campaign/campaign_state.h"
 #include "screens/score/score_results.h"
 #include "tests/screens/ingame_fixture.h"
