@@ -35,9 +35,9 @@ bool Within(i32 v, i32 lo, i32 hi) {
     return v >= lo && v <= hi;
 }
 
-// The saved frame lies in the box, its size matches its corners, the flags
-// are flags, and the scale and placement are the ones this map's minimap
-// has (an update at another scale would read outside the fog).
+// The saved frame's size matches its corners, the flags are flags, and the
+// scale and placement are the ones this map's minimap has (an update at
+// another scale would read outside the fog).
 bool Plausible(const MiniMapSaved& v, const MiniMap& m) {
     const i32 l = Packed_X(v.frameUL), t = Packed_Y(v.frameUL);
     const i32 r = Packed_X(v.frameLR), b = Packed_Y(v.frameLR);
@@ -45,7 +45,14 @@ bool Plausible(const MiniMapSaved& v, const MiniMap& m) {
            v.corners[1] == m.corners[1] && v.offsetX == m.offsetX && v.offsetY == m.offsetY &&
            v.captured <= 1 && v.scrollPending <= 1 && Within(v.frameWidth, 0, MINIMAP_BOX) &&
            Within(v.frameHeight, 0, MINIMAP_BOX) && r - l + 1 == v.frameWidth &&
-           b - t + 1 == v.frameHeight && Within(l, MiniMap_BoxLeft, MiniMap_BoxRight + 1) &&
+           b - t + 1 == v.frameHeight;
+}
+
+// Whether the saved frame lies in the box of the screen layout now in use.
+bool In_Box(const MiniMapSaved& v) {
+    const i32 l = Packed_X(v.frameUL), t = Packed_Y(v.frameUL);
+    const i32 r = Packed_X(v.frameLR), b = Packed_Y(v.frameLR);
+    return Within(l, MiniMap_BoxLeft, MiniMap_BoxRight + 1) &&
            Within(t, MiniMap_BoxTop, MiniMap_BoxBottom + 1) &&
            Within(r, MiniMap_BoxLeft - 1, MiniMap_BoxRight) &&
            Within(b, MiniMap_BoxTop - 1, MiniMap_BoxBottom);
@@ -85,5 +92,8 @@ i32 MiniMap::SL(SaveLoadManager* s) {
     pendingPoint = v.pendingPoint;
     MiniMap_UnexploredWord = v.unexploredWord;
     Layout();
+    // A game saved on a screen of another size placed its frame in that
+    // screen's box: the frame is made again from the loaded view here.
+    if (!In_Box(v)) UpdateViewFrame();
     return 1;
 }

@@ -4,6 +4,7 @@
 
 #include "control/text/text_tables.h"
 #include "core/shell/game_state.h"
+#include "engine/base/rect.h"
 #include "engine/display/display_state.h"
 #include "screens/frame/front_frame.h"
 #include "screens/lists/setup_lists.h"
@@ -125,11 +126,6 @@ void Fonts_Declare_Font_Board() {
     Fonts_Background.children = Fonts_Background_Children;
 }
 
-bool Fonts_Inside(const Control* area, u32 point) {
-    const i32 x = static_cast<i16>(point & 0xFFFF), y = static_cast<i16>(point >> 16);
-    return x >= area->Left() && x <= area->Right() && y >= area->Top() && y <= area->Bottom();
-}
-
 // Scrolls row by row until the line's top-left corner is inside the list,
 // at most once per line of the list.
 void Fonts_Bring_Into_View(Control* list, Control* bar, const Control* line) {
@@ -138,7 +134,8 @@ void Fonts_Bring_Into_View(Control* list, Control* bar, const Control* line) {
     e.x = static_cast<i16>(bar->Left());
     e.y = static_cast<i16>(bar->Top());
     const i32 tries = list->ChildCount();
-    for (i32 i = 0; i < tries && !Fonts_Inside(list, line->TopLeft()); ++i)
+    for (i32 i = 0;
+         i < tries && !Rect_HasPoint(list->TopLeft(), list->BottomRight(), line->TopLeft()); ++i)
         ScrollBar_OnEvent(&e, bar,
                           line->Top() > list->Top() ? CODE_SCROLL_FORWARD : CODE_SCROLL_BACK);
 }

@@ -8,11 +8,11 @@ ProgressBar Progress_Bar;
 
 namespace {
 
-constexpr i32 BAR_SEGMENTS = 20;
+constexpr i32 PROGRESS_SEGMENTS = 20;
 // The border the segments keep inside the bar on each side, and the gap
 // after each segment.
-constexpr i32 BAR_INSET = 2;
-constexpr i32 SEGMENT_GAP = 2;
+constexpr i32 PROGRESS_INSET = 2;
+constexpr i32 PROGRESS_SEGMENT_GAP = 2;
 
 }  // namespace
 
@@ -70,24 +70,25 @@ i32 Draw_Progress(i32 percent) {
     if (percent < 0 || percent > 100) return 0;
     const ProgressBar& b = Progress_Bar;
     if (!b.enabled || !Progress_Inside_Screen()) return 0;
-    const i32 inner = b.width - 2 * BAR_INSET;
-    if (inner <= 0 || b.height - 2 * BAR_INSET <= 0) return 1;
+    const i32 inner = b.width - 2 * PROGRESS_INSET;
+    if (inner <= 0 || b.height - 2 * PROGRESS_INSET <= 0) return 1;
     if (!Driver_Table.Drv_Fill_Rect) return 0;
     Reset_Title_Viewport();
     const i32 filled = percent * inner / 100;
     // 0 % shows no segment, any start of one shows it, 100 % shows all.
-    const i32 segments = (inner - 1 + BAR_SEGMENTS * filled) / inner;
+    const i32 segments = (inner - 1 + PROGRESS_SEGMENTS * filled) / inner;
     const u32 colour = Title_Color(252, 184, 35);
     // The segments share the bar inside its one-pixel outline.
     const i32 span = b.width - 2;
     for (i32 i = 0; i < segments; ++i) {
-        const i32 left = i * span / BAR_SEGMENTS;
-        const i32 width = (i + 1) * span / BAR_SEGMENTS - left - SEGMENT_GAP;
+        const i32 left = i * span / PROGRESS_SEGMENTS;
+        const i32 width = (i + 1) * span / PROGRESS_SEGMENTS - left - PROGRESS_SEGMENT_GAP;
         // A bar too narrow for twenty segments leaves some of them empty.
         if (width <= 0) continue;
-        Driver_Table.Drv_Fill_Rect(
-            TITLE_PAGE, static_cast<i16>(b.x + BAR_INSET + left), static_cast<i16>(b.y + BAR_INSET),
-            colour, static_cast<u16>(width), static_cast<u16>(b.height - 2 * BAR_INSET));
+        Driver_Table.Drv_Fill_Rect(TITLE_PAGE, static_cast<i16>(b.x + PROGRESS_INSET + left),
+                                   static_cast<i16>(b.y + PROGRESS_INSET), colour,
+                                   static_cast<u16>(width),
+                                   static_cast<u16>(b.height - 2 * PROGRESS_INSET));
     }
     Present_Title_Page();
     return 1;

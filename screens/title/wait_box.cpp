@@ -16,7 +16,7 @@
 namespace {
 
 constexpr u16 ID_WAIT_PANEL = 1396;
-constexpr i32 SPLIT_CORNERS = 3 << 16;
+constexpr i32 WAIT_SPLIT_CORNERS = 3 << 16;
 constexpr i32 WAIT_BAR_X = 309, WAIT_BAR_Y = 306, WAIT_BAR_WIDTH = 210, WAIT_BAR_HEIGHT = 28;
 
 char Wait_Caption[WAIT_CAPTION_MAX + 1];
@@ -36,7 +36,8 @@ Control* Build_Wait_Box(WaitBoxDecl& d, HMXSprite* const* popup) {
     d.text.label = " ";
     d.text.colours = d.black;
     d.text.loaded = &SystemFont;
-    d.panel = Plain_Desc(ID_WAIT_PANEL, CT_CONTAINER, PT_IMAGE, 234, 246, 332 | SPLIT_CORNERS, 108);
+    d.panel =
+        Plain_Desc(ID_WAIT_PANEL, CT_CONTAINER, PT_IMAGE, 234, 246, 332 | WAIT_SPLIT_CORNERS, 108);
     d.panel.loaded = popup;
     d.panel.childCount = 1;
     d.panel.children = &d.text;
@@ -48,7 +49,7 @@ Control* Build_Wait_Box(WaitBoxDecl& d, HMXSprite* const* popup) {
 
 // Shows the tree on both pages as if it were the open board, then puts the
 // open board back.
-void Show_Over_Board(Control* tree) {
+void Show_Wait_Tree(Control* tree) {
     EnterCriticalSection(&Screen_Lock);
     Panel* saved = _mainPanel;
     _mainPanel = tree;
@@ -79,7 +80,7 @@ i32 Draw_Wait_Box(const char* caption) {
     if (popup == nullptr) return 0;
     WaitBoxDecl decl;
     Control* tree = Build_Wait_Box(decl, &popup);
-    if (tree) Show_Over_Board(tree);
+    if (tree) Show_Wait_Tree(tree);
     HMX_Free(popup);
     delete popup;
     if (tree == nullptr) return 0;

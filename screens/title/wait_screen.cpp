@@ -12,7 +12,7 @@ namespace {
 constexpr u32 BLINK_PERIOD_MS = 1000;
 // How soon the thread looks again when the panel lock was taken, and how
 // often it reads a clock that tests drive (which moves only when told).
-constexpr u32 LOCK_RETRY_MS = 50;
+constexpr u32 BLINK_LOCK_RETRY_MS = 50;
 constexpr u32 DRIVEN_CLOCK_SLICE_MS = 5;
 
 // The bar drawn under the panel lock, so that the thread never draws while
@@ -78,7 +78,7 @@ void WaitScreen::Blink() {
                 toggleState = !previous;
                 wait = BLINK_PERIOD_MS + 1;
             } else {
-                wait = LOCK_RETRY_MS;
+                wait = BLINK_LOCK_RETRY_MS;
             }
         }
         if (Platform_Clock_Is_Driven()) wait = std::min(wait, DRIVEN_CLOCK_SLICE_MS);

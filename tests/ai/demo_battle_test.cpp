@@ -153,8 +153,10 @@ TEST_F(DemoBattle, EveryMapOfTheMapFolderIsOfferedWithItsStarts) {
     ASSERT_NE(Open_Pack("res"), 0);
     ASSERT_EQ(LoadDataFile(), 1);
     std::vector<std::string> maps;
+    // The campaign's stage maps lie in a folder of their own.
     for (const auto& e : std::filesystem::directory_iterator(DEMO_MAP_FOLDER))
-        maps.push_back(std::string(DEMO_MAP_FOLDER) + "/" + e.path().filename().string());
+        if (e.is_regular_file())
+            maps.push_back(std::string(DEMO_MAP_FOLDER) + "/" + e.path().filename().string());
     std::sort(maps.begin(), maps.end());
     EXPECT_EQ(maps, (std::vector<std::string>{DEMO_MAP, DEMO_FIELD_MAP, DEMO_MISSION_MAP,
                                               DEMO_PLAY_MAP}));

@@ -16,7 +16,6 @@
 #include "screens/ingame/message_boxes.h"
 #include "screens/popup/message_popup.h"
 #include "tests/screens/ingame_fixture.h"
-#include "tools/demo/demo_menu_art.h"
 #include "ui/edit/edit_box.h"
 #include "ui/lists/tree_helpers.h"
 
@@ -51,7 +50,6 @@ class SaveLoadScreens : public IngamePanels {
     void SetUp() override {
         IngamePanels::SetUp();
         Load_Texts();
-        Write_Load_Picture();
         for (i32 id :
              {SCREEN_LOAD_GAME, SCREEN_LOAD_IN_GAME, SCREEN_SAVE_GAME, SCREEN_MESSAGE_POPUP})
             ScreenTable[id] = ScreenRow{};
@@ -76,11 +74,6 @@ class SaveLoadScreens : public IngamePanels {
             std::snprintf(errorMsgList[i].text, sizeof errorMsgList[i].text, "%s", rows[i].second);
         }
         ErrorMsgCount = static_cast<i32>(rows.size());
-    }
-    // The load window's picture, which the demo's menu pack may not hold.
-    static void Write_Load_Picture() {
-        for (const auto& [name, bytes] : Demo_Menu_Shape_Files({{"mjll", 117, 144, 1, ""}}, "SLT"))
-            std::ofstream(name, std::ios::binary) << bytes;
     }
     static void Write(const std::string& name, const std::string& bytes = "no saved game") {
         std::ofstream("SAVE/" + name, std::ios::binary) << bytes;

@@ -30,7 +30,7 @@
 namespace titletest {
 
 constexpr VideoMode TITLE_TEST_MODE = 5;  // 800 x 600 x 16, the front end's mode
-constexpr i32 W = 800, H = 600;
+constexpr i32 TITLE_W = 800, TITLE_H = 600;
 
 // The colour words of the test images, as the files hold them.
 constexpr u16 PICTURE_WORD = 0x001F;
@@ -46,10 +46,10 @@ inline void Write_Plain_Image(const char* file, u32 width, u32 height, u16 colou
 // A page as the test expects it, drawn rectangle by rectangle.
 class RefPage {
   public:
-    explicit RefPage(u16 background) : pixels(static_cast<size_t>(W) * H, background) {}
+    explicit RefPage(u16 background) : pixels(static_cast<size_t>(TITLE_W) * TITLE_H, background) {}
     RefPage& Fill(i32 x, i32 y, i32 w, i32 h, u16 c) {
         for (i32 j = y; j < y + h; ++j)
-            for (i32 i = x; i < x + w; ++i) pixels[static_cast<size_t>(j) * W + i] = c;
+            for (i32 i = x; i < x + w; ++i) pixels[static_cast<size_t>(j) * TITLE_W + i] = c;
         return *this;
     }
     RefPage& Outline(i32 x, i32 y, i32 w, i32 h, u16 c) {
@@ -70,7 +70,7 @@ class TitleDisplay : public DisplayTest {
         Restore_3D_Start_State();
         ASSERT_NE(Create(TITLE_TEST_MODE, 2, 1), nullptr);
         ASSERT_EQ(Get_Driver_Type(), DRIVER_SOFTWARE);
-        ASSERT_EQ(Screen_Width, W);
+        ASSERT_EQ(Screen_Width, TITLE_W);
         Clear_Screen();
         ResetRefreshRegions();
         Install_Ui_Hooks();
@@ -113,7 +113,7 @@ class TitleDisplay : public DisplayTest {
     RefPage Title_Reference() const {
         RefPage p(Color(0, 0, 0));
         p.Fill(0, 148, 120, 60, pictureShown);
-        p.Fill(0, 0, W, 22, Color(198, 195, 198));
+        p.Fill(0, 0, TITLE_W, 22, Color(198, 195, 198));
         p.Fill(702, 0, 51, 22, logoShown).Fill(753, 0, 47, 22, exitShown);
         p.Outline(252, 440, 296, 17, Color(252, 184, 35));
         return p;
@@ -131,8 +131,8 @@ class TitleDisplay : public DisplayTest {
         std::ostringstream first;
         for (size_t i = 0; i < shown.size(); ++i)
             if (shown[i] != ref.pixels[i] && wrong++ == 0)
-                first << "(" << i % W << ", " << i / W << ") shows " << shown[i] << " instead of "
-                      << ref.pixels[i];
+                first << "(" << i % TITLE_W << ", " << i / TITLE_W << ") shows " << shown[i]
+                      << " instead of " << ref.pixels[i];
         if (wrong == 0) return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure()
                << "page " << page << ": " << wrong << " pixels differ, first " << first.str();

@@ -91,7 +91,7 @@ TEST_F(TitleScreen, ABarOffTheScreenOrTooSmallForSegments) {
     EXPECT_TRUE(Shows(0, ref));
     // A rectangle that left the screen.
     Progress_Bar.width = 296;
-    Progress_Bar.x = W - 100;
+    Progress_Bar.x = TITLE_W - 100;
     EXPECT_EQ(Draw_Progress(50), 0);
     Progress_Bar.x = -1;
     EXPECT_EQ(Draw_Progress(50), 0);
@@ -102,7 +102,7 @@ TEST_F(TitleScreen, NoBarOnAScreenTooSmallForIt) {
     EXPECT_EQ(Draw_Title_Screen(), 0);
     EXPECT_EQ(Progress_Bar.enabled, 0);
     EXPECT_EQ(Draw_Progress(50), 0);
-    Screen_Height = H;
+    Screen_Height = TITLE_H;
 }
 
 TEST_F(TitleScreen, TheShellHooksShowTheTitleWithTheBarAdvancingWhileDataLoads) {

@@ -13,8 +13,8 @@ using namespace titletest;
 
 namespace {
 
-struct Box {
-    i32 x0 = W, y0 = H, x1 = -1, y1 = -1;
+struct PixelBox {
+    i32 x0 = TITLE_W, y0 = TITLE_H, x1 = -1, y1 = -1;
 };
 
 class TitleTexts : public TitleDisplay {
@@ -34,11 +34,11 @@ class TitleTexts : public TitleDisplay {
         TitleDisplay::TearDown();
     }
     // The rectangle of the page's pixels of one colour.
-    Box Pixels_Of(u16 colour) {
+    PixelBox Pixels_Of(u16 colour) {
         const std::vector<u16> page = Page(0);
-        Box b;
-        for (i32 y = 0; y < H; ++y)
-            for (i32 x = 0; x < W; ++x)
+        PixelBox b;
+        for (i32 y = 0; y < TITLE_H; ++y)
+            for (i32 x = 0; x < TITLE_W; ++x)
                 if (At(page, x, y) == colour) {
                     b.x0 = std::min(b.x0, x), b.x1 = std::max(b.x1, x);
                     b.y0 = std::min(b.y0, y), b.y1 = std::max(b.y1, y);
@@ -47,7 +47,7 @@ class TitleTexts : public TitleDisplay {
     }
     // Whether the text lies in its cells from (left, top): inside them and
     // reaching close to both ends (the glyphs keep a narrow rim).
-    static bool Fills_Line(const Box& b, i32 left, i32 top, i32 width) {
+    static bool Fills_Line(const PixelBox& b, i32 left, i32 top, i32 width) {
         return b.x0 >= left && b.x0 <= left + 1 && b.x1 >= left + width - 3 &&
                b.x1 < left + width && b.y0 >= top && b.y1 < top + 12;
     }
@@ -57,12 +57,12 @@ class TitleTexts : public TitleDisplay {
 
 TEST_F(TitleTexts, TheNoticeIsCentred25PixelsAboveTheBottomInWhite) {
     ASSERT_EQ(Draw_Title_Screen(), 1);
-    const Box b = Pixels_Of(Color(255, 255, 255));
+    const PixelBox b = Pixels_Of(Color(255, 255, 255));
     ASSERT_GE(b.x1, 0) << "no notice";
     const i32 width = b.x1 - b.x0 + 1;
-    EXPECT_LE(std::abs((b.x0 + b.x1) - (W - 1)), 4) << "centred: " << b.x0 << ".." << b.x1;
-    EXPECT_GE(b.y0, H - 25);
-    EXPECT_LT(b.y1, H - 25 + 12);
+    EXPECT_LE(std::abs((b.x0 + b.x1) - (TITLE_W - 1)), 4) << "centred: " << b.x0 << ".." << b.x1;
+    EXPECT_GE(b.y0, TITLE_H - 25);
+    EXPECT_LT(b.y1, TITLE_H - 25 + 12);
     EXPECT_GT(width, 100);
     // Both pages show it.
     EXPECT_TRUE(Page(0) == Page(1));
@@ -83,10 +83,10 @@ TEST_F(TitleTexts, TheCaptionIsCentredInTheBarAndCutTo31Characters) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
-        Driver_Table.Drv_Fill_Rect(1, 0, 0, 0, W, H);
+        Driver_Table.Drv_Fill_Rect(1, 0, 0, 0, TITLE_W, TITLE_H);
         ASSERT_EQ(Draw_Wait_Box(c.caption), 1);
         const i32 width = Get_Text_Width(font, c.shown.c_str());
-        const Box b = Pixels_Of(gold);
+        const PixelBox b = Pixels_Of(gold);
         EXPECT_TRUE(Fills_Line(b, 309 + (210 - width) / 2, 306, width))
             << b.x0 << "," << b.y0 << " .. " << b.x1 << "," << b.y1 << " width " << width;
     }

@@ -27,7 +27,7 @@ class WaitBox : public TitleDisplay {
         TitleDisplay::SetUp();
         Write_Plain_Image("MJEPOP.HMX", 332, 108, POPUP_WORD);
         for (u32& c : colours) c = BOARD_565;
-        ControlDesc root = Plain_Desc(1, CT_CONTAINER, PT_COLOR, 0, 0, W, H);
+        ControlDesc root = Plain_Desc(1, CT_CONTAINER, PT_COLOR, 0, 0, TITLE_W, TITLE_H);
         root.colours = colours;
         board.reset(root.CreateControl(0));
         _mainPanel = board.get();

@@ -275,10 +275,19 @@ TEST(MiniMapBattle, ItsSavePartRoundTripsAndADamagedOneFailsTheLoadLeavingItAsIt
             const std::string before = Fields(m);
             std::printf("%s %d %d ", d.name, Load_MiniMap("bad.sav"), Fields(m) == before);
         }
+        // A game saved on a screen of another size placed its frame in that
+        // screen's box: it loads, its frame made again from the view.
+        m.UpdateViewFrame();
+        const std::string placed = Fields(m);
+        m.frameLeft = static_cast<i16>(m.frameLeft + 200);
+        m.frameRight = static_cast<i16>(m.frameRight + 200);
+        Save_MiniMap("other.sav");
+        m.frameLeft = m.frameRight = 0;
+        std::printf("moved %d %d", Load_MiniMap("other.sav"), Fields(m) == placed);
     });
     EXPECT_EQ(out,
               "load 1 same 1 scale2 0 1 scale1 0 1 capture 0 1 pending 0 1 frame 0 1 width 0 1 "
-              "offset 0 1 ");
+              "offset 0 1 moved 1 1");
 }
 
 // The minimap's fields and its tasks are this machine's: a drag's scroll
