@@ -5,9 +5,8 @@
 // player to its end (the computer's units die early), the game-over box, the
 // score screen, the main menu; campaign A-1 with its opening movie, its
 // briefing, its battle won the same way, A-2's briefing; the options with
-// 800x600 chosen (a new profile's battles run in 640x480, and a saved
-// game's minimap belongs to its screen size); the saved game loaded from
-// the menu, whose battle goes on until the player quits. The screens come
+// 800x600 chosen, applied by Enter; the saved game loaded from the menu,
+// whose battle goes on until the player quits. The screens come
 // in that order, the profile holds campaign 0 at progress 0 and the intro
 // flag, and the record replays twice with the same screens and digests.
 #include <gtest/gtest.h>
