@@ -16,6 +16,7 @@
 #include "engine/memory/heap.h"
 #include "engine/sprites/hmx.h"
 #include "engine/sprites/palette.h"
+#include "platform/bink.h"
 #include "tests/support/demo_install.h"
 #include "tests/support/temp_dir.h"
 #include "tools/demo/demo_campaign.h"
@@ -82,10 +83,22 @@ TEST_F(DemoFrontEnd, OnlyTheFirstStageHasAnObjectivesText) {
     EXPECT_LT(text.size(), 10239u);
 }
 
-TEST_F(DemoFrontEnd, TheCampaignMoviesLieBesideTheIntro) {
+// Each movie opens in the movie library with its own size and length.
+TEST_F(DemoFrontEnd, TheCampaignMoviesOpenBesideTheIntro) {
     if (!Movie_Writer_Available()) GTEST_SKIP() << "this build writes no movies";
-    for (const char* name : {DEMO_INTRO_MOVIE, DEMO_CAMPAIGN_OPENING_MOVIE, DEMO_CREDITS_MOVIE})
-        EXPECT_GT(std::filesystem::file_size(name), 1000u) << name;
+    for (const char* name : {DEMO_INTRO_MOVIE, DEMO_CAMPAIGN_OPENING_MOVIE, DEMO_CREDITS_MOVIE}) {
+        const auto& movies = Demo_Movies();
+        const auto m = std::find_if(movies.begin(), movies.end(), [&](const DemoMovie& d) {
+            return std::strcmp(d.name, name) == 0;
+        });
+        ASSERT_NE(m, movies.end()) << name;
+        HBINK bink = BinkOpen(name, 0);
+        ASSERT_NE(bink, nullptr) << name;
+        EXPECT_EQ(bink->Width, static_cast<u32>(m->width)) << name;
+        EXPECT_EQ(bink->Height, static_cast<u32>(m->height)) << name;
+        EXPECT_EQ(bink->Frames, static_cast<u32>(m->seconds * DEMO_MOVIE_RATE)) << name;
+        BinkClose(bink);
+    }
 }
 
 // The title is drawn before any pack is open: its images load from the
@@ -114,8 +127,9 @@ TEST_F(DemoFrontEnd, TheTitleImagesLoadWithoutAPack) {
     }
 }
 
-// Every shape the campaign, briefing, retry, load, save and options screens
-// name is in the menu pack or, for those shown over a battle, beside it.
+// Every shape and image the campaign, briefing, retry, load, save and
+// options screens and the wait box name is in the menu pack or, for those
+// shown over a battle, beside it.
 TEST_F(DemoFrontEnd, TheScreensFindEveryPictureTheyName) {
     const i32 menu = Open_Pack("menu");
     ASSERT_NE(menu, 0);
@@ -124,11 +138,15 @@ TEST_F(DemoFrontEnd, TheScreensFindEveryPictureTheyName) {
                               "MWindow1", "MHBtnFr3", "MWoodFr",  "MWinOut", "MSGoBwd", "MSGoFwd",
                               "MVscrlBr", "MScrlBtn", "MVScrlUp", "MVScrlDn"})
         EXPECT_EQ(File_Exist(shape, "SHP"), 1) << shape;
-    HMXSprite choice;
-    HMX_Init(&choice);
-    ASSERT_EQ(HMX_Load(&choice, DEMO_CHOICE, 0), 1);
-    EXPECT_EQ(choice.frameCount, 2u) << "clear and chosen";
-    HMX_Free(&choice);
+    // The images: the options screen's choice, clear and chosen, and the
+    // wait box.
+    for (const auto& [image, frames] : {std::pair{DEMO_CHOICE, 2u}, std::pair{DEMO_WAIT_BOX, 1u}}) {
+        HMXSprite set;
+        HMX_Init(&set);
+        ASSERT_EQ(HMX_Load(&set, image, 0), 1) << image;
+        EXPECT_EQ(set.frameCount, frames) << image;
+        HMX_Free(&set);
+    }
     Close_Pack_Number(menu);
     // No pack is open over a battle.
     for (const char* shape : {"MWoodFr", "MWinOut", "MSGoBwd", "MSGoFwd", "MVscrlBr", "MScrlBtn",

@@ -10,12 +10,8 @@
 
 #include <string>
 
-#include "core/shell/game_state.h"
-#include "core/shell/shell_globals.h"
-#include "core/shell/shell_hooks.h"
 #include "netgame/connect/connect_layout.h"
 #include "netgame/setup/net_setup_records.h"
-#include "platform/clock.h"
 #include "screens/frame/front_frame.h"
 #include "screens/install/torv_install.h"
 #include "screens/room/local_room_screen.h"
@@ -27,22 +23,10 @@
 namespace mission_run {
 
 constexpr u16 MISSION_MAP_LINE = 3;  // DEMO, FIELD, MISSION, PLAY
-constexpr u32 BATTLE_PASS_MS = 50;
 constexpr i16 SCAN_F1 = 59;
 constexpr i16 SCAN_F4 = 62;
-constexpr u32 FRONT_END_PASS_MS = 1;
 // The mission's countdown runs out after this many ticks.
 constexpr u32 MISSION_COUNTDOWN_TICKS = 17900;
-
-ShellHookFn realRun = nullptr;
-
-// The battle's passes move the clock on by more than a tick; the front
-// end's (whose waits the script times by its own clock) by a little.
-i32 Fast_Clock(i32 arg) {
-    if (!Platform_Clock_Is_Driven()) Platform_Clock_Drive(timeGetTime());
-    Platform_Clock_Advance(battleRunning ? BATTLE_PASS_MS : FRONT_END_PASS_MS);
-    return realRun ? realRun(arg) : 0;
-}
 
 std::vector<KeyScriptStep> Mission_Script() {
     return {
@@ -58,19 +42,9 @@ std::vector<KeyScriptStep> Mission_Script() {
     };
 }
 
-// The game as the runs play it: the clock moved by the battle's loop, the
-// drawing left out (no digest covers it, and it takes most of the time).
 void Fast_Game() {
     Install_Torv_Hooks();
-    realRun = Shell_Hooks.RunUserCommands;
-    Shell_Hooks.RunUserCommands = Fast_Clock;
-    Shell_Hooks.RepaintFrame = [](i32) { return 1; };
-}
-
-std::string Screens_Of(const InputRecord& record) {
-    std::string shown;
-    for (i32 s : app_test::Recorded_Screens(record)) shown += std::to_string(s) + " ";
-    return shown;
+    app_test::Install_Fast_Game();
 }
 
 TEST(TorvMissionReplay, ThePlayedMissionReplaysTwiceAndAChangedCommandFailsAtItsFirstDifference) {
@@ -87,7 +61,7 @@ TEST(TorvMissionReplay, ThePlayedMissionReplaysTwiceAndAChangedCommandFailsAtIts
     // The main menu, the map list, the room, the battle to the mission's
     // end (the countdown's, a defeat) and its game-over box, the score
     // screen, the main menu.
-    EXPECT_EQ(Screens_Of(recorded), "1 36 37 71 78 1 ");
+    EXPECT_EQ(app_test::Recorded_Screen_Line(recorded), "1 36 37 71 78 1 ");
     EXPECT_GT(app_test::Recorded_Ticks(recorded), MISSION_COUNTDOWN_TICKS);
 
     for (const char* run : {"again", "once more"}) {

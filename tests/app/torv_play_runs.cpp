@@ -6,7 +6,13 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "core/instance/instance_table.h"
+#include "core/object/k2object.h"
+#include "core/shell/game_state.h"
+#include "core/shell/shell_globals.h"
+#include "core/shell/shell_hooks.h"
 #include "core/shell/startup.h"
+#include "platform/clock.h"
 #include "screens/profile/user_profile.h"
 #include "sim/play_record.h"
 #include "sim/play_script.h"
@@ -19,14 +25,34 @@ namespace app_test {
 namespace fs = std::filesystem;
 
 namespace {
+
 constexpr unsigned RUN_LIMIT_S = 300;
+constexpr u32 BATTLE_PASS_MS = 50;
+constexpr u32 FRONT_END_PASS_MS = 1;
+constexpr i32 RELEASE_SITE = 7;
+
+ShellHookFn realRunCommands = nullptr;
+
+// The front end's waits are timed by the script's own clock: its passes
+// move the game's on only a little.
+i32 Fast_Clock(i32 arg) {
+    if (!Platform_Clock_Is_Driven()) Platform_Clock_Drive(timeGetTime());
+    Platform_Clock_Advance(battleRunning ? BATTLE_PASS_MS : FRONT_END_PASS_MS);
+    return realRunCommands ? realRunCommands(arg) : 0;
 }
+
+}  // namespace
 
 std::string TorvRuns::Prepare(const std::string& name) {
     const std::string root = work_.file(name);
     Copy_Demo_Installation(root + "/install");
     for (const char* dir : {"/config/torv", "/data", "/runtime"})
         fs::create_directories(root + dir);
+    if (!savedGame_.first.empty()) {
+        fs::create_directories(root + "/data/torv/SAVE");
+        fs::copy_file(savedGame_.first, root + "/data/torv/SAVE/" + savedGame_.second);
+    }
+    if (emptyUser_) return root;
     ProfileFile seen;
     seen.options[OPTION_INTRO_SEEN] = 1;
     Save_Profile(seen, root + "/config/torv/TORV.usr");
@@ -92,11 +118,33 @@ ChildResult TorvRuns::Replay(const std::string& name, const std::string& record)
     return Run(name, {{"TORV_REPLAY", record}});
 }
 
+void Install_Fast_Game() {
+    realRunCommands = Shell_Hooks.RunUserCommands;
+    Shell_Hooks.RunUserCommands = Fast_Clock;
+    Shell_Hooks.RepaintFrame = [](i32) { return 1; };
+}
+
+void Destroy_Team_Units(i32 team) {
+    for (i32 i = 0; i < _gMaxInstances; ++i) {
+        K2Object* o = InstTbl[i];
+        if (o && o->GetTeam() == team && o->IsUnit()) {
+            o->Destroy();
+            o->Release(0, RELEASE_SITE);
+        }
+    }
+}
+
 std::vector<i32> Recorded_Screens(const InputRecord& record) {
     std::vector<i32> screens;
     for (const PlayEvent& e : record.events)
         if (e.kind == PLAY_SCREEN) screens.push_back(e.screen);
     return screens;
+}
+
+std::string Recorded_Screen_Line(const InputRecord& record) {
+    std::string line;
+    for (i32 s : Recorded_Screens(record)) line += std::to_string(s) + " ";
+    return line;
 }
 
 u32 Recorded_Ticks(const InputRecord& record) {

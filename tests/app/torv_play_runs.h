@@ -1,6 +1,7 @@
 // Headless runs of the game program for its end-to-end tests: each run on a
 // fresh copy of the demo installation with user folders of its own (whose
-// profile has seen the intro), with a key script, recording or replaying.
+// profile has seen the intro, unless they are to start empty), with a key
+// script, recording or replaying.
 #pragma once
 
 #include <functional>
@@ -20,11 +21,19 @@ constexpr u16 USB_ENTER = 0x28;
 constexpr u16 USB_ESC = 0x29;
 constexpr u16 USB_F1 = 0x3A;
 constexpr u16 USB_F4 = 0x3D;
+constexpr u16 USB_F5 = 0x3E;
+constexpr u16 USB_F6 = 0x3F;
 constexpr u16 USB_DOWN = 0x51;
 constexpr u16 USB_UP = 0x52;
 
 class TorvRuns {
   public:
+    // The runs that follow start with empty user folders, as a new user's:
+    // no profile, so the intro plays.
+    void Empty_User_Folders() { emptyUser_ = true; }
+    // The runs that follow start with this saved game in the user's SAVE
+    // folder, under the name.
+    void Saved_Game(const std::string& file, const std::string& name) { savedGame_ = {file, name}; }
     // Runs torv in a fresh folder named `name` with the variables set.
     ChildResult Run(const std::string& name,
                     const std::vector<std::pair<std::string, std::string>>& env);
@@ -46,10 +55,22 @@ class TorvRuns {
     static void Set_Environment(const std::string& root);
 
     TempDir work_;
+    bool emptyUser_ = false;
+    std::pair<std::string, std::string> savedGame_;
 };
+
+// The game as the long runs play it (after Install_Torv_Hooks): the clock
+// moved on by the battle's loop, a tick's worth a pass, and by a little a
+// front-end pass; the battle's drawing left out (no digest covers it, and
+// it takes most of the time).
+void Install_Fast_Game();
+// The team's units die the way the game kills one.
+void Destroy_Team_Units(i32 team);
 
 // The screens the record's run started, in order.
 std::vector<i32> Recorded_Screens(const InputRecord& record);
+// The same, as "1 36 37 ".
+std::string Recorded_Screen_Line(const InputRecord& record);
 // The ticks whose digests the record holds.
 u32 Recorded_Ticks(const InputRecord& record);
 

@@ -12,8 +12,6 @@
 #include <vector>
 
 #include "ai/team/team.h"
-#include "core/instance/instance_table.h"
-#include "core/object/k2object.h"
 #include "core/shell/shell_globals.h"
 #include "core/shell/shell_hooks.h"
 #include "screens/frame/front_frame.h"
@@ -34,7 +32,6 @@ namespace score_run {
 
 constexpr i32 PICK_COM = 1;
 constexpr i32 COMPUTER_TEAM = 1;
-constexpr i32 RELEASE_SITE = 7;
 constexpr u32 DEFEAT_TICK = 20;
 
 ShellHookFn realStart = nullptr;
@@ -73,7 +70,7 @@ i32 Watch_Start(i32 id) {
     return r;
 }
 
-// The computer team's units die the way the game kills one.
+// The computer team's units die at an early tick.
 i32 Defeat_Computer(i32 arg) {
     const i32 r = realTick ? realTick(arg) : 1;
     static bool done = false;
@@ -85,13 +82,7 @@ i32 Defeat_Computer(i32 arg) {
             team->statistics[STAT_UNIT_SCORE] = t == 0 ? 300 : 100;
             team->statistics[STAT_STRUCTURE_SCORE] = t == 0 ? 50 : 150;
         }
-    for (i32 i = 0; i < _gMaxInstances; ++i) {
-        K2Object* o = InstTbl[i];
-        if (o && o->GetTeam() == COMPUTER_TEAM && o->IsUnit()) {
-            o->Destroy();
-            o->Release(0, RELEASE_SITE);
-        }
-    }
+    app_test::Destroy_Team_Units(COMPUTER_TEAM);
     return r;
 }
 

@@ -20,6 +20,8 @@ const char* const CACHED[52] = {
 constexpr int CACHED_WIDTH = 48, CACHED_HEIGHT = 24;
 constexpr int CHECK_BOX_WIDTH = 29, CHECK_BOX_HEIGHT = 12;
 constexpr int CHOICE_WIDTH = 15, CHOICE_HEIGHT = 12;
+// The wait box's plate, stretched to the box.
+constexpr int WAIT_BOX_WIDTH = 332, WAIT_BOX_HEIGHT = 108;
 // The background the lobby screens show.
 constexpr int BACKGROUND_WIDTH = 160, BACKGROUND_HEIGHT = 120;
 // The text windows' dialog and the frames around their two buttons.
@@ -133,6 +135,15 @@ std::string Choice_Image() {
     return Panel_Paletted_Set(CHOICE_WIDTH, CHOICE_HEIGHT, frames);
 }
 
+// The wait box: a raised grey plate.
+std::string Wait_Box_Image() {
+    Canvas c(WAIT_BOX_WIDTH, WAIT_BOX_HEIGHT);
+    c.rect(0, 0, WAIT_BOX_WIDTH - 1, WAIT_BOX_HEIGHT - 1, Panel_Grey(200));
+    Panel_Frame(c, 0, 0, WAIT_BOX_WIDTH - 1, WAIT_BOX_HEIGHT - 1, 3, Panel_Grey(250),
+                Panel_Grey(100));
+    return Panel_Paletted_Set(WAIT_BOX_WIDTH, WAIT_BOX_HEIGHT, {c.pixels()});
+}
+
 // A sunken groove the bar lies in.
 std::string Gauge_Image() {
     Canvas c(GAUGE_WIDTH, GAUGE_HEIGHT);
@@ -171,5 +182,6 @@ std::pair<std::string, std::string> Demo_Menu_Pack() {
     pak.add(std::string(DEMO_CHECK_BOX) + ".HMX", Check_Box_Image());
     pak.add(std::string(DEMO_SCORE_GAUGE) + ".HMX", Gauge_Image());
     pak.add(std::string(DEMO_CHOICE) + ".HMX", Choice_Image());
+    pak.add(std::string(DEMO_WAIT_BOX) + ".HMX", Wait_Box_Image());
     return {"menu.pak", pak.build().str()};
 }

@@ -3,7 +3,8 @@
 // the side picture), the 52 shapes of the menu image cache, the shapes of the
 // campaign, skirmish, load, save and options screens, each a small labelled
 // picture in the demo palette, and the images of the set-up room's check
-// box, the score screen's gauge and the options screen's choice.
+// box, the score screen's gauge, the options screen's choice and the wait
+// box.
 #pragma once
 
 #include <string>
@@ -26,6 +27,8 @@ inline constexpr const char DEMO_CHECK_BOX[] = "mjirdy";
 inline constexpr const char DEMO_SCORE_GAUGE[] = "mjmidb";
 // The options screen's round choice: two frames, clear and chosen.
 inline constexpr const char DEMO_CHOICE[] = "mjichb";
+// The wait box's image (the retry prompts show the shape of that name).
+inline constexpr const char DEMO_WAIT_BOX[] = "mjepop";
 
 // Each shape's file (name.SHP) and its sprite set, the sets named setPrefix
 // followed by the shape's position; buttons are drawn lit in frame 1.

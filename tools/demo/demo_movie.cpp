@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr int DEMO_MOVIE_RATE = 15;
-
 // A dark sky brightening towards a horizon, a sun rising across it and the
 // title bar's band sweeping in from the left.
 std::uint32_t Intro_Picture(int frame, int x, int y) {
@@ -36,23 +34,20 @@ std::uint32_t Credits_Picture(int frame, int x, int y) {
     return 0x000000;
 }
 
-struct DemoMovie {
-    const char* name;
-    int width, height, seconds, toneHertz;
-    std::uint32_t (*picture)(int frame, int x, int y);
-};
-
-constexpr DemoMovie MOVIES[] = {
-    {DEMO_INTRO_MOVIE, 320, 240, 5, 330, Intro_Picture},
-    {DEMO_CAMPAIGN_OPENING_MOVIE, 160, 120, 2, 262, Opening_Picture},
-    {DEMO_CREDITS_MOVIE, 160, 120, 2, 392, Credits_Picture},
-};
-
 }  // namespace
+
+const std::vector<DemoMovie>& Demo_Movies() {
+    static const std::vector<DemoMovie> movies = {
+        {DEMO_INTRO_MOVIE, 320, 240, 5, 330, Intro_Picture},
+        {DEMO_CAMPAIGN_OPENING_MOVIE, 160, 120, 2, 262, Opening_Picture},
+        {DEMO_CREDITS_MOVIE, 160, 120, 3, 392, Credits_Picture},
+    };
+    return movies;
+}
 
 bool Write_Demo_Movies(const std::string& dir, std::string* error) {
     if (!Movie_Writer_Available()) return true;
-    for (const DemoMovie& m : MOVIES) {
+    for (const DemoMovie& m : Demo_Movies()) {
         MovieSpec spec;
         spec.width = m.width;
         spec.height = m.height;
