@@ -9,17 +9,17 @@
 
 namespace {
 
-constexpr i32 ENDING_MISSION = 4;
+constexpr i32 CAMPAIGN_ENDING_MISSION = 4;
 
-char Mission_Text[MISSION_TEXT_BYTES];
+char Mission_Text_Buffer[MISSION_TEXT_BYTES];
 
 // Centred, played once.
 i32 Play_Campaign_Movie(const char* name) {
     return Play_Movie(name, -1, -1, 0);
 }
 
-const char* Ending_Movie(i32 campaign, i32 mission) {
-    if (mission != ENDING_MISSION) return nullptr;
+const char* Campaign_Ending_Movie(i32 campaign, i32 mission) {
+    if (mission != CAMPAIGN_ENDING_MISSION) return nullptr;
     switch (campaign) {
         case 1:
             return MOVIE_CAMPAIGN_1_END;
@@ -37,7 +37,7 @@ void Mission_Text_Name(i32 campaign, i32 mission, char (&name)[16]) {
     std::snprintf(name, sizeof name, "MC%02d%02d.TXT", campaign, mission);
 }
 
-bool Mission_In_Range(i32 campaign, i32 mission) {
+bool Mission_Text_Pair_Valid(i32 campaign, i32 mission) {
     return campaign >= 0 && campaign < CAMPAIGN_COUNT && mission >= 0 && mission < CAMPAIGN_STAGES;
 }
 
@@ -49,7 +49,7 @@ i32 PlayIntroMovie(i32 campaign, i32 mission) {
 }
 
 i32 PlayCampaignEndMovie(i32 campaign, i32 mission) {
-    const char* name = Ending_Movie(campaign, mission);
+    const char* name = Campaign_Ending_Movie(campaign, mission);
     return name ? Play_Campaign_Movie(name) : 1;
 }
 
@@ -71,14 +71,14 @@ i32 PlayAllEarnedMovies() {
 }
 
 i32 MissionTextExists(i32 campaign, i32 mission) {
-    if (!Mission_In_Range(campaign, mission)) return 0;
+    if (!Mission_Text_Pair_Valid(campaign, mission)) return 0;
     char name[16];
     Mission_Text_Name(campaign, mission, name);
     return File_Exist(name, nullptr) ? 1 : 0;
 }
 
 const char* LoadMissionText(i32 campaign, i32 mission) {
-    if (!Mission_In_Range(campaign, mission)) return nullptr;
+    if (!Mission_Text_Pair_Valid(campaign, mission)) return nullptr;
     char name[16];
     Mission_Text_Name(campaign, mission, name);
     if (!File_Exist(name, nullptr)) return nullptr;
@@ -88,9 +88,9 @@ const char* LoadMissionText(i32 campaign, i32 mission) {
     if (length < 0) length = 0;
     if (static_cast<std::size_t>(length) >= MISSION_TEXT_BYTES)
         length = static_cast<i32>(MISSION_TEXT_BYTES - 1);
-    const i32 read = Read_File(file, Mission_Text, static_cast<u32>(length));
+    const i32 read = Read_File(file, Mission_Text_Buffer, static_cast<u32>(length));
     Close_File(file);
     if (!read) return nullptr;
-    Mission_Text[length] = 0;
-    return Mission_Text;
+    Mission_Text_Buffer[length] = 0;
+    return Mission_Text_Buffer;
 }

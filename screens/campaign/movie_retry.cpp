@@ -23,7 +23,7 @@ namespace {
 
 constexpr i32 RETRY_SPLIT_CORNERS = 3 << 16;
 constexpr i32 RETRY_CENTRED = 2;
-constexpr i32 COLOUR_BACKGROUND = 6;
+constexpr i32 RETRY_COLOUR_BACKGROUND = 6;
 constexpr i16 RETRY_SCAN_ESC = 1, RETRY_SCAN_ENTER = 28;
 constexpr i16 RETRY_ANY_MODIFIERS = 0;
 
@@ -48,7 +48,7 @@ void Declare_Retry_Board(i32 campaign) {
     for (u32& c : b.black) c = UI_Color(0, 0, 0);
     for (u32& c : b.text) c = UI_Color(0, 0, 0);
     b.text[1] = UI_Color(255, 45, 1);
-    b.text[COLOUR_BACKGROUND] = UI_Color(235, 235, 235);
+    b.text[RETRY_COLOUR_BACKGROUND] = UI_Color(235, 235, 235);
 
     ControlDesc& text = b.children[0] = Plain_Desc(0, CT_CONTROL, PT_TEXT, 20, 36, 292, 17);
     text.param = RETRY_CENTRED;
