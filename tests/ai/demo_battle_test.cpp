@@ -32,6 +32,7 @@
 #include "tests/ai/demo_world_teardown.h"
 #include "tests/support/demo_install.h"
 #include "tests/units/motion_fixture.h"
+#include "tools/demo/demo_campaign.h"
 #include "tools/demo/demo_data.h"
 #include "tools/demo/demo_defs.h"
 #include "tools/demo/demo_field_map.h"
@@ -161,6 +162,16 @@ TEST_F(DemoBattle, EveryMapOfTheMapFolderIsOfferedWithItsStarts) {
     EXPECT_EQ(maps, (std::vector<std::string>{DEMO_MAP, DEMO_FIELD_MAP, DEMO_MISSION_MAP,
                                               DEMO_PLAY_MAP}));
     for (const std::string& map : maps) EXPECT_EQ(Check_Map_File(map.c_str()), 1) << map;
+    // The campaign's stages lie in a folder of their own, which the list
+    // leaves out; each passes the same check.
+    int stages = 0;
+    for (const auto& e : std::filesystem::directory_iterator(DEMO_CAMPAIGN_FOLDER)) {
+        const std::string stage =
+            std::string(DEMO_CAMPAIGN_FOLDER) + "/" + e.path().filename().string();
+        EXPECT_EQ(Check_Map_File(stage.c_str()), 1) << stage;
+        ++stages;
+    }
+    EXPECT_EQ(stages, DEMO_CAMPAIGNS * DEMO_STAGES);
 
     constexpr i32 PLAYER = 0, COMPUTER = 1;
     const struct {

@@ -50,7 +50,9 @@ TEST(Mkdemo, SameBytesEveryRun) {
     const std::string a = Read_File_Bytes(dir.file("a/DEMO.PAK"));
     ASSERT_GT(a.size(), 1000u);
     EXPECT_TRUE(a == Read_File_Bytes(dir.file("b/c/DEMO.PAK")));
-    for (const char* name : {"torvdata.dbx", "res.pak", "CINE.BIK"}) {
+    for (const char* name : {"torvdata.dbx", "res.pak", "CINE.BIK", "M00S0.BIK", "MCredit.BIK",
+                             "menu.pak", "mjlottl2.HMX", "MC0000.TXT", "SOUND/BRIEF.SPK",
+                             "Map/SINGLE/A-1.map", "Map/SINGLE/F-5.map"}) {
         const std::string bytes = Read_File_Bytes(dir.file(std::string("a/") + name));
         EXPECT_GT(bytes.size(), 100u) << name;
         EXPECT_TRUE(bytes == Read_File_Bytes(dir.file(std::string("b/c/") + name))) << name;

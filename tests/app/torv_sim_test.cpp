@@ -1,7 +1,7 @@
 // torv-sim on the demo installation with its scripted orders: two runs give
 // the same digests; a run saved halfway, loaded and run on gives the
 // unbroken run's digests; save, load and save give the same file; a decided
-// battle ends the run with its result, the first campaign stage at once. The
+// battle ends the run with its result, the first campaign stage soon. The
 // demo fight runs to one team's end, saved and loaded in the middle of it.
 // Bad command lines and orders files end with a clear error and a non-zero
 // exit.
@@ -237,13 +237,14 @@ TEST_F(TorvSim, ADecidedBattleEndsTheRunWithItsResult) {
 // Two teams fight until one has nothing left: the runs agree, a save taken
 // while bullets fly and swings run loads into the same fight, and by the end
 // nothing dead is left behind but a unit still in its death.
-// The campaign's stages: the first is won as soon as its script runs (team
-// 0 stands in the marked place); another waits for its goal while its
-// computer player spends on building.
-TEST_F(TorvSim, TheFirstStageIsWonAtOnceAndAnotherWaitsForItsGoal) {
+// The campaign's stages: the first is won once the fighter its script sends
+// from team 0's camp reaches the marked place, in a few seconds; another
+// waits for its goal while its computer player spends on building.
+TEST_F(TorvSim, TheFirstStageIsWonInSecondsAndAnotherWaitsForItsGoal) {
     const ChildResult first = Run({"--map", "Map/SINGLE/A-1.map", "--ticks", "300"});
     ASSERT_TRUE(first.exited && first.status == 0) << first.err;
-    EXPECT_LT(Lines(first.out).size(), 100u);
+    EXPECT_GT(Lines(first.out).size(), 60u) << "not before the fighter has walked";
+    EXPECT_LT(Lines(first.out).size(), 300u);
     ASSERT_FALSE(Report(first.out).empty());
     EXPECT_EQ(Report(first.out)[0], "result 6 1");
 

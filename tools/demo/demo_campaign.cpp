@@ -1,5 +1,6 @@
 #include "tools/demo/demo_campaign.h"
 
+#include "tools/demo/demo_defs.h"
 #include "tools/demo/demo_map.h"
 #include "tools/demo/demo_trigger.h"
 
@@ -20,8 +21,8 @@ std::string Demo_Stage_Briefing(int campaign, int mission) {
     const std::string name = Demo_Stage_Name(campaign, mission);
     if (campaign == 0 && mission == 0)
         return name +
-               ": your camp in the west of the valley is marked.\r\n"
-               "Hold it with your fighters and the stage is won.\r\n"
+               ": a fighter leaves your camp in the west of the valley.\r\n"
+               "When it reaches the marked place east of the camp, the stage is won.\r\n"
                "The camp in the east is the enemy's.";
     return name + ": the fight for " + demo_campaign::CAMPAIGN_THEMES[campaign] +
            ".\r\nBring a fighter into the marked east camp.";
@@ -29,7 +30,7 @@ std::string Demo_Stage_Briefing(int campaign, int mission) {
 
 std::string Demo_First_Objectives() {
     return "Objectives of A-1\r\n"
-           "Keep a fighter in the marked west camp.\r\n"
+           "Bring a fighter to the marked place east of your camp.\r\n"
            "\r\n"
            "The next stage, A-2, takes you east.\r\n";
 }
@@ -40,14 +41,15 @@ mapfile::MapFile Demo_Stage_Map_File(int campaign, int mission) {
     const std::string name = Demo_Stage_Name(campaign, mission);
     m.title = {0, "", Demo_Stage_Briefing(campaign, mission), name};
     const bool first = campaign == 0 && mission == 0;
-    const std::int32_t goal = first ? STAGE_WEST_CAMP : STAGE_EAST_CAMP;
+    const std::int32_t goal = first ? STAGE_FIRST_GOAL : STAGE_EAST_CAMP;
+    if (first) m.triggers.locations.push_back({STAGE_FIRST_GOAL, "", 336, 144, 432, 256});
     m.triggers.messages->push_back(
         {STAGE_GOAL_MESSAGE, "", "",
-         first ? "Hold the marked camp." : "Bring a fighter into the marked east camp."});
+         first ? "Reach the marked place." : "Bring a fighter into the marked east camp."});
     (*m.triggers.teamSetup)[COMPUTER].controller = 1;
     const Condition atStart{ALWAYS};
     // The computer player starts first, so that it asks for its build
-    // order even when the stage is won at once.
+    // order before anything else happens.
     m.triggers.triggers = {
         Make_Trigger("computer player", ONCE, atStart, {START_COMPUTER_PLAYERS, COMPUTER}),
         Make_Trigger("goal marked", ONCE, atStart, {MARK_LOCATION, 0, goal}),
@@ -55,6 +57,10 @@ mapfile::MapFile Demo_Stage_Map_File(int campaign, int mission) {
         Make_Trigger("victory", ONCE, {UNITS_IN_LOCATION, PLAYER, FIGHTERS, goal, AT_LEAST, 1},
                      {PLAYER_WINS, PLAYER}),
     };
+    if (first)
+        m.triggers.triggers.push_back(Make_Trigger(
+            "walker", ONCE, atStart,
+            {REINFORCE, PLAYER, STAGE_WEST_CAMP, Demo_Tribes()[0].fighter, STAGE_FIRST_GOAL, 1}));
     return m;
 }
 

@@ -2,10 +2,11 @@
 // campaign choice lists ("A-1.map" .. "F-5.map"), each the demo valley with
 // its own briefing record, a computer player in team 1 that asks for the
 // stage's build order, and a marked place that wins the stage once a
-// fighter (or structure) of team 0 stands in it. On A-1 the place is team
-// 0's own camp, so the stage is won as soon as the script runs; on the
-// others it is the east camp, where team 1 lives. Beside them, the
-// objectives text "MC0000.TXT" of the first stage.
+// fighter (or structure) of team 0 stands in it. On A-1 the place lies a
+// few cells east of team 0's camp, and a fighter sent from the camp at the
+// start walks into it, so the stage is won in seconds; on the others it is
+// the east camp, where team 1 lives. Beside them, the objectives text
+// "MC0000.TXT" of the first stage.
 #pragma once
 
 #include <string>
@@ -23,6 +24,7 @@ constexpr int DEMO_STAGES = 5;
 // The stage maps' locations and the message of their goal.
 constexpr int STAGE_WEST_CAMP = 1;
 constexpr int STAGE_EAST_CAMP = 2;
+constexpr int STAGE_FIRST_GOAL = 3;  // A-1's place, clear of team 0's units
 constexpr int STAGE_GOAL_MESSAGE = 2;
 
 // "A-1" .. "F-5".
