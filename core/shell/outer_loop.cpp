@@ -77,7 +77,10 @@ OuterLoopEnd Run_Battle(i32 loading) {
     Run_Hook(Shell_Hooks.Machines_Start);
     const i32 burst =
         Is_Network_Game() ? static_cast<i32>(Get_Frame_Rate()) : LOCAL_TICKS_PER_BURST;
-    GameLoopState = LOOP_NEW_GAME;
+    // A result the battle's start already decided (a mission goal met before
+    // the first tick) stands: the first tick opens the game-over box.
+    if (GameLoopState < LOOP_VICTORY || GameLoopState > LOOP_OBSERVER)
+        GameLoopState = LOOP_NEW_GAME;
     const GameInfoManager* gim = GetGameInfoManager();
     if (gim && gim->localTeam) Run_Hook(Shell_Hooks.AnnounceHeroItems);
     Run_Frame_Loop(burst);

@@ -16,6 +16,7 @@
 
 #include "audio/movie/play_movie.h"
 #include "core/shell/game_state.h"
+#include "core/shell/shell_globals.h"
 #include "core/shell/shell_hooks.h"
 #include "platform/credential_store.h"
 #include "platform/input_feed.h"
