@@ -25,6 +25,10 @@ u32 timeGetTime() {
     return v.value;
 }
 
+u32 Platform_Clock_Unseen() {
+    return g_driven.load() ? g_drivenNow.load() : Real_Now();
+}
+
 void Sleep(u32 ms) {
     // A replay's clock is the record's: waiting would only slow it.
     if (Platform_Seam_Replaying()) return;

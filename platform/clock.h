@@ -9,6 +9,14 @@
 
 // Milliseconds since an arbitrary start, wrapping at 2^32.
 u32 timeGetTime();
+// The clock past the seam, for what stands in for the outside world on the
+// main thread: the time stamps of a message and of an input device's
+// record (taken where the window system delivers them) and the null sound
+// device's pace (a real device keeps its own on its
+// own thread). A windowed run has neither on its main thread, so reading
+// them through the seam would put readings in its record that its
+// headless replay does not take.
+u32 Platform_Clock_Unseen();
 // Waits ms milliseconds (on a driven clock: advances it by ms at once).
 void Sleep(u32 ms);
 

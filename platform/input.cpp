@@ -53,7 +53,7 @@ HRESULT Forced(InputCall call) {
 // Buffers one record for every acquired device of the kind; a full buffer
 // loses the record and reports the overflow on the next read.
 void Post(u32 kind, DWORD offset, DWORD data) {
-    DWORD stamp = timeGetTime();
+    DWORD stamp = Platform_Clock_Unseen();
     ++g_sequence;
     for (PlatformInputDevice* device : g_devices) {
         if (device->kind != kind || !device->acquired) continue;

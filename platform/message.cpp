@@ -5,6 +5,7 @@
 
 #include "platform/backend.h"
 #include "platform/clock.h"
+#include "platform/seam.h"
 #include "platform/window_record.h"
 #include "platform/window_timer.h"
 
@@ -18,7 +19,7 @@ bool Matches(const MSG& msg, HWND window, UINT filterMin, UINT filterMax) {
     return msg.message >= filterMin && msg.message <= filterMax;
 }
 
-bool Take(MSG* out, HWND window, UINT filterMin, UINT filterMax, bool remove) {
+bool Take_Live(MSG* out, HWND window, UINT filterMin, UINT filterMax, bool remove) {
     std::lock_guard<std::mutex> hold(g_message_lock);
     for (auto it = g_queue.begin(); it != g_queue.end(); ++it) {
         if (!Matches(*it, window, filterMin, filterMax)) continue;
@@ -29,10 +30,48 @@ bool Take(MSG* out, HWND window, UINT filterMin, UINT filterMax, bool remove) {
     return false;
 }
 
+// The window a replayed message went to: the one asked about, else the
+// first window still open.
+HWND Replayed_Window(HWND asked) {
+    return asked ? asked : Platform_First_Open_Window();
+}
+
+// The live queue is still taken from in a replay, so that it does not grow
+// with the messages the program posts itself; the answer is the record's.
+bool Take(MSG* out, HWND window, UINT filterMin, UINT filterMax, bool remove) {
+    MSG live{};
+    const bool found = Take_Live(&live, window, filterMin, filterMax, remove);
+    if (!Platform_Seam_Active()) {
+        if (found && out) *out = live;
+        return found;
+    }
+    SeamValue v;
+    v.value = found ? 1 : 0;
+    if (found) {
+        v.question = static_cast<i32>(live.message);
+        v.extra = live.hwnd ? 1 : 0;
+        v.wParam = static_cast<u64>(live.wParam);
+        v.lParam = static_cast<i64>(live.lParam);
+    }
+    Platform_Seam_Pass(SeamKind::Message, &v);
+    if (!v.value) return false;
+    if (Platform_Seam_Replaying()) {
+        live = MSG{v.extra ? Replayed_Window(window) : nullptr,
+                   static_cast<UINT>(v.question),
+                   static_cast<WPARAM>(v.wParam),
+                   static_cast<LPARAM>(v.lParam),
+                   0,
+                   POINT{0, 0}};
+    }
+    if (out) *out = live;
+    return true;
+}
+
 void Queue(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     {
         std::lock_guard<std::mutex> hold(g_message_lock);
-        g_queue.push_back(MSG{window, message, wParam, lParam, timeGetTime(), POINT{0, 0}});
+        g_queue.push_back(
+            MSG{window, message, wParam, lParam, Platform_Clock_Unseen(), POINT{0, 0}});
     }
     Platform_Backend().Wake();
 }

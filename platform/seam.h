@@ -13,12 +13,19 @@ enum class SeamKind : u8 {
     KeyRead,    // the character read (value) and the modifiers (extra)
     KeyPeek,    // the scan code of the waiting key (value) and the modifiers (extra)
     Modifiers,  // the modifier flags: value
+    // A look into the window's message queue: whether a message came
+    // (value), its message (question), whether it went to a window (extra)
+    // and its parameters. The window system posts them from outside the
+    // game, so a replay takes the recorded ones in their place.
+    Message,
 };
 
 struct SeamValue {
     i32 question = 0;
     u32 value = 0;
     u32 extra = 0;
+    u64 wParam = 0;
+    i64 lParam = 0;
 };
 
 // Sees (and in a replay replaces) each value the main thread takes.

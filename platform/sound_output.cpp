@@ -60,7 +60,7 @@ bool Sound_Output_Is_Null() {
 
 void Null_Device_Open_Locked() {
     g_output = Output::Null;
-    g_lastMs = timeGetTime();
+    g_lastMs = Platform_Clock_Unseen();
     g_elapsedMs = 0;
     g_mixedFrames = 0;
 }
@@ -72,7 +72,7 @@ void Null_Device_Close_Locked() {
 
 void Null_Device_Catch_Up_Locked() {
     if (g_output != Output::Null) return;
-    const u32 now = timeGetTime();
+    const u32 now = Platform_Clock_Unseen();
     g_elapsedMs += static_cast<u32>(now - g_lastMs);
     g_lastMs = now;
     const u64 target = g_elapsedMs * SOUND_OUTPUT_RATE / 1000;

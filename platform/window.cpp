@@ -91,6 +91,13 @@ BOOL DestroyWindow(HWND window) {
     return 1;
 }
 
+HWND Platform_First_Open_Window() {
+    std::lock_guard<std::mutex> hold(g_window_lock);
+    for (const auto& w : g_windows)
+        if (w->alive) return w.get();
+    return nullptr;
+}
+
 BOOL IsWindow(HWND window) {
     if (!window) return 0;
     std::lock_guard<std::mutex> hold(g_window_lock);

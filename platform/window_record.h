@@ -21,3 +21,6 @@ struct PlatformWindow {
     bool takesInput = false;
     void* backendData = nullptr;  // the backend's own window, if it has one
 };
+
+// The first window not yet destroyed, or null.
+HWND Platform_First_Open_Window();

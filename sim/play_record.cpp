@@ -116,6 +116,8 @@ u8 Kind_Of(SeamKind kind) {
             return PLAY_KEY_PEEK;
         case SeamKind::Modifiers:
             return PLAY_MODIFIERS;
+        case SeamKind::Message:
+            return PLAY_MESSAGE;
     }
     return PLAY_CLOCK;
 }
@@ -123,20 +125,27 @@ u8 Kind_Of(SeamKind kind) {
 void Seam(SeamKind kind, SeamValue* v) {
     PlayEvent e;
     e.kind = Kind_Of(kind);
-    if (e.kind == PLAY_KEY_DOWN) e.question = v->question;
+    if (e.kind == PLAY_KEY_DOWN || e.kind == PLAY_MESSAGE) e.question = v->question;
     e.value = v->value;
     e.extra = v->extra;
+    e.wParam = v->wParam;
+    e.lParam = v->lParam;
     if (g_recorder) {
         g_recorder->Answer(e);
         return;
     }
     const PlayEvent* r = Take(e.kind);
     if (!r) return;
-    if (r->question != e.question)
+    if (e.kind == PLAY_KEY_DOWN && r->question != e.question)
         Differ("the run asks whether key " + std::to_string(e.question) +
                " is held where the record asks about key " + std::to_string(r->question));
     v->value = r->value;
     v->extra = r->extra;
+    if (e.kind == PLAY_MESSAGE) {
+        v->question = r->question;
+        v->wParam = r->wParam;
+        v->lParam = r->lParam;
+    }
 }
 
 // Each pop with the pointer it saw: the direct readers of the pointer see

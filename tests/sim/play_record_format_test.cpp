@@ -1,4 +1,4 @@
-// The game's record (the input record's version 2) and the key script:
+// The game's record (the input record's version 3) and the key script:
 // written and read back byte for byte, damaged events and scripts refused
 // with their reason, and nothing kept of a refused one.
 #include <gtest/gtest.h>
@@ -48,6 +48,13 @@ InputRecord Every_Event_Kind() {
     popped.command.mouseY = -1;
     popped.command.keyCode = 59;
     popped.command.modifiers = 0x20;
+    // A message with parameters that fill their 64 bits, and a look that
+    // found none.
+    PlayEvent message = Play_Event_Of(PLAY_MESSAGE, 1, 2);
+    message.question = 0x0102;
+    message.extra = 1;
+    message.wParam = 0x8000000000000020ull;
+    message.lParam = -2;
     r.events = {screen,
                 digest,
                 Play_Event_Of(PLAY_CLOCK, 0xFFFFFFF0, 300),
@@ -57,7 +64,9 @@ InputRecord Every_Event_Kind() {
                 peek,
                 Play_Event_Of(PLAY_MODIFIERS, 0x41, 9),
                 none,
-                popped};
+                popped,
+                message,
+                Play_Event_Of(PLAY_MESSAGE, 0, 40)};
     return r;
 }
 
@@ -112,8 +121,19 @@ TEST(PlayRecord, DamagedEventsAreRefusedWithTheirReason) {
     } cases[] = {
         {"kind 0", Play_Events_Image(1, Event_Bytes([](ByteWriter& w) { w.u8(0).u32(1); })),
          "event 0: event kind 0 is unknown"},
-        {"kind 10", Play_Events_Image(1, Event_Bytes([](ByteWriter& w) { w.u8(10).u32(1); })),
-         "event kind 10 is unknown"},
+        {"kind 11", Play_Events_Image(1, Event_Bytes([](ByteWriter& w) { w.u8(11).u32(1); })),
+         "event kind 11 is unknown"},
+        {"message flag 2",
+         Play_Events_Image(1, Event_Bytes([](ByteWriter& w) { w.u8(PLAY_MESSAGE).u8(2).u32(1); })),
+         "the message flag is 2"},
+        {"window flag 2", Play_Events_Image(1, Event_Bytes([](ByteWriter& w) {
+                                                w.u8(PLAY_MESSAGE).u8(1).u32(7).u8(2).u32(1);
+                                            })),
+         "the message's window flag is 2"},
+        {"a message cut short", Play_Events_Image(1, Event_Bytes([](ByteWriter& w) {
+                                                      w.u8(PLAY_MESSAGE).u8(1).u32(7).u8(1).u32(0);
+                                                  })),
+         "event 0: the event is cut short"},
         {"a run of none",
          Play_Events_Image(1, Event_Bytes([](ByteWriter& w) { w.u8(PLAY_CLOCK).u32(5).u32(0); })),
          "a run of no clock reading"},

@@ -1,5 +1,5 @@
 // The game's recorder and replay at their seams: the clock, the keyboard,
-// the command ring, the screens and the tick digests. A recording keeps
+// the command ring, the window's messages, the screens and the tick digests. A recording keeps
 // runs of equal answers; a replay gives the recorded answers whatever the
 // live ones are, names the first screen that differs and what it takes
 // past the record's end, and counts what the run left untaken.
@@ -14,6 +14,8 @@
 #include "core/shell/shell_hooks.h"
 #include "engine/input/keyboard_api.h"
 #include "platform/clock.h"
+#include "platform/message.h"
+#include "platform/window.h"
 #include "sim/sim_state_hash.h"
 #include "ui/panel/panel_manager.h"
 
@@ -150,6 +152,64 @@ TEST_F(PlaySeams, AReplayNamesItsFirstDifferenceAndWhatItLeftOrLacked) {
     EXPECT_EQ(differences.back(), "the run asks whether key " + std::to_string(SCAN_ENTER) +
                                       " is held where the record asks about key " +
                                       std::to_string(SCAN_ESCAPE));
+}
+
+// The window system posts messages (from its event pump): a windowed run
+// takes messages its headless replay never sees posted. The replay gets them
+// from the record, addressed to the window asked about, and the posts read no clock
+// the replay would lack.
+std::vector<std::pair<UINT, WPARAM>> g_handled;
+
+LRESULT Handling_Proc(HWND, UINT message, WPARAM wParam, LPARAM) {
+    g_handled.emplace_back(message, wParam);
+    return 0;
+}
+
+TEST_F(PlaySeams, WindowMessagesPostedFromOutsideReplayFromTheRecord) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = Handling_Proc;
+    wc.lpszClassName = "torv record test";
+    ASSERT_NE(RegisterClassA(&wc), 0);
+    HWND window = CreateWindowExA(0, "torv record test", "t", WS_POPUP, 0, 0, 64, 64, nullptr,
+                                  nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    auto pump = [window] {
+        MSG msg{};
+        while (PeekMessageA(&msg, window, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+        return timeGetTime();
+    };
+    g_handled.clear();
+    Platform_Clock_Drive(500);
+    Play_Record_Begin(stderr);
+    // Posted on the recording thread, as the window system's pump does.
+    PostMessageA(window, WM_SETFOCUS, 0, 0);
+    PostMessageA(window, WM_CHAR, 'a', 1);
+    const u32 clock = pump();
+    const InputRecord record = Play_Record_Stop();
+    const auto live = g_handled;
+    ASSERT_EQ(live.size(), 2u);
+    EXPECT_EQ(clock, 500u);
+    // The pump's own reading and one for each look's due timers: the posts
+    // read none.
+    std::size_t clocks = 0, looks = 0;
+    for (const PlayEvent& e : record.events) {
+        if (e.kind == PLAY_CLOCK) clocks += e.count;
+        if (e.kind == PLAY_MESSAGE) looks += e.count;
+    }
+    EXPECT_EQ(looks, 3u);
+    EXPECT_EQ(clocks, looks + 1) << "a post reads no clock through the seam";
+
+    g_handled.clear();
+    Platform_Clock_Drive(9000);
+    Play_Replay_Begin(record, stderr);
+    EXPECT_EQ(pump(), 500u);
+    EXPECT_EQ(g_handled, live);
+    EXPECT_EQ(Play_Replay_Check_End(stderr), 0);
+    EXPECT_TRUE(differences.empty()) << differences.front();
+    Play_Record_Stop();
+    DestroyWindow(window);
+    Platform_Clear_Messages();
+    UnregisterClassA("torv record test", nullptr);
 }
 
 }  // namespace

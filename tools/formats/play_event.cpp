@@ -44,6 +44,19 @@ bool Read_Pop(Input_Reader& r, PlayEvent* e, std::string* why) {
     return !e->popped || Read_User_Cmd(r, &e->command, why);
 }
 
+bool Read_Message(Input_Reader& r, PlayEvent* e, std::string* why) {
+    if (!Read_Flag(r, &e->value, "the message flag", why)) return false;
+    if (!e->value) return true;
+    u32 message = 0;
+    if (!r.U32(&message)) return Event_Cut(why);
+    e->question = static_cast<i32>(message);
+    if (!Read_Flag(r, &e->extra, "the message's window flag", why)) return false;
+    u64 lParam = 0;
+    if (!r.U64(&e->wParam) || !r.U64(&lParam)) return Event_Cut(why);
+    e->lParam = static_cast<i64>(lParam);
+    return true;
+}
+
 bool Read_Body(Input_Reader& r, PlayEvent* e, std::string* why) {
     switch (e->kind) {
         case PLAY_SCREEN:
@@ -73,6 +86,8 @@ bool Read_Body(Input_Reader& r, PlayEvent* e, std::string* why) {
         }
         case PLAY_POP:
             return Read_Pop(r, e, why);
+        case PLAY_MESSAGE:
+            return Read_Message(r, e, why);
         default:
             return Event_Refuse(why, "event kind " + std::to_string(e->kind) + " is unknown");
     }
@@ -88,7 +103,8 @@ bool Same_Play_Answer(const PlayEvent& a, const PlayEvent& b) {
     if (a.kind != b.kind || a.screen != b.screen || a.tick != b.tick || a.digest != b.digest ||
         a.question != b.question || a.value != b.value || a.extra != b.extra ||
         a.pointerX != b.pointerX || a.pointerY != b.pointerY || a.buttons != b.buttons ||
-        a.cursorShown != b.cursorShown || a.popped != b.popped)
+        a.cursorShown != b.cursorShown || a.popped != b.popped || a.wParam != b.wParam ||
+        a.lParam != b.lParam)
         return false;
     const UserCmd& x = a.command;
     const UserCmd& y = b.command;
@@ -118,6 +134,8 @@ std::string Play_Event_Name(u8 kind) {
             return "modifier look";
         case PLAY_POP:
             return "command ring pop";
+        case PLAY_MESSAGE:
+            return "window message look";
         default:
             return "event of kind " + std::to_string(kind);
     }
@@ -151,6 +169,16 @@ void Write_Play_Event(ByteWriter& w, const PlayEvent& e) {
         case PLAY_POP:
             w.i16(e.pointerX).i16(e.pointerY).u16(e.buttons).u8(e.cursorShown).u8(e.popped);
             if (e.popped) Write_User_Cmd(w, e.command);
+            break;
+        case PLAY_MESSAGE:
+            w.u8(e.value ? 1 : 0);
+            if (e.value)
+                w.u32(static_cast<u32>(e.question))
+                    .u8(e.extra ? 1 : 0)
+                    .u32(static_cast<u32>(e.wParam))
+                    .u32(static_cast<u32>(e.wParam >> 32))
+                    .u32(static_cast<u32>(static_cast<u64>(e.lParam)))
+                    .u32(static_cast<u32>(static_cast<u64>(e.lParam) >> 32));
             break;
         default:
             break;

@@ -1,5 +1,5 @@
 // The events a recorded run of the game adds to the input record (its
-// version 2): what the main thread took from outside, and what it did that
+// version 3): what the main thread took from outside, and what it did that
 // a replay must do again. Clock readings, keyboard answers and ring pops
 // come as runs of equal answers: the answer, then how many times in a row
 // it was given (at least 1). Little-endian, field by field, after the kind
@@ -17,6 +17,10 @@
 //              buttons u16, cursor shown u8), whether a command came (u8, 0
 //              or 1), the command as torv-sim's ticks write it when it
 //              came, count (u32)
+//   MESSAGE    a look into the window's message queue (version 3): whether
+//              a message came (u8, 0 or 1); when it did, the message (u32),
+//              whether it went to a window (u8, 0 or 1), its parameters
+//              (u64, i64); count (u32)
 #pragma once
 
 #include <string>
@@ -36,9 +40,10 @@ enum PlayEventKind : u8 {
     PLAY_KEY_PEEK,
     PLAY_MODIFIERS,
     PLAY_POP,
+    PLAY_MESSAGE,
 };
 constexpr u8 PLAY_FIRST_KIND = PLAY_SCREEN;
-constexpr u8 PLAY_LAST_KIND = PLAY_POP;
+constexpr u8 PLAY_LAST_KIND = PLAY_MESSAGE;
 constexpr i32 PLAY_MAX_SCREEN = 0xFFFF;
 constexpr i32 PLAY_MAX_SCAN_CODE = 255;
 // The fewest bytes an event takes (a kind with a u8 and its count).
@@ -59,6 +64,8 @@ struct PlayEvent {
     u8 cursorShown = 0;
     u8 popped = 0;
     UserCmd command{};
+    u64 wParam = 0;  // a message's
+    i64 lParam = 0;
 };
 
 // Whether the kind comes as runs with a count.
