@@ -2,9 +2,9 @@
 // read or refused with a reason; what is read writes back to the same
 // bytes, and is replayed at the replay's seams: every answer the record
 // holds is asked for in its order (the clock, the keyboard, the command
-// ring, the screens), which must give the recorded answers with no
-// difference, and the end check must count what was left (the tick
-// digests, which only the recorded battle gives).
+// ring, the window's messages, the screens), which must give the recorded
+// answers with no difference, and the end check must count what was left
+// (the tick digests, which only the recorded battle gives).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,6 +13,7 @@
 #include "core/shell/shell_hooks.h"
 #include "engine/input/keyboard_api.h"
 #include "platform/clock.h"
+#include "platform/message.h"
 #include "sim/play_record.h"
 #include "tools/formats/input_record.h"
 #include "ui/panel/panel_manager.h"
@@ -54,6 +55,13 @@ void Ask(const PlayEvent& e) {
             case PLAY_MODIFIERS:
                 if (Keyboard_Get_Modifiers() != e.value) __builtin_trap();
                 break;
+            case PLAY_MESSAGE: {
+                MSG m{};
+                const u32 found = static_cast<u32>(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE));
+                if (found != e.value || (found && m.message != static_cast<UINT>(e.question)))
+                    __builtin_trap();
+                break;
+            }
             case PLAY_POP: {
                 const UserCmd* c = gCommandQueue.Pop();
                 if ((c != nullptr) != (e.popped != 0)) __builtin_trap();
