@@ -131,19 +131,6 @@ void Campaign_Game() {
     Build_Order_Library.tribes[2] = Record_Order<2>;
 }
 
-std::vector<KeyScriptStep> Campaign_Script() {
-    return {
-        Script_Key(SCREEN_MAIN_MENU, app_test::USB_F1, 300),
-        Script_Key(SCREEN_CAMPAIGN, app_test::USB_ENTER, 300),
-        Script_Key(SCREEN_BRIEFING, app_test::USB_ENTER, 300),
-        Script_Key(PANEL_GAME_OVER, app_test::USB_ENTER, 300),
-        Script_Key(SCREEN_SCORE, app_test::USB_ESC, 300),
-        Script_Key(SCREEN_BRIEFING, app_test::USB_ESC, 300),
-        Script_Key(SCREEN_CAMPAIGN, app_test::USB_ESC, 300),
-        Script_Key(SCREEN_MAIN_MENU, app_test::USB_ESC, 300),
-    };
-}
-
 // How the briefing list shows a text: its lines, wrapped where they are
 // wider than the list, read row after row without their spaces.
 std::string Rows_Of(const std::string& text) {
@@ -180,7 +167,7 @@ std::string Screens_Of(const InputRecord& record) {
 
 TEST(TorvCampaignReplay, TheFirstStageIsWonAndLeadsToTheNextBriefingAndItsRecordReplaysTwice) {
     app_test::TorvRuns runs;
-    Key_Script_File(Campaign_Script()).save(runs.file("campaign.tvks"));
+    Key_Script_File(app_test::First_Stage_Script()).save(runs.file("campaign.tvks"));
     const std::string record = runs.file("campaign.rec");
     const ChildResult live =
         runs.Run_Inside("live", Campaign_Game,

@@ -8,13 +8,9 @@
 #include <fstream>
 #include <string>
 
-#include "core/shell/game_state.h"
 #include "core/shell/shell_globals.h"
 #include "core/shell/shell_hooks.h"
-#include "screens/campaign/campaign_state.h"
-#include "screens/frame/front_frame.h"
 #include "screens/install/torv_install.h"
-#include "screens/score/score_screen.h"
 #include "tests/app/torv_play_runs.h"
 #include "tools/demo/demo_campaign.h"
 #include "tools/demo/demo_trigger.h"
@@ -68,17 +64,7 @@ void Early_Result_Game() {
 
 TEST(TorvEarlyResult, AStageWonBeforeItsFirstTickEndsOnItsGameOverBox) {
     app_test::TorvRuns runs;
-    Key_Script_File({
-                        Script_Key(SCREEN_MAIN_MENU, app_test::USB_F1, 300),
-                        Script_Key(SCREEN_CAMPAIGN, app_test::USB_ENTER, 300),
-                        Script_Key(SCREEN_BRIEFING, app_test::USB_ENTER, 300),
-                        Script_Key(PANEL_GAME_OVER, app_test::USB_ENTER, 300),
-                        Script_Key(SCREEN_SCORE, app_test::USB_ESC, 300),
-                        Script_Key(SCREEN_BRIEFING, app_test::USB_ESC, 300),
-                        Script_Key(SCREEN_CAMPAIGN, app_test::USB_ESC, 300),
-                        Script_Key(SCREEN_MAIN_MENU, app_test::USB_ESC, 300),
-                    })
-        .save(runs.file("early.tvks"));
+    Key_Script_File(app_test::First_Stage_Script()).save(runs.file("early.tvks"));
     const ChildResult r =
         runs.Run_Inside("early", Early_Result_Game, {{"TORV_SCRIPT", runs.file("early.tvks")}});
     ASSERT_TRUE(r.exited) << r.out << r.err;

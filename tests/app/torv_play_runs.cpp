@@ -13,7 +13,9 @@
 #include "core/shell/shell_hooks.h"
 #include "core/shell/startup.h"
 #include "platform/clock.h"
+#include "screens/frame/front_frame.h"
 #include "screens/profile/user_profile.h"
+#include "screens/score/score_screen.h"
 #include "sim/play_record.h"
 #include "sim/play_script.h"
 #include "tests/app/app_support.h"
@@ -132,6 +134,15 @@ void Destroy_Team_Units(i32 team) {
             o->Release(0, RELEASE_SITE);
         }
     }
+}
+
+std::vector<KeyScriptStep> First_Stage_Script() {
+    return {
+        Script_Key(SCREEN_MAIN_MENU, USB_F1, 300),   Script_Key(SCREEN_CAMPAIGN, USB_ENTER, 300),
+        Script_Key(SCREEN_BRIEFING, USB_ENTER, 300), Script_Key(PANEL_GAME_OVER, USB_ENTER, 300),
+        Script_Key(SCREEN_SCORE, USB_ESC, 300),      Script_Key(SCREEN_BRIEFING, USB_ESC, 300),
+        Script_Key(SCREEN_CAMPAIGN, USB_ESC, 300),   Script_Key(SCREEN_MAIN_MENU, USB_ESC, 300),
+    };
 }
 
 std::vector<i32> Recorded_Screens(const InputRecord& record) {

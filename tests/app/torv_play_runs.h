@@ -67,6 +67,11 @@ void Install_Fast_Game();
 // The team's units die the way the game kills one.
 void Destroy_Team_Units(i32 team);
 
+// Campaign A-1 from the main menu: chosen, briefed, started; its game-over
+// box and score screen passed; then Esc back from the next briefing through
+// the campaign choice and out of the main menu.
+std::vector<KeyScriptStep> First_Stage_Script();
+
 // The screens the record's run started, in order.
 std::vector<i32> Recorded_Screens(const InputRecord& record);
 // The same, as "1 36 37 ".
