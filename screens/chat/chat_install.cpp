@@ -11,8 +11,14 @@ namespace {
 void (*Next_Net_Command)(i32, const Cmd*) = nullptr;
 ShellHookFn Next_Reset_Unit_Control = nullptr;
 
+// Installing the hooks again wraps each owner's hook in the other's, so the
+// chain may lead back here: a command passes through it once.
 void Run_Net_Command(i32 machine, const Cmd* cmd) {
-    if (!Run_Typed_Command(cmd) && Next_Net_Command) Next_Net_Command(machine, cmd);
+    static thread_local bool forwarding = false;
+    if (Run_Typed_Command(cmd) || forwarding || !Next_Net_Command) return;
+    forwarding = true;
+    Next_Net_Command(machine, cmd);
+    forwarding = false;
 }
 
 i32 Reset_Unit_Control(i32 arg) {

@@ -6,10 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "ai/team/team_install.h"
+#include "core/object/cmd.h"
 #include "core/shell/game_info.h"
 #include "core/shell/game_state.h"
+#include "netgame/machine/machine_hooks.h"
 #include "netgame/session/net_send.h"
 #include "netgame/session/net_session.h"
+#include "screens/chat/typed_commands.h"
 #include "screens/frame/front_frame.h"
 #include "screens/options/option_records.h"
 #include "tests/ai/team_fixture.h"
@@ -165,3 +169,25 @@ TEST_F(ChatModes, ALineGoesToAllToAlliesOrToTheChosenRecipients) {
 }
 
 }  // namespace
+
+// The battle installs its hooks again for every battle a process begins:
+// the typed commands' executor and the team's both wrap the command hook,
+// and a chain that leads back must still end.
+TEST(TypedCommandHooks, InstallingAgainBesideTheTeamHooksNeitherLoopsNorLosesTheExecutor) {
+    Machine_Hooks = {};
+    for (i32 round = 0; round < 2; ++round) {
+        Install_Team_Hooks();
+        Install_Typed_Commands();
+    }
+    Cmd other{};
+    other.code = 5017;
+    Machine_Hooks.runNetCommand(0, &other);
+    Cmd delay{};
+    delay.code = CMD_TYPED_SET;
+    delay.unit = TYPED_DELAY;
+    delay.param2 = 9;
+    Machine_Hooks.runNetCommand(0, &delay);
+    EXPECT_EQ(Net_Session.netDelay, 9u);
+    Net_Session.netDelay = 0;
+    Machine_Hooks = {};
+}

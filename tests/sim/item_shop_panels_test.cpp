@@ -234,3 +234,45 @@ TEST(ItemShopPanels, TheHeroShopsThroughTheHubAndItsLists) {
               "customer -1\n"
               "customer 1 next 67\n");
 }
+
+// The shop map's own hero, sent to the village by the right button's
+// default order, becomes the customer and asks for the hub.
+TEST(ItemShopPanels, TheShopMapsHeroOpensTheShop) {
+    TempDir dir;
+    Copy_Demo_Installation(dir.file("demo"));
+    const std::string data = dir.file("demo");
+    const ChildResult r = Run_In_Child([&] {
+        SimOptions options;
+        options.data = data;
+        options.map = "SHOP.MAP";
+        Sim_Battle battle;
+        if (!battle.Begin(options, stderr)) std::_Exit(2);
+        std::vector<Cmd> none;
+        std::size_t next = 0;
+        for (i32 i = 0; i < 5; ++i) battle.Tick(none, &next);
+        Shop_Ready();
+        K2Object* hero = Demo_Unit(DEMO_BLADE_HERO, 0);
+        if (!hero) std::_Exit(3);
+        i16 p[3];
+        hero->GetPosition(p);
+        std::printf("hero at %d %d\n", p[0] / 32, p[1] / 32);
+        Cmd c{};
+        c.delivery = CMD_REPLACE;
+        c.executeTick = static_cast<i32>(GameTick);
+        c.code = ORDER_VISIT_SHOP;
+        c.team = 0;
+        c.unit = hero->InstanceIndex();
+        c.param1 = Demo_Unit(DEMO_VILLAGE, DEMO_NEUTRAL_TEAM)->InstanceIndex();
+        c.x = p[0];
+        c.y = p[1];
+        c.z = p[2];
+        SetCmd2Instance(&c);
+        for (i32 i = 0; i < 60; ++i) battle.Tick(none, &next);
+        RunUserCommands();
+        std::printf("customer %d next %d\n", Shop_Customer == hero->InstanceIndex(), NextPanelId);
+        std::fflush(stdout);
+        std::_Exit(0);
+    });
+    ASSERT_TRUE(r.exited && r.status == 0) << r.status << r.err;
+    EXPECT_EQ(r.out, "hero at 5 14\ncustomer 1 next 67\n");
+}

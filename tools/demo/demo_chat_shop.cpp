@@ -1,5 +1,7 @@
 #include "tools/demo/demo_chat_shop.h"
 
+#include "tools/demo/demo_defs.h"
+#include "tools/demo/demo_map.h"
 #include "tools/demo/demo_menu_art.h"
 
 const char* const DEMO_MESSAGE_MACROS[4] = {"Hello!", "Attack now!", "Help me!", "Good game."};
@@ -35,4 +37,16 @@ std::vector<std::pair<std::string, std::string>> Demo_Chat_Shop_Files() {
     for (int n = 0; n < 4; ++n)
         files.push_back({"MESSAGE" + std::to_string(n) + ".TXT", DEMO_MESSAGE_MACROS[n]});
     return files;
+}
+
+mapfile::MapFile Demo_Shop_Map_File() {
+    mapfile::MapFile m = Demo_Map_File();
+    m.title.text2 = "A blade hero waits by the west camp's village: send it to the shop.";
+    m.title.text3 = "Demo Market";
+    m.units.push_back({0, DEMO_BLADE_HERO, DEMO_SHOP_HERO_AT[0], DEMO_SHOP_HERO_AT[1], 0});
+    return m;
+}
+
+std::string Demo_Shop_Map() {
+    return mapfile::Str(Demo_Shop_Map_File());
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tools/demo/demo_skirmish_texts.h"
+#include "tools/formats/map_writer.h"
 
 // The macro texts MESSAGE0.TXT to MESSAGE3.TXT type into the chat line.
 extern const char* const DEMO_MESSAGE_MACROS[4];
@@ -17,3 +18,11 @@ const std::vector<DemoText>& Demo_Chat_Shop_Texts();
 
 // (file name, bytes) of the macros and of each shape with its set.
 std::vector<std::pair<std::string, std::string>> Demo_Chat_Shop_Files();
+
+// The demo map with a blade hero of team 0 beside the west camp's village,
+// to be sent to its shop: a map of its own, so the demo map's battles stay
+// as they are. The hero comes after every other unit.
+inline constexpr const char DEMO_SHOP_MAP[] = "Map/SHOP.MAP";
+constexpr std::int16_t DEMO_SHOP_HERO_AT[2] = {160, 448};
+mapfile::MapFile Demo_Shop_Map_File();
+std::string Demo_Shop_Map();

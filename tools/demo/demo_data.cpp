@@ -118,6 +118,7 @@ bool Demo_Write_Installation(const std::string& dir, std::string* error) {
     files.push_back({DEMO_PLAY_MAP, Demo_Play_Map()});
     files.push_back({DEMO_MISSION_MAP, Demo_Mission_Map()});
     files.push_back({DEMO_FIELD_MAP, Demo_Field_Map()});
+    files.push_back({DEMO_SHOP_MAP, Demo_Shop_Map()});
     for (auto& file : Demo_Campaign_Files()) files.push_back(std::move(file));
     for (auto& file : Demo_Title_Files()) files.push_back(std::move(file));
     for (auto& file : Demo_Sound_Files()) files.push_back(std::move(file));
