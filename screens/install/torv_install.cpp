@@ -27,6 +27,7 @@
 #include "platform/lowio.h"
 #include "screens/briefing/briefing_screens.h"
 #include "screens/campaign/campaign_install.h"
+#include "screens/diplomacy/diplomacy_panels.h"
 #include "screens/frame/front_frame.h"
 #include "screens/ingame/ingame_panels.h"
 #include "screens/install/connect_front_hooks.h"
@@ -75,6 +76,7 @@ void Install_Torv_Hooks() {
     Install_Connect_Front_Hooks();
     Install_CustomGame();
     Install_Ingame_Screens();
+    Install_Diplomacy_Screens();
     Install_ScoreScreen();
     Install_OptionsScreens();
     Install_Popups();
