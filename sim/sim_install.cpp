@@ -25,6 +25,7 @@
 #include "netgame/machine/machine_commands.h"
 #include "netgame/session/net_install.h"
 #include "screens/campaign/campaign_install.h"
+#include "screens/chat/typed_commands.h"
 #include "sim/sim_input.h"
 
 void Install_Sim_Hooks() {
@@ -61,4 +62,6 @@ void Install_Sim_Hooks() {
     Install_Campaign_State();
     // The game's start-up makes this one itself.
     Save_Game_Hooks.SLGameInfoManager = SLGameInfoManager;
+    // Typed commands' 2002 and 2003 run from the command lists.
+    Install_Typed_Commands();
 }

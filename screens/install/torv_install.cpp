@@ -27,6 +27,7 @@
 #include "platform/lowio.h"
 #include "screens/briefing/briefing_screens.h"
 #include "screens/campaign/campaign_install.h"
+#include "screens/chat/chat_bar.h"
 #include "screens/diplomacy/diplomacy_panels.h"
 #include "screens/frame/front_frame.h"
 #include "screens/ingame/ingame_panels.h"
@@ -39,6 +40,7 @@
 #include "screens/room/local_room_screen.h"
 #include "screens/saveload/saveload_screens.h"
 #include "screens/score/score_screen.h"
+#include "screens/shop/item_shop_panels.h"
 #include "screens/start/start_teams.h"
 #include "screens/title/title_screen.h"
 
@@ -77,6 +79,8 @@ void Install_Torv_Hooks() {
     Install_CustomGame();
     Install_Ingame_Screens();
     Install_Diplomacy_Screens();
+    Install_Chat_Line();
+    Install_Item_Shop_Screens();
     Install_ScoreScreen();
     Install_OptionsScreens();
     Install_Popups();

@@ -30,7 +30,7 @@ constexpr std::int32_t MARK = 5001;
 constexpr std::int32_t UNMARK = 5002;
 
 // "markers N shown S": the live plain markers and those this fog shows.
-std::string Markers() {
+std::string Marker_Counts() {
     int n = 0;
     int shown = 0;
     for (MarkerFXImg* m : MarkerList) {
@@ -56,9 +56,9 @@ std::string Run_Machine(const std::string& data, u32 localTeam) {
             battle.Tick(orders, &next);
             std::printf("%u %016llx\n", GameTick,
                         static_cast<unsigned long long>(Hash_Game_State()));
-            if (GameTick == MARKED_TICK) std::printf("%s\n", Markers().c_str());
+            if (GameTick == MARKED_TICK) std::printf("%s\n", Marker_Counts().c_str());
         }
-        std::printf("%s\n", Markers().c_str());
+        std::printf("%s\n", Marker_Counts().c_str());
         std::fflush(stdout);
         std::_Exit(0);
     });

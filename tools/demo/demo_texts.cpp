@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/demo/demo_chat_shop.h"
 #include "tools/demo/demo_defs.h"
 #include "tools/demo/demo_diplomacy.h"
 #include "tools/demo/demo_front_end_texts.h"
@@ -137,6 +138,7 @@ std::vector<DemoText> All_Messages() {
     for (const auto* more :
          {&Demo_Skirmish_Texts(), &Demo_Front_End_Texts(), &Demo_Diplomacy_Texts()})
         all.insert(all.end(), more->begin(), more->end());
+    for (const DemoText& t : Demo_Chat_Shop_Texts()) all.push_back(t);
     std::sort(all.begin(), all.end(),
               [](const DemoText& a, const DemoText& b) { return a.id < b.id; });
     return all;
