@@ -39,10 +39,12 @@ Control* Create_Alliance_Merge_Panel(i32) {
     ControlDesc children[FRAME_CHILD_COUNT + 3 + PARTNER_ROW_CONTROLS * DIPLOMACY_ROWS_SHOWN];
     Standard_Frame(children, 0, 0, 370, 320);
     i32 c = FRAME_CHILD_COUNT;
-    children[c++] = Panel_Button(ID_PANEL_CLOSE, "MSGoBwd", 104, 225, GetErrorMsg(TEXT_PANEL_BACK));
-    children[c++] = Panel_Button(ID_PANEL_OK, "MSGoFwd", 238, 225, GetErrorMsg(TEXT_PANEL_CONFIRM));
+    children[c++] =
+        Panel_Button(ID_PANEL_CLOSE, "MSGoBwd", 104, 225, GetErrorMsg(TEXT_DIPLOMACY_BACK));
+    children[c++] =
+        Panel_Button(ID_PANEL_OK, "MSGoFwd", 238, 225, GetErrorMsg(TEXT_DIPLOMACY_CONFIRM));
     const i32 n = Partner_Row_Controls(radios, children + c + 1, MERGE_ROWS);
-    children[c++] = Partner_Group(ID_ROW_GROUP, 81, 41, 30, 168, radios, n);
+    children[c++] = Row_Group(ID_ROW_GROUP, 81, 41, 30, 168, radios, n);
     c += PARTNER_ROW_CONTROLS * n;
     const ControlDesc root = Panel_Root(50, 370, 320, GetErrorMsg(TEXT_MERGE_TITLE), children, c);
     SetMouseShape(CURSOR_ARROW);

@@ -39,8 +39,10 @@ Control* Create_Alliance_Panel(i32) {
     ControlDesc children[FRAME_CHILD_COUNT + 2 + ALLIANCE_ROW_CONTROLS * DIPLOMACY_ROWS_SHOWN];
     Standard_Frame(children, 0, 0, 370, 320);
     i32 c = FRAME_CHILD_COUNT;
-    children[c++] = Panel_Button(ID_PANEL_CLOSE, "MSGoBwd", 104, 225, GetErrorMsg(TEXT_PANEL_BACK));
-    children[c++] = Panel_Button(ID_PANEL_OK, "MSGoFwd", 238, 225, GetErrorMsg(TEXT_PANEL_CONFIRM));
+    children[c++] =
+        Panel_Button(ID_PANEL_CLOSE, "MSGoBwd", 104, 225, GetErrorMsg(TEXT_DIPLOMACY_BACK));
+    children[c++] =
+        Panel_Button(ID_PANEL_OK, "MSGoFwd", 238, 225, GetErrorMsg(TEXT_DIPLOMACY_CONFIRM));
     for (i32 k = 0; k < n; ++k) {
         const PlayerRow* r = DiplomacyRows_Get(k);
         const i32 y = ALLIANCE_ROW_TOP + ALLIANCE_ROW_STEP * k;

@@ -17,10 +17,10 @@ constexpr i32 RECIPIENT_ROW_STEP = 18;
 // Eight rows at this step stay above the button strip.
 constexpr i32 RECIPIENT_ROW_TIGHT = 14;
 constexpr i32 RECIPIENT_ROW_CONTROLS = 3;
-constexpr i32 MODE_COUNT = 3;
-constexpr u16 MODE_IDS[MODE_COUNT] = {ID_CHAT_ALL, ID_CHAT_ALLIES, ID_CHAT_SELECTED};
-constexpr i32 MODE_TEXTS[MODE_COUNT] = {4842, 4843, 4844};
-constexpr std::intptr_t RADIO_SELECTED = 1;
+constexpr i32 CHAT_MODE_COUNT = 3;
+constexpr u16 CHAT_MODE_IDS[CHAT_MODE_COUNT] = {ID_CHAT_ALL, ID_CHAT_ALLIES, ID_CHAT_SELECTED};
+constexpr i32 CHAT_MODE_TEXTS[CHAT_MODE_COUNT] = {4842, 4843, 4844};
+constexpr std::intptr_t CHAT_MODE_CHOSEN = 1;
 
 PlayerRow Recipient_Copy[PLAYER_ROW_MAX];
 i32 Recipients_Shown = 0;
@@ -43,20 +43,22 @@ i32 ChatRecipients_OnEvent(const InputEvent*, Control* control, i32 code) {
 Control* Create_Chat_Recipients_Panel(i32) {
     if (!RecipientRows_Fill()) return nullptr;
     Working_Chat_Mode = Get_Chat_Mode();
-    ControlDesc radios[MODE_COUNT];
-    ControlDesc children[FRAME_CHILD_COUNT + 3 + 2 * MODE_COUNT +
+    ControlDesc radios[CHAT_MODE_COUNT];
+    ControlDesc children[FRAME_CHILD_COUNT + 3 + 2 * CHAT_MODE_COUNT +
                          RECIPIENT_ROW_CONTROLS * DIPLOMACY_ROWS_SHOWN];
     Standard_Frame(children, 0, 0, 370, 320);
     i32 c = FRAME_CHILD_COUNT;
-    children[c++] = Panel_Button(ID_PANEL_CLOSE, "MSGoBwd", 104, 225, GetErrorMsg(TEXT_PANEL_BACK));
-    children[c++] = Panel_Button(ID_PANEL_OK, "MSGoFwd", 238, 225, GetErrorMsg(TEXT_PANEL_CONFIRM));
-    for (i32 m = 0; m < MODE_COUNT; ++m) {
-        radios[m] = Row_Radio(MODE_IDS[m], 0, 18 * m, ChatRecipients_OnEvent);
-        if (MODE_IDS[m] == Working_Chat_Mode) radios[m].label = Label_Code(RADIO_SELECTED);
+    children[c++] =
+        Panel_Button(ID_PANEL_CLOSE, "MSGoBwd", 104, 225, GetErrorMsg(TEXT_DIPLOMACY_BACK));
+    children[c++] =
+        Panel_Button(ID_PANEL_OK, "MSGoFwd", 238, 225, GetErrorMsg(TEXT_DIPLOMACY_CONFIRM));
+    for (i32 m = 0; m < CHAT_MODE_COUNT; ++m) {
+        radios[m] = Row_Radio(CHAT_MODE_IDS[m], 0, 18 * m, ChatRecipients_OnEvent);
+        if (CHAT_MODE_IDS[m] == Working_Chat_Mode) radios[m].label = Label_Code(CHAT_MODE_CHOSEN);
     }
-    children[c++] = Partner_Group(ID_ROW_GROUP, 60, 50, 32, 54, radios, MODE_COUNT);
-    for (i32 m = 0; m < MODE_COUNT; ++m) {
-        children[c++] = Row_Text(100, 50 + 18 * m, 213, 17, GetErrorMsg(MODE_TEXTS[m]));
+    children[c++] = Row_Group(ID_ROW_GROUP, 60, 50, 32, 54, radios, CHAT_MODE_COUNT);
+    for (i32 m = 0; m < CHAT_MODE_COUNT; ++m) {
+        children[c++] = Row_Text(100, 50 + 18 * m, 213, 17, GetErrorMsg(CHAT_MODE_TEXTS[m]));
         children[c++] = Row_Frame(60, 50 + 18 * m);
     }
     const i32 n = Rows_Shown(RecipientRows_Count());

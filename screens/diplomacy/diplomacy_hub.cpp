@@ -95,7 +95,7 @@ Control* Create_Diplomacy_Panel(i32) {
     root.children = children;
     Control* board = Init_Menu_Board(&root, nullptr, nullptr);
     if (!board) return nullptr;
-    Bind_Hot_Keys(ID_HUB_BACK, SCAN_DIGIT_1, SCAN_ESCAPE);
+    Bind_Hot_Keys(ID_HUB_BACK, SCAN_DIGIT_1, SCAN_DIPLOMACY_ESCAPE);
     for (i32 i = 1; i < static_cast<i32>(std::size(HUB_BUTTONS)); ++i)
         Panel_SetHotKey(HUB_BUTTONS[i].id, static_cast<i16>(SCAN_DIGIT_1 + i), NO_MODIFIERS);
     return board;

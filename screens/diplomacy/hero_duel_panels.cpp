@@ -36,9 +36,9 @@ constexpr i32 TEXT_REFUSE = 4813;
 constexpr i32 HERO_ROW_STEP = 24;
 // Eight partner rows at this step stay inside their 168-pixel column.
 constexpr i32 PARTNER_ROW_TIGHT = 21;
-constexpr i32 QUESTION_SIZE = 257;
+constexpr i32 DUEL_QUESTION_SIZE = 257;
 
-char Duel_Question[QUESTION_SIZE];
+char Duel_Question[DUEL_QUESTION_SIZE];
 
 i32 Local_Team_Number() {
     const GameInfoManager* g = GetGameInfoManager();
@@ -146,13 +146,14 @@ Control* Create_Duel_Challenge_Panel(i32) {
     ControlDesc children[FRAME_CHILD_COUNT + 6];
     Standard_Frame(children, 0, 0, 370, 320);
     i32 c = FRAME_CHILD_COUNT;
-    children[c++] = Panel_Button(ID_PANEL_CLOSE, "MSGoBwd", 104, 225, GetErrorMsg(TEXT_PANEL_BACK));
+    children[c++] =
+        Panel_Button(ID_PANEL_CLOSE, "MSGoBwd", 104, 225, GetErrorMsg(TEXT_DIPLOMACY_BACK));
     children[c++] =
         Panel_Button(ID_PANEL_OK, "MSGoFwd", 238, 225, GetErrorMsg(TEXT_CHALLENGE_SEND));
-    children[c++] = Partner_Group(ID_ROW_GROUP, 205, 36, 40, 168, heroRadios, 2 * h);
-    children[c++] = Partner_Group(ID_HERO_NAMES, 245, 36, 40, 168, heroNames, h);
-    children[c++] = Partner_Group(ID_PARTNER_GROUP, 80, 36, 40, 168, partnerRadios, 2 * n);
-    children[c++] = Partner_Group(ID_PARTNER_NAMES, 80, 36, 40, 168, partnerNames, n);
+    children[c++] = Row_Group(ID_ROW_GROUP, 205, 36, 40, 168, heroRadios, 2 * h);
+    children[c++] = Row_Group(ID_HERO_NAMES, 245, 36, 40, 168, heroNames, h);
+    children[c++] = Row_Group(ID_PARTNER_GROUP, 80, 36, 40, 168, partnerRadios, 2 * n);
+    children[c++] = Row_Group(ID_PARTNER_NAMES, 80, 36, 40, 168, partnerNames, n);
     const ControlDesc root =
         Panel_Root(50, 370, 320, GetErrorMsg(TEXT_CHALLENGE_TITLE), children, c);
     SetMouseShape(CURSOR_ARROW);
@@ -193,7 +194,7 @@ Control* Create_Duel_Answer_Panel(i32) {
     for (i32 i = 0; i < h; ++i)
         radios[i] =
             Row_Radio(static_cast<u16>(ID_FIRST_ROW + i), 0, HERO_ROW_STEP * i, DuelHero_OnSelect);
-    children[c++] = Partner_Group(ID_ROW_GROUP, 108, 36, 30, 168, radios, h);
+    children[c++] = Row_Group(ID_ROW_GROUP, 108, 36, 30, 168, radios, h);
     for (i32 i = 0; i < h; ++i) {
         children[c++] = Row_Text(155, 36 + HERO_ROW_STEP * i, 115, 13, Hero_Name(i));
         children[c++] = Row_Frame(107, 36 + HERO_ROW_STEP * i);

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr i16 SCAN_DIGIT_2 = 3;
 constexpr i32 COLOUR_BOX_WIDTH = 32;
 constexpr i32 COLOUR_BOX_HEIGHT = 16;
 constexpr i32 PLAYER_COLOURS_SHOWN = 8;
@@ -78,8 +77,8 @@ i32 Row_Step(i32 n, i32 normal, i32 tight) {
 }
 
 void Bind_Back_And_Ok() {
-    Bind_Hot_Keys(ID_PANEL_CLOSE, SCAN_DIGIT_1, SCAN_ESCAPE);
-    Bind_Hot_Keys(ID_PANEL_OK, SCAN_DIGIT_2, SCAN_ENTER_KEY);
+    Bind_Hot_Keys(ID_PANEL_CLOSE, SCAN_DIGIT_1, SCAN_DIPLOMACY_ESCAPE);
+    Bind_Hot_Keys(ID_PANEL_OK, SCAN_DIGIT_1 + 1, SCAN_ENTER_KEY);
 }
 
 Control* Board_Control(u16 id) {
@@ -104,7 +103,7 @@ i32 Partner_Row_Controls(ControlDesc* radios, ControlDesc* rows, const PartnerLa
     return n;
 }
 
-ControlDesc Partner_Group(u16 id, i32 x, i32 y, i32 w, i32 h, const ControlDesc* radios, i32 n) {
+ControlDesc Row_Group(u16 id, i32 x, i32 y, i32 w, i32 h, const ControlDesc* radios, i32 n) {
     ControlDesc d = Plain_Desc(id, CT_CONTAINER, PT_NONE, x, y, w, h);
     d.childCount = n;
     d.children = radios;

@@ -7,9 +7,9 @@
 #include "ui/controls/control_desc.h"
 
 // The back and OK buttons' help texts.
-constexpr i32 TEXT_PANEL_BACK = 4021;
-constexpr i32 TEXT_PANEL_CONFIRM = 4002;
-constexpr i16 SCAN_ESCAPE = 1;
+constexpr i32 TEXT_DIPLOMACY_BACK = 4021;
+constexpr i32 TEXT_DIPLOMACY_CONFIRM = 4002;
+constexpr i16 SCAN_DIPLOMACY_ESCAPE = 1;
 
 // A check button: 0 unchecked, 3 checked; frame 1 while pressed or checked.
 constexpr u8 CHECK_STATE_MAP[STATE_MAP_SIZE] = {0, 1, 0, 1, 1, 0, 0, 0, 0};
@@ -42,7 +42,8 @@ void Bind_Back_And_Ok();
 // The board's control of the id, or null.
 Control* Board_Control(u16 id);
 
-// Where a panel puts its partner rows: the rows' first line, their step, and the size of the names.
+// Where a panel puts its partner rows: the rows' first line, their step
+// and the size of the names.
 struct PartnerLayout {
     i32 top;
     i32 step;
@@ -54,5 +55,5 @@ constexpr i32 PARTNER_ROW_CONTROLS = 4;
 // radios, and per row its name, colour box, the frame over that box and the
 // frame behind the button into rows. The number of rows shown.
 i32 Partner_Row_Controls(ControlDesc* radios, ControlDesc* rows, const PartnerLayout& layout);
-// The radio group holding the buttons.
-ControlDesc Partner_Group(u16 id, i32 x, i32 y, i32 w, i32 h, const ControlDesc* radios, i32 n);
+// A container of row buttons (a radio group) or of row texts.
+ControlDesc Row_Group(u16 id, i32 x, i32 y, i32 w, i32 h, const ControlDesc* radios, i32 n);

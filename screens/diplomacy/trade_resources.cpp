@@ -22,7 +22,7 @@ namespace {
 
 constexpr i32 TEXT_TRADE_TITLE = 4834;
 constexpr i32 AMOUNT_ALIGN_RIGHT = 1;
-constexpr i32 ICON_SIZE = 16;
+constexpr i32 TRADE_ICON_SIZE = 16;
 constexpr PartnerLayout TRADE_ROWS = {36, 20, 115, 13};
 constexpr i32 TRADE_FIXED_CHILDREN = 11;
 
@@ -32,7 +32,7 @@ char Amount_Texts[2][16];
 
 ControlDesc Icon(Shape** icon, i32 x, i32 y) {
     // Without the team's icons the place stays empty rather than the panel.
-    if (!*icon) return Plain_Desc(0, CT_CONTROL, PT_NONE, x, y, ICON_SIZE, ICON_SIZE);
+    if (!*icon) return Plain_Desc(0, CT_CONTROL, PT_NONE, x, y, TRADE_ICON_SIZE, TRADE_ICON_SIZE);
     ControlDesc d = Plain_Desc(0, CT_CONTROL, PT_SHAPE, x, y, SIZE_FROM_SHAPE, 0);
     d.loaded = icon;
     return d;
@@ -128,12 +128,14 @@ Control* Create_Trade_Panel(i32) {
     children[c++] = Amount_Field(ID_TRADE_ORE, 196, Amount_Texts[1]);
     children[c++] = Spinner("MVScrlUp", 202, 196, ID_TRADE_ORE, Number_Increase, "INC");
     children[c++] = Spinner("MVScrlDn", 217, 196, ID_TRADE_ORE, Number_Decrease, "DEC");
-    children[c++] = Panel_Button(ID_PANEL_CLOSE, "MSGoBwd", 104, 225, GetErrorMsg(TEXT_PANEL_BACK));
-    ControlDesc send = Panel_Button(ID_PANEL_OK, "MSDeal", 238, 225, GetErrorMsg(TEXT_PANEL_CONFIRM));
+    children[c++] =
+        Panel_Button(ID_PANEL_CLOSE, "MSGoBwd", 104, 225, GetErrorMsg(TEXT_DIPLOMACY_BACK));
+    ControlDesc send =
+        Panel_Button(ID_PANEL_OK, "MSDeal", 238, 225, GetErrorMsg(TEXT_DIPLOMACY_CONFIRM));
     send.callback = Trade_OnSend;
     children[c++] = send;
     const i32 n = Partner_Row_Controls(radios, children + c + 1, TRADE_ROWS);
-    children[c++] = Partner_Group(ID_ROW_GROUP, 81, 36, 30, 168, radios, n);
+    children[c++] = Row_Group(ID_ROW_GROUP, 81, 36, 30, 168, radios, n);
     c += PARTNER_ROW_CONTROLS * n;
     const ControlDesc root = Panel_Root(50, 370, 320, GetErrorMsg(TEXT_TRADE_TITLE), children, c);
     SetMouseShape(CURSOR_ARROW);
