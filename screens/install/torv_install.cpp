@@ -28,6 +28,7 @@
 #include "screens/briefing/briefing_screens.h"
 #include "screens/campaign/campaign_install.h"
 #include "screens/chat/chat_bar.h"
+#include "screens/diplomacy/diplomacy_panels.h"
 #include "screens/frame/front_frame.h"
 #include "screens/ingame/ingame_panels.h"
 #include "screens/install/connect_front_hooks.h"
@@ -77,6 +78,7 @@ void Install_Torv_Hooks() {
     Install_Connect_Front_Hooks();
     Install_CustomGame();
     Install_Ingame_Screens();
+    Install_Diplomacy_Screens();
     Install_Chat_Line();
     Install_Item_Shop_Screens();
     Install_ScoreScreen();

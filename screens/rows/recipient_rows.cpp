@@ -25,7 +25,9 @@ i32 RecipientRows_Fill() {
     if (!gim) return 0;
     for (i32 i = 0; i < gim->machineCount && i < MAX_MACHINES; ++i) {
         const Machine* m = gim->machines[i];
-        if (!m || m == gim->localMachine) continue;
+        // Chat goes to the players on other machines: a closed machine is
+        // this one, a computer player's, the neutral team's or a dropped one.
+        if (!m || m == gim->localMachine || m->IsInactive()) continue;
         PlayerRow& r = Recipient_Rows[Recipient_Count++];
         r.team = i;
         r.playerId = Machine_Player_Id(m);

@@ -47,6 +47,8 @@ i32 Fill_Team_Rows(RowList* list, bool allyFlag) {
     for (i32 i = 0; i < gim->teamCount && i < MAX_TEAMS; ++i) {
         const auto* t = static_cast<const TeamRecord*>(gim->teams[i]);
         if (!t || !Is_Other_Player(gim, local, t)) continue;
+        // Alliances are offered to the players on other machines only.
+        if (allyFlag && t->machine && t->machine->IsInactive()) continue;
         PlayerRow& r = list->rows[list->count++];
         r.team = i;
         r.playerId = Player_Id_Of(t);

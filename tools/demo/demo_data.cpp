@@ -8,6 +8,7 @@
 #include "tools/demo/demo_chat_shop.h"
 #include "tools/demo/demo_defs.h"
 #include "tools/demo/demo_dialog_art.h"
+#include "tools/demo/demo_diplomacy.h"
 #include "tools/demo/demo_field_map.h"
 #include "tools/demo/demo_fog.h"
 #include "tools/demo/demo_glow.h"
@@ -108,6 +109,7 @@ bool Demo_Write_Installation(const std::string& dir, std::string* error) {
     for (auto& file : Demo_Indicator_Files()) files.push_back(std::move(file));
     for (auto& file : Demo_Panel_Packs()) files.push_back(std::move(file));
     for (auto& file : Demo_Dialog_Files()) files.push_back(std::move(file));
+    for (auto& file : Demo_Diplomacy_Files()) files.push_back(std::move(file));
     for (auto& file : Demo_Chat_Shop_Files()) files.push_back(std::move(file));
     files.push_back({DEMO_RES_PACK, res.build().str()});
     files.push_back({DEMO_TILE_PACK, tiles.build().str()});

@@ -22,8 +22,9 @@ constexpr int CHECK_BOX_WIDTH = 29, CHECK_BOX_HEIGHT = 12;
 constexpr int CHOICE_WIDTH = 15, CHOICE_HEIGHT = 12;
 // The wait box's plate, stretched to the box.
 constexpr int WAIT_BOX_WIDTH = 332, WAIT_BOX_HEIGHT = 108;
-// The background the lobby screens show.
-constexpr int BACKGROUND_WIDTH = 160, BACKGROUND_HEIGHT = 120;
+// The round button of the diplomacy panels' rows (clear and chosen) and
+// the frame drawn around it.
+constexpr int ROW_BUTTON_SIZE = 14, ROW_FRAME_SIZE = 16;
 // The text windows' dialog and the frames around their two buttons.
 constexpr int DIALOG_WIDTH = 373, DIALOG_HEIGHT = 130;
 constexpr int BUTTON_FRAME_WIDTH = 141, BUTTON_FRAME_HEIGHT = 40;
@@ -81,11 +82,13 @@ std::vector<DemoMenuShape> Make_Shapes() {
     };
     for (const char* name : CACHED) {
         const std::string n = name;
-        int w = CACHED_WIDTH, h = CACHED_HEIGHT;
-        if (n == "MBACK05") w = BACKGROUND_WIDTH, h = BACKGROUND_HEIGHT;
+        int w = CACHED_WIDTH, h = CACHED_HEIGHT, frames = 1;
+        const char* label = name + 1;
+        if (n == "MBACK05") w = h = ROW_BUTTON_SIZE, frames = 2, label = "";
+        if (n == "MTITLCH") w = h = ROW_FRAME_SIZE, label = "";
         if (n == "MCDLGA") w = DIALOG_WIDTH, h = DIALOG_HEIGHT;
         if (n == "MBTB05") w = BUTTON_FRAME_WIDTH, h = BUTTON_FRAME_HEIGHT;
-        shapes.push_back({name, w, h, 1, name + 1});
+        shapes.push_back({name, w, h, frames, label});
     }
     return shapes;
 }
