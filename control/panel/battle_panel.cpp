@@ -51,10 +51,6 @@ const PanelPlacement& Placement_For_Mode(i32 mode) {
     return (mode == 5 || mode == 11) ? Placements[1] : Placements[0];
 }
 
-i32 Panel_Screen_Height() {
-    return Screen_Height > 0 ? Screen_Height : Layout_Height;
-}
-
 u32 Make_Colour(i32 r, i32 g, i32 b) {
     return Driver_Table.Drv_Make_Color ? Driver_Table.Drv_Make_Color(r, g, b) : 0;
 }
@@ -146,8 +142,11 @@ void Panel_FreeResources() {
     Panel_Free_Images();
 }
 
+// From the battle's layout, not the screen's present height: the panel loads
+// while the front end's mode (800 x 600) is still set, before the switch to
+// a 640 x 480 battle mode.
 void SetBattlePanelY() {
-    const i32 lower = Panel_Screen_Height() - PANEL_HEIGHT;
+    const i32 lower = Layout_Height - PANEL_HEIGHT;
     for (PanelPlacement& p : Placements) {
         p.lowerY = lower;
         p.upperY = lower + UPPER_PANEL_OFFSET;
