@@ -1,8 +1,10 @@
 // The game's own battle, headless, reached through the front end (a
 // skirmish on DEMO.MAP against a computer player): its battle panel is drawn
-// where torv-sim's view draws it. The front end runs at 800 x 600 and a new
-// user's battle at 640 x 480, so the panel must be placed for the battle's
-// layout, not for the screen that is set while it loads.
+// where torv-sim's view draws it, and it stays there. The front end runs at
+// 800 x 600 and a new user's battle at 640 x 480, so the panel must be
+// placed for the battle's layout, not for the screen that is set while it
+// loads; and the frames after the first, which redraw only what changed,
+// must not wipe the panel's buttons and minimap.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -28,13 +30,18 @@ constexpr int UPPER_PANEL_TOP_640 = 480 - 156 + 32;
 constexpr int SHIFT_X = 80;
 constexpr int SHIFT_Y = 120;
 
+// A second of the battle: many frames after the first, which drew the whole
+// screen, the panel must still be there.
+constexpr int KEPT_TICK = 24;
+
 std::string g_picture;
 ShellHookFn g_realTick = nullptr;
 
-// At the battle's first tick the frame on the screen is the battle's first:
-// it is kept, and the run ends.
-i32 Keep_First_Frame(i32 arg) {
+// The frame on the screen at the kept tick is kept, and the run ends.
+i32 Keep_A_Frame(i32 arg) {
+    static int ticks = 0;
     if (g_realTick) g_realTick(arg);
+    if (++ticks < KEPT_TICK) return 1;
     ScreenPicture page;
     const bool kept = Platform_Screen_Capture(&page) && Platform_Write_Png(g_picture, page);
     std::printf("battle frame %dx%d %s\n", page.width, page.height, kept ? "kept" : "lost");
@@ -45,7 +52,7 @@ i32 Keep_First_Frame(i32 arg) {
 void Game_Keeping_The_Battle_Frame() {
     Install_Torv_Hooks();
     g_realTick = Shell_Hooks.Battle_Tick_Done;
-    Shell_Hooks.Battle_Tick_Done = Keep_First_Frame;
+    Shell_Hooks.Battle_Tick_Done = Keep_A_Frame;
 }
 
 TEST(TorvBattlePanel, TheGamesBattleDrawsThePanelWhereTorvSimsViewDrawsIt) {
