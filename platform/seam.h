@@ -1,5 +1,6 @@
 // The seam where the game's main thread takes what comes from outside it:
-// clock readings and the keyboard's answers. A recorder installed here sees
+// clock readings, the keyboard's answers, the window's messages and whether
+// the sound output opened. A recorder installed here sees
 // each value as the main thread takes it; a replay gives back the recorded
 // value in its place. Other threads pass by the seam untouched.
 #pragma once
@@ -18,6 +19,10 @@ enum class SeamKind : u8 {
     // and its parameters. The window system posts them from outside the
     // game, so a replay takes the recorded ones in their place.
     Message,
+    // Whether the sound output opened: value. A window's output may be
+    // refused where a headless run's null device never is, and a run with
+    // sound reads the clock where one without does not.
+    SoundOutput,
 };
 
 struct SeamValue {

@@ -4,6 +4,7 @@
 
 #include "platform/backend.h"
 #include "platform/clock.h"
+#include "platform/seam.h"
 #include "platform/sound_internal.h"
 #include "platform/sound_null.h"
 
@@ -157,22 +158,23 @@ i32 AIL_set_preference(u32, i32) {
     return 0;
 }
 
-i32 AIL_waveOutOpen(HDIGDRIVER* driver, void*, i32 deviceId, const PCMWAVEFORMAT* format) {
-    if (!driver || !format || deviceId != 0) return -1;
-    if (format->wFormatTag != WAVE_FORMAT_PCM || format->nChannels != 2 ||
-        format->nSamplesPerSec != SOUND_OUTPUT_RATE || format->wBitsPerSample != 16)
-        return -1;
+namespace {
+
+i32 Open_Null_Locked(HDIGDRIVER* driver) {
+    Sound_Reset_Voices_Locked();
+    Null_Device_Open_Locked();
+    g_driver.open = true;
+    *driver = &g_driver;
+    return 0;
+}
+
+i32 Open_Live(HDIGDRIVER* driver) {
     const bool sdl = Want_Sdl2();
     {
         std::lock_guard<std::mutex> g(Sound_Lock());
         if (g_driver.open || g_failOutput) return -1;
+        if (!sdl) return Open_Null_Locked(driver);
         Sound_Reset_Voices_Locked();
-        if (!sdl) {
-            Null_Device_Open_Locked();
-            g_driver.open = true;
-            *driver = &g_driver;
-            return 0;
-        }
     }
 #ifdef TORV_HAVE_SDL2
     if (Sdl2_Audio_Open()) {
@@ -184,6 +186,32 @@ i32 AIL_waveOutOpen(HDIGDRIVER* driver, void*, i32 deviceId, const PCMWAVEFORMAT
     }
 #endif
     return -1;
+}
+
+// A replay has no window and no speakers: the run's output, if it opened,
+// is the null device here, and an output the run was refused stays shut.
+i32 Open_As_Recorded(HDIGDRIVER* driver) {
+    SeamValue v;
+    Platform_Seam_Pass(SeamKind::SoundOutput, &v);
+    if (!v.value) return -1;
+    std::lock_guard<std::mutex> g(Sound_Lock());
+    if (g_driver.open) return -1;
+    return Open_Null_Locked(driver);
+}
+
+}  // namespace
+
+i32 AIL_waveOutOpen(HDIGDRIVER* driver, void*, i32 deviceId, const PCMWAVEFORMAT* format) {
+    if (!driver || !format || deviceId != 0) return -1;
+    if (format->wFormatTag != WAVE_FORMAT_PCM || format->nChannels != 2 ||
+        format->nSamplesPerSec != SOUND_OUTPUT_RATE || format->wBitsPerSample != 16)
+        return -1;
+    if (Platform_Seam_Replaying()) return Open_As_Recorded(driver);
+    const i32 r = Open_Live(driver);
+    SeamValue v;
+    v.value = r == 0 ? 1 : 0;
+    Platform_Seam_Pass(SeamKind::SoundOutput, &v);
+    return r;
 }
 
 void AIL_waveOutClose(HDIGDRIVER driver) {

@@ -118,6 +118,8 @@ u8 Kind_Of(SeamKind kind) {
             return PLAY_MODIFIERS;
         case SeamKind::Message:
             return PLAY_MESSAGE;
+        case SeamKind::SoundOutput:
+            return PLAY_SOUND_OUTPUT;
     }
     return PLAY_CLOCK;
 }

@@ -1,11 +1,12 @@
 // Recording and replaying a run of the game (torv): TORV_RECORD=FILE keeps
 // in an input record what the main thread took from outside (clock
-// readings, keyboard answers, the window's messages, user commands popped
-// from the ring, the pointer with each pop), each screen started and each battle tick's state
-// digest; TORV_REPLAY=FILE runs the game headless from such a record and
-// ends it at the first screen or digest that differs, or at the first
-// answer the run asks for that the record does not hold. A replay starts
-// from the installation and user folders the recorded run started from.
+// readings, keyboard answers, the window's messages, whether the sound
+// output opened, user commands popped from the ring, the pointer with each
+// pop), each screen started and each battle tick's state digest;
+// TORV_REPLAY=FILE runs the game headless from such a record and ends it at
+// the first screen or digest that differs, or at the first answer the run
+// asks for that the record does not hold. A replay starts from the
+// installation and user folders the recorded run started from.
 #pragma once
 
 #include <cstdio>

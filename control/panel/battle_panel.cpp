@@ -51,10 +51,6 @@ const PanelPlacement& Placement_For_Mode(i32 mode) {
     return (mode == 5 || mode == 11) ? Placements[1] : Placements[0];
 }
 
-i32 Panel_Screen_Height() {
-    return Screen_Height > 0 ? Screen_Height : Layout_Height;
-}
-
 u32 Make_Colour(i32 r, i32 g, i32 b) {
     return Driver_Table.Drv_Make_Color ? Driver_Table.Drv_Make_Color(r, g, b) : 0;
 }
@@ -146,8 +142,11 @@ void Panel_FreeResources() {
     Panel_Free_Images();
 }
 
+// From the battle's layout, not the screen's present height: the panel loads
+// while the front end's mode (800 x 600) is still set, before the switch to
+// a 640 x 480 battle mode.
 void SetBattlePanelY() {
-    const i32 lower = Panel_Screen_Height() - PANEL_HEIGHT;
+    const i32 lower = Layout_Height - PANEL_HEIGHT;
     for (PanelPlacement& p : Placements) {
         p.lowerY = lower;
         p.upperY = lower + UPPER_PANEL_OFFSET;
@@ -220,22 +219,24 @@ void Panel_RefreshArea(Container* area) {
     if (area) AddRefreshRect(area->TopLeft(), area->BottomRight());
 }
 
+// The strip below the view, in the repaint list's rectangles only: the
+// lower picture and the upper panel over it. Drawing the lower picture over
+// the whole strip would wipe, on the pages that keep their pixels from frame
+// to frame, the upper panel's buttons and the minimap wherever nothing
+// asked for them to be drawn again.
 void Panel_DrawMiniInfo(u32, u32) {
     const i32 x0 = 0, y0 = ViewBottom + 1;
     const i32 x1 = Screen_Width - 1, y1 = Screen_Height - 1;
     if (!Panel_Controls.lower || x1 < x0 || y1 < y0) return;
-    auto viewport = [](i32 a, i32 b, i32 c, i32 d) {
-        if (Driver_Table.Drv_Set_Viewport) Driver_Table.Drv_Set_Viewport(a, b, c, d);
-    };
-    viewport(x0, y0, x1, y1);
-    Panel_Controls.lower->DrawClipped(x0, y0, x1, y1);
-    if (!Panel_Controls.upper) return;
     const u32 stripMin = Pack_Point(x0, y0), stripMax = Pack_Point(x1, y1);
     for (i32 i = 0; i < GetRefreshRectCount(); ++i) {
         const RefreshRect* r = GetRefreshRect(i);
         u32 a, b;
         if (!Rect_Intersect(r->topLeft, r->bottomRight, stripMin, stripMax, &a, &b)) continue;
-        viewport(Point_X(a), Point_Y(a), Point_X(b), Point_Y(b));
-        Panel_Controls.upper->DrawClipped(Point_X(a), Point_Y(a), Point_X(b), Point_Y(b));
+        if (Driver_Table.Drv_Set_Viewport)
+            Driver_Table.Drv_Set_Viewport(Point_X(a), Point_Y(a), Point_X(b), Point_Y(b));
+        Panel_Controls.lower->DrawClipped(Point_X(a), Point_Y(a), Point_X(b), Point_Y(b));
+        if (Panel_Controls.upper)
+            Panel_Controls.upper->DrawClipped(Point_X(a), Point_Y(a), Point_X(b), Point_Y(b));
     }
 }

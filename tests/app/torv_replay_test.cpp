@@ -2,12 +2,18 @@
 // run from the main menu to the campaign window and back, recorded, replays
 // twice with the same screens; another key in the record's commands fails at
 // the first screen that differs; records that cannot be replayed are
-// refused before the game starts.
+// refused before the game starts. A run whose sound output was refused (as a
+// window's may be, where a headless run always has the null device)
+// replays to its end.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "audio/movie/play_movie.h"
+#include "platform/input_feed.h"
+#include "platform/sound_null.h"
 #include "screens/frame/front_frame.h"
+#include "screens/install/torv_install.h"
 #include "sim/play_record.h"
 #include "tests/app/torv_play_runs.h"
 
@@ -94,3 +100,81 @@ TEST(TorvReplay, RecordsThatCannotBeReplayedAreRefusedBeforeTheGameStarts) {
 }
 
 }  // namespace
+
+namespace sound_replay {
+
+using app_test::TorvRuns;
+
+i32 (*realHideMouse)() = nullptr;
+i32 (*realShowMouse)() = nullptr;
+
+// The game with its movies ended by Esc as they start.
+void Game_Skipping_Movies() {
+    Install_Torv_Hooks();
+    realHideMouse = Movie_Hooks.hideGameMouse;
+    Movie_Hooks.hideGameMouse = [] {
+        Input_Feed_Key(app_test::USB_ESC, true);
+        return realHideMouse ? realHideMouse() : 1;
+    };
+    realShowMouse = Movie_Hooks.showGameMouse;
+    Movie_Hooks.showGameMouse = [] {
+        Input_Feed_Key(app_test::USB_ESC, false);
+        return realShowMouse ? realShowMouse() : 1;
+    };
+}
+
+// A briefing plays its sound as it opens: with an output, the sample's start
+// reads the clock; without one, it does not.
+TEST(TorvReplay, ARunWhoseSoundOutputWasRefusedReplaysToItsEndHeadless) {
+    TorvRuns runs;
+    Key_Script_File({Script_Key(SCREEN_MAIN_MENU, app_test::USB_F1, 300),
+                     Script_Key(SCREEN_CAMPAIGN, app_test::USB_ENTER, 300),
+                     Script_Key(SCREEN_BRIEFING, app_test::USB_ESC, 300),
+                     Script_Key(SCREEN_CAMPAIGN, app_test::USB_ESC, 300),
+                     Script_Key(SCREEN_MAIN_MENU, app_test::USB_ESC, 300)})
+        .save(runs.file("briefing.tvks"));
+    const std::string record = runs.file("refused.rec");
+    const ChildResult live =
+        runs.Run_Inside("refused",
+                        [] {
+                            Game_Skipping_Movies();
+                            Platform_Sound_Fail_Output(true);
+                        },
+                        {{"TORV_SCRIPT", runs.file("briefing.tvks")}, {"TORV_RECORD", record}});
+    ASSERT_TRUE(live.exited) << Output(live);
+    ASSERT_EQ(live.status, 0) << Output(live);
+    InputRecord recorded;
+    std::string error;
+    ASSERT_TRUE(Load_Input_Record(record, &recorded, &error)) << error;
+    EXPECT_EQ(app_test::Recorded_Screen_Line(recorded), "1 2 10 2 1 ");
+    int opens = 0;
+    for (const PlayEvent& e : recorded.events)
+        if (e.kind == PLAY_SOUND_OUTPUT) {
+            EXPECT_EQ(e.value, 0u) << "the output was refused";
+            opens += static_cast<int>(e.count);
+        }
+    EXPECT_GT(opens, 0) << "the record holds no answer of the sound output's open";
+
+    // The replay's own output would open: the record's refusal stands.
+    const ChildResult replay =
+        runs.Run_Inside("replay", Game_Skipping_Movies, {{"TORV_REPLAY", record}});
+    ASSERT_TRUE(replay.exited) << Output(replay);
+    EXPECT_EQ(replay.status, 0) << Output(replay);
+
+    // The same run with its output open replays with the null device.
+    const std::string opened = runs.file("opened.rec");
+    const ChildResult withSound =
+        runs.Run_Inside("opened", Game_Skipping_Movies,
+                        {{"TORV_SCRIPT", runs.file("briefing.tvks")}, {"TORV_RECORD", opened}});
+    ASSERT_EQ(withSound.status, 0) << Output(withSound);
+    const ChildResult again = runs.Run_Inside("opened again",
+                                              [] {
+                                                  Game_Skipping_Movies();
+                                                  Platform_Sound_Fail_Output(true);
+                                              },
+                                              {{"TORV_REPLAY", opened}});
+    ASSERT_TRUE(again.exited) << Output(again);
+    EXPECT_EQ(again.status, 0) << Output(again);
+}
+
+}  // namespace sound_replay

@@ -2,8 +2,8 @@
 // read or refused with a reason; what is read writes back to the same
 // bytes, and is replayed at the replay's seams: every answer the record
 // holds is asked for in its order (the clock, the keyboard, the command
-// ring, the window's messages, the screens), which must give the recorded
-// answers with no difference, and the end check must count what was left
+// ring, the window's messages, the sound output's open, the screens), which
+// must give the recorded answers with no difference, and the end check must count what was left
 // (the tick digests, which only the recorded battle gives).
 #include <cstdint>
 #include <string>
@@ -14,6 +14,7 @@
 #include "engine/input/keyboard_api.h"
 #include "platform/clock.h"
 #include "platform/message.h"
+#include "platform/sound.h"
 #include "sim/play_record.h"
 #include "tools/formats/input_record.h"
 #include "ui/panel/panel_manager.h"
@@ -67,6 +68,14 @@ void Ask(const PlayEvent& e) {
                 if ((c != nullptr) != (e.popped != 0)) __builtin_trap();
                 if (c && (c->code != e.command.code || c->param != e.command.param))
                     __builtin_trap();
+                break;
+            }
+            case PLAY_SOUND_OUTPUT: {
+                HDIGDRIVER driver = nullptr;
+                const PCMWAVEFORMAT f{WAVE_FORMAT_PCM, 2, SOUND_OUTPUT_RATE, 88200, 4, 16};
+                const bool opened = AIL_waveOutOpen(&driver, nullptr, 0, &f) == 0;
+                if (opened != (e.value != 0)) __builtin_trap();
+                if (opened) AIL_waveOutClose(driver);
                 break;
             }
             default:

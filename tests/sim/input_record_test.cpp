@@ -128,9 +128,11 @@ TEST(InputRecord, DamagedRecordsAreRefusedWithTheirReason) {
     const Case cases[] = {
         {"empty", cut(0), "not an input record"},
         {"wrong magic", [](std::vector<u8>& b) { b[3] = 'X'; }, "not an input record"},
-        {"a later version", put16(4, 4), "input record version 4"},
-        // The game's records from before its window's messages were kept.
+        {"a later version", put16(4, 5), "input record version 5"},
+        // The game's records from before its window's messages, and from
+        // before whether its sound output opened, were kept.
         {"the game's version 2", put16(4, 2), "input record version 2"},
+        {"the game's version 3", put16(4, 3), "input record version 3"},
         {"header cut in the seed", cut(8), "the header is cut short"},
         {"no map name", put16(NAME_SIZE_AT, 0), "a map name of 0 bytes"},
         {"a name past the end", put16(NAME_SIZE_AT, 255), "the header is cut short"},

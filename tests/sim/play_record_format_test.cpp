@@ -1,4 +1,4 @@
-// The game's record (the input record's version 3) and the key script:
+// The game's record (the input record's version 4) and the key script:
 // written and read back byte for byte, damaged events and scripts refused
 // with their reason, and nothing kept of a refused one.
 #include <gtest/gtest.h>
@@ -66,7 +66,9 @@ InputRecord Every_Event_Kind() {
                 none,
                 popped,
                 message,
-                Play_Event_Of(PLAY_MESSAGE, 0, 40)};
+                Play_Event_Of(PLAY_MESSAGE, 0, 40),
+                Play_Event_Of(PLAY_SOUND_OUTPUT, 0, 1),
+                Play_Event_Of(PLAY_SOUND_OUTPUT, 1, 3)};
     return r;
 }
 
@@ -121,8 +123,12 @@ TEST(PlayRecord, DamagedEventsAreRefusedWithTheirReason) {
     } cases[] = {
         {"kind 0", Play_Events_Image(1, Event_Bytes([](ByteWriter& w) { w.u8(0).u32(1); })),
          "event 0: event kind 0 is unknown"},
-        {"kind 11", Play_Events_Image(1, Event_Bytes([](ByteWriter& w) { w.u8(11).u32(1); })),
-         "event kind 11 is unknown"},
+        {"kind 12", Play_Events_Image(1, Event_Bytes([](ByteWriter& w) { w.u8(12).u32(1); })),
+         "event kind 12 is unknown"},
+        {"sound output flag 2", Play_Events_Image(1, Event_Bytes([](ByteWriter& w) {
+                                                      w.u8(PLAY_SOUND_OUTPUT).u8(2).u32(1);
+                                                  })),
+         "the sound output's flag is 2"},
         {"message flag 2",
          Play_Events_Image(1, Event_Bytes([](ByteWriter& w) { w.u8(PLAY_MESSAGE).u8(2).u32(1); })),
          "the message flag is 2"},

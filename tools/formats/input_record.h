@@ -10,11 +10,12 @@
 //   top-left map pixel x, y (u16), the number of user commands run (u16),
 //   then each command as the ring's own 19-byte record, its code one the
 //   ring carries and its parameter one its producers give.
-// Version 3, a run of the game itself (torv's TORV_RECORD), may leave the
+// Version 4, a run of the game itself (torv's TORV_RECORD), may leave the
 // map name empty (the front end chooses the map) and adds, after the ticks,
 // the number of events (u32) and the events (tools/formats/play_event.h).
-// Its version 2 lacked the window's messages, without which a windowed run
-// cannot be replayed: it is refused.
+// Its version 2 lacked the window's messages and its version 3 whether the
+// sound output opened, without which a windowed run cannot be replayed:
+// both are refused.
 #pragma once
 
 #include <string>
@@ -28,7 +29,7 @@
 
 inline constexpr char INPUT_RECORD_MAGIC[4] = {'T', 'V', 'I', 'R'};
 constexpr u16 INPUT_RECORD_VERSION = 1;
-constexpr u16 PLAY_RECORD_VERSION = 3;
+constexpr u16 PLAY_RECORD_VERSION = 4;
 // The ring holds at most 255 records, so no tick runs more.
 constexpr u32 INPUT_RECORD_MAX_COMMANDS = 255;
 // The codes the ring carries.

@@ -88,6 +88,8 @@ bool Read_Body(Input_Reader& r, PlayEvent* e, std::string* why) {
             return Read_Pop(r, e, why);
         case PLAY_MESSAGE:
             return Read_Message(r, e, why);
+        case PLAY_SOUND_OUTPUT:
+            return Read_Flag(r, &e->value, "the sound output's flag", why);
         default:
             return Event_Refuse(why, "event kind " + std::to_string(e->kind) + " is unknown");
     }
@@ -136,6 +138,8 @@ std::string Play_Event_Name(u8 kind) {
             return "command ring pop";
         case PLAY_MESSAGE:
             return "window message look";
+        case PLAY_SOUND_OUTPUT:
+            return "sound output open";
         default:
             return "event of kind " + std::to_string(kind);
     }
@@ -179,6 +183,9 @@ void Write_Play_Event(ByteWriter& w, const PlayEvent& e) {
                     .u32(static_cast<u32>(e.wParam >> 32))
                     .u32(static_cast<u32>(static_cast<u64>(e.lParam)))
                     .u32(static_cast<u32>(static_cast<u64>(e.lParam) >> 32));
+            break;
+        case PLAY_SOUND_OUTPUT:
+            w.u8(e.value ? 1 : 0);
             break;
         default:
             break;

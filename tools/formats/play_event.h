@@ -1,5 +1,5 @@
 // The events a recorded run of the game adds to the input record (its
-// version 3): what the main thread took from outside, and what it did that
+// version 4): what the main thread took from outside, and what it did that
 // a replay must do again. Clock readings, keyboard answers and ring pops
 // come as runs of equal answers: the answer, then how many times in a row
 // it was given (at least 1). Little-endian, field by field, after the kind
@@ -21,6 +21,8 @@
 //              a message came (u8, 0 or 1); when it did, the message (u32),
 //              whether it went to a window (u8, 0 or 1), its parameters
 //              (u64, i64); count (u32)
+//   SOUND_OUTPUT the sound output's open (version 4): whether it opened
+//              (u8, 0 or 1), count (u32)
 #pragma once
 
 #include <string>
@@ -41,9 +43,10 @@ enum PlayEventKind : u8 {
     PLAY_MODIFIERS,
     PLAY_POP,
     PLAY_MESSAGE,
+    PLAY_SOUND_OUTPUT,
 };
 constexpr u8 PLAY_FIRST_KIND = PLAY_SCREEN;
-constexpr u8 PLAY_LAST_KIND = PLAY_MESSAGE;
+constexpr u8 PLAY_LAST_KIND = PLAY_SOUND_OUTPUT;
 constexpr i32 PLAY_MAX_SCREEN = 0xFFFF;
 constexpr i32 PLAY_MAX_SCAN_CODE = 255;
 // The fewest bytes an event takes (a kind with a u8 and its count).
