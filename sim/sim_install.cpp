@@ -23,6 +23,7 @@
 #include "core/save/save_hooks.h"
 #include "core/shell/game_info.h"
 #include "netgame/machine/machine_commands.h"
+#include "netgame/receive/net_receive_install.h"
 #include "netgame/session/net_install.h"
 #include "screens/campaign/campaign_install.h"
 #include "sim/sim_input.h"
@@ -36,6 +37,7 @@ void Install_Sim_Hooks() {
     Install_Unit_Control();
     Install_Machines();
     Install_Net_Session();
+    Install_Net_Receive();
     Install_Net_Team_Hooks();
     // The panel of the player whose team the run views.
     Install_Battle_Panel();

@@ -23,6 +23,7 @@
 #include "control/select/unit_control_install.h"
 #include "netgame/connect/custom_game_screen.h"
 #include "netgame/machine/machine_commands.h"
+#include "netgame/receive/net_receive_install.h"
 #include "netgame/session/net_install.h"
 #include "platform/lowio.h"
 #include "screens/briefing/briefing_screens.h"
@@ -61,6 +62,7 @@ void Install_Torv_Hooks() {
     Install_Ui_Hooks();
     Install_Machines();
     Install_Net_Session();
+    Install_Net_Receive();
     Install_Net_Team_Hooks();
     Install_MiniMap();
     Install_Hero_Duels();

@@ -1,0 +1,3 @@
+#include "netgame/lockstep/lockstep_install.h"
+
+void Install_Net_Lockstep() {}
