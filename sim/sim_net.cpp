@@ -1,5 +1,6 @@
 #include "sim/sim_net.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -21,7 +22,9 @@
 #include "core/shell/game_state.h"
 #include "core/shell/net_calls.h"
 #include "core/shell/shell_globals.h"
+#include "netgame/lockstep/net_frame.h"
 #include "netgame/message/net_message.h"
+#include "netgame/ring/net_ring.h"
 #include "netgame/session/net_session.h"
 #include "netgame/setup/net_game_setup.h"
 #include "netgame/setup/net_setup_block.h"
@@ -195,7 +198,11 @@ int Run_Sim_Net(const SimOptions& options, std::FILE* out, std::FILE* err) {
     battle.Start_Net();
     std::size_t next = 0;
     Issue_Net_Orders(orders, &next, GameTick);
+    i32 ringPeak = NetRing_Count();
     while (GameTick < options.ticks) {
+        // Nobody sits at the waiting screen a silent machine opens: it
+        // closes once every machine is heard from again.
+        if (Net_Session.lost && Machines_AllHeard(timeGetTime())) Net_Session.lost = 0;
         NetFrameUpdate();
         if (Network_Hooks.machinesProcessCommands) Network_Hooks.machinesProcessCommands();
         if (GameTick == SchedulerLastTick) {
@@ -215,8 +222,10 @@ int Run_Sim_Net(const SimOptions& options, std::FILE* out, std::FILE* err) {
             break;
         }
         Issue_Net_Orders(orders, &next, GameTick);
+        ringPeak = std::max(ringPeak, NetRing_Count());
     }
     Print_Live_Units(out);
+    std::fprintf(out, "ring peak %d\n", ringPeak);
     std::fflush(out);
     Sleep(LINGER_MS);
     return 0;
