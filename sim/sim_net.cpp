@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "ai/team/team.h"
+#include "ai/team/team_hooks.h"
 #include "control/command/cmd_list.h"
 #include "control/orders/unit_issuers.h"
 #include "control/select/issue_commands.h"
@@ -23,6 +24,7 @@
 #include "core/shell/net_calls.h"
 #include "core/shell/shell_globals.h"
 #include "netgame/lockstep/net_frame.h"
+#include "netgame/machine/machine_hooks.h"
 #include "netgame/message/net_message.h"
 #include "netgame/ring/net_ring.h"
 #include "netgame/session/net_session.h"
@@ -71,6 +73,24 @@ bool Orderable(const Cmd& c, i32 team) {
 bool Same_List(const Cmd& a, const Cmd& b) {
     return a.code == b.code && a.delivery == b.delivery && a.param1 == b.param1 &&
            a.param2 == b.param2 && a.param3 == b.param3 && a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
+// The error reports a game sends its makers go to standard error here,
+// one line each.
+void Print_Error_Report(const char* text) {
+    const std::size_t n = std::strcspn(text, "\n");
+    std::fprintf(stderr, "torv-sim: error report: %.*s\n", static_cast<int>(n), text);
+}
+
+// The set-up carries no names: each player is named for its slot, as
+// "machineK".
+u32 Slot_Player_Ids[NET_SLOT_COUNT];
+char Slot_Player_Names[NET_SLOT_COUNT][16];
+
+const char* Slot_Player_Name(i32 playerId) {
+    for (i32 k = 0; k < NET_SLOT_COUNT; ++k)
+        if (Slot_Player_Ids[k] == static_cast<u32>(playerId)) return Slot_Player_Names[k];
+    return nullptr;
 }
 
 u64 Now_Since_1970() {
@@ -127,11 +147,17 @@ bool Sim_Net_Battle(const std::string& map, u32 machine, const std::vector<u8>& 
     NetGameSettings* settings = Get_Net_Game_Settings();
     std::snprintf(settings->mapPath, sizeof settings->mapPath, "%s", map.c_str());
     NetReset();
+    Machine_Hooks.sendErrorReport = Print_Error_Report;
     Net_Session.transport = TRANSPORT_UDP;
     Net_Session.host = 0;
     NetGameSetup g{};
     Read_Net_Game_Setup(setup.data() + NET_HEADER_SIZE, NET_GAME_SETUP_SIZE, &g);
     Net_Session.localPlayerId = static_cast<i32>(g.playerId[machine]);
+    for (i32 k = 0; k < NET_SLOT_COUNT; ++k) {
+        Slot_Player_Ids[k] = g.playerId[k];
+        std::snprintf(Slot_Player_Names[k], sizeof Slot_Player_Names[k], "machine%d", k);
+    }
+    Team_Hooks.networkPlayerName = Slot_Player_Name;
     if (!NetOpenSocket(TRANSPORT_UDP)) {
         std::fprintf(err, "torv-sim: the game's socket does not open (TORV_NET_ADDRESS)\n");
         return false;
@@ -209,7 +235,7 @@ int Run_Sim_Net(const SimOptions& options, std::FILE* out, std::FILE* err) {
             Sleep(IDLE_MS);
             continue;
         }
-        if (GameTick == options.desyncAt) {
+        if (options.desyncAt && GameTick == options.desyncAt) {
             const i32 removed = Desync_Remove_Unit();
             std::fprintf(err, "torv-sim: tick %u: unit %d removed on this machine only\n", GameTick,
                          removed);

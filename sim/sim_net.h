@@ -2,7 +2,9 @@
 // every machine takes, the battle it builds, and the run on the system
 // clock, the lockstep deciding when each tick runs. The local team's
 // scripted orders are given the way its player gives orders; each tick
-// prints the digest of what every machine shares.
+// prints the digest of what every machine shares, the end report adds the
+// outgoing ring's peak ("ring peak N"), and the error reports the game
+// sends go to standard error.
 #pragma once
 
 #include <cstdio>
@@ -20,7 +22,7 @@ bool Load_Net_Setup(const std::string& path, u32 machine, std::vector<u8>* messa
 // After the engine and the data: a network game on the map with the
 // socket opened at TORV_NET_ADDRESS and the set-up taken as a joined
 // machine takes it, then the map's world and units: false with the reason
-// on err.
+// on err. The players are named for their slots ("machine0" ...).
 bool Sim_Net_Battle(const std::string& map, u32 machine, const std::vector<u8>& setup,
                     std::FILE* err);
 
