@@ -1,9 +1,12 @@
 // What the lockstep keeps between ticks of one network game: the clock's
 // time bases, the time the allowed frame last rose, and the progress of a
-// pause or a leave. All of it is cleared by NetReset.
+// pause or a leave. All of it is cleared by NetReset; none of it is shared
+// between machines (each keeps its own clock), so none is saved.
 #pragma once
 
 #include "platform/types.h"
+
+struct Cmd;
 
 constexpr i32 NET_MACHINE_SLOTS = 9;
 
@@ -21,8 +24,22 @@ struct NetLockstepState {
     u8 pauseCount = 0;
     u32 pauseNoticeTime = 0;
     u8 pauseAcknowledged[NET_MACHINE_SLOTS] = {};
+    // The vote named this machine: it leaves at the next frame update.
+    u8 cheaterLeave = 0;
 };
 extern NetLockstepState Net_Lockstep;
+
+// What the lockstep asks of the layers above it (the teams, the game
+// result report); filled at start-up. Empty, nothing happens.
+struct LockstepHooks {
+    // Team::SetDefeated of the team of that number.
+    void (*defeatTeam)(i32 team, i32 delay, i32 silent) = nullptr;
+    // The team gives back its hero items (Team::ReapplyItemWeapons).
+    void (*releaseHeroItems)(i32 team) = nullptr;
+    // The report of the game's result sent on leaving.
+    void (*sendGameResultReport)(i32 kind) = nullptr;
+};
+extern LockstepHooks Lockstep_Hooks;
 
 // Back to the state of a fresh game at the current time.
 void NetLockstep_Reset();

@@ -13,5 +13,6 @@ i32 Get_Latency_Level();
 // Asks every machine to take the level's delay (command 5017) when it
 // differs from the current one.
 void Issue_Latency_Change(i32 level);
-// Command 5017 executing: the new delay and the line of its level.
-void Set_Network_Delay(u32 delay);
+// Command 5017 executing: the new delay and the line of its level. A delay
+// that is no level's is refused (0).
+i32 Set_Network_Delay(u32 delay);

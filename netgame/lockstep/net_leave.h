@@ -11,3 +11,6 @@ constexpr u32 NET_LEAVE_WAIT_LIMIT_MS = 30000;
 i32 Net_Leave_Game(i32 outerState, i32 reportFlag);
 // A type 18 from machine s.
 void Net_Leave_Answered(i32 s);
+constexpr i32 JOB_NET_LEAVE = 9027;
+// Registers the leave job.
+void Register_Leave_Job();

@@ -12,6 +12,7 @@
 #include "core/object/cmd_refs.h"
 #include "core/object/k2object.h"
 #include "core/shell/game_info.h"
+#include "core/shell/shell_globals.h"
 #include "engine/base/game_services.h"
 #include "netgame/machine/machine_hooks.h"
 #include "netgame/machine/net_machine.h"
@@ -201,8 +202,10 @@ void NetMachine::ProcessCommands() {
             queue->Pop();
             continue;
         }
+        // Due at the game's frame, which every machine reaches with the
+        // same lists queued (a remote machine's own counter runs ahead).
         const i32 tick = CmdList_Tick(entry);
-        const i32 frame = static_cast<i32>(FrameCount());
+        const i32 frame = static_cast<i32>(GameTick);
         if (tick > frame) return;
         // A copy: what the list runs may queue new lists behind it.
         u8 list[CMD_LIST_ROOM];

@@ -4,6 +4,7 @@
 #include "ai/install/game_hooks.h"
 #include "ai/install/minimap_install.h"
 #include "ai/install/movie_game_hooks.h"
+#include "ai/install/net_lockstep_hooks.h"
 #include "ai/install/net_team_hooks.h"
 #include "ai/install/place_team_hooks.h"
 #include "ai/install/sound_game_hooks.h"
@@ -22,6 +23,7 @@
 #include "control/repaint/repaint_shell_hooks.h"
 #include "control/select/unit_control_install.h"
 #include "netgame/connect/custom_game_screen.h"
+#include "netgame/lockstep/lockstep_install.h"
 #include "netgame/machine/machine_commands.h"
 #include "netgame/receive/net_receive_install.h"
 #include "netgame/session/net_install.h"
@@ -64,6 +66,8 @@ void Install_Torv_Hooks() {
     Install_Net_Session();
     Install_Net_Receive();
     Install_Net_Team_Hooks();
+    Install_Net_Lockstep();
+    Install_Net_Lockstep_Team_Hooks();
     Install_MiniMap();
     Install_Hero_Duels();
     Install_AI_Search_Hooks();
