@@ -25,6 +25,7 @@
 #include "core/shell/game_info.h"
 #include "netgame/lockstep/lockstep_install.h"
 #include "netgame/machine/machine_commands.h"
+#include "netgame/receive/net_receive_install.h"
 #include "netgame/session/net_install.h"
 #include "screens/campaign/campaign_install.h"
 #include "sim/sim_input.h"
@@ -38,6 +39,7 @@ void Install_Sim_Hooks() {
     Install_Unit_Control();
     Install_Machines();
     Install_Net_Session();
+    Install_Net_Receive();
     Install_Net_Team_Hooks();
     Install_Net_Lockstep();
     Install_Net_Lockstep_Team_Hooks();

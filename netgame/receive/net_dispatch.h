@@ -7,7 +7,6 @@
 #include "platform/types.h"
 
 // Limits of the datagram path's checks.
-constexpr u32 NET_FRAME_AHEAD_LIMIT = 500;
 constexpr u32 NET_RESEND_THROTTLE_MS = 500;
 constexpr i32 NET_ERROR_REPORTS = 10;
 constexpr i32 NET_CHAT_TEXT_MAX = 256;

@@ -24,5 +24,12 @@ i32 NetStartReceiveThread(i32 ignored);
 // One datagram from the game socket, checked and dispatched: 1 when one
 // was taken and handled, 0 when none waited or it was refused.
 i32 NetReceiveDatagram();
+// The same, telling a refused datagram from none waiting: a pass drains the
+// socket past the refused ones.
+enum NetReceiveStep : i32 { NET_STEP_NONE_WAITING = 0, NET_STEP_REFUSED = 1, NET_STEP_HANDLED = 2 };
+NetReceiveStep Net_Receive_Datagram_Step();
+// The checks and dispatch of one datagram of size bytes that came from the
+// stored source address.
+NetReceiveStep Net_Receive_Datagram_From(const u8* data, i32 size, const u8* source);
 i32 NetReceiveDirectPlay();
 i32 NetReceiveTcpLink();

@@ -25,6 +25,7 @@
 #include "netgame/connect/custom_game_screen.h"
 #include "netgame/lockstep/lockstep_install.h"
 #include "netgame/machine/machine_commands.h"
+#include "netgame/receive/net_receive_install.h"
 #include "netgame/session/net_install.h"
 #include "platform/lowio.h"
 #include "screens/briefing/briefing_screens.h"
@@ -63,6 +64,7 @@ void Install_Torv_Hooks() {
     Install_Ui_Hooks();
     Install_Machines();
     Install_Net_Session();
+    Install_Net_Receive();
     Install_Net_Team_Hooks();
     Install_Net_Lockstep();
     Install_Net_Lockstep_Team_Hooks();
