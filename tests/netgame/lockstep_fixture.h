@@ -37,11 +37,23 @@ struct Sent {
 inline std::vector<Sent> g_sent;
 inline std::set<i32> g_answering;
 
+class HumanTeam : public Team {
+  public:
+    explicit HumanTeam(i32 n) : number(n) {}
+    i32 Number() const override { return number; }
+    i32 Kind() const override { return 0; }
+    i32 IsComputer() const override { return 0; }
+    i32 IsAllied(i32) const override { return 0; }
+    void DrawStatusLine(i32, i32, i32, i32) override {}
+    i32 SL(SaveLoadManager*) override { return 1; }
+    i32 number;
+};
+
 class Lockstep : public net_test::NetGame {
   protected:
     void SetUp() override {
         NetGame::SetUp();
-        ASSERT_NE(Init_Mem(16 << 20, 16 << 20, 4000), 0u);
+        ASSERT_NE(Init_Mem(16 << 20, 16 << 20, 20000), 0u);
         ASSERT_EQ(Scheduler_Init(500), 1);
         AddTask(LookupByID(JOB_START_TASK), nullptr, nullptr, 1000);
         savedRate = EngineClock.fps;
@@ -66,6 +78,8 @@ class Lockstep : public net_test::NetGame {
             if (type == NETMSG_LEAVE) Net_Leave_Answered(machine);
             return 1;
         };
+        for (i32 i = 0; i < 3; ++i) gim->AddTeam(new HumanTeam(i));
+        gim->localTeam = gim->teams[0];
         local = Add_Machine(net_test::LOCAL_ID);
         gim->localMachine = local;
         b = Add_Machine(601);
