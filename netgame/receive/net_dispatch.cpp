@@ -277,7 +277,8 @@ bool Path_Takes(NetReceivePath path, i32 type) {
 }  // namespace
 
 void Net_Dispatch_Message(const u8* m, i32 length, NetReceivePath path, i32 from) {
-    if (!m || length < NET_HEADER_SIZE) return;
+    // Nothing sends more than one whole message at once.
+    if (!m || length < NET_HEADER_SIZE || length > NET_MESSAGE_SIZE) return;
     const i32 type = Net_Message_Type(m);
     if (!Path_Takes(path, type)) return;
     const ReceivedMessage r{m, length, path, from, m[NETHDR_SENDER]};

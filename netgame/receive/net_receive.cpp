@@ -58,8 +58,11 @@ NetReceiveStep Net_Receive_Datagram_Step() {
     u8 source[NET_ADDRESS_SIZE] = {};
     const i32 size = NetSocketRecvFrom(source, receiveBuffer, NET_RECEIVE_SIZE);
     if (size <= 0) return NET_STEP_NONE_WAITING;
+    return Net_Receive_Datagram_From(receiveBuffer, size, source);
+}
+
+NetReceiveStep Net_Receive_Datagram_From(const u8* m, i32 size, const u8* source) {
     std::lock_guard<std::recursive_mutex> hold(Net_State_Lock);
-    const u8* m = receiveBuffer;
     if (size < NET_HEADER_SIZE || Net_Message_Length(m) != size) {
         ++Net_Session.malformed;
         return NET_STEP_REFUSED;

@@ -28,5 +28,8 @@ i32 NetReceiveDatagram();
 // socket past the refused ones.
 enum NetReceiveStep : i32 { NET_STEP_NONE_WAITING = 0, NET_STEP_REFUSED = 1, NET_STEP_HANDLED = 2 };
 NetReceiveStep Net_Receive_Datagram_Step();
+// The checks and dispatch of one datagram of size bytes that came from the
+// stored source address.
+NetReceiveStep Net_Receive_Datagram_From(const u8* data, i32 size, const u8* source);
 i32 NetReceiveDirectPlay();
 i32 NetReceiveTcpLink();

@@ -21,6 +21,7 @@
 #include "netgame/session/net_session.h"
 #include "platform/clock.h"
 #include "platform/input_event.h"
+#include "platform/net_socket.h"
 
 bool Net_Sync_Thread_Enabled = false;
 
@@ -106,12 +107,14 @@ i32 NetStartSyncThread() {
     if (!Net_Sync_Thread_Enabled || t < TRANSPORT_SERIAL || t > TRANSPORT_IPX_DATAGRAM ||
         syncThread.joinable())
         return 0;
+    // Without the game's socket there is nothing to read or to report through.
+    const bool datagrams = t == TRANSPORT_UDP || t == TRANSPORT_IPX_DATAGRAM;
+    if (datagrams && !NetSocketIsOpen()) return 0;
     Net_Receive_Reset();
     if (!syncEvent) syncEvent = CreateEventA(nullptr, 0, 0, nullptr);
     if (!syncEvent) return 0;
     passCount = 0;
     Mark_Ended(false);
-    const bool datagrams = t == TRANSPORT_UDP || t == TRANSPORT_IPX_DATAGRAM;
     syncThread = std::thread([datagrams] {
         if (datagrams)
             Datagram_Sync_Thread();

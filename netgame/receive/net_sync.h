@@ -15,8 +15,8 @@ constexpr u32 NET_THREAD_STOP_WAIT_MS = 5000;
 extern bool Net_Sync_Thread_Enabled;
 
 // Makes the synchronisation event (once) and starts the transport's
-// synchronisation thread: 1, or 0 when not enabled, one runs already or
-// the transport has none. The error reports of the game start again.
+// synchronisation thread: 1, or 0 when not enabled, one runs already, the
+// transport has none or its socket is not open. The error reports of the game start again.
 i32 NetStartSyncThread();
 // Sets the stop flag and waits up to 5000 ms for each thread to end; the
 // handles are forgotten. 1.
