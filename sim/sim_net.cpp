@@ -27,6 +27,7 @@
 #include "netgame/machine/machine_hooks.h"
 #include "netgame/message/net_message.h"
 #include "netgame/ring/net_ring.h"
+#include "netgame/session/net_send.h"
 #include "netgame/session/net_session.h"
 #include "netgame/setup/net_game_setup.h"
 #include "netgame/setup/net_setup_block.h"
@@ -149,6 +150,7 @@ bool Sim_Net_Battle(const std::string& map, u32 machine, const std::vector<u8>& 
     NetReset();
     Machine_Hooks.sendErrorReport = Print_Error_Report;
     Net_Session.transport = TRANSPORT_UDP;
+    Set_Net_Transport_Hooks(TRANSPORT_UDP);
     Net_Session.host = 0;
     NetGameSetup g{};
     Read_Net_Game_Setup(setup.data() + NET_HEADER_SIZE, NET_GAME_SETUP_SIZE, &g);

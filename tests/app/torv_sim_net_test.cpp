@@ -75,6 +75,10 @@ class TorvSimNet : public ::testing::Test {
     TempDir dir;
 };
 
+// Suites of their own, so that the long runs go side by side.
+class TorvSimNetRelay : public TorvSimNet {};
+class TorvSimNetVote : public TorvSimNet {};
+
 std::vector<std::string> Addresses(int range) {
     std::vector<std::string> a;
     for (int k = 0; k < DEMO_NET4_TEAMS; ++k) a.push_back(Address(range, k));
@@ -116,7 +120,7 @@ std::vector<const Printed*> Pointers(const std::vector<Printed>& printed,
 }
 
 // What the demo's orders decide: the west alliance (teams 0 and 1) wins.
-const std::vector<std::string> EXPECTED_RESULTS = {"result 6 1", "result 7 0", "result 7 0",
+const std::vector<std::string> EXPECTED_RESULTS = {"result 6 1", "result 6 1", "result 7 0",
                                                    "result 7 0"};
 
 void Check_Agree_And_Results(const std::vector<Printed>& printed) {
@@ -132,7 +136,7 @@ TEST_F(TorvSimNet, FourMachinesAgreeOnEveryTickAndEndAsTheOrdersDecide) {
     Check_Agree_And_Results(Check_Ended(Play(own, own)));
 }
 
-TEST_F(TorvSimNet, ThroughALossyRelayTheyAgreeAndEndTheSame) {
+TEST_F(TorvSimNetRelay, ThroughALossyRelayTheyAgreeAndEndTheSame) {
     const std::vector<std::string> known = Addresses(82), own = Addresses(83);
     std::vector<NetRelay::Machine> machines;
     for (int k = 0; k < DEMO_NET4_TEAMS; ++k)
@@ -152,7 +156,7 @@ TEST_F(TorvSimNet, ThroughALossyRelayTheyAgreeAndEndTheSame) {
 // that unit is bad there, machine 2 reports team 3's machine, the judge
 // finds machine 2 alone in its view and names it, and machine 2 leaves with
 // state 9. The three others drop it at one frame and agree to the end.
-TEST_F(TorvSimNet, AMachineMadeToPartIsVotedOutAndTheOthersAgree) {
+TEST_F(TorvSimNetVote, AMachineMadeToPartIsVotedOutAndTheOthersAgree) {
     const std::vector<std::string> own = Addresses(84);
     const std::vector<ChildResult> runs = Play(own, own, 2, {"--desync-at", "200"});
     const std::vector<Printed> printed = Check_Ended(runs);
@@ -165,13 +169,16 @@ TEST_F(TorvSimNet, AMachineMadeToPartIsVotedOutAndTheOthersAgree) {
             judged += r.err.substr(at, r.err.find('\n', at) - at) + "\n";
     EXPECT_NE(judged.find(DESYNCED_PLAYER), std::string::npos) << judged;
     const std::vector<const Printed*> others = Pointers(printed, {0, 1, 3});
+    EXPECT_GT(Common_Ticks(others), 200u);
     EXPECT_EQ(Differing_Ticks(others), std::vector<u32>{});
-    for (int k : {0, 1, 3}) {
-        EXPECT_FALSE(printed[static_cast<std::size_t>(k)].Result().empty()) << k;
-        EXPECT_EQ(printed[static_cast<std::size_t>(k)].digests.rbegin()->first,
-                  printed[0].digests.rbegin()->first)
-            << "machine " << k << " ran to the others' end";
-    }
+    // Team 2 left with its machine; the west alliance still wins.
+    EXPECT_EQ(printed[0].Result(), "result 6 1");
+    EXPECT_EQ(printed[1].Result(), "result 6 1");
+    EXPECT_EQ(printed[3].Result(), "result 7 0");
+    EXPECT_LT(printed[2].digests.rbegin()->first, printed[0].digests.rbegin()->first);
+    for (int k : {0, 1, 3})
+        EXPECT_EQ(Count(runs[static_cast<std::size_t>(k)].err, "I'm a cheater"), 0) << k;
+    EXPECT_EQ(Count(runs[2].err, "I'm a cheater"), 1) << runs[2].err;
 }
 
 // A set-up file that is no whole type-1 message, or whose slot K is no
