@@ -1,6 +1,5 @@
 #include "tests/app/net_machines.h"
 
-#include <arpa/inet.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -13,10 +12,8 @@
 #include <sstream>
 #include <thread>
 
-#include "netgame/setup/net_game_setup.h"
-#include "netgame/setup/net_setup_records.h"
 #include "tests/app/app_support.h"
-#include "tools/formats/net_message_writer.h"
+#include "tools/demo/demo_net4_map.h"
 
 extern char** environ;
 
@@ -24,8 +21,6 @@ namespace net_machines {
 
 namespace {
 
-constexpr u32 FIRST_PLAYER_ID = 101;
-constexpr u32 FACTION = 0;
 constexpr int DIFFERING_SHOWN = 5;
 
 std::string Slurp(const std::string& path) {
@@ -37,26 +32,8 @@ std::string Slurp(const std::string& path) {
 
 std::vector<u8> Setup_Message(const std::vector<std::string>& knownAddress, u32 stamp, u32 speed,
                               u32 latency) {
-    NetGameSetup s{};
-    s.gameStamp = stamp;
-    for (std::size_t k = 0; k < NET_SLOT_COUNT; ++k) {
-        s.colour[k] = static_cast<u32>(k);
-        s.state[k] = SLOT_OPEN;
-        s.team[k] = static_cast<u32>(-1);
-    }
-    for (std::size_t k = 0; k < knownAddress.size(); ++k) {
-        in_addr a{};
-        inet_pton(AF_INET, knownAddress[k].c_str(), &a);
-        s.playerId[k] = FIRST_PLAYER_ID + static_cast<u32>(k);
-        s.state[k] = SLOT_HUMAN;
-        s.address[k] = a.s_addr;
-        s.faction[k] = FACTION;
-    }
-    s.speed = speed;
-    s.latency = latency;
-    ByteWriter payload;
-    Write_Game_Setup_Payload(payload, s);
-    return Net_Message(Net_Header_For(NETMSG_GAME_SETUP, NET_FIXED_STAMP), payload, false);
+    const std::string m = Demo_Net_Setup(knownAddress, stamp, speed, latency);
+    return std::vector<u8>(m.begin(), m.end());
 }
 
 std::vector<ChildResult> Run_Together(const std::string& program,

@@ -23,9 +23,6 @@ namespace sim_net_test {
 using namespace net_machines;
 
 constexpr const char SIM[] = "torv-sim";
-constexpr u32 STAMP = 0x4E455434;
-constexpr u32 FASTEST_SPEED = 200;  // 34 frames a second
-constexpr u32 SHORTEST_LATENCY = 0;
 // Time for four sanitizer builds to load the demo before the common start.
 constexpr int START_DELAY_MS = 5000;
 constexpr int LIMIT_SECONDS = 400;
@@ -51,7 +48,8 @@ class TorvSimNet : public ::testing::Test {
     std::vector<ChildResult> Play(const std::vector<std::string>& known,
                                   const std::vector<std::string>& own, int extraFor = -1,
                                   const std::vector<std::string>& extra = {}) {
-        const std::vector<u8> setup = Setup_Message(known, STAMP, FASTEST_SPEED, SHORTEST_LATENCY);
+        const std::vector<u8> setup =
+            Setup_Message(known, DEMO_NET4_STAMP, DEMO_NET4_SPEED, DEMO_NET4_LATENCY);
         dir.write("setup.msg", std::string(setup.begin(), setup.end()));
         const std::string start = std::to_string(Now_Since_1970() + START_DELAY_MS);
         std::vector<Process> machines;
@@ -184,7 +182,7 @@ TEST_F(TorvSimNetVote, AMachineMadeToPartIsVotedOutAndTheOthersAgree) {
 // A set-up file that is no whole type-1 message, or whose slot K is no
 // human's, ends the run with the reason before anything starts.
 TEST_F(TorvSimNet, BadSetUpFilesAreRefusedWithTheirReason) {
-    const std::vector<u8> good = Setup_Message(Addresses(85), STAMP, FASTEST_SPEED, 0);
+    const std::vector<u8> good = Setup_Message(Addresses(85), DEMO_NET4_STAMP, DEMO_NET4_SPEED, 0);
     std::vector<u8> truncated(good.begin(), good.end() - 1);
     std::vector<u8> otherType = good;
     otherType[6] = 2;

@@ -73,6 +73,7 @@ std::vector<std::pair<std::string, std::string>> Demo_Game_Files() {
         {DEMO_ORDERS, Sim_Orders_File(Demo_Orders()).str()},
         {DEMO_FIGHT_ORDERS, Sim_Orders_File(Demo_Fight_Orders()).str()},
         {DEMO_NET4_ORDERS, Sim_Orders_File(Demo_Net4_Orders()).str()},
+        {DEMO_NET4_SETUP, Demo_Net4_Setup()},
         {DEMO_PLAY_ORDERS, Sim_Orders_File(Demo_Play_Orders()).str()},
         {DEMO_MISSION_ORDERS, Sim_Orders_File(Demo_Mission_Orders()).str()},
     };

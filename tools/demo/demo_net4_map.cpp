@@ -1,9 +1,12 @@
 #include "tools/demo/demo_net4_map.h"
 
+#include <arpa/inet.h>
+
 #include <array>
 
 #include "tools/demo/demo_defs.h"
 #include "tools/demo/demo_map.h"
+#include "tools/formats/net_message_writer.h"
 
 namespace demo_net4 {
 
@@ -108,4 +111,36 @@ std::vector<Cmd> Demo_Net4_Orders() {
                 orders.push_back(Attack(tick, team, First_Unit(team) + k, target));
         }
     return orders;
+}
+
+std::string Demo_Net_Setup(const std::vector<std::string>& address, u32 stamp, u32 speed,
+                           u32 latency) {
+    constexpr u32 FIRST_PLAYER_ID = 101;
+    NetGameSetup s{};
+    s.gameStamp = stamp;
+    for (std::size_t k = 0; k < NET_SLOT_COUNT; ++k) {
+        s.colour[k] = static_cast<u32>(k);
+        s.state[k] = SLOT_OPEN;
+        s.team[k] = static_cast<u32>(-1);
+    }
+    for (std::size_t k = 0; k < address.size() && k < NET_SLOT_COUNT; ++k) {
+        in_addr a{};
+        inet_pton(AF_INET, address[k].c_str(), &a);
+        s.playerId[k] = FIRST_PLAYER_ID + static_cast<u32>(k);
+        s.state[k] = SLOT_HUMAN;
+        s.address[k] = a.s_addr;
+    }
+    s.speed = speed;
+    s.latency = latency;
+    ByteWriter payload;
+    Write_Game_Setup_Payload(payload, s);
+    const std::vector<u8> m =
+        Net_Message(Net_Header_For(NETMSG_GAME_SETUP, NET_FIXED_STAMP), payload, false);
+    return std::string(m.begin(), m.end());
+}
+
+std::string Demo_Net4_Setup() {
+    std::vector<std::string> address;
+    for (int k = 0; k < DEMO_NET4_TEAMS; ++k) address.push_back("127.0.4." + std::to_string(k + 1));
+    return Demo_Net_Setup(address, DEMO_NET4_STAMP, DEMO_NET4_SPEED, DEMO_NET4_LATENCY);
 }

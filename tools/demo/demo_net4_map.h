@@ -14,6 +14,9 @@
 
 inline constexpr const char DEMO_NET4_MAP[] = "Map/NET4.MAP";
 inline constexpr const char DEMO_NET4_ORDERS[] = "NET4.ORD";
+// The set-up message of a loopback game of four on the map: machine k (its
+// player id 101 + k, named for its slot by torv-sim) at 127.0.4.(k + 1).
+inline constexpr const char DEMO_NET4_SETUP[] = "NET4.SET";
 constexpr int DEMO_NET4_TEAMS = 4;
 constexpr int DEMO_NET4_COLUMNS = 16;
 constexpr int DEMO_NET4_ROWS = 32;
@@ -25,8 +28,19 @@ constexpr int DEMO_NET4_ALLIANCE[DEMO_NET4_TEAMS] = {1, 1, 2, 2};
 // The orders' last tick; the battle is decided before it.
 constexpr int DEMO_NET4_TICKS = 3000;
 
+// The fastest speed (34 frames a second) and the shortest network delay.
+constexpr u32 DEMO_NET4_SPEED = 200;
+constexpr u32 DEMO_NET4_LATENCY = 0;
+constexpr u32 DEMO_NET4_STAMP = 0x4E455434;
+
 mapfile::MapFile Demo_Net4_Map_File();
 std::string Demo_Net4_Map();
 // Every team's orders, by tick: now and then a team's fighters all attack
 // one of the other alliance's fighters, the next in turn.
 std::vector<Cmd> Demo_Net4_Orders();
+// The whole type-1 message of a game of the given humans, machine k known
+// to the others at address[k] (dotted IPv4): stamp, speed and latency as
+// given.
+std::string Demo_Net_Setup(const std::vector<std::string>& address, u32 stamp, u32 speed,
+                           u32 latency);
+std::string Demo_Net4_Setup();
