@@ -37,13 +37,10 @@ void Issue_Latency_Change(i32 level) {
     if (!Latency_Transport()) return;
     const u32 delay = Latency_Delay_Of(level);
     if (delay == Net_Session.netDelay) return;
-    GameInfoManager* g = GetGameInfoManager();
-    const Team* local = g ? g->localTeam : nullptr;
-    if (!local) return;
     Cmd c = {};
     c.executeTick = Net_Get_Execute_Frame();
     c.code = CMD_NETWORK_DELAY;
-    c.team = static_cast<u8>(local->Number());
+    // The issuing path names the local machine as the issuer.
     c.param1 = static_cast<i32>(delay);
     IssuePlayerCommand(&c, 1);
 }

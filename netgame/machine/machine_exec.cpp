@@ -16,6 +16,7 @@
 #include "engine/base/game_services.h"
 #include "netgame/machine/machine_hooks.h"
 #include "netgame/machine/net_machine.h"
+#include "netgame/session/net_session.h"
 #include "units/unit/unit_factory.h"
 
 MachineHooks Machine_Hooks;
@@ -221,6 +222,9 @@ void NetMachine::ProcessCommands() {
 }
 
 void Machines_ProcessCommands() {
+    // The receive side takes the net-state lock before the queue lock, and
+    // what the lists run may send (a suspect report): the same order here.
+    std::lock_guard<std::recursive_mutex> state(Net_State_Lock);
     std::lock_guard<std::recursive_mutex> hold(Machine_Queue_Lock);
     GameInfoManager* g = GetGameInfoManager();
     if (!g) return;

@@ -24,6 +24,7 @@
 #include "control/select/unit_control_install.h"
 #include "netgame/connect/custom_game_screen.h"
 #include "netgame/lockstep/lockstep_install.h"
+#include "netgame/lockstep/net_latency.h"
 #include "netgame/machine/machine_commands.h"
 #include "netgame/receive/net_receive_install.h"
 #include "netgame/session/net_install.h"
@@ -35,6 +36,7 @@
 #include "screens/install/connect_front_hooks.h"
 #include "screens/lists/setup_lists.h"
 #include "screens/menu/main_menu.h"
+#include "screens/options/option_records.h"
 #include "screens/options/options_screens.h"
 #include "screens/popup/message_popup.h"
 #include "screens/profile/profile_install.h"
@@ -68,6 +70,8 @@ void Install_Torv_Hooks() {
     Install_Net_Team_Hooks();
     Install_Net_Lockstep();
     Install_Net_Lockstep_Team_Hooks();
+    Options_Hooks.getNetDelayLevel = Get_Latency_Level;
+    Options_Hooks.setNetDelayLevel = Issue_Latency_Change;
     Install_MiniMap();
     Install_Hero_Duels();
     Install_AI_Search_Hooks();

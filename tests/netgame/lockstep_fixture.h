@@ -23,6 +23,7 @@
 #include "netgame/lockstep/net_leave.h"
 #include "netgame/lockstep/net_pause.h"
 #include "platform/clock.h"
+#include "tests/netgame/lockstep_texts.h"
 #include "tests/netgame/net_session_fixture.h"
 
 namespace lockstep_test {
@@ -36,33 +37,23 @@ struct Sent {
 inline std::vector<Sent> g_sent;
 inline std::set<i32> g_answering;
 
-// Sorted by id: the table is searched by halves.
-inline void Set_Lockstep_Texts() {
-    const std::pair<i32, const char*> rows[] = {
-        {4918, "was voted out"}, {4919, "left the game"},    {4920, "was defeated"},
-        {28017, "delay 0"},      {28018, "delay 60"},        {28019, "delay 120"},
-        {28020, "delay 180"},    {28021, "delay 255"},       {28072, "Paused"},
-        {28074, "Resumed"},      {28215, "Connection lost"}, {28216, "Waiting"}};
-    ErrorMsgCount = 0;
-    for (const auto& [id, text] : rows) {
-        errorMsgList[ErrorMsgCount].id = id;
-        std::snprintf(errorMsgList[ErrorMsgCount].text, sizeof errorMsgList[0].text, "%s", text);
-        ++ErrorMsgCount;
-    }
-}
-
-inline std::vector<std::string> Shown_Lines() {
-    std::vector<std::string> out;
-    for (const MessageLine& line : Message_Lines.lines)
-        if (line.inUse) out.push_back(line.text);
-    return out;
-}
+class HumanTeam : public Team {
+  public:
+    explicit HumanTeam(i32 n) : number(n) {}
+    i32 Number() const override { return number; }
+    i32 Kind() const override { return 0; }
+    i32 IsComputer() const override { return 0; }
+    i32 IsAllied(i32) const override { return 0; }
+    void DrawStatusLine(i32, i32, i32, i32) override {}
+    i32 SL(SaveLoadManager*) override { return 1; }
+    i32 number;
+};
 
 class Lockstep : public net_test::NetGame {
   protected:
     void SetUp() override {
         NetGame::SetUp();
-        ASSERT_NE(Init_Mem(16 << 20, 16 << 20, 4000), 0u);
+        ASSERT_NE(Init_Mem(16 << 20, 16 << 20, 20000), 0u);
         ASSERT_EQ(Scheduler_Init(500), 1);
         AddTask(LookupByID(JOB_START_TASK), nullptr, nullptr, 1000);
         savedRate = EngineClock.fps;
@@ -87,6 +78,8 @@ class Lockstep : public net_test::NetGame {
             if (type == NETMSG_LEAVE) Net_Leave_Answered(machine);
             return 1;
         };
+        for (i32 i = 0; i < 3; ++i) gim->AddTeam(new HumanTeam(i));
+        gim->localTeam = gim->teams[0];
         local = Add_Machine(net_test::LOCAL_ID);
         gim->localMachine = local;
         b = Add_Machine(601);

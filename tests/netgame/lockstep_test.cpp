@@ -192,3 +192,28 @@ TEST_F(Lockstep, AMachineThatNeverAnswersALeaveIsDroppedAfterThirtySeconds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Lockstep, ALatencyChangeIsIssuedOnlyWhenTheLevelsDelayDiffers) {
+    Net_Session.netDelay = 6;
+    Net_Session.sendToAll = [](u8*) { return 1; };
+    Net_Command_Hooks.queueNetCommand = Queue_Machine_Command;
+    Issue_Latency_Change(0);
+    EXPECT_TRUE(local->Queue()->readIndex == local->Queue()->writeIndex);
+    Issue_Latency_Change(255);
+    MachineCmdQueue* q = local->Queue();
+    ASSERT_EQ(q->writeIndex - q->readIndex, 1);
+    Cmd c[CMD_UNPACK_ROOM] = {};
+    i32 n = 0;
+    ASSERT_EQ(CmdList2Cmd(c, q->entries[q->readIndex], CMD_LIST_ROOM, &n), 1);
+    ASSERT_EQ(n, 1);
+    EXPECT_EQ(c[0].code, CMD_NETWORK_DELAY);
+    EXPECT_EQ(c[0].param1, 25);
+    EXPECT_EQ(c[0].team, 0);
+    EXPECT_EQ(c[0].executeTick, static_cast<i32>(GameTick + 6 + 1));
+    // The delay changes only when the command runs.
+    EXPECT_EQ(Net_Session.netDelay, 6u);
+}
+
+}  // namespace
