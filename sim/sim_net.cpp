@@ -127,7 +127,7 @@ bool Load_Net_Setup(const std::string& path, u32 machine, std::vector<u8>* messa
         *error = path + " is not a game set-up message";
         return false;
     }
-    if (setup.state[machine] != SLOT_HUMAN) {
+    if (machine >= NET_SLOT_COUNT || setup.state[machine] != SLOT_HUMAN) {
         *error = "slot " + std::to_string(machine) + " of " + path + " is no human player's";
         return false;
     }
@@ -181,14 +181,16 @@ void Issue_Net_Orders(const std::vector<Cmd>& orders, std::size_t* next, u32 tic
     Cmd list[CMD_LIST_MAX_COMMANDS];
     i32 n = 0;
     auto issue = [&] {
-        if (n) IssuePlayerCommand(list, n);
+        if (n == 0) return;
+        const i32 when = Net_Get_Execute_Frame();
+        for (i32 i = 0; i < n; ++i) list[i].executeTick = when;
+        IssuePlayerCommand(list, n);
         n = 0;
     };
     for (; *next < orders.size() && static_cast<u32>(orders[*next].executeTick) == tick; ++*next) {
         Cmd c = orders[*next];
         if (c.team != team || !Orderable(c, team)) continue;
         if (n == CMD_LIST_MAX_COMMANDS || (n && !Same_List(list[0], c))) issue();
-        c.executeTick = Net_Get_Execute_Frame();
         list[n++] = c;
     }
     issue();
