@@ -104,6 +104,7 @@ TEST_F(Execute, ARefusedListInABlockLeavesTheListsAfterIt) {
     Queue_Net_Command_Batch(1, reinterpret_cast<const u8*>(payload.data()),
                             static_cast<i32>(payload.size()));
     Machines_SetClosedFrames(5);
+    GameTick = 5;
     Machines_ProcessCommands();
     ASSERT_EQ(own->orders.size(), 1u);
     EXPECT_EQ(own->orders[0].cmd.code, 6002);
@@ -112,6 +113,7 @@ TEST_F(Execute, ARefusedListInABlockLeavesTheListsAfterIt) {
 
 TEST_F(Execute, AListDueBeforeTheMachinesFrameIsDroppedOnArrival) {
     Machines_SetClosedFrames(9);
+    GameTick = 9;
     std::string payload = std::string(1, '\1') + List(1, 6001, {a}, 8).str();
     Queue_Net_Command_Batch(1, reinterpret_cast<const u8*>(payload.data()),
                             static_cast<i32>(payload.size()));
@@ -128,6 +130,7 @@ TEST_F(Execute, AListDueBeforeTheOneAheadOfItIsDroppedOnArrival) {
     EXPECT_EQ(g_reports.size(), 1u);
     for (u32 frame : {10u, 11u}) {
         Machines_SetClosedFrames(frame);
+        GameTick = frame;
         Machines_ProcessCommands();
     }
     ASSERT_EQ(own->orders.size(), 1u);
@@ -143,6 +146,7 @@ TEST_F(Execute, AFloodOfListsFillsTheQueueAndTheRestIsRefused) {
     EXPECT_EQ(m1->Queue()->full, 1);
     EXPECT_EQ(g_reports.size(), 2u * 255 - 299);
     Machines_SetClosedFrames(5);
+    GameTick = 5;
     Machines_ProcessCommands();
     EXPECT_EQ(own->orders.size(), 299u);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/save/save_load_manager.h"
+#include "core/shell/shell_globals.h"
 #include "netgame/machine/machine_commands.h"
 #include "netgame/machine/machine_hooks.h"
 #include "netgame/machine/net_machine.h"
@@ -60,6 +61,7 @@ class MachineWorld : public cmd_test::CmdWorld {
         m1 = new NetMachine(slot);
     }
     void TearDown() override {
+        GameTick = 0;
         Machine_Hooks = {};
         CmdWorld::TearDown();
     }
@@ -70,6 +72,7 @@ class MachineWorld : public cmd_test::CmdWorld {
         Queue_Net_Command_Batch(machine, reinterpret_cast<const u8*>(payload.data()),
                                 static_cast<i32>(payload.size()) - cut);
         Machines_SetClosedFrames(frame);
+        GameTick = frame;
         Machines_ProcessCommands();
     }
 
