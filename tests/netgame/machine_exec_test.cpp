@@ -103,6 +103,7 @@ TEST_F(Execute, ARefusedListInABlockLeavesTheListsAfterIt) {
     std::string payload = std::string(1, '\2') + bad + good;
     Queue_Net_Command_Batch(1, reinterpret_cast<const u8*>(payload.data()),
                             static_cast<i32>(payload.size()));
+    GameTick = 5;
     Machines_SetClosedFrames(5);
     GameTick = 5;
     Machines_ProcessCommands();
@@ -112,6 +113,7 @@ TEST_F(Execute, ARefusedListInABlockLeavesTheListsAfterIt) {
 }
 
 TEST_F(Execute, AListDueBeforeTheMachinesFrameIsDroppedOnArrival) {
+    GameTick = 9;
     Machines_SetClosedFrames(9);
     GameTick = 9;
     std::string payload = std::string(1, '\1') + List(1, 6001, {a}, 8).str();
@@ -129,6 +131,7 @@ TEST_F(Execute, AListDueBeforeTheOneAheadOfItIsDroppedOnArrival) {
                             static_cast<i32>(payload.size()));
     EXPECT_EQ(g_reports.size(), 1u);
     for (u32 frame : {10u, 11u}) {
+        GameTick = frame;
         Machines_SetClosedFrames(frame);
         GameTick = frame;
         Machines_ProcessCommands();
@@ -145,6 +148,7 @@ TEST_F(Execute, AFloodOfListsFillsTheQueueAndTheRestIsRefused) {
                                 static_cast<i32>(payload.size()));
     EXPECT_EQ(m1->Queue()->full, 1);
     EXPECT_EQ(g_reports.size(), 2u * 255 - 299);
+    GameTick = 5;
     Machines_SetClosedFrames(5);
     GameTick = 5;
     Machines_ProcessCommands();

@@ -63,14 +63,17 @@ class MachineWorld : public cmd_test::CmdWorld {
     void TearDown() override {
         GameTick = 0;
         Machine_Hooks = {};
+        GameTick = 0;
         CmdWorld::TearDown();
     }
 
-    // One list as a command block from the machine, run at the frame.
+    // One list as a command block from the machine, run at the frame (lists
+    // run at the game's frame).
     void Receive_And_Run(i32 machine, const std::string& list, u32 frame, i32 cut = 0) {
         std::string payload = std::string(1, '\1') + list;
         Queue_Net_Command_Batch(machine, reinterpret_cast<const u8*>(payload.data()),
                                 static_cast<i32>(payload.size()) - cut);
+        GameTick = frame;
         Machines_SetClosedFrames(frame);
         GameTick = frame;
         Machines_ProcessCommands();
