@@ -105,7 +105,6 @@ TEST_F(Execute, ARefusedListInABlockLeavesTheListsAfterIt) {
                             static_cast<i32>(payload.size()));
     GameTick = 5;
     Machines_SetClosedFrames(5);
-    GameTick = 5;
     Machines_ProcessCommands();
     ASSERT_EQ(own->orders.size(), 1u);
     EXPECT_EQ(own->orders[0].cmd.code, 6002);
@@ -115,7 +114,6 @@ TEST_F(Execute, ARefusedListInABlockLeavesTheListsAfterIt) {
 TEST_F(Execute, AListDueBeforeTheMachinesFrameIsDroppedOnArrival) {
     GameTick = 9;
     Machines_SetClosedFrames(9);
-    GameTick = 9;
     std::string payload = std::string(1, '\1') + List(1, 6001, {a}, 8).str();
     Queue_Net_Command_Batch(1, reinterpret_cast<const u8*>(payload.data()),
                             static_cast<i32>(payload.size()));
@@ -133,7 +131,6 @@ TEST_F(Execute, AListDueBeforeTheOneAheadOfItIsDroppedOnArrival) {
     for (u32 frame : {10u, 11u}) {
         GameTick = frame;
         Machines_SetClosedFrames(frame);
-        GameTick = frame;
         Machines_ProcessCommands();
     }
     ASSERT_EQ(own->orders.size(), 1u);
@@ -150,7 +147,6 @@ TEST_F(Execute, AFloodOfListsFillsTheQueueAndTheRestIsRefused) {
     EXPECT_EQ(g_reports.size(), 2u * 255 - 299);
     GameTick = 5;
     Machines_SetClosedFrames(5);
-    GameTick = 5;
     Machines_ProcessCommands();
     EXPECT_EQ(own->orders.size(), 299u);
 }

@@ -61,7 +61,6 @@ class MachineWorld : public cmd_test::CmdWorld {
         m1 = new NetMachine(slot);
     }
     void TearDown() override {
-        GameTick = 0;
         Machine_Hooks = {};
         GameTick = 0;
         CmdWorld::TearDown();
@@ -75,7 +74,6 @@ class MachineWorld : public cmd_test::CmdWorld {
                                 static_cast<i32>(payload.size()) - cut);
         GameTick = frame;
         Machines_SetClosedFrames(frame);
-        GameTick = frame;
         Machines_ProcessCommands();
     }
 

@@ -37,7 +37,6 @@ TEST_F(Queue, DueListsRunInOrderVoidOnesAreSkippedLaterOnesWait) {
     m1->Enqueue(U8(Bytes(List(1, 6001, {a}, 8))));
     GameTick = 7;
     Machines_SetClosedFrames(7);
-    GameTick = 7;
     Machines_ProcessCommands();
     ASSERT_EQ(u->orders.size(), 2u);
     EXPECT_EQ(u->orders[0].cmd.code, 6003);
@@ -46,7 +45,6 @@ TEST_F(Queue, DueListsRunInOrderVoidOnesAreSkippedLaterOnesWait) {
     EXPECT_EQ(u->orders[1].how, 'A');
     GameTick = 8;
     Machines_SetClosedFrames(8);
-    GameTick = 8;
     Machines_ProcessCommands();
     ASSERT_EQ(u->orders.size(), 3u);
     EXPECT_EQ(u->orders[2].cmd.code, 6001);
@@ -61,7 +59,6 @@ TEST_F(Queue, AListWhoseTickHasPassedIsDroppedAndReported) {
     m1->Enqueue(U8(Bytes(List(1, 6002, {a}, 4))));
     GameTick = 4;
     Machines_SetClosedFrames(4);
-    GameTick = 4;
     EXPECT_EQ(world_test::Fatal_Of([] { Machines_ProcessCommands(); }).code, 0);
     ASSERT_EQ(u->orders.size(), 1u);
     EXPECT_EQ(u->orders[0].cmd.code, 6002);
@@ -85,7 +82,6 @@ TEST_F(Queue, MachinesRunInTheGameInformationOrder) {
     m0->Enqueue(U8(Bytes(List(0, 6002, {static_cast<u16>(Index_Of(v))}, 4))));
     GameTick = 4;
     Machines_SetClosedFrames(4);
-    GameTick = 4;
     Machines_ProcessCommands();
     ASSERT_EQ(v->orders.size(), 1u);
     ASSERT_EQ(u->orders.size(), 1u);
