@@ -262,18 +262,23 @@ TEST_F(Vote, ADropClosesTheMachineAndGivesBackItsItemsTheFrameAfter) {
         EXPECT_EQ(items[0].team, 1);
         EXPECT_EQ(Shown_Lines(),
                   c.line ? std::vector<std::string>{c.line} : std::vector<std::string>{});
-        if (c.defeated) {
-            ASSERT_EQ(g_defeats.size(), 1u);
-            EXPECT_EQ(g_defeats[0].team, 1);
-            EXPECT_EQ(g_defeats[0].delay, static_cast<i32>(c.frame) - 5 + 1);
-        } else {
-            EXPECT_TRUE(g_defeats.empty());
-        }
+        // The team is defeated on the frame after the drop on every
+        // machine, not when the drop is heard of.
+        EXPECT_TRUE(g_defeats.empty());
         // Dropped again: nothing more.
         m[1]->Drop(c.frame, c.reason);
         EXPECT_EQ(Queued(1, CMD_MACHINE_DROPPED).size(), 1u);
-        Run_Ticks(static_cast<i32>(c.itemsTick) - 5);
+        Run_Ticks(static_cast<i32>(c.itemsTick) - 6);
+        EXPECT_TRUE(g_defeats.empty());
+        Run_Ticks(1);
         EXPECT_EQ(g_released, std::vector<i32>{1});
+        if (c.defeated) {
+            ASSERT_EQ(g_defeats.size(), 1u);
+            EXPECT_EQ(g_defeats[0].team, 1);
+            EXPECT_EQ(g_defeats[0].delay, 1);
+        } else {
+            EXPECT_TRUE(g_defeats.empty());
+        }
         GetGameInfoManager()->DeleteAll();
     }
 }
