@@ -42,6 +42,8 @@ void Show_Drop_Line(const GameInfoManager* g, i32 number, i32 message) {
 }  // namespace
 
 void NetMachine::Drop(u32 frame, i32 reason) {
+    // The receive side reads the closed flags under the net-state lock.
+    std::lock_guard<std::recursive_mutex> state(Net_State_Lock);
     if (closed) return;
     GameInfoManager* g = GetGameInfoManager();
     const i32 me = static_cast<i32>(number);
@@ -74,6 +76,7 @@ void NetMachine::Drop(u32 frame, i32 reason) {
 }
 
 void Machines_DropAllRemote() {
+    std::lock_guard<std::recursive_mutex> state(Net_State_Lock);
     std::lock_guard<std::recursive_mutex> hold(Machine_Queue_Lock);
     GameInfoManager* g = GetGameInfoManager();
     auto* local = g ? dynamic_cast<NetMachine*>(g->localMachine) : nullptr;

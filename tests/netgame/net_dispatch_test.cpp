@@ -217,3 +217,21 @@ TEST_F(NetDispatch, TheHostIgnoresAGameSetupAndChatOverDirectPlayIsSystemColoure
 }
 
 }  // namespace
+
+namespace {
+
+// DirectPlay hands frame reports straight to the machine, whose own limit
+// was fatal: a frame 500 or more ahead is dropped there too.
+TEST_F(NetDispatch, AFrameFarAheadIsDroppedOnTheDirectPlayPathToo) {
+    Add_Machine(LOCAL_ID);
+    NetMachine* remote = Add_Machine(601);
+    const u32 frame = remote->FrameCount();
+    EXPECT_NO_THROW(Dispatch(Report(1, frame + 600, 0, 0), NET_PATH_DIRECTPLAY));
+    EXPECT_NO_THROW(Dispatch(Block(1, 1, 20, frame + 500), NET_PATH_DIRECTPLAY));
+    EXPECT_EQ(remote->FrameCount(), frame);
+    EXPECT_EQ(remote->received, 0u);
+    Dispatch(Report(1, frame + 499, 0, 0), NET_PATH_DIRECTPLAY);
+    EXPECT_EQ(remote->FrameCount(), frame + 499);
+}
+
+}  // namespace

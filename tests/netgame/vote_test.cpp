@@ -154,6 +154,24 @@ TEST_F(Vote, OneReportAgainstTheMajorityMakesTheJudgeNameTheReporter) {
     EXPECT_EQ(Net_Lockstep.cheaterLeave, 0);
 }
 
+TEST_F(Vote, AReportSpeaksOnlyForItsIssuer) {
+    Make_Game(0);
+    Queue_From(1, CMD_SUSPECT_REPORT, Machine_Bit(0), 0, 21);
+    // C's list claims to carry B's report: B's mask stays C's business.
+    Cmd forged = {};
+    forged.code = CMD_SUSPECT_REPORT;
+    forged.team = 2;
+    forged.unit = 1;
+    forged.param2 = Machine_Bit(2);
+    forged.executeTick = 21;
+    u8 list[CMD_LIST_ROOM] = {};
+    Cmd2CmdList(&forged, list, 1);
+    m[2]->Enqueue(list);
+    Run_Ticks(1);
+    EXPECT_EQ(m[1]->suspectMask, Machine_Bit(0));
+    EXPECT_EQ(m[2]->suspectMask, 0);
+}
+
 TEST_F(Vote, TheMachineNamedLeavesWithStateNineAndAForgedVerdictIsIgnored) {
     Make_Game(1);  // B's view: A judges
     InformCheater(0, 6001);
