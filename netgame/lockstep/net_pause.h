@@ -5,7 +5,6 @@
 #include "platform/types.h"
 
 constexpr i32 NET_PAUSES_PER_GAME = 4;
-constexpr u32 NET_NOTICE_INTERVAL_MS = 1000;
 // A machine that never acknowledges is waited for at most this long.
 constexpr u32 NET_PAUSE_WAIT_LIMIT_MS = 30000;
 

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr u32 NOTICE_INTERVAL_MS = 1000;
-
 // One pass: 1 while some live machine has not answered.
 i32 Notice_Pass(const u8* answered, u32 now, u32* lastNotice, u8* noticed, NetNoticeFn notice,
                 void* context) {
@@ -22,7 +20,7 @@ i32 Notice_Pass(const u8* answered, u32 now, u32* lastNotice, u8* noticed, NetNo
         auto* m = dynamic_cast<NetMachine*>(g->machines[k]);
         if (!m || m->closed || answered[k]) continue;
         waiting = 1;
-        if (noticed[k] && now - lastNotice[k] <= NOTICE_INTERVAL_MS) continue;
+        if (noticed[k] && now - lastNotice[k] <= NET_NOTICE_INTERVAL_MS) continue;
         u8 message[NET_MESSAGE_SIZE] = {};
         notice(message, context);
         if (Net_Session.sendToMachine) Net_Session.sendToMachine(message, k);

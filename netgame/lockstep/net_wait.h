@@ -7,6 +7,7 @@
 #include "platform/types.h"
 
 constexpr u32 NET_WAIT_PASS_MS = 10;
+constexpr u32 NET_NOTICE_INTERVAL_MS = 1000;
 
 // Builds the notice for a machine into out (NET_MESSAGE_SIZE bytes).
 using NetNoticeFn = void (*)(u8* out, void* context);
