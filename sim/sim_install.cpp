@@ -4,6 +4,7 @@
 #include "ai/install/game_hooks.h"
 #include "ai/install/minimap_install.h"
 #include "ai/install/movie_game_hooks.h"
+#include "ai/install/net_lockstep_hooks.h"
 #include "ai/install/net_team_hooks.h"
 #include "ai/install/place_team_hooks.h"
 #include "ai/install/sound_game_hooks.h"
@@ -22,7 +23,9 @@
 #include "control/select/unit_control_install.h"
 #include "core/save/save_hooks.h"
 #include "core/shell/game_info.h"
+#include "netgame/lockstep/lockstep_install.h"
 #include "netgame/machine/machine_commands.h"
+#include "netgame/receive/net_receive_install.h"
 #include "netgame/session/net_install.h"
 #include "screens/campaign/campaign_install.h"
 #include "screens/chat/typed_commands.h"
@@ -37,7 +40,10 @@ void Install_Sim_Hooks() {
     Install_Unit_Control();
     Install_Machines();
     Install_Net_Session();
+    Install_Net_Receive();
     Install_Net_Team_Hooks();
+    Install_Net_Lockstep();
+    Install_Net_Lockstep_Team_Hooks();
     // The panel of the player whose team the run views.
     Install_Battle_Panel();
     Install_Placement();

@@ -12,9 +12,11 @@
 #include "core/object/cmd_refs.h"
 #include "core/object/k2object.h"
 #include "core/shell/game_info.h"
+#include "core/shell/shell_globals.h"
 #include "engine/base/game_services.h"
 #include "netgame/machine/machine_hooks.h"
 #include "netgame/machine/net_machine.h"
+#include "netgame/session/net_session.h"
 #include "units/unit/unit_factory.h"
 
 MachineHooks Machine_Hooks;
@@ -201,8 +203,10 @@ void NetMachine::ProcessCommands() {
             queue->Pop();
             continue;
         }
+        // Due at the game's frame, which every machine reaches with the
+        // same lists queued (a remote machine's own counter runs ahead).
         const i32 tick = CmdList_Tick(entry);
-        const i32 frame = static_cast<i32>(FrameCount());
+        const i32 frame = static_cast<i32>(GameTick);
         if (tick > frame) return;
         // A copy: what the list runs may queue new lists behind it.
         u8 list[CMD_LIST_ROOM];
@@ -218,6 +222,9 @@ void NetMachine::ProcessCommands() {
 }
 
 void Machines_ProcessCommands() {
+    // The receive side takes the net-state lock before the queue lock, and
+    // what the lists run may send (a suspect report): the same order here.
+    std::lock_guard<std::recursive_mutex> state(Net_State_Lock);
     std::lock_guard<std::recursive_mutex> hold(Machine_Queue_Lock);
     GameInfoManager* g = GetGameInfoManager();
     if (!g) return;

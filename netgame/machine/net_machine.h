@@ -52,6 +52,9 @@ class NetMachine : public Machine {
     void ProcessCommands();
     // Unpacks, checks and runs one list this machine issued; 1.
     i32 ExecuteCommandList(const u8* list);
+    // Closes the machine at frame; its lists after it never run
+    // (netgame/vote/machine_drop.h).
+    void Drop(u32 frame, i32 reason);
 
     MachineCmdQueue* Queue() { return queue.get(); }
 

@@ -235,6 +235,9 @@ i32 NetMakeCommandData(const u8* lists, i32 count, u8* out) {
 }
 
 i32 Net_Send_Command_Lists(const u8* lists, i32 count) {
+    // The synchronisation thread reads the sent count, the ring and the
+    // local frame while it reports.
+    std::lock_guard<std::recursive_mutex> state(Net_State_Lock);
     u8 m[NET_MESSAGE_SIZE];
     NetMakeCommandData(lists, count, m);
     return Net_Session.sendToAll ? Net_Session.sendToAll(m) : 1;

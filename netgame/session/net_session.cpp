@@ -4,6 +4,7 @@
 #include "core/shell/game_info.h"
 #include "core/shell/shell_globals.h"
 #include "engine/base/engine_clock.h"
+#include "netgame/lockstep/lockstep_state.h"
 #include "netgame/machine/net_machine.h"
 #include "netgame/ring/net_hold.h"
 #include "netgame/ring/net_ring.h"
@@ -62,6 +63,7 @@ i32 NetReset() {
     for (u8& p : s.loadProgress) p = 0;
     s.received = s.sent = s.malformed = 0;
     Net_Reset_Send_Reports();
+    NetLockstep_Reset();
     s.lastLostCheck = timeGetTime();
     NetReset_Switches(0);
     return 1;
@@ -85,9 +87,9 @@ u32 NetCommandFrame() {
     return f;
 }
 
-void Latency_Level_To_Delay(i32 level) {
+u32 Latency_Delay_Of(i32 level) {
     const u8 t = Net_Session.transport;
-    if (t < TRANSPORT_SERIAL || t > TRANSPORT_IPX_DATAGRAM) return;
+    if (t < TRANSPORT_SERIAL || t > TRANSPORT_IPX_DATAGRAM) return Net_Session.netDelay;
     u32 k = t == TRANSPORT_IPX_DATAGRAM ? NET_LATENCY_STEPS[4].ipx : NET_LATENCY_STEPS[4].serial;
     for (const NetLatencyStep& step : NET_LATENCY_STEPS) {
         if (level <= step.highestLevel) {
@@ -95,7 +97,11 @@ void Latency_Level_To_Delay(i32 level) {
             break;
         }
     }
-    const u32 delay = Get_Frame_Rate() * k / NET_DELAY_BASE_RATE;
+    return Get_Frame_Rate() * k / NET_DELAY_BASE_RATE;
+}
+
+void Latency_Level_To_Delay(i32 level) {
+    const u32 delay = Latency_Delay_Of(level);
     if (delay != Net_Session.netDelay) Net_Session.netDelay = delay;
 }
 

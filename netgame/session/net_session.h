@@ -81,6 +81,9 @@ u32 NetCommandFrame();
 // The network delay of a latency level for the transport, at the frame
 // rate; the delay changes only for transports 1 to 4.
 void Latency_Level_To_Delay(i32 level);
+// The delay a level gives (for other transports the current delay); the
+// delay itself is left alone.
+u32 Latency_Delay_Of(i32 level);
 
 // The number of the local machine, or 255 before there is one.
 u8 Net_Local_Sender();

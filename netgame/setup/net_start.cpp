@@ -11,6 +11,7 @@
 #include "engine/base/engine_clock.h"
 #include "netgame/machine/net_machine.h"
 #include "netgame/message/net_message.h"
+#include "netgame/receive/net_sync.h"
 #include "netgame/session/net_send.h"
 #include "netgame/session/net_session.h"
 #include "netgame/setup/local_setup.h"
@@ -166,6 +167,7 @@ i32 NetStartGame(const NetSession*, i32) {
     Latency_Level_To_Delay(static_cast<i32>(s.setup.latency));
     Machines_Start_At_Delay();
     s.gameStarted = 1;
+    NetStartSyncThread();
     return 1;
 }
 

@@ -4,6 +4,7 @@
 #include "ai/install/game_hooks.h"
 #include "ai/install/minimap_install.h"
 #include "ai/install/movie_game_hooks.h"
+#include "ai/install/net_lockstep_hooks.h"
 #include "ai/install/net_team_hooks.h"
 #include "ai/install/place_team_hooks.h"
 #include "ai/install/sound_game_hooks.h"
@@ -22,7 +23,10 @@
 #include "control/repaint/repaint_shell_hooks.h"
 #include "control/select/unit_control_install.h"
 #include "netgame/connect/custom_game_screen.h"
+#include "netgame/lockstep/lockstep_install.h"
+#include "netgame/lockstep/net_latency.h"
 #include "netgame/machine/machine_commands.h"
+#include "netgame/receive/net_receive_install.h"
 #include "netgame/session/net_install.h"
 #include "platform/lowio.h"
 #include "screens/briefing/briefing_screens.h"
@@ -34,6 +38,7 @@
 #include "screens/install/connect_front_hooks.h"
 #include "screens/lists/setup_lists.h"
 #include "screens/menu/main_menu.h"
+#include "screens/options/option_records.h"
 #include "screens/options/options_screens.h"
 #include "screens/popup/message_popup.h"
 #include "screens/profile/profile_install.h"
@@ -64,7 +69,12 @@ void Install_Torv_Hooks() {
     Install_Ui_Hooks();
     Install_Machines();
     Install_Net_Session();
+    Install_Net_Receive();
     Install_Net_Team_Hooks();
+    Install_Net_Lockstep();
+    Install_Net_Lockstep_Team_Hooks();
+    Options_Hooks.getNetDelayLevel = Get_Latency_Level;
+    Options_Hooks.setNetDelayLevel = Issue_Latency_Change;
     Install_MiniMap();
     Install_Hero_Duels();
     Install_AI_Search_Hooks();

@@ -1,6 +1,7 @@
 // A machine's block in a saved game against the machine writer, a list
 // queued for a later tick that runs after a load, and broken blocks refused.
 #include "core/shell/game_info.h"
+#include "core/shell/shell_globals.h"
 #include "tests/netgame/machine_fixture.h"
 #include "tests/support/temp_dir.h"
 #include "tools/formats/sav_writer.h"
@@ -18,6 +19,7 @@ class MachineSave : public MachineWorld {
         list = List(1, 6001, {static_cast<u16>(Index_Of(unit))}, 6).str();
     }
     void TearDown() override {
+        GameTick = 0;
         Game_Info_Hooks = {};
         MachineWorld::TearDown();
     }
@@ -70,7 +72,7 @@ TEST_F(MachineSave, ALoadedMachineRunsItsQueuedListOnItsTick) {
     EXPECT_EQ(loaded->IsInactive(), 1);
     loaded->ProcessCommands();
     EXPECT_TRUE(unit->orders.empty());
-    loaded->SetFrame(6, 0);
+    GameTick = 6;
     loaded->ProcessCommands();
     ASSERT_EQ(unit->orders.size(), 1u);
     EXPECT_EQ(unit->orders[0].cmd.code, 6001);
@@ -96,7 +98,7 @@ TEST_F(MachineSave, AGameSavedWithAListForTheNextTickRunsItAfterTheLoad) {
     GameInfoManager* g = GetGameInfoManager();
     ASSERT_EQ(g->machineCount, 2);
     EXPECT_EQ(g->localMachine, g->machines[0]);
-    Machines_SetClosedFrames(6);
+    GameTick = 6;
     Machines_ProcessCommands();
     ASSERT_EQ(unit->orders.size(), 1u);
     EXPECT_EQ(unit->orders[0].cmd.team, 1);

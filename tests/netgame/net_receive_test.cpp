@@ -1,0 +1,159 @@
+// The datagram receiver against fake peers: command blocks in and out of
+// order, frame reports and their resend requests, malformed datagrams, a
+// peer whose port changed, and pause notices.
+#include <gtest/gtest.h>
+
+#include "control/message/message_lines.h"
+#include "netgame/receive/net_sync.h"
+#include "netgame/ring/net_ring.h"
+#include "tests/netgame/net_receive_fixture.h"
+
+using namespace net_test;
+
+namespace {
+
+TEST_F(NetReceiveGame, AGapIsHeldAndAskedForThenQueuedInOrderWithOneAcknowledgement) {
+    Open(1);
+    a->received = 3;
+    Send(*peerA, Block(1, 5, 20));
+    EXPECT_EQ(Pump(), 1);
+    EXPECT_EQ(Queued(a), 0) << "held";
+    EXPECT_EQ(Net_Hold_Buffer.count, 1);
+    auto requests = Got(*peerA, NETMSG_RESEND_REQUEST);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(Peek_U32(requests[0].data() + NET_HEADER_SIZE), 4u);
+    EXPECT_EQ(Peek_U32(requests[0].data() + NET_HEADER_SIZE + 4), 4u);
+    EXPECT_TRUE(Got(*peerA, NETMSG_COMMAND_ACK).empty() &&
+                Got(*peerB, NETMSG_RESEND_REQUEST).empty());
+
+    Send(*peerA, Block(1, 4, 19, 15));
+    EXPECT_EQ(Pump(), 1);
+    EXPECT_EQ(Queued(a), 2);
+    EXPECT_EQ(CmdList_Tick(a->Queue()->entries[0]), 19);
+    EXPECT_EQ(CmdList_Tick(a->Queue()->entries[1]), 20);
+    EXPECT_EQ(a->received, 5u);
+    EXPECT_EQ(a->FrameCount(), 15u);
+    EXPECT_EQ(Net_Hold_Buffer.count, 0);
+    auto acks = Got(*peerA, NETMSG_COMMAND_ACK);
+    ASSERT_EQ(acks.size(), 1u);
+    EXPECT_EQ(Peek_U32(acks[0].data() + NET_HEADER_SIZE), 5u);
+}
+
+TEST_F(NetReceiveGame, ADuplicateBlockIsAcknowledgedAgainAndQueuesNothing) {
+    Open(2);
+    Send(*peerA, Block(1, 1, 20));
+    Pump();
+    ASSERT_EQ(Queued(a), 1);
+    ASSERT_EQ(Got(*peerA, NETMSG_COMMAND_ACK).size(), 1u);
+    Send(*peerA, Block(1, 1, 20));
+    EXPECT_EQ(Pump(), 1);
+    EXPECT_EQ(Queued(a), 1);
+    auto acks = Got(*peerA, NETMSG_COMMAND_ACK);
+    ASSERT_EQ(acks.size(), 1u);
+    EXPECT_EQ(Peek_U32(acks[0].data() + NET_HEADER_SIZE), 1u);
+}
+
+TEST_F(NetReceiveGame, FrameReportsAskForMissingBlocksAtMostOnceIn500Ms) {
+    Open(3);
+    Platform_Clock_Drive(1000);
+    a->received = 3;
+    Send(*peerA, Report(1, 30, 0, 6));
+    Send(*peerA, Report(1, 31, 0, 6));
+    EXPECT_EQ(Pump(), 2);
+    auto requests = Got(*peerA, NETMSG_RESEND_REQUEST);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(Peek_U32(requests[0].data() + NET_HEADER_SIZE), 4u);
+    EXPECT_EQ(Peek_U32(requests[0].data() + NET_HEADER_SIZE + 4), 6u);
+    EXPECT_EQ(a->FrameCount(), 31u);
+    EXPECT_EQ(a->announced, 6u);
+    EXPECT_EQ(a->lastHeard, 1000u);
+
+    Platform_Clock_Advance(500);
+    Send(*peerA, Report(1, 32, 0, 6));
+    Pump();
+    EXPECT_TRUE(Got(*peerA, NETMSG_RESEND_REQUEST).empty()) << "500 ms later: still the same";
+    Platform_Clock_Advance(1);
+    Send(*peerA, Report(1, 33, 0, 6));
+    Pump();
+    EXPECT_EQ(Got(*peerA, NETMSG_RESEND_REQUEST).size(), 1u) << "after 500 ms, again";
+
+    // The other machine's request is its own.
+    b->received = 3;
+    Send(*peerB, Report(2, 30, 0, 6));
+    Pump();
+    EXPECT_EQ(Got(*peerB, NETMSG_RESEND_REQUEST).size(), 1u);
+}
+
+TEST_F(NetReceiveGame, ASizeUnlikeItsLengthIsMalformedAndChangesNothing) {
+    Open(4);
+    const u32 frame = a->FrameCount();
+    std::vector<u8> m = Report(1, 30, 0, 6);
+    m.resize(m.size() - 2);
+    Send(*peerA, m);
+    std::vector<u8> bad = Report(1, 30, 0, 6);
+    bad[NETHDR_CHECK] ^= 1;
+    Send(*peerA, bad);
+    EXPECT_EQ(Pump(), 0);
+    EXPECT_EQ(Net_Session.malformed, 2u);
+    EXPECT_EQ(a->FrameCount(), frame);
+    EXPECT_EQ(a->announced, 0u);
+    EXPECT_TRUE(Got(*peerA, NETMSG_RESEND_REQUEST).empty());
+}
+
+TEST_F(NetReceiveGame, ANewPortOfTheRecordedHostBecomesTheMachinesAddress) {
+    Open(5);
+    UdpPeer moved(Address(2).c_str(), 7001);
+    ASSERT_TRUE(moved.Bound());
+    Send(moved, Report(1, 30, 0, 0));
+    EXPECT_EQ(Pump(), 1);
+    EXPECT_EQ(a->address[2] << 8 | a->address[3], 7001);
+    EXPECT_EQ(b->address[2] << 8 | b->address[3], NET_UDP_PORT);
+    u8 m[NET_MESSAGE_SIZE];
+    Make_Netdata(NETMSG_PAUSE, nullptr, m);
+    ASSERT_EQ(Net_Session.sendToMachine(m, 1), 1);
+    EXPECT_EQ(moved.Receive().size(), 21u);
+    EXPECT_TRUE(peerA->Receive(30).empty());
+}
+
+TEST_F(NetReceiveGame, APauseWhilePausedIsOnlyAcknowledged) {
+    Open(6);
+    Net_Session.paused = 1;
+    Message_Lines = {};
+    Send(*peerA, Message(NETMSG_PAUSE, ByteWriter(), 1));
+    EXPECT_EQ(Pump(), 1);
+    EXPECT_EQ(Net_Session.paused, 1);
+    EXPECT_EQ(Message_Lines.activeCount, 0);
+    EXPECT_EQ(Got(*peerA, NETMSG_PAUSE_ACK).size(), 1u);
+}
+
+TEST_F(NetReceiveGame, ChatIsReadWithinItsMessageAndCutTo256Bytes) {
+    Open(7);
+    Message_Lines = {};
+    ByteWriter w;
+    w.bytes(std::string(300, 'x'));  // no terminator
+    Send(*peerA, Message(NETMSG_CHAT, w, 1));
+    EXPECT_EQ(Pump(), 1);
+    ASSERT_EQ(Message_Lines.activeCount, 1);
+    const std::string line = Message_Lines.lines[0].text;
+    EXPECT_EQ(line.rfind("[]: ", 0), 0u);
+    EXPECT_LE(line.size(), 256u);
+    EXPECT_EQ(Message_Lines.lines[0].owner, 1);
+}
+
+TEST_F(NetReceiveGame, AReportPassSendsEachLiveMachineItsFrameReport) {
+    Open(8);
+    a->received = 7;
+    b->received = 2;
+    Net_Session.sentCount = 4;
+    NetReportPass();
+    for (auto [peer, expected] : {std::pair{peerA.get(), 7u}, std::pair{peerB.get(), 2u}}) {
+        auto reports = Got(*peer, NETMSG_FRAME_REPORT);
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_EQ(Peek_U32(reports[0].data() + NET_HEADER_SIZE), expected);
+        EXPECT_EQ(Peek_U32(reports[0].data() + NET_HEADER_SIZE + 4), 4u);
+        EXPECT_EQ(Net_Message_Sequence(reports[0].data()), NetCommandFrame());
+        EXPECT_EQ(reports[0][NET_HEADER_SIZE + 8], Machine_Bit(0)) << "the local machine closed";
+    }
+}
+
+}  // namespace
