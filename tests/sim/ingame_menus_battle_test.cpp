@@ -17,6 +17,7 @@
 #include "core/shell/frame_loop.h"
 #include "core/shell/game_info.h"
 #include "core/shell/game_state.h"
+#include "core/shell/net_calls.h"
 #include "core/shell/shell_globals.h"
 #include "core/shell/shell_hooks.h"
 #include "engine/display/display_state.h"
@@ -160,6 +161,41 @@ TEST_F(IngameMenusBattle, ASkirmishStandsStillUnderEveryPanelOfItsMenu) {
     EXPECT_NE(out.find("walked 13 mismatches 0 open 0\n"), std::string::npos) << out;
     EXPECT_NE(out.find("seen 57 56 57 59 57 58 55 58 57 9 57 82 57 \n"), std::string::npos) << out;
     EXPECT_NE(out.find("moved after 1\n"), std::string::npos) << out;
+}
+
+i32 menuCalls = 0, netUpdates = 0;
+void (*realNetUpdate)() = nullptr;
+
+// A network game goes on behind its menu: the frame loop keeps running the
+// network update (which drives its frame clock) and the machines' lists
+// while the menu is open.
+TEST_F(IngameMenusBattle, ANetworkGameRunsOnUnderItsMenu) {
+    const std::string out = In_Battle([](Sim_Battle&) {
+        GetGameInfoManager()->gameType = GAME_NETWORK;
+        realNetUpdate = Network_Hooks.netFrameUpdate;
+        Network_Hooks.netFrameUpdate = [] {
+            netUpdates += Panel_Open() && PanelManager.currentId == SCREEN_NET_GAME_MENU;
+            if (realNetUpdate) realNetUpdate();
+        };
+        UserCmd escape{};
+        escape.code = UC_ESCAPE;
+        ExecUserCommand(&escape);
+        std::printf("requested %d\n", NextPanelId);
+        SchedulerLastTick = GameTick;
+        Shell_Hooks.RepaintFrame = [](i32) {
+            TicksSinceDraw = 0;
+            return 1;
+        };
+        Shell_Hooks.RunUserCommands = [](i32) {
+            Platform_Clock_Advance(40);
+            if (++menuCalls == CALLS_AFTER) GameLoopState = LOOP_BATTLE_OVER;
+            return 0;
+        };
+        Run_Frame_Loop(LOCAL_TICKS_PER_BURST);
+        std::printf("open %d updates %d\n", PanelManager.currentId, netUpdates > 0);
+    });
+    EXPECT_NE(out.find("requested 52\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("open 52 updates 1\n"), std::string::npos) << out;
 }
 
 TEST_F(IngameMenusBattle, LeavingANetworkGameEndsItWithARowPerTeam) {
