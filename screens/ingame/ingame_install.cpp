@@ -1,6 +1,7 @@
 #include "control/command/user_cmd_hooks.h"
 #include "control/panel/panel_cmd_hooks.h"
 #include "core/shell/shell_hooks.h"
+#include "netgame/lockstep/net_pause.h"
 #include "screens/ingame/game_menus.h"
 #include "screens/ingame/game_over_panel.h"
 #include "screens/ingame/ingame_options.h"
@@ -32,4 +33,6 @@ void Install_Ingame_Screens() {
     Shell_Hooks.Reset_Game_Menu_State = [](i32) { return Reset_Game_Menu_State(); };
     User_Cmd_Hooks.openGameMenu = Open_Game_Menu;
     Panel_Cmd_Hooks.openGameMenu = Open_Game_Menu;
+    // The battle's pause key pauses a network game as the menu's button does.
+    User_Cmd_Hooks.netTogglePause = NetTogglePause;
 }

@@ -172,6 +172,10 @@ TEST_F(GameMenus, PauseReopensTheNetworkMenuWithTheOtherLabel) {
     EXPECT_EQ(Net_Session.paused, 0);
     ASSERT_NE(Open_Board(NextPanelId, NextPanelArgument), nullptr);
     EXPECT_EQ(Label_Of(ID_NET_MENU_PAUSE), "PAUSE");
+    // The battle's pause key does the same.
+    ASSERT_NE(User_Cmd_Hooks.netTogglePause, nullptr);
+    User_Cmd_Hooks.netTogglePause();
+    EXPECT_EQ(Net_Session.paused, 1);
 }
 
 // The game's own settings' map with a briefing of two lines.
