@@ -1,9 +1,11 @@
 // torv-sim --data DIR (--map NAME | --load FILE) --ticks N [--seed S]
 // [--orders FILE] [--save-at T FILE]: a battle without a window, one state
-// digest per tick.
+// digest per tick; with --net SETUP --machine K, one machine of a network
+// game.
 #include <cstdio>
 #include <string>
 
+#include "sim/sim_net.h"
 #include "sim/sim_options.h"
 #include "sim/sim_run.h"
 
@@ -14,5 +16,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "torv-sim: %s\n%s", error.c_str(), SIM_USAGE);
         return 2;
     }
+    if (!options.net.empty()) return Run_Sim_Net(options, stdout, stderr);
     return Run_Sim(options, stdout, stderr);
 }

@@ -5,10 +5,33 @@
 
 namespace {
 
-bool Parse_U32(const char* text, u32* out) {
+template <typename T>
+bool Parse_Number(const char* text, T* out) {
     const char* end = text + std::strlen(text);
     auto [at, ec] = std::from_chars(text, end, *out);
     return ec == std::errc{} && at == end && at != text;
+}
+
+// The options a network machine takes besides --net itself.
+bool Net_Option(const std::string& name) {
+    return name == "--data" || name == "--map" || name == "--ticks" || name == "--orders" ||
+           name == "--machine" || name == "--start-at" || name == "--desync-at";
+}
+
+// The checks of a network machine's command line: an empty text when it is one.
+std::string Net_Error(const SimOptions& o, const std::string& foreign, bool haveMachine) {
+    if (o.net.empty()) {
+        if (haveMachine || o.startAt || o.desyncAt)
+            return "--machine, --start-at and --desync-at take --net";
+        return "";
+    }
+    if (!foreign.empty())
+        return "--net plays the set-up's battle on the map's own settings, not with " + foreign;
+    if (!haveMachine) return "--net needs --machine";
+    if (o.machine > 7) return "--machine takes a slot from 0 to 7";
+    if (o.map.empty()) return "--net needs --map";
+    if (o.desyncAt > o.ticks) return "--desync-at takes a tick from 1 to the last tick";
+    return "";
 }
 
 }  // namespace
@@ -16,10 +39,13 @@ bool Parse_U32(const char* text, u32* out) {
 bool Parse_Sim_Options(int argc, const char* const* argv, SimOptions* out, std::string* error) {
     SimOptions o;
     bool haveTicks = false;
-    std::string other;  // an option besides --data and --replay, for --replay's check
+    std::string other;    // an option besides --data and --replay, for --replay's check
+    std::string foreign;  // an option a network machine does not take
+    bool haveMachine = false;
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
         if (name != "--data" && name != "--replay") other = name;
+        if (name != "--net" && !Net_Option(name)) foreign = name;
         if (name == "--view") {
             o.view = true;
             continue;
@@ -34,7 +60,8 @@ bool Parse_Sim_Options(int argc, const char* const* argv, SimOptions* out, std::
         }
         if (name != "--data" && name != "--map" && name != "--orders" && name != "--load" &&
             name != "--ticks" && name != "--seed" && name != "--local" && name != "--save-at" &&
-            name != "--png-at" && name != "--record" && name != "--replay") {
+            name != "--png-at" && name != "--record" && name != "--replay" && name != "--net" &&
+            name != "--machine" && name != "--start-at" && name != "--desync-at") {
             *error = "unknown option " + name;
             return false;
         }
@@ -57,17 +84,31 @@ bool Parse_Sim_Options(int argc, const char* const* argv, SimOptions* out, std::
             o.record = value;
         } else if (name == "--replay") {
             o.replay = value;
+        } else if (name == "--net") {
+            o.net = value;
+        } else if (name == "--start-at") {
+            if (!Parse_Number(value, &o.startAt)) {
+                *error = name + " takes a whole number, not \"" + value + "\"";
+                return false;
+            }
         } else {
-            u32* target = name == "--ticks"    ? &o.ticks
-                          : name == "--seed"   ? &o.seed
-                          : name == "--local"  ? &o.localTeam
-                          : name == "--png-at" ? &o.pngAt
-                                               : &o.saveAt;
-            if (!Parse_U32(value, target)) {
+            u32* target = name == "--ticks"       ? &o.ticks
+                          : name == "--seed"      ? &o.seed
+                          : name == "--local"     ? &o.localTeam
+                          : name == "--png-at"    ? &o.pngAt
+                          : name == "--machine"   ? &o.machine
+                          : name == "--desync-at" ? &o.desyncAt
+                                                  : &o.saveAt;
+            if (!Parse_Number(value, target)) {
                 *error = name + " takes a whole number, not \"" + value + "\"";
                 return false;
             }
             if (name == "--ticks") haveTicks = true;
+            if (name == "--machine") haveMachine = true;
+            if (name == "--desync-at" && o.desyncAt == 0) {
+                *error = "--desync-at takes a tick from 1 to the last tick";
+                return false;
+            }
             if (name == "--save-at") o.saveFile = argv[i + 2];
             if (name == "--png-at") o.pngFile = argv[i + 2];
         }
@@ -85,6 +126,10 @@ bool Parse_Sim_Options(int argc, const char* const* argv, SimOptions* out, std::
         }
         *out = o;
         return true;
+    }
+    if (const std::string net = Net_Error(o, foreign, haveMachine); !net.empty()) {
+        *error = net;
+        return false;
     }
     if (o.map.empty() == o.load.empty()) {
         *error = "give either --map or --load";

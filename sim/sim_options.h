@@ -13,6 +13,14 @@
 // --skirmish plays a new battle as a skirmish against the computer: random
 // starts, the neutral horses, every team but the local one a computer
 // player whose planner runs from the start, no mission triggers.
+// --net SETUP --machine K plays machine K of a network game over UDP: SETUP
+// is the game set-up message every machine takes (its slot K the player of
+// this machine), the socket is bound where TORV_NET_ADDRESS says, the
+// battle is on the map's own team set-up and starts at --start-at (the
+// system clock's milliseconds since 1970; at once without it), on the
+// system clock; the orders of K's team are given as its player gives them.
+// --desync-at T removes, on this machine only, another team's unit before
+// tick T.
 #pragma once
 
 #include <string>
@@ -36,13 +44,19 @@ struct SimOptions {
     std::string pngFile;
     std::string record;  // the input record to write, or none
     std::string replay;  // the input record to run, or none
+    std::string net;     // the game set-up message of a network game, or none
+    u32 machine = 0;     // with net: this machine's slot
+    u64 startAt = 0;     // with net: when the battle starts (ms since 1970), 0 at once
+    u32 desyncAt = 0;    // with net: 0 none, else the tick another team's unit goes here
 };
 
 inline constexpr const char SIM_USAGE[] =
     "usage: torv-sim --data DIR (--map NAME | --load FILE) --ticks N [--seed S]\n"
     "                [--local T] [--skirmish] [--orders FILE] [--save-at T FILE]\n"
     "                [--view [--intro] [--png-at T FILE] [--record FILE]]\n"
-    "       torv-sim --data DIR --replay FILE\n";
+    "       torv-sim --data DIR --replay FILE\n"
+    "       torv-sim --data DIR --map NAME --ticks N --net SETUP --machine K\n"
+    "                [--orders FILE] [--start-at MS] [--desync-at T]\n";
 
 // false with the reason in *error for a command line that is not one.
 bool Parse_Sim_Options(int argc, const char* const* argv, SimOptions* out, std::string* error);

@@ -26,6 +26,7 @@
 #include "platform/codepage.h"
 #include "sim/sim_input.h"
 #include "sim/sim_install.h"
+#include "sim/sim_net.h"
 #include "sim/sim_orders.h"
 #include "sim/sim_sound.h"
 #include "sim/sim_state_hash.h"
@@ -254,6 +255,26 @@ bool Sim_Battle::Begin(const SimOptions& options, std::FILE* err) {
     return true;
 }
 
+bool Sim_Battle::Begin_Net(const SimOptions& options, const std::vector<u8>& setup,
+                           std::FILE* err) {
+    std::error_code ec;
+    fs::current_path(options.data, ec);
+    if (ec) {
+        std::fprintf(err, "torv-sim: cannot enter %s: %s\n", options.data.c_str(),
+                     ec.message().c_str());
+        return false;
+    }
+    Install_Sim_Hooks();
+    started = true;
+    if (!Start_Engine(options, err)) return false;
+    Sim_Sound_Start();
+    return Sim_Net_Battle(Map_Path(options.map), options.machine, setup, err);
+}
+
+void Sim_Battle::Start_Net() {
+    Start_Battle(0);
+}
+
 void Sim_Battle::Tick(const std::vector<Cmd>& orders, std::size_t* next,
                       const std::function<void()>& input) {
     ++GameTick;
@@ -354,13 +375,13 @@ SimOptions Replay_Options(const SimOptions& options, const InputRecord& record) 
     return run;
 }
 
-std::string Digest_Line(u32 tick, u64 digest) {
+}  // namespace
+
+std::string Sim_Digest_Line(u32 tick, u64 digest) {
     char line[40];
     std::snprintf(line, sizeof line, "%u %016llx\n", tick, static_cast<unsigned long long>(digest));
     return line;
 }
-
-}  // namespace
 
 int Run_Sim(const SimOptions& options, std::FILE* out, std::FILE* err, const SimInputFeed& feed) {
     SimOptions run = options;
@@ -464,7 +485,7 @@ int Run_Sim(const SimOptions& options, std::FILE* out, std::FILE* err, const Sim
         if (GameTick >= run.ticks) break;
         if (feed) feed(GameTick + 1);
         battle.Tick(orders, &next, run.view ? input : std::function<void()>());
-        print.Line(Digest_Line(GameTick, Hash_Game_State()));
+        print.Line(Sim_Digest_Line(GameTick, Hash_Game_State()));
         if (GameTick == run.pngAt && !Sim_View_Write_Png(pngFile, err)) return 1;
         // A decided battle ends the run, as the frame loop ends the battle.
         if (Game_Over_Result(GameLoopState, &GameResult)) {

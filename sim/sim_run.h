@@ -25,6 +25,11 @@ class Sim_Battle {
     // Enters the installation folder, starts the engine and the game's data
     // and builds the new or loaded battle: false with the reason on err.
     bool Begin(const SimOptions& options, std::FILE* err);
+    // The same for machine options.machine of a network game, its set-up
+    // message given; the battle is built but not started (Start_Net).
+    bool Begin_Net(const SimOptions& options, const std::vector<u8>& setup, std::FILE* err);
+    // The start of the built battle, on the system clock.
+    void Start_Net();
     // The next tick: the machines run the lists due, one scheduler pass,
     // then the orders of the following tick from *next on are queued
     // (orders of earlier ticks are passed over). The player's input, when
@@ -53,6 +58,9 @@ using SimInputFeed = std::function<void(u32 tick)>;
 // reason on err).
 int Run_Sim(const SimOptions& options, std::FILE* out, std::FILE* err,
             const SimInputFeed& feed = {});
+
+// A tick's printed line, "TICK DIGEST".
+std::string Sim_Digest_Line(u32 tick, u64 digest);
 
 // Where --record keeps the live run's printed lines.
 std::string Sim_Digests_Path(const std::string& record);

@@ -194,8 +194,9 @@ void Build_Job_Index() {
 
 namespace {
 // The game cursor, the placement cursor, the minimap's scroll, the message
-// lines' two and the minimap's indicators.
-constexpr i32 LOCAL_JOB_IDS[] = {3000, 9000, 9005, 9006, 9007, 9008};
+// lines' two and the minimap's indicators, and the victory screen's step
+// (scheduled only where the local player's side won).
+constexpr i32 LOCAL_JOB_IDS[] = {3000, 9000, 9005, 9006, 9007, 9008, 9028};
 constexpr i32 LOCAL_JOB_COUNT = sizeof LOCAL_JOB_IDS / sizeof LOCAL_JOB_IDS[0];
 JobFn g_localJobs[LOCAL_JOB_COUNT] = {};
 

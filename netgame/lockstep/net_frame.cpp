@@ -78,9 +78,11 @@ i32 Net_Game_Execute_Frame() {
 void NetFrameTimer() {
     NetLockstepState& s = Net_Lockstep;
     const u32 now = timeGetTime();
+    // The receive side and the synchronisation thread read the frame
+    // counter and write the machines' frames under this lock.
+    std::lock_guard<std::recursive_mutex> state(Net_State_Lock);
     if (now - s.tickBase20 >= NET_CLOSED_MACHINE_STEP_MS) {
         s.tickBase20 = Next_Base(s.tickBase20, now, NET_CLOSED_MACHINE_STEP_MS);
-        std::lock_guard<std::recursive_mutex> state(Net_State_Lock);
         Machines_SetClosedFrames(NetCommandFrame());
         Raise_Allowed_Frame(now);
     }
@@ -92,9 +94,7 @@ void NetFrameTimer() {
         s.frameTimerBase = Next_Base(s.frameTimerBase, now, period);
         return;
     }
-    if (elapsed == 0) return;
-    std::lock_guard<std::recursive_mutex> state(Net_State_Lock);
-    if (Machines_AnyAhead() && GameTick < Net_Session.allowedFrame) {
+    if (elapsed != 0 && Machines_AnyAhead() && GameTick < Net_Session.allowedFrame) {
         ++GameTick;
         s.frameTimerBase = now;
     }
@@ -107,22 +107,28 @@ void Net_Game_Frame_Update() {
         Net_Leave_Game(OUTER_STATE_CHEATER, 0);
         return;
     }
-    if (!n.syncFlag || n.paused || n.lost) return;
+    {
+        std::lock_guard<std::recursive_mutex> state(Net_State_Lock);
+        if (!n.syncFlag || n.paused || n.lost) return;
+    }
     NetFrameTimer();
     if (GameLoopState != LOOP_NEW_GAME) return;
     const u32 now = timeGetTime();
     if (now - n.lastLostCheck >= NET_SILENCE_LIMIT_MS) {
         if (!Machines_AllHeard(now)) {
-            n.lost = 1;
+            {
+                std::lock_guard<std::recursive_mutex> state(Net_State_Lock);
+                n.lost = 1;
+            }
             Show_Lost_Line(MSG_CONNECTION_LOST);
             Show_Lost_Line(MSG_CONNECTION_WAIT);
             QueueNetWait();
         }
         n.lastLostCheck = now;
     }
+    std::lock_guard<std::recursive_mutex> state(Net_State_Lock);
     if (n.received == Net_Lockstep.messagesSeen && Net_Remote_Machines() > 0) return;
     Net_Lockstep.messagesSeen = n.received;
-    std::lock_guard<std::recursive_mutex> state(Net_State_Lock);
     Raise_Allowed_Frame(now);
 }
 
@@ -152,6 +158,9 @@ u32 Machines_MinFrame() {
 }
 
 i32 Machines_AllHeard(u32 now) {
+    // The receivers note the time a machine was heard under the net-state
+    // lock.
+    std::lock_guard<std::recursive_mutex> state(Net_State_Lock);
     std::lock_guard<std::recursive_mutex> hold(Machine_Queue_Lock);
     i32 all = 1;
     For_Each_Net_Machine([&](NetMachine& m) {

@@ -46,7 +46,10 @@ i32 Leave_Job(Task* task) {
 i32 Net_Leave_Game(i32 outerState, i32 reportFlag) {
     NetLockstepState& s = Net_Lockstep;
     s.leaveStart = timeGetTime();
-    Net_Session.leaving = 1;
+    {
+        std::lock_guard<std::recursive_mutex> state(Net_State_Lock);
+        Net_Session.leaving = 1;
+    }
     if (!s.leaveDone) {
         Net_Notify_Until_Answered(s.leaveAnswered, s.leaveStart, NET_LEAVE_WAIT_LIMIT_MS,
                                   Leave_Notice, nullptr);

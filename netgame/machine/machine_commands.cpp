@@ -5,6 +5,7 @@
 
 #include "control/command/cmd_list.h"
 #include "control/command/net_commands.h"
+#include "core/defs/le_bytes.h"
 #include "core/instance/instance_table.h"
 #include "core/object/cmd.h"
 #include "core/object/k2object.h"
@@ -15,6 +16,7 @@
 #include "netgame/machine/game_over.h"
 #include "netgame/machine/machine_hooks.h"
 #include "netgame/machine/net_machine.h"
+#include "world/map/team_setup.h"
 
 namespace {
 
@@ -36,8 +38,12 @@ bool Due_In_Order(NetMachine* m, i32 tick) {
     return true;
 }
 
+// A team's machine, its datagram address taken from the slot's two address
+// parts: without it no message of the battle reaches the machine.
 Machine* Create_Machine(const MakeTeamInfo* slot) {
-    return new (std::nothrow) NetMachine(*slot);
+    auto* m = new (std::nothrow) NetMachine(*slot);
+    if (m) m->SetAddress(Peek_U32(slot->address1), slot->address2);
+    return m;
 }
 
 Machine* Create_For_Load(i32 slot) {

@@ -42,6 +42,8 @@ void Show_Drop_Line(const GameInfoManager* g, i32 number, i32 message) {
 }  // namespace
 
 void NetMachine::Drop(u32 frame, i32 reason) {
+    // The receive side reads the closed flags under the net-state lock.
+    std::lock_guard<std::recursive_mutex> state(Net_State_Lock);
     if (closed) return;
     GameInfoManager* g = GetGameInfoManager();
     const i32 me = static_cast<i32>(number);
@@ -56,24 +58,25 @@ void NetMachine::Drop(u32 frame, i32 reason) {
             m->reservedByte &= ~Machine_Bit(me);
     if (!queue) return;
     queue->VoidAfter(static_cast<i32>(frame));
-    // The machine's hero items go back the frame after its last list. A
-    // queue a peer filled takes nothing more, rather than stopping the game.
+    // The machine's hero items go back the frame after its last list, and a
+    // machine that left or was voted out has its team defeated then: on that
+    // frame on every machine, not when this machine happened to hear of it.
+    // A queue a peer filled takes nothing more, rather than stopping the game.
     if (!queue->full) {
         Cmd c = {};
         c.code = CMD_MACHINE_DROPPED;
         c.team = static_cast<u8>(me);
+        c.param1 = reason == DROP_BY_VOTE || reason == DROP_LEFT ? 1 : 0;
         const u32 delay = Net_Session.netDelay;
         c.executeTick = static_cast<i32>(frame + 1 > delay ? frame + 1 : delay + 1);
         u8 list[CMD_LIST_ROOM] = {};
         Cmd2CmdList(&c, list, 1);
         Enqueue(list);
     }
-    if ((reason == DROP_BY_VOTE || reason == DROP_LEFT) && g && me < MAX_TEAMS && g->teams[me] &&
-        Lockstep_Hooks.defeatTeam)
-        Lockstep_Hooks.defeatTeam(me, static_cast<i32>(frame - GameTick + 1), 1);
 }
 
 void Machines_DropAllRemote() {
+    std::lock_guard<std::recursive_mutex> state(Net_State_Lock);
     std::lock_guard<std::recursive_mutex> hold(Machine_Queue_Lock);
     GameInfoManager* g = GetGameInfoManager();
     auto* local = g ? dynamic_cast<NetMachine*>(g->localMachine) : nullptr;

@@ -132,6 +132,9 @@ i32 Run_Vote_Command(i32 machine, const Cmd* c) {
             return 1;
         case CMD_MACHINE_DROPPED:
             if (Lockstep_Hooks.releaseHeroItems) Lockstep_Hooks.releaseHeroItems(machine);
+            if (c->param1 && Lockstep_Hooks.defeatTeam && machine < MAX_TEAMS &&
+                GetGameInfoManager() && GetGameInfoManager()->teams[machine])
+                Lockstep_Hooks.defeatTeam(machine, 1, 1);
             return 1;
         default:
             return 0;

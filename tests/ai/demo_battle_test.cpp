@@ -36,6 +36,7 @@
 #include "tools/demo/demo_data.h"
 #include "tools/demo/demo_defs.h"
 #include "tools/demo/demo_field_map.h"
+#include "tools/demo/demo_net4_map.h"
 #include "tools/demo/demo_map.h"
 #include "tools/demo/demo_mission.h"
 #include "tools/demo/demo_play.h"
@@ -160,7 +161,7 @@ TEST_F(DemoBattle, EveryMapOfTheMapFolderIsOfferedWithItsStarts) {
             maps.push_back(std::string(DEMO_MAP_FOLDER) + "/" + e.path().filename().string());
     std::sort(maps.begin(), maps.end());
     EXPECT_EQ(maps, (std::vector<std::string>{DEMO_MAP, DEMO_FIELD_MAP, DEMO_MISSION_MAP,
-                                              DEMO_PLAY_MAP}));
+                                              DEMO_NET4_MAP, DEMO_PLAY_MAP}));
     for (const std::string& map : maps) EXPECT_EQ(Check_Map_File(map.c_str()), 1) << map;
     // The campaign's stages lie in a folder of their own, which the list
     // leaves out; each passes the same check.
@@ -182,6 +183,7 @@ TEST_F(DemoBattle, EveryMapOfTheMapFolderIsOfferedWithItsStarts) {
         {DEMO_MISSION_MAP, {PLAYER, COMPUTER}, {4, 2}, {0, 0}},
         {DEMO_PLAY_MAP, {PLAYER, PLAYER}, {4, 2}, {0, 0}},
         {DEMO_FIELD_MAP, {PLAYER, COMPUTER, PLAYER}, {4, 2, 0}, {1, 2, 1}},
+        {DEMO_NET4_MAP, {PLAYER, PLAYER, PLAYER, PLAYER}, {4, 2, 0, 4}, {1, 1, 2, 2}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.map);

@@ -23,6 +23,7 @@
 #include "tests/support/fuzz_seed.h"
 #include "tests/support/temp_dir.h"
 #include "tools/demo/demo_front_end_texts.h"
+#include "tools/demo/demo_net_texts.h"
 #include "tools/demo/demo_skirmish_texts.h"
 #include "tools/formats/dbx_writer.h"
 #include "tools/formats/def_row_writer.h"
@@ -277,6 +278,17 @@ TEST_F(TextTables, TheDemoDatabaseHoldsTheSkirmishScreensMessages) {
     for (const auto& s : screens)
         for (i32 id : s.ids) EXPECT_GT(std::strlen(GetErrorMsg(id)), 0u) << s.screen << ": " << id;
     for (const DemoText& t : Demo_Skirmish_Texts()) EXPECT_STREQ(GetErrorMsg(t.id), t.text);
+}
+
+// The messages a network battle shows (delay changes, pause, a lost
+// connection, a machine leaving), each whole: a number another set of the
+// demo's texts also claimed would show that set's words here.
+TEST_F(TextTables, TheDemoDatabaseHoldsTheNetworkBattlesMessages) {
+    Copy_Demo_Installation(".");
+    ASSERT_EQ(LoadDataFile(), 1);
+    for (i32 id : {4918, 4919, 28017, 28018, 28019, 28020, 28021, 28072, 28074, 28215, 28216})
+        EXPECT_GT(std::strlen(GetErrorMsg(id)), 0u) << id;
+    for (const DemoText& t : Demo_Net_Texts()) EXPECT_STREQ(GetErrorMsg(t.id), t.text) << t.id;
 }
 
 // The messages of the briefing, the movie retry prompts, the load and save

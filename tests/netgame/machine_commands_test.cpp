@@ -1,6 +1,9 @@
 // The ways into the machines: scripted orders into the machine of their
 // actors' team, the per-tick step on the game tick, the machine of a new
 // team made through the game information's hook, and datagram addresses.
+#include <cstring>
+#include <string>
+
 #include "control/command/net_commands.h"
 #include "core/shell/net_calls.h"
 #include "core/shell/shell_globals.h"
@@ -111,6 +114,19 @@ TEST_F(Routes, ANewTeamsMachineIsMadeAndRegisteredThroughTheHook) {
     EXPECT_EQ(m->IsInactive(), 1);
     EXPECT_EQ(g->localMachine, m0);
     EXPECT_EQ(static_cast<NetMachine*>(m)->FrameCount(), 2u);
+
+    // A network game's machine takes the datagram address of the slot's two
+    // address parts, or no message of the battle would reach it.
+    Machine_Hooks.currentTransport = [] { return 3; };
+    slot.teamNumber = 3;
+    slot.computer = 0;
+    const u8 address[4] = {127, 0, 0, 9};
+    std::memcpy(slot.address1, address, 4);
+    auto* human = static_cast<NetMachine*>(Game_Info_Hooks.createMachine(&slot));
+    ASSERT_NE(human, nullptr);
+    const u8 tcp[16] = {2, 0, 0x17, 0xE0, 127, 0, 0, 9};
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(human->address), 16),
+              std::string(reinterpret_cast<const char*>(tcp), 16));
 }
 
 TEST_F(Routes, DatagramAddressesFollowTheTransport) {

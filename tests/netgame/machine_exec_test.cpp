@@ -103,6 +103,7 @@ TEST_F(Execute, ARefusedListInABlockLeavesTheListsAfterIt) {
     std::string payload = std::string(1, '\2') + bad + good;
     Queue_Net_Command_Batch(1, reinterpret_cast<const u8*>(payload.data()),
                             static_cast<i32>(payload.size()));
+    GameTick = 5;
     Machines_SetClosedFrames(5);
     Machines_ProcessCommands();
     ASSERT_EQ(own->orders.size(), 1u);
@@ -111,6 +112,7 @@ TEST_F(Execute, ARefusedListInABlockLeavesTheListsAfterIt) {
 }
 
 TEST_F(Execute, AListDueBeforeTheMachinesFrameIsDroppedOnArrival) {
+    GameTick = 9;
     Machines_SetClosedFrames(9);
     std::string payload = std::string(1, '\1') + List(1, 6001, {a}, 8).str();
     Queue_Net_Command_Batch(1, reinterpret_cast<const u8*>(payload.data()),
@@ -127,6 +129,7 @@ TEST_F(Execute, AListDueBeforeTheOneAheadOfItIsDroppedOnArrival) {
                             static_cast<i32>(payload.size()));
     EXPECT_EQ(g_reports.size(), 1u);
     for (u32 frame : {10u, 11u}) {
+        GameTick = frame;
         Machines_SetClosedFrames(frame);
         Machines_ProcessCommands();
     }
@@ -142,6 +145,7 @@ TEST_F(Execute, AFloodOfListsFillsTheQueueAndTheRestIsRefused) {
                                 static_cast<i32>(payload.size()));
     EXPECT_EQ(m1->Queue()->full, 1);
     EXPECT_EQ(g_reports.size(), 2u * 255 - 299);
+    GameTick = 5;
     Machines_SetClosedFrames(5);
     Machines_ProcessCommands();
     EXPECT_EQ(own->orders.size(), 299u);

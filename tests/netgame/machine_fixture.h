@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/save/save_load_manager.h"
+#include "core/shell/shell_globals.h"
 #include "netgame/machine/machine_commands.h"
 #include "netgame/machine/machine_hooks.h"
 #include "netgame/machine/net_machine.h"
@@ -61,14 +62,17 @@ class MachineWorld : public cmd_test::CmdWorld {
     }
     void TearDown() override {
         Machine_Hooks = {};
+        GameTick = 0;
         CmdWorld::TearDown();
     }
 
-    // One list as a command block from the machine, run at the frame.
+    // One list as a command block from the machine, run at the frame (lists
+    // run at the game's frame).
     void Receive_And_Run(i32 machine, const std::string& list, u32 frame, i32 cut = 0) {
         std::string payload = std::string(1, '\1') + list;
         Queue_Net_Command_Batch(machine, reinterpret_cast<const u8*>(payload.data()),
                                 static_cast<i32>(payload.size()) - cut);
+        GameTick = frame;
         Machines_SetClosedFrames(frame);
         Machines_ProcessCommands();
     }

@@ -35,6 +35,7 @@ TEST_F(Queue, DueListsRunInOrderVoidOnesAreSkippedLaterOnesWait) {
     m1->Enqueue(U8(Bytes(List(1, 6003, {a}, 7))));
     m1->Enqueue(U8(Bytes(List(1, 6004, {a}, 7, "", 1))));
     m1->Enqueue(U8(Bytes(List(1, 6001, {a}, 8))));
+    GameTick = 7;
     Machines_SetClosedFrames(7);
     Machines_ProcessCommands();
     ASSERT_EQ(u->orders.size(), 2u);
@@ -42,6 +43,7 @@ TEST_F(Queue, DueListsRunInOrderVoidOnesAreSkippedLaterOnesWait) {
     EXPECT_EQ(u->orders[0].how, 'S');
     EXPECT_EQ(u->orders[1].cmd.code, 6004);
     EXPECT_EQ(u->orders[1].how, 'A');
+    GameTick = 8;
     Machines_SetClosedFrames(8);
     Machines_ProcessCommands();
     ASSERT_EQ(u->orders.size(), 3u);
@@ -55,6 +57,7 @@ TEST_F(Queue, AListWhoseTickHasPassedIsDroppedAndReported) {
     const u16 a = static_cast<u16>(Index_Of(u));
     m1->Enqueue(U8(Bytes(List(1, 6001, {a}, 3))));
     m1->Enqueue(U8(Bytes(List(1, 6002, {a}, 4))));
+    GameTick = 4;
     Machines_SetClosedFrames(4);
     EXPECT_EQ(world_test::Fatal_Of([] { Machines_ProcessCommands(); }).code, 0);
     ASSERT_EQ(u->orders.size(), 1u);
@@ -77,6 +80,7 @@ TEST_F(Queue, MachinesRunInTheGameInformationOrder) {
     OrderedUnit* v = Add_Unit(0, 200, 100);
     m1->Enqueue(U8(Bytes(List(1, 6001, {static_cast<u16>(Index_Of(u))}, 4))));
     m0->Enqueue(U8(Bytes(List(0, 6002, {static_cast<u16>(Index_Of(v))}, 4))));
+    GameTick = 4;
     Machines_SetClosedFrames(4);
     Machines_ProcessCommands();
     ASSERT_EQ(v->orders.size(), 1u);

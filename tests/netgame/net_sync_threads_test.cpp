@@ -1,6 +1,7 @@
 // The synchronisation thread on its own thread: a fake peer feeds it frame
 // reports and command blocks while the main thread issues commands and
-// moves the frame on (under the net-state lock, as the frame timer does).
+// moves the frame on (under the net-state lock, as the frame timer does)
+// and runs the machines' due lists.
 // Run under ThreadSanitizer, which picks the *Threads suites.
 #include <gtest/gtest.h>
 
@@ -55,6 +56,7 @@ TEST_F(NetSyncThreads, ThePeersBlocksAreQueuedWhileTheMainThreadIssuesCommands) 
         CmdList_SetVoid(list);
         Poke_I32(list + CMD_LIST_TICK, static_cast<i32>(GameTick + 5));
         EXPECT_EQ(Net_Send_Command_Lists(list, 1), 1);
+        Machines_ProcessCommands();
         std::this_thread::sleep_for(std::chrono::milliseconds(3));
     }
     peer.join();

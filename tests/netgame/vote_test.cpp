@@ -154,6 +154,24 @@ TEST_F(Vote, OneReportAgainstTheMajorityMakesTheJudgeNameTheReporter) {
     EXPECT_EQ(Net_Lockstep.cheaterLeave, 0);
 }
 
+TEST_F(Vote, AReportSpeaksOnlyForItsIssuer) {
+    Make_Game(0);
+    Queue_From(1, CMD_SUSPECT_REPORT, Machine_Bit(0), 0, 21);
+    // C's list claims to carry B's report: B's mask stays C's business.
+    Cmd forged = {};
+    forged.code = CMD_SUSPECT_REPORT;
+    forged.team = 2;
+    forged.unit = 1;
+    forged.param2 = Machine_Bit(2);
+    forged.executeTick = 21;
+    u8 list[CMD_LIST_ROOM] = {};
+    Cmd2CmdList(&forged, list, 1);
+    m[2]->Enqueue(list);
+    Run_Ticks(1);
+    EXPECT_EQ(m[1]->suspectMask, Machine_Bit(0));
+    EXPECT_EQ(m[2]->suspectMask, 0);
+}
+
 TEST_F(Vote, TheMachineNamedLeavesWithStateNineAndAForgedVerdictIsIgnored) {
     Make_Game(1);  // B's view: A judges
     InformCheater(0, 6001);
@@ -244,18 +262,23 @@ TEST_F(Vote, ADropClosesTheMachineAndGivesBackItsItemsTheFrameAfter) {
         EXPECT_EQ(items[0].team, 1);
         EXPECT_EQ(Shown_Lines(),
                   c.line ? std::vector<std::string>{c.line} : std::vector<std::string>{});
-        if (c.defeated) {
-            ASSERT_EQ(g_defeats.size(), 1u);
-            EXPECT_EQ(g_defeats[0].team, 1);
-            EXPECT_EQ(g_defeats[0].delay, static_cast<i32>(c.frame) - 5 + 1);
-        } else {
-            EXPECT_TRUE(g_defeats.empty());
-        }
+        // The team is defeated on the frame after the drop on every
+        // machine, not when the drop is heard of.
+        EXPECT_TRUE(g_defeats.empty());
         // Dropped again: nothing more.
         m[1]->Drop(c.frame, c.reason);
         EXPECT_EQ(Queued(1, CMD_MACHINE_DROPPED).size(), 1u);
-        Run_Ticks(static_cast<i32>(c.itemsTick) - 5);
+        Run_Ticks(static_cast<i32>(c.itemsTick) - 6);
+        EXPECT_TRUE(g_defeats.empty());
+        Run_Ticks(1);
         EXPECT_EQ(g_released, std::vector<i32>{1});
+        if (c.defeated) {
+            ASSERT_EQ(g_defeats.size(), 1u);
+            EXPECT_EQ(g_defeats[0].team, 1);
+            EXPECT_EQ(g_defeats[0].delay, 1);
+        } else {
+            EXPECT_TRUE(g_defeats.empty());
+        }
         GetGameInfoManager()->DeleteAll();
     }
 }

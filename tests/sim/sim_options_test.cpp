@@ -58,6 +58,21 @@ TEST(SimOptions, ANewRunAndALoadedRun) {
     ASSERT_TRUE(Parse({"--replay", "r.rec", "--data", "d"}, &o, &error)) << error;
     EXPECT_EQ(o.replay, "r.rec");
     EXPECT_EQ(o.data, "d");
+
+    ASSERT_TRUE(
+        Parse({"--data", "d", "--map", "NET4.MAP", "--ticks", "3000", "--net", "s.msg", "--machine",
+               "2", "--orders", "o.bin", "--start-at", "1765900000123", "--desync-at", "200"},
+              &o, &error))
+        << error;
+    EXPECT_EQ(o.net, "s.msg");
+    EXPECT_EQ(o.machine, 2u);
+    EXPECT_EQ(o.startAt, 1765900000123u) << "milliseconds since 1970 pass 32 bits";
+    EXPECT_EQ(o.desyncAt, 200u);
+    ASSERT_TRUE(Parse({"--data", "d", "--map", "M", "--ticks", "9", "--net", "s", "--machine", "0"},
+                      &o, &error))
+        << error;
+    EXPECT_EQ(o.startAt, 0u);
+    EXPECT_EQ(o.desyncAt, 0u);
 }
 
 TEST(SimOptions, BadLinesAreRefusedWithTheirReason) {
@@ -107,6 +122,38 @@ TEST(SimOptions, BadLinesAreRefusedWithTheirReason) {
          "--record takes a battle on the map's own settings"},
         {{"--data", "d", "--replay", "r", "--skirmish"},
          "--replay takes only --data, not --skirmish"},
+        // A network machine: its slot, the map and the options that fit a
+        // game whose set-up comes from the others.
+        {{"--data", "d", "--map", "M", "--ticks", "5", "--net", "s"}, "--net needs --machine"},
+        {{"--data", "d", "--ticks", "5", "--net", "s", "--machine", "1"}, "--net needs --map"},
+        {{"--data", "d", "--map", "M", "--ticks", "5", "--net", "s", "--machine", "8"},
+         "--machine takes a slot from 0 to 7"},
+        {{"--data", "d", "--map", "M", "--ticks", "5", "--net", "s", "--machine", "x"},
+         "--machine takes a whole number"},
+        {{"--data", "d", "--map", "M", "--ticks", "5", "--net", "s", "--machine", "1", "--seed",
+          "3"},
+         "--net plays the set-up's battle on the map's own settings, not with --seed"},
+        {{"--data", "d", "--load", "s", "--ticks", "5", "--net", "s", "--machine", "1"},
+         "not with --load"},
+        {{"--data", "d", "--map", "M", "--ticks", "5", "--net", "s", "--machine", "1", "--view"},
+         "not with --view"},
+        {{"--data", "d", "--map", "M", "--ticks", "5", "--net", "s", "--machine", "1", "--local",
+          "1"},
+         "not with --local"},
+        {{"--data", "d", "--map", "M", "--ticks", "5", "--machine", "1"},
+         "--machine, --start-at and --desync-at take --net"},
+        {{"--data", "d", "--map", "M", "--ticks", "5", "--desync-at", "3"},
+         "--machine, --start-at and --desync-at take --net"},
+        {{"--data", "d", "--map", "M", "--ticks", "5", "--net", "s", "--machine", "1",
+          "--desync-at", "6"},
+         "--desync-at takes a tick from 1 to the last tick"},
+        {{"--data", "d", "--map", "M", "--ticks", "5", "--net", "s", "--machine", "1",
+          "--desync-at", "0"},
+         "--desync-at takes a tick from 1 to the last tick"},
+        {{"--data", "d", "--map", "M", "--ticks", "5", "--net", "s", "--machine", "1", "--start-at",
+          "-1"},
+         "--start-at takes a whole number"},
+        {{"--data", "d", "--map", "M", "--net", "s", "--machine", "1"}, "--ticks is missing"},
     };
     for (const Case& c : cases) {
         SimOptions o;

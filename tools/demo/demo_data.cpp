@@ -17,6 +17,7 @@
 #include "tools/demo/demo_mission.h"
 #include "tools/demo/demo_model.h"
 #include "tools/demo/demo_movie.h"
+#include "tools/demo/demo_net4_map.h"
 #include "tools/demo/demo_panel_art.h"
 #include "tools/demo/demo_play.h"
 #include "tools/demo/demo_shapes.h"
@@ -118,6 +119,7 @@ bool Demo_Write_Installation(const std::string& dir, std::string* error) {
     files.push_back({DEMO_PLAY_MAP, Demo_Play_Map()});
     files.push_back({DEMO_MISSION_MAP, Demo_Mission_Map()});
     files.push_back({DEMO_FIELD_MAP, Demo_Field_Map()});
+    files.push_back({DEMO_NET4_MAP, Demo_Net4_Map()});
     for (auto& file : Demo_Campaign_Files()) files.push_back(std::move(file));
     for (auto& file : Demo_Title_Files()) files.push_back(std::move(file));
     for (auto& file : Demo_Sound_Files()) files.push_back(std::move(file));

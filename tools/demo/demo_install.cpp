@@ -7,6 +7,7 @@
 #include "tools/demo/demo_fight.h"
 #include "tools/demo/demo_menu_art.h"
 #include "tools/demo/demo_mission.h"
+#include "tools/demo/demo_net4_map.h"
 #include "tools/demo/demo_orders.h"
 #include "tools/demo/demo_play.h"
 #include "tools/formats/clm_writer.h"
@@ -71,6 +72,8 @@ std::vector<std::pair<std::string, std::string>> Demo_Game_Files() {
         {"menu4.pak", Placeholder_Pack("menu4")},
         {DEMO_ORDERS, Sim_Orders_File(Demo_Orders()).str()},
         {DEMO_FIGHT_ORDERS, Sim_Orders_File(Demo_Fight_Orders()).str()},
+        {DEMO_NET4_ORDERS, Sim_Orders_File(Demo_Net4_Orders()).str()},
+        {DEMO_NET4_SETUP, Demo_Net4_Setup()},
         {DEMO_PLAY_ORDERS, Sim_Orders_File(Demo_Play_Orders()).str()},
         {DEMO_MISSION_ORDERS, Sim_Orders_File(Demo_Mission_Orders()).str()},
     };

@@ -7,6 +7,7 @@
 #include "tools/demo/demo_defs.h"
 #include "tools/demo/demo_front_end_texts.h"
 #include "tools/demo/demo_ingame_menus.h"
+#include "tools/demo/demo_net_texts.h"
 #include "tools/demo/demo_skirmish_texts.h"
 #include "tools/formats/dbx_writer.h"
 #include "tools/formats/def_row_writer.h"
@@ -134,8 +135,8 @@ std::vector<std::string> Rows(const std::vector<DemoText>& texts) {
 // The message table's search needs its rows sorted by number.
 std::vector<DemoText> All_Messages() {
     std::vector<DemoText> all = MESSAGES;
-    for (const auto* more :
-         {&Demo_Skirmish_Texts(), &Demo_Front_End_Texts(), &Demo_Ingame_Menu_Texts()})
+    for (const auto* more : {&Demo_Skirmish_Texts(), &Demo_Front_End_Texts(), &Demo_Net_Texts(),
+                             &Demo_Ingame_Menu_Texts()})
         all.insert(all.end(), more->begin(), more->end());
     std::sort(all.begin(), all.end(),
               [](const DemoText& a, const DemoText& b) { return a.id < b.id; });

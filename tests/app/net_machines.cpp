@@ -1,0 +1,142 @@
+#include "tests/app/net_machines.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <thread>
+
+#include "tests/app/app_support.h"
+#include "tools/demo/demo_net4_map.h"
+
+extern char** environ;
+
+namespace net_machines {
+
+namespace {
+
+constexpr int DIFFERING_SHOWN = 5;
+
+std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+std::vector<u8> Setup_Message(const std::vector<std::string>& knownAddress, u32 stamp, u32 speed,
+                              u32 latency) {
+    const std::string m = Demo_Net_Setup(knownAddress, stamp, speed, latency);
+    return std::vector<u8>(m.begin(), m.end());
+}
+
+std::vector<ChildResult> Run_Together(const std::string& program,
+                                      const std::vector<Process>& processes,
+                                      const std::string& folder, int limitSeconds) {
+    const std::string path = app_test::Program(program);
+    std::vector<pid_t> pids;
+    for (std::size_t k = 0; k < processes.size(); ++k) {
+        // Everything the child needs is made before the fork.
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) env.emplace_back(*e);
+        for (const auto& [key, value] : processes[k].env) env.push_back(key + "=" + value);
+        std::vector<char*> envp, argv{const_cast<char*>(path.c_str())};
+        for (std::string& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        for (const std::string& a : processes[k].args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        const std::string out = folder + "/machine" + std::to_string(k) + ".out";
+        const std::string err = folder + "/machine" + std::to_string(k) + ".err";
+        const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::dup2(outFd, 1);
+            ::dup2(errFd, 2);
+            ::execve(path.c_str(), argv.data(), envp.data());
+            std::_Exit(127);
+        }
+        ::close(outFd);
+        ::close(errFd);
+        pids.push_back(pid);
+    }
+    std::vector<ChildResult> results(processes.size());
+    std::vector<bool> done(processes.size(), false);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(limitSeconds);
+    for (std::size_t left = pids.size(); left > 0;) {
+        for (std::size_t k = 0; k < pids.size(); ++k) {
+            int status = 0;
+            if (done[k] || pids[k] <= 0 || ::waitpid(pids[k], &status, WNOHANG) != pids[k]) {
+                if (!done[k] && pids[k] <= 0) done[k] = true, --left;
+                continue;
+            }
+            done[k] = true;
+            --left;
+            results[k].exited = WIFEXITED(status);
+            results[k].status = WIFEXITED(status) ? WEXITSTATUS(status) : WTERMSIG(status);
+        }
+        if (left > 0 && std::chrono::steady_clock::now() > limit)
+            for (std::size_t k = 0; k < pids.size(); ++k)
+                if (!done[k]) ::kill(pids[k], SIGKILL);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    for (std::size_t k = 0; k < processes.size(); ++k) {
+        results[k].out = Slurp(folder + "/machine" + std::to_string(k) + ".out");
+        results[k].err = Slurp(folder + "/machine" + std::to_string(k) + ".err");
+    }
+    return results;
+}
+
+std::string Printed::Result() const {
+    for (const std::string& line : report)
+        if (line.rfind("result ", 0) == 0) return line;
+    return "";
+}
+
+Printed Read_Printed(const std::string& out) {
+    Printed p;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty()) continue;
+        u32 tick = 0;
+        char hash[24] = {};
+        if (std::isdigit(static_cast<unsigned char>(line[0])) &&
+            std::sscanf(line.c_str(), "%u %20s", &tick, hash) == 2)
+            p.digests[tick] = hash;
+        else
+            p.report.push_back(line);
+    }
+    return p;
+}
+
+u32 Common_Ticks(const std::vector<const Printed*>& runs) {
+    u32 common = UINT32_MAX;
+    for (const Printed* r : runs)
+        common = std::min<u32>(common, r->digests.empty() ? 0 : r->digests.rbegin()->first);
+    return runs.empty() ? 0 : common;
+}
+
+std::vector<u32> Differing_Ticks(const std::vector<const Printed*>& runs) {
+    std::vector<u32> differing;
+    const u32 common = Common_Ticks(runs);
+    for (u32 tick = 1; tick <= common && differing.size() < DIFFERING_SHOWN; ++tick) {
+        const auto first = runs[0]->digests.find(tick);
+        for (const Printed* r : runs) {
+            const auto it = r->digests.find(tick);
+            if (first == runs[0]->digests.end() || it == r->digests.end() ||
+                it->second != first->second) {
+                differing.push_back(tick);
+                break;
+            }
+        }
+    }
+    return differing;
+}
+
+}  // namespace net_machines

@@ -1,0 +1,50 @@
+// Machines of a network game as torv-sim processes over loopback: the
+// set-up message they share, the processes run side by side, and what
+// each printed, read back.
+#pragma once
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/types.h"
+#include "tests/support/child_process.h"
+
+namespace net_machines {
+
+// The set-up message of a game of `players` humans, machine k (player id
+// 101 + k) known to the others at knownAddress[k] (an IPv4 text) on the
+// game port: speed and latency level as given, the game stamp (and so the
+// seed) as given.
+std::vector<u8> Setup_Message(const std::vector<std::string>& knownAddress, u32 stamp, u32 speed,
+                              u32 latency);
+
+// One process of the run: its arguments and extra environment.
+struct Process {
+    std::vector<std::string> args;
+    std::vector<std::pair<std::string, std::string>> env;
+};
+
+// Runs the program's processes side by side until each ends, or kills
+// those left after limitSeconds (status then the signal). Output goes
+// through files in folder.
+std::vector<ChildResult> Run_Together(const std::string& program,
+                                      const std::vector<Process>& processes,
+                                      const std::string& folder, int limitSeconds);
+
+// What a machine printed: its digest by tick and its end report's lines.
+struct Printed {
+    std::map<u32, std::string> digests;
+    std::vector<std::string> report;
+    std::string Result() const;  // the "result ..." line, or empty
+};
+Printed Read_Printed(const std::string& out);
+
+// The ticks every run printed a digest for on which two of them differ,
+// at most a few.
+std::vector<u32> Differing_Ticks(const std::vector<const Printed*>& runs);
+// The ticks all runs printed.
+u32 Common_Ticks(const std::vector<const Printed*>& runs);
+
+}  // namespace net_machines

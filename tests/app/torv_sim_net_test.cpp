@@ -1,0 +1,221 @@
+// torv-sim as the four machines of a network game on NET4.MAP over
+// loopback: every tick all of them ran has the same digest on each, and the
+// battle ends as the demo's orders decide it; through a relay that drops,
+// delays and reorders datagrams the same, with no fatal report and the
+// outgoing ring never full; a machine whose state is made to part from the
+// others is voted out (result 9) while the three others agree to the end.
+// Bad command lines and set-up files end with a clear error.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "tests/app/app_support.h"
+#include "tests/app/net_machines.h"
+#include "tests/support/demo_install.h"
+#include "tests/support/net_relay.h"
+#include "tests/support/temp_dir.h"
+#include "tools/demo/demo_net4_map.h"
+
+namespace sim_net_test {
+
+using namespace net_machines;
+
+constexpr const char SIM[] = "torv-sim";
+// Time for four sanitizer builds to load the demo before the common start.
+constexpr int START_DELAY_MS = 5000;
+constexpr int LIMIT_SECONDS = 400;
+// The runner names each player for its slot.
+constexpr const char DESYNCED_PLAYER[] = "machine2";
+
+std::string Address(int range, int k) {
+    return "127." + std::to_string(range) + ".0." + std::to_string(k + 1);
+}
+
+u64 Now_Since_1970() {
+    using namespace std::chrono;
+    return static_cast<u64>(
+        duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
+}
+
+class TorvSimNet : public ::testing::Test {
+  protected:
+    void SetUp() override { Copy_Demo_Installation(dir.file("demo")); }
+
+    // The four machines, bound at own[k], each knowing the others at
+    // known[k]; extra arguments for one machine.
+    std::vector<ChildResult> Play(const std::vector<std::string>& known,
+                                  const std::vector<std::string>& own, int extraFor = -1,
+                                  const std::vector<std::string>& extra = {}) {
+        const std::vector<u8> setup =
+            Setup_Message(known, DEMO_NET4_STAMP, DEMO_NET4_SPEED, DEMO_NET4_LATENCY);
+        dir.write("setup.msg", std::string(setup.begin(), setup.end()));
+        const std::string start = std::to_string(Now_Since_1970() + START_DELAY_MS);
+        std::vector<Process> machines;
+        for (int k = 0; k < DEMO_NET4_TEAMS; ++k) {
+            Process p;
+            p.args = {"--data",     dir.file("demo"),
+                      "--map",      "NET4.MAP",
+                      "--ticks",    std::to_string(DEMO_NET4_TICKS),
+                      "--orders",   dir.file("demo/") + DEMO_NET4_ORDERS,
+                      "--net",      dir.file("setup.msg"),
+                      "--machine",  std::to_string(k),
+                      "--start-at", start};
+            if (k == extraFor) p.args.insert(p.args.end(), extra.begin(), extra.end());
+            p.env = {{"TORV_BACKEND", "headless"},
+                     {"TORV_NET_ADDRESS", own[static_cast<std::size_t>(k)]}};
+            machines.push_back(p);
+        }
+        return Run_Together(SIM, machines, dir.path(), LIMIT_SECONDS);
+    }
+
+    TempDir dir;
+};
+
+// Suites of their own, so that the long runs go side by side.
+class TorvSimNetRelay : public TorvSimNet {};
+class TorvSimNetVote : public TorvSimNet {};
+
+std::vector<std::string> Addresses(int range) {
+    std::vector<std::string> a;
+    for (int k = 0; k < DEMO_NET4_TEAMS; ++k) a.push_back(Address(range, k));
+    return a;
+}
+
+// The lines of text that hold the fragment.
+int Count(const std::string& text, const std::string& fragment) {
+    int n = 0;
+    for (std::size_t at = text.find(fragment); at != std::string::npos;
+         at = text.find(fragment, at + 1))
+        ++n;
+    return n;
+}
+
+// Every machine ended by itself, without a fatal report, its ring never
+// full; what each printed.
+std::vector<Printed> Check_Ended(const std::vector<ChildResult>& runs) {
+    std::vector<Printed> printed;
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+        SCOPED_TRACE("machine " + std::to_string(k));
+        EXPECT_TRUE(runs[k].exited && runs[k].status == 0) << runs[k].status << "\n" << runs[k].err;
+        EXPECT_EQ(Count(runs[k].err, "fatal"), 0) << runs[k].err;
+        printed.push_back(Read_Printed(runs[k].out));
+        int peak = -1;
+        for (const std::string& line : printed.back().report)
+            std::sscanf(line.c_str(), "ring peak %d", &peak);
+        EXPECT_GE(peak, 0) << "no ring peak reported";
+        EXPECT_LT(peak, 99);
+    }
+    return printed;
+}
+
+std::vector<const Printed*> Pointers(const std::vector<Printed>& printed,
+                                     const std::vector<int>& which) {
+    std::vector<const Printed*> p;
+    for (int k : which) p.push_back(&printed[static_cast<std::size_t>(k)]);
+    return p;
+}
+
+// What the demo's orders decide: the west alliance (teams 0 and 1) wins.
+const std::vector<std::string> EXPECTED_RESULTS = {"result 6 1", "result 6 1", "result 7 0",
+                                                   "result 7 0"};
+
+void Check_Agree_And_Results(const std::vector<Printed>& printed) {
+    const std::vector<const Printed*> all = Pointers(printed, {0, 1, 2, 3});
+    EXPECT_GT(Common_Ticks(all), 100u);
+    EXPECT_EQ(Differing_Ticks(all), std::vector<u32>{});
+    for (std::size_t k = 0; k < printed.size(); ++k)
+        EXPECT_EQ(printed[k].Result(), EXPECTED_RESULTS[k]) << "machine " << k;
+}
+
+TEST_F(TorvSimNet, FourMachinesAgreeOnEveryTickAndEndAsTheOrdersDecide) {
+    const std::vector<std::string> own = Addresses(81);
+    Check_Agree_And_Results(Check_Ended(Play(own, own)));
+}
+
+TEST_F(TorvSimNetRelay, ThroughALossyRelayTheyAgreeAndEndTheSame) {
+    const std::vector<std::string> known = Addresses(82), own = Addresses(83);
+    std::vector<NetRelay::Machine> machines;
+    for (int k = 0; k < DEMO_NET4_TEAMS; ++k)
+        machines.push_back({known[static_cast<std::size_t>(k)], own[static_cast<std::size_t>(k)]});
+    NetRelay relay;
+    std::string error;
+    ASSERT_TRUE(relay.Start(machines, 6112, 5, &error)) << error;
+    const std::vector<ChildResult> runs = Play(known, own);
+    relay.Stop();
+    const RelayStats stats = relay.Stats();
+    EXPECT_GT(stats.dropped, 0u);
+    EXPECT_GT(stats.delayed + stats.reordered, 0u);
+    Check_Agree_And_Results(Check_Ended(runs));
+}
+
+// Machine 2 loses a unit of team 3 on its own: the first list team 3 gives
+// that unit is bad there, machine 2 reports team 3's machine, the judge
+// finds machine 2 alone in its view and names it, and machine 2 leaves with
+// state 9. The three others drop it at one frame and agree to the end.
+TEST_F(TorvSimNetVote, AMachineMadeToPartIsVotedOutAndTheOthersAgree) {
+    const std::vector<std::string> own = Addresses(84);
+    const std::vector<ChildResult> runs = Play(own, own, 2, {"--desync-at", "200"});
+    const std::vector<Printed> printed = Check_Ended(runs);
+    EXPECT_EQ(printed[2].Result(), "result 9 -2");
+    EXPECT_EQ(Count(runs[2].err, "tick 200: unit "), 1) << runs[2].err;
+    std::string judged;
+    for (const ChildResult& r : runs)
+        for (std::size_t at = r.err.find("Detect Cheater : "); at != std::string::npos;
+             at = r.err.find("Detect Cheater : ", at + 1))
+            judged += r.err.substr(at, r.err.find('\n', at) - at) + "\n";
+    EXPECT_NE(judged.find(DESYNCED_PLAYER), std::string::npos) << judged;
+    const std::vector<const Printed*> others = Pointers(printed, {0, 1, 3});
+    EXPECT_GT(Common_Ticks(others), 200u);
+    EXPECT_EQ(Differing_Ticks(others), std::vector<u32>{});
+    // Team 2 left with its machine; the west alliance still wins.
+    EXPECT_EQ(printed[0].Result(), "result 6 1");
+    EXPECT_EQ(printed[1].Result(), "result 6 1");
+    EXPECT_EQ(printed[3].Result(), "result 7 0");
+    EXPECT_LT(printed[2].digests.rbegin()->first, printed[0].digests.rbegin()->first);
+    for (int k : {0, 1, 3})
+        EXPECT_EQ(Count(runs[static_cast<std::size_t>(k)].err, "I'm a cheater"), 0) << k;
+    EXPECT_EQ(Count(runs[2].err, "I'm a cheater"), 1) << runs[2].err;
+}
+
+// A set-up file that is no whole type-1 message, or whose slot K is no
+// human's, ends the run with the reason before anything starts.
+TEST_F(TorvSimNet, BadSetUpFilesAreRefusedWithTheirReason) {
+    const std::vector<u8> good = Setup_Message(Addresses(85), DEMO_NET4_STAMP, DEMO_NET4_SPEED, 0);
+    std::vector<u8> truncated(good.begin(), good.end() - 1);
+    std::vector<u8> otherType = good;
+    otherType[6] = 2;
+    std::vector<u8> badField = good;
+    badField[21 + 4] = 9;  // the first slot's colour
+    const struct {
+        const char* name;
+        std::vector<u8> bytes;
+        const char* machine;
+        const char* reason;
+    } cases[] = {
+        {"truncated", truncated, "0", "is not a game set-up message"},
+        {"other type", otherType, "0", "is not a game set-up message"},
+        {"bad colour", badField, "0", "is not a game set-up message"},
+        {"open slot", good, "5", "slot 5 of"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.write("bad.msg", std::string(c.bytes.begin(), c.bytes.end()));
+        const ChildResult r =
+            app_test::Run_Program(SIM,
+                                  {"--data", dir.file("demo"), "--map", "NET4.MAP", "--ticks", "10",
+                                   "--net", dir.file("bad.msg"), "--machine", c.machine},
+                                  {{"TORV_BACKEND", "headless"}});
+        EXPECT_TRUE(r.exited && r.status == 1) << r.status;
+        EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+    }
+    const ChildResult missing =
+        app_test::Run_Program(SIM,
+                              {"--data", dir.file("demo"), "--map", "NET4.MAP", "--ticks", "10",
+                               "--net", dir.file("none.msg"), "--machine", "0"},
+                              {{"TORV_BACKEND", "headless"}});
+    EXPECT_NE(missing.err.find("cannot open the set-up message"), std::string::npos) << missing.err;
+}
+
+}  // namespace sim_net_test
