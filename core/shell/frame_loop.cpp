@@ -27,8 +27,10 @@ struct SecondCounters {
 u32 Run_Burst(i32 n, SecondCounters& second) {
     u32 ran = 0;
     for (i32 t = 0; t < n; ++t) {
-        // A single-player game stands still under an open screen.
-        const bool simulate = !Panel_Open() || Is_Network_Game();
+        // A single-player game stands still under an open screen, and
+        // between the screens of a chain: from a request to the screen it
+        // opens.
+        const bool simulate = (!Panel_Open() && NextPanelId == NO_PANEL) || Is_Network_Game();
         if (simulate) {
             NetFrameUpdate();
             if (Network_Hooks.machinesProcessCommands) Network_Hooks.machinesProcessCommands();
@@ -100,12 +102,13 @@ void Step_Game_Screens() {
     EnterCriticalSection(&Screen_Lock);
     Panel* panel = _subPanel ? _subPanel : _mainPanel;
     panel->Step();
-    // The end hook runs the screen's exit function, once.
-    if (_mainPanel && _mainPanel->state == PANEL_FINISHED) {
-        _mainPanel->Invalidate();
-        Run_Hook(Shell_Hooks.PanelManagerEndPanel);
-    }
+    const bool finished = _mainPanel && _mainPanel->state == PANEL_FINISHED;
+    if (finished) _mainPanel->Invalidate();
     LeaveCriticalSection(&Screen_Lock);
+    // The end hook runs the screen's exit function, once, outside the set-up
+    // lock: an exit function may take the net-state lock (the pause, leaving
+    // the game), which the receive threads take before the set-up lock.
+    if (finished) Run_Hook(Shell_Hooks.PanelManagerEndPanel);
 }
 
 void Run_Frame_Loop(i32 ticksPerBurst) {

@@ -226,17 +226,21 @@ i32 Drive_Panels(i32 first, i32 argument) {
         }
         if (panel == _mainPanel) Run_Hook(Shell_Hooks.Blink_Caret);
         panel->Step();
+        LeaveCriticalSection(&Screen_Lock);
+        // The board's idle callback and the exit function run outside the
+        // set-up lock: they may take the net-state lock (the waiting
+        // screens, the pause), which the receive threads take first.
         if (Shell_Hooks.RunUserCommands)
             while (Shell_Hooks.RunUserCommands(0)) {
             }
+        EnterCriticalSection(&Screen_Lock);
         if (Shell_Hooks.Refresh_Pending && Shell_Hooks.Refresh_Pending(0))
             Run_Hook(Shell_Hooks.Update_Menu_Screen);
-        // The end hook runs the screen's exit function, once.
-        if (_mainPanel && _mainPanel->state == PANEL_FINISHED) {
-            _mainPanel->Invalidate();
-            Run_Hook(Shell_Hooks.PanelManagerEndPanel);
-        }
+        const bool finished = _mainPanel && _mainPanel->state == PANEL_FINISHED;
+        if (finished) _mainPanel->Invalidate();
         LeaveCriticalSection(&Screen_Lock);
+        // The end hook runs the screen's exit function, once.
+        if (finished) Run_Hook(Shell_Hooks.PanelManagerEndPanel);
     }
     return 1;
 }

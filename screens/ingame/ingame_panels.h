@@ -24,6 +24,7 @@ constexpr u16 ID_PANEL_SCROLL_DOWN = 1231;
 constexpr u16 ID_PANEL_SCROLL_BAR = 1232;
 
 // Keyboard scan codes of the hot keys; the modifier keys are not looked at.
+constexpr i16 SCAN_ESCAPE = 1;
 constexpr i16 SCAN_DIGIT_1 = 2;
 constexpr i16 SCAN_ENTER_KEY = 28;
 constexpr i16 NO_MODIFIERS = 0;
@@ -83,6 +84,7 @@ i32 Briefing_FillText(const ControlDesc* desc, Control* board);
 // cleared. 1.
 i32 Reset_Game_Menu_State();
 
-// Screens 72 and 73 (message boxes) and 71 (game over) in the screen
-// table, and the shell's hooks they answer.
+// The in-game screens of this library in the screen table (the game menus,
+// briefing, leave confirmations, options, message boxes, game over), the
+// shell's hooks they answer and the battle's menu key and button.
 void Install_Ingame_Screens();

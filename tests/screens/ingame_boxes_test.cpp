@@ -14,21 +14,9 @@ using namespace ingametest;
 
 namespace {
 
-constexpr i16 KEY_ONE = 2, KEY_ENTER = 28;
-// Escape reaches a board as the close command, not as a key.
-constexpr i16 KEY_ESCAPE = -1;
 constexpr i32 CALLER = 36;
 
-class MessageBoxes : public IngamePanels {
-  protected:
-    static void Press(i16 key) {
-        if (key != KEY_ESCAPE) return Key(key);
-        InputEvent e;
-        e.kind = IK_CLOSE;
-        frametest::pending.push_back(e);
-        Run_Input();
-    }
-};
+using MessageBoxes = IngamePanels;
 
 // A text at least `pixels` wide in the popup font.
 std::string Text_Of_Width(i32 pixels) {

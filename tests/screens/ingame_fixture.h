@@ -17,6 +17,11 @@
 
 namespace ingametest {
 
+// Keyboard scan codes of the panels' hot keys. Escape reaches a board as the
+// close command, not as a key.
+constexpr i16 KEY_ESCAPE = -1;
+constexpr i16 KEY_ONE = 2, KEY_ENTER = 28;
+
 class IngamePanels : public frametest::FrameTest {
   protected:
     void SetUp() override {
@@ -46,6 +51,14 @@ class IngamePanels : public frametest::FrameTest {
         SetNextPanel(id, caller);
         if (!PanelManagerStartPanel()) return nullptr;
         return Panel_Root_Of(Main_Board());
+    }
+    // A key, or Escape, to the open board.
+    static void Press(i16 key) {
+        if (key != KEY_ESCAPE) return Key(key);
+        InputEvent e;
+        e.kind = IK_CLOSE;
+        frametest::pending.push_back(e);
+        Run_Input();
     }
     // Ends the closed board through its flush function.
     static void End() {

@@ -13,10 +13,15 @@ namespace ingametest {
 // The message rows the panels show, ascending by id.
 inline const std::vector<std::pair<i32, const char*>>& Ingame_Texts() {
     static const std::vector<std::pair<i32, const char*>> rows = {{4001, "OK"},
+                                                                  {4800, "GAME MENU"},
+                                                                  {4855, "PAUSE"},
+                                                                  {4857, "RESUME"},
+                                                                  {4861, "BRIEFING"},
                                                                   {4880, "NOTICE"},
                                                                   {4927, "VICTORY"},
                                                                   {4928, "DEFEAT"},
                                                                   {4929, "NO ENEMY LEFT"},
+                                                                  {28091, "NO BRIEFING"},
                                                                   {28132, "RULED OUT"},
                                                                   {28136, "GAME OVER"},
                                                                   {28217, "VICTORY, UNREPORTED"}};

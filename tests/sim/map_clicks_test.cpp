@@ -39,7 +39,7 @@ constexpr i32 PLACE_TARGETS = 0x40;  // weapon target mask: the ground itself
 
 class MapClicks : public DemoBattleFixture {};
 
-i32 Markers() {
+i32 Target_Markers() {
     i32 n = 0;
     for (i32 i = 0; i < _gMaxInstances; ++i)
         if (InstTbl[i] && InstTbl[i]->ID() == DEMO_TARGET_MARKER) ++n;
@@ -79,10 +79,10 @@ TEST_F(MapClicks, ARightClickCancelsTheWaitingOrderOrGivesTheDefaultCommand) {
         Point_At(CLICK_GROUND_X, CLICK_GROUND_Y);
         Reset_Panel(9, TC_PATROL);
         RightPressOnMap();
-        std::printf("patrol waits: %smarkers %d\n", Panel_After().c_str(), Markers());
+        std::printf("patrol waits: %smarkers %d\n", Panel_After().c_str(), Target_Markers());
         Reset_Panel(9);
         RightPressOnMap();
-        std::printf("ground: %smarkers %d\n", Panel_After().c_str(), Markers());
+        std::printf("ground: %smarkers %d\n", Panel_After().c_str(), Target_Markers());
         Point_At(enemy);
         RightPressOnMap();
         std::printf("enemy: %s\n", Named(Panel_After(), enemy, "E").c_str());
@@ -119,9 +119,10 @@ TEST_F(MapClicks, AnAttackModeGroundClickGivesEachUnitWhatItsWeaponAllows) {
             EnterAttackMode();
             Point_At(CLICK_GROUND_X, CLICK_GROUND_Y);
             Reset_Panel(9, Battle_Panel.targetCommand);
-            const i32 before = Markers();
+            const i32 before = Target_Markers();
             LeftPressOnMap();
-            std::printf("%s: %smarkers +%d\n", r.name, Panel_After().c_str(), Markers() - before);
+            std::printf("%s: %smarkers +%d\n", r.name, Panel_After().c_str(),
+                        Target_Markers() - before);
         }
     });
     EXPECT_EQ(out,
@@ -197,9 +198,9 @@ TEST_F(MapClicks, TheMinimapTakesTheWaitingOrderAndPlacementTakesTheRightClick) 
         Place_Cursor.active = 1;
         std::printf("placing: %d %s\n", IssueTargetedOrderAt(point), Panel_After().c_str());
         Place_Cursor.active = 0;
-        const i32 markers = Markers();
+        const i32 markers = Target_Markers();
         std::printf("patrol: %d ", IssueTargetedOrderAt(point));
-        std::printf("markers +%d shape %d %s\n", Markers() - markers, Game_Mouse_Shape,
+        std::printf("markers +%d shape %d %s\n", Target_Markers() - markers, Game_Mouse_Shape,
                     Codes_Only(Panel_After()).c_str());
         std::printf("nothing waits: %d\n", IssueTargetedOrderAt(point));
         Reset_Panel(9);

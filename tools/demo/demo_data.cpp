@@ -13,6 +13,7 @@
 #include "tools/demo/demo_fog.h"
 #include "tools/demo/demo_glow.h"
 #include "tools/demo/demo_indicator.h"
+#include "tools/demo/demo_ingame_menus.h"
 #include "tools/demo/demo_install.h"
 #include "tools/demo/demo_map.h"
 #include "tools/demo/demo_mission.h"
@@ -112,6 +113,7 @@ bool Demo_Write_Installation(const std::string& dir, std::string* error) {
     for (auto& file : Demo_Dialog_Files()) files.push_back(std::move(file));
     for (auto& file : Demo_Diplomacy_Files()) files.push_back(std::move(file));
     for (auto& file : Demo_Chat_Shop_Files()) files.push_back(std::move(file));
+    for (auto& file : Demo_Ingame_Menu_Files()) files.push_back(std::move(file));
     files.push_back({DEMO_RES_PACK, res.build().str()});
     files.push_back({DEMO_TILE_PACK, tiles.build().str()});
     // .X models are read by path, never from a pack.
