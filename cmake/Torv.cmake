@@ -85,6 +85,16 @@ function(torv_test_code target)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ${TORV_UNITY} UNITY_BUILD_BATCH_SIZE 16)
 endfunction()
 
+# torv_test_optimised(SOURCE...): the exception to the rule above, for a
+# test whose own loops are its running time (long model checks after every
+# step): it compiles on its own, optimised, since unoptimised it ran several
+# times slower than it took to compile.
+function(torv_test_optimised)
+  set_source_files_properties(${ARGN} PROPERTIES
+    COMPILE_OPTIONS $<$<NOT:$<CONFIG:Debug>>:-O1>
+    SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
+
 # The ThreadSanitizer build runs only the suites named *Threads; the target
 # torv_thread_tests builds just the test executables whose sources hold one.
 if(TORV_TESTS AND NOT TARGET torv_thread_tests)

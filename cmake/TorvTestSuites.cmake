@@ -21,6 +21,14 @@
 
 set(_TORV_TEST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_FILE})
 
+# torv_tests_first(TARGET): TARGET's tests start before the others. CTest
+# starts the tests it knows to be long first, but a fresh build knows none:
+# listed last, a few minutes-long tests would run alone at the end of the
+# run while the other cores idle.
+function(torv_tests_first target)
+  set_property(TARGET ${target} PROPERTY TORV_TESTS_COST 1000)
+endfunction()
+
 # torv_tests_alone(TARGET CASE...): these cases of TARGET each run in their
 # own process.
 function(torv_tests_alone target)
@@ -38,6 +46,7 @@ function(torv_test_suites target)
             -D TEST_WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}
             -D "TEST_ALONE=$<JOIN:$<TARGET_PROPERTY:${target},TORV_TESTS_ALONE>,:>"
             -D TEST_ENVIRONMENT=TORV_BACKEND=headless
+            -D "TEST_COST=$<TARGET_PROPERTY:${target},TORV_TESTS_COST>"
             -D CTEST_FILE=${_tests}
             -P ${_TORV_TEST_SUITES_SCRIPT}
     VERBATIM)
@@ -88,6 +97,9 @@ if(CMAKE_SCRIPT_MODE_FILE)
       "  WORKING_DIRECTORY [==[${TEST_WORKING_DIR}]==]\n"
       "  ENVIRONMENT [==[${TEST_ENVIRONMENT}]==]\n"
       "  SKIP_RETURN_CODE 77)\n")
+    if(TEST_COST)
+      string(APPEND _script "set_tests_properties([==[${name}]==] PROPERTIES COST ${TEST_COST})\n")
+    endif()
     if(name MATCHES "^DISABLED_")
       string(APPEND _script "set_tests_properties([==[${name}]==] PROPERTIES DISABLED TRUE)\n")
     endif()

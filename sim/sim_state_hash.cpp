@@ -1,5 +1,7 @@
 #include "sim/sim_state_hash.h"
 
+#include <cstring>
+
 #include "ai/gmai/gm_ai_manager.h"
 #include "ai/team/hero_in_production.h"
 #include "ai/team/team.h"
@@ -47,18 +49,33 @@ void Hash_Instances(SaveLoadManager& digest, StateHash& h) {
 }
 
 // Each cell's flag and occupant: an object by its instance index, a tile
-// (which has none) as -2.
+// (which has none) as -2. The grid is most of the digest's fields, so its
+// bytes are gathered in a local run and fed a run at a time: the stream is
+// the one a field at a time would give.
 DIGEST_UNTRACED void Hash_Path_Map(StateHash& h) {
     if (!Path_Map) return;
     const PathMap& m = *Path_Map;
     h.Add(m.insertedCount);
+    constexpr std::size_t RUN = 4096;
+    constexpr std::size_t CELL_MAX = 2 + sizeof(i32);
+    u8 run[RUN];
+    std::size_t used = 0;
     const i32 cells = m.columns * m.rows;
     for (i32 k = 0; k < cells; ++k) {
         const PathMapCell& c = m.cells[k];
-        h.Add(c.flag);
-        h.Add<u8>(c.object ? 1 : 0);
-        if (c.object) h.Add(c.object->IsTile() ? -2 : c.object->InstanceIndex());
+        if (used > RUN - CELL_MAX) {
+            h.Bytes(run, used);
+            used = 0;
+        }
+        run[used++] = c.flag;
+        run[used++] = c.object ? 1 : 0;
+        if (c.object) {
+            const i32 occupant = c.object->IsTile() ? -2 : c.object->InstanceIndex();
+            std::memcpy(run + used, &occupant, sizeof occupant);
+            used += sizeof occupant;
+        }
     }
+    h.Bytes(run, used);
 }
 
 // Each team as it saves itself (resources, tables, bases, groups and their

@@ -1,6 +1,7 @@
 // A team's part of a saved game. Masked values are written plain and masked
 // again when read. The construction list and the bases are in
 // team_containers_sl.cpp; the unit list comes back with the bases' groups.
+#include <cstddef>
 #include <cstring>
 
 #include "ai/team/team.h"
@@ -19,11 +20,29 @@ i32 SL_Plain(SaveLoadManager* s, Get get, Set set) {
     return 1;
 }
 
-i32 SL_Entries(SaveLoadManager* s, MfgEntry* entries) {
-    for (i32 i = 0; i < TEAM_MFG_ENTRIES; ++i)
-        if (!s->SL4(&entries[i].id) || !s->SL4(&entries[i].dueTick) || !s->SL1(&entries[i].state))
-            return 0;
+// The digest takes a table a record at a time: the fields each record
+// saves lie at its start, in their order and unpadded, so the record's
+// first BYTES bytes are the bytes its fields give one by one. A file goes
+// field by field.
+template <u32 BYTES, typename T, typename Fields>
+i32 SL_Records(SaveLoadManager* s, T* records, i32 count, Fields fields) {
+    if (s->IsDigest()) {
+        for (i32 i = 0; i < count; ++i) s->SLBytes(&records[i], BYTES);
+        return 1;
+    }
+    for (i32 i = 0; i < count; ++i)
+        if (!fields(records[i])) return 0;
     return 1;
+}
+
+static_assert(offsetof(MfgEntry, dueTick) == 4 && offsetof(MfgEntry, state) == 8);
+static_assert(offsetof(TechEntry, count) == 4 && offsetof(TechEntry, state) == 8 &&
+              offsetof(TechEntry, spare) == 9);
+
+i32 SL_Entries(SaveLoadManager* s, MfgEntry* entries) {
+    return SL_Records<9>(s, entries, TEAM_MFG_ENTRIES, [s](MfgEntry& e) {
+        return s->SL4(&e.id) && s->SL4(&e.dueTick) && s->SL1(&e.state);
+    });
 }
 
 template <std::size_t N>
@@ -87,8 +106,10 @@ i32 TeamRecord::SL_Tables(SaveLoadManager* s) {
     for (auto& kind : heroItems.items)
         for (i16& v : kind)
             if (!s->SL2(&v)) return 0;
-    for (TechEntry& t : techTable)
-        if (!s->SL4(&t.id) || !s->SL4(&t.count) || !s->SL1(&t.state) || !s->SL1(&t.spare)) return 0;
+    if (!SL_Records<10>(s, techTable, TEAM_TECH_COUNT, [s](TechEntry& t) {
+            return s->SL4(&t.id) && s->SL4(&t.count) && s->SL1(&t.state) && s->SL1(&t.spare);
+        }))
+        return 0;
     for (RevealCount& r : revealCounts)
         if (!s->SL4(&r.team) || !s->SL1(&r.count)) return 0;
     if (!s->SLBytes(allies, sizeof allies) || !s->SLBytes(boundAllies, sizeof boundAllies))

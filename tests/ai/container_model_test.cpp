@@ -90,12 +90,53 @@ class ContainerModel : public ContainerEnv {
         owner[u] = to;
     }
 
-    void Check() {
-        for (UnitContainer* c : Containers()) {
-            const std::vector<K2Object*> want = Expected(c);
-            ASSERT_EQ(c->count, static_cast<i32>(want.size()));
-            ASSERT_EQ(Run(c), want);
+    // A container's count and run against what the model says it holds.
+    static void Check_Run(const UnitContainer* c, const std::vector<K2Object*>& want) {
+        ASSERT_EQ(c->count, static_cast<i32>(want.size()));
+        ASSERT_EQ(Run(c), want);
+    }
+
+    // A base's sums and structure counts against its units.
+    static void Check_Base_Totals(const Base* b, const std::vector<K2Object*>& held) {
+        i32 sums[4] = {0, 0, 0, 0};
+        std::vector<i32> kinds;
+        for (K2Object* k : held) {
+            auto* u = static_cast<Soldier*>(k);
+            const i32 at = u->flags & 4 ? 2 : 0;
+            sums[at] += u->strength[0];
+            sums[at + 1] += u->strength[1];
+            kinds.push_back(u->ID());
         }
+        ASSERT_EQ(b->combatA[0], sums[0]);
+        ASSERT_EQ(b->combatA[1], sums[1]);
+        ASSERT_EQ(b->combatB[0], sums[2]);
+        ASSERT_EQ(b->combatB[1], sums[3]);
+        for (const StructureCount& e : b->structureCounts) {
+            if (e.type == 0) continue;
+            // A plain loop: the check runs after every change, unoptimised.
+            i32 held_of_type = 0;
+            const i32* kind = kinds.data();
+            for (std::size_t i = 0; i < kinds.size(); ++i) held_of_type += kind[i] == e.type;
+            ASSERT_EQ(e.count, held_of_type) << e.type;
+        }
+    }
+
+    // Every run is built once from the model, each group's list feeding its
+    // base's run and each base's the team's, as Expected() does.
+    void Check() {
+        std::vector<K2Object*> all;
+        for (Base* b : Bases()) {
+            std::vector<K2Object*> held;
+            for (UnitContainer* c = b->firstChild; c; c = c->nextSibling) {
+                const List& l = model.at(static_cast<const Group*>(c));
+                ASSERT_NO_FATAL_FAILURE(Check_Run(c, {l.begin(), l.end()}));
+                held.insert(held.end(), l.begin(), l.end());
+            }
+            ASSERT_NO_FATAL_FAILURE(Check_Run(b, held));
+            ASSERT_NO_FATAL_FAILURE(Check_Base_Totals(b, held));
+            all.insert(all.end(), held.begin(), held.end());
+        }
+        ASSERT_NO_FATAL_FAILURE(Check_Run(team, all));
         std::set<const UnitNode*> nodes;
         const UnitNode* n = team->firstNode;
         for (i32 i = 0; i < team->count; ++i, n = n->next) ASSERT_TRUE(nodes.insert(n).second);
@@ -106,23 +147,6 @@ class ContainerModel : public ContainerEnv {
             for (K2Object* u : model[g]) ASSERT_EQ(u->GetGroupInfo(), g);
         for (Soldier* u : units)
             ASSERT_EQ(u->GetRefCount(), Owner(u) ? 2 : 1) << "the group's reference";
-        for (Base* b : Bases()) {
-            i32 sums[4] = {0, 0, 0, 0};
-            std::map<i32, i32> structures;
-            for (K2Object* k : Expected(b)) {
-                auto* u = static_cast<Soldier*>(k);
-                const i32 at = u->flags & 4 ? 2 : 0;
-                sums[at] += u->strength[0];
-                sums[at + 1] += u->strength[1];
-                ++structures[u->ID()];
-            }
-            ASSERT_EQ(b->combatA[0], sums[0]);
-            ASSERT_EQ(b->combatA[1], sums[1]);
-            ASSERT_EQ(b->combatB[0], sums[2]);
-            ASSERT_EQ(b->combatB[1], sums[3]);
-            for (const StructureCount& e : b->structureCounts)
-                if (e.type != 0) ASSERT_EQ(e.count, structures[e.type]) << e.type;
-        }
     }
 
     UnitContainer* Any_Container() {

@@ -1,6 +1,6 @@
 // Every kind of screen effect on the demo battle's moving units for 5,000
 // ticks: two runs give the same digest every tick and the same random draws,
-// also when one of them draws every live effect each tick.
+// one of them drawing every live effect each tick.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -125,12 +125,12 @@ TEST(SimEffects, EveryKindOnMovingUnitsRunsAlikeDrawnOrNot) {
     TempDir dir;
     Copy_Demo_Installation(dir.file("demo"));
     setenv("RENDER3D", "SOFTWARE", 1);
+    // Two runs in their own processes: the same digests and draws show the
+    // battle runs alike from run to run and that drawing changes nothing.
     const std::string plain = Run_Battle(dir.file("demo"), false);
-    const std::string again = Run_Battle(dir.file("demo"), false);
     const std::string drawn = Run_Battle(dir.file("demo"), true);
     unsetenv("RENDER3D");
     ASSERT_FALSE(plain.empty());
-    EXPECT_EQ(again, plain);
     EXPECT_EQ(drawn, plain);
     unsigned long long digest = 0, alive[6] = {};
     unsigned state = 0;

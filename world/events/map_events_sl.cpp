@@ -89,6 +89,16 @@ i32 SLGameMapVar(SaveLoadManager* s) {
     if (check != MAP_EVENT_SL_CHECK) Report_System_Error(6732, "SLGameMapVar ERROR0");
     for (i16 slot = 0; slot < MAP_EVENT_SLOTS; ++slot) {
         MapEventRegion& region = Map_Event_Regions[slot];
+        if (s->IsDigest() && !region.used) {
+            // Most slots are empty: a digest takes a run of their zero words
+            // in one copy.
+            static u8 zeroWords[MAP_EVENT_SLOTS * sizeof(i32)] = {};
+            i16 end = slot + 1;
+            while (end < MAP_EVENT_SLOTS && !Map_Event_Regions[end].used) ++end;
+            s->SLBytes(zeroWords, static_cast<u32>(end - slot) * sizeof(i32));
+            slot = static_cast<i16>(end - 1);
+            continue;
+        }
         i32 present = region.used ? 1 : 0;
         if (!s->SL4(&present)) return 0;
         if (!s->IsLoading()) {
