@@ -73,7 +73,7 @@ TEST_F(GameMenus, EveryWayOutOfAPanelLeadsWhereItShould) {
         i32 next, argument;
     } cases[] = {
         // The single game menu: back, load, save, options, briefing, leave.
-        {GAME_SKIRMISH, SCREEN_SINGLE_GAME_MENU, 0, KEY_ESCAPE, NO_PANEL, 0},
+        {GAME_SKIRMISH, SCREEN_SINGLE_GAME_MENU, 0, PANEL_KEY_ESCAPE, NO_PANEL, 0},
         {GAME_SKIRMISH, SCREEN_SINGLE_GAME_MENU, 0, Digit(1), NO_PANEL, 0},
         {GAME_CAMPAIGN, SCREEN_SINGLE_GAME_MENU, 0, Digit(2), SCREEN_LOAD_IN_GAME, 57},
         {GAME_SKIRMISH, SCREEN_SINGLE_GAME_MENU, 0, Digit(3), SCREEN_SAVE_GAME, 57},
@@ -81,28 +81,28 @@ TEST_F(GameMenus, EveryWayOutOfAPanelLeadsWhereItShould) {
         {GAME_SKIRMISH, SCREEN_SINGLE_GAME_MENU, 0, Digit(5), SCREEN_BRIEFING_TEXT, 57},
         {GAME_SKIRMISH, SCREEN_SINGLE_GAME_MENU, 0, Digit(6), SCREEN_LEAVE_SINGLE_GAME, 57},
         // The network game menu: back, options, leave.
-        {GAME_NETWORK, SCREEN_NET_GAME_MENU, 0, KEY_ESCAPE, NO_PANEL, 0},
+        {GAME_NETWORK, SCREEN_NET_GAME_MENU, 0, PANEL_KEY_ESCAPE, NO_PANEL, 0},
         {GAME_NETWORK, SCREEN_NET_GAME_MENU, 0, Digit(1), NO_PANEL, 0},
         {GAME_NETWORK, SCREEN_NET_GAME_MENU, 0, Digit(3), SCREEN_NET_GAME_OPTIONS, 52},
         {GAME_NETWORK, SCREEN_NET_GAME_MENU, 0, Digit(4), SCREEN_LEAVE_NET_GAME, 52},
         // A leave confirmation goes back to its menu.
-        {GAME_SKIRMISH, SCREEN_LEAVE_SINGLE_GAME, 57, KEY_ESCAPE, 57, 0},
+        {GAME_SKIRMISH, SCREEN_LEAVE_SINGLE_GAME, 57, PANEL_KEY_ESCAPE, 57, 0},
         {GAME_SKIRMISH, SCREEN_LEAVE_SINGLE_GAME, 57, Digit(1), 57, 0},
-        {GAME_NETWORK, SCREEN_LEAVE_NET_GAME, 52, KEY_ESCAPE, 52, 0},
+        {GAME_NETWORK, SCREEN_LEAVE_NET_GAME, 52, PANEL_KEY_ESCAPE, 52, 0},
         {GAME_NETWORK, SCREEN_LEAVE_NET_GAME, 52, Digit(1), 52, 0},
         // The briefing returns to its caller.
-        {GAME_SKIRMISH, SCREEN_BRIEFING_TEXT, 57, KEY_ESCAPE, 57, 0},
-        {GAME_SKIRMISH, SCREEN_BRIEFING_TEXT, 57, KEY_ENTER, 57, 0},
+        {GAME_SKIRMISH, SCREEN_BRIEFING_TEXT, 57, PANEL_KEY_ESCAPE, 57, 0},
+        {GAME_SKIRMISH, SCREEN_BRIEFING_TEXT, 57, PANEL_KEY_ENTER, 57, 0},
         {GAME_SKIRMISH, SCREEN_BRIEFING_TEXT, 57, Digit(1), 57, 0},
         // The options go back to their menu, which opens anew.
-        {GAME_SKIRMISH, SCREEN_SINGLE_GAME_OPTIONS, 57, KEY_ESCAPE, 57, 0},
+        {GAME_SKIRMISH, SCREEN_SINGLE_GAME_OPTIONS, 57, PANEL_KEY_ESCAPE, 57, 0},
         {GAME_SKIRMISH, SCREEN_SINGLE_GAME_OPTIONS, 57, Digit(2), 55, 58},
-        {GAME_SKIRMISH, SCREEN_SINGLE_GAME_OPTIONS, 57, KEY_ENTER, NO_PANEL, 0},
-        {GAME_NETWORK, SCREEN_NET_GAME_OPTIONS, 52, KEY_ESCAPE, 52, 0},
+        {GAME_SKIRMISH, SCREEN_SINGLE_GAME_OPTIONS, 57, PANEL_KEY_ENTER, NO_PANEL, 0},
+        {GAME_NETWORK, SCREEN_NET_GAME_OPTIONS, 52, PANEL_KEY_ESCAPE, 52, 0},
         {GAME_NETWORK, SCREEN_NET_GAME_OPTIONS, 52, Digit(2), 55, 54},
-        {GAME_NETWORK, SCREEN_NET_GAME_OPTIONS, 52, KEY_ENTER, NO_PANEL, 0},
-        {GAME_SKIRMISH, SCREEN_MORE_GAME_OPTIONS, 58, KEY_ESCAPE, 58, 0},
-        {GAME_NETWORK, SCREEN_MORE_GAME_OPTIONS, 54, KEY_ENTER, 54, 0},
+        {GAME_NETWORK, SCREEN_NET_GAME_OPTIONS, 52, PANEL_KEY_ENTER, NO_PANEL, 0},
+        {GAME_SKIRMISH, SCREEN_MORE_GAME_OPTIONS, 58, PANEL_KEY_ESCAPE, 58, 0},
+        {GAME_NETWORK, SCREEN_MORE_GAME_OPTIONS, 54, PANEL_KEY_ENTER, 54, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "screen " << c.screen << " key " << c.key);
@@ -203,14 +203,14 @@ TEST_F(GameMenus, TheBriefingListsTheMapsTextOnlyOnItsOwnSettings) {
         ASSERT_NE(root, nullptr);
         EXPECT_STREQ(root->label, "BRIEFING");
         EXPECT_EQ(Lines(root->FindChildById(ID_PANEL_LIST)), c.lines);
-        Press(KEY_ENTER);
+        Press(PANEL_KEY_ENTER);
         End();
     }
 }
 
 TEST_F(GameMenus, LeavingASingleGameEndsTheBattle) {
     Register_Ctrl_Slot(CTRL_SLOT_FIRST, 1009);
-    EXPECT_EQ(After(SCREEN_LEAVE_SINGLE_GAME, 57, KEY_ENTER), std::make_pair(NO_PANEL, 0));
+    EXPECT_EQ(After(SCREEN_LEAVE_SINGLE_GAME, 57, PANEL_KEY_ENTER), std::make_pair(NO_PANEL, 0));
     EXPECT_EQ(GameLoopState, LOOP_BATTLE_OVER);
     EXPECT_EQ(CtrlTable[0].used, 0);
 }

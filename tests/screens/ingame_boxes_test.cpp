@@ -49,7 +49,7 @@ TEST_F(MessageBoxes, ThePopupIsAsWideAsItsTextWithinItsLimits) {
         EXPECT_EQ(close->Left() - root->Left(), w - 21);
         EXPECT_EQ(ok->Left() - root->Left(), w / 2 - 13);
         EXPECT_EQ(Text_Of(root->FirstChild()), message.substr(0, MAX_LABEL));
-        Press(KEY_ENTER);
+        Press(PANEL_KEY_ENTER);
         End();
     }
 }
@@ -60,7 +60,7 @@ TEST_F(MessageBoxes, TheErrorBoxUsesItsMessageOnceThenShowsTheDefault) {
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(Text_Of(root->FirstChild()), "The map cannot be read.");
     EXPECT_EQ(PanelManager.pendingErrorText, nullptr);
-    Press(KEY_ENTER);
+    Press(PANEL_KEY_ENTER);
     End();
     EXPECT_EQ(NextPanelId, CALLER);
 
@@ -93,7 +93,7 @@ TEST_F(MessageBoxes, InABattleTheErrorBoxListsItsMessageLineByLine) {
     for (std::size_t i = 3; i < lines.size(); ++i) rest += lines[i];
     EXPECT_EQ(rest, longPart.substr(0, 256));
     EXPECT_GT(lines.size(), 4u);
-    Press(KEY_ESCAPE);
+    Press(PANEL_KEY_ESCAPE);
     End();
     EXPECT_EQ(NextPanelId, CALLER);
 
@@ -114,14 +114,14 @@ TEST_F(MessageBoxes, TheNoticeBoxIsTitledByTheMessageAndKeepsIt) {
         EXPECT_EQ(root->Top(), 143);
         EXPECT_EQ(root->Right() - root->Left() + 1, 260);
         EXPECT_STREQ(PanelManager.pendingErrorText, "Saving failed.");
-        Press(KEY_ENTER);
+        Press(PANEL_KEY_ENTER);
         End();
         EXPECT_EQ(NextPanelId, 9);
         PanelManager.pendingErrorText = nullptr;
         root = Open(SCREEN_NOTICE_BOX, 9);
         ASSERT_NE(root, nullptr);
         EXPECT_STREQ(root->label, "NOTICE");
-        Press(KEY_ESCAPE);
+        Press(PANEL_KEY_ESCAPE);
         End();
     }
 }
@@ -131,13 +131,13 @@ TEST_F(MessageBoxes, EveryWayOutReturnsToTheCaller) {
         i32 screen, battle;
         i16 key;
         i32 result;
-    } cases[] = {{SCREEN_ERROR_BOX, 0, KEY_ENTER, ID_PANEL_OK},
+    } cases[] = {{SCREEN_ERROR_BOX, 0, PANEL_KEY_ENTER, ID_PANEL_OK},
                  {SCREEN_ERROR_BOX, 0, KEY_ONE, ID_PANEL_OK},
-                 {SCREEN_ERROR_BOX, 0, KEY_ESCAPE, ID_PANEL_CLOSE},
-                 {SCREEN_ERROR_BOX, 1, KEY_ENTER, ID_PANEL_OK},
-                 {SCREEN_ERROR_BOX, 1, KEY_ESCAPE, ID_PANEL_CLOSE},
+                 {SCREEN_ERROR_BOX, 0, PANEL_KEY_ESCAPE, ID_PANEL_CLOSE},
+                 {SCREEN_ERROR_BOX, 1, PANEL_KEY_ENTER, ID_PANEL_OK},
+                 {SCREEN_ERROR_BOX, 1, PANEL_KEY_ESCAPE, ID_PANEL_CLOSE},
                  {SCREEN_NOTICE_BOX, 0, KEY_ONE, ID_PANEL_OK},
-                 {SCREEN_NOTICE_BOX, 1, KEY_ESCAPE, ID_PANEL_CLOSE}};
+                 {SCREEN_NOTICE_BOX, 1, PANEL_KEY_ESCAPE, ID_PANEL_CLOSE}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.screen << " battle " << c.battle << " key " << c.key);
         battleRunning = c.battle;
@@ -152,7 +152,7 @@ TEST_F(MessageBoxes, EveryWayOutReturnsToTheCaller) {
     // Without a caller nothing follows: the battle goes on.
     battleRunning = 1;
     ASSERT_NE(Open(SCREEN_ERROR_BOX, 0), nullptr);
-    Press(KEY_ENTER);
+    Press(PANEL_KEY_ENTER);
     End();
     EXPECT_EQ(NextPanelId, NO_PANEL);
 }
@@ -173,7 +173,7 @@ TEST_F(MessageBoxes, AScreenThatCannotBeBuiltFallsBackToTheErrorBox) {
     EXPECT_EQ(PanelManager.currentId, SCREEN_ERROR_BOX);
     EXPECT_EQ(Text_Of(root->FirstChild()), "That map cannot be played.");
     // Its OK goes back to the screen that was open.
-    Press(KEY_ENTER);
+    Press(PANEL_KEY_ENTER);
     End();
     EXPECT_EQ(NextPanelId, CALLER);
     ScreenTable[FAILING] = ScreenRow{};

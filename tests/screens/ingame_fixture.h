@@ -19,8 +19,8 @@ namespace ingametest {
 
 // Keyboard scan codes of the panels' hot keys. Escape reaches a board as the
 // close command, not as a key.
-constexpr i16 KEY_ESCAPE = -1;
-constexpr i16 KEY_ONE = 2, KEY_ENTER = 28;
+constexpr i16 PANEL_KEY_ESCAPE = -1;
+constexpr i16 KEY_ONE = 2, PANEL_KEY_ENTER = 28;
 
 class IngamePanels : public frametest::FrameTest {
   protected:
@@ -54,7 +54,7 @@ class IngamePanels : public frametest::FrameTest {
     }
     // A key, or Escape, to the open board.
     static void Press(i16 key) {
-        if (key != KEY_ESCAPE) return Key(key);
+        if (key != PANEL_KEY_ESCAPE) return Key(key);
         InputEvent e;
         e.kind = IK_CLOSE;
         frametest::pending.push_back(e);

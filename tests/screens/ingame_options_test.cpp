@@ -62,13 +62,13 @@ TEST_F(IngameOptions, ADraggedVolumeIsAPreviewOn58AndStaysOn54) {
         i16 key;
         i32 volumeAfter;
     } cases[] = {
-        {GAME_SKIRMISH, SCREEN_SINGLE_GAME_OPTIONS, 57, KEY_ESCAPE, START_VOLUME},
+        {GAME_SKIRMISH, SCREEN_SINGLE_GAME_OPTIONS, 57, PANEL_KEY_ESCAPE, START_VOLUME},
         {GAME_SKIRMISH, SCREEN_SINGLE_GAME_OPTIONS, 57, KEY_ONE, START_VOLUME},
         {GAME_SKIRMISH, SCREEN_SINGLE_GAME_OPTIONS, 57, KEY_MORE, START_VOLUME},
-        {GAME_SKIRMISH, SCREEN_SINGLE_GAME_OPTIONS, 57, KEY_ENTER, SOUND_VOLUME_MAX},
-        {GAME_NETWORK, SCREEN_NET_GAME_OPTIONS, 52, KEY_ESCAPE, SOUND_VOLUME_MAX},
+        {GAME_SKIRMISH, SCREEN_SINGLE_GAME_OPTIONS, 57, PANEL_KEY_ENTER, SOUND_VOLUME_MAX},
+        {GAME_NETWORK, SCREEN_NET_GAME_OPTIONS, 52, PANEL_KEY_ESCAPE, SOUND_VOLUME_MAX},
         {GAME_NETWORK, SCREEN_NET_GAME_OPTIONS, 52, KEY_ONE, SOUND_VOLUME_MAX},
-        {GAME_NETWORK, SCREEN_NET_GAME_OPTIONS, 52, KEY_ENTER, SOUND_VOLUME_MAX},
+        {GAME_NETWORK, SCREEN_NET_GAME_OPTIONS, 52, PANEL_KEY_ENTER, SOUND_VOLUME_MAX},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.screen << " key " << c.key);
@@ -95,7 +95,7 @@ TEST_F(IngameOptions, TheSpeedSliderGivesTwelveToThirtySixTicksASecond) {
         Set_Frame_Rate(30);
         ASSERT_NE(Open(SCREEN_SINGLE_GAME_OPTIONS, 57), nullptr);
         Option_Working.speed = c.setting;
-        Press(KEY_ENTER);
+        Press(PANEL_KEY_ENTER);
         End();
         EXPECT_EQ(Get_Frame_Rate(), c.fps);
         EXPECT_EQ(Remembered_Game_Speed, c.setting);
@@ -104,7 +104,7 @@ TEST_F(IngameOptions, TheSpeedSliderGivesTwelveToThirtySixTicksASecond) {
     for (const auto& [right, fps] : {std::pair{false, 12u}, {true, 36u}}) {
         ASSERT_NE(Open(SCREEN_SINGLE_GAME_OPTIONS, 57), nullptr);
         Drag(ID_SPEED_SLIDER, right);
-        Press(KEY_ENTER);
+        Press(PANEL_KEY_ENTER);
         End();
         EXPECT_EQ(Get_Frame_Rate(), fps);
     }
@@ -124,7 +124,7 @@ TEST_F(IngameOptions, TheNetworkPanelShowsTheGamesSpeedAndLeavesIt) {
     EXPECT_EQ(thumb->Left(), farRight);
     Drag(ID_SPEED_SLIDER, false);
     EXPECT_EQ(thumb->Left(), farRight);
-    Press(KEY_ENTER);
+    Press(PANEL_KEY_ENTER);
     End();
     EXPECT_EQ(Get_Frame_Rate(), 36u);
 }
@@ -132,18 +132,18 @@ TEST_F(IngameOptions, TheNetworkPanelShowsTheGamesSpeedAndLeavesIt) {
 TEST_F(IngameOptions, TheNetworkDelayIsHandedOnAsTheSliderLeftIt) {
     GetGameInfoManager()->gameType = GAME_NETWORK;
     ASSERT_NE(Open(SCREEN_NET_GAME_OPTIONS, 52), nullptr);
-    Press(KEY_ENTER);
+    Press(PANEL_KEY_ENTER);
     End();
     ASSERT_EQ(delaysAsked, std::vector<i32>{60});
     ASSERT_NE(Open(SCREEN_NET_GAME_OPTIONS, 52), nullptr);
     Drag(ID_DELAY_SLIDER, true);
-    Press(KEY_ENTER);
+    Press(PANEL_KEY_ENTER);
     End();
     EXPECT_EQ(delaysAsked, (std::vector<i32>{60, 255}));
     // Leaving without confirming asks nothing.
     ASSERT_NE(Open(SCREEN_NET_GAME_OPTIONS, 52), nullptr);
     Drag(ID_DELAY_SLIDER, false);
-    Press(KEY_ESCAPE);
+    Press(PANEL_KEY_ESCAPE);
     End();
     EXPECT_EQ(delaysAsked.size(), 2u);
 }
@@ -153,7 +153,10 @@ TEST_F(IngameOptions, TheLightEffectsCheckBoxCountsOnlyWhenConfirmed) {
         i32 clicks;
         i16 key;
         i32 lightAfter;
-    } cases[] = {{2, KEY_ENTER, 0}, {1, KEY_ENTER, 1}, {1, KEY_ESCAPE, 0}, {0, KEY_ENTER, 0}};
+    } cases[] = {{2, PANEL_KEY_ENTER, 0},
+                 {1, PANEL_KEY_ENTER, 1},
+                 {1, PANEL_KEY_ESCAPE, 0},
+                 {0, PANEL_KEY_ENTER, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.clicks << " key " << c.key);
         Set_Light_Effects(0);
@@ -176,7 +179,7 @@ TEST_F(IngameOptions, TheLightEffectsCheckBoxCountsOnlyWhenConfirmed) {
     ASSERT_NE(check, nullptr);
     EXPECT_EQ(check->stateIndex, FLAG_ON);
     Click(check);
-    Press(KEY_ENTER);
+    Press(PANEL_KEY_ENTER);
     End();
     EXPECT_EQ(Light_Flag_Shading, 0);
 }

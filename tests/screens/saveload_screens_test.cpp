@@ -25,9 +25,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr i16 KEY_1 = 2, KEY_2 = 3, KEY_3 = 4, KEY_ENTER = 28;
-// Escape reaches a board as the close command.
-constexpr i16 KEY_ESCAPE = -1;
+// Enter and Escape are the in-game fixture's.
+constexpr i16 KEY_1 = 2, KEY_2 = 3, KEY_3 = 4;
 constexpr i16 LEFT_CTRL = 0x008, LEFT_ALT = 0x020;
 // The in-game menu, which opens 82 and 9 in a game.
 constexpr i32 CALLER = 57;
@@ -106,7 +105,7 @@ class SaveLoadScreens : public IngamePanels {
     }
     static void Press(i16 key, i16 modifiers = 0) {
         InputEvent e;
-        if (key == KEY_ESCAPE) {
+        if (key == PANEL_KEY_ESCAPE) {
             e.kind = IK_CLOSE;
         } else {
             e.kind = IK_KEY;
@@ -157,7 +156,7 @@ TEST_F(SaveLoadScreens, TheLoadScreenListsTheFolderInItsOrderWithTheFirstChosen)
     EXPECT_NE(Find(CMD_OPTIONS), nullptr) << "the main-menu column stays usable";
     EXPECT_EQ(Front_End_Modes[0] * 100 + Front_End_Modes[1] * 10 + Front_End_Modes[2], 121);
 
-    Press(KEY_ENTER);
+    Press(PANEL_KEY_ENTER);
     ASSERT_TRUE(Closed());
     EXPECT_STREQ(Load_Name, "A.SAV");
     Finish();
@@ -194,7 +193,7 @@ TEST_F(SaveLoadScreens, BackAndMainMenuButtonsLeaveTheLoadScreen) {
         i32 next;
     } cases[] = {
         {"1", KEY_1, 0, SCREEN_MAIN_MENU},
-        {"Esc", KEY_ESCAPE, 0, SCREEN_MAIN_MENU},
+        {"Esc", PANEL_KEY_ESCAPE, 0, SCREEN_MAIN_MENU},
         {"back", 0, ID_SAVELOAD_BACK, SCREEN_MAIN_MENU},
         {"options", 0, CMD_OPTIONS, SCREEN_OPTIONS},
     };
@@ -216,7 +215,7 @@ TEST_F(SaveLoadScreens, AnEmptyFolderGivesAnEmptyListAndLoadDoesNothing) {
     ASSERT_NE(Open_Frame(SCREEN_LOAD_GAME, 1), nullptr);
     EXPECT_TRUE(fs::is_directory("SAVE")) << "the scan makes the folder";
     EXPECT_EQ(List()->FirstChild(), nullptr);
-    Press(KEY_ENTER);
+    Press(PANEL_KEY_ENTER);
     EXPECT_FALSE(Closed());
 }
 
@@ -275,7 +274,7 @@ TEST_F(SaveLoadScreens, DuringABattleEachScreenIsItsWindowAlone) {
         EXPECT_EQ(Lines(List()), std::vector<std::string>{"A.SAV"});
         EXPECT_EQ(Front_End_Modes[0] * 100 + Front_End_Modes[1] * 10 + Front_End_Modes[2], 11);
         // Back with argument 0 returns to the battle: nothing is requested.
-        Press(KEY_ESCAPE);
+        Press(PANEL_KEY_ESCAPE);
         ASSERT_TRUE(Closed());
         EXPECT_EQ(Finish(), NO_PANEL);
     }
@@ -295,15 +294,15 @@ TEST_F(SaveLoadScreens, AFailedLoadInABattleShowsNotice73With28152) {
     // The notice shows the text and goes back to the in-game menu.
     ASSERT_EQ(PanelManagerStartPanel(), 1);
     EXPECT_STREQ(Panel_Root_Of(Board())->label, GetErrorMsg(TEXT_LOAD_FAILED));
-    Press(KEY_ENTER);
+    Press(PANEL_KEY_ENTER);
     EXPECT_EQ(Finish(), CALLER);
 
     // Opened without a caller, the notice returns to the battle.
     ASSERT_NE(Open(SCREEN_LOAD_IN_GAME, 0), nullptr);
-    Press(KEY_ENTER);
+    Press(PANEL_KEY_ENTER);
     EXPECT_EQ(Finish(), SCREEN_NOTICE_BOX);
     ASSERT_EQ(PanelManagerStartPanel(), 1);
-    Press(KEY_ENTER);
+    Press(PANEL_KEY_ENTER);
     EXPECT_EQ(Finish(), NO_PANEL);
 }
 
@@ -344,7 +343,8 @@ TEST_F(SaveLoadScreens, ThreeTypesADigitAndCtrl3OrEnterSaves) {
         const char* how;
         i16 key;
         i16 modifiers;
-    } cases[] = {{"Ctrl+3", KEY_3, LEFT_CTRL}, {"Alt+3", KEY_3, LEFT_ALT}, {"Enter", KEY_ENTER, 0}};
+    } cases[] = {
+        {"Ctrl+3", KEY_3, LEFT_CTRL}, {"Alt+3", KEY_3, LEFT_ALT}, {"Enter", PANEL_KEY_ENTER, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
         ASSERT_NE(Open(SCREEN_SAVE_GAME, 0), nullptr);
@@ -381,7 +381,7 @@ TEST_F(SaveLoadScreens, AFailedSaveShowsNotice73AndReturnsTo9WithTheListRebuilt)
         Click_At((list->Left() + list->Right()) / 2, list->Bottom() - 2);
         ASSERT_EQ(Field()->editBox, nullptr) << "a click elsewhere closes the box";
         static_cast<TextPicture*>(Field()->picture)->SetText(name.c_str());
-        Press(KEY_ENTER);
+        Press(PANEL_KEY_ENTER);
         ASSERT_TRUE(Closed());
         EXPECT_EQ(Finish(), SCREEN_NOTICE_BOX);
         EXPECT_EQ(std::string(Save_Name), name);
@@ -392,7 +392,7 @@ TEST_F(SaveLoadScreens, AFailedSaveShowsNotice73AndReturnsTo9WithTheListRebuilt)
         Write("B.SAV");
         ASSERT_EQ(PanelManagerStartPanel(), 1);
         EXPECT_STREQ(Panel_Root_Of(Board())->label, GetErrorMsg(TEXT_SAVE_FAILED));
-        Press(KEY_ENTER);
+        Press(PANEL_KEY_ENTER);
         EXPECT_EQ(Finish(), SCREEN_SAVE_GAME);
         ASSERT_EQ(PanelManagerStartPanel(), 1);
         EXPECT_EQ(Lines(List()), (std::vector<std::string>{"A.SAV", "B.SAV"}));
