@@ -205,6 +205,16 @@ bool Save_Battle(const std::string& path, u32 seed) {
     return Write_Sim_Rng(path, Game_Rand_State(), seed);
 }
 
+// The battle's files are named relative to the installation folder.
+bool Enter_Data_Folder(const SimOptions& options, std::FILE* err) {
+    std::error_code ec;
+    fs::current_path(options.data, ec);
+    if (!ec) return true;
+    std::fprintf(err, "torv-sim: cannot enter %s: %s\n", options.data.c_str(),
+                 ec.message().c_str());
+    return false;
+}
+
 }  // namespace
 
 std::string Sim_Rng_Path(const std::string& save) {
@@ -232,13 +242,7 @@ bool Read_Sim_Rng(const std::string& save, u32* state, u32* seed) {
 
 bool Sim_Battle::Begin(const SimOptions& options, std::FILE* err) {
     const std::string load = Absolute(options.load);
-    std::error_code ec;
-    fs::current_path(options.data, ec);
-    if (ec) {
-        std::fprintf(err, "torv-sim: cannot enter %s: %s\n", options.data.c_str(),
-                     ec.message().c_str());
-        return false;
-    }
+    if (!Enter_Data_Folder(options, err)) return false;
     Install_Sim_Hooks();
     seed = options.seed;
     Platform_Clock_Drive(seed);
@@ -257,13 +261,7 @@ bool Sim_Battle::Begin(const SimOptions& options, std::FILE* err) {
 
 bool Sim_Battle::Begin_Net(const SimOptions& options, const std::vector<u8>& setup,
                            std::FILE* err) {
-    std::error_code ec;
-    fs::current_path(options.data, ec);
-    if (ec) {
-        std::fprintf(err, "torv-sim: cannot enter %s: %s\n", options.data.c_str(),
-                     ec.message().c_str());
-        return false;
-    }
+    if (!Enter_Data_Folder(options, err)) return false;
     Install_Sim_Hooks();
     started = true;
     if (!Start_Engine(options, err)) return false;
