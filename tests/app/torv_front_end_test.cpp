@@ -25,6 +25,8 @@
 #include "platform/credential_store.h"
 #include "platform/input_feed.h"
 #include "platform/screen_capture.h"
+#include "screens/briefing/briefing_screens.h"
+#include "screens/campaign/campaign_screens.h"
 #include "screens/frame/front_frame.h"
 #include "screens/install/torv_install.h"
 #include "screens/menu/main_menu.h"
@@ -45,9 +47,13 @@ namespace fs = std::filesystem;
 // USB keyboard usages the backend reports.
 constexpr i32 USB_ESC = 0x29;
 constexpr i32 USB_F1 = 0x3A;
+constexpr i32 USB_ENTER = 0x28;
 
 i32 menuKey = USB_ESC;
 bool menuSeen = false;
+bool campaignSeen = false;
+// Enter at the campaign window, on to the first mission's briefing.
+bool toBriefing = false;
 ShellHookFn realUpdate = nullptr;
 i32 (*realHideMouse)() = nullptr;
 
@@ -105,15 +111,49 @@ void Check_Campaign_Text() {
     // Grey lines, the chosen one dark blue.
     std::printf("campaign line pixels %d\n", Count_Pixels(page, 613, 203, 150, 96, 0x757474) +
                                                  Count_Pixels(page, 613, 203, 150, 96, 0x013F94));
+    // The mission list runs past the window's right edge: its rows are drawn
+    // cut to the window, not left out.
+    const Control* missions = FindCtrl(Main_Board(), ID_MISSION_LIST);
+    const Control* window = missions ? missions->parent : nullptr;
+    if (!window) return;
+    const int w = window->Right() - missions->Left() + 1,
+              h = missions->Bottom() - missions->Top() + 1;
+    std::printf("mission line pixels %d\n",
+                Count_Pixels(page, missions->Left(), missions->Top(), w, h, 0x757474) +
+                    Count_Pixels(page, missions->Left(), missions->Top(), w, h, 0x013F94));
+}
+
+// The briefing's text (black, the menu font) in its list.
+void Check_Briefing_Text() {
+    ScreenPicture page;
+    const Control* list = FindCtrl(Main_Board(), ID_BRIEFING_LIST);
+    if (!list || !Platform_Screen_Capture(&page)) {
+        std::printf("no briefing list\n");
+        return;
+    }
+    std::printf("briefing line pixels %d\n",
+                Count_Pixels(page, list->Left(), list->Top(), list->Right() - list->Left() + 1,
+                             list->Bottom() - list->Top() + 1, 0x000000));
 }
 
 // Once the main menu is on the screen: look at it, then press the key; once
 // the campaign window is: look at it, then quit.
 i32 Watch_Menu_Update(i32 arg) {
     const i32 r = realUpdate ? realUpdate(arg) : 1;
-    if (menuSeen && Main_Board() && PanelManager.currentId == SCREEN_CAMPAIGN) {
+    if (menuSeen && Main_Board() && PanelManager.currentId == SCREEN_CAMPAIGN && !campaignSeen) {
+        campaignSeen = true;
         std::printf("campaign window\n");
         Check_Campaign_Text();
+        if (toBriefing) {
+            Input_Feed_Key(USB_ENTER, true);
+            Input_Feed_Key(USB_ENTER, false);
+        } else {
+            GameLoopState = LOOP_QUIT;
+        }
+    }
+    if (campaignSeen && Main_Board() && PanelManager.currentId == SCREEN_BRIEFING) {
+        std::printf("briefing\n");
+        Check_Briefing_Text();
         GameLoopState = LOOP_QUIT;
     }
     if (!menuSeen && Main_Board() && PanelManager.currentId == SCREEN_MAIN_MENU) {
@@ -159,6 +199,14 @@ int Count(const std::string& text, const std::string& line) {
     return n;
 }
 
+// The number printed after the label, -1 when the label is missing.
+int Number_After(const std::string& text, const std::string& label) {
+    const std::size_t at = text.find(label + " ");
+    int n = -1;
+    if (at != std::string::npos) std::sscanf(text.c_str() + at + label.size(), "%d", &n);
+    return n;
+}
+
 class TorvFrontEnd : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -177,10 +225,11 @@ class TorvFrontEnd : public ::testing::Test {
                               "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
             unsetenv(v);
     }
-    ChildResult Run(i32 key) {
+    ChildResult Run(i32 key, bool briefing = false) {
         return Run_In_Child([&] {
             if (chdir(install.path().c_str()) != 0) std::_Exit(90);
             menuKey = key;
+            toBriefing = briefing;
             Install_Torv_Hooks();
             Fill_Watches();
             char name[] = "torv";
@@ -253,6 +302,19 @@ TEST_F(TorvFrontEnd, F1AtTheMenuOpensTheCampaignWindowWithItsTextDrawn) {
     // "Campaign" and at least the first campaign's name: tens of pixels each.
     EXPECT_GT(heading, 30) << r.out;
     EXPECT_GT(lines, 30) << r.out;
+    EXPECT_GT(Number_After(r.out, "mission line pixels"), 30) << r.out;
+}
+
+TEST_F(TorvFrontEnd, EnterAtTheCampaignWindowShowsTheBriefingWithItsTextDrawn) {
+    ProfileFile seen;
+    seen.options[OPTION_INTRO_SEEN] = 1;
+    fs::create_directories(config.file("torv"));
+    ASSERT_TRUE(Save_Profile(seen, config.file("torv/TORV.usr")));
+    const ChildResult r = Run(USB_F1, true);
+    ASSERT_TRUE(r.exited) << r.err;
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(Count(r.out, "briefing"), 1) << r.out;
+    EXPECT_GT(Number_After(r.out, "briefing line pixels"), 30) << r.out;
 }
 
 }  // namespace

@@ -186,23 +186,47 @@ i32 Container::Refresh() {
     return 1;
 }
 
+namespace {
+
+// A child that overlaps its container only in part (a list line one pixel
+// wider than its list, a list wider than its window) is drawn cut to the
+// container and the clip, as a window system draws it; a child wholly
+// outside (a row scrolled away) is not drawn.
+bool Partly_Inside(Container* box, Control* child) {
+    return !(box->HitTest(child->topLeft) && box->HitTest(child->bottomRight)) &&
+           Rect_Overlap(box->topLeft, box->bottomRight, child->topLeft, child->bottomRight);
+}
+
+}  // namespace
+
 i32 Container::Draw() {
     if (!IsShown()) return 0;
     picture->Draw(frame);
     i32 n = 0;
-    for (Control* c = firstChild; c; c = c->next, ++n)
-        if (HitTest(c->topLeft) && HitTest(c->bottomRight)) c->Draw();
+    for (Control* c = firstChild; c; c = c->next, ++n) {
+        if (HitTest(c->topLeft) && HitTest(c->bottomRight))
+            c->Draw();
+        else if (Partly_Inside(this, c))
+            c->DrawClipped(Left(), Top(), Right(), Bottom());
+    }
     return n == childCount ? 1 : 0;
 }
 
 i32 Container::DrawClipped(i32 x0, i32 y0, i32 x1, i32 y1) {
     if (!IsShown()) return 0;
     picture->DrawClipped(frame, x0, y0, x1, y1);
+    u32 a, b;
+    const bool overlap =
+        Rect_Intersect(topLeft, bottomRight, Pack_Point(x0, y0), Pack_Point(x1, y1), &a, &b);
     i32 n = 0;
-    for (Control* c = firstChild; c; c = c->next, ++n)
-        if (c->type == CT_CONTROL || c->type == CT_CONTAINER ||
-            (HitTest(c->topLeft) && HitTest(c->bottomRight)))
+    for (Control* c = firstChild; c; c = c->next, ++n) {
+        if (Partly_Inside(this, c)) {
+            if (overlap) c->DrawClipped(Point_X(a), Point_Y(a), Point_X(b), Point_Y(b));
+        } else if (c->type == CT_CONTROL || c->type == CT_CONTAINER ||
+                   (HitTest(c->topLeft) && HitTest(c->bottomRight))) {
             c->DrawClipped(x0, y0, x1, y1);
+        }
+    }
     return n == childCount ? 1 : 0;
 }
 
