@@ -55,12 +55,7 @@ Control* Create_Alliance_Panel(i32) {
         Alliance_Copy[k] = *r;
     }
     Alliance_Shown = n;
-    const ControlDesc root =
-        Panel_Root(50, 370, 320, GetErrorMsg(TEXT_ALLIANCE_TITLE), children, c);
-    SetMouseShape(CURSOR_ARROW);
-    Control* board = Build_Panel(&root, nullptr);
-    if (board) Bind_Back_And_Ok();
-    return board;
+    return Build_Row_Panel(TEXT_ALLIANCE_TITLE, children, c);
 }
 
 void Flush_Alliance_Panel() {

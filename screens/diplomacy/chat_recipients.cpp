@@ -73,12 +73,7 @@ Control* Create_Chat_Recipients_Panel(i32) {
         Recipient_Copy[k] = *r;
     }
     Recipients_Shown = n;
-    const ControlDesc root =
-        Panel_Root(50, 370, 320, GetErrorMsg(TEXT_RECIPIENTS_TITLE), children, c);
-    SetMouseShape(CURSOR_ARROW);
-    Control* board = Build_Panel(&root, nullptr);
-    if (board) Bind_Back_And_Ok();
-    return board;
+    return Build_Row_Panel(TEXT_RECIPIENTS_TITLE, children, c);
 }
 
 void Flush_Chat_Recipients_Panel() {

@@ -154,12 +154,7 @@ Control* Create_Duel_Challenge_Panel(i32) {
     children[c++] = Row_Group(ID_HERO_NAMES, 245, 36, 40, 168, heroNames, h);
     children[c++] = Row_Group(ID_PARTNER_GROUP, 80, 36, 40, 168, partnerRadios, 2 * n);
     children[c++] = Row_Group(ID_PARTNER_NAMES, 80, 36, 40, 168, partnerNames, n);
-    const ControlDesc root =
-        Panel_Root(50, 370, 320, GetErrorMsg(TEXT_CHALLENGE_TITLE), children, c);
-    SetMouseShape(CURSOR_ARROW);
-    Control* board = Build_Panel(&root, nullptr);
-    if (board) Bind_Back_And_Ok();
-    return board;
+    return Build_Row_Panel(TEXT_CHALLENGE_TITLE, children, c);
 }
 
 void Flush_Duel_Challenge_Panel() {
@@ -199,12 +194,8 @@ Control* Create_Duel_Answer_Panel(i32) {
         children[c++] = Row_Text(155, 36 + HERO_ROW_STEP * i, 115, 13, Hero_Name(i));
         children[c++] = Row_Frame(107, 36 + HERO_ROW_STEP * i);
     }
-    const ControlDesc root = Panel_Root(50, 370, 320, GetErrorMsg(TEXT_ANSWER_TITLE), children, c);
-    SetMouseShape(CURSOR_ARROW);
     if (battleRunning) MiniMap_ReleaseMouse();
-    Control* board = Build_Panel(&root, nullptr);
-    if (board) Bind_Back_And_Ok();
-    return board;
+    return Build_Row_Panel(TEXT_ANSWER_TITLE, children, c);
 }
 
 void Flush_Duel_Answer_Panel() {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "control/text/text_tables.h"
 #include "screens/campaign/mission_lines.h"
 #include "screens/diplomacy/diplomacy_panels.h"
 #include "screens/frame/front_frame.h"
@@ -10,6 +11,7 @@
 #include "ui/lists/drop_down.h"
 #include "ui/panel/panel_manager.h"
 #include "ui/pictures/picture.h"
+#include "world/map/map_view_hooks.h"
 
 namespace {
 
@@ -79,6 +81,14 @@ i32 Row_Step(i32 n, i32 normal, i32 tight) {
 void Bind_Back_And_Ok() {
     Bind_Hot_Keys(ID_PANEL_CLOSE, SCAN_DIGIT_1, SCAN_DIPLOMACY_ESCAPE);
     Bind_Hot_Keys(ID_PANEL_OK, SCAN_DIGIT_1 + 1, SCAN_ENTER_KEY);
+}
+
+Control* Build_Row_Panel(i32 titleText, const ControlDesc* children, i32 count) {
+    const ControlDesc root = Panel_Root(50, 370, 320, GetErrorMsg(titleText), children, count);
+    SetMouseShape(CURSOR_ARROW);
+    Control* board = Build_Panel(&root, nullptr);
+    if (board) Bind_Back_And_Ok();
+    return board;
 }
 
 Control* Board_Control(u16 id) {

@@ -39,6 +39,10 @@ i32 Row_Step(i32 n, i32 normal, i32 tight);
 // The hot keys of a panel's back (1002: key 1, Escape) and OK (1000: key 2,
 // Enter) buttons.
 void Bind_Back_And_Ok();
+// The panels' frame, 370 x 320 at y 50, with the title of the text id and
+// the children; the arrow cursor and the back and OK keys. Null when the
+// board can't be made.
+Control* Build_Row_Panel(i32 titleText, const ControlDesc* children, i32 count);
 // The board's control of the id, or null.
 Control* Board_Control(u16 id);
 

@@ -137,11 +137,7 @@ Control* Create_Trade_Panel(i32) {
     const i32 n = Partner_Row_Controls(radios, children + c + 1, TRADE_ROWS);
     children[c++] = Row_Group(ID_ROW_GROUP, 81, 36, 30, 168, radios, n);
     c += PARTNER_ROW_CONTROLS * n;
-    const ControlDesc root = Panel_Root(50, 370, 320, GetErrorMsg(TEXT_TRADE_TITLE), children, c);
-    SetMouseShape(CURSOR_ARROW);
-    Control* board = Build_Panel(&root, nullptr);
-    if (board) Bind_Back_And_Ok();
-    return board;
+    return Build_Row_Panel(TEXT_TRADE_TITLE, children, c);
 }
 
 void Flush_Trade_Panel() {
