@@ -42,11 +42,13 @@ void Link_Send_To_Connected(const u8* frame, i32 exceptEntry) {
     }
 }
 
-void Link_Start_Threads() {
+i32 Link_Start_Threads() {
     if (Tcp_Link.wake < 0) Tcp_Link.wake = Tcp_Wake_Open();
+    if (Tcp_Link.wake < 0) return 0;
     Tcp_Wake_Clear(Tcp_Link.wake);
     Tcp_Link.stop = false;
     Tcp_Link.service =
         std::thread(Tcp_Link.mode == LINK_HOSTING ? Link_Host_Service : Link_Joined_Service);
     Tcp_Link.ping = std::thread(Link_Ping_Thread);
+    return 1;
 }

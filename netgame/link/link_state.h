@@ -81,8 +81,9 @@ void Link_Joined_Service();
 void Link_Ping_Thread();
 // Stops the threads and closes every socket (Close and Abort's work).
 void Link_Stop(bool abort);
-// Starts the service and ping threads for the current mode.
-void Link_Start_Threads();
+// Starts the service and ping threads for the current mode: 0 when their
+// wake-up event cannot be made.
+i32 Link_Start_Threads();
 // Copies of the table and of one slot's ping, under the table lock.
 void Link_Copy_Table(LinkSlot* out);
 // Sets a peer entry under the peer lock, closing the socket it held.
