@@ -7,20 +7,22 @@
 
 namespace {
 
-void Accept_Peer() {
+// False when the accept failed.
+bool Accept_Peer() {
     u32 remote = 0;
     const i32 s = Tcp_Accept(Tcp_Link.mainSocket, &remote);
-    if (s < 0) return;
+    if (s < 0) return false;
     std::lock_guard<std::recursive_mutex> lock(Tcp_Link.tableLock);
     for (i32 i = 0; i < LINK_PEERS; ++i) {
         if (Tcp_Link.peers[i] >= 0) continue;
         Tcp_Set_Send_Timeout(s, LINK_SEND_TIMEOUT_MS);
         Link_Set_Peer(i, s);
         Tcp_Link.readers[i].have = 0;
-        return;
+        return true;
     }
     Tcp_Shutdown(s, TCP_SHUT_SEND);
     Tcp_Close(s);
+    return true;
 }
 
 void Read_Peer(i32 entry) {
@@ -53,10 +55,8 @@ void Link_Host_Service() {
         if (ready <= 0) continue;
         if (readable[0]) Tcp_Wake_Clear(Tcp_Link.wake);
         if (Tcp_Link.stop) break;
-        if (readable[1]) {
-            Accept_Peer();
-            continue;
-        }
+        // A failed accept begins the next pass at once.
+        if (readable[1] && !Accept_Peer()) continue;
         for (i32 i = 0; i < LINK_PEERS; ++i)
             if (readable[2 + i] && Tcp_Link.peers[i] == sockets[2 + i]) Read_Peer(i);
     }
