@@ -13,9 +13,11 @@
 #include "netgame/link/link_records.h"
 #include "netgame/session/net_player.h"
 #include "netgame/session/net_session.h"
+#include "netgame/transport/serial_handshake.h"
 #include "platform/dplay/dplay_frame.h"
 #include "platform/net_socket.h"
 #include "tests/netgame/dplay_fixture.h"
+#include "tests/support/pty_relay.h"
 
 namespace dplay_test {
 
@@ -292,6 +294,54 @@ TEST_F(TransportTest, AHostingMachineLimitsAndClosesItsSession) {
     EXPECT_EQ(Net_Transport.sessionOpen, 0);
     EXPECT_EQ(Net_Transport.lobby, nullptr);
     EXPECT_EQ(Wait_System(*joiner, DPSYS_SESSIONLOST).from, DPID_SYSMSG);
+}
+
+}  // namespace dplay_test
+
+namespace dplay_test {
+
+// The whole serial path on a pty cable, in real time (the handshake's
+// blocks go three seconds apart): this process connects through COM1 with
+// the handshake, the other end hosts once its own handshake is done.
+TEST_F(TransportTest, SerialConnectHandsTheFoundPortToTheSession) {
+    PtyRelay cable;
+    std::string error;
+    ASSERT_TRUE(cable.Start(&error)) << error;
+    ScopedVariable com1("TORV_COM1", cable.End(0));
+    ScopedVariable com2("TORV_COM2", "/nonexistent/torv-com2");
+    std::unique_ptr<DirectPlay> host;
+    DPSESSIONDESC2 d = Session_Desc("Cable", 2);
+    std::thread other([&] {
+        SerialHandshakeSetup setup;
+        setup.comPath[0] = cable.End(1);
+        setup.comPath[1] = "/nonexistent/torv-com2";
+        setup.clock = SerialClock_System();
+        i32 port = 0;
+        if (!SerialHandshake_Run(&port, setup)) return;
+        host = Stream_Machine(Serial_OpenSessionPath(cable.End(1)));
+        if (host && host->Open(&d, DPOPEN_CREATE) == DP_OK) Other_Player(*host, "Far end");
+    });
+    ASSERT_EQ(NetTransport_Init(1), 1);
+    const i32 connected = NetTransport_Connect(0, "");
+    other.join();
+    ASSERT_EQ(connected, 1);
+    EXPECT_EQ(Net_Session.transport, TRANSPORT_SERIAL);
+    ASSERT_TRUE(host);
+
+    NetSessionDesc filter = Record("");
+    NetSessionNode* list = NetEnumSessions(0, &filter);
+    ASSERT_EQ(Count(list), 1);
+    EXPECT_STREQ(list->record->name, "Cable");
+    NetSessionDesc join = *list->record;
+    ASSERT_EQ(NetOpenSession(&join), 1);
+    NetPlayerRecord me{};
+    std::strcpy(me.name, "Near end");
+    ASSERT_EQ(NetCreatePlayer(&me), 1);
+    const u8 hello[] = {4, 5, 6};
+    ASSERT_EQ(NetSendGuaranteedDP(me.playerId, 0, hello, 3), 1);
+    const Received r = Wait_Data(*host);
+    EXPECT_EQ(r.from, me.playerId);
+    EXPECT_EQ(r.bytes, std::vector<u8>(hello, hello + 3));
 }
 
 }  // namespace dplay_test
