@@ -89,6 +89,8 @@ TEST_F(TransportTest, ConnectRefusesLongTextsAfterSettingTheTransport) {
     EXPECT_EQ(NetTransport_Connect(3, ""), 1);
     EXPECT_EQ(Net_Session.transport, TRANSPORT_IPX_DATAGRAM);
     EXPECT_TRUE(NetSocketIsOpen());
+    // A retry connects again on the same ports.
+    EXPECT_EQ(NetTransport_Connect(3, ""), 1);
     NetTransport_Close();
     EXPECT_EQ(Net_Transport.ready, 0);
     EXPECT_FALSE(NetSocketIsOpen());
