@@ -84,6 +84,12 @@ TEST_F(TransportTest, ConnectRefusesLongTextsAfterSettingTheTransport) {
     EXPECT_EQ(Net_Session.transport, TRANSPORT_UDP);
     EXPECT_EQ(NetTransport_Connect(2, text52.c_str()), 0);
     EXPECT_EQ(Net_Session.transport, TRANSPORT_MODEM);
+    {
+        // No modem in the settings: the dial fails.
+        ScopedVariable modem("TORV_MODEM", "");
+        EXPECT_EQ(NetTransport_Connect(2, "5551234"), 0);
+        EXPECT_EQ(Net_Session.transport, TRANSPORT_MODEM);
+    }
     EXPECT_EQ(NetTransport_Connect(9, ""), 0);
     // IPX: the session layer and the game's datagram socket.
     EXPECT_EQ(NetTransport_Connect(3, ""), 1);
