@@ -214,6 +214,23 @@ TEST(SerialHandshake, NobodyAnsweringGivesUpAfterTwoMinutes) {
     EXPECT_EQ(noPorts[0].port, 0) << "no port found";
 }
 
+// Pulls the cable out of its sockets 5 s in.
+void Serial_Cut_Cable(StepClock& clock, void* context) {
+    clock.Sleep(5000);
+    static_cast<PtyRelay*>(context)->Stop();
+}
+
+TEST(SerialHandshake, APulledCableEndsTheTryAfterOnePause) {
+    PtyRelay cable;
+    std::string error;
+    ASSERT_TRUE(cable.Start(&error)) << error;
+    std::vector<SerialMachine> machine = {{cable.End(0), kNoPort, 0}};
+    Run_Serial_Machines(machine, Serial_Cut_Cable, &cable);
+    EXPECT_EQ(machine[0].result, 0);
+    // The greeting at 6 s fails; one send interval later neither port opens.
+    EXPECT_EQ(machine[0].doneMs, 6000 + SERIAL_SEND_INTERVAL_MS);
+}
+
 // A peer scripted block by block: line noise first (a part block), then a
 // greeting in small letters and an answer in mixed case; it records what
 // the machine sent.
