@@ -131,7 +131,7 @@ TEST(SerialBlock, ReaderFillsBlocksFromReadsOfAnySize) {
     EXPECT_FALSE(reader.Full());
 }
 
-TEST(SerialHandshake, MachinesStartingApartMeetOnTheirPortAndTalkAfter) {
+TEST(SerialHandshakeThreads, MachinesStartingApartMeetOnTheirPortAndTalkAfter) {
     for (u32 apart : {0u, 10000u, 15000u}) {
         PtyRelay cable;  // a fresh cable: nothing of the last meeting on it
         std::string error;
@@ -169,7 +169,7 @@ TEST(SerialHandshake, MachinesStartingApartMeetOnTheirPortAndTalkAfter) {
     }
 }
 
-TEST(SerialHandshake, UnusableCom1LeavesCom2) {
+TEST(SerialHandshakeThreads, UnusableCom1LeavesCom2) {
     for (const char* com1 : {kNoPort, "held"}) {
         PtyRelay cable, held;
         std::string error;
@@ -194,7 +194,7 @@ TEST(SerialHandshake, UnusableCom1LeavesCom2) {
     }
 }
 
-TEST(SerialHandshake, NobodyAnsweringGivesUpAfterTwoMinutes) {
+TEST(SerialHandshakeThreads, NobodyAnsweringGivesUpAfterTwoMinutes) {
     PtyRelay cable1, cable2;
     std::string error;
     ASSERT_TRUE(cable1.Start(&error)) << error;
@@ -220,7 +220,7 @@ void Serial_Cut_Cable(StepClock& clock, void* context) {
     static_cast<PtyRelay*>(context)->Stop();
 }
 
-TEST(SerialHandshake, APulledCableEndsTheTryAfterOnePause) {
+TEST(SerialHandshakeThreads, APulledCableEndsTheTryAfterOnePause) {
     PtyRelay cable;
     std::string error;
     ASSERT_TRUE(cable.Start(&error)) << error;
