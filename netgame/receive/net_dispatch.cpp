@@ -260,6 +260,14 @@ void On_Load_Progress(const ReceivedMessage& r) {
     Net_Session.loadProgress[r.s] = r.payload()[0];
 }
 
+// The sender's player id: the transport's own on DirectPlay and the TCP
+// link, the sending machine's on the datagram path, which names none.
+i32 Sender_Player_Id(const ReceivedMessage& r) {
+    if (r.path != NET_PATH_DATAGRAM) return r.from;
+    const NetMachine* machine = Machine_Of(r.s);
+    return machine ? static_cast<i32>(machine->playerId) : 0;
+}
+
 // Whether the path takes the type at all.
 bool Path_Takes(NetReceivePath path, i32 type) {
     auto in = [type](i32 low, i32 high) { return type >= low && type <= high; };
@@ -321,12 +329,14 @@ void Net_Dispatch_Message(const u8* m, i32 length, NetReceivePath path, i32 from
         case NETMSG_GAME_SETTINGS:
         case NETMSG_ROOM_CHAT:
         case NETMSG_KICK:
-            if (Net_Dispatch_Hooks.roomMessage) Net_Dispatch_Hooks.roomMessage(m, length);
+            if (Net_Dispatch_Hooks.roomMessage)
+                Net_Dispatch_Hooks.roomMessage(m, length, Sender_Player_Id(r));
             return;
         case NETMSG_MAP_PRESENT:
         case NETMSG_MAP_REQUEST:
         case NETMSG_MAP_DATA:
-            if (Net_Dispatch_Hooks.mapMessage) Net_Dispatch_Hooks.mapMessage(m, length);
+            if (Net_Dispatch_Hooks.mapMessage)
+                Net_Dispatch_Hooks.mapMessage(m, length, Sender_Player_Id(r));
             return;
         default:
             // The drop vote's types 30 and 32 to 36.
