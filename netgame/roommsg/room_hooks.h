@@ -29,9 +29,10 @@ struct NetRoomHooks {
     void (*setMapReadySlot)(i32 slot) = nullptr;
     void (*clearMapReadySlot)(i32 slot) = nullptr;
     // The map transfer: the checksum the host's settings name is expected,
-    // and what the local map folder holds of the settings' map.
+    // and what the local map folder holds of the settings' map (whose name
+    // of size bytes it may rewrite to the local file's).
     void (*expectChecksum)(u32 checksum) = nullptr;
-    RoomMapCheck (*checkMap)(const char* mapName, u32 checksum) = nullptr;
+    RoomMapCheck (*checkMap)(char* mapName, i32 size, u32 checksum) = nullptr;
     // The command-line arena mode against the online service.
     i32 (*arenaJoin)() = nullptr;
 };

@@ -147,9 +147,10 @@ void Receive_Game_Settings(const u8* payload, i32 size) {
     if (Net_Room_Hooks.expectChecksum) Net_Room_Hooks.expectChecksum(checksum);
     // A refused guest asks no map of the host.
     if (g->JoinStatus > 0) {
-        const RoomMapCheck found = Net_Room_Hooks.checkMap
-                                       ? Net_Room_Hooks.checkMap(g->mapPath, checksum)
-                                       : ROOM_MAP_MISSING;
+        const RoomMapCheck found =
+            Net_Room_Hooks.checkMap
+                ? Net_Room_Hooks.checkMap(g->mapPath, NET_MAP_TEXT_SIZE, checksum)
+                : ROOM_MAP_MISSING;
         u8 word[NETPAY_WORD];
         Poke_I32(word, Net_Session.localPlayerId);
         u8 out[NET_MESSAGE_SIZE];

@@ -62,7 +62,7 @@ TEST_F(NetRoom, ARefusedJoinIsAnsweredWithItsStatusOnly) {
 }
 
 TEST_F(NetRoom, AGuestTakesTheHostsSettingsAndAsksForAMissingMap) {
-    Net_Room_Hooks.checkMap = [](const char*, u32 sum) {
+    Net_Room_Hooks.checkMap = [](char*, i32, u32 sum) {
         return sum == 0xBEEF ? ROOM_MAP_MATCHES : ROOM_MAP_MISSING;
     };
     static u32 expected = 0;
@@ -277,6 +277,82 @@ TEST_F(NetRoom, OnlyTheHostsGameSetupStartsAGuest) {
     Net_Dispatch_Message(m.data(), static_cast<i32>(m.size()), NET_PATH_TCP_LINK, HOST_ID);
     EXPECT_EQ(Get_Net_Game_Settings()->gameType, 2);
     Net_Dispatch_Hooks = saved;
+}
+
+}  // namespace
+
+namespace {
+
+// The host's slot messages on a guest: each code's effect on row 2.
+TEST_F(NetRoom, TheHostsSlotCodesOnAGuest) {
+    NetSlot computer{};
+    computer.state = SLOT_COMPUTER;
+    computer.colour = 3;
+    computer.faction = FACTION_MAGIC1;
+    computer.team = 2;
+    computer.ready = SLOT_READY_CHECKED;
+    computer.version = NETSLOT_VERSION;
+    NetSlot closed = computer;
+    closed.state = SLOT_CLOSED;
+    NetSlot human = Human(GUEST_ID + 10, "NEW");
+    human.state = SLOT_HUMAN;
+    human.colour = 5;
+    struct Case {
+        const char* what;
+        std::vector<u8> message;
+        i32 state;
+        i32 colour;
+        i32 team;
+        i32 playerId;
+    };
+    const Case cases[] = {
+        {"a computer keeps the host's colour, team and ready",
+         Room_Slot_Message(2, SLOT_CODE_UPDATE, computer), SLOT_COMPUTER, 3, 2, 0},
+        {"a closed slot takes the standard contents",
+         Room_Slot_Message(2, SLOT_CODE_UPDATE, closed), SLOT_CLOSED, SLOT_COLOUR_NONE, 0, 0},
+        {"a human record", Room_Slot_Message(2, SLOT_CODE_UPDATE, human), SLOT_HUMAN, 5, 0,
+         GUEST_ID + 10},
+        {"a player left", Room_Slot_Message(0, SLOT_CODE_LEFT, Human(OTHER_ID, "OTHER")), SLOT_OPEN,
+         SLOT_COLOUR_NONE, 0, 0},
+        {"a freed slot", Room_Slot_Message(2, SLOT_CODE_FREE, computer), SLOT_OPEN,
+         SLOT_COLOUR_NONE, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        Guest();
+        ASSERT_EQ(Add_Net_Player(Human(OTHER_ID, "OTHER"), 2), 2);
+        Deliver(c.message, HOST_ID);
+        const NetSlot& s = Get_Net_Slot_Table()[2];
+        EXPECT_EQ(s.state, c.state);
+        EXPECT_EQ(s.colour, c.colour);
+        EXPECT_EQ(s.team, c.team);
+        EXPECT_EQ(s.playerId, c.playerId);
+        EXPECT_EQ(g_room.closes, 0);
+    }
+    // A computer update leaves its trace token.
+    Deliver(Room_Slot_Message(3, SLOT_CODE_UPDATE, computer), HOST_ID);
+    EXPECT_NE(std::string(Net_Room.setupTrace).find("[3X]"), std::string::npos);
+}
+
+TEST_F(NetRoom, ACommandLineJoinKeepsWhyItWasRefused) {
+    Host(2);
+    Net_Room.commandLineJoin = 1;
+    struct Case {
+        NetSlot record;
+        i32 error;
+    } cases[] = {{Human(0, "Z"), JOIN_ERROR_NO_PLAYER_ID}, {Human(GUEST_ID, "G"), 0}};
+    cases[1].record.version = 0;
+    cases[1].error = JOIN_ERROR_REFUSED;
+    for (const Case& c : cases) {
+        Add_Net_Player(c.record, -1);
+        EXPECT_EQ(Get_Room_Join_Error(), c.error);
+    }
+    ASSERT_EQ(Add_Net_Player(Human(OTHER_ID, "O"), -1), 1);
+    EXPECT_EQ(Add_Net_Player(Human(GUEST_ID, "G"), -1), NET_JOIN_FULL);
+    EXPECT_EQ(Get_Room_Join_Error(), JOIN_ERROR_FULL);
+    Net_Room.commandLineJoin = 0;
 }
 
 }  // namespace
