@@ -48,8 +48,10 @@ void On_Control_Value(const u8* p, i32 size, i32 from) {
 
 // The host's answer to a join: the table first, then the newcomer's slot to
 // everyone and the settings to the newcomer, which end its wait.
+// A player joins for itself, once: a seated player's repeated join would
+// take row after row.
 void Host_Join(const NetSlot& record, i32 from) {
-    if (!NetIsHost() || record.playerId != from) return;
+    if (!NetIsHost() || record.playerId != from || Find_Net_Player_Name(from)) return;
     if (!Send_Add_Multi_All_Player(from)) return;
     const i32 slot = Add_Net_Player(record, -1);
     if (slot < 0) {

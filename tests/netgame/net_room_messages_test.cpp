@@ -41,6 +41,15 @@ TEST_F(NetRoom, TheHostAnswersAJoinWithTheTableTheNewRowAndItsSettings) {
     EXPECT_EQ(settings[0].to, GUEST_ID);
     EXPECT_EQ(Peek_I32(settings[0].Payload() + 582), 1);
     EXPECT_EQ(g_room.sent.back().Type(), NETMSG_GAME_SETTINGS);
+
+    // A seated player's second join, and a join for another id, take nothing.
+    const std::vector<u8> before = Block_Bytes();
+    g_room.sent.clear();
+    Deliver(Room_Slot_Message(SLOT_INDEX_JOIN, SLOT_CODE_JOIN, Human(GUEST_ID, "AGAIN")), GUEST_ID);
+    Deliver(Room_Slot_Message(SLOT_INDEX_JOIN, SLOT_CODE_JOIN, Human(OTHER_ID, "FORGED")),
+            GUEST_ID);
+    EXPECT_EQ(Block_Bytes(), before);
+    EXPECT_TRUE(g_room.sent.empty());
 }
 
 TEST_F(NetRoom, ARefusedJoinIsAnsweredWithItsStatusOnly) {
