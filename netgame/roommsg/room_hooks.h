@@ -41,6 +41,9 @@ extern NetRoomHooks Net_Room_Hooks;
 // The session host's player id: the transport's, else the host's own id on
 // the host, else the human in row 0; 0 when none is known.
 i32 Net_Room_Host_Id();
+// The TCP link's host (transport 3), 0 on other transports: the hook's
+// filling until a transport gives its own.
+i32 Link_Host_Player_Id();
 
 // Closes the room board (result 1002) with the leave reason; a text goes to
 // the error box.

@@ -28,6 +28,13 @@ bool From_Host(i32 from) {
     return from != 0 && from == Net_Room_Host_Id();
 }
 
+// A transport that names no host: a joining guest takes the first answer
+// that seats its sender in row 0, where only the host sits, as the host's.
+bool Host_Row_Answer(i32 index, const NetSlot& record, i32 from) {
+    return !NetIsHost() && Net_Room_Host_Id() == 0 && Get_Net_Game_Settings()->JoinStatus == 0 &&
+           index == 0 && record.state == SLOT_HUMAN && record.playerId == from && from != 0;
+}
+
 // A guest may set the colour, faction, team and ready of the row it holds.
 bool Own_Row_Control(u16 control, i32 from) {
     for (u16 first : {ROOM_ID_COLOUR, ROOM_ID_FACTION, ROOM_ID_TEAM, ROOM_ID_READY}) {
@@ -74,7 +81,8 @@ void On_Slot(const u8* p, i32 size, i32 from) {
     NetSlot record{};
     if (!Read_Net_Slot(p + 4, NET_SLOT_SIZE, &record)) return;
     if (code == SLOT_CODE_JOIN) return Host_Join(record, from);
-    if (!From_Host(from)) return;
+    if (!From_Host(from) && !(code == SLOT_CODE_UPDATE && Host_Row_Answer(index, record, from)))
+        return;
     switch (code) {
         case SLOT_CODE_UPDATE:
             if (record.state == SLOT_HUMAN && record.version == NETSLOT_VERSION)
@@ -181,4 +189,5 @@ void Net_Room_Host_Lost() {
 
 void Install_Net_Room_Messages() {
     Net_Dispatch_Hooks.roomMessage = Net_Room_Message;
+    Net_Room_Hooks.hostPlayerId = Link_Host_Player_Id;
 }

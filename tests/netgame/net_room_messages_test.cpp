@@ -365,3 +365,33 @@ TEST_F(NetRoom, ACommandLineJoinKeepsWhyItWasRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without a transport that names the host, a joining guest takes the sender
+// of the first row-0 answer as the host; after that only it counts.
+TEST_F(NetRoom, AGuestLearnsTheHostFromItsRowZeroAnswer) {
+    Net_Room_Hooks.hostPlayerId = nullptr;
+    NetSlot forged = Human(OTHER_ID, "OTHER");
+    forged.state = SLOT_HUMAN;
+    Deliver(Room_Slot_Message(1, SLOT_CODE_UPDATE, forged), OTHER_ID);
+    EXPECT_EQ(Get_Net_Slot_Table()[1].state, SLOT_OPEN) << "only row 0 seats the host";
+    NetSlot host = Human(HOST_ID, "HOST");
+    host.state = SLOT_HUMAN;
+    Deliver(Room_Slot_Message(0, SLOT_CODE_UPDATE, host), HOST_ID);
+    ASSERT_EQ(Get_Net_Slot_Table()[0].playerId, HOST_ID);
+    EXPECT_EQ(Net_Room_Host_Id(), HOST_ID);
+    Deliver(Room_Slot_Message(0, SLOT_CODE_UPDATE, forged), OTHER_ID);
+    EXPECT_EQ(Get_Net_Slot_Table()[0].playerId, HOST_ID);
+    NetGameSettings g{};
+    g.players = 4;
+    g.JoinStatus = 1;
+    Deliver(Room_Settings_Message(g), OTHER_ID);
+    EXPECT_EQ(Get_Net_Game_Settings()->JoinStatus, 0);
+    Deliver(Room_Settings_Message(g), HOST_ID);
+    EXPECT_EQ(Get_Net_Game_Settings()->JoinStatus, 1);
+    // The TCP link names no host on another transport.
+    EXPECT_EQ(Link_Host_Player_Id(), 0);
+}
+
+}  // namespace
