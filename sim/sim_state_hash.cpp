@@ -51,8 +51,11 @@ void Hash_Instances(SaveLoadManager& digest, StateHash& h) {
 // Each cell's flag and occupant: an object by its instance index, a tile
 // (which has none) as -2. The grid is most of the digest's fields, so its
 // bytes are gathered in a local run and fed a run at a time: the stream is
-// the one a field at a time would give.
-DIGEST_UNTRACED void Hash_Path_Map(StateHash& h) {
+// the one a field at a time would give. The walk reads the grid's own
+// cells, below columns * rows, and nothing else: the address checks on
+// every cell of every tick's walk are left out, as they cost more than the
+// walk.
+DIGEST_UNTRACED __attribute__((no_sanitize("address"))) void Hash_Path_Map(StateHash& h) {
     if (!Path_Map) return;
     const PathMap& m = *Path_Map;
     h.Add(m.insertedCount);

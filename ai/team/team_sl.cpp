@@ -3,6 +3,7 @@
 // team_containers_sl.cpp; the unit list comes back with the bases' groups.
 #include <cstddef>
 #include <cstring>
+#include <iterator>
 
 #include "ai/team/team.h"
 #include "ai/team/team_hooks.h"
@@ -27,7 +28,20 @@ i32 SL_Plain(SaveLoadManager* s, Get get, Set set) {
 template <u32 BYTES, typename T, typename Fields>
 i32 SL_Records(SaveLoadManager* s, T* records, i32 count, Fields fields) {
     if (s->IsDigest()) {
-        for (i32 i = 0; i < count; ++i) s->SLBytes(&records[i], BYTES);
+        if constexpr (sizeof(T) == BYTES) {
+            // Unpadded records: the table is one run of their bytes.
+            s->SLBytes(records, BYTES * static_cast<u32>(count));
+        } else {
+            // Padded ones are gathered into runs without their padding.
+            constexpr i32 PER_RUN = 256;
+            u8 run[PER_RUN * BYTES];
+            for (i32 first = 0; first < count; first += PER_RUN) {
+                const i32 n = count - first < PER_RUN ? count - first : PER_RUN;
+                for (i32 i = 0; i < n; ++i)
+                    std::memcpy(run + i * BYTES, &records[first + i], BYTES);
+                s->SLBytes(run, BYTES * static_cast<u32>(n));
+            }
+        }
         return 1;
     }
     for (i32 i = 0; i < count; ++i)
@@ -36,6 +50,11 @@ i32 SL_Records(SaveLoadManager* s, T* records, i32 count, Fields fields) {
 }
 
 static_assert(offsetof(MfgEntry, dueTick) == 4 && offsetof(MfgEntry, state) == 8);
+static_assert(offsetof(HeroRecord, bestLevel) == 4 && offsetof(HeroRecord, kills) == 8);
+static_assert(offsetof(RevealCount, count) == 4);
+static_assert(offsetof(ReEducatedEntry, count) == 4);
+static_assert(offsetof(Reservation, ki) == 4 && offsetof(Reservation, ore) == 8 &&
+              offsetof(Reservation, food) == 12);
 static_assert(offsetof(TechEntry, count) == 4 && offsetof(TechEntry, state) == 8 &&
               offsetof(TechEntry, spare) == 9);
 
@@ -99,30 +118,34 @@ i32 TeamRecord::SL_Header(SaveLoadManager* s) {
 }
 
 i32 TeamRecord::SL_Tables(SaveLoadManager* s) {
-    for (i32& v : statistics)
-        if (!s->SL4(&v)) return 0;
-    for (HeroRecord& h : heroTable)
-        if (!s->SL4(&h.id) || !s->SL4(&h.bestLevel) || !s->SL4(&h.kills)) return 0;
+    if (!SL_Records<4>(s, statistics, TEAM_STATISTICS, [s](i32& v) { return s->SL4(&v); }) ||
+        !SL_Records<12>(s, heroTable, TEAM_HERO_RECORDS, [s](HeroRecord& h) {
+            return s->SL4(&h.id) && s->SL4(&h.bestLevel) && s->SL4(&h.kills);
+        }))
+        return 0;
     for (auto& kind : heroItems.items)
-        for (i16& v : kind)
-            if (!s->SL2(&v)) return 0;
+        if (!SL_Records<2>(s, kind, static_cast<i32>(std::size(kind)),
+                           [s](i16& v) { return s->SL2(&v); }))
+            return 0;
     if (!SL_Records<10>(s, techTable, TEAM_TECH_COUNT, [s](TechEntry& t) {
             return s->SL4(&t.id) && s->SL4(&t.count) && s->SL1(&t.state) && s->SL1(&t.spare);
         }))
         return 0;
-    for (RevealCount& r : revealCounts)
-        if (!s->SL4(&r.team) || !s->SL1(&r.count)) return 0;
+    if (!SL_Records<5>(s, revealCounts, MAX_TEAMS,
+                       [s](RevealCount& r) { return s->SL4(&r.team) && s->SL1(&r.count); }))
+        return 0;
     if (!s->SLBytes(allies, sizeof allies) || !s->SLBytes(boundAllies, sizeof boundAllies))
         return 0;
     if (!s->SL4(&baseCount) || !s->SLBytes(playerName, sizeof playerName) || !s->SL1(&spareByte) ||
         !s->SL1(&isLocal))
         return 0;
     if (!std::memchr(playerName, '\0', sizeof playerName)) return 0;
-    for (ReEducatedEntry& e : reEducated)
-        if (!s->SL4(&e.id) || !s->SL2(&e.count)) return 0;
-    for (Reservation& r : reservations)
-        if (!s->SL4(&r.id) || !s->SL4(&r.ki) || !s->SL4(&r.ore) || !s->SL4(&r.food)) return 0;
-    return 1;
+    if (!SL_Records<6>(s, reEducated, TEAM_RE_EDUCATED,
+                       [s](ReEducatedEntry& e) { return s->SL4(&e.id) && s->SL2(&e.count); }))
+        return 0;
+    return SL_Records<16>(s, reservations, TEAM_RESERVATIONS, [s](Reservation& r) {
+        return s->SL4(&r.id) && s->SL4(&r.ki) && s->SL4(&r.ore) && s->SL4(&r.food);
+    });
 }
 
 i32 TeamRecord::SL_Planner(SaveLoadManager* s) {

@@ -13,7 +13,7 @@ constexpr u8 BLUR_CHECK_BYTE = 81;  // 'Q'
 i32 MotionBlur::SL(SaveLoadManager* s) {
     auto fail = [s](i32 code, const char* text) {
         if (s->IsLoading() || s->Error() != SL_ERROR_NONE) return 0;
-        Report_System_Error(code, text);
+        Report_System_Error(code, "%s", text);
     };
     if (!K2Object::DoSL(s)) return fail(7523034, "MotionBlur::SL ERROR0");
     if (!K2ObjChild::DoSL(s)) return fail(7520735, "MotionBlur::SL ERROR1");
