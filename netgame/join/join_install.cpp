@@ -1,0 +1,3 @@
+#include "netgame/join/join_install.h"
+
+void Install_Net_Join() {}
