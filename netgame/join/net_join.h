@@ -3,14 +3,11 @@
 // Results: 1 done, 0 failed.
 #pragma once
 
+#include "netgame/link/link_records.h"
 #include "platform/types.h"
 
-struct NetSessionDesc;
-
-// Sessions this program hosts keep their players alive with keep-alives.
-constexpr u32 NET_SESSION_KEEPALIVE = 64;
-// A session or player name keeps at most this many characters.
-constexpr i32 NET_SESSION_NAME_LENGTH = 20;
+// The session this machine joined on the session layer.
+extern NetSessionDesc Net_Joined_Session;
 
 // Transport 3: the link hosts; otherwise a session of the application with
 // the local player created in it. Either way the receive thread starts.
