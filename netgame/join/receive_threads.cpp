@@ -72,8 +72,7 @@ void TcpLink_Receive_Thread() {
 // the stamp of this game.
 bool Whole_Game_Message(const u8* m, i32 size) {
     return size >= NET_HEADER_SIZE && Net_Message_Length(m) == size &&
-           Peek_U16(m + NETHDR_MAGIC) == NET_MAGIC &&
-           Net_Stamp_Accepted(m, Net_Session.gameStamp);
+           Peek_U16(m + NETHDR_MAGIC) == NET_MAGIC && Net_Stamp_Accepted(m, Net_Session.gameStamp);
 }
 
 void Notice_Player_Gone(i32 playerId) {
