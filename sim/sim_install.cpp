@@ -24,6 +24,7 @@
 #include "core/save/save_hooks.h"
 #include "core/shell/game_info.h"
 #include "netgame/join/join_install.h"
+#include "netgame/link/tcp_link.h"
 #include "netgame/lockstep/lockstep_install.h"
 #include "netgame/machine/machine_commands.h"
 #include "netgame/receive/net_receive_install.h"
@@ -42,6 +43,7 @@ void Install_Sim_Hooks() {
     Install_Machines();
     Install_Net_Session();
     Install_Net_Receive();
+    Install_Tcp_Link();
     Install_Net_Join();
     Install_Net_Team_Hooks();
     Install_Net_Lockstep();

@@ -24,6 +24,7 @@
 #include "control/select/unit_control_install.h"
 #include "netgame/connect/custom_game_screen.h"
 #include "netgame/join/join_install.h"
+#include "netgame/link/tcp_link.h"
 #include "netgame/lockstep/lockstep_install.h"
 #include "netgame/lockstep/net_latency.h"
 #include "netgame/machine/machine_commands.h"
@@ -71,6 +72,7 @@ void Install_Torv_Hooks() {
     Install_Machines();
     Install_Net_Session();
     Install_Net_Receive();
+    Install_Tcp_Link();
     Install_Net_Join();
     Install_Net_Team_Hooks();
     Install_Net_Lockstep();
