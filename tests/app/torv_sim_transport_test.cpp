@@ -87,7 +87,8 @@ TEST_F(TorvSimNetIpx, FourMachinesMeetInASessionAndAgreeOnEveryTick) {
     std::vector<std::string> own;
     for (int k = 0; k < DEMO_NET4_TEAMS; ++k) own.push_back("127.86.0." + std::to_string(k + 1));
     const std::vector<std::vector<std::string>> transport(own.size(), {"--transport", "ipx"});
-    const std::vector<ChildResult> runs = Play(own, DEMO_NET4_TICKS, transport, {});
+    const std::vector<ChildResult> runs =
+        Play(own, DEMO_NET4_TICKS, transport, {{"TORV_DISCOVERY", own[0]}});
     EXPECT_GT(Check_Agree(runs), 100u);
     // The orders decide it as over UDP: the west alliance wins.
     EXPECT_EQ(Read_Printed(runs[0].out).Result(), "result 6 1");

@@ -2,8 +2,8 @@
 // the hosting machine, its data frames reach the dispatch (refused ones do
 // not), its departure reaches the room as the player-left notice, and
 // closing the session ends the thread and the link.
-#include <gtest/gtest.h>
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -60,8 +60,8 @@ class RawLinkJoiner {
 
     void Frame(i32 type, i32 sender, i32 target, const std::vector<u8>& payload) {
         std::vector<u8> f(LINK_HEADER_SIZE);
-        Link_Put_Header(f.data(), LINK_HEADER_SIZE + static_cast<i32>(payload.size()), type,
-                        sender, target);
+        Link_Put_Header(f.data(), LINK_HEADER_SIZE + static_cast<i32>(payload.size()), type, sender,
+                        target);
         f.insert(f.end(), payload.begin(), payload.end());
         ASSERT_EQ(send(fd_, f.data(), f.size(), MSG_NOSIGNAL), static_cast<ssize_t>(f.size()));
     }
