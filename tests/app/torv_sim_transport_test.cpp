@@ -75,6 +75,7 @@ u32 Check_Agree(const std::vector<ChildResult>& runs) {
         SCOPED_TRACE("machine " + std::to_string(k));
         EXPECT_TRUE(runs[k].exited && runs[k].status == 0) << runs[k].status << "\n" << runs[k].err;
         EXPECT_EQ(runs[k].err.find("fatal"), std::string::npos) << runs[k].err;
+        EXPECT_NE(runs[k].err.find("in the session as player "), std::string::npos) << runs[k].err;
         printed.push_back(Read_Printed(runs[k].out));
     }
     std::vector<const Printed*> all;

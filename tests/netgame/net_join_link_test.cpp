@@ -134,7 +134,7 @@ class NetJoinLink : public NetGame {
         return Net_Message(Net_Header_For(NETMSG_LOAD_PROGRESS, stamp, sender), w);
     }
 
-    static constexpr const char* HOST = "127.65.1.1";
+    static constexpr const char* HOST = "127.67.1.1";
 
   private:
     NetworkHooks savedNetwork;
