@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "control/command/cmd_list.h"
+#include "core/defs/le_bytes.h"
 #include "netgame/join/dp_send.h"
 #include "netgame/join/join_install.h"
 #include "netgame/join/net_close.h"
