@@ -32,7 +32,9 @@ void Install_Net_Join() {
         TcpLink_InitLocks();
         return 1;
     };
+    // At exit the link stops before its locks go.
     Shell_Hooks.TcpLink_DeleteLocks = [](i32) {
+        TcpLink_Close();
         TcpLink_DeleteLocks();
         return 1;
     };

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "netgame/message/net_message.h"
+#include "netgame/setup/net_game_setup.h"
 #include "tests/app/net_machines.h"
 #include "tests/support/demo_install.h"
 #include "tests/support/pty_relay.h"
@@ -35,6 +37,15 @@ u64 Now_Since_1970() {
         duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
 }
 
+// The map's players without a machine play as computers.
+void Computers_In_Open_Slots(std::vector<u8>* message) {
+    NetGameSetup g{};
+    ASSERT_EQ(Read_Net_Game_Setup(message->data() + NET_HEADER_SIZE, NET_GAME_SETUP_SIZE, &g), 1);
+    for (int k = 0; k < DEMO_NET4_TEAMS; ++k)
+        if (g.state[k] != SLOT_HUMAN) g.state[k] = SLOT_COMPUTER;
+    Write_Net_Game_Setup(g, message->data() + NET_HEADER_SIZE);
+}
+
 class TorvSimNetTransport : public ::testing::Test {
   protected:
     void SetUp() override { Copy_Demo_Installation(dir.file("demo")); }
@@ -45,8 +56,9 @@ class TorvSimNetTransport : public ::testing::Test {
                                   const std::vector<std::vector<std::string>>& transport,
                                   const std::vector<std::pair<std::string, std::string>>& env,
                                   int startDelayMs = START_DELAY_MS) {
-        const std::vector<u8> setup =
+        std::vector<u8> setup =
             Setup_Message(own, DEMO_NET4_STAMP, DEMO_NET4_SPEED, DEMO_NET4_LATENCY);
+        Computers_In_Open_Slots(&setup);
         dir.write("setup.msg", std::string(setup.begin(), setup.end()));
         const std::string start = std::to_string(Now_Since_1970() + static_cast<u64>(startDelayMs));
         std::vector<Process> machines;
