@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -71,7 +72,14 @@ ModemResult Await_Connect(int fd, const SerialClock& clock) {
 }  // namespace
 
 ModemResult Modem_Dial(const char* number, int* fd) {
-    return Modem_Dial_Run(Serial_Modem_Path(), number, SerialClock_System(), fd);
+    const std::string path = Serial_Modem_Path();
+    const ModemResult result = Modem_Dial_Run(path, number, SerialClock_System(), fd);
+    if (result == MODEM_ABSENT && path.empty()) {
+        std::fprintf(stderr, "torv: no modem (TORV_MODEM names none)\n");
+    } else if (result == MODEM_ABSENT) {
+        std::fprintf(stderr, "torv: the modem %s does not open\n", path.c_str());
+    }
+    return result;
 }
 
 ModemResult Modem_Dial_Run(const std::string& path, const char* number, const SerialClock& clock,

@@ -16,7 +16,9 @@ constexpr u32 SERIAL_POLL_MS = 50;
 // as if it had not opened (a path that is no terminal refuses it for ever).
 constexpr i32 SERIAL_SETUP_TRIES = 2;
 
-enum class Outcome { Matched, NextPort, Expired };
+// Failed: the device stopped working (hung up, gone); NextPort: no peer
+// within the state's limit.
+enum class Outcome { Matched, NextPort, Failed, Expired };
 
 struct Exchange {
     int fd;
@@ -58,7 +60,7 @@ struct Exchange {
         i32 state = 0;
         while (state != 2) {
             SerialBlockKind kind;
-            if (!Read_Block(&kind)) return Outcome::NextPort;
+            if (!Read_Block(&kind)) return Outcome::Failed;
             if (kind == SERIAL_BLOCK_ANSWER) {
                 state = 2;
                 break;
@@ -69,7 +71,7 @@ struct Exchange {
             if (state == 0 && open >= SERIAL_GREETING_LIMIT_MS) return Outcome::NextPort;
             if (state == 1 && open >= SERIAL_ANSWER_LIMIT_MS) return Outcome::NextPort;
             clock.sleep(SERIAL_SEND_INTERVAL_MS);
-            if (!Send(state == 0 ? SERIAL_GREETING : SERIAL_ANSWER)) return Outcome::NextPort;
+            if (!Send(state == 0 ? SERIAL_GREETING : SERIAL_ANSWER)) return Outcome::Failed;
         }
         // The peer may not have seen an answer of ours yet.
         for (i32 i = 0; i < SERIAL_ANSWER_REPEATS; ++i) {
@@ -133,6 +135,9 @@ i32 SerialHandshake_Run(i32* port, const SerialHandshakeSetup& setup) {
             return 1;
         }
         if (outcome == Outcome::Expired) return 0;
+        // A device that opens but fails at once would otherwise be tried
+        // without pause until the time is up.
+        if (outcome == Outcome::Failed) clock.sleep(SERIAL_SEND_INTERVAL_MS);
         next_port();
     }
     return 0;

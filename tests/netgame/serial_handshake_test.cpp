@@ -18,7 +18,7 @@
 
 namespace {
 
-const char kNoPort[] = "/nonexistent/serial-port";
+const char kSerialNoPort[] = "/nonexistent/serial-port";
 
 SerialClock Serial_Step_Clock(StepClock& clock) {
     return {[&clock] { return clock.Now(); }, [&clock](u32 ms) { clock.Sleep(ms); }};
@@ -131,13 +131,13 @@ TEST(SerialBlock, ReaderFillsBlocksFromReadsOfAnySize) {
     EXPECT_FALSE(reader.Full());
 }
 
-TEST(SerialHandshake, MachinesStartingApartMeetOnTheirPortAndTalkAfter) {
+TEST(SerialHandshakeThreads, MachinesStartingApartMeetOnTheirPortAndTalkAfter) {
     for (u32 apart : {0u, 10000u, 15000u}) {
         PtyRelay cable;  // a fresh cable: nothing of the last meeting on it
         std::string error;
         ASSERT_TRUE(cable.Start(&error)) << error;
-        std::vector<SerialMachine> machines = {{cable.End(0), kNoPort, 0},
-                                               {cable.End(1), kNoPort, apart}};
+        std::vector<SerialMachine> machines = {{cable.End(0), kSerialNoPort, 0},
+                                               {cable.End(1), kSerialNoPort, apart}};
         Run_Serial_Machines(machines);
         for (const SerialMachine& m : machines) {
             EXPECT_EQ(m.result, 1) << apart << " ms apart";
@@ -169,8 +169,8 @@ TEST(SerialHandshake, MachinesStartingApartMeetOnTheirPortAndTalkAfter) {
     }
 }
 
-TEST(SerialHandshake, UnusableCom1LeavesCom2) {
-    for (const char* com1 : {kNoPort, "held"}) {
+TEST(SerialHandshakeThreads, UnusableCom1LeavesCom2) {
+    for (const char* com1 : {kSerialNoPort, "held"}) {
         PtyRelay cable, held;
         std::string error;
         ASSERT_TRUE(cable.Start(&error)) << error;
@@ -183,7 +183,7 @@ TEST(SerialHandshake, UnusableCom1LeavesCom2) {
             ASSERT_GE(holder, 0);
         }
         std::vector<SerialMachine> machines = {{first, cable.End(0), 0},
-                                               {cable.End(1), kNoPort, 4000}};
+                                               {cable.End(1), kSerialNoPort, 4000}};
         Run_Serial_Machines(machines);
         EXPECT_EQ(machines[0].result, 1) << com1;
         EXPECT_EQ(machines[0].port, SERIAL_COM2) << com1;
@@ -194,7 +194,7 @@ TEST(SerialHandshake, UnusableCom1LeavesCom2) {
     }
 }
 
-TEST(SerialHandshake, NobodyAnsweringGivesUpAfterTwoMinutes) {
+TEST(SerialHandshakeThreads, NobodyAnsweringGivesUpAfterTwoMinutes) {
     PtyRelay cable1, cable2;
     std::string error;
     ASSERT_TRUE(cable1.Start(&error)) << error;
@@ -207,11 +207,28 @@ TEST(SerialHandshake, NobodyAnsweringGivesUpAfterTwoMinutes) {
     EXPECT_GT(cable1.Copied(), 0u) << "greetings went out on COM1";
     EXPECT_GT(cable2.Copied(), 0u) << "and, after 20 s without one back, on COM2";
 
-    std::vector<SerialMachine> noPorts = {{kNoPort, kNoPort, 0}};
+    std::vector<SerialMachine> noPorts = {{kSerialNoPort, kSerialNoPort, 0}};
     Run_Serial_Machines(noPorts);
     EXPECT_EQ(noPorts[0].result, 0);
     EXPECT_EQ(noPorts[0].doneMs, 0u) << "neither port opens: at once";
     EXPECT_EQ(noPorts[0].port, 0) << "no port found";
+}
+
+// Pulls the cable out of its sockets 5 s in.
+void Serial_Cut_Cable(StepClock& clock, void* context) {
+    clock.Sleep(5000);
+    static_cast<PtyRelay*>(context)->Stop();
+}
+
+TEST(SerialHandshakeThreads, APulledCableEndsTheTryAfterOnePause) {
+    PtyRelay cable;
+    std::string error;
+    ASSERT_TRUE(cable.Start(&error)) << error;
+    std::vector<SerialMachine> machine = {{cable.End(0), kSerialNoPort, 0}};
+    Run_Serial_Machines(machine, Serial_Cut_Cable, &cable);
+    EXPECT_EQ(machine[0].result, 0);
+    // The greeting at 6 s fails; one send interval later neither port opens.
+    EXPECT_EQ(machine[0].doneMs, 6000 + SERIAL_SEND_INTERVAL_MS);
 }
 
 // A peer scripted block by block: line noise first (a part block), then a
@@ -242,7 +259,7 @@ void Serial_Run_Scripted_Peer(StepClock& clock, void* context) {
 
 TEST_F(SerialCable, NoiseIsDroppedAndTheAnswerIsRepeated) {
     SerialScriptedPeer peer{cable.End(1), {}};
-    std::vector<SerialMachine> machine = {{cable.End(0), kNoPort, 0}};
+    std::vector<SerialMachine> machine = {{cable.End(0), kSerialNoPort, 0}};
     Run_Serial_Machines(machine, Serial_Run_Scripted_Peer, &peer);
     EXPECT_EQ(machine[0].result, 1);
     EXPECT_EQ(machine[0].port, SERIAL_COM1);
@@ -345,7 +362,7 @@ TEST_F(SerialCable, ModemSilentAbsentOrBadNumberFails) {
 
     unsetenv("TORV_MODEM");
     EXPECT_EQ(Modem_Dial("5551234", &fd), MODEM_ABSENT) << "no modem in the settings";
-    EXPECT_EQ(Modem_Dial_Run(kNoPort, "5551234", counting, &fd), MODEM_ABSENT);
+    EXPECT_EQ(Modem_Dial_Run(kSerialNoPort, "5551234", counting, &fd), MODEM_ABSENT);
 
     // Nothing but a dialling string reaches the modem's command line.
     const std::string tooLong(52, '5');
