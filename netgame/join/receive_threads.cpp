@@ -48,7 +48,7 @@ void DirectPlay_Receive_Thread(HANDLE event) {
     while (!Receive_Stop_Requested()) {
         const DWORD r = MsgWaitForMultipleObjects(1, &event, 0, NET_DIRECTPLAY_RECEIVE_WAIT_MS, 0);
         if (r == WAIT_OBJECT_0) {
-            while (Net_Receive_DirectPlay_One()) {
+            while (DirectPlay_Step() != NET_STEP_NONE_WAITING) {
             }
             continue;
         }
@@ -63,7 +63,7 @@ void DirectPlay_Receive_Thread(HANDLE event) {
 void TcpLink_Receive_Thread() {
     while (!Receive_Stop_Requested() && !battleRunning) {
         poll(nullptr, 0, static_cast<int>(NET_TCP_LINK_RECEIVE_WAIT_MS));
-        while (Net_Receive_TcpLink_One()) {
+        while (TcpLink_Step() != NET_STEP_NONE_WAITING) {
         }
     }
 }
@@ -107,39 +107,47 @@ void TcpLink_Notice(const u8* frame, i32 size) {
 
 }  // namespace
 
-i32 Net_Receive_DirectPlay_One() {
+NetReceiveStep DirectPlay_Step() {
     u32 waiting = 0;
-    if (!NetPeekMessageSize(&waiting)) return 0;
+    if (!NetPeekMessageSize(&waiting)) return NET_STEP_NONE_WAITING;
     // Room for the largest message the session layer carries, so that no
     // message stays stuck in front of the others.
     u8 buffer[DP_MAX_MESSAGE];
     u32 size = sizeof buffer;
     i32 from = 0, to = 0;
-    if (!NetReceive(&from, &to, buffer, &size)) return 0;
+    if (!NetReceive(&from, &to, buffer, &size)) return NET_STEP_NONE_WAITING;
     std::lock_guard<std::recursive_mutex> hold(Net_State_Lock);
     ++Net_Session.received;
     if (from == DPID_SYSMSG) {
         DirectPlay_System_Message(buffer, size);
-        return 1;
+        return NET_STEP_HANDLED;
     }
-    if (!Whole_Game_Message(buffer, static_cast<i32>(size))) return 0;
+    if (!Whole_Game_Message(buffer, static_cast<i32>(size))) return NET_STEP_REFUSED;
     Net_Dispatch_Message(buffer, static_cast<i32>(size), NET_PATH_DIRECTPLAY, from);
-    return 1;
+    return NET_STEP_HANDLED;
 }
 
-i32 Net_Receive_TcpLink_One() {
+NetReceiveStep TcpLink_Step() {
     u8 buffer[LINK_FRAME_MAX];
     i32 from = 0, to = 0, size = 0;
-    if (!TcpLink_Receive(&from, &to, buffer, &size)) return 0;
+    if (!TcpLink_Receive(&from, &to, buffer, &size)) return NET_STEP_NONE_WAITING;
     std::lock_guard<std::recursive_mutex> hold(Net_State_Lock);
     ++Net_Session.received;
     if (from == 0) {
         TcpLink_Notice(buffer, size);
-        return 1;
+        return NET_STEP_HANDLED;
     }
-    if (!Whole_Game_Message(buffer, size)) return 0;
+    if (!Whole_Game_Message(buffer, size)) return NET_STEP_REFUSED;
     Net_Dispatch_Message(buffer, size, NET_PATH_TCP_LINK, from);
-    return 1;
+    return NET_STEP_HANDLED;
+}
+
+i32 Net_Receive_DirectPlay_One() {
+    return DirectPlay_Step() == NET_STEP_HANDLED ? 1 : 0;
+}
+
+i32 Net_Receive_TcpLink_One() {
+    return TcpLink_Step() == NET_STEP_HANDLED ? 1 : 0;
 }
 
 i32 Net_Start_Transport_Receive_Thread(i32 transport) {

@@ -3,6 +3,7 @@
 // id, to the dispatch under the net-state lock.
 #pragma once
 
+#include "netgame/receive/net_receive.h"
 #include "platform/types.h"
 
 constexpr u32 NET_DIRECTPLAY_RECEIVE_WAIT_MS = 1000;
@@ -24,6 +25,10 @@ extern NetSessionNoticeHooks Net_Session_Notice_Hooks;
 // taken and handled: 1; none waiting or refused: 0.
 i32 Net_Receive_DirectPlay_One();
 i32 Net_Receive_TcpLink_One();
+// The same, telling a refused message from none waiting: the threads drain
+// past refused ones, so that a bad message holds back none behind it.
+NetReceiveStep DirectPlay_Step();
+NetReceiveStep TcpLink_Step();
 // Starts the receive thread of the transport (3: the TCP link's, any other
 // the session layer's): 1 when one runs. A thread that ended is forgotten
 // first; one that still runs is kept.
