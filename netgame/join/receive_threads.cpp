@@ -32,6 +32,11 @@ bool Receive_Stop_Requested() {
     return std::atomic_ref<u8>(Net_Session.stop).load() != 0;
 }
 
+// The battle's flag, which the shell sets on the main thread.
+bool Battle_Running() {
+    return std::atomic_ref<i32>(battleRunning).load() != 0;
+}
+
 bool Game_Started() {
     return std::atomic_ref<u8>(Net_Session.gameStarted).load() != 0;
 }
@@ -54,14 +59,14 @@ void DirectPlay_Receive_Thread(HANDLE event) {
         }
         if (r != WAIT_TIMEOUT) return;
         const u8 t = Net_Session.transport;
-        if ((t == TRANSPORT_UDP || t == TRANSPORT_IPX_DATAGRAM) && battleRunning) return;
+        if ((t == TRANSPORT_UDP || t == TRANSPORT_IPX_DATAGRAM) && Battle_Running()) return;
     }
 }
 
 // The link signals nothing: every 10 ms the thread takes what the link
 // queued, until the battle runs.
 void TcpLink_Receive_Thread() {
-    while (!Receive_Stop_Requested() && !battleRunning) {
+    while (!Receive_Stop_Requested() && !Battle_Running()) {
         poll(nullptr, 0, static_cast<int>(NET_TCP_LINK_RECEIVE_WAIT_MS));
         while (TcpLink_Step() != NET_STEP_NONE_WAITING) {
         }

@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -32,13 +33,19 @@ namespace {
 
 constexpr u16 JOIN_LINK_PORT = 4801;
 
-// Waits up to two seconds for the condition.
+// What the receive thread changes is read under the net-state lock.
+bool Join_Locked(const std::function<bool()>& condition) {
+    std::lock_guard<std::recursive_mutex> hold(Net_State_Lock);
+    return condition();
+}
+
+// Waits up to a few seconds for the condition.
 bool Join_Eventually(const std::function<bool()>& condition) {
-    for (int i = 0; i < 200; ++i) {
-        if (condition()) return true;
+    for (int i = 0; i < 300; ++i) {
+        if (Join_Locked(condition)) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    return condition();
+    return Join_Locked(condition);
 }
 
 // A joiner speaking the link's frames on a blocking socket.
@@ -162,8 +169,8 @@ TEST_F(NetJoinLink, TheHostsReceiveThreadDispatchesItsPeersFramesAndNoticesItsDe
                  Net_Message(Net_Header_For(NETMSG_FRAME_REPORT, GAME_STAMP, 2), report));
     joiner.Frame(LINK_DATA, 2, 1, Progress(3, 77, stamp));
     EXPECT_TRUE(Join_Eventually([] { return Net_Session.loadProgress[3] == 77; }));
-    EXPECT_EQ(Net_Session.loadProgress[2], 0);
-    EXPECT_TRUE(g_joinGone.empty()) << "a player joining is no departure";
+    EXPECT_TRUE(Join_Locked([] { return Net_Session.loadProgress[2] == 0; }));
+    EXPECT_TRUE(Join_Locked([] { return g_joinGone.empty(); })) << "a joining is no departure";
 
     // A guaranteed message of a TCP/IP game goes through the link.
     ByteWriter text;
@@ -183,8 +190,7 @@ TEST_F(NetJoinLink, TheHostsReceiveThreadDispatchesItsPeersFramesAndNoticesItsDe
 
     joiner.Close();
     EXPECT_TRUE(Join_Eventually([] { return !g_joinGone.empty(); }));
-    EXPECT_EQ(g_joinGone, std::vector<i32>{2});
-    EXPECT_EQ(g_joinLost, 0);
+    EXPECT_TRUE(Join_Locked([] { return g_joinGone == std::vector<i32>{2} && g_joinLost == 0; }));
 
     EXPECT_EQ(Close_Network_Session(), 1);
     EXPECT_FALSE(Net_Receive_Thread_Running());
@@ -197,13 +203,13 @@ TEST_F(NetJoinLink, AfterTheStartNoticesChangeNothingAndTheBattleEndsTheThread) 
     Host();
     RawLinkJoiner joiner(HOST);
     ASSERT_EQ(joiner.Join("guest"), 2);
-    Net_Session.gameStarted = 1;
+    std::atomic_ref<u8>(Net_Session.gameStarted).store(1);
     joiner.Close();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_TRUE(g_joinGone.empty());
-    battleRunning = 1;
+    EXPECT_TRUE(Join_Locked([] { return g_joinGone.empty(); }));
+    std::atomic_ref<i32>(battleRunning).store(1);
     EXPECT_TRUE(Join_Eventually([] { return !Net_Receive_Thread_Running(); }));
-    battleRunning = 0;
+    std::atomic_ref<i32>(battleRunning).store(0);
 }
 
 }  // namespace

@@ -36,12 +36,19 @@ constexpr const char* ROOM_HOST = "127.68.1.1";
 constexpr const char* ROOM_PEER = "127.68.1.2";
 constexpr u16 ROOM_PORT = 24861;
 
+// What the receive thread changes is read under the net-state lock.
+bool Session_Locked(const std::function<bool()>& condition) {
+    std::lock_guard<std::recursive_mutex> hold(Net_State_Lock);
+    return condition();
+}
+
+// Waits up to a few seconds for the condition.
 bool Session_Eventually(const std::function<bool()>& condition) {
     for (int i = 0; i < 300; ++i) {
-        if (condition()) return true;
+        if (Session_Locked(condition)) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    return condition();
+    return Session_Locked(condition);
 }
 
 std::vector<i32> g_sessionGone;
@@ -146,7 +153,7 @@ TEST_F(NetJoinDirectPlay, AHostedRoomAnswersItsPeerByIdAndItsSendPairReachesIt) 
                                static_cast<u32>(m->size()), 0, 0),
                   DP_OK);
     EXPECT_TRUE(Session_Eventually([] { return Net_Session.loadProgress[3] == 77; }));
-    EXPECT_EQ(Net_Session.loadProgress[2], 0);
+    EXPECT_TRUE(Session_Locked([] { return Net_Session.loadProgress[2] == 0; }));
 
     // The battle's pair: a block to every player, one block a frame, and a
     // message to one machine's player.
@@ -173,7 +180,7 @@ TEST_F(NetJoinDirectPlay, AHostedRoomAnswersItsPeerByIdAndItsSendPairReachesIt) 
 
     ASSERT_EQ(peer->DestroyPlayer(peerId), DP_OK);
     EXPECT_TRUE(Session_Eventually([] { return !g_sessionGone.empty(); }));
-    EXPECT_EQ(g_sessionGone, std::vector<i32>{peerId});
+    EXPECT_TRUE(Session_Locked([&] { return g_sessionGone == std::vector<i32>{peerId}; }));
 
     EXPECT_EQ(Close_Network_Session(), 1);
     EXPECT_FALSE(Net_Receive_Thread_Running());
