@@ -28,6 +28,7 @@
 #include "netgame/lockstep/lockstep_install.h"
 #include "netgame/machine/machine_commands.h"
 #include "netgame/receive/net_receive_install.h"
+#include "netgame/roommsg/room_messages.h"
 #include "netgame/session/net_install.h"
 #include "screens/campaign/campaign_install.h"
 #include "screens/chat/typed_commands.h"
@@ -43,6 +44,7 @@ void Install_Sim_Hooks() {
     Install_Machines();
     Install_Net_Session();
     Install_Net_Receive();
+    Install_Net_Room_Messages();
     Install_Tcp_Link();
     Install_Net_Join();
     Install_Net_Team_Hooks();

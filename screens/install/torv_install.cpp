@@ -29,6 +29,7 @@
 #include "netgame/lockstep/net_latency.h"
 #include "netgame/machine/machine_commands.h"
 #include "netgame/receive/net_receive_install.h"
+#include "netgame/roommsg/room_messages.h"
 #include "netgame/session/net_install.h"
 #include "platform/lowio.h"
 #include "screens/briefing/briefing_screens.h"
@@ -72,6 +73,7 @@ void Install_Torv_Hooks() {
     Install_Machines();
     Install_Net_Session();
     Install_Net_Receive();
+    Install_Net_Room_Messages();
     Install_Tcp_Link();
     Install_Net_Join();
     Install_Net_Team_Hooks();
