@@ -8,7 +8,9 @@
 #include "netgame/join/receive_threads.h"
 #include "netgame/link/tcp_link.h"
 #include "netgame/receive/net_receive.h"
+#include "netgame/roommsg/room_messages.h"
 #include "netgame/session/net_send.h"
+#include "netgame/setup/net_room_slots.h"
 #include "netgame/transport/net_transport.h"
 
 void Install_Net_Join() {
@@ -22,6 +24,9 @@ void Install_Net_Join() {
     Net_Receive_Hooks.receiveDirectPlay = Net_Receive_DirectPlay_One;
     Net_Receive_Hooks.receiveTcpLink = Net_Receive_TcpLink_One;
     Net_Receive_Hooks.startReceiveThread = Net_Start_Transport_Receive_Thread;
+    // Both take the set-up lock inside the net-state lock the receiver holds.
+    Net_Session_Notice_Hooks.playerGone = [](i32 id) { Remove_Net_Player_By_Id(id); };
+    Net_Session_Notice_Hooks.sessionLost = Net_Room_Host_Lost;
     Shell_Hooks.Close_Network_Session = [](i32) { return Close_Network_Session(); };
     Shell_Hooks.Close_Start_Transport = [](i32) { return Close_Start_Transport(); };
     Shell_Hooks.NetTransport_Close = [](i32) {

@@ -24,6 +24,9 @@
 #include "netgame/link/link_frame.h"
 #include "netgame/link/tcp_link.h"
 #include "netgame/receive/net_receive.h"
+#include "netgame/roommsg/room_hooks.h"
+#include "netgame/setup/net_room_state.h"
+#include "netgame/setup/net_setup_block.h"
 #include "tests/netgame/net_session_fixture.h"
 #include "tools/formats/net_message_writer.h"
 
@@ -210,6 +213,31 @@ TEST_F(NetJoinLink, AfterTheStartNoticesChangeNothingAndTheBattleEndsTheThread) 
     std::atomic_ref<i32>(battleRunning).store(1);
     EXPECT_TRUE(Join_Eventually([] { return !Net_Receive_Thread_Running(); }));
     std::atomic_ref<i32>(battleRunning).store(0);
+}
+
+// With the room's own handlers installed: the departed player's row opens
+// again while the room is open.
+TEST_F(NetJoinLink, ADeparturesNoticeOpensTheRoomRowOfThatPlayer) {
+    Install_Net_Join();
+    const NetRoomState savedRoom = Net_Room;
+    Net_Room_Reset_Block();
+    Net_Room.panelExists = 1;
+    Net_Room.open = 1;
+    Host();
+    RawLinkJoiner joiner(HOST);
+    ASSERT_EQ(joiner.Join("guest"), 2);
+    {
+        std::lock_guard<std::recursive_mutex> hold(Net_State_Lock);
+        NetSlot& row = Get_Net_Slot_Table()[1];
+        row.state = SLOT_HUMAN;
+        row.playerId = 2;
+    }
+    joiner.Close();
+    EXPECT_TRUE(Join_Eventually([] { return Get_Net_Slot_Table()[1].state == SLOT_OPEN; }));
+    EXPECT_EQ(Net_Room.leaveReason, LEAVE_NONE) << "the room stays";
+    Close_Network_Session();
+    Net_Room_Reset_Block();
+    Net_Room = savedRoom;
 }
 
 }  // namespace
