@@ -20,6 +20,7 @@
 #include "netgame/ring/net_ack.h"
 #include "netgame/ring/net_hold.h"
 #include "netgame/ring/net_ring.h"
+#include "netgame/roommsg/room_hooks.h"
 #include "netgame/session/net_send.h"
 #include "netgame/session/net_session.h"
 #include "netgame/setup/net_start.h"
@@ -292,7 +293,9 @@ void Net_Dispatch_Message(const u8* m, i32 length, NetReceivePath path, i32 from
     const ReceivedMessage r{m, length, path, from, m[NETHDR_SENDER]};
     switch (type) {
         case NETMSG_GAME_SETUP:
-            if (!NetIsHost()) Net_Receive_Game_Setup(m, length);
+            // Only the host starts a game.
+            if (!NetIsHost() && from != 0 && from == Net_Room_Host_Id())
+                Net_Receive_Game_Setup(m, length);
             return;
         case NETMSG_FRAME_REPORT:
             return On_Frame_Report(r);
