@@ -236,6 +236,8 @@ void DirectPlaySession::On_Join(const DPAddress& from, const DPFrame& f) {
         result = DPERR_JOINDISABLED;
     else if (desc_.dwMaxPlayers != 0 && Player_Count() >= desc_.dwMaxPlayers)
         result = DPERR_SESSIONFULL;
+    else if (Live_Links() >= DP_MAX_LINKS)
+        result = DPERR_SESSIONFULL;
     else if (std::strcmp(password, desc_.password) != 0)
         result = DPERR_INVALIDPASSWORD;
     if (result != DP_OK) {
@@ -373,7 +375,7 @@ void DirectPlaySession::Timers(u32 now) {
             Send_Plain(l.address, alive);
         }
     }
-    if (async_ && now - lastQuery_ >= settings_.enumRepeatMs) Send_Queries();
+    if ((async_ || querying_) && now - lastQuery_ >= settings_.enumRepeatMs) Send_Queries();
 }
 
 // ---- sending ----
@@ -491,6 +493,13 @@ void DirectPlaySession::Send_Queries() {
     for (const DPAddress& a : carrier_->DiscoveryTargets()) Send_Plain(a, q);
 }
 
+u32 DirectPlaySession::Live_Links() const {
+    u32 n = 0;
+    for (const auto& l : links_)
+        if (l) ++n;
+    return n;
+}
+
 u32 DirectPlaySession::Player_Count() const {
     return static_cast<u32>(players_.size());
 }
@@ -582,8 +591,10 @@ HRESULT DirectPlaySession::Enumerate(const DPSESSIONDESC2& filter, u32 timeoutMs
     } else {
         found_.clear();
         Send_Queries();
+        querying_ = true;
         const u32 wait = timeoutMs ? timeoutMs : settings_.enumWaitMs;
         changed_.wait_for(lock, std::chrono::milliseconds(wait), [&] { return stop_; });
+        querying_ = false;
         listening_ = async_;
     }
     out->clear();
