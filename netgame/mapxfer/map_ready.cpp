@@ -36,7 +36,7 @@ void Set_Map_Ready_Slot(i32 index, i32 playerId, i32 on) {
     e.used = 1;
     e.active = 1;
     e.playerId = playerId;
-    e.mapReady = NetIsHost() && playerId == Net_Local_Player.playerId ? 1 : 0;
+    e.mapReady = NetIsHost() && playerId == Net_Session.localPlayerId ? 1 : 0;
 }
 
 void Mark_Player_Map_Present(i32 playerId) {

@@ -118,7 +118,7 @@ void Report_Mismatch(bool oneChunk) {
     if (Fatal_Report_Hooks.sendErrorReport) {
         char text[512];
         std::snprintf(text, sizeof text, "##[%d] mapCRC mismatch. mapRecvFrom[%d][%s][%s]", count,
-                      Net_Local_Player.playerId, Net_Local_Player.name, Receive.receiveName);
+                      Net_Session.localPlayerId, Net_Local_Player.name, Receive.receiveName);
         Fatal_Report_Hooks.sendErrorReport(
             oneChunk ? REPORT_MAP_MISMATCH_ONE : REPORT_MAP_MISMATCH_MANY, text);
     }
@@ -260,8 +260,8 @@ void MapXfer_Reset_Receive() {
 
 i32 MapXfer_Send_Reply(i32 type) {
     u8 payload[NETPAY_WORD];
-    Poke_I32(payload, Net_Local_Player.playerId);
+    Poke_I32(payload, Net_Session.localPlayerId);
     u8 message[NET_MESSAGE_SIZE];
     const i32 length = Make_Netdata(type, payload, message);
-    return NetSendGuaranteed(Net_Local_Player.playerId, 0, message, length);
+    return NetSendGuaranteed(Net_Session.localPlayerId, 0, message, length);
 }

@@ -97,7 +97,7 @@ bool Send_Chunk(i32 playerId, FileHandle file, u32 offset, u32 n, u32 total) {
     Poke_I32(payload + 8, static_cast<i32>(n));
     u8 message[NET_MESSAGE_SIZE];
     const i32 length = Make_Netdata(NETMSG_MAP_DATA, payload, message);
-    return NetSendGuaranteed(Net_Local_Player.playerId, playerId, message, length) != 0;
+    return NetSendGuaranteed(Net_Session.localPlayerId, playerId, message, length) != 0;
 }
 
 void Finish_Running() {

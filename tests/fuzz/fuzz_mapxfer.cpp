@@ -38,6 +38,7 @@ void Setup() {
     setenv("XDG_DATA_HOME", (g_work + "/data").c_str(), 1);
     Install_Map_Transfer();
     Net_Session.host = 0;
+    Net_Session.localPlayerId = GUEST_ID;
     Net_Set_Local_Player(GUEST_ID, "GUEST", 0);
     NetSlot* slots = Get_Net_Slot_Table();
     slots[0].state = SLOT_HUMAN;

@@ -113,6 +113,7 @@ class MapXferTest : public MapFolderTest {
         Net_Room.panelExists = 0;
         Net_Room.open = 0;
         Net_Session.host = 0;
+        Net_Session.localPlayerId = 0;
         Net_Session.transport = TRANSPORT_NONE;
         Net_Set_Local_Player(0, "", 0);
         Platform_Clock_Release();
@@ -122,10 +123,12 @@ class MapXferTest : public MapFolderTest {
 
     static void As_Host() {
         Net_Session.host = 1;
+        Net_Session.localPlayerId = XFER_HOST;
         Net_Set_Local_Player(XFER_HOST, "HOST", 0);
     }
     static void As_Guest(i32 id) {
         Net_Session.host = 0;
+        Net_Session.localPlayerId = id;
         Net_Set_Local_Player(id, id == XFER_ANNA ? "ANNA" : "BORIS", 0);
     }
 
