@@ -20,7 +20,7 @@ constexpr i32 SERIAL_SETUP_TRIES = 2;
 // within the state's limit.
 enum class Outcome { Matched, NextPort, Failed, Expired };
 
-struct Exchange {
+struct PortExchange {
     int fd;
     const SerialClock& clock;
     u32 start;
@@ -128,7 +128,7 @@ i32 SerialHandshake_Run(i32* port, const SerialHandshakeSetup& setup) {
         }
         failed[current] = false;
         refusals = 0;
-        const Outcome outcome = Exchange{fd, clock, start}.Run();
+        const Outcome outcome = PortExchange{fd, clock, start}.Run();
         SerialPort_Close(fd);
         if (outcome == Outcome::Matched) {
             if (port != nullptr) *port = current + 1;
