@@ -23,9 +23,11 @@
 #include "control/select/unit_control_install.h"
 #include "core/save/save_hooks.h"
 #include "core/shell/game_info.h"
+#include "netgame/link/tcp_link.h"
 #include "netgame/lockstep/lockstep_install.h"
 #include "netgame/machine/machine_commands.h"
 #include "netgame/receive/net_receive_install.h"
+#include "netgame/roommsg/room_messages.h"
 #include "netgame/session/net_install.h"
 #include "screens/campaign/campaign_install.h"
 #include "screens/chat/typed_commands.h"
@@ -41,6 +43,8 @@ void Install_Sim_Hooks() {
     Install_Machines();
     Install_Net_Session();
     Install_Net_Receive();
+    Install_Net_Room_Messages();
+    Install_Tcp_Link();
     Install_Net_Team_Hooks();
     Install_Net_Lockstep();
     Install_Net_Lockstep_Team_Hooks();

@@ -20,6 +20,7 @@
 #include "netgame/ring/net_ack.h"
 #include "netgame/ring/net_hold.h"
 #include "netgame/ring/net_ring.h"
+#include "netgame/roommsg/room_hooks.h"
 #include "netgame/session/net_send.h"
 #include "netgame/session/net_session.h"
 #include "netgame/setup/net_start.h"
@@ -260,6 +261,14 @@ void On_Load_Progress(const ReceivedMessage& r) {
     Net_Session.loadProgress[r.s] = r.payload()[0];
 }
 
+// The sender's player id: the transport's own on DirectPlay and the TCP
+// link, the sending machine's on the datagram path, which names none.
+i32 Sender_Player_Id(const ReceivedMessage& r) {
+    if (r.path != NET_PATH_DATAGRAM) return r.from;
+    const NetMachine* machine = Machine_Of(r.s);
+    return machine ? static_cast<i32>(machine->playerId) : 0;
+}
+
 // Whether the path takes the type at all.
 bool Path_Takes(NetReceivePath path, i32 type) {
     auto in = [type](i32 low, i32 high) { return type >= low && type <= high; };
@@ -284,7 +293,9 @@ void Net_Dispatch_Message(const u8* m, i32 length, NetReceivePath path, i32 from
     const ReceivedMessage r{m, length, path, from, m[NETHDR_SENDER]};
     switch (type) {
         case NETMSG_GAME_SETUP:
-            if (!NetIsHost()) Net_Receive_Game_Setup(m, length);
+            // Only the host starts a game.
+            if (!NetIsHost() && from != 0 && from == Net_Room_Host_Id())
+                Net_Receive_Game_Setup(m, length);
             return;
         case NETMSG_FRAME_REPORT:
             return On_Frame_Report(r);
@@ -321,12 +332,14 @@ void Net_Dispatch_Message(const u8* m, i32 length, NetReceivePath path, i32 from
         case NETMSG_GAME_SETTINGS:
         case NETMSG_ROOM_CHAT:
         case NETMSG_KICK:
-            if (Net_Dispatch_Hooks.roomMessage) Net_Dispatch_Hooks.roomMessage(m, length);
+            if (Net_Dispatch_Hooks.roomMessage)
+                Net_Dispatch_Hooks.roomMessage(m, length, Sender_Player_Id(r));
             return;
         case NETMSG_MAP_PRESENT:
         case NETMSG_MAP_REQUEST:
         case NETMSG_MAP_DATA:
-            if (Net_Dispatch_Hooks.mapMessage) Net_Dispatch_Hooks.mapMessage(m, length);
+            if (Net_Dispatch_Hooks.mapMessage)
+                Net_Dispatch_Hooks.mapMessage(m, length, Sender_Player_Id(r));
             return;
         default:
             // The drop vote's types 30 and 32 to 36.

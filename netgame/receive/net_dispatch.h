@@ -15,10 +15,12 @@ constexpr i32 NET_CHAT_TEXT_MAX = 256;
 // which come with their own screens and the transports. Empty, the message
 // is ignored.
 struct NetDispatchHooks {
-    // Types 8, 10, 11, 12 and 13, the room's lock taken: the whole message.
-    void (*roomMessage)(const u8* message, i32 length) = nullptr;
-    // Types 25, 26 and 27.
-    void (*mapMessage)(const u8* message, i32 length) = nullptr;
+    // Types 8, 10, 11, 12 and 13, the room's lock taken: the whole message
+    // and the sender's player id, which the room checks against the host's
+    // and the row's.
+    void (*roomMessage)(const u8* message, i32 length, i32 from) = nullptr;
+    // Types 25, 26 and 27, with the sender's player id.
+    void (*mapMessage)(const u8* message, i32 length, i32 from) = nullptr;
     // Type 29: the sender's id and the payload.
     void (*pingEcho)(i32 from, const u8* payload, i32 size) = nullptr;
     // Types 30 and 32 to 36, each with the whole message.

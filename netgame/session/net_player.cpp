@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/defs/le_bytes.h"
 #include "netgame/session/net_session.h"
 #include "platform/codepage.h"
 
@@ -21,4 +22,21 @@ void Net_Set_Local_Player(i32 playerId, const char* name, u32 flags) {
         n += width;
     }
     if (n > 0) std::memcpy(Net_Local_Player.name, name, static_cast<size_t>(n));
+}
+
+void Write_Net_Player_Record(const NetPlayerRecord& record, u8* out) {
+    Poke_I32(out, record.playerId);
+    std::memcpy(out + 4, record.name, sizeof record.name);
+    Poke_I32(out + 25, static_cast<i32>(record.flags));
+    Poke_I32(out + 29, record.dataPointer);
+    Poke_I32(out + 33, record.dataSize);
+}
+
+void Read_Net_Player_Record(const u8* in, NetPlayerRecord* record) {
+    record->playerId = Peek_I32(in);
+    std::memcpy(record->name, in + 4, sizeof record->name);
+    record->name[NET_PLAYER_NAME_LENGTH] = '\0';
+    record->flags = Peek_U32(in + 25);
+    record->dataPointer = Peek_I32(in + 29);
+    record->dataSize = Peek_I32(in + 33);
 }

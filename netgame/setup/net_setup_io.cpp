@@ -92,7 +92,50 @@ void Read_Settings_Fields(FieldReader& r, NetGameSettings* g) {
     g->JoinStatus = r.I32();
 }
 
+// Packs little-endian fields in order.
+class FieldPacker {
+  public:
+    explicit FieldPacker(u8* out) : out_(out) {}
+    void Bytes(const void* data, i32 n) {
+        std::memcpy(out_, data, static_cast<std::size_t>(n));
+        out_ += n;
+    }
+    void U8(u8 v) { *out_++ = v; }
+    void U32(u32 v) {
+        for (i32 k = 0; k < 4; ++k) *out_++ = static_cast<u8>(v >> (8 * k));
+    }
+    void I32(i32 v) { U32(static_cast<u32>(v)); }
+
+  private:
+    u8* out_;
+};
+
 }  // namespace
+
+void Pack_Net_Slot(const NetSlot& s, u8* out) {
+    FieldPacker p(out);
+    p.I32(s.colour);
+    p.I32(s.state);
+    p.I32(s.playerId);
+    p.Bytes(s.address, NET_SLOT_ADDRESS_SIZE);
+    p.Bytes(s.node, NET_SLOT_NODE_SIZE);
+    p.Bytes(s.name, NET_SLOT_NAME_SIZE);
+    p.I32(s.faction);
+    p.I32(s.team);
+    p.I32(s.ready);
+    p.U8(s.sidesMask);
+    p.U32(s.version);
+}
+
+void Pack_Net_Game_Settings(const NetGameSettings& g, u8* out) {
+    FieldPacker p(out);
+    p.Bytes(g.mapPath, NET_MAP_TEXT_SIZE);
+    p.Bytes(g.mapName, NET_MAP_TEXT_SIZE);
+    for (i32 v : {g.width, g.height, g.players, g.gameType, g.gameSpeed, g.reserved, g.latency})
+        p.I32(v);
+    for (i32 v : g.options) p.I32(v);
+    p.I32(g.JoinStatus);
+}
 
 i32 Read_Net_Slot(const u8* data, i32 size, NetSlot* out) {
     if (!out) return 0;

@@ -1,5 +1,6 @@
 // The packed forms of the set-up records: the wire's and the block's byte
-// layout, read field by field (the writer lives with the data writers).
+// layout, read and packed field by field (the fixtures' writer lives with
+// the data writers).
 // A reader refuses a short buffer or a field no record can hold and then
 // leaves the output untouched.
 #pragma once
@@ -10,3 +11,8 @@ i32 Read_Net_Slot(const u8* data, i32 size, NetSlot* out);
 i32 Read_Net_Game_Settings(const u8* data, i32 size, NetGameSettings* out);
 // Nine slots followed by the settings.
 i32 Read_Net_Setup_Block(const u8* data, i32 size, NetSlot* slots, NetGameSettings* settings);
+
+// The packed forms the room sends: NET_SLOT_SIZE and NET_GAME_SETTINGS_SIZE
+// bytes at out.
+void Pack_Net_Slot(const NetSlot& slot, u8* out);
+void Pack_Net_Game_Settings(const NetGameSettings& settings, u8* out);

@@ -23,10 +23,12 @@
 #include "control/repaint/repaint_shell_hooks.h"
 #include "control/select/unit_control_install.h"
 #include "netgame/connect/custom_game_screen.h"
+#include "netgame/link/tcp_link.h"
 #include "netgame/lockstep/lockstep_install.h"
 #include "netgame/lockstep/net_latency.h"
 #include "netgame/machine/machine_commands.h"
 #include "netgame/receive/net_receive_install.h"
+#include "netgame/roommsg/room_messages.h"
 #include "netgame/session/net_install.h"
 #include "platform/lowio.h"
 #include "screens/briefing/briefing_screens.h"
@@ -70,6 +72,8 @@ void Install_Torv_Hooks() {
     Install_Machines();
     Install_Net_Session();
     Install_Net_Receive();
+    Install_Net_Room_Messages();
+    Install_Tcp_Link();
     Install_Net_Team_Hooks();
     Install_Net_Lockstep();
     Install_Net_Lockstep_Team_Hooks();

@@ -18,6 +18,7 @@ namespace {
 
 std::vector<i32> g_handled;  // types that reached a handler hook
 i32 g_pingFrom = 0;
+i32 g_roomFrom = 0;  // the sender id the room and map hooks saw
 
 class NetDispatch : public NetReceiveGame {
   protected:
@@ -26,10 +27,13 @@ class NetDispatch : public NetReceiveGame {
         savedHooks = Net_Dispatch_Hooks;
         g_handled.clear();
         g_pingFrom = 0;
-        Net_Dispatch_Hooks.roomMessage = [](const u8* m, i32) {
+        g_roomFrom = 0;
+        Net_Dispatch_Hooks.roomMessage = [](const u8* m, i32, i32 from) {
+            g_roomFrom = from;
             g_handled.push_back(m[NETHDR_TYPE]);
         };
-        Net_Dispatch_Hooks.mapMessage = [](const u8* m, i32) {
+        Net_Dispatch_Hooks.mapMessage = [](const u8* m, i32, i32 from) {
+            g_roomFrom = from;
             g_handled.push_back(m[NETHDR_TYPE]);
         };
         Net_Dispatch_Hooks.dropVote = [](const u8* m, i32) { g_handled.push_back(m[NETHDR_TYPE]); };
@@ -168,6 +172,21 @@ TEST_F(NetDispatch, EachPathTakesOnlyItsTypes) {
     EXPECT_EQ(Net_Session.loadProgress[1], 100);
     // A sender beyond the slots has none.
     Dispatch(Message(NETMSG_LOAD_PROGRESS, ByteWriter().u8(50), 200), NET_PATH_TCP_LINK);
+}
+
+TEST_F(NetDispatch, RoomAndMapMessagesCarryTheTransportsSenderId) {
+    const struct {
+        i32 type;
+        NetReceivePath path;
+    } cases[] = {{NETMSG_SLOT, NET_PATH_DIRECTPLAY},
+                 {NETMSG_KICK, NET_PATH_TCP_LINK},
+                 {NETMSG_MAP_REQUEST, NET_PATH_DIRECTPLAY},
+                 {NETMSG_MAP_DATA, NET_PATH_TCP_LINK}};
+    for (const auto& c : cases) {
+        g_roomFrom = 0;
+        Dispatch(Message(c.type, ByteWriter().zeros(40), 1), c.path, 4242);
+        EXPECT_EQ(g_roomFrom, 4242) << "type " << c.type;
+    }
 }
 
 TEST_F(NetDispatch, PingsAreEchoedOnlyBeforeTheBattleAndOnlyOverDirectPlay) {

@@ -17,6 +17,7 @@
 #include "netgame/lockstep/lockstep_state.h"
 #include "netgame/lockstep/net_frame.h"
 #include "netgame/lockstep/net_leave.h"
+#include "netgame/message/net_message.h"
 #include "netgame/session/net_session.h"
 #include "netgame/vote/machine_drop.h"
 #include "netgame/vote/net_vote.h"
