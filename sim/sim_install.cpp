@@ -23,6 +23,7 @@
 #include "control/select/unit_control_install.h"
 #include "core/save/save_hooks.h"
 #include "core/shell/game_info.h"
+#include "netgame/join/join_install.h"
 #include "netgame/link/tcp_link.h"
 #include "netgame/lockstep/lockstep_install.h"
 #include "netgame/machine/machine_commands.h"
@@ -45,6 +46,7 @@ void Install_Sim_Hooks() {
     Install_Net_Receive();
     Install_Net_Room_Messages();
     Install_Tcp_Link();
+    Install_Net_Join();
     Install_Net_Team_Hooks();
     Install_Net_Lockstep();
     Install_Net_Lockstep_Team_Hooks();

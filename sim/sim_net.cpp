@@ -33,7 +33,7 @@
 #include "netgame/setup/net_setup_block.h"
 #include "netgame/setup/net_start.h"
 #include "platform/clock.h"
-#include "platform/net_socket.h"
+#include "sim/sim_net_meet.h"
 #include "sim/sim_orders.h"
 #include "sim/sim_run.h"
 #include "sim/sim_state_hash.h"
@@ -149,22 +149,17 @@ bool Sim_Net_Battle(const std::string& map, u32 machine, const std::vector<u8>& 
     std::snprintf(settings->mapPath, sizeof settings->mapPath, "%s", map.c_str());
     NetReset();
     Machine_Hooks.sendErrorReport = Print_Error_Report;
-    Net_Session.transport = TRANSPORT_UDP;
-    Set_Net_Transport_Hooks(TRANSPORT_UDP);
-    Net_Session.host = 0;
     NetGameSetup g{};
     Read_Net_Game_Setup(setup.data() + NET_HEADER_SIZE, NET_GAME_SETUP_SIZE, &g);
-    Net_Session.localPlayerId = static_cast<i32>(g.playerId[machine]);
+    if (!Sim_Net_Meet(machine, &g, err)) return false;
+    std::vector<u8> met = setup;
+    Write_Net_Game_Setup(g, met.data() + NET_HEADER_SIZE);
     for (i32 k = 0; k < NET_SLOT_COUNT; ++k) {
         Slot_Player_Ids[k] = g.playerId[k];
         std::snprintf(Slot_Player_Names[k], sizeof Slot_Player_Names[k], "machine%d", k);
     }
     Team_Hooks.networkPlayerName = Slot_Player_Name;
-    if (!NetOpenSocket(TRANSPORT_UDP)) {
-        std::fprintf(err, "torv-sim: the game's socket does not open (TORV_NET_ADDRESS)\n");
-        return false;
-    }
-    if (!Net_Receive_Game_Setup(setup.data(), static_cast<i32>(setup.size()))) {
+    if (!Net_Receive_Game_Setup(met.data(), static_cast<i32>(met.size()))) {
         std::fprintf(err, "torv-sim: the set-up does not start a game on %s\n", map.c_str());
         return false;
     }
@@ -223,9 +218,14 @@ int Run_Sim_Net(const SimOptions& options, std::FILE* out, std::FILE* err) {
         return 1;
     }
     Sim_Battle battle;
-    if (!battle.Begin_Net(options, setup, err)) return 1;
+    Sim_Net_Transport = {options.transport, options.serialDevice};
+    if (!battle.Begin_Net(options, setup, err)) {
+        Sim_Net_Close();
+        return 1;
+    }
     Wait_Until(options.startAt);
     battle.Start_Net();
+    Sim_Net_Battle_Started();
     std::size_t next = 0;
     Issue_Net_Orders(orders, &next, GameTick);
     i32 ringPeak = NetRing_Count();
@@ -258,5 +258,6 @@ int Run_Sim_Net(const SimOptions& options, std::FILE* out, std::FILE* err) {
     std::fprintf(out, "ring peak %d\n", ringPeak);
     std::fflush(out);
     Sleep(LINGER_MS);
+    Sim_Net_Close();
     return 0;
 }

@@ -15,11 +15,15 @@ bool Parse_Number(const char* text, T* out) {
 // The options a network machine takes besides --net itself.
 bool Net_Option(const std::string& name) {
     return name == "--data" || name == "--map" || name == "--ticks" || name == "--orders" ||
-           name == "--machine" || name == "--start-at" || name == "--desync-at";
+           name == "--machine" || name == "--start-at" || name == "--desync-at" ||
+           name == "--transport";
 }
 
 // The checks of a network machine's command line: an empty text when it is one.
 std::string Net_Error(const SimOptions& o, const std::string& foreign, bool haveMachine) {
+    if (o.net.empty() && !o.transport.empty()) return "--transport takes --net";
+    if (o.transport == "serial" && o.machine > 1)
+        return "--transport serial joins two machines: --machine 0 or 1";
     if (o.net.empty()) {
         if (haveMachine || o.startAt || o.desyncAt)
             return "--machine, --start-at and --desync-at take --net";
@@ -61,14 +65,20 @@ bool Parse_Sim_Options(int argc, const char* const* argv, SimOptions* out, std::
         if (name != "--data" && name != "--map" && name != "--orders" && name != "--load" &&
             name != "--ticks" && name != "--seed" && name != "--local" && name != "--save-at" &&
             name != "--png-at" && name != "--record" && name != "--replay" && name != "--net" &&
-            name != "--machine" && name != "--start-at" && name != "--desync-at") {
+            name != "--machine" && name != "--start-at" && name != "--desync-at" &&
+            name != "--transport") {
             *error = "unknown option " + name;
             return false;
         }
         // The number of values each option takes.
-        const int values = name == "--save-at" || name == "--png-at" ? 2 : 1;
+        int values = name == "--save-at" || name == "--png-at" ? 2 : 1;
+        if (name == "--transport" && i + 1 < argc && std::strcmp(argv[i + 1], "serial") == 0)
+            values = 2;
         if (i + values >= argc) {
-            *error = name + " needs " + (values == 2 ? "a tick and a file" : "a value");
+            *error = name + " needs " +
+                     (values == 1             ? "a value"
+                      : name == "--transport" ? "a device after serial"
+                                              : "a tick and a file");
             return false;
         }
         const char* value = argv[i + 1];
@@ -86,6 +96,13 @@ bool Parse_Sim_Options(int argc, const char* const* argv, SimOptions* out, std::
             o.replay = value;
         } else if (name == "--net") {
             o.net = value;
+        } else if (name == "--transport") {
+            o.transport = value;
+            if (o.transport != "ipx" && o.transport != "serial") {
+                *error = "--transport takes ipx or serial DEVICE, not \"" + o.transport + "\"";
+                return false;
+            }
+            if (values == 2) o.serialDevice = argv[i + 2];
         } else if (name == "--start-at") {
             if (!Parse_Number(value, &o.startAt)) {
                 *error = name + " takes a whole number, not \"" + value + "\"";

@@ -21,6 +21,11 @@
 // system clock; the orders of K's team are given as its player gives them.
 // --desync-at T removes, on this machine only, another team's unit before
 // tick T.
+// --transport ipx plays it over the IPX stand-in: machine 0 hosts a session
+// on the session layer, the others find and join it, and the battle's
+// datagrams travel on the IPX socket. --transport serial DEVICE plays two
+// machines over a serial line at DEVICE, the battle too on the session
+// layer. Without it the game room is skipped and the battle is on UDP.
 #pragma once
 
 #include <string>
@@ -42,12 +47,14 @@ struct SimOptions {
     bool skirmish = false;
     u32 pngAt = 0;  // 0: no picture
     std::string pngFile;
-    std::string record;  // the input record to write, or none
-    std::string replay;  // the input record to run, or none
-    std::string net;     // the game set-up message of a network game, or none
-    u32 machine = 0;     // with net: this machine's slot
-    u64 startAt = 0;     // with net: when the battle starts (ms since 1970), 0 at once
-    u32 desyncAt = 0;    // with net: 0 none, else the tick another team's unit goes here
+    std::string record;        // the input record to write, or none
+    std::string replay;        // the input record to run, or none
+    std::string net;           // the game set-up message of a network game, or none
+    u32 machine = 0;           // with net: this machine's slot
+    u64 startAt = 0;           // with net: when the battle starts (ms since 1970), 0 at once
+    u32 desyncAt = 0;          // with net: 0 none, else the tick another team's unit goes here
+    std::string transport;     // with net: "ipx", "serial" or none (UDP)
+    std::string serialDevice;  // with --transport serial: the line's device
 };
 
 inline constexpr const char SIM_USAGE[] =
@@ -56,7 +63,8 @@ inline constexpr const char SIM_USAGE[] =
     "                [--view [--intro] [--png-at T FILE] [--record FILE]]\n"
     "       torv-sim --data DIR --replay FILE\n"
     "       torv-sim --data DIR --map NAME --ticks N --net SETUP --machine K\n"
-    "                [--orders FILE] [--start-at MS] [--desync-at T]\n";
+    "                [--orders FILE] [--start-at MS] [--desync-at T]\n"
+    "                [--transport ipx | --transport serial DEVICE]\n";
 
 // false with the reason in *error for a command line that is not one.
 bool Parse_Sim_Options(int argc, const char* const* argv, SimOptions* out, std::string* error);

@@ -63,7 +63,7 @@ i32 HostNetGame(const char* session, const char* player, i32 maxPlayers) {
                                         : 1;
 }
 
-i32 JoinNetGame(const NetSession* session, const char* player) {
+i32 JoinNetGame(const NetSessionDesc* session, const char* player) {
     return Network_Hooks.netJoinSession ? Network_Hooks.netJoinSession(session, player) : 1;
 }
 

@@ -19,6 +19,7 @@ struct NetConnection {
 };
 
 struct NetSession;
+struct NetSessionDesc;
 
 // The network layer's operations. Left empty, a connection or session call
 // does nothing and reports success, and a frame update has nothing to do.
@@ -26,7 +27,7 @@ struct NetworkHooks {
     i32 (*netTransportConnect)(NetConnection c) = nullptr;
     i32 (*netConnect)(NetConnection c) = nullptr;
     i32 (*netHostSession)(const char* session, const char* player, i32 maxPlayers) = nullptr;
-    i32 (*netJoinSession)(const NetSession* session, const char* player) = nullptr;
+    i32 (*netJoinSession)(const NetSessionDesc* session, const char* player) = nullptr;
     i32 (*netStartGame)(const NetSession* session, i32 flags) = nullptr;
     // The per-tick step of a network game.
     void (*netFrameUpdate)() = nullptr;
@@ -49,7 +50,7 @@ i32 Connect_TCPIP_Retry(const char* address);
 i32 FormatIPv4(char* buffer, u32 address);
 
 i32 HostNetGame(const char* session, const char* player, i32 maxPlayers);
-i32 JoinNetGame(const NetSession* session, const char* player);
+i32 JoinNetGame(const NetSessionDesc* session, const char* player);
 i32 BeginNetGame();
 i32 Open_IPX_Connection();
 

@@ -11,6 +11,7 @@
 #include "core/shell/shell_globals.h"
 #include "engine/base/game_services.h"
 #include "netgame/machine/machine_hooks.h"
+#include "netgame/join/dp_send.h"
 #include "netgame/machine/net_machine.h"
 #include "netgame/message/net_message.h"
 #include "netgame/ring/net_ring.h"
@@ -96,6 +97,11 @@ void Set_Net_Transport_Hooks(i32 transport) {
     if (transport == TRANSPORT_UDP || transport == TRANSPORT_IPX_DATAGRAM) {
         Net_Session.sendToAll = Sock_SendToAll;
         Net_Session.sendToMachine = Sock_SendToMachine;
+        return;
+    }
+    if (transport == TRANSPORT_SERIAL || transport == TRANSPORT_MODEM) {
+        Net_Session.sendToAll = DP_SendToAll;
+        Net_Session.sendToMachine = DP_SendToMachine;
         return;
     }
     Net_Session.sendToAll = nullptr;

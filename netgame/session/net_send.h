@@ -20,8 +20,8 @@ struct NetLinkHooks {
 };
 extern NetLinkHooks Net_Link_Hooks;
 
-// 3 or 4 install the datagram pair; 1 and 2 (DirectPlay, not there yet) and
-// anything else clear both hooks.
+// 3 or 4 install the datagram pair, 1 and 2 the session layer's pair;
+// anything else clears both hooks.
 void Set_Net_Transport_Hooks(i32 transport);
 
 i32 Sock_SendToAll(u8* message);
@@ -29,8 +29,8 @@ i32 Sock_SendToMachine(u8* message, i32 machine);
 // The send-to-machine hook for every live machine: 1 only when every send
 // succeeded (1 when there is none).
 i32 NetSendToAllLive(u8* message);
-// Guaranteed delivery through the TCP link or DirectPlay (the link hook);
-// 0 when there is none.
+// Guaranteed delivery: the TCP link for transport 3, the session layer for
+// the others (through the link hook); 0 when there is none.
 i32 NetSendGuaranteed(i32 from, i32 to, const u8* message, i32 length);
 i32 NetSendChat(const char* text, i32 from, i32 to);
 // Network games only: tells every machine this one has loaded (the message

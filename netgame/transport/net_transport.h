@@ -6,6 +6,8 @@
 // the session's (netgame/session/net_session.h).
 #pragma once
 
+#include <mutex>
+
 #include "platform/input_event.h"
 #include "platform/types.h"
 
@@ -51,6 +53,9 @@ struct NetTransportState {
     HANDLE events[3] = {};
     // Set by NetTransport_Init, cleared by NetTransport_Close.
     u8 ready = 0;
+    // Held while the lists are made or read: the receive thread remakes the
+    // player list when a player joins.
+    std::recursive_mutex listLock;
 };
 extern NetTransportState Net_Transport;
 

@@ -373,7 +373,7 @@ void DirectPlaySession::Timers(u32 now) {
             Send_Plain(l.address, alive);
         }
     }
-    if (async_ && now - lastQuery_ >= settings_.enumRepeatMs) Send_Queries();
+    if ((async_ || querying_) && now - lastQuery_ >= settings_.enumRepeatMs) Send_Queries();
 }
 
 // ---- sending ----
@@ -582,8 +582,10 @@ HRESULT DirectPlaySession::Enumerate(const DPSESSIONDESC2& filter, u32 timeoutMs
     } else {
         found_.clear();
         Send_Queries();
+        querying_ = true;
         const u32 wait = timeoutMs ? timeoutMs : settings_.enumWaitMs;
         changed_.wait_for(lock, std::chrono::milliseconds(wait), [&] { return stop_; });
+        querying_ = false;
         listening_ = async_;
     }
     out->clear();

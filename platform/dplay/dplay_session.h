@@ -114,6 +114,8 @@ class DirectPlaySession {
     std::vector<Found> found_;
     bool listening_ = false;
     bool async_ = false;
+    // A synchronous enumeration under way queries again while it listens.
+    bool querying_ = false;
     u8 asyncGuid_[DP_GUID_SIZE] = {};
     u32 asyncFlags_ = 0;
     u32 lastQuery_ = 0;

@@ -23,6 +23,7 @@
 #include "control/repaint/repaint_shell_hooks.h"
 #include "control/select/unit_control_install.h"
 #include "netgame/connect/custom_game_screen.h"
+#include "netgame/join/join_install.h"
 #include "netgame/link/tcp_link.h"
 #include "netgame/lockstep/lockstep_install.h"
 #include "netgame/lockstep/net_latency.h"
@@ -74,6 +75,7 @@ void Install_Torv_Hooks() {
     Install_Net_Receive();
     Install_Net_Room_Messages();
     Install_Tcp_Link();
+    Install_Net_Join();
     Install_Net_Team_Hooks();
     Install_Net_Lockstep();
     Install_Net_Lockstep_Team_Hooks();

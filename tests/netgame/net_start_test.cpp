@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/defs/le_bytes.h"
 #include "core/defs/definitions.h"
 #include "core/shell/game_random.h"
 #include "engine/base/engine_clock.h"

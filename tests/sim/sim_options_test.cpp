@@ -73,6 +73,21 @@ TEST(SimOptions, ANewRunAndALoadedRun) {
         << error;
     EXPECT_EQ(o.startAt, 0u);
     EXPECT_EQ(o.desyncAt, 0u);
+    EXPECT_EQ(o.transport, "");
+
+    // serial takes the line's device as a second value.
+    ASSERT_TRUE(Parse({"--data", "d", "--map", "M", "--ticks", "9", "--net", "s", "--machine", "1",
+                       "--transport", "serial", "/dev/pts/7"},
+                      &o, &error))
+        << error;
+    EXPECT_EQ(o.transport, "serial");
+    EXPECT_EQ(o.serialDevice, "/dev/pts/7");
+    ASSERT_TRUE(Parse({"--data", "d", "--map", "M", "--transport", "ipx", "--ticks", "9", "--net",
+                       "s", "--machine", "3"},
+                      &o, &error))
+        << error;
+    EXPECT_EQ(o.transport, "ipx");
+    EXPECT_EQ(o.ticks, 9u);
 }
 
 TEST(SimOptions, BadLinesAreRefusedWithTheirReason) {
@@ -144,6 +159,17 @@ TEST(SimOptions, BadLinesAreRefusedWithTheirReason) {
          "--machine, --start-at and --desync-at take --net"},
         {{"--data", "d", "--map", "M", "--ticks", "5", "--desync-at", "3"},
          "--machine, --start-at and --desync-at take --net"},
+        {{"--data", "d", "--map", "M", "--ticks", "5", "--transport", "ipx"},
+         "--transport takes --net"},
+        {{"--data", "d", "--map", "M", "--ticks", "5", "--net", "s", "--machine", "1",
+          "--transport", "tcp"},
+         "--transport takes ipx or serial DEVICE, not \"tcp\""},
+        {{"--data", "d", "--map", "M", "--ticks", "5", "--net", "s", "--machine", "1",
+          "--transport", "serial"},
+         "--transport needs a device after serial"},
+        {{"--data", "d", "--map", "M", "--ticks", "5", "--net", "s", "--machine", "2",
+          "--transport", "serial", "/dev/pts/7"},
+         "--transport serial joins two machines"},
         {{"--data", "d", "--map", "M", "--ticks", "5", "--net", "s", "--machine", "1",
           "--desync-at", "6"},
          "--desync-at takes a tick from 1 to the last tick"},
