@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "control/command/cmd_list.h"
+#include "core/defs/le_bytes.h"
 #include "core/shell/game_state.h"
 #include "netgame/ring/net_ring.h"
 #include "netgame/session/net_player.h"
