@@ -36,6 +36,7 @@ bool Find_Case_Insensitive(const std::string& dir, const std::string& want, std:
 }
 
 bool Saves_In_User_Data = false;
+bool Maps_In_User_Data = false;
 
 // The SAVE folder and the quick save (with the temporary name it is written
 // under first) are the user's, not the installation's.
@@ -90,11 +91,29 @@ std::string Platform_Resolve_Path(const char* name) {
             path = Join(path, match);
         }
     }
+    // A map the installation's map folder lacks may be one received from
+    // another machine: those live in the user's own map folder.
+    const std::size_t n = parts.size();
+    if (Maps_In_User_Data && text[0] != '/' && n >= 2 && !Exists(path) &&
+        ::strcasecmp(parts[n - 2].c_str(), "MAP") == 0 && !parts[n - 1].empty() &&
+        parts[n - 1] != "..") {
+        const std::string received =
+            Platform_Resolve_Path((User_Data_Folder() + "/Map/" + parts[n - 1]).c_str());
+        if (Exists(received)) return received;
+    }
     return path;
 }
 
 void Keep_Saves_In_User_Data(bool on) {
     Saves_In_User_Data = on && Make_Folders(User_Data_Folder());
+}
+
+void Find_Maps_In_User_Data(bool on) {
+    Maps_In_User_Data = on;
+}
+
+bool Maps_In_User_Data_Enabled() {
+    return Maps_In_User_Data;
 }
 
 int Low_Open(const char* name, int flags) {
@@ -167,6 +186,11 @@ i32 Low_Length(int fd) {
 
 int Low_Close(int fd) {
     return ::close(fd) == 0 ? 0 : -1;
+}
+
+int Low_Unlink(const char* name) {
+    if (!name || !*name) return -1;
+    return ::unlink(Platform_Resolve_Path(name).c_str()) == 0 ? 0 : -1;
 }
 
 int Low_Commit(const char* name) {

@@ -31,6 +31,8 @@ i32 Low_Tell(int fd);
 i32 Low_Length(int fd);
 // 0 on success, -1 on failure.
 int Low_Close(int fd);
+// Removes a named file; 0 or -1.
+int Low_Unlink(const char* name);
 // Puts a named file's written bytes on the disk, then the entries of the
 // folder that holds a name (so that a rename into it lasts); 0 or -1.
 int Low_Commit(const char* name);
@@ -41,6 +43,13 @@ int Low_Commit_Folder(const char* name);
 // missing; nothing of a saved game is written into the installation. Off,
 // or when the folder cannot be made, they resolve as any other name.
 void Keep_Saves_In_User_Data(bool on);
+
+// From now on a map that a folder named "Map" lacks ("MAP\X.MAP") is looked
+// for among the maps received from other machines, in the user's data
+// folder's "Map" (user_folders.h), which the map lists read after the
+// installation's.
+void Find_Maps_In_User_Data(bool on);
+bool Maps_In_User_Data_Enabled();
 
 // The host path that a game name resolves to. A component that matches no
 // entry is kept as given, so a file can be created under that name.

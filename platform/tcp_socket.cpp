@@ -110,14 +110,6 @@ i32 Tcp_Connect(i32 socket, const char* dotted, u16 port) {
     return r == 0 ? 1 : 0;
 }
 
-i32 Tcp_Peek(i32 socket, void* buffer, i32 size) {
-    ssize_t n;
-    do {
-        n = recv(socket, buffer, static_cast<size_t>(size), MSG_PEEK | MSG_DONTWAIT);
-    } while (n < 0 && errno == EINTR);
-    return n < 0 ? -1 : static_cast<i32>(n);
-}
-
 i32 Tcp_Recv_Now(i32 socket, void* buffer, i32 size) {
     ssize_t n;
     do {
@@ -184,14 +176,12 @@ i32 Tcp_Wake_Open() {
 
 void Tcp_Wake_Signal(i32 wake) {
     const u64 one = 1;
-    if (wake >= 0 && write(wake, &one, sizeof one) < 0) {
-        // A counter already at its limit wakes the waiter all the same.
-    }
+    // A write refused by a counter at its limit leaves it signalled all the same.
+    [[maybe_unused]] const ssize_t n = wake >= 0 ? write(wake, &one, sizeof one) : 0;
 }
 
 void Tcp_Wake_Clear(i32 wake) {
     u64 count = 0;
-    if (wake >= 0 && read(wake, &count, sizeof count) < 0) {
-        // Nothing was signalled.
-    }
+    // Nothing signalled: nothing to clear.
+    [[maybe_unused]] const ssize_t n = wake >= 0 ? read(wake, &count, sizeof count) : 0;
 }

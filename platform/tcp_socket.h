@@ -25,9 +25,6 @@ i32 Tcp_Accept(i32 socket, u32* remoteAddress);
 // Binds the link's address (when one is set) and connects to a dotted IPv4
 // address without name lookup: 1, or 0 (a text that is no address too).
 i32 Tcp_Connect(i32 socket, const char* dotted, u16 port);
-// Bytes waiting, up to size, left in place: the count, 0 for a closed
-// connection, -1 on error.
-i32 Tcp_Peek(i32 socket, void* buffer, i32 size);
 // Up to size bytes without waiting: the count, 0 for a closed connection,
 // -1 on error; -2 when nothing has arrived yet.
 constexpr i32 TCP_NOTHING_YET = -2;

@@ -134,6 +134,8 @@ bool Sim_Net_Meet(u32 machine, NetGameSetup* setup, std::FILE* err) {
     // Every machine takes the set-up as a joined machine takes it.
     Net_Session.host = 0;
     Net_Session.localPlayerId = static_cast<i32>(setup->playerId[machine]);
+    if (met && !Sim_Net_Transport.kind.empty())
+        std::fprintf(err, "torv-sim: in the session as player %d\n", Net_Local_Player.playerId);
     return met;
 }
 

@@ -9,8 +9,10 @@
 namespace {
 
 constexpr std::size_t NAME_BUFFER_SIZE = 256;
-char g_normalized[NAME_BUFFER_SIZE];
-char g_dirPath[NAME_BUFFER_SIZE];
+// One per thread: the map sender and the receive thread open files while the
+// main thread does.
+thread_local char g_normalized[NAME_BUFFER_SIZE];
+thread_local char g_dirPath[NAME_BUFFER_SIZE];
 
 bool Is_Pack_Handle(FileHandle h) {
     return h >= PACK_HANDLE_BASE;
@@ -87,6 +89,11 @@ FileHandle Create_File(const char* name, const char* ext) {
         return -1;
     }
     return fd;
+}
+
+i32 Delete_File(const char* name, const char* ext) {
+    const char* normalized = Normalize_File_Name(name, ext);
+    return normalized && Low_Unlink(normalized) == 0 ? 1 : 0;
 }
 
 FileHandle Open_File_In_Dir(const char* directory, const char* name, const char* ext) {

@@ -13,6 +13,8 @@ char* Normalize_File_Name(const char* name, const char* ext);
 i32 File_Exist(const char* name, const char* ext);
 FileHandle Open_File(const char* name, const char* ext);
 FileHandle Create_File(const char* name, const char* ext);
+// 1 when the disk file was removed.
+i32 Delete_File(const char* name, const char* ext);
 FileHandle Open_File_In_Dir(const char* directory, const char* name, const char* ext);
 char* Strip_Extension(char* name);
 

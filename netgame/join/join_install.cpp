@@ -18,7 +18,6 @@ void Install_Net_Join() {
     Network_Hooks.netConnect = NetConnect;
     Network_Hooks.netHostSession = NetHostSession;
     Network_Hooks.netJoinSession = NetJoinSession;
-    Link_Hooks.transportConnect = NetTransport_Connect;
     Net_Link_Hooks.sendGuaranteed = Net_Send_Guaranteed_By_Transport;
     Net_Receive_Hooks.receiveDirectPlay = Net_Receive_DirectPlay_One;
     Net_Receive_Hooks.receiveTcpLink = Net_Receive_TcpLink_One;
@@ -33,7 +32,9 @@ void Install_Net_Join() {
         TcpLink_InitLocks();
         return 1;
     };
+    // At exit the link stops before its locks go.
     Shell_Hooks.TcpLink_DeleteLocks = [](i32) {
+        TcpLink_Close();
         TcpLink_DeleteLocks();
         return 1;
     };

@@ -143,8 +143,7 @@ i32 TcpLink_DropPeer(i32 entry) {
     Link_Send_To_Connected(notice, -1);
     Link_Queue_Push(notice);
     Tcp_Shutdown(Tcp_Link.peers[entry], TCP_SHUT_BOTH);
-    Tcp_Close(Tcp_Link.peers[entry]);
-    Tcp_Link.peers[entry] = -1;
+    Link_Set_Peer(entry, -1);
     return 1;
 }
 

@@ -76,12 +76,17 @@ i32 TcpLink_Host(const char* sessionName, const char* playerName, const char* pa
     desc.maxPlayers = maxPlayers;
     Copy_Cut_Text(desc.name, sessionName, NET_SESSION_NAME_LENGTH);
     Copy_Cut_Text(desc.password, password, NET_SESSION_PASSWORD_LENGTH);
+    // A link still running stops before its queue is emptied.
+    Link_Stop(false);
     Link_Queue_Reset();
     if (!TcpLink_Listen(desc)) return 0;
     Net_Set_Local_Player(0, playerName, 0);
     if (!TcpLink_AddLocalPlayer()) return 0;
     // The threads start once the host holds id 1, so no joiner can take it.
-    Link_Start_Threads();
+    if (!Link_Start_Threads()) {
+        Link_Stop(false);
+        return 0;
+    }
     Net_Session.host = 1;
     return 1;
 }

@@ -62,7 +62,10 @@ i32 TcpLink_Connect(i32, const char* playerName, const char* password, NetPlayer
     Tcp_Link.mainReader.have = 0;
     Tcp_Link.mainSocket = s;
     Tcp_Link.mode = LINK_JOINED;
+    if (!Link_Start_Threads()) {
+        Link_Stop(false);
+        return 0;
+    }
     NetStartReceiveThread(0);
-    Link_Start_Threads();
     return 1;
 }

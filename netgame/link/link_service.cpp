@@ -15,7 +15,7 @@ void Accept_Peer() {
     for (i32 i = 0; i < LINK_PEERS; ++i) {
         if (Tcp_Link.peers[i] >= 0) continue;
         Tcp_Set_Send_Timeout(s, LINK_SEND_TIMEOUT_MS);
-        Tcp_Link.peers[i] = s;
+        Link_Set_Peer(i, s);
         Tcp_Link.readers[i].have = 0;
         return;
     }
@@ -30,8 +30,7 @@ void Read_Peer(i32 entry) {
         Link_Host_Frame(entry, reader.buffer);
     } else if (status == LINK_READ_FAILED && !TcpLink_DropPeer(entry)) {
         std::lock_guard<std::recursive_mutex> lock(Tcp_Link.tableLock);
-        Tcp_Close(Tcp_Link.peers[entry]);
-        Tcp_Link.peers[entry] = -1;
+        Link_Set_Peer(entry, -1);
     }
 }
 
@@ -73,6 +72,8 @@ void TcpLink_HostLost() {
 void Link_Joined_Frame(const u8* frame) {
     const i32 type = Link_Frame_Type(frame);
     if (type == LINK_DATA) {
+        // Sender 0 would read as a link notice to the receiver.
+        if (Peek_I32(frame + LINK_OFF_SENDER) == 0) return;
         const i32 target = Peek_I32(frame + LINK_OFF_TARGET);
         if (target == 0 || target == Tcp_Link.localPlayer.playerId) Link_Queue_Push(frame);
     } else if (type == LINK_PLAYER_LEFT || type == LINK_PLAYER_JOINED) {

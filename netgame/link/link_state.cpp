@@ -26,6 +26,12 @@ void Link_Copy_Table(LinkSlot* out) {
     for (i32 i = 0; i < LINK_SLOTS; ++i) out[i] = Tcp_Link.slots[i];
 }
 
+void Link_Set_Peer(i32 entry, i32 socket) {
+    std::lock_guard<std::mutex> lock(Tcp_Link.peerLock);
+    Tcp_Close(Tcp_Link.peers[entry]);
+    Tcp_Link.peers[entry] = socket;
+}
+
 void Link_Send_To_Connected(const u8* frame, i32 exceptEntry) {
     std::lock_guard<std::recursive_mutex> lock(Tcp_Link.tableLock);
     for (const LinkSlot& slot : Tcp_Link.slots) {
@@ -36,11 +42,13 @@ void Link_Send_To_Connected(const u8* frame, i32 exceptEntry) {
     }
 }
 
-void Link_Start_Threads() {
+i32 Link_Start_Threads() {
     if (Tcp_Link.wake < 0) Tcp_Link.wake = Tcp_Wake_Open();
+    if (Tcp_Link.wake < 0) return 0;
     Tcp_Wake_Clear(Tcp_Link.wake);
     Tcp_Link.stop = false;
     Tcp_Link.service =
         std::thread(Tcp_Link.mode == LINK_HOSTING ? Link_Host_Service : Link_Joined_Service);
     Tcp_Link.ping = std::thread(Link_Ping_Thread);
+    return 1;
 }

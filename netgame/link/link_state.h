@@ -53,6 +53,9 @@ struct TcpLinkState {
     CRITICAL_SECTION queueLock;
     CRITICAL_SECTION joinLock;
     std::recursive_mutex tableLock;
+    // Taken, inside the table lock, by every change of a peer entry and by
+    // a stop's shutting down of the peers, which takes no other lock.
+    std::mutex peerLock;
 };
 extern TcpLinkState Tcp_Link;
 
@@ -78,9 +81,12 @@ void Link_Joined_Service();
 void Link_Ping_Thread();
 // Stops the threads and closes every socket (Close and Abort's work).
 void Link_Stop(bool abort);
-// Starts the service and ping threads for the current mode.
-void Link_Start_Threads();
+// Starts the service and ping threads for the current mode: 0 when their
+// wake-up event cannot be made.
+i32 Link_Start_Threads();
 // Copies of the table and of one slot's ping, under the table lock.
 void Link_Copy_Table(LinkSlot* out);
+// Sets a peer entry under the peer lock, closing the socket it held.
+void Link_Set_Peer(i32 entry, i32 socket);
 // Sends a frame to every used slot with a connection, but the one given.
 void Link_Send_To_Connected(const u8* frame, i32 exceptEntry);

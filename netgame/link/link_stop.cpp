@@ -16,17 +16,17 @@ void Link_Stop(bool abort) {
     // is in, so the wait for it is short whatever the peers do.
     const i32 main = Tcp_Link.mainSocket;
     Tcp_Shutdown(main, abort ? TCP_SHUT_BOTH : TCP_SHUT_SEND);
-    for (const i32 peer : Tcp_Link.peers) Tcp_Shutdown(peer, TCP_SHUT_BOTH);
+    {
+        std::lock_guard<std::mutex> lock(Tcp_Link.peerLock);
+        for (const i32 peer : Tcp_Link.peers) Tcp_Shutdown(peer, TCP_SHUT_BOTH);
+    }
     if (Tcp_Link.service.joinable()) Tcp_Link.service.join();
     if (Tcp_Link.ping.joinable()) Tcp_Link.ping.join();
     Tcp_Link.stop = false;
     Tcp_Close(main);
     Tcp_Link.mainSocket = -1;
     std::lock_guard<std::recursive_mutex> lock(Tcp_Link.tableLock);
-    for (i32& peer : Tcp_Link.peers) {
-        Tcp_Close(peer);
-        peer = -1;
-    }
+    for (i32 i = 0; i < LINK_PEERS; ++i) Link_Set_Peer(i, -1);
     Tcp_Link.mode = LINK_CLOSED;
 }
 

@@ -1,20 +1,22 @@
+#include <cstring>
+
 #include "netgame/link/link_state.h"
 #include "netgame/link/tcp_link.h"
 #include "netgame/session/net_send.h"
 #include "netgame/session/net_session.h"
+#include "netgame/transport/net_transport.h"
 #include "platform/net_socket.h"
 
 LinkHooks Link_Hooks;
 
 i32 NetConnect(NetConnection connection) {
-    if (connection.kind != CONNECT_TCPIP) {
-        return Link_Hooks.transportConnect
-                   ? Link_Hooks.transportConnect(connection.kind, connection.text)
-                   : 0;
-    }
+    // A text without its end within the record is too long for any kind:
+    // the session layer sees it whole and refuses it, the link refuses it.
+    char text[CONNECT_TEXT_SIZE + 1] = {};
+    std::memcpy(text, connection.text, CONNECT_TEXT_SIZE);
+    if (connection.kind != CONNECT_TCPIP) return NetTransport_Connect(connection.kind, text);
+    if (std::strlen(text) >= CONNECT_TEXT_SIZE) return 0;
     Tcp_Link.connection = connection;
-    // The text always ends within its record.
-    Tcp_Link.connection.text[CONNECT_TEXT_SIZE - 1] = '\0';
     Net_Session.transport = TRANSPORT_UDP;
     Set_Net_Transport_Hooks(TRANSPORT_UDP);
     return NetOpenSocket(TRANSPORT_UDP);

@@ -54,13 +54,12 @@ u32 TcpLink_GetLocalPort();
 enum LinkMode : i32 { LINK_CLOSED = 0, LINK_HOSTING = 1, LINK_JOINED = 2, LINK_HOST_GONE = 3 };
 i32 TcpLink_Mode();
 
-// What the link calls outside itself. Empty: no ICMP (pings are 0), no IPX
-// ping (0) and no session layer (other kinds fail).
+// What the link calls outside itself. Empty: no ICMP (pings are 0) and no
+// IPX ping (0).
 struct LinkHooks {
     // Round-trip milliseconds to an IPv4 address (network order).
     u32 (*pingSendEcho)(u32 address, i32 payloadSize) = nullptr;
     u32 (*pingPlayer)(i32 playerId) = nullptr;
-    i32 (*transportConnect)(i32 kind, const char* text) = nullptr;
 };
 extern LinkHooks Link_Hooks;
 

@@ -1,6 +1,8 @@
-// The map transfer lock: the receive state and the host's transfer. The
-// receive thread takes it inside the net-state lock, and whoever holds it
-// may take the set-up lock, never the other way round.
+// The map transfer lock: the receive state and each chunk the host sends.
+// The map transfer never takes the set-up lock while it holds this one, so
+// the set-up messages may take it under theirs (a received settings record)
+// and the panel pump may take the set-up lock under it, both inside the
+// net-state lock.
 #pragma once
 
 #include <mutex>

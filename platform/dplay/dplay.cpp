@@ -73,6 +73,10 @@ HRESULT DirectPlay::InitializeConnection(const void* address, u32 size) {
     if (!Parse_Address(static_cast<const u8*>(address), size, &provider, &inet))
         return DPERR_INVALIDPARAMS;
     if (session_ && session_->InSession()) return DPERR_ALREADYINITIALIZED;
+    // A connection made again (a retry) replaces the one before, whose
+    // socket must go first.
+    delete session_;
+    session_ = nullptr;
     std::unique_ptr<DPCarrier> carrier;
     if (Same_Guid(provider, DPSPGUID_IPX)) {
         carrier = DPCarrier_OpenUdp("");
@@ -86,8 +90,6 @@ HRESULT DirectPlay::InitializeConnection(const void* address, u32 size) {
         return DPERR_INVALIDPARAMS;
     }
     if (!carrier) return DPERR_NOCONNECTION;
-    // A connection made again (a retry) replaces the one before.
-    delete session_;
     session_ = new DirectPlaySession(std::move(carrier), DPlay_Settings);
     return DP_OK;
 }

@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -110,7 +111,7 @@ class StreamCarrier : public DPCarrier {
                 pollfd p{fd_, POLLOUT, 0};
                 if (poll(&p, 1, 1000) == 1) continue;
             }
-            broken_ = n < 0 && errno != EAGAIN && errno != EWOULDBLOCK;
+            if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) broken_ = true;
             return false;
         }
         return true;
@@ -138,7 +139,8 @@ class StreamCarrier : public DPCarrier {
   private:
     int fd_;
     DPStreamReader reader_;
-    bool broken_ = false;
+    // Set by either thread: the one sending and the one reading.
+    std::atomic<bool> broken_{false};
 };
 
 }  // namespace

@@ -236,6 +236,8 @@ void DirectPlaySession::On_Join(const DPAddress& from, const DPFrame& f) {
         result = DPERR_JOINDISABLED;
     else if (desc_.dwMaxPlayers != 0 && Player_Count() >= desc_.dwMaxPlayers)
         result = DPERR_SESSIONFULL;
+    else if (Live_Links() >= DP_MAX_LINKS)
+        result = DPERR_SESSIONFULL;
     else if (std::strcmp(password, desc_.password) != 0)
         result = DPERR_INVALIDPASSWORD;
     if (result != DP_OK) {
@@ -489,6 +491,13 @@ void DirectPlaySession::Send_Queries() {
     std::memcpy(q.payload.data(), asyncGuid_, DP_GUID_SIZE);
     DP_Put32(q.payload.data() + DP_GUID_SIZE, asyncFlags_);
     for (const DPAddress& a : carrier_->DiscoveryTargets()) Send_Plain(a, q);
+}
+
+u32 DirectPlaySession::Live_Links() const {
+    u32 n = 0;
+    for (const auto& l : links_)
+        if (l) ++n;
+    return n;
 }
 
 u32 DirectPlaySession::Player_Count() const {

@@ -18,6 +18,9 @@
 
 // Messages waiting for the local players beyond this many are dropped.
 constexpr u32 DP_QUEUE_LIMIT = 4096;
+// Machines a host keeps links to; joins beyond are refused as full, so that
+// a flood of joins from many addresses holds no more than this.
+constexpr u32 DP_MAX_LINKS = 32;
 
 // The session layer's clock: monotonic milliseconds, apart from the game's.
 u32 DP_Now();
@@ -92,6 +95,7 @@ class DirectPlaySession {
     void Deliver_System(u32 type, DPID id, const Player* p);
     void Send_Queries();
     u32 Player_Count() const;
+    u32 Live_Links() const;
     void Reset_Session();
 
     std::unique_ptr<DPCarrier> carrier_;

@@ -55,5 +55,6 @@ i32 SerialPort_Read(int fd, u8* buffer, i32 size);
 bool SerialPort_Write(int fd, const u8* data, i32 length);
 // Discards what waits in both directions.
 void SerialPort_Purge(int fd);
-// Purges and closes; -1 is ignored.
+// Drops what waits to be read and closes, letting what was written go out;
+// -1 is ignored.
 void SerialPort_Close(int fd);

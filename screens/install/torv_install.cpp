@@ -28,6 +28,7 @@
 #include "netgame/lockstep/lockstep_install.h"
 #include "netgame/lockstep/net_latency.h"
 #include "netgame/machine/machine_commands.h"
+#include "netgame/mapxfer/map_xfer_install.h"
 #include "netgame/receive/net_receive_install.h"
 #include "netgame/room/net_room.h"
 #include "netgame/roommsg/room_messages.h"
@@ -77,6 +78,7 @@ void Install_Torv_Hooks() {
     Install_Net_Receive();
     Install_Net_Room_Messages();
     Install_Tcp_Link();
+    Install_Map_Transfer();
     Install_Net_Join();
     Install_Net_Team_Hooks();
     Install_Net_Lockstep();
@@ -111,4 +113,6 @@ void Install_Torv_Hooks() {
     // Saved games are the player's: they go beside the profile's folder,
     // never into the installation.
     Keep_Saves_In_User_Data(true);
+    // Maps received from other machines are the player's too.
+    Find_Maps_In_User_Data(true);
 }

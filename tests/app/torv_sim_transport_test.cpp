@@ -10,8 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "netgame/message/net_message.h"
+#include "netgame/setup/net_game_setup.h"
 #include "tests/app/net_machines.h"
 #include "tests/support/demo_install.h"
+#include "tests/support/pty_relay.h"
 #include "tests/support/temp_dir.h"
 #include "tools/demo/demo_net4_map.h"
 
@@ -20,14 +23,27 @@ namespace sim_transport_test {
 using namespace net_machines;
 
 constexpr const char SIM[] = "torv-sim";
-// Time for the sanitizer builds to load the demo and meet before the start.
+// Time for the sanitizer builds to load the demo and meet before the start:
+// the serial handshake alone takes some 15 seconds of blocks 3 seconds apart.
 constexpr int START_DELAY_MS = 12000;
+constexpr int SERIAL_START_DELAY_MS = 45000;
+// A shorter battle over the serial line: two of the map's four players.
+constexpr u32 SERIAL_TICKS = 600;
 constexpr int LIMIT_SECONDS = 400;
 
 u64 Now_Since_1970() {
     using namespace std::chrono;
     return static_cast<u64>(
         duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
+}
+
+// The map's players without a machine play as computers.
+void Computers_In_Open_Slots(std::vector<u8>* message) {
+    NetGameSetup g{};
+    ASSERT_EQ(Read_Net_Game_Setup(message->data() + NET_HEADER_SIZE, NET_GAME_SETUP_SIZE, &g), 1);
+    for (int k = 0; k < DEMO_NET4_TEAMS; ++k)
+        if (g.state[k] != SLOT_HUMAN) g.state[k] = SLOT_COMPUTER;
+    Write_Net_Game_Setup(g, message->data() + NET_HEADER_SIZE);
 }
 
 class TorvSimNetTransport : public ::testing::Test {
@@ -38,11 +54,13 @@ class TorvSimNetTransport : public ::testing::Test {
     // and environment.
     std::vector<ChildResult> Play(const std::vector<std::string>& own, u32 ticks,
                                   const std::vector<std::vector<std::string>>& transport,
-                                  const std::vector<std::pair<std::string, std::string>>& env) {
-        const std::vector<u8> setup =
+                                  const std::vector<std::pair<std::string, std::string>>& env,
+                                  int startDelayMs = START_DELAY_MS) {
+        std::vector<u8> setup =
             Setup_Message(own, DEMO_NET4_STAMP, DEMO_NET4_SPEED, DEMO_NET4_LATENCY);
+        Computers_In_Open_Slots(&setup);
         dir.write("setup.msg", std::string(setup.begin(), setup.end()));
-        const std::string start = std::to_string(Now_Since_1970() + START_DELAY_MS);
+        const std::string start = std::to_string(Now_Since_1970() + static_cast<u64>(startDelayMs));
         std::vector<Process> machines;
         for (std::size_t k = 0; k < own.size(); ++k) {
             Process p;
@@ -65,7 +83,9 @@ class TorvSimNetTransport : public ::testing::Test {
     TempDir dir;
 };
 
+// Suites of their own, so that the long runs go side by side.
 class TorvSimNetIpx : public TorvSimNetTransport {};
+class TorvSimNetSerial : public TorvSimNetTransport {};
 
 // Every machine ended by itself without a fatal report, and every tick all
 // ran agrees: the ticks they share.
@@ -75,6 +95,7 @@ u32 Check_Agree(const std::vector<ChildResult>& runs) {
         SCOPED_TRACE("machine " + std::to_string(k));
         EXPECT_TRUE(runs[k].exited && runs[k].status == 0) << runs[k].status << "\n" << runs[k].err;
         EXPECT_EQ(runs[k].err.find("fatal"), std::string::npos) << runs[k].err;
+        EXPECT_NE(runs[k].err.find("in the session as player "), std::string::npos) << runs[k].err;
         printed.push_back(Read_Printed(runs[k].out));
     }
     std::vector<const Printed*> all;
@@ -93,6 +114,22 @@ TEST_F(TorvSimNetIpx, FourMachinesMeetInASessionAndAgreeOnEveryTick) {
     // The orders decide it as over UDP: the west alliance wins.
     EXPECT_EQ(Read_Printed(runs[0].out).Result(), "result 6 1");
     EXPECT_EQ(Read_Printed(runs[3].out).Result(), "result 7 0");
+}
+
+// The battle's blocks and reports travel on the session layer over the
+// line: the session layer's send pair and its receive thread in battle.
+TEST_F(TorvSimNetSerial, TwoMachinesMeetOverALineAndAgreeOnEveryTick) {
+    PtyRelay cable;
+    std::string error;
+    ASSERT_TRUE(cable.Start(&error)) << error;
+    const std::vector<std::string> own = {"127.87.0.1", "127.87.0.2"};
+    const std::vector<std::vector<std::string>> transport = {
+        {"--transport", "serial", cable.End(0)}, {"--transport", "serial", cable.End(1)}};
+    const std::vector<ChildResult> runs =
+        Play(own, SERIAL_TICKS, transport, {{"TORV_COM2", ""}}, SERIAL_START_DELAY_MS);
+    cable.Stop();
+    EXPECT_GT(Check_Agree(runs), SERIAL_TICKS / 2);
+    EXPECT_GT(cable.Copied(), 0u);
 }
 
 }  // namespace sim_transport_test

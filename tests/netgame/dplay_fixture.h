@@ -58,18 +58,36 @@ inline HRESULT Connect(DirectPlay* dp, const u8* provider) {
     return dp->InitializeConnection(address.data(), size);
 }
 
+// Sets a variable for the scope, then puts back what was there.
+class ScopedVariable {
+  public:
+    ScopedVariable(const char* name, const std::string& value) : name_(name) {
+        const char* old = std::getenv(name);
+        had_ = old != nullptr;
+        if (had_) old_ = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedVariable() {
+        if (had_)
+            setenv(name_, old_.c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+
+  private:
+    const char* name_;
+    bool had_ = false;
+    std::string old_;
+};
+
 // A machine on UDP at `bind`, querying `discovery`, on port.
 inline std::unique_ptr<DirectPlay> Udp_Machine(const char* bind, const std::string& discovery,
                                                u16 port) {
-    setenv("TORV_DPLAY_ADDRESS", bind, 1);
-    setenv("TORV_DPLAY_PORT", std::to_string(port).c_str(), 1);
-    setenv("TORV_DISCOVERY", discovery.c_str(), 1);
+    ScopedVariable address("TORV_DPLAY_ADDRESS", bind);
+    ScopedVariable onPort("TORV_DPLAY_PORT", std::to_string(port));
+    ScopedVariable targets("TORV_DISCOVERY", discovery);
     auto dp = std::make_unique<DirectPlay>();
-    const HRESULT r = Connect(dp.get(), DPSPGUID_IPX);
-    unsetenv("TORV_DPLAY_ADDRESS");
-    unsetenv("TORV_DPLAY_PORT");
-    unsetenv("TORV_DISCOVERY");
-    if (r != DP_OK) return nullptr;
+    if (Connect(dp.get(), DPSPGUID_IPX) != DP_OK) return nullptr;
     return dp;
 }
 

@@ -14,7 +14,7 @@
 #include "tests/support/udp_peer.h"
 #include "tools/formats/session_writer.h"
 
-using namespace dplay_test;
+namespace dplay_test {
 
 namespace {
 
@@ -351,3 +351,5 @@ TEST(DPlaySession, RunsOverAByteStream) {
     host.reset();
     EXPECT_EQ(Wait_System(*joiner, DPSYS_SESSIONLOST, 3000).from, DPID_SYSMSG);
 }
+
+}  // namespace dplay_test

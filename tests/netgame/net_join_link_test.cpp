@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/defs/le_bytes.h"
 #include "core/shell/net_calls.h"
 #include "netgame/join/join_install.h"
 #include "netgame/join/net_close.h"
@@ -134,7 +135,7 @@ class NetJoinLink : public NetGame {
         return Net_Message(Net_Header_For(NETMSG_LOAD_PROGRESS, stamp, sender), w);
     }
 
-    static constexpr const char* HOST = "127.65.1.1";
+    static constexpr const char* HOST = "127.67.1.1";
 
   private:
     NetworkHooks savedNetwork;
@@ -163,6 +164,22 @@ TEST_F(NetJoinLink, TheHostsReceiveThreadDispatchesItsPeersFramesAndNoticesItsDe
     EXPECT_TRUE(Join_Eventually([] { return Net_Session.loadProgress[3] == 77; }));
     EXPECT_EQ(Net_Session.loadProgress[2], 0);
     EXPECT_TRUE(g_joinGone.empty()) << "a player joining is no departure";
+
+    // A guaranteed message of a TCP/IP game goes through the link.
+    ByteWriter text;
+    Write_Text_Payload(text, "hello");
+    const std::vector<u8> chat = Net_Message(
+        Net_Header_For(NETMSG_ROOM_CHAT, Net_Stamp_For_Type(NETMSG_ROOM_CHAT, GAME_STAMP), 0),
+        text);
+    ASSERT_EQ(NetSendGuaranteed(1, 0, chat.data(), static_cast<i32>(chat.size())), 1);
+    std::vector<u8> frame;
+    do frame = joiner.Read();
+    while (!frame.empty() && Link_Frame_Type(frame.data()) != LINK_DATA);
+    ASSERT_FALSE(frame.empty());
+    EXPECT_EQ(Peek_I32(frame.data() + LINK_OFF_SENDER), 1);
+    EXPECT_EQ(std::vector<u8>(frame.begin() + LINK_HEADER_SIZE,
+                              frame.begin() + Link_Frame_Length(frame.data())),
+              chat);
 
     joiner.Close();
     EXPECT_TRUE(Join_Eventually([] { return !g_joinGone.empty(); }));

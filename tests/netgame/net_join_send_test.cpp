@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "control/command/cmd_list.h"
+#include "core/defs/le_bytes.h"
 #include "netgame/join/dp_send.h"
 #include "netgame/ring/net_ring.h"
 #include "tests/netgame/net_session_fixture.h"

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "control/command/cmd_list.h"
+#include "core/defs/le_bytes.h"
 #include "engine/base/engine_clock.h"
 #include "netgame/ring/net_ack.h"
 #include "netgame/ring/net_hold.h"

@@ -11,6 +11,7 @@
 
 #include "core/defs/le_bytes.h"
 #include "core/defs/definitions.h"
+#include "core/defs/le_bytes.h"
 #include "core/shell/game_random.h"
 #include "engine/base/engine_clock.h"
 #include "netgame/setup/net_setup_block.h"

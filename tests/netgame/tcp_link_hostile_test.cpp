@@ -70,7 +70,7 @@ TEST_F(TcpLinkHostile, AbortReturnsWithinThreeSecondsWhilePeersFlood) {
     EXPECT_EQ(TcpLink_Abort(), 1);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
     done = true;
-    flooder.Close();
+    shutdown(flooder.Fd(), SHUT_RDWR);
     flood.join();
     EXPECT_EQ(TcpLink_Mode(), LINK_CLOSED);
 }
@@ -204,6 +204,7 @@ TEST_F(TcpLinkJoined, JoinedMachineFiltersDataTakesTablesAndHearsHostLossOnce) {
     EXPECT_EQ(TcpLink_Mode(), LINK_JOINED);
     EXPECT_EQ(TcpLink_GetPlayerAddress(5), Ipv4(Address(2).c_str()));
     host.Send(Link_Data_Frame(1, 7, "not mine"));
+    host.Send(Link_Data_Frame(0, 0, "from nobody"));
     host.Send(Link_Data_Frame(1, 5, "mine"));
     host.Send(Link_Data_Frame(3, 0, "everyone"));
     Received r = Next();

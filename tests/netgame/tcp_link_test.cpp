@@ -249,14 +249,15 @@ TEST_F(TcpLinkHost, NetConnectKeepsTheRecordOrPassesOtherKindsOn) {
     EXPECT_EQ(Net_Session.transport, TRANSPORT_UDP);
     EXPECT_STREQ(Tcp_Link.connection.text, "127.65.1.9");
     EXPECT_NE(NetGetLocalPort(), 0);
-    static i32 passedKind = -1;
-    Link_Hooks.transportConnect = [](i32 kind, const char*) {
-        passedKind = kind;
-        return 1;
-    };
-    NetConnection serial{CONNECT_SERIAL, {}};
-    EXPECT_EQ(NetConnect(serial), 1);
-    EXPECT_EQ(passedKind, CONNECT_SERIAL);
+    // A text that does not end within its record is refused, nothing kept.
+    NetConnection unended{CONNECT_TCPIP, {}};
+    std::memset(unended.text, '7', sizeof unended.text);
+    EXPECT_EQ(NetConnect(unended), 0);
+    EXPECT_STREQ(Tcp_Link.connection.text, "127.65.1.9");
+    // Other kinds go to the session layer, which sets its transport byte.
+    NetConnection ipx{CONNECT_IPX, {}};
+    NetConnect(ipx);
+    EXPECT_EQ(Net_Session.transport, TRANSPORT_IPX_DATAGRAM);
 }
 
 TEST_F(TcpLinkHost, LocalPortWordCarriesPortAndAddressHead) {

@@ -1,0 +1,3 @@
+#include "netgame/mapxfer/map_xfer_lock.h"
+
+std::recursive_mutex Map_Transfer_Lock;
