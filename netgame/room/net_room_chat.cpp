@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <string>
 
 #include "control/text/text_tables.h"
 #include "engine/base/game_services.h"
@@ -57,11 +58,12 @@ void Warn(const char* text) {
     }
 }
 
-void Warn_Muted_For_Good() {
+// "muted" and "for how long", joined.
+std::string Muted_For_Good() {
     char text[512];
     std::snprintf(text, sizeof text, "%s %s", GetErrorMsg(TEXT_CHAT_MUTED),
                   GetErrorMsg(TEXT_CHAT_MUTE_TIME));
-    Warn(text);
+    return text;
 }
 
 void Lobby_Line(const char* text) {
@@ -73,10 +75,7 @@ void Filtered_Line(u32 now) {
     if (Net_Room_Chat.filtered > ROOM_CHAT_FILTER_LIMIT || Muted(now)) {
         Mute(now);
         Net_Room_Chat.filtered = 0;
-        char text[512];
-        std::snprintf(text, sizeof text, "%s %s", GetErrorMsg(TEXT_CHAT_MUTED),
-                      GetErrorMsg(TEXT_CHAT_MUTE_TIME));
-        Lobby_Line(text);
+        Lobby_Line(Muted_For_Good().c_str());
     } else {
         Lobby_Line(GetErrorMsg(TEXT_CHAT_MUTED));
     }
@@ -140,7 +139,7 @@ void Room_Chat_Line(EditControl* field, const char* line) {
         } else {
             Mute(now);
             Net_Room_Chat.floods = 0;
-            Warn_Muted_For_Good();
+            Warn(Muted_For_Good().c_str());
         }
         return;
     }

@@ -4,6 +4,7 @@
 #include "control/text/text_tables.h"
 #include "core/shell/command_line.h"
 #include "netgame/join/net_join.h"
+#include "netgame/mapxfer/map_ready.h"
 #include "netgame/room/net_room.h"
 #include "netgame/room/net_room_lock.h"
 #include "netgame/room/net_room_rows.h"
@@ -258,7 +259,7 @@ void On_Game_Type(Control* control, bool chosen) {
 }
 
 void On_Start(const InputEvent* event, Control* control) {
-    if (!Room_Is_Host() || !Room_All_Hold_Map() || !Has_Two_Sides()) return;
+    if (!Room_Is_Host() || !MapXfer_AllPlayersHaveMap() || !Has_Two_Sides()) return;
     Net_Room.open = 0;
     Default_Button_Callback(event, control, CODE_ACTIVATED);
 }

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "netgame/link/tcp_link.h"
 #include "netgame/room/net_room.h"
 #include "netgame/room/net_room_rows.h"
 #include "netgame/room/room_exchange.h"
@@ -18,8 +19,11 @@
 #include "ui/exchange/data_exchange.h"
 #include "ui/panel/panel_manager.h"
 #include "ui/pictures/picture.h"
+#include "units/unit/hero_item_inventory.h"
 
 namespace {
+
+Control* Room_Board_Open = nullptr;
 
 const char Slot_Choice_Names[3][VALUE_TEXT_SIZE] = {"OPEN", "CLOSED", "COM"};
 constexpr i32 ROW_GROUPS[] = {ID_ROW_COLOUR, ID_ROW_PLAYER, ID_ROW_FACTION, ID_ROW_TEAM,
@@ -52,6 +56,20 @@ void Refresh_Row_Fields(i32 row) {
         Refresh_Slot_Control(static_cast<u16>(group + row), ROOM_FIELD_TO_CONTROL, 1);
 }
 
+// Lobby games mark the rows of players who bring hero items.
+void Show_Hero_Mark(i32 row) {
+    Control* mark = Room_Board_Open
+                        ? FindCtrl(Room_Board_Open, static_cast<u16>(ID_ROW_HERO_MARK + row))
+                        : nullptr;
+    if (mark == nullptr || !Room_Is_Lobby_Game()) return;
+    const NetSlot& slot = Get_Net_Slot_Table()[row];
+    HeroItemInventory items{};
+    const bool bringsItems = slot.state == SLOT_HUMAN &&
+                             TcpLink_GetPlayerInfo(slot.playerId, &items) && items.Count() > 0;
+    mark->shown = bringsItems ? 1 : 0;
+    mark->Invalidate();
+}
+
 i32 Exchange_Name(Control* control, i32 row, i32 read) {
     NetSlot& slot = Get_Net_Slot_Table()[row];
     if (read) {
@@ -64,6 +82,7 @@ i32 Exchange_Name(Control* control, i32 row, i32 read) {
         if (Room_Is_Host()) Set_Slot_Row_Access(row, Get_Net_Game_Settings()->gameType);
         return 1;
     }
+    Show_Hero_Mark(row);
     // A human's name is never read as a choice, whatever its first bytes.
     const i32 choice = Read_Choice(slot.name);
     if (slot.state != SLOT_HUMAN && choice >= SLOT_NAME_OPEN && choice <= SLOT_NAME_COMPUTER) {
@@ -75,8 +94,6 @@ i32 Exchange_Name(Control* control, i32 row, i32 read) {
     }
     return 1;
 }
-
-Control* Room_Board_Open = nullptr;
 
 Control* Row_Control(i32 row, i32 k) {
     return Room_Board_Open ? FindCtrl(Room_Board_Open, static_cast<u16>(ROW_GROUPS[k] + row))

@@ -1,6 +1,6 @@
 #include "netgame/room/net_room_lock.h"
 
-#include "netgame/room/room_front_hooks.h"
+#include "netgame/mapxfer/map_xfer_lock.h"
 #include "netgame/roommsg/room_messages.h"
 #include "netgame/session/net_session.h"
 #include "netgame/setup/net_room_bindings.h"
@@ -10,12 +10,12 @@
 
 RoomPumpLock::RoomPumpLock() {
     Net_State_Lock.lock();
-    if (Room_Front_Hooks.transferLock) Room_Front_Hooks.transferLock->lock();
+    Map_Transfer_Lock.lock();
     Net_Setup_Lock.lock();
 }
 
 RoomPumpLock::~RoomPumpLock() {
     Net_Setup_Lock.unlock();
-    if (Room_Front_Hooks.transferLock) Room_Front_Hooks.transferLock->unlock();
+    Map_Transfer_Lock.unlock();
     Net_State_Lock.unlock();
 }

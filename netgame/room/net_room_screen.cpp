@@ -13,6 +13,9 @@
 #include "engine/files/file_layer.h"
 #include "netgame/connect/setup_buffers.h"
 #include "netgame/join/net_join.h"
+#include "netgame/mapxfer/file_checksum.h"
+#include "netgame/mapxfer/map_receive.h"
+#include "netgame/mapxfer/map_xfer_install.h"
 #include "netgame/room/net_room.h"
 #include "netgame/room/net_room_board.h"
 #include "netgame/room/net_room_chat.h"
@@ -111,8 +114,7 @@ void Prepare_Host_Settings() {
     g->latency = DEFAULT_LATENCY;
     if (!Read_Room_Map(g, Get_Net_Map_Starts()))
         Report_System_Error(FATAL_HOST_MAP, "!File_Read_Handle() map = [%s]\n", g->mapPath);
-    g->options[OPTION_MAP_CHECKSUM] = static_cast<i32>(
-        Room_Front_Hooks.fileChecksum ? Room_Front_Hooks.fileChecksum(g->mapPath) : 0);
+    g->options[OPTION_MAP_CHECKSUM] = static_cast<i32>(FileChecksum(g->mapPath));
     g->JoinStatus = 1;
     Add_Net_Player(Host_Slot_Record(), -1);
     NetSetMaxPlayers(Count_Open_Human_Slots());
@@ -231,7 +233,7 @@ Control* Create_Net_Game_Room_Panel(i32) {
     Net_Room.leaveReason = LEAVE_NONE;
     Net_Room.panelExists = 1;
     Get_Net_Map_Starts()->Clear();
-    if (Room_Front_Hooks.newRoom) Room_Front_Hooks.newRoom();
+    MapXfer_New_Room();
     Room_Ping_Reset();
     RoomChatMode = ROOM_CHAT_ROOM;
     Net_Room_Chat = NetRoomChatState{};
@@ -303,7 +305,7 @@ i32 Flush_Net_Game_Room_Panel() {
     Net_Room.open = 0;
     const i32 result = Close_Panel(Main_Board());
     Close_Room_State();
-    if (Room_Front_Hooks.abortReceive) Room_Front_Hooks.abortReceive();
+    MapXfer_AbortReceive();
     if (result == ID_ROOM_START || result == ID_ROOM_STARTED) {
         Start_Game(result);
     } else {

@@ -13,7 +13,3 @@ i32 Room_Connection_Kind() {
 bool Room_Is_Lobby_Game() {
     return Room_Connection_Kind() == ROOM_CONNECT_ONLINE;
 }
-
-bool Room_All_Hold_Map() {
-    return !Room_Front_Hooks.allPlayersHaveMap || Room_Front_Hooks.allPlayersHaveMap() != 0;
-}

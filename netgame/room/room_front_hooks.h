@@ -1,12 +1,8 @@
 // What the game room asks of the front end above it (the connection screens'
-// choices), of the lobby client of the online service and of the map
-// transfer, which are built later. Empty: this machine is a guest of a
-// TCP/IP game, nothing is sent to the lobby, no lobby chat line is shown, no
-// chat word is filtered, every player holds the map, nothing is being
-// received and no transfer lock is taken.
+// choices) and of the lobby client of the online service, which is built
+// later. Empty: this machine is a guest of a TCP/IP game, nothing is sent to
+// the lobby, no lobby chat line is shown and no chat word is filtered.
 #pragma once
-
-#include <mutex>
 
 #include "platform/types.h"
 
@@ -37,14 +33,6 @@ struct RoomFrontHooks {
     void (*sendLobbyChat)(const char* line) = nullptr;
     void (*addChatLine)(const char* line) = nullptr;
     i32 (*wordFilter)(const char* line) = nullptr;
-    // The map transfer: every player holds the map; an unfinished download
-    // is given up; a new room forgets who held it; a file's checksum; the
-    // transfer lock, taken between the net-state and the set-up lock.
-    i32 (*allPlayersHaveMap)() = nullptr;
-    void (*abortReceive)() = nullptr;
-    void (*newRoom)() = nullptr;
-    u32 (*fileChecksum)(const char* name) = nullptr;
-    std::recursive_mutex* transferLock = nullptr;
 };
 extern RoomFrontHooks Room_Front_Hooks;
 
@@ -52,4 +40,3 @@ extern RoomFrontHooks Room_Front_Hooks;
 bool Room_Is_Host();
 i32 Room_Connection_Kind();
 bool Room_Is_Lobby_Game();
-bool Room_All_Hold_Map();

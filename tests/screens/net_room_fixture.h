@@ -10,6 +10,8 @@
 
 #include "netgame/link/link_state.h"
 #include "netgame/link/tcp_link.h"
+#include "netgame/mapxfer/file_checksum.h"
+#include "netgame/mapxfer/map_xfer_install.h"
 #include "netgame/message/net_message.h"
 #include "netgame/room/net_room.h"
 #include "netgame/room/net_room_chat.h"
@@ -86,6 +88,7 @@ inline void Answer_Join(const NetSlot& guest) {
     g.players = 4;
     g.gameSpeed = 128;
     g.latency = 128;
+    g.options[OPTION_MAP_CHECKSUM] = static_cast<i32>(FileChecksum(g.mapPath));
     g.JoinStatus = 1;
     Deliver(Room_Settings_Message(g), HOST_ID);
 }
@@ -110,6 +113,7 @@ class NetRoomTest : public roomtest::RoomTest {
         savedLink = Net_Link_Hooks;
         savedLinkHooks = Link_Hooks;
         Install_Net_Room();
+        Install_Map_Transfer();
         Room_Front_Hooks = RoomFrontHooks{};
         Room_Front_Hooks.hosting = [] { return hosting; };
         hosting = 1;

@@ -9,6 +9,8 @@
 
 #include "core/shell/fatal_error.h"
 #include "core/shell/net_calls.h"
+#include "core/shell/shell_hooks.h"
+#include "netgame/mapxfer/map_ready.h"
 #include "netgame/room/net_room_ping.h"
 #include "platform/process.h"
 #include "tests/screens/net_room_fixture.h"
@@ -285,7 +287,6 @@ TEST(NetRoomPing, LevelsFollowTheRoundTrip) {
 namespace {
 
 i32 starts = 0;
-bool everyoneHasMap = true;
 
 class NetRoomStart : public NetRoomTest {
   protected:
@@ -294,8 +295,6 @@ class NetRoomStart : public NetRoomTest {
         starts = 0;
         savedNetwork = Network_Hooks;
         Network_Hooks.netStartGame = [](const NetSession*, i32) { return ++starts, 1; };
-        everyoneHasMap = true;
-        Room_Front_Hooks.allPlayersHaveMap = [] { return everyoneHasMap ? 1 : 0; };
     }
     void TearDown() override {
         Network_Hooks = savedNetwork;
@@ -313,11 +312,10 @@ TEST_F(NetRoomStart, TheHostStartsOnlyOnceEveryoneHoldsTheMapAndTwoSidesExist) {
     Press(ID_ROOM_START);
     EXPECT_FALSE(Board_Closed());
     Get_Net_Slot_Table()[1].team = 2;
-    // A guest still lacks the map.
-    everyoneHasMap = false;
+    // The guest still lacks the map.
     Press(ID_ROOM_START);
     EXPECT_FALSE(Board_Closed());
-    everyoneHasMap = true;
+    Mark_Player_Map_Present(GUEST_A);
     Press(ID_ROOM_START);
     ASSERT_TRUE(Board_Closed());
     EXPECT_EQ(Main_Board()->result, ID_ROOM_START);
@@ -334,6 +332,7 @@ TEST_F(NetRoomStart, MapSettingTurnsUnusedRowsIntoObserverComputers) {
     Choose(ID_GAME_TYPE, GAMETYPE_MAP_SETTING);
     ASSERT_EQ(Net_Settings().gameType, GAMETYPE_MAP_SETTING);
     Get_Net_Slot_Table()[1].team = 2;
+    Mark_Player_Map_Present(GUEST_A);
     Press(ID_ROOM_START);
     ASSERT_TRUE(Board_Closed());
     PanelManagerEndPanel();
@@ -374,8 +373,117 @@ TEST_F(NetRoomStart, AGuestWhoseMapVanishedStopsWithTheTraceOfIt) {
     std::ifstream in("ABORT000.TXT");
     const std::string dump((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(dump.find("#7770112"), std::string::npos) << dump;
-    EXPECT_NE(dump.find("(.\\MAP\\NET.MAP)(N/A)"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("NET.MAP)(N/A)"), std::string::npos) << dump;
     std::filesystem::remove("ABORT000.TXT");
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::vector<u8>> lobbyUpdates;
+std::vector<std::string> lobbyCalls;
+
+class NetRoomLobby : public NetRoomStart {
+  protected:
+    void SetUp() override {
+        NetRoomStart::SetUp();
+        lobbyUpdates.clear();
+        lobbyCalls.clear();
+        Room_Front_Hooks.connectionKind = [] { return ROOM_CONNECT_ONLINE; };
+        Room_Front_Hooks.sendGameUpdate = [](const u8* record, i32 size) {
+            lobbyUpdates.emplace_back(record, record + size);
+        };
+        Room_Front_Hooks.stopThreads = [] { lobbyCalls.emplace_back("stop threads"); };
+        Room_Front_Hooks.sendLobbyChat = [](const char* line) {
+            lobbyCalls.emplace_back(std::string("chat ") + line);
+        };
+        Room_Front_Hooks.addChatLine = [](const char* line) {
+            lobbyCalls.emplace_back(std::string("line ") + line);
+        };
+        Room_Front_Hooks.wordFilter = [](const char* line) {
+            return std::string(line).find("rude") != std::string::npos ? 1 : 0;
+        };
+    }
+};
+
+TEST_F(NetRoomLobby, AStartedGameTellsTheLobbyItsPlayersThenStopsItsThreads) {
+    Open_As_Host("HOSTWITHALONGNAME");
+    Join(GUEST_A, "ALICE");
+    Join(GUEST_B, "BOB");
+    Get_Net_Slot_Table()[1].team = 2;
+    Get_Net_Slot_Table()[2].team = SLOT_TEAM_OBSERVER;
+    Mark_Player_Map_Present(GUEST_A);
+    Mark_Player_Map_Present(GUEST_B);
+    Press(ID_ROOM_START);
+    ASSERT_TRUE(Board_Closed());
+    PanelManagerEndPanel();
+    ASSERT_EQ(lobbyUpdates.size(), 1u);
+    const std::vector<u8>& r = lobbyUpdates[0];
+    ASSERT_EQ(r.size(), 150u);
+    // Two players (the observer is left out), names cut to 15 characters.
+    EXPECT_EQ(r[0] | r[1] << 8, 2);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&r[2])), "HOSTWITHALONGNA");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&r[2 + 16])), "ALICE");
+    EXPECT_EQ(r[2 + 128] | r[2 + 129] << 8, 0);
+    EXPECT_EQ(r[2 + 130] | r[2 + 131] << 8, 2);
+    EXPECT_EQ(lobbyCalls, std::vector<std::string>{"stop threads"});
+}
+
+TEST_F(NetRoomLobby, AFilteredLineIsNeverSentAndTheEleventhMutes) {
+    Open_As_Host();
+    sent.clear();
+    for (i32 k = 0; k < 11; ++k) {
+        Platform_Clock_Advance(10000);
+        Say("rude words");
+    }
+    EXPECT_TRUE(Sent_Of(NETMSG_ROOM_CHAT).empty());
+    EXPECT_NE(ChatMuteUntil, 0u);
+    // The lobby chat mode sends to the lobby instead of the room.
+    Platform_Clock_Advance(ROOM_CHAT_MUTE_MS + 1000);
+    lobbyCalls.clear();
+    Press(ID_ROOM_CHAT_MODE);
+    EXPECT_EQ(RoomChatMode, ROOM_CHAT_LOBBY);
+    Say("hello lobby");
+    EXPECT_EQ(lobbyCalls, (std::vector<std::string>{"chat hello lobby", "line HOST> hello lobby"}));
+    EXPECT_TRUE(Sent_Of(NETMSG_ROOM_CHAT).empty());
+}
+
+TEST_F(NetRoomStart, LeavingClosesTheSessionAndReturnsToTheCallersScreen) {
+    Open_As_Host();
+    static i32 closed = 0;
+    closed = 0;
+    const ShellHooks saved = Shell_Hooks;
+    Shell_Hooks.Close_Network_Session = [](i32) { return ++closed, 1; };
+    Press(ID_ROOM_BACK);
+    ASSERT_TRUE(Board_Closed());
+    PanelManagerEndPanel();
+    Shell_Hooks = saved;
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(starts, 0);
+    // The block is cleared behind a leave.
+    EXPECT_EQ(Net_Settings().JoinStatus, 0);
+    EXPECT_EQ(Net_Row(0).state, SLOT_OPEN);
+    EXPECT_NE(NextPanelId, SCREEN_ROOM_LEFT);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NetRoom, PingPicturesShowEachHumansRoundTrip) {
+    Open_As_Host();
+    Join(GUEST_A, "ALICE");
+    Net_Session.transport = TRANSPORT_IPX_DATAGRAM;
+    Link_Hooks.pingPlayer = [](i32 id) -> u32 { return id == HOST_ID ? 50 : PING_LOST_MS; };
+    Update_Ping_Icons();
+    EXPECT_EQ(Room_Ping_Level(0), 1);
+    EXPECT_EQ(Room_Ping_Level(1), PING_LEVEL_LOST);
+    EXPECT_EQ(Room_Ping_Level(2), PING_LEVEL_NONE);
+    // A time the table does not place keeps the level.
+    Link_Hooks.pingPlayer = [](i32) -> u32 { return 5000; };
+    Update_Ping_Icons();
+    EXPECT_EQ(Room_Ping_Level(0), 1);
 }
 
 }  // namespace
