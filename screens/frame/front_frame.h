@@ -6,6 +6,7 @@
 // MainMenu_Command.
 #pragma once
 
+#include "netgame/room/room_tables.h"
 #include "platform/types.h"
 #include "ui/controls/control_desc.h"
 
@@ -147,10 +148,8 @@ extern u32 Menu_Light_Grey[COLOR_COUNT];
 extern u32 Menu_Grey[COLOR_COUNT];
 extern u32 Menu_White[COLOR_COUNT];
 extern u32 Menu_Black_Text[COLOR_COUNT];
-// The nine player colours (0x00BBGGRR; entry 8 white) and the colour
-// drop-down's swatches made of the first eight.
-constexpr i32 PLAYER_COLOR_COUNT = 9;
-extern const u32 Player_Colors[PLAYER_COLOR_COUNT];
+// The colour drop-down's swatches made of the first eight player colours
+// (room_tables.h).
 extern u32 Color_Swatches[COLOR_COUNT];
 // Fills the colour blocks, loads the menu images and sets 30 frames a
 // second; 0 when an image fails.

@@ -15,12 +15,6 @@ u32 Menu_White[COLOR_COUNT] = {};
 u32 Menu_Black_Text[COLOR_COUNT] = {};
 u32 Color_Swatches[COLOR_COUNT] = {};
 
-// Red, blue, green, yellow, cyan, magenta, orange, violet; white for none.
-const u32 Player_Colors[PLAYER_COLOR_COUNT] = {
-    0x000000FF, 0x00FF0000, 0x0000C000, 0x0000FFFF, 0x00FFFF00,
-    0x00FF00FF, 0x000080FF, 0x00C04080, 0x00FFFFFF,
-};
-
 namespace {
 
 constexpr u32 MENU_FRAME_RATE = 30;

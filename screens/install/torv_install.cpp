@@ -30,6 +30,7 @@
 #include "netgame/machine/machine_commands.h"
 #include "netgame/mapxfer/map_xfer_install.h"
 #include "netgame/receive/net_receive_install.h"
+#include "netgame/room/net_room.h"
 #include "netgame/roommsg/room_messages.h"
 #include "netgame/session/net_install.h"
 #include "platform/lowio.h"
@@ -40,6 +41,7 @@
 #include "screens/frame/front_frame.h"
 #include "screens/ingame/ingame_panels.h"
 #include "screens/install/connect_front_hooks.h"
+#include "screens/install/room_front_hooks.h"
 #include "screens/lists/setup_lists.h"
 #include "screens/menu/main_menu.h"
 #include "screens/options/option_records.h"
@@ -105,6 +107,8 @@ void Install_Torv_Hooks() {
     Install_SaveLoad_Screens();
     Install_Game_Start();
     Install_LocalRoom();
+    Install_Net_Room();
+    Install_Room_Front_Hooks();
     Install_TeamAI();
     // Saved games are the player's: they go beside the profile's folder,
     // never into the installation.

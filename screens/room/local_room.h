@@ -4,19 +4,11 @@
 // screen shows rows through LocalRoom_Display.
 #pragma once
 
+#include "netgame/room/room_tables.h"
 #include "netgame/setup/local_setup.h"
 
-// Value tables: 32 bytes an entry, the value is the index.
-constexpr i32 VALUE_TEXT_SIZE = 32;
-constexpr i32 PLAYER_KIND_COUNT = 2;
-constexpr i32 TEAM_NAME_COUNT = 10;
-// The team drop-down offers all but "Obsrv".
-constexpr i32 TEAM_CHOICE_COUNT = 9;
-constexpr i32 GAME_TYPE_COUNT = 4;
+// The skirmish's player choice: closed or computer.
 extern const char Player_Kind_Names[PLAYER_KIND_COUNT][VALUE_TEXT_SIZE];
-extern const char Faction_Names[SLOT_FACTION_COUNT][VALUE_TEXT_SIZE];
-extern const char Team_Names[TEAM_NAME_COUNT][VALUE_TEXT_SIZE];
-extern const char Game_Type_Names[GAME_TYPE_COUNT][VALUE_TEXT_SIZE];
 
 // The rows shown by the room; row 8 stays closed.
 constexpr i32 LOCAL_ROOM_ROWS = 8;

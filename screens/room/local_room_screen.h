@@ -4,6 +4,7 @@
 // the local set-up block; the exchange functions copy between them.
 #pragma once
 
+#include "netgame/room/room_controls.h"
 #include "platform/types.h"
 #include "ui/controls/control_desc.h"
 #include "ui/exchange/data_exchange.h"
@@ -11,28 +12,6 @@
 class Control;
 
 constexpr i32 SCREEN_LOCAL_ROOM = 37;
-
-// Control ids of the board.
-constexpr u16 ID_ROOM_START = 1000;
-constexpr u16 ID_ROOM_WINDOW = 1001;
-constexpr u16 ID_ROOM_BACK = 1002;
-constexpr u16 ID_ROOM_PLAYERS = 1201;
-constexpr u16 ID_ROOM_SETTINGS = 1202;
-constexpr u16 ID_ROW_COLOUR = 1300;
-constexpr u16 ID_ROW_PLAYER = 1310;
-constexpr u16 ID_ROW_FACTION = 1320;
-constexpr u16 ID_ROW_TEAM = 1330;
-constexpr u16 ID_ROW_READY = 1340;
-constexpr u16 ID_ROW_LAST = 1349;
-constexpr u16 ID_MAP_NAME = 1370;
-constexpr u16 ID_MAP_SIZE = 1371;
-constexpr u16 ID_MAP_PLAYERS = 1372;
-constexpr u16 ID_GAME_TYPE = 1373;
-constexpr u16 ID_GAME_SPEED = 1375;
-constexpr u16 ID_FIRST_OPTION = 1376;
-constexpr u16 ID_GAME_CLOCK = 1381;
-constexpr u16 ID_LAST_OPTION = 1385;
-constexpr u16 ID_ROOM_LIST = 1200;
 
 // Entry 5n + k: row n's colour, player, faction, team and ready (k = 0..4)
 // for rows 0..7; 40..44 a ninth row's room; 45.. the settings controls.

@@ -1,7 +1,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/shell/game_info.h"
+#include "netgame/room/room_exchange.h"
 #include "screens/room/local_room.h"
 #include "screens/room/local_room_screen.h"
 #include "screens/room/local_room_screen_parts.h"
@@ -94,64 +94,11 @@ i32 Room_Exchange_Player(Control* control, i32 row, i32 read) {
     return 1;
 }
 
-// Row 0 lists the faction choice list, whose positions map to factions.
-void Room_Take_Faction_Choice(Control* control) {
-    const FactionList& list = Faction_List;
-    if (control->tag < list.count) control->tag = static_cast<u8>(list.values[control->tag]);
-}
-
 i32 Room_Exchange_Row(Control* control, i32 row, i32 group, void* data, i32 read) {
-    auto* value = static_cast<i32*>(data);
-    switch (group) {
-        case ID_ROW_COLOUR:
-            return Update_Data_Color_Table(control, value, Room_Colours, ROOM_COLOUR_COUNT, read);
-        case ID_ROW_PLAYER:
-            return row < NET_SLOT_COUNT ? Room_Exchange_Player(control, row, read) : 0;
-        case ID_ROW_FACTION:
-            if (read && row == 0) Room_Take_Faction_Choice(control);
-            return Update_Data_String_Table(control, value, Faction_Names[0], VALUE_TEXT_SIZE,
-                                            SLOT_FACTION_COUNT, read);
-        case ID_ROW_TEAM:
-            return Update_Data_String_Table(control, value, Team_Names[0], VALUE_TEXT_SIZE,
-                                            TEAM_NAME_COUNT, read);
-        case ID_ROW_READY:
-            return Update_Data_State(control, value, read);
-        default:
-            return 0;
-    }
-}
-
-i32 Room_Exchange_Setting(Control* control, void* data, i32 size, i32 read) {
-    auto* value = static_cast<i32*>(data);
-    switch (control->id) {
-        case ID_MAP_NAME: {
-            auto* text = static_cast<char*>(data);
-            const i32 length = static_cast<i32>(strnlen(text, static_cast<size_t>(size - 1))) + 1;
-            return Update_Data_String(control, text, length, read);
-        }
-        case ID_MAP_SIZE:
-            if (!read && control->PictureType() == PT_TEXT) {
-                auto* text = static_cast<TextPicture*>(control->picture);
-                std::snprintf(text->text, sizeof text->text, "%dX%d", value[0], value[1]);
-            }
-            return 1;
-        case ID_MAP_PLAYERS:
-            return Update_Data_String_Int(control, value, read);
-        case ID_GAME_TYPE: {
-            const i32 r = Update_Data_String_Table(control, value, Game_Type_Names[0],
-                                                   VALUE_TEXT_SIZE, GAME_TYPE_COUNT, read);
-            if (GameInfoManager* info = GetGameInfoManager())
-                info->subType = control->tag == GAMETYPE_MAP_SETTING ? 1 : 0;
-            return r;
-        }
-        case ID_GAME_SPEED:
-            return Update_Data_Slider(control, value, read);
-        default:
-            break;
-    }
-    if (control->id < ID_FIRST_OPTION || control->id > ID_LAST_OPTION) return 1;
-    return Room_Option_Is_Box(control->id) ? Update_Data_State(control, value, read)
-                                           : Update_Data_String_Int(control, value, read);
+    if (group == ID_ROW_PLAYER)
+        return row < NET_SLOT_COUNT ? Room_Exchange_Player(control, row, read) : 0;
+    // Row 0 lists the local faction choice list.
+    return Exchange_Room_Row_Field(control, group, static_cast<i32*>(data), read, row == 0);
 }
 
 BindingEntry* Room_Entry_Of(u16 id) {
@@ -162,19 +109,6 @@ BindingEntry* Room_Entry_Of(u16 id) {
 
 }  // namespace
 
-bool Room_Option_Is_Box(u16 id) {
-    if (id < ID_FIRST_OPTION || id > ID_LAST_OPTION) return false;
-    switch (id - ID_FIRST_OPTION) {
-        case 1:
-        case 2:
-        case 3:
-        case 6:
-            return false;
-        default:
-            return true;
-    }
-}
-
 i32 LocalRoom_Exchange(Control* control, void* data, i32 size, i32 read) {
     if (data == nullptr || control == nullptr) return 0;
     i32 row, group;
@@ -183,7 +117,7 @@ i32 LocalRoom_Exchange(Control* control, void* data, i32 size, i32 read) {
         return 1;
     }
     if (!Room_Stays_Enabled(control->id)) control->SetState(STATE_DISABLED, CODE_DISABLED);
-    Room_Exchange_Setting(control, data, size, read);
+    Exchange_Room_Setting(control, data, size, read);
     return 1;
 }
 

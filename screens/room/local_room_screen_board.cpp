@@ -7,8 +7,6 @@
 #include "ui/panel/menu_board.h"
 #include "ui/pictures/picture.h"
 
-u32 Room_Colours[ROOM_COLOUR_COUNT] = {};
-
 namespace {
 
 constexpr i32 ROOM_TEXT_COLOUR_HEADER = 4201;
@@ -124,10 +122,7 @@ void Room_Declare_Settings() {
 }  // namespace
 
 const ControlDesc* LocalRoom_Declare() {
-    for (i32 i = 0; i < ROOM_COLOUR_COUNT; ++i) {
-        const u32 bgr = Player_Colors[i];
-        Room_Colours[i] = UI_Color(bgr & 255, (bgr >> 8) & 255, (bgr >> 16) & 255);
-    }
+    Fill_Room_Colours();
     ControlDesc* w = Room_Decl.windowChildren;
     i32 n = 0;
     w[n++] = Room_Label(0, 26, 31, 61, 21, ROOM_TEXT_COLOUR_HEADER);
@@ -169,11 +164,4 @@ const ControlDesc* LocalRoom_Declare() {
     Room_Decl.window.childCount = n;
     Room_Decl.window.children = Room_Decl.windowChildren;
     return &Room_Decl.window;
-}
-
-bool Room_Row_Control(u16 id, i32* row, i32* group) {
-    if (id < ID_ROW_COLOUR || id > ID_ROW_LAST) return false;
-    *row = (id - ID_ROW_COLOUR) % 10;
-    *group = id - *row;
-    return true;
 }

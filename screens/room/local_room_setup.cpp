@@ -1,13 +1,12 @@
-#include <cctype>
 #include <cstring>
 
 #include "core/shell/game_info.h"
 #include "core/shell/net_calls.h"
 #include "engine/base/game_services.h"
+#include "netgame/room/room_map.h"
 #include "screens/options/option_records.h"
 #include "screens/room/local_room.h"
 #include "world/map/map_file.h"
-#include "world/map/map_read.h"
 
 namespace {
 
@@ -15,34 +14,6 @@ constexpr i32 NET_START_FAILED = 3600;
 
 void Set_Sub_Type(i32 subType) {
     if (GameInfoManager* gim = GetGameInfoManager()) gim->subType = subType;
-}
-
-// Copies at most size - 1 bytes, upper-cased and terminated.
-void Copy_Upper(char* out, const char* text, i32 size) {
-    i32 i = 0;
-    for (; text && text[i] && i < size - 1; ++i)
-        out[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[i])));
-    out[i] = '\0';
-}
-
-// The map's size and start list; all stay 0 when the file cannot be read.
-void Read_Map_Header(NetGameSettings* g, MapPlayerStarts* starts) {
-    const FileHandle file = Open_File(g->mapPath, "MAP");
-    if (file == -1) return;
-    i32 columns = 0;
-    i32 rows = 0;
-    bool ok = Read_I32(file, &columns) && Read_I32(file, &rows);
-    if (ok && columns == MAP_MAGIC) ok = Read_I32(file, &columns) && Read_I32(file, &rows);
-    Close_File(file);
-    if (!ok) return;
-    // The header loaded last may be another map's: the starts are this one's.
-    if (Check_Map_File(g->mapPath) && Load_Map_Player_Starts(g->mapPath, starts)) {
-        const i32 computers = starts->CountByKind(MAP_START_COMPUTER);
-        const i32 players = starts->CountByKind(MAP_START_PLAYER);
-        g->players = computers < 0 || players < 0 ? 0 : computers + players;
-    }
-    g->width = columns * 2;
-    g->height = rows;
 }
 
 // A computer row whose player control shows "COM".
@@ -114,11 +85,12 @@ void LocalRoom_Prepare(const char* mapPath, const char* mapFile, const char* pla
     for (i32 i = 0; i < NET_SLOT_COUNT; ++i) Reset_Net_Slot(&slots[i], SLOT_CLOSED);
 
     NetGameSettings* g = Get_Local_Game_Settings();
-    Copy_Upper(g->mapName, mapFile, NET_MAP_TEXT_SIZE);
+    Copy_Upper_Text(g->mapName, mapFile, NET_MAP_TEXT_SIZE);
     Strip_Extension(g->mapName);
-    Copy_Upper(g->mapPath, mapPath, NET_MAP_TEXT_SIZE);
+    Copy_Upper_Text(g->mapPath, mapPath, NET_MAP_TEXT_SIZE);
     g->gameSpeed = Remembered_Game_Speed;
-    Read_Map_Header(g, Get_Local_Map_Starts());
+    // A map that does not open leaves every row closed.
+    Read_Room_Map(g, Get_Local_Map_Starts());
     g->JoinStatus = 1;
 
     Reset_Net_Slot(&slots[0], SLOT_OPEN);

@@ -5,20 +5,6 @@
 #include "screens/frame/front_frame.h"
 #include "screens/rows/player_rows.h"
 
-FactionList Faction_List{};
-
-i32 Fill_Faction_List() {
-    static const char* const NAMES[FACTION_LIST_MAX] = {"Random", "POWER1", "POWER2", "TECH1",
-                                                        "TECH2",  "MAGIC1", "MAGIC2"};
-    std::memset(&Faction_List, 0, sizeof Faction_List);
-    for (i32 i = 0; i < FACTION_LIST_MAX; ++i) {
-        std::strncpy(Faction_List.names[i], NAMES[i], sizeof Faction_List.names[i] - 1);
-        Faction_List.values[i] = i;
-    }
-    Faction_List.count = FACTION_LIST_MAX;
-    return 1;
-}
-
 i32 Pick_Allowed_Faction(i32 sideMask, i32 n) {
     i32 candidates[6];
     i32 count = 0;

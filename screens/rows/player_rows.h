@@ -3,6 +3,7 @@
 // faction choice list and the random faction pick, and the briefing texts.
 #pragma once
 
+#include "netgame/room/room_tables.h"
 #include "netgame/setup/net_setup_records.h"
 
 class K2Object;
@@ -46,15 +47,6 @@ NetSlot* Find_Net_Slot_By_Player(i32 playerId);
 i32 Value_In_List(i32 value, const i32* list, i32 n);
 bool Is_Online_Game();
 
-// The faction choice list: names, the faction value of each entry, count.
-constexpr i32 FACTION_LIST_MAX = 7;
-struct FactionList {
-    char names[FACTION_LIST_MAX][32];
-    i32 values[FACTION_LIST_MAX];
-    i32 count;
-};
-extern FactionList Faction_List;
-i32 Fill_Faction_List();
 // A faction 1..6 the sides mask allows (0 allows all), entry n modulo the
 // candidates.
 i32 Pick_Allowed_Faction(i32 sideMask, i32 n);

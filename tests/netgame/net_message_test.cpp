@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "control/command/cmd_list.h"
+#include "core/defs/le_bytes.h"
 #include "tests/netgame/net_session_fixture.h"
 #include "tools/formats/net_message_writer.h"
 #include "tools/records/command_records.h"

@@ -9,6 +9,7 @@
 #include "tools/demo/demo_diplomacy.h"
 #include "tools/demo/demo_front_end_texts.h"
 #include "tools/demo/demo_ingame_menus.h"
+#include "tools/demo/demo_net_room.h"
 #include "tools/demo/demo_net_texts.h"
 #include "tools/demo/demo_skirmish_texts.h"
 #include "tools/formats/dbx_writer.h"
@@ -137,8 +138,9 @@ std::vector<std::string> Rows(const std::vector<DemoText>& texts) {
 // The message table's search needs its rows sorted by number.
 std::vector<DemoText> All_Messages() {
     std::vector<DemoText> all = MESSAGES;
-    for (const auto* more : {&Demo_Skirmish_Texts(), &Demo_Front_End_Texts(),
-                             &Demo_Diplomacy_Texts(), &Demo_Net_Texts(), &Demo_Ingame_Menu_Texts()})
+    for (const auto* more :
+         {&Demo_Skirmish_Texts(), &Demo_Front_End_Texts(), &Demo_Diplomacy_Texts(),
+          &Demo_Net_Texts(), &Demo_Ingame_Menu_Texts(), &Demo_Net_Room_Texts()})
         all.insert(all.end(), more->begin(), more->end());
     for (const DemoText& t : Demo_Chat_Shop_Texts()) all.push_back(t);
     std::sort(all.begin(), all.end(),
