@@ -35,6 +35,7 @@
 #include "platform/clock.h"
 #include "platform/net_socket.h"
 #include "sim/sim_orders.h"
+#include "sim/sim_panels.h"
 #include "sim/sim_run.h"
 #include "sim/sim_state_hash.h"
 #include "sim/sim_teams.h"
@@ -224,15 +225,17 @@ int Run_Sim_Net(const SimOptions& options, std::FILE* out, std::FILE* err) {
     }
     Sim_Battle battle;
     if (!battle.Begin_Net(options, setup, err)) return 1;
+    if (!Sim_Ready_Net_Panels(err)) {
+        std::fprintf(err, "torv-sim: the waiting screen's fonts cannot be made\n");
+        return 1;
+    }
     Wait_Until(options.startAt);
     battle.Start_Net();
     std::size_t next = 0;
     Issue_Net_Orders(orders, &next, GameTick);
     i32 ringPeak = NetRing_Count();
     while (GameTick < options.ticks) {
-        // Nobody sits at the waiting screen a silent machine opens: it
-        // closes once every machine is heard from again.
-        if (Net_Session.lost && Machines_AllHeard(timeGetTime())) Net_Session.lost = 0;
+        Sim_Pump_Net_Panels(options.dropNow);
         NetFrameUpdate();
         if (Network_Hooks.machinesProcessCommands) Network_Hooks.machinesProcessCommands();
         if (GameTick == SchedulerLastTick) {
@@ -254,6 +257,7 @@ int Run_Sim_Net(const SimOptions& options, std::FILE* out, std::FILE* err) {
         Issue_Net_Orders(orders, &next, GameTick);
         ringPeak = std::max(ringPeak, NetRing_Count());
     }
+    Sim_End_Net_Panels();
     Print_Live_Units(out);
     std::fprintf(out, "ring peak %d\n", ringPeak);
     std::fflush(out);

@@ -21,6 +21,8 @@
 // system clock; the orders of K's team are given as its player gives them.
 // --desync-at T removes, on this machine only, another team's unit before
 // tick T.
+// --drop-now has the player of a network machine press the waiting screen's
+// drop button as soon as it lists a silent player.
 #pragma once
 
 #include <string>
@@ -42,12 +44,13 @@ struct SimOptions {
     bool skirmish = false;
     u32 pngAt = 0;  // 0: no picture
     std::string pngFile;
-    std::string record;  // the input record to write, or none
-    std::string replay;  // the input record to run, or none
-    std::string net;     // the game set-up message of a network game, or none
-    u32 machine = 0;     // with net: this machine's slot
-    u64 startAt = 0;     // with net: when the battle starts (ms since 1970), 0 at once
-    u32 desyncAt = 0;    // with net: 0 none, else the tick another team's unit goes here
+    std::string record;    // the input record to write, or none
+    std::string replay;    // the input record to run, or none
+    std::string net;       // the game set-up message of a network game, or none
+    u32 machine = 0;       // with net: this machine's slot
+    u64 startAt = 0;       // with net: when the battle starts (ms since 1970), 0 at once
+    u32 desyncAt = 0;      // with net: 0 none, else the tick another team's unit goes here
+    bool dropNow = false;  // with net: the waiting screen's drop button is pressed
 };
 
 inline constexpr const char SIM_USAGE[] =
@@ -56,7 +59,8 @@ inline constexpr const char SIM_USAGE[] =
     "                [--view [--intro] [--png-at T FILE] [--record FILE]]\n"
     "       torv-sim --data DIR --replay FILE\n"
     "       torv-sim --data DIR --map NAME --ticks N --net SETUP --machine K\n"
-    "                [--orders FILE] [--start-at MS] [--desync-at T]\n";
+    "                [--orders FILE] [--start-at MS] [--desync-at T]\n"
+    "                [--drop-now]\n";
 
 // false with the reason in *error for a command line that is not one.
 bool Parse_Sim_Options(int argc, const char* const* argv, SimOptions* out, std::string* error);
