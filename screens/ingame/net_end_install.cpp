@@ -4,6 +4,7 @@
 #include "netgame/end/online_calls.h"
 #include "netgame/lockstep/lockstep_state.h"
 #include "netgame/vote/drop_vote.h"
+#include "platform/message.h"
 #include "screens/frame/front_frame.h"
 #include "screens/ingame/message_boxes.h"
 #include "screens/ingame/result_report.h"
@@ -19,6 +20,19 @@ void Install_Net_End() {
     // User command 110: the pump opens the waiting screen.
     User_Cmd_Hooks.raiseNetWaitPanel = [] { LostPeerWaitRequested = 1; };
     Install_Drop_Vote();
+    // The window stays responsive while the vote runs; a quit ends the
+    // battle once the vote is over.
+    Drop_Vote_Hooks.pumpEvents = [] {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT || msg.message == WM_CLOSE) {
+                GameLoopState = LOOP_QUIT;
+                continue;
+            }
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+    };
     Drop_Vote_Hooks.teamWon = [](i32 n) {
         const TeamRecord* t = Team_Of_Number(n);
         return t && t->won ? 1 : 0;
