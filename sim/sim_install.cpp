@@ -33,6 +33,7 @@
 #include "netgame/session/net_install.h"
 #include "screens/campaign/campaign_install.h"
 #include "screens/chat/typed_commands.h"
+#include "screens/ingame/wait_panels.h"
 #include "sim/sim_input.h"
 
 void Install_Sim_Hooks() {
@@ -78,4 +79,5 @@ void Install_Sim_Hooks() {
     Save_Game_Hooks.SLGameInfoManager = SLGameInfoManager;
     // Typed commands' 2002 and 2003 run from the command lists.
     Install_Typed_Commands();
+    Install_Net_End();
 }

@@ -35,6 +35,7 @@
 #include "platform/clock.h"
 #include "sim/sim_net_meet.h"
 #include "sim/sim_orders.h"
+#include "sim/sim_panels.h"
 #include "sim/sim_run.h"
 #include "sim/sim_state_hash.h"
 #include "sim/sim_teams.h"
@@ -223,6 +224,11 @@ int Run_Sim_Net(const SimOptions& options, std::FILE* out, std::FILE* err) {
         Sim_Net_Close();
         return 1;
     }
+    if (!Sim_Ready_Net_Panels(err)) {
+        std::fprintf(err, "torv-sim: the waiting screen's fonts cannot be made\n");
+        Sim_Net_Close();
+        return 1;
+    }
     Wait_Until(options.startAt);
     battle.Start_Net();
     Sim_Net_Battle_Started();
@@ -230,9 +236,7 @@ int Run_Sim_Net(const SimOptions& options, std::FILE* out, std::FILE* err) {
     Issue_Net_Orders(orders, &next, GameTick);
     i32 ringPeak = NetRing_Count();
     while (GameTick < options.ticks) {
-        // Nobody sits at the waiting screen a silent machine opens: it
-        // closes once every machine is heard from again.
-        if (Net_Session.lost && Machines_AllHeard(timeGetTime())) Net_Session.lost = 0;
+        Sim_Pump_Net_Panels(options.dropNow);
         NetFrameUpdate();
         if (Network_Hooks.machinesProcessCommands) Network_Hooks.machinesProcessCommands();
         if (GameTick == SchedulerLastTick) {
@@ -254,6 +258,7 @@ int Run_Sim_Net(const SimOptions& options, std::FILE* out, std::FILE* err) {
         Issue_Net_Orders(orders, &next, GameTick);
         ringPeak = std::max(ringPeak, NetRing_Count());
     }
+    Sim_End_Net_Panels();
     Print_Live_Units(out);
     std::fprintf(out, "ring peak %d\n", ringPeak);
     std::fflush(out);

@@ -48,6 +48,10 @@ bool Parse_Sim_Options(int argc, const char* const* argv, SimOptions* out, std::
     bool haveMachine = false;
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
+        if (name == "--drop-now") {
+            o.dropNow = true;
+            continue;
+        }
         if (name != "--data" && name != "--replay") other = name;
         if (name != "--net" && !Net_Option(name)) foreign = name;
         if (name == "--view") {
@@ -130,6 +134,10 @@ bool Parse_Sim_Options(int argc, const char* const* argv, SimOptions* out, std::
             if (name == "--png-at") o.pngFile = argv[i + 2];
         }
         i += values;
+    }
+    if (o.dropNow && o.net.empty()) {
+        *error = "--drop-now takes --net";
+        return false;
     }
     if (o.data.empty()) {
         *error = "--data is missing";

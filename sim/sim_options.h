@@ -26,6 +26,8 @@
 // datagrams travel on the IPX socket. --transport serial DEVICE plays two
 // machines over a serial line at DEVICE, the battle too on the session
 // layer. Without it the game room is skipped and the battle is on UDP.
+// --drop-now has the player of a network machine press the waiting screen's
+// drop button as soon as it lists a silent player.
 #pragma once
 
 #include <string>
@@ -55,6 +57,7 @@ struct SimOptions {
     u32 desyncAt = 0;          // with net: 0 none, else the tick another team's unit goes here
     std::string transport;     // with net: "ipx", "serial" or none (UDP)
     std::string serialDevice;  // with --transport serial: the line's device
+    bool dropNow = false;      // with net: the waiting screen's drop button is pressed
 };
 
 inline constexpr const char SIM_USAGE[] =
@@ -64,7 +67,7 @@ inline constexpr const char SIM_USAGE[] =
     "       torv-sim --data DIR --replay FILE\n"
     "       torv-sim --data DIR --map NAME --ticks N --net SETUP --machine K\n"
     "                [--orders FILE] [--start-at MS] [--desync-at T]\n"
-    "                [--transport ipx | --transport serial DEVICE]\n";
+    "                [--transport ipx | --transport serial DEVICE] [--drop-now]\n";
 
 // false with the reason in *error for a command line that is not one.
 bool Parse_Sim_Options(int argc, const char* const* argv, SimOptions* out, std::string* error);

@@ -14,6 +14,7 @@
 #include "core/object/cmd_sl.h"
 #include "core/object/k2object.h"
 #include "core/save/save_load_manager.h"
+#include "core/shell/game_state.h"
 #include "units/unit/construction_list.h"
 #include "units/unit/hero_fight.h"
 
@@ -97,4 +98,6 @@ void ResetUnitControl() {
     Unit_Control.tabMode = TAB_NONE;
     Unit_Control.lastGroup = NO_GROUP;
     Clear_Click_Records();
+    // The online link state of the waiting screen starts again each battle.
+    LostPeerWaitEnded = 0;
 }

@@ -343,7 +343,7 @@ void Net_Dispatch_Message(const u8* m, i32 length, NetReceivePath path, i32 from
             return;
         default:
             // The drop vote's types 30 and 32 to 36.
-            if (Net_Dispatch_Hooks.dropVote) Net_Dispatch_Hooks.dropVote(m, length);
+            if (Net_Dispatch_Hooks.dropVote) Net_Dispatch_Hooks.dropVote(m, length, from);
             return;
     }
 }

@@ -23,8 +23,9 @@ struct NetDispatchHooks {
     void (*mapMessage)(const u8* message, i32 length, i32 from) = nullptr;
     // Type 29: the sender's id and the payload.
     void (*pingEcho)(i32 from, const u8* payload, i32 size) = nullptr;
-    // Types 30 and 32 to 36, each with the whole message.
-    void (*dropVote)(const u8* message, i32 length) = nullptr;
+    // Types 30 and 32 to 36, each with the whole message and the sender's
+    // id as the path gives it (0 on the datagram path).
+    void (*dropVote)(const u8* message, i32 length, i32 from) = nullptr;
 };
 extern NetDispatchHooks Net_Dispatch_Hooks;
 

@@ -53,9 +53,11 @@ void NetMachine::Drop(u32 frame, i32 reason) {
     closed = 1;
     if (g && g->remoteMachineCount > 0) --g->remoteMachineCount;
     Net_Session.lastDropFrame = GameTick;
+    // A dropped machine is no longer anyone's suspect. The ninth machine has
+    // no bit of its own in a mask.
+    const u8 bit = me < MAX_MACHINES - 1 ? Machine_Bit(me) : 0;
     for (i32 i = 0; g && i < MAX_MACHINES; ++i)
-        if (auto* m = dynamic_cast<NetMachine*>(g->machines[i]))
-            m->reservedByte &= ~Machine_Bit(me);
+        if (auto* m = dynamic_cast<NetMachine*>(g->machines[i])) m->suspectMask &= ~bit;
     if (!queue) return;
     queue->VoidAfter(static_cast<i32>(frame));
     // The machine's hero items go back the frame after its last list, and a

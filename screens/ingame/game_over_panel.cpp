@@ -11,6 +11,7 @@
 #include "screens/campaign/mission_lines.h"
 #include "screens/frame/front_frame.h"
 #include "screens/ingame/ingame_panels.h"
+#include "screens/ingame/result_report.h"
 #include "screens/rows/player_rows.h"
 #include "screens/score/score_results.h"
 #include "ui/controls/control.h"
@@ -94,6 +95,29 @@ Control* Game_Over_Observer_Panel(const char* title) {
     return Build_Panel(&root, Fill_Winners_And_Losers);
 }
 
+// The player goes back to the lobby after an online game, and the service
+// learns the result, unless the wait for lost machines ended in drops while
+// the service did not answer.
+void Report_Online_Outcome(i32 outcome) {
+    ReturnToLobbyFlag = 1;
+    switch (outcome) {
+        case OUTCOME_VICTORY:
+            Send_Game_Result_Report(RESULT_WIN);
+            return;
+        case OUTCOME_DEFEAT:
+            Send_Game_Result_Report(RESULT_LOSS);
+            return;
+        case OUTCOME_NO_ENEMY:
+            Send_Game_Result_Report(RESULT_NOT_COUNTED);
+            return;
+        case OUTCOME_VICTORY_UNREPORTED:
+            ReturnToLobbyFlag = 0;
+            return;
+        default:
+            return;
+    }
+}
+
 }  // namespace
 
 i32 ReturnToLobbyFlag = 0;
@@ -113,14 +137,14 @@ Control* Create_Game_Over_Panel(i32) {
                                                  : Game_Over_Short_Panel(title);
     if (!board) return nullptr;
     Bind_Hot_Keys(ID_PANEL_OK, SCAN_DIGIT_1, SCAN_ENTER_KEY);
-    if (Is_Online_Game()) ReturnToLobbyFlag = outcome != OUTCOME_VICTORY_UNREPORTED;
+    if (Is_Online_Game()) Report_Online_Outcome(outcome);
     return board;
 }
 
 i32 Flush_Game_Over_Panel() {
     Close_Panel(Main_Board());
     if (Is_Online_Game()) {
-        if (Front_Frame_Hooks.sendLeaveGame) Front_Frame_Hooks.sendLeaveGame();
+        Lobby_SendLeaveGame();
     } else if (Game_Is_Campaign()) {
         CampaignContinueFlag = 1;
     }

@@ -40,6 +40,7 @@
 #include "screens/diplomacy/diplomacy_panels.h"
 #include "screens/frame/front_frame.h"
 #include "screens/ingame/ingame_panels.h"
+#include "screens/ingame/wait_panels.h"
 #include "screens/install/connect_front_hooks.h"
 #include "screens/install/room_front_hooks.h"
 #include "screens/lists/setup_lists.h"
@@ -98,6 +99,7 @@ void Install_Torv_Hooks() {
     Install_Connect_Front_Hooks();
     Install_CustomGame();
     Install_Ingame_Screens();
+    Install_Net_End();
     Install_Diplomacy_Screens();
     Install_Chat_Line();
     Install_Item_Shop_Screens();

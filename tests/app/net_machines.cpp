@@ -39,6 +39,12 @@ std::vector<u8> Setup_Message(const std::vector<std::string>& knownAddress, u32 
 std::vector<ChildResult> Run_Together(const std::string& program,
                                       const std::vector<Process>& processes,
                                       const std::string& folder, int limitSeconds) {
+    return Run_Together(program, processes, folder, limitSeconds, nullptr);
+}
+
+std::vector<ChildResult> Run_Together(
+    const std::string& program, const std::vector<Process>& processes, const std::string& folder,
+    int limitSeconds, const std::function<void(const std::vector<int>& pids)>& watch) {
     const std::string path = app_test::Program(program);
     std::vector<pid_t> pids;
     for (std::size_t k = 0; k < processes.size(); ++k) {
@@ -81,6 +87,7 @@ std::vector<ChildResult> Run_Together(const std::string& program,
             results[k].exited = WIFEXITED(status);
             results[k].status = WIFEXITED(status) ? WEXITSTATUS(status) : WTERMSIG(status);
         }
+        if (left > 0 && watch) watch(std::vector<int>(pids.begin(), pids.end()));
         if (left > 0 && std::chrono::steady_clock::now() > limit)
             for (std::size_t k = 0; k < pids.size(); ++k)
                 if (!done[k]) ::kill(pids[k], SIGKILL);

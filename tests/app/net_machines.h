@@ -3,6 +3,7 @@
 // each printed, read back.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -32,6 +33,11 @@ struct Process {
 std::vector<ChildResult> Run_Together(const std::string& program,
                                       const std::vector<Process>& processes,
                                       const std::string& folder, int limitSeconds);
+// The same, calling watch every pass with the processes' ids while any
+// runs (the out files as they grow are in folder/machineK.out).
+std::vector<ChildResult> Run_Together(
+    const std::string& program, const std::vector<Process>& processes, const std::string& folder,
+    int limitSeconds, const std::function<void(const std::vector<int>& pids)>& watch);
 
 // What a machine printed: its digest by tick and its end report's lines.
 struct Printed {

@@ -4,11 +4,19 @@
 // delays and reorders datagrams the same, with no fatal report and the
 // outgoing ring never full; a machine whose state is made to part from the
 // others is voted out (result 9) while the three others agree to the end.
+// A machine that falls silent at tick 500 is waited for, then dropped by
+// the others on one frame; one silent for 3 s and back is dropped by none.
 // Bad command lines and set-up files end with a clear error.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/app/app_support.h"
@@ -48,6 +56,14 @@ class TorvSimNet : public ::testing::Test {
     std::vector<ChildResult> Play(const std::vector<std::string>& known,
                                   const std::vector<std::string>& own, int extraFor = -1,
                                   const std::vector<std::string>& extra = {}) {
+        return Play_Watching(known, own, DEMO_NET4_TICKS, {}, extraFor, extra);
+    }
+    // The same for ticks ticks, with extra arguments for every machine but
+    // extraFor and the runner's watch.
+    std::vector<ChildResult> Play_Watching(
+        const std::vector<std::string>& known, const std::vector<std::string>& own, u32 ticks,
+        const std::function<void(const std::vector<int>&)>& watch, int extraFor = -1,
+        const std::vector<std::string>& extra = {}, const std::vector<std::string>& others = {}) {
         const std::vector<u8> setup =
             Setup_Message(known, DEMO_NET4_STAMP, DEMO_NET4_SPEED, DEMO_NET4_LATENCY);
         dir.write("setup.msg", std::string(setup.begin(), setup.end()));
@@ -57,17 +73,18 @@ class TorvSimNet : public ::testing::Test {
             Process p;
             p.args = {"--data",     dir.file("demo"),
                       "--map",      "NET4.MAP",
-                      "--ticks",    std::to_string(DEMO_NET4_TICKS),
+                      "--ticks",    std::to_string(ticks),
                       "--orders",   dir.file("demo/") + DEMO_NET4_ORDERS,
                       "--net",      dir.file("setup.msg"),
                       "--machine",  std::to_string(k),
                       "--start-at", start};
             if (k == extraFor) p.args.insert(p.args.end(), extra.begin(), extra.end());
+            if (k != extraFor) p.args.insert(p.args.end(), others.begin(), others.end());
             p.env = {{"TORV_BACKEND", "headless"},
                      {"TORV_NET_ADDRESS", own[static_cast<std::size_t>(k)]}};
             machines.push_back(p);
         }
-        return Run_Together(SIM, machines, dir.path(), LIMIT_SECONDS);
+        return Run_Together(SIM, machines, dir.path(), LIMIT_SECONDS, watch);
     }
 
     TempDir dir;
@@ -76,6 +93,7 @@ class TorvSimNet : public ::testing::Test {
 // Suites of their own, so that the long runs go side by side.
 class TorvSimNetRelay : public TorvSimNet {};
 class TorvSimNetVote : public TorvSimNet {};
+class TorvSimNetDrop : public TorvSimNet {};
 
 std::vector<std::string> Addresses(int range) {
     std::vector<std::string> a;
@@ -177,6 +195,109 @@ TEST_F(TorvSimNetVote, AMachineMadeToPartIsVotedOutAndTheOthersAgree) {
     for (int k : {0, 1, 3})
         EXPECT_EQ(Count(runs[static_cast<std::size_t>(k)].err, "I'm a cheater"), 0) << k;
     EXPECT_EQ(Count(runs[2].err, "I'm a cheater"), 1) << runs[2].err;
+}
+
+// The ticks of the lines of a log that start with the prefix, in order, and
+// the number after "frame " on each where there is one.
+std::vector<std::string> Lines_With(const std::string& text, const std::string& fragment) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (line.find(fragment) != std::string::npos) out.push_back(line);
+    return out;
+}
+
+// The highest tick machine k's output shows so far (its digests reach the
+// file a buffer at a time).
+u32 Shown_Tick(const std::string& folder, int k) {
+    std::ifstream in(folder + "/machine" + std::to_string(k) + ".out");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const Printed p = Read_Printed(text);
+    return p.digests.empty() ? 0 : p.digests.rbegin()->first;
+}
+
+// Machine 3 is stopped once it shows tick 500, then killed, or let go on
+// after the pause; the others press the waiting screen's button.
+struct Silence {
+    int signal;
+    int resumeAfterMs;  // 0: never
+};
+
+constexpr u32 DROP_RUN_TICKS = 1300;
+constexpr u32 SILENT_FROM_TICK = 500;
+constexpr int SILENT_MACHINE = 3;
+
+TEST_F(TorvSimNetDrop, ASilentMachineIsDroppedOnOneFrameAndOneThatComesBackIsNot) {
+    const Silence cases[] = {{SIGSTOP, 0}, {SIGKILL, 0}, {SIGSTOP, 3000}};
+    int range = 86;
+    for (const Silence& c : cases) {
+        SCOPED_TRACE("signal " + std::to_string(c.signal) + " resume " +
+                     std::to_string(c.resumeAfterMs));
+        const std::vector<std::string> own = Addresses(range++);
+        bool silenced = false, resumed = false;
+        auto silencedAt = std::chrono::steady_clock::now();
+        const std::string folder = dir.path();
+        const auto watch = [&](const std::vector<int>& pids) {
+            const int pid = pids[SILENT_MACHINE];
+            if (!silenced && Shown_Tick(folder, SILENT_MACHINE) >= SILENT_FROM_TICK) {
+                ::kill(pid, c.signal);
+                silenced = true;
+                silencedAt = std::chrono::steady_clock::now();
+            }
+            if (!silenced || resumed || c.signal != SIGSTOP) return;
+            if (c.resumeAfterMs && std::chrono::steady_clock::now() - silencedAt >
+                                       std::chrono::milliseconds(c.resumeAfterMs)) {
+                ::kill(pid, SIGCONT);
+                resumed = true;
+            }
+            // Left stopped, it ends once the others have played on to the end.
+            bool othersEnded = true;
+            for (int k = 0; k < SILENT_MACHINE; ++k)
+                if (::kill(pids[static_cast<std::size_t>(k)], 0) == 0) othersEnded = false;
+            if (!c.resumeAfterMs && othersEnded) {
+                ::kill(pid, SIGKILL);
+                resumed = true;
+            }
+        };
+        const std::vector<ChildResult> runs =
+            Play_Watching(own, own, DROP_RUN_TICKS, watch, SILENT_MACHINE, {}, {"--drop-now"});
+        ASSERT_TRUE(silenced);
+        std::vector<Printed> printed;
+        for (const ChildResult& r : runs) printed.push_back(Read_Printed(r.out));
+        const bool dropping = c.resumeAfterMs == 0;
+        // Team 2 is beaten before tick 500 and its machine ends there; the
+        // others play on to the result.
+        const std::vector<int> playing =
+            dropping ? std::vector<int>{0, 1} : std::vector<int>{0, 1, SILENT_MACHINE};
+        std::vector<std::string> drops, released;
+        for (int k : playing) {
+            SCOPED_TRACE("machine " + std::to_string(k));
+            const ChildResult& r = runs[static_cast<std::size_t>(k)];
+            EXPECT_TRUE(r.exited && r.status == 0) << r.status << "\n" << r.err;
+            EXPECT_EQ(Count(r.err, "fatal"), 0) << r.err;
+            EXPECT_EQ(printed[static_cast<std::size_t>(k)].Result(),
+                      EXPECTED_RESULTS[static_cast<std::size_t>(k)]);
+            const std::vector<std::string> d = Lines_With(r.err, "machine 3 dropped at frame");
+            EXPECT_EQ(d.size(), dropping ? 1u : 0u) << r.err;
+            if (!dropping || d.empty()) continue;
+            EXPECT_GE(Count(r.err, "panel 70 opens"), 1) << r.err;
+            EXPECT_EQ(Count(r.err, "drop pressed"), 1) << r.err;
+            drops.push_back(d[0].substr(d[0].find("frame")));
+            const std::vector<std::string> i = Lines_With(r.err, "11005 machine 3");
+            released.push_back(i.empty() ? "" : i[0]);
+        }
+        if (dropping && drops.size() == playing.size()) {
+            // One drop frame, and the dropped machine's end on the frame after.
+            EXPECT_EQ(drops[1], drops[0]);
+            EXPECT_EQ(released[1], released[0]);
+            const u32 frame = static_cast<u32>(std::stoul(drops[0].substr(6)));
+            EXPECT_EQ(released[0], "tick " + std::to_string(frame + 1) + ": 11005 machine 3");
+            EXPECT_GE(frame, SILENT_FROM_TICK);
+        }
+        const std::vector<const Printed*> compared = Pointers(printed, playing);
+        EXPECT_GT(Common_Ticks(compared), SILENT_FROM_TICK);
+        EXPECT_EQ(Differing_Ticks(compared), std::vector<u32>{});
+    }
 }
 
 // A set-up file that is no whole type-1 message, or whose slot K is no

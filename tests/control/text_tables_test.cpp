@@ -23,6 +23,7 @@
 #include "tests/support/fuzz_seed.h"
 #include "tests/support/temp_dir.h"
 #include "tools/demo/demo_front_end_texts.h"
+#include "tools/demo/demo_net_end.h"
 #include "tools/demo/demo_net_texts.h"
 #include "tools/demo/demo_skirmish_texts.h"
 #include "tools/formats/dbx_writer.h"
@@ -289,6 +290,17 @@ TEST_F(TextTables, TheDemoDatabaseHoldsTheNetworkBattlesMessages) {
     for (i32 id : {4918, 4919, 28017, 28018, 28019, 28020, 28021, 28072, 28074, 28215, 28216})
         EXPECT_GT(std::strlen(GetErrorMsg(id)), 0u) << id;
     for (const DemoText& t : Demo_Net_Texts()) EXPECT_STREQ(GetErrorMsg(t.id), t.text) << t.id;
+}
+
+// The texts of the waiting screen, its drop notice, the drop lines and the
+// game-over titles, each there and the waiting screen's own whole.
+TEST_F(TextTables, TheDemoDatabaseHoldsTheEndOfANetworkBattle) {
+    Copy_Demo_Installation(".");
+    ASSERT_EQ(LoadDataFile(), 1);
+    for (i32 id :
+         {4892, 4918, 4919, 4920, 4927, 4928, 4929, 28132, 28136, 28217, 28218, 28219, 28220})
+        EXPECT_GT(std::strlen(GetErrorMsg(id)), 0u) << id;
+    for (const DemoText& t : Demo_Net_End_Texts()) EXPECT_STREQ(GetErrorMsg(t.id), t.text) << t.id;
 }
 
 // The messages of the briefing, the movie retry prompts, the load and save

@@ -4,7 +4,8 @@
 // (machine 1, machine 2, machine 1 from another port, a stranger) and which
 // of the length field, stamp and check bytes are kept as given rather than
 // made right, so that most datagrams reach the dispatch. After each one the
-// frame moves on and the machines run their due lists. Any fatal report is
+// drop vote takes a step, the frame moves on and the machines run their
+// due lists. Any fatal report is
 // a finding: nothing a peer sends may stop the game.
 #include <cstdint>
 #include <cstdio>
@@ -23,6 +24,7 @@
 #include "netgame/receive/net_receive.h"
 #include "netgame/session/net_install.h"
 #include "netgame/session/net_session.h"
+#include "netgame/vote/drop_vote.h"
 #include "platform/net_socket.h"
 #include "world/map/team_setup.h"
 
@@ -67,6 +69,9 @@ void Start_Game() {
     Net_Session.sendToMachine = Sent;
     Net_Session.sendToAll = [](u8*) { return 1; };
     Net_Receive_Reset();
+    // The waiting screen is open: the drop vote's messages are all taken.
+    Install_Drop_Vote();
+    Net_Session.lost = 1;
     const i32 players[3] = {LOCAL_PLAYER, 601, 602};
     for (i32 k = 0; k < 3; ++k) {
         MakeTeamInfo t{};
@@ -123,6 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 break;
         }
         Net_Receive_Datagram_From(m, n, source);
+        Drop_Vote_Step();
         ++GameTick;
         Machines_SetClosedFrames(NetCommandFrame());
         Machines_ProcessCommands();

@@ -36,7 +36,9 @@ class NetDispatch : public NetReceiveGame {
             g_roomFrom = from;
             g_handled.push_back(m[NETHDR_TYPE]);
         };
-        Net_Dispatch_Hooks.dropVote = [](const u8* m, i32) { g_handled.push_back(m[NETHDR_TYPE]); };
+        Net_Dispatch_Hooks.dropVote = [](const u8* m, i32, i32) {
+            g_handled.push_back(m[NETHDR_TYPE]);
+        };
         Net_Dispatch_Hooks.pingEcho = [](i32 from, const u8*, i32) {
             g_handled.push_back(NETMSG_PING_ECHO);
             g_pingFrom = from;

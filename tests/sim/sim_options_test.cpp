@@ -88,6 +88,12 @@ TEST(SimOptions, ANewRunAndALoadedRun) {
         << error;
     EXPECT_EQ(o.transport, "ipx");
     EXPECT_EQ(o.ticks, 9u);
+    EXPECT_FALSE(o.dropNow);
+    ASSERT_TRUE(Parse(
+        {"--data", "d", "--map", "M", "--ticks", "9", "--net", "s", "--machine", "1", "--drop-now"},
+        &o, &error))
+        << error;
+    EXPECT_TRUE(o.dropNow);
 }
 
 TEST(SimOptions, BadLinesAreRefusedWithTheirReason) {
@@ -140,6 +146,7 @@ TEST(SimOptions, BadLinesAreRefusedWithTheirReason) {
         // A network machine: its slot, the map and the options that fit a
         // game whose set-up comes from the others.
         {{"--data", "d", "--map", "M", "--ticks", "5", "--net", "s"}, "--net needs --machine"},
+        {{"--data", "d", "--map", "M", "--ticks", "5", "--drop-now"}, "--drop-now takes --net"},
         {{"--data", "d", "--ticks", "5", "--net", "s", "--machine", "1"}, "--net needs --map"},
         {{"--data", "d", "--map", "M", "--ticks", "5", "--net", "s", "--machine", "8"},
          "--machine takes a slot from 0 to 7"},
