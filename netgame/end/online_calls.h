@@ -5,11 +5,11 @@
 #pragma once
 
 #include "platform/types.h"
+#include "units/unit/hero_item_inventory.h"
 
 constexpr i32 DROP_REPORT_SIZE = 165;
 constexpr i32 GAME_RESULT_RECORD_SIZE = 387;
 constexpr i32 RATING_DETAILS_SIZE = 36;
-constexpr i32 HERO_ITEM_INVENTORY_SIZE = 130;
 
 struct OnlineHooks {
     // Lobby message 1: the kind, the new rating, the bound allies, the

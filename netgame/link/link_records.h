@@ -37,7 +37,6 @@ struct OnlineProfile {
     HeroItemInventory heroItems;
 };
 constexpr i32 ONLINE_PROFILE_SIZE = 144;
-constexpr i32 HERO_ITEM_INVENTORY_SIZE = 130;
 // The local machine's profile: all zero until the online service writes it.
 extern OnlineProfile Online_Local_Profile;
 

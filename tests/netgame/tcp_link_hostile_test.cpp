@@ -85,7 +85,7 @@ TEST_F(TcpLinkHostile, ForgedSendersNoticesAndEarlyDataAreNotBelieved) {
     a.Read_Frame();
     // Claims to be the host and to be player 3.
     a.Send(Link_Data_Frame(1, 0, "forged"));
-    const Received r = Next_Data();
+    const link_test::Received r = Next_Data();
     EXPECT_EQ(r.from, 2);
     EXPECT_EQ(Int_At(b.Read_Frame(), 6), 2);
     // A player-left notice from a joiner changes nothing.
@@ -207,7 +207,7 @@ TEST_F(TcpLinkJoined, JoinedMachineFiltersDataTakesTablesAndHearsHostLossOnce) {
     host.Send(Link_Data_Frame(0, 0, "from nobody"));
     host.Send(Link_Data_Frame(1, 5, "mine"));
     host.Send(Link_Data_Frame(3, 0, "everyone"));
-    Received r = Next();
+    link_test::Received r = Next();
     EXPECT_EQ(r.bytes, "mine");
     EXPECT_EQ(r.from, 1);
     EXPECT_EQ(r.to, 5);

@@ -12,6 +12,8 @@ constexpr i32 HERO_ITEM_ROWS = 13;
 constexpr i32 HERO_ITEM_ROW_SLOTS = 5;
 // GetHeroKindIndex's answer for an id that is no hero kind.
 constexpr i32 NO_HERO_KIND = 13;
+// The inventory's bytes on the wire and in records: its items in order.
+constexpr i32 HERO_ITEM_INVENTORY_SIZE = HERO_ITEM_ROWS * HERO_ITEM_ROW_SLOTS * 2;
 
 struct HeroItemInventory {
     i16 items[HERO_ITEM_ROWS][HERO_ITEM_ROW_SLOTS];
