@@ -229,7 +229,7 @@ constexpr int SILENT_MACHINE = 3;
 
 TEST_F(TorvSimNetDrop, ASilentMachineIsDroppedOnOneFrameAndOneThatComesBackIsNot) {
     const Silence cases[] = {{SIGSTOP, 0}, {SIGKILL, 0}, {SIGSTOP, 3000}};
-    int range = 86;
+    int range = 101;
     for (const Silence& c : cases) {
         SCOPED_TRACE("signal " + std::to_string(c.signal) + " resume " +
                      std::to_string(c.resumeAfterMs));

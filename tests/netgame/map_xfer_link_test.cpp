@@ -47,8 +47,8 @@
 
 namespace {
 
-constexpr const char* LINK_HOST_ADDRESS = "127.68.1.1";
-constexpr const char* LINK_GUEST_ADDRESS[] = {"127.68.1.2", "127.68.1.3"};
+constexpr const char* LINK_HOST_ADDRESS = "127.72.1.1";
+constexpr const char* LINK_GUEST_ADDRESS[] = {"127.72.1.2", "127.72.1.3"};
 // The maps of the host's settings, in turn; the guests hold HELD.MAP.
 const char* const XFER_MAPS[] = {"ONE.MAP", "TWO.MAP", "HELD.MAP", "BIG.MAP"};
 constexpr auto XFER_PATIENCE = std::chrono::seconds(90);
