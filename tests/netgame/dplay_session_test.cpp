@@ -183,6 +183,10 @@ TEST(DPlaySession, GuaranteedSendsArriveWholeAndInOrderThroughALossyRelay) {
     ASSERT_EQ(Join_First(*b), DP_OK);
     const DPID pb = Create_Player(*b, "B");
     ASSERT_EQ(Wait_System(*b, DPSYS_CREATEPLAYERORGROUP, 1).from, -1);  // B came last
+    // A hears of B through the host, later than B itself on a loaded machine.
+    for (int i = 0; i < 500 && Players_Of(*a).size() < 3; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(Players_Of(*a).size(), 3u);
 
     constexpr u32 COUNT = 120;
     for (u32 n = 0; n < COUNT; ++n) {
