@@ -9,7 +9,6 @@
 #include <cstring>
 #include <vector>
 
-#include "core/defs/le_bytes.h"
 #include "core/defs/definitions.h"
 #include "core/defs/le_bytes.h"
 #include "core/shell/game_random.h"
