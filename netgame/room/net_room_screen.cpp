@@ -68,22 +68,6 @@ void Close_Session() {
     if (Room_Is_Lobby_Game() && Room_Front_Hooks.sendLeaveGame) Room_Front_Hooks.sendLeaveGame();
 }
 
-// The host's own row, as a joining guest's record.
-NetSlot Host_Slot_Record() {
-    NetSlot s{};
-    s.colour = SLOT_COLOUR_NONE;
-    s.state = SLOT_HUMAN;
-    std::strncpy(s.name, Net_Local_Player.name, NET_SLOT_NAME_LENGTH);
-    s.playerId = Net_Session.localPlayerId;
-    u32 address = 0;
-    NetGetLocalAddress(&address, s.node);
-    for (i32 k = 0; k < NET_SLOT_ADDRESS_SIZE; ++k)
-        s.address[k] = static_cast<u8>(address >> (8 * k));
-    s.sidesMask = SIDES_ALL;
-    s.version = NETSLOT_VERSION;
-    return s;
-}
-
 // The empty slot: state 0, nothing chosen.
 void Clear_Slot(i32 row) {
     NetSlot* slot = &Get_Net_Slot_Table()[row];
@@ -116,7 +100,7 @@ void Prepare_Host_Settings() {
         Report_System_Error(FATAL_HOST_MAP, "!File_Read_Handle() map = [%s]\n", g->mapPath);
     g->options[OPTION_MAP_CHECKSUM] = static_cast<i32>(FileChecksum(g->mapPath));
     g->JoinStatus = 1;
-    Add_Net_Player(Host_Slot_Record(), -1);
+    Add_Net_Player(Local_Slot_Record(SLOT_HUMAN), -1);
     NetSetMaxPlayers(Count_Open_Human_Slots());
 }
 

@@ -23,20 +23,10 @@ i32 Join_Status() {
 }
 
 NetSlot Own_Slot_Record() {
-    NetSlot s{};
-    s.colour = SLOT_COLOUR_NONE;
-    s.state = SLOT_OPEN;
-    std::strncpy(s.name, Net_Local_Player.name, NET_SLOT_NAME_LENGTH);
-    s.playerId = Net_Session.localPlayerId;
-    u32 address = 0;
-    NetGetLocalAddress(&address, s.node);
-    for (i32 k = 0; k < NET_SLOT_ADDRESS_SIZE; ++k)
-        s.address[k] = static_cast<u8>(address >> (8 * k));
+    NetSlot s = Local_Slot_Record(SLOT_OPEN);
     const bool arena = Net_Room_Hooks.arenaJoin && Net_Room_Hooks.arenaJoin() &&
                        Get_Net_Game_Settings()->gameType != GAMETYPE_MAP_SETTING;
     s.team = arena ? ARENA_TEAM : SLOT_TEAM_NONE;
-    s.sidesMask = SIDES_ALL;
-    s.version = NETSLOT_VERSION;
     return s;
 }
 
@@ -49,4 +39,19 @@ i32 Join_Net_Game_Room() {
     while (Join_Status() == 0 && timeGetTime() - start < ROOM_JOIN_WAIT_SECONDS * 1000u)
         Sleep(JOIN_POLL_MS);
     return Join_Status() > 0 ? 1 : 0;
+}
+
+NetSlot Local_Slot_Record(u8 state) {
+    NetSlot s{};
+    s.colour = SLOT_COLOUR_NONE;
+    s.state = state;
+    std::strncpy(s.name, Net_Local_Player.name, NET_SLOT_NAME_LENGTH);
+    s.playerId = Net_Session.localPlayerId;
+    u32 address = 0;
+    NetGetLocalAddress(&address, s.node);
+    for (i32 k = 0; k < NET_SLOT_ADDRESS_SIZE; ++k)
+        s.address[k] = static_cast<u8>(address >> (8 * k));
+    s.sidesMask = SIDES_ALL;
+    s.version = NETSLOT_VERSION;
+    return s;
 }

@@ -24,6 +24,10 @@ constexpr i32 ROOM_CHAT_TEXT_MAX = 256;
 // How long a guest waits for the host's answer to its join, in seconds.
 constexpr i32 ROOM_JOIN_WAIT_SECONDS = 5;
 
+// The local player's row as it goes out: its name, player id and address,
+// no colour, every side, this build's version, in the state given.
+NetSlot Local_Slot_Record(u8 state);
+
 // Senders; each is true when the message was sent.
 i32 Send_Slot_Record(const NetSlot& slot, i32 to, i32 index);
 // The whole slot table to the destination; false when a record could not
