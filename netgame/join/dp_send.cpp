@@ -18,21 +18,10 @@ i32 DP_SendToAll(u8* m) {
     NetSessionState& s = Net_Session;
     m[NETHDR_SEND_COUNTER] = static_cast<u8>(s.sendCounter++);
     const bool block = Net_Message_Type(m) == NETMSG_COMMAND_BLOCK;
-    if (block) {
-        // One block per frame; the first block of a game may leave at frame 0.
-        if (s.sentCount != 0 && s.lastBlockFrame == GameTick) return 0;
-        Net_Set_Sequence(m, s.sentCount + 1);
-    }
+    if (block && !Net_Block_May_Leave(m)) return 0;
     if (!NetSendAsync(s.localPlayerId, DPID_ALLPLAYERS, m, Net_Message_Length(m))) return 0;
-    if (block) {
-        if (!NetRing_Push(m)) return 0;
-        s.lastBlockFrame = GameTick;
-        s.lastBlockFirstTick = Peek_U32(m + NET_FIRST_LIST_TICK);
-        s.sentCount = Net_Message_Sequence(m);
-        s.commandsSent = 1;
-    }
     ++s.sent;
-    return 1;
+    return block ? Net_Block_Sent(m) : 1;
 }
 
 i32 DP_SendToMachine(u8* m, i32 number) {

@@ -93,6 +93,24 @@ bool Net_Changed_While_Sent(const u8* m) {
 
 }  // namespace
 
+bool Net_Block_May_Leave(u8* m) {
+    NetSessionState& s = Net_Session;
+    // One block per frame; the first block of a game may leave at frame 0.
+    if (s.sentCount != 0 && s.lastBlockFrame == GameTick) return false;
+    Net_Set_Sequence(m, s.sentCount + 1);
+    return true;
+}
+
+i32 Net_Block_Sent(const u8* m) {
+    NetSessionState& s = Net_Session;
+    if (!NetRing_Push(m)) return 0;
+    s.lastBlockFrame = GameTick;
+    s.lastBlockFirstTick = Peek_U32(m + NET_FIRST_LIST_TICK);
+    s.sentCount = Net_Message_Sequence(m);
+    s.commandsSent = 1;
+    return 1;
+}
+
 void Set_Net_Transport_Hooks(i32 transport) {
     if (transport == TRANSPORT_UDP || transport == TRANSPORT_IPX_DATAGRAM) {
         Net_Session.sendToAll = Sock_SendToAll;
@@ -114,11 +132,7 @@ i32 Sock_SendToAll(u8* m) {
     Next_Send_Counter(m);
     const bool block = Net_Message_Type(m) == NETMSG_COMMAND_BLOCK;
     NetSessionState& s = Net_Session;
-    if (block) {
-        // One block per frame; the first block of a game may leave at frame 0.
-        if (s.sentCount != 0 && s.lastBlockFrame == GameTick) return 0;
-        Net_Set_Sequence(m, s.sentCount + 1);
-    }
+    if (block && !Net_Block_May_Leave(m)) return 0;
     Net_Fill_Checksum(m);
     Check_Illegal_Frame(m, FRAME_TEXT_ALL);
     const i32 length = Net_Message_Length(m);
@@ -132,14 +146,7 @@ i32 Sock_SendToAll(u8* m) {
     if (Net_Changed_While_Sent(m)) return 0;
     Check_Illegal_Frame(m, FRAME_TEXT_ALL_AFTER);
     if (!result) return 0;
-    if (block) {
-        if (!NetRing_Push(m)) return 0;
-        s.lastBlockFrame = GameTick;
-        s.lastBlockFirstTick = Peek_U32(m + NET_FIRST_LIST_TICK);
-        s.sentCount = Net_Message_Sequence(m);
-        s.commandsSent = 1;
-    }
-    return 1;
+    return block ? Net_Block_Sent(m) : 1;
 }
 
 i32 Sock_SendToMachine(u8* m, i32 number) {

@@ -24,6 +24,13 @@ extern NetLinkHooks Net_Link_Hooks;
 // anything else clears both hooks.
 void Set_Net_Transport_Hooks(i32 transport);
 
+// A command block's turn on any transport: false when one already left
+// this frame, else its sequence is set.
+bool Net_Block_May_Leave(u8* message);
+// After the block went out: into the outgoing ring and the counters of the
+// last block; 0 when the ring refused it.
+i32 Net_Block_Sent(const u8* message);
+
 i32 Sock_SendToAll(u8* message);
 i32 Sock_SendToMachine(u8* message, i32 machine);
 // The send-to-machine hook for every live machine: 1 only when every send
