@@ -15,17 +15,7 @@ using namespace net_test;
 
 namespace {
 
-class NetJoinSend : public NetGame {
-  protected:
-    std::vector<u8> Block(i32 tick) {
-        u8 list[CMD_LIST_ROOM];
-        CmdList_SetVoid(list);
-        Poke_I32(list + CMD_LIST_TICK, tick);
-        std::vector<u8> m(NET_MESSAGE_SIZE);
-        m.resize(static_cast<size_t>(NetMakeCommandData(list, 1, m.data())));
-        return m;
-    }
-};
+class NetJoinSend : public NetGame {};
 
 TEST_F(NetJoinSend, EachTransportInstallsItsPairAndOthersClearBoth) {
     const struct {

@@ -91,14 +91,6 @@ class NetJoinDirectPlay : public NetGame {
         const u32 stamp = Net_Stamp_For_Type(type, GAME_STAMP) ^ (spoil ? 1 : 0);
         return Net_Message(Net_Header_For(type, stamp, sender), payload);
     }
-    std::vector<u8> Block(i32 tick) {
-        u8 list[CMD_LIST_ROOM];
-        CmdList_SetVoid(list);
-        Poke_I32(list + CMD_LIST_TICK, tick);
-        std::vector<u8> m(NET_MESSAGE_SIZE);
-        m.resize(static_cast<size_t>(NetMakeCommandData(list, 1, m.data())));
-        return m;
-    }
     static bool Has_Player(const char* name) {
         std::lock_guard<std::recursive_mutex> hold(Net_State_Lock);
         for (const NetPlayerNode* p = Net_Transport.players; p; p = p->next)

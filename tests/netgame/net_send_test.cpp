@@ -28,15 +28,6 @@ class NetSend : public NetGame {
         ASSERT_EQ(NetOpenSocket(TRANSPORT_UDP), 1);
         Add_Machine(LOCAL_ID);
     }
-
-    std::vector<u8> Block(i32 tick) {
-        u8 list[CMD_LIST_ROOM];
-        CmdList_SetVoid(list);
-        Poke_I32(list + CMD_LIST_TICK, tick);
-        std::vector<u8> m(NET_MESSAGE_SIZE);
-        m.resize(static_cast<size_t>(NetMakeCommandData(list, 1, m.data())));
-        return m;
-    }
 };
 
 TEST_F(NetSend, WithoutRemoteMachinesSendToAllSucceedsAndKeepsNothing) {

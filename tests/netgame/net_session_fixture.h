@@ -10,8 +10,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "control/command/cmd_list.h"
 #include "control/command/net_commands.h"
+#include "core/defs/le_bytes.h"
 #include "core/shell/game_info.h"
 #include "core/shell/game_reset.h"
 #include "core/shell/shell_globals.h"
@@ -90,6 +93,16 @@ class NetGame : public ::testing::Test {
         t.playerId = playerId;
         t.computer = computer ? 1 : 0;
         return new NetMachine(t);
+    }
+
+    // A command block of one void list due at tick.
+    static std::vector<u8> Block(i32 tick) {
+        u8 list[CMD_LIST_ROOM];
+        CmdList_SetVoid(list);
+        Poke_I32(list + CMD_LIST_TICK, tick);
+        std::vector<u8> m(NET_MESSAGE_SIZE);
+        m.resize(static_cast<size_t>(NetMakeCommandData(list, 1, m.data())));
+        return m;
     }
 
     GameInfoManager* gim = nullptr;
