@@ -426,21 +426,22 @@ void DirectPlaySession::Announce_Player(DPID id, i32 except, u8 announce) {
         if (links_[i] && static_cast<i32>(i) != except) Send_Guaranteed(static_cast<i32>(i), f);
 }
 
+void DirectPlaySession::Announce_Gone(DPID id, i32 except) {
+    DPFrame gone;
+    gone.kind = DPF_PLAYER_GONE;
+    gone.payload.assign(4, 0);
+    DP_Put32(gone.payload.data(), static_cast<u32>(id));
+    for (size_t i = 0; i < links_.size(); ++i)
+        if (links_[i] && static_cast<i32>(i) != except) Send_Guaranteed(static_cast<i32>(i), gone);
+    Send_Desc_To_All();
+}
+
 void DirectPlaySession::Remove_Player(DPID id, i32 except) {
     auto it = players_.find(id);
     if (it == players_.end()) return;
     const Player p = it->second;
     players_.erase(it);
-    if (role_ == Role::Host) {
-        DPFrame gone;
-        gone.kind = DPF_PLAYER_GONE;
-        gone.payload.assign(4, 0);
-        DP_Put32(gone.payload.data(), static_cast<u32>(id));
-        for (size_t i = 0; i < links_.size(); ++i)
-            if (links_[i] && static_cast<i32>(i) != except)
-                Send_Guaranteed(static_cast<i32>(i), gone);
-        Send_Desc_To_All();
-    }
+    if (role_ == Role::Host) Announce_Gone(id, except);
     if (p.link >= 0) Deliver_System(DPSYS_DESTROYPLAYERORGROUP, id, &p);
 }
 
@@ -685,13 +686,7 @@ HRESULT DirectPlaySession::DestroyPlayer(DPID id) {
     if (it == players_.end() || it->second.link >= 0) return DPERR_INVALIDPLAYER;
     players_.erase(it);
     if (role_ == Role::Host) {
-        DPFrame gone;
-        gone.kind = DPF_PLAYER_GONE;
-        gone.payload.assign(4, 0);
-        DP_Put32(gone.payload.data(), static_cast<u32>(id));
-        for (size_t i = 0; i < links_.size(); ++i)
-            if (links_[i]) Send_Guaranteed(static_cast<i32>(i), gone);
-        Send_Desc_To_All();
+        Announce_Gone(id, -1);
     } else if (role_ == Role::Joined) {
         DPFrame drop;
         drop.kind = DPF_PLAYER_DROP;

@@ -89,6 +89,8 @@ class DirectPlaySession {
     void Send_Desc_To_All();
     void Announce_Player(DPID id, i32 except, u8 announce);
     void Remove_Player(DPID id, i32 except);
+    // The host tells every link but except (-1: none) that a player is gone.
+    void Announce_Gone(DPID id, i32 except);
     void Drop_Link(i32 link);
     void Lose_Session();
     void Deliver(DPID from, DPID to, const u8* data, u32 size);

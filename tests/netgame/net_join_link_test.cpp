@@ -27,7 +27,7 @@
 #include "netgame/roommsg/room_hooks.h"
 #include "netgame/setup/net_room_state.h"
 #include "netgame/setup/net_setup_block.h"
-#include "tests/netgame/net_session_fixture.h"
+#include "tests/netgame/net_join_fixture.h"
 #include "tools/formats/net_message_writer.h"
 
 using namespace net_test;
@@ -100,34 +100,15 @@ class RawLinkJoiner {
 std::vector<i32> g_joinGone;
 i32 g_joinLost = 0;
 
-class NetJoinLink : public NetGame {
+class NetJoinLink : public NetLinkGame {
   protected:
     void SetUp() override {
         NetGame::SetUp();
-        savedNetwork = Network_Hooks;
-        savedReceive = Net_Receive_Hooks;
-        savedLink = Net_Link_Hooks;
-        savedNotice = Net_Session_Notice_Hooks;
-        Install_Net_Join();
+        Open_Link_Game(HOST);
         g_joinGone.clear();
         g_joinLost = 0;
         Net_Session_Notice_Hooks.playerGone = [](i32 id) { g_joinGone.push_back(id); };
         Net_Session_Notice_Hooks.sessionLost = [] { ++g_joinLost; };
-        setenv("TORV_NET_ADDRESS", HOST, 1);
-        setenv("TORV_LINK_ADDRESS", HOST, 1);
-        TcpLink_InitLocks();
-    }
-    void TearDown() override {
-        Close_Network_Session();
-        TcpLink_Close();
-        TcpLink_DeleteLocks();
-        unsetenv("TORV_LINK_ADDRESS");
-        unsetenv("TORV_NET_ADDRESS");
-        Network_Hooks = savedNetwork;
-        Net_Receive_Hooks = savedReceive;
-        Net_Link_Hooks = savedLink;
-        Net_Session_Notice_Hooks = savedNotice;
-        NetGame::TearDown();
     }
 
     // The link hosts a room of eight as the TCP/IP screens open it.
@@ -146,12 +127,6 @@ class NetJoinLink : public NetGame {
     }
 
     static constexpr const char* HOST = "127.67.1.1";
-
-  private:
-    NetworkHooks savedNetwork;
-    NetReceiveHooks savedReceive;
-    NetLinkHooks savedLink;
-    NetSessionNoticeHooks savedNotice;
 };
 
 TEST_F(NetJoinLink, TheHostsReceiveThreadDispatchesItsPeersFramesAndNoticesItsDeparture) {

@@ -22,7 +22,7 @@
 #include "netgame/link/link_frame.h"
 #include "netgame/link/tcp_link.h"
 #include "netgame/receive/net_receive.h"
-#include "tests/netgame/net_session_fixture.h"
+#include "tests/netgame/net_join_fixture.h"
 #include "tools/formats/net_message_writer.h"
 
 using namespace net_test;
@@ -71,34 +71,12 @@ void Peer_Sends(std::atomic<bool>* stop, std::atomic<i32>* id) {
     ::close(fd);
 }
 
-class NetJoinLinkThreads : public NetGame {
+class NetJoinLinkThreads : public NetLinkGame {
   protected:
     void SetUp() override {
         NetGame::SetUp();
-        savedNetwork = Network_Hooks;
-        savedReceive = Net_Receive_Hooks;
-        savedLink = Net_Link_Hooks;
-        Install_Net_Join();
-        setenv("TORV_NET_ADDRESS", THREADS_HOST, 1);
-        setenv("TORV_LINK_ADDRESS", THREADS_HOST, 1);
-        TcpLink_InitLocks();
+        Open_Link_Game(THREADS_HOST);
     }
-    void TearDown() override {
-        Close_Network_Session();
-        TcpLink_Close();
-        TcpLink_DeleteLocks();
-        unsetenv("TORV_LINK_ADDRESS");
-        unsetenv("TORV_NET_ADDRESS");
-        Network_Hooks = savedNetwork;
-        Net_Receive_Hooks = savedReceive;
-        Net_Link_Hooks = savedLink;
-        NetGame::TearDown();
-    }
-
-  private:
-    NetworkHooks savedNetwork;
-    NetReceiveHooks savedReceive;
-    NetLinkHooks savedLink;
 };
 
 TEST_F(NetJoinLinkThreads, TheMainThreadSendsAndLooksUpWhileThePeerIsHeard) {
