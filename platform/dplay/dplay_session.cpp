@@ -166,11 +166,7 @@ void DirectPlaySession::Dispatch(i32 link, DPFrame&& f) {
             if (role_ != Role::Joined) return;
             const DPID id = static_cast<DPID>(DP_Get32(p));
             if (id == 0 || players_.count(id)) return;
-            Player pl{};
-            std::memcpy(pl.name, p + 4, DP_NAME_SIZE);
-            pl.name[DP_NAME_SIZE - 1] = 0;
-            pl.flags = DP_Get32(p + 4 + DP_NAME_SIZE);
-            pl.link = link;
+            const Player pl = Player_From(p, link);
             players_[id] = pl;
             if (p[30]) Deliver_System(DPSYS_CREATEPLAYERORGROUP, id, &pl);
             return;
@@ -283,11 +279,7 @@ void DirectPlaySession::On_Player_Add(i32 link, const DPFrame& f) {
         return;
     }
     const DPID id = nextId_++;
-    Player pl{};
-    std::memcpy(pl.name, p + 4, DP_NAME_SIZE);
-    pl.name[DP_NAME_SIZE - 1] = 0;
-    pl.flags = DP_Get32(p + 4 + DP_NAME_SIZE);
-    pl.link = link;
+    const Player pl = Player_From(p, link);
     players_[id] = pl;
     DP_Put32(answer.payload.data() + 4, static_cast<u32>(id));
     Send_Guaranteed(link, answer);
@@ -424,6 +416,15 @@ void DirectPlaySession::Announce_Player(DPID id, i32 except, u8 announce) {
     f.payload[30] = announce;
     for (size_t i = 0; i < links_.size(); ++i)
         if (links_[i] && static_cast<i32>(i) != except) Send_Guaranteed(static_cast<i32>(i), f);
+}
+
+DirectPlaySession::Player DirectPlaySession::Player_From(const u8* p, i32 link) {
+    Player pl{};
+    std::memcpy(pl.name, p + 4, DP_NAME_SIZE);
+    pl.name[DP_NAME_SIZE - 1] = 0;
+    pl.flags = DP_Get32(p + 4 + DP_NAME_SIZE);
+    pl.link = link;
+    return pl;
 }
 
 void DirectPlaySession::Announce_Gone(DPID id, i32 except) {

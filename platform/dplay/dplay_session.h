@@ -59,6 +59,9 @@ class DirectPlaySession {
         i32 link;
         HANDLE event;
     };
+    // A remote player as its frame carries it: the name, cut to its field,
+    // then the flags.
+    static Player Player_From(const u8* payload, i32 link);
     struct Found {
         DPSESSIONDESC2 desc;
         DPAddress address;

@@ -30,6 +30,20 @@ std::string Slurp(const std::string& path) {
 
 }  // namespace
 
+Process Net4_Machine(const std::string& demoFolder, const std::string& setupFile, u32 ticks, int k,
+                     const std::string& startAt, const std::string& ownAddress) {
+    Process p;
+    p.args = {"--data",     demoFolder,
+              "--map",      "NET4.MAP",
+              "--ticks",    std::to_string(ticks),
+              "--orders",   demoFolder + "/" + DEMO_NET4_ORDERS,
+              "--net",      setupFile,
+              "--machine",  std::to_string(k),
+              "--start-at", startAt};
+    p.env = {{"TORV_BACKEND", "headless"}, {"TORV_NET_ADDRESS", ownAddress}};
+    return p;
+}
+
 std::vector<u8> Setup_Message(const std::vector<std::string>& knownAddress, u32 stamp, u32 speed,
                               u32 latency) {
     const std::string m = Demo_Net_Setup(knownAddress, stamp, speed, latency);

@@ -27,6 +27,12 @@ struct Process {
     std::vector<std::pair<std::string, std::string>> env;
 };
 
+// Machine k of NET4.MAP with its scripted orders: the installation in
+// demoFolder, the set-up message in setupFile, the battle starting at
+// startAt (ms since 1970), on the headless backend at its own address.
+Process Net4_Machine(const std::string& demoFolder, const std::string& setupFile, u32 ticks, int k,
+                     const std::string& startAt, const std::string& ownAddress);
+
 // Runs the program's processes side by side until each ends, or kills
 // those left after limitSeconds (status then the signal). Output goes
 // through files in folder.

@@ -70,18 +70,10 @@ class TorvSimNet : public ::testing::Test {
         const std::string start = std::to_string(Now_Since_1970() + START_DELAY_MS);
         std::vector<Process> machines;
         for (int k = 0; k < DEMO_NET4_TEAMS; ++k) {
-            Process p;
-            p.args = {"--data",     dir.file("demo"),
-                      "--map",      "NET4.MAP",
-                      "--ticks",    std::to_string(ticks),
-                      "--orders",   dir.file("demo/") + DEMO_NET4_ORDERS,
-                      "--net",      dir.file("setup.msg"),
-                      "--machine",  std::to_string(k),
-                      "--start-at", start};
+            Process p = Net4_Machine(dir.file("demo"), dir.file("setup.msg"), ticks, k, start,
+                                     own[static_cast<std::size_t>(k)]);
             if (k == extraFor) p.args.insert(p.args.end(), extra.begin(), extra.end());
             if (k != extraFor) p.args.insert(p.args.end(), others.begin(), others.end());
-            p.env = {{"TORV_BACKEND", "headless"},
-                     {"TORV_NET_ADDRESS", own[static_cast<std::size_t>(k)]}};
             machines.push_back(p);
         }
         return Run_Together(SIM, machines, dir.path(), LIMIT_SECONDS, watch);

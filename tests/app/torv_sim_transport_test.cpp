@@ -63,18 +63,10 @@ class TorvSimNetTransport : public ::testing::Test {
         const std::string start = std::to_string(Now_Since_1970() + static_cast<u64>(startDelayMs));
         std::vector<Process> machines;
         for (std::size_t k = 0; k < own.size(); ++k) {
-            Process p;
-            p.args = {"--data",     dir.file("demo"),
-                      "--map",      "NET4.MAP",
-                      "--ticks",    std::to_string(ticks),
-                      "--orders",   dir.file("demo/") + DEMO_NET4_ORDERS,
-                      "--net",      dir.file("setup.msg"),
-                      "--machine",  std::to_string(k),
-                      "--start-at", start};
+            Process p = Net4_Machine(dir.file("demo"), dir.file("setup.msg"), ticks,
+                                     static_cast<int>(k), start, own[k]);
             p.args.insert(p.args.end(), transport[k].begin(), transport[k].end());
-            p.env = env;
-            p.env.push_back({"TORV_BACKEND", "headless"});
-            p.env.push_back({"TORV_NET_ADDRESS", own[k]});
+            p.env.insert(p.env.begin(), env.begin(), env.end());
             machines.push_back(p);
         }
         return Run_Together(SIM, machines, dir.path(), LIMIT_SECONDS);
