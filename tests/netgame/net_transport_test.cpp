@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "netgame/link/link_records.h"
@@ -319,18 +321,24 @@ TEST_F(TransportTest, SerialConnectHandsTheFoundPortToTheSession) {
     ScopedVariable com2("TORV_COM2", "/nonexistent/torv-com2");
     std::unique_ptr<DirectPlay> host;
     DPSESSIONDESC2 d = Session_Desc("Cable", 2);
-    std::thread other([&] {
+    // The stream a connection takes is one per process: the far end attaches
+    // its own only once this end's connect has taken the first.
+    std::promise<void> thisEndAttached;
+    std::thread other([&, attached = thisEndAttached.get_future()] {
         SerialHandshakeSetup setup;
         setup.comPath[0] = cable.End(1);
         setup.comPath[1] = "/nonexistent/torv-com2";
         setup.clock = SerialClock_System();
         i32 port = 0;
-        if (!SerialHandshake_Run(&port, setup)) return;
+        const bool met = SerialHandshake_Run(&port, setup);
+        attached.wait();
+        if (!met) return;
         host = Stream_Machine(Serial_OpenSessionPath(cable.End(1)));
         if (host && host->Open(&d, DPOPEN_CREATE) == DP_OK) Other_Player(*host, "Far end");
     });
     ASSERT_EQ(NetTransport_Init(1), 1);
     const i32 connected = NetTransport_Connect(0, "");
+    thisEndAttached.set_value();
     other.join();
     ASSERT_EQ(connected, 1);
     EXPECT_EQ(Net_Session.transport, TRANSPORT_SERIAL);
