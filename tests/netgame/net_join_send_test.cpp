@@ -45,7 +45,7 @@ TEST_F(NetJoinSend, WithoutRemoteMachinesTheBlockCountsAsSentAndNothingIsKept) {
     Set_Net_Transport_Hooks(TRANSPORT_SERIAL);
     Add_Machine(LOCAL_ID);
     Add_Machine(0, true);
-    std::vector<u8> m = Block(20);
+    std::vector<u8> m = Void_Block(20);
     EXPECT_EQ(Net_Session.sendToAll(m.data()), 1);
     EXPECT_EQ(NetRing_Count(), 0);
     EXPECT_EQ(Net_Session.sentCount, 0u);
@@ -59,7 +59,7 @@ TEST_F(NetJoinSend, ASendTheSessionLayerRefusesKeepsNothing) {
     Set_Net_Transport_Hooks(TRANSPORT_SERIAL);
     Add_Machine(LOCAL_ID);
     Add_Machine(601);
-    std::vector<u8> m = Block(20);
+    std::vector<u8> m = Void_Block(20);
     EXPECT_EQ(Net_Session.sendToAll(m.data()), 0);
     EXPECT_EQ(NetRing_Count(), 0);
     EXPECT_EQ(Net_Session.sentCount, 0u);

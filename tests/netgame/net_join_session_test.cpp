@@ -152,11 +152,11 @@ TEST_F(NetJoinDirectPlay, AHostedRoomAnswersItsPeerByIdAndItsSendPairReachesIt) 
     Set_Net_Transport_Hooks(TRANSPORT_SERIAL);
     Add_Machine(hostId);
     Add_Machine(peerId);
-    std::vector<u8> first = Block(20);
+    std::vector<u8> first = Void_Block(20);
     ASSERT_EQ(Net_Session.sendToAll(first.data()), 1);
     EXPECT_EQ(NetRing_Count(), 1);
     EXPECT_EQ(Net_Session.sentCount, 1u);
-    std::vector<u8> second = Block(21);
+    std::vector<u8> second = Void_Block(21);
     EXPECT_EQ(Net_Session.sendToAll(second.data()), 0) << "one block a frame";
     EXPECT_EQ(NetRing_Count(), 1);
     const Received block = Wait_Data(*peer);

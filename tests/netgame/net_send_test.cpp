@@ -32,7 +32,7 @@ class NetSend : public NetGame {
 
 TEST_F(NetSend, WithoutRemoteMachinesSendToAllSucceedsAndKeepsNothing) {
     Add_Machine(0, true);
-    std::vector<u8> m = Block(20);
+    std::vector<u8> m = Void_Block(20);
     EXPECT_EQ(Net_Session.sendToAll(m.data()), 1);
     EXPECT_EQ(NetRing_Count(), 0);
     EXPECT_EQ(Net_Session.sentCount, 0u);
@@ -47,7 +47,7 @@ TEST_F(NetSend, EachOpenMachineGetsOneCheckedDatagramAndOneBlockLeavesPerFrame) 
     Add_Machine(602)->SetAddress(open2.Word(), nullptr);
     Add_Machine(0, true)->SetAddress(closed.Word(), nullptr);
 
-    std::vector<u8> first = Block(20);
+    std::vector<u8> first = Void_Block(20);
     ASSERT_EQ(Net_Session.sendToAll(first.data()), 1);
     for (UdpPeer* peer : {&open1, &open2}) {
         const std::vector<u8> got = peer->Receive();
@@ -63,7 +63,7 @@ TEST_F(NetSend, EachOpenMachineGetsOneCheckedDatagramAndOneBlockLeavesPerFrame) 
     EXPECT_EQ(Net_Session.commandsSent, 1);
     EXPECT_EQ(Net_Session.sent, 2u);
 
-    std::vector<u8> second = Block(21);
+    std::vector<u8> second = Void_Block(21);
     EXPECT_EQ(Net_Session.sendToAll(second.data()), 0) << "a second block in frame 10";
     EXPECT_EQ(Net_Session.sentCount, 1u);
     EXPECT_EQ(open1.Receive(20).size(), 0u);

@@ -96,7 +96,7 @@ class NetGame : public ::testing::Test {
     }
 
     // A command block of one void list due at tick.
-    static std::vector<u8> Block(i32 tick) {
+    static std::vector<u8> Void_Block(i32 tick) {
         u8 list[CMD_LIST_ROOM];
         CmdList_SetVoid(list);
         Poke_I32(list + CMD_LIST_TICK, tick);
