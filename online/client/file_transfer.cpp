@@ -41,8 +41,8 @@ bool Ends_With(const std::string& text, const char* tail) {
 
 // Names of programs, libraries and scripts, which a pushed file never takes.
 bool Names_Program(const char* name) {
-    static const char* const tails[] = {".exe", ".dll", ".so",  ".com", ".bat", ".cmd", ".sh",
-                                        ".py",  ".pl",  ".scr", ".msi", ".vbs", ".js",  ".ps1",
+    static const char* const tails[] = {".exe", ".dll", ".so",  ".com", ".bat",    ".cmd", ".sh",
+                                        ".py",  ".pl",  ".scr", ".msi", ".vbs",    ".js",  ".ps1",
                                         ".bin", ".run", ".elf", ".app", ".desktop"};
     const std::string text = name;
     for (const char* tail : tails)
@@ -58,7 +58,7 @@ bool Write_Pushed_File(const char* name, const u8* data, i32 size) {
     const std::string folder = User_Data_Folder();
     if (folder.empty() || !Make_Folders(folder)) return false;
     const std::string path = folder + "/" + name;
-    struct stat existing{};
+    struct stat existing {};
     if (lstat(path.c_str(), &existing) == 0 &&
         (!S_ISREG(existing.st_mode) || (existing.st_mode & 0111) != 0))
         return false;
@@ -68,8 +68,10 @@ bool Write_Pushed_File(const char* name, const u8* data, i32 size) {
     bool ok = fchmod(fd, 0644) == 0;
     for (i32 done = 0; ok && done < size;) {
         const ssize_t n = write(fd, data + done, static_cast<size_t>(size - done));
-        if (n <= 0) ok = false;
-        else done += static_cast<i32>(n);
+        if (n <= 0)
+            ok = false;
+        else
+            done += static_cast<i32>(n);
     }
     ok = ok && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;

@@ -26,12 +26,7 @@ i32 Lobby_Connect() {
 
 i32 Lobby_Disconnect() {
     // The threads read the socket: they end before it is closed.
-    if (Lobby_ThreadsRunning()) {
-        Lobby_Client.stop = true;
-        Tcp_Wake_Signal(Lobby_Client.wake);
-        if (Lobby_Client.receiveThread.joinable()) Lobby_Client.receiveThread.join();
-        if (Lobby_Client.workerThread.joinable()) Lobby_Client.workerThread.join();
-    }
+    if (Lobby_ThreadsRunning()) Lobby_JoinThreads();
     const i32 s = Lobby_Client.socket.exchange(-1);
     if (s >= 0) {
         Tcp_Shutdown(s, TCP_SHUT_SEND);

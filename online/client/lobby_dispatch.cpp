@@ -79,17 +79,36 @@ void Lobby_OnNotice(const u8* message) {
 void Lobby_Dispatch(const u8* message) {
     const i32 length = Lobby_MessageLength(message);
     switch (Lobby_MessageType(message)) {
-    case DISPATCH_CHAT: On_Chat_Line(message); break;
-    case DISPATCH_FILE_CHUNK: Lobby_OnFileChunk(message); break;
-    case DISPATCH_IGNORED: break;
-    case DISPATCH_USER_LIST: Lobby_OnUserList(message, length); break;
-    case DISPATCH_GAME_LIST: Lobby_OnGameList(message, length); break;
-    case DISPATCH_CHANNEL_LIST: Lobby_OnChannelList(message, length); break;
-    case DISPATCH_GUILD_LIST: Lobby_OnGuildList(message, length); break;
-    case DISPATCH_NOTICE: Lobby_OnNotice(message); break;
-    case DISPATCH_GAME_ANSWER:
-    case DISPATCH_CHANNEL_ANSWER:
-    case DISPATCH_GUILD_ANSWER: Lobby_Client.listReplyQueue.Push(message); break;
-    default: Lobby_Client.generalQueue.Push(message); break;
+        case DISPATCH_CHAT:
+            On_Chat_Line(message);
+            break;
+        case DISPATCH_FILE_CHUNK:
+            Lobby_OnFileChunk(message);
+            break;
+        case DISPATCH_IGNORED:
+            break;
+        case DISPATCH_USER_LIST:
+            Lobby_OnUserList(message, length);
+            break;
+        case DISPATCH_GAME_LIST:
+            Lobby_OnGameList(message, length);
+            break;
+        case DISPATCH_CHANNEL_LIST:
+            Lobby_OnChannelList(message, length);
+            break;
+        case DISPATCH_GUILD_LIST:
+            Lobby_OnGuildList(message, length);
+            break;
+        case DISPATCH_NOTICE:
+            Lobby_OnNotice(message);
+            break;
+        case DISPATCH_GAME_ANSWER:
+        case DISPATCH_CHANNEL_ANSWER:
+        case DISPATCH_GUILD_ANSWER:
+            Lobby_Client.listReplyQueue.Push(message);
+            break;
+        default:
+            Lobby_Client.generalQueue.Push(message);
+            break;
     }
 }

@@ -27,18 +27,42 @@ i32 StopHVNet() {
     return 1;
 }
 
-i32 Lobby_IsConnected() { return Lobby_Client.connected.load(); }
-void Lobby_SetAlternateServer(i32 on) { Lobby_Client.alternateServer = on; }
+i32 Lobby_IsConnected() {
+    return Lobby_Client.connected.load();
+}
+void Lobby_SetAlternateServer(i32 on) {
+    Lobby_Client.alternateServer = on;
+}
 
-i32 Lobby_GetState() { return Lobby_Client.channelId.load(); }
-i32 Lobby_IsSmallValue() { return Lobby_Client.channelId.load() <= 500 ? 1 : 0; }
-void Lobby_SetCurrentChannel(i32 id) { Lobby_Client.channelId = id; }
-i32 Lobby_GetCurrentGame() { return Lobby_Client.gameId.load(); }
-void Lobby_SetCurrentGame(i32 id) { Lobby_Client.gameId = id; }
-i32 Lobby_GetValue7() { return Lobby_Client.guildId.load(); }
-void Lobby_SetCurrentGuild(i32 id) { Lobby_Client.guildId = id; }
+i32 Lobby_GetState() {
+    return Lobby_Client.channelId.load();
+}
+i32 Lobby_IsSmallValue() {
+    return Lobby_Client.channelId.load() <= 500 ? 1 : 0;
+}
+void Lobby_SetCurrentChannel(i32 id) {
+    Lobby_Client.channelId = id;
+}
+i32 Lobby_GetCurrentGame() {
+    return Lobby_Client.gameId.load();
+}
+void Lobby_SetCurrentGame(i32 id) {
+    Lobby_Client.gameId = id;
+}
+i32 Lobby_GetValue7() {
+    return Lobby_Client.guildId.load();
+}
+void Lobby_SetCurrentGuild(i32 id) {
+    Lobby_Client.guildId = id;
+}
 
-ReplyQueue& Lobby_GeneralQueue() { return Lobby_Client.generalQueue; }
-ReplyQueue& Lobby_ListReplyQueue() { return Lobby_Client.listReplyQueue; }
+ReplyQueue& Lobby_GeneralQueue() {
+    return Lobby_Client.generalQueue;
+}
+ReplyQueue& Lobby_ListReplyQueue() {
+    return Lobby_Client.listReplyQueue;
+}
 
-CRITICAL_SECTION* Lobby_ReplyLock() { return &Lobby_Client.replyLock; }
+CRITICAL_SECTION* Lobby_ReplyLock() {
+    return &Lobby_Client.replyLock;
+}

@@ -10,6 +10,8 @@
 // frame: the connected flag clears and both directions shut; the socket
 // itself stays for Lobby_Disconnect to close.
 void Lobby_DropConnection();
+// Stops and joins both threads, without telling the service.
+void Lobby_JoinThreads();
 void Lobby_ReceiveThread();
 void Lobby_WorkerThread();
 

@@ -9,8 +9,8 @@ constexpr i32 THREADS_MESSAGE_LENGTH = 8;
 
 // Message 19: 0 when the client's threads start, 1 when they stop.
 void Announce_Threads(u8 stopping) {
-    u8 message[THREADS_MESSAGE_LENGTH] = {0, 0, 0, 0, THREADS_MESSAGE, THREADS_MESSAGE_LENGTH, 0,
-                                          stopping};
+    u8 message[THREADS_MESSAGE_LENGTH] = {0, 0,       0, 0, THREADS_MESSAGE, THREADS_MESSAGE_LENGTH,
+                                          0, stopping};
     Lobby_SendMessage(message, THREADS_MESSAGE_LENGTH);
 }
 
@@ -32,14 +32,18 @@ i32 Lobby_StartThreads() {
     return 1;
 }
 
-i32 Lobby_StopThreads() {
-    Announce_Threads(1);
+void Lobby_JoinThreads() {
     Lobby_Client.stop = true;
     Tcp_Wake_Signal(Lobby_Client.wake);
     if (Lobby_Client.receiveThread.joinable()) Lobby_Client.receiveThread.join();
     if (Lobby_Client.workerThread.joinable()) Lobby_Client.workerThread.join();
     Tcp_Close(Lobby_Client.wake);
     Lobby_Client.wake = -1;
+}
+
+i32 Lobby_StopThreads() {
+    Announce_Threads(1);
+    Lobby_JoinThreads();
     Lobby_ClearAllLists();
     return 1;
 }

@@ -21,6 +21,7 @@ void Lobby_WorkerThread() {
         u32 address = 0;
         if (!Lobby_NextUserToMeasure(&cursor, &address)) continue;
         const u32 ms = Ping_SendEcho(address, LOBBY_ECHO_PAYLOAD);
-        Lobby_StoreRoundTrip(address, static_cast<u16>(ms < PING_UNKNOWN_MS ? ms : PING_UNKNOWN_MS));
+        Lobby_StoreRoundTrip(address,
+                             static_cast<u16>(ms < PING_UNKNOWN_MS ? ms : PING_UNKNOWN_MS));
     }
 }

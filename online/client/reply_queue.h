@@ -12,8 +12,12 @@ constexpr i32 REPLY_SLOT_SIZE = LOBBY_HEADER_SIZE + LOBBY_MAX_MESSAGE;
 constexpr i32 REPLY_QUEUE_SLOTS = 30;
 
 // The type and total length of a message held in memory.
-inline u8 Lobby_MessageType(const u8* message) { return message[4]; }
-inline i32 Lobby_MessageLength(const u8* message) { return message[5] | message[6] << 8; }
+inline u8 Lobby_MessageType(const u8* message) {
+    return message[4];
+}
+inline i32 Lobby_MessageLength(const u8* message) {
+    return message[5] | message[6] << 8;
+}
 
 struct ReplyQueue {
     i32 ready = 1;
