@@ -10,23 +10,12 @@
 #include <string>
 
 #include "online/client/reply_queue.h"
+#include "online/protocol/lobby_answers.h"
 #include "platform/user_folders.h"
 
 FileTransferSlot File_Transfer_Slots[FILE_TRANSFER_SLOTS];
 
 namespace {
-
-constexpr i32 CHUNK_END_OFFSET = 7;
-constexpr i32 CHUNK_TOTAL = 11;
-constexpr i32 CHUNK_LENGTH = 15;
-constexpr i32 CHUNK_NAME = 19;
-constexpr i32 CHUNK_BYTES = 59;
-
-i32 Chunk_I32(const u8* message, i32 at) {
-    return static_cast<i32>(static_cast<u32>(message[at]) | static_cast<u32>(message[at + 1]) << 8 |
-                            static_cast<u32>(message[at + 2]) << 16 |
-                            static_cast<u32>(message[at + 3]) << 24);
-}
 
 void Free_Slot(FileTransferSlot& slot) {
     std::free(slot.buffer);
@@ -126,23 +115,20 @@ bool File_Transfer_Name_Allowed(const char* name) {
 }
 
 i32 Lobby_OnFileChunk(const u8* message) {
-    const i32 length = Lobby_MessageLength(message);
-    if (length < CHUNK_BYTES) return 0;
-    const i32 end = Chunk_I32(message, CHUNK_END_OFFSET);
-    const i32 total = Chunk_I32(message, CHUNK_TOTAL);
-    const i32 chunk = Chunk_I32(message, CHUNK_LENGTH);
-    char name[FILE_TRANSFER_NAME_SIZE];
-    std::memcpy(name, message + CHUNK_NAME, sizeof name);
-    if (!std::memchr(name, 0, sizeof name) || !File_Transfer_Name_Allowed(name)) return 0;
-    // The announced total is checked before anything is allocated for it, and
-    // the chunk must lie inside its own frame and inside the file.
+    FileChunk chunk{};
+    if (!Read_File_Chunk(message, Lobby_MessageLength(message), &chunk)) return 0;
+    if (!File_Transfer_Name_Allowed(chunk.name)) return 0;
+    // The announced total is checked before anything is allocated for it,
+    // and the chunk must lie inside the file.
+    const i32 total = chunk.totalSize;
+    const i32 end = chunk.endOffset;
     if (total <= 0 || total > FILE_TRANSFER_MAX_TOTAL) return 0;
-    if (chunk < 0 || chunk > length - CHUNK_BYTES) return 0;
-    if (end < chunk || end > total) return 0;
-    FileTransferSlot* slot = Find_Or_Take_Slot(name, total);
+    if (end < chunk.chunkLength || end > total) return 0;
+    FileTransferSlot* slot = Find_Or_Take_Slot(chunk.name, total);
     if (!slot || slot->total != total) return 0;
-    std::memcpy(slot->buffer + (end - chunk), message + CHUNK_BYTES, static_cast<size_t>(chunk));
-    Mark_Arrived(*slot, end - chunk, end);
+    const i32 from = end - chunk.chunkLength;
+    std::memcpy(slot->buffer + from, chunk.data, static_cast<size_t>(chunk.chunkLength));
+    Mark_Arrived(*slot, from, end);
     if (slot->arrivedCount < slot->total) return 0;
     // A failed write keeps the slot, so a later chunk of the name writes again.
     if (!Write_Pushed_File(slot->name, slot->buffer, slot->total)) return 0;

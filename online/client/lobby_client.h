@@ -10,7 +10,6 @@
 #include "platform/sync.h"
 #include "platform/types.h"
 
-constexpr u16 LOBBY_PORT = 4800;
 constexpr i32 LOBBY_SOCKET_BUFFER = 65536;
 constexpr u32 LOBBY_REPLY_WAIT_MS = 10000;
 // The receive thread's and the worker's longest wait before they look at
@@ -54,7 +53,7 @@ void Lobby_Dispatch(const u8* message);
 void Lobby_OnNotice(const u8* message);
 
 // Takes messages from the general queue until one of the type arrives (0:
-// any) and copies it into buffer (REPLY_SLOT_SIZE bytes): 1, or 0 after
+// any) and copies it into buffer (LOBBY_SLOT_SIZE bytes): 1, or 0 after
 // seconds x 1000 ms on the platform clock.
 i32 Lobby_WaitMessage(u8* buffer, i32 type, i32 seconds);
 // The next message of the list-reply queue: 1, or 0 after 10000 ms.

@@ -70,7 +70,7 @@ i32 Lobby_ReceiveMessage(u8* buffer) {
 }
 
 void Lobby_ReceiveThread() {
-    alignas(8) u8 buffer[REPLY_SLOT_SIZE];
+    alignas(8) u8 buffer[LOBBY_SLOT_SIZE];
     while (!Lobby_Client.stop.load() && Lobby_Client.connected.load()) {
         const i32 sockets[] = {Lobby_Client.socket.load(), Lobby_Client.wake};
         bool readable[2] = {};

@@ -1,5 +1,6 @@
 #include "online/client/lobby_state.h"
 #include "online/lists/lobby_lists.h"
+#include "online/protocol/lobby_requests.h"
 #include "platform/tcp_socket.h"
 
 namespace {
@@ -22,7 +23,7 @@ bool Lobby_ThreadsRunning() {
 
 i32 Lobby_StartThreads() {
     if (Lobby_ThreadsRunning()) return 1;
-    Announce_Threads(0);
+    Announce_Threads(LOBBY_THREADS_START);
     Lobby_ClearAllLists();
     Lobby_Client.stop = false;
     Lobby_Client.wake = Tcp_Wake_Open();
@@ -42,7 +43,7 @@ void Lobby_JoinThreads() {
 }
 
 i32 Lobby_StopThreads() {
-    Announce_Threads(1);
+    Announce_Threads(LOBBY_THREADS_STOP);
     Lobby_JoinThreads();
     Lobby_ClearAllLists();
     return 1;

@@ -28,7 +28,7 @@ i32 Lobby_WaitReply(u8* buffer) {
 }
 
 void Lobby_DrainMessages() {
-    u8 buffer[REPLY_SLOT_SIZE];
+    u8 buffer[LOBBY_SLOT_SIZE];
     for (i32 i = 0; i < LOBBY_DRAIN_LIMIT && Lobby_Client.generalQueue.Pop(buffer); ++i) {
     }
 }

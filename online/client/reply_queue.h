@@ -3,12 +3,9 @@
 // at most 29 messages wait; a message that finds the ring full is dropped.
 #pragma once
 
+#include "online/protocol/lobby_message.h"
 #include "platform/types.h"
 
-constexpr i32 LOBBY_HEADER_SIZE = 7;
-// The longest message taken from the service, header included.
-constexpr i32 LOBBY_MAX_MESSAGE = 1024;
-constexpr i32 REPLY_SLOT_SIZE = LOBBY_HEADER_SIZE + LOBBY_MAX_MESSAGE;
 constexpr i32 REPLY_QUEUE_SLOTS = 30;
 
 // The type and total length of a message held in memory.
@@ -24,12 +21,12 @@ struct ReplyQueue {
     i32 readIndex = 0;
     i32 writeIndex = 0;
     i32 fullFlag = 0;
-    u8 slots[REPLY_QUEUE_SLOTS][REPLY_SLOT_SIZE] = {};
+    u8 slots[REPLY_QUEUE_SLOTS][LOBBY_SLOT_SIZE] = {};
 
     // Copies the message (its own length, 7..1024) into the ring under the
     // reply-queue lock: 1, or 0 when it was dropped.
     i32 Push(const u8* message);
-    // Takes the oldest message into buffer (at least REPLY_SLOT_SIZE bytes)
+    // Takes the oldest message into buffer (at least LOBBY_SLOT_SIZE bytes)
     // under the reply-queue lock: 1, or 0 when none waits.
     i32 Pop(u8* buffer);
     // Empty and accepting again.
