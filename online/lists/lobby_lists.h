@@ -52,7 +52,7 @@ void Lobby_OnGuildList(const u8* message, i32 length);
 
 // The name of a cached channel (asks for the channel list first when it was
 // never asked for): 1, or 0 and an empty name.
-i32 Lobby_GetChannelName(i32 channelId, char (&name)[41]);
+i32 Lobby_GetChannelName(i32 channelId, char (&name)[LOBBY_NAME_FIELD]);
 
 // The round-trip worker's walk: under the user-list lock, the address of
 // the user at *cursor, the cursor advanced past it. 0 when there is nothing
