@@ -18,7 +18,7 @@ constexpr u32 LOBBY_THREAD_WAKE_MS = 1000;
 // A frame begun but not completed within this time closes the connection.
 constexpr u32 LOBBY_FRAME_STALL_MS = 1000;
 // A service that takes no bytes holds a sender at most this long.
-constexpr u32 LOBBY_SEND_TIMEOUT_MS = 5000;
+constexpr u32 LOBBY_SEND_TIMEOUT_MS = 1000;
 constexpr i32 LOBBY_DRAIN_LIMIT = 11;
 constexpr u32 LOBBY_ECHO_PAYLOAD = 32;
 constexpr i32 ERROR_HVNET_STARTED = 363525;

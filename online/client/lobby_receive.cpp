@@ -6,6 +6,8 @@
 
 namespace {
 
+// A stalled frame is timed in real time: the receive thread waits on the
+// network, which keeps real time even while a test drives the platform clock.
 using Receive_Clock = std::chrono::steady_clock;
 
 constexpr u32 PARTIAL_HEADER_NAP_MS = 5;

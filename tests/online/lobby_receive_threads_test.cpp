@@ -228,3 +228,14 @@ TEST_F(LobbyReceiveThreads, DisconnectingWithTheThreadsRunningStopsThemFirst) {
     EXPECT_FALSE(Lobby_ThreadsRunning());
     EXPECT_TRUE(service.peerClosed());
 }
+
+TEST_F(LobbyReceiveThreads, AServiceThatReadsNothingHoldsNeitherSendsNorTheStop) {
+    ConnectWithThreads();
+    std::vector<u8> frame = Lobby_Frame(200, std::vector<u8>(1017, 1));
+    i32 sent = 0;
+    const auto begun = std::chrono::steady_clock::now();
+    while (Lobby_SendMessage(frame.data(), 1024) && sent < 100000) ++sent;
+    EXPECT_LT(sent, 100000);
+    EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(10));
+    EXPECT_LT(Stop_Threads_Ms(), 2000);
+}
