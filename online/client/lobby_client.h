@@ -83,7 +83,5 @@ struct LobbyClientHooks {
     // A notice of the ticker: set the text of a slot 0..9, or remove it.
     void (*noticeSet)(i32 slot, const char* text) = nullptr;
     void (*noticeRemove)(i32 slot) = nullptr;
-    // The error report of a broken client invariant (code, text).
-    void (*errorReport)(i32 code, const char* text) = nullptr;
 };
 extern LobbyClientHooks Lobby_Client_Hooks;

@@ -1,12 +1,14 @@
 #include "online/client/lobby_state.h"
 
+#include "core/shell/fatal_error.h"
+
 LobbyClientState Lobby_Client;
 LobbyClientHooks Lobby_Client_Hooks;
 
 i32 StartHVNet() {
     if (Lobby_Client.started) {
-        if (Lobby_Client_Hooks.errorReport)
-            Lobby_Client_Hooks.errorReport(ERROR_HVNET_STARTED, "StartHVNet, hvNetStarted");
+        if (Fatal_Report_Hooks.sendErrorReport)
+            Fatal_Report_Hooks.sendErrorReport(ERROR_HVNET_STARTED, "StartHVNet, hvNetStarted");
         return 1;
     }
     InitializeCriticalSection(&Lobby_Client.replyLock);
