@@ -17,11 +17,11 @@ void Lobby_SendLeaveGame() {
     if (Online_Hooks.sendLeaveGame) Online_Hooks.sendLeaveGame();
 }
 
-void Lobby_StartThreads() {
+void Online_StartThreads() {
     if (Online_Hooks.startThreads) Online_Hooks.startThreads();
 }
 
-void Lobby_StopThreads() {
+void Online_StopThreads() {
     if (Online_Hooks.stopThreads) Online_Hooks.stopThreads();
 }
 
