@@ -13,13 +13,11 @@ constexpr i32 CHAT_SOURCE_FIXED = 30;
 i32 Fixed_Payload(u8 type, const u8* source) {
     switch (type) {
         case LOBBY_MSG_CHAT: {
-            // The text's length is searched no further than the message holds.
+            // The text is searched no further than the longest one allowed.
             const u8* text = source + CHAT_SOURCE_TEXT_AT;
-            const void* end = std::memchr(text, 0, LOBBY_MAX_MESSAGE);
-            if (!end) return -1;
-            const i32 size =
-                CHAT_SOURCE_FIXED + static_cast<i32>(static_cast<const u8*>(end) - text);
-            return size < LOBBY_MAX_MESSAGE ? size : -1;
+            const void* end = std::memchr(text, 0, LOBBY_MAX_MESSAGE - CHAT_SOURCE_FIXED);
+            return end ? CHAT_SOURCE_FIXED + static_cast<i32>(static_cast<const u8*>(end) - text)
+                       : -1;
         }
         case LOBBY_MSG_JOIN_GAME:
         case LOBBY_MSG_LEAVE_GAME:
