@@ -19,12 +19,14 @@ namespace {
 
 // The Internet command tries the lobby server, then once the alternate
 // server; after that second failure the client is stopped.
+i32 alternateTried = 0;
+
 i32 Connect_Lobby_With_Retry() {
     if (Online_Connect()) {
+        alternateTried = 0;
         Lobby_SetAlternateServer(0);
         return 1;
     }
-    static i32 alternateTried = 0;
     if (!alternateTried) {
         alternateTried = 1;
         Lobby_SetAlternateServer(1);
@@ -88,7 +90,6 @@ void Install_Online() {
     end.startThreads = [] { Lobby_StartThreads(); };
     end.stopThreads = [] { Lobby_StopThreads(); };
     end.checkConnection = Online_CheckConnection;
-    end.isOnlineGame = [] { return Net_Setup.connectionKind == CONNECT_ONLINE; };
 
     RoomFrontHooks& room = Room_Front_Hooks;
     room.sendLeaveGame = [] { Lobby_SendLeaveGame(); };
