@@ -1,15 +1,29 @@
-// A byte stream from the lobby service, cut into frames by their length
-// fields as the client cuts them (a length outside 7..1024 ends the stream,
-// as it closes the connection), each frame given to every reader of its
-// type and to the two readers that know their answer by its status. Every
-// record read is written out, read back and written again: the two writes
-// must agree, and nothing a reader hands back may point past its frame.
+// A byte stream from the lobby service, taken by the client's receive path
+// from a socket: every frame it receives is given to every reader of its
+// type and to the two readers that know their answer by its status, then
+// routed as the receive thread routes it (queues, list caches, chat,
+// notices, pushed files written in a temporary data folder). Every record
+// read is written out, read back and written again: the two writes must
+// agree, and nothing a reader hands back may point past its frame. The
+// caches are then copied out as the screens copy them.
+//
+// The stream is fed up to the end of its last whole frame (and a bad
+// length's header, which closes the connection), so that no input waits
+// for a frame that never completes: that wait is the client tests' case.
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "core/defs/le_bytes.h"
+#include "online/client/lobby_client.h"
+#include "online/client/lobby_state.h"
+#include "online/lists/lobby_lists.h"
 #include "online/protocol/lobby_answers.h"
 #include "online/protocol/update_exchange.h"
 
@@ -194,21 +208,108 @@ void Read_Frame(const u8* f, i32 length) {
         if (copied > 100 || copied > count) std::abort();
 }
 
-}  // namespace
+void Check_Hook_Text(i32, const char* text, const char* sender) {
+    if (std::strlen(text) >= LOBBY_MAX_MESSAGE || std::strlen(sender) >= 24) std::abort();
+}
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size > 64 * 1024) return 0;
-    UpdateAnswer update{};
-    Read_Update_Answer(data, static_cast<i32>(size), &update);
+void Check_Notice(i32 slot, const char* text) {
+    if (slot < 0 || slot > 9 || std::strlen(text) > NOTICE_TEXT_MAX) std::abort();
+}
+
+// The data folder pushed files land in, made once per process.
+const std::string& Data_Folder() {
+    static const std::string folder = [] {
+        char pattern[] = "/tmp/fuzz_lobby_frames.XXXXXX";
+        const char* made = mkdtemp(pattern);
+        if (!made) std::abort();
+        setenv("XDG_DATA_HOME", made, 1);
+        return std::string(made);
+    }();
+    return folder;
+}
+
+// Where the bytes a client would take end: after the last whole frame, or
+// after the header of a frame whose length closes the connection.
+std::size_t Whole_Frames(const std::uint8_t* data, std::size_t size) {
     std::size_t at = 0;
     while (size - at >= static_cast<std::size_t>(LOBBY_HEADER_SIZE)) {
         const i32 length = Peek_U16(data + at + 5);
-        if (length < LOBBY_HEADER_SIZE || length > LOBBY_MAX_MESSAGE) break;
+        if (length < LOBBY_HEADER_SIZE || length > LOBBY_MAX_MESSAGE) return at + LOBBY_HEADER_SIZE;
         if (size - at < static_cast<std::size_t>(length)) break;
-        // A copy of the frame alone, so that reading past it is caught.
-        std::vector<u8> frame(data + at, data + at + length);
-        Read_Frame(frame.data(), length);
         at += static_cast<std::size_t>(length);
     }
+    return at;
+}
+
+template <typename Entry>
+void Snapshot(i32 (*get)(Entry*, i32*, i32), i32 maximum) {
+    static std::vector<Entry> entries(static_cast<std::size_t>(maximum));
+    i32 count = 0;
+    get(entries.data(), &count, maximum);
+    if (count < 0 || count > maximum) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size > 60 * 1024) return 0;
+    UpdateAnswer update{};
+    Read_Update_Answer(data, static_cast<i32>(size), &update);
+
+    const std::string& folder = Data_Folder();
+    int pair[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM, 0, pair) != 0) return 0;
+    int buffer = 256 * 1024;
+    setsockopt(pair[1], SOL_SOCKET, SO_SNDBUF, &buffer, sizeof buffer);
+    setsockopt(pair[0], SOL_SOCKET, SO_RCVBUF, &buffer, sizeof buffer);
+    StartHVNet();
+    Lobby_Client_Hooks.chatLine = Check_Hook_Text;
+    Lobby_Client_Hooks.noticeSet = Check_Notice;
+    Lobby_Client.socket = pair[0];
+    Lobby_Client.connected = 1;
+    // The first input byte picks the current channel, so that user records
+    // of channel 0..3 both apply and remove.
+    Lobby_SetCurrentChannel(size ? data[0] & 3 : 0);
+    Snapshot(Lobby_GetUsers, LOBBY_USER_SNAPSHOT_MAX);
+    Snapshot(Lobby_GetGames, LOBBY_GAME_SNAPSHOT_MAX);
+    Snapshot(Lobby_GetChannels, LOBBY_CHANNEL_SNAPSHOT_MAX);
+    Snapshot(Lobby_GetGuilds, LOBBY_GUILD_SNAPSHOT_MAX);
+
+    const std::size_t feed = Whole_Frames(data, size);
+    if (feed > 0 && send(pair[1], data, feed, MSG_NOSIGNAL) != static_cast<ssize_t>(feed))
+        std::abort();
+    shutdown(pair[1], SHUT_WR);
+    alignas(8) static u8 frame[LOBBY_SLOT_SIZE];
+    while (Lobby_ReceiveMessage(frame)) {
+        const i32 length = Peek_U16(frame + 5);
+        if (length < LOBBY_HEADER_SIZE || length > LOBBY_MAX_MESSAGE) std::abort();
+        // A copy of the frame alone, so that a reader looking past it is caught.
+        std::vector<u8> alone(frame, frame + length);
+        Read_Frame(alone.data(), length);
+        Lobby_Dispatch(frame);
+    }
+    Snapshot(Lobby_GetUsers, LOBBY_USER_SNAPSHOT_MAX);
+    Snapshot(Lobby_GetGames, LOBBY_GAME_SNAPSHOT_MAX);
+    Snapshot(Lobby_GetChannels, LOBBY_CHANNEL_SNAPSHOT_MAX);
+    Snapshot(Lobby_GetGuilds, LOBBY_GUILD_SNAPSHOT_MAX);
+    for (ReplyQueue* queue : {&Lobby_GeneralQueue(), &Lobby_ListReplyQueue()})
+        while (queue->Pop(frame))
+            if (Peek_U16(frame + 5) < LOBBY_HEADER_SIZE || Peek_U16(frame + 5) > LOBBY_MAX_MESSAGE)
+                std::abort();
+
+    Lobby_Client.connected = 0;
+    Lobby_Client.socket = -1;
+    close(pair[0]);
+    close(pair[1]);
+    Lobby_ClearAllLists();
+    StopHVNet();
+    // Nothing pushed may ever be a program.
+    namespace fs = std::filesystem;
+    const fs::perms run = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+    std::error_code error;
+    for (const auto& entry : fs::recursive_directory_iterator(folder, error))
+        if (entry.is_regular_file() && (entry.status().permissions() & run) != fs::perms::none)
+            std::abort();
+    fs::remove_all(folder + "/torv", error);
     return 0;
 }

@@ -304,6 +304,15 @@ TEST(LobbyAnswerReaders, LobbyFramesMakeFuzzSeeds) {
                        testlobby::ChunkFault::NegativeLength})
         for (const Bytes& f : testlobby::Bad_Chunk(fault)) hostile.append(f.begin(), f.end());
     EXPECT_TRUE(test_support::Keep_Fuzz_Seed("lobby_frames", "hostile", hostile));
+
+    // Frames before one whose length closes the connection.
+    for (const Bytes& end : {testlobby::Oversized_Frame(), testlobby::Short_Length_Frame(3)}) {
+        std::string closing(chat.begin(), chat.end());
+        closing.append(end.begin(), end.end());
+        closing.append(notice.begin(), notice.end());
+        EXPECT_TRUE(test_support::Keep_Fuzz_Seed(
+            "lobby_frames", end.size() > 7 ? "oversized" : "short_length", closing));
+    }
 }
 
 }  // namespace
