@@ -120,6 +120,7 @@ TEST_F(LobbyLists, ChannelChangeAsksAgainAndDropsTheOldChannelsUsers) {
                  User_Op(1002, "bob", USER_OP_ADD_OR_UPDATE, here),
                  User_Op(1009, "elsewhere", USER_OP_ADD_OR_UPDATE, here + 1)});
     EXPECT_EQ(User_Names(), (std::vector<std::string>{"alice", "bob"}));
+    ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_GET_USERS, 2000));
     EXPECT_EQ(lobby.ReceivedCount(LOBBY_MSG_GET_USERS), 1);
 
     Lobby_SetCurrentChannel(here + 1);
