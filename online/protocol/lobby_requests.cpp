@@ -14,8 +14,10 @@ bool Is_One_Of(u8 type, std::initializer_list<u8> types) {
     return false;
 }
 
-i32 Text_Length(const char* text) {
-    return text ? static_cast<i32>(std::strlen(text)) : 0;
+// Looks no further than one past the longest line, so that a text without
+// an end is refused rather than searched.
+i32 Chat_Text_Length(const char* text) {
+    return text ? static_cast<i32>(strnlen(text, LOBBY_CHAT_MAX_TEXT + 1)) : 0;
 }
 
 }  // namespace
@@ -82,7 +84,7 @@ i32 Build_Ladder_Page(u8 type, i32 firstRank, i32 lastRank, u8* out) {
 }
 
 i32 Build_Chat_Line(const ChatLineOut& line, u8* out) {
-    i32 n = Text_Length(line.text);
+    i32 n = Chat_Text_Length(line.text);
     if (n > LOBBY_CHAT_MAX_TEXT) return 0;
     i32 length = LOBBY_CHAT_TEXT_AT + n + 1;
     Put_Lobby_Header(out, LOBBY_MSG_CHAT, length);

@@ -225,7 +225,7 @@ Control* Create_Disconnect_Wait_Panel(i32) {
     if (Online_Game_Running()) {
         Online_StartThreads();
         if (Online_Link_State() != LINK_WAIT_ENDED)
-            Set_Online_Link_State(Online_CheckConnection() ? LINK_NORMAL : LINK_NO_ANSWER);
+            Set_Online_Link_State(Online_ConnectionAnswers() ? LINK_NORMAL : LINK_NO_ANSWER);
         Online_StopThreads();
     }
     char line[TITLE_SIZE];

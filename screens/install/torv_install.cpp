@@ -29,6 +29,7 @@
 #include "netgame/lockstep/net_latency.h"
 #include "netgame/machine/machine_commands.h"
 #include "netgame/mapxfer/map_xfer_install.h"
+#include "netgame/ping/ping.h"
 #include "netgame/receive/net_receive_install.h"
 #include "netgame/room/net_room.h"
 #include "netgame/roommsg/room_messages.h"
@@ -42,6 +43,7 @@
 #include "screens/ingame/ingame_panels.h"
 #include "screens/ingame/wait_panels.h"
 #include "screens/install/connect_front_hooks.h"
+#include "screens/install/online_install.h"
 #include "screens/install/room_front_hooks.h"
 #include "screens/lists/setup_lists.h"
 #include "screens/menu/main_menu.h"
@@ -79,6 +81,7 @@ void Install_Torv_Hooks() {
     Install_Net_Receive();
     Install_Net_Room_Messages();
     Install_Tcp_Link();
+    Install_Ping();
     Install_Map_Transfer();
     Install_Net_Join();
     Install_Net_Team_Hooks();
@@ -111,6 +114,7 @@ void Install_Torv_Hooks() {
     Install_LocalRoom();
     Install_Net_Room();
     Install_Room_Front_Hooks();
+    Install_Online();
     Install_TeamAI();
     // Saved games are the player's: they go beside the profile's folder,
     // never into the installation.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/fuzz_seed.h"
 #include "tools/lobby/lobby_handler.h"
 #include "tools/lobby/lobby_pushes.h"
 
@@ -267,6 +268,50 @@ TEST(LobbyAnswerReaders, UnknownStatusesAreReadAsTheyCame) {
                     : type == 140 ? Read_Guild_Answer(f.data(), Size(f), &guild)
                                   : Read_Login_Answer(f.data(), Size(f), &login);
         EXPECT_TRUE(read) << int(type);
+    }
+}
+
+// The lobby's answers to every request and its hostile frames, as seeds of
+// the frame fuzz target (kept when TORV_FUZZ_SEEDS names a folder).
+TEST(LobbyAnswerReaders, LobbyFramesMakeFuzzSeeds) {
+    testlobby::World world = testlobby::Default_World();
+    testlobby::Behaviour behaviour;
+    std::string answers;
+    for (const Bytes& request :
+         {Request(2, {}), Request(3, {1, 5}), Request(45, {1, 2}), Request(5, {1001}),
+          Request(13, {}), Request(16, {}), Request(33, {}), Request(43, {}), Request(15, {501}),
+          Request(31, {2}), Request(41, {301}), Request(44, {301}), Request(49, {}),
+          Request(51, {1}), Request(58, {})})
+        for (const Bytes& a : Lobby_Answers(world, behaviour, request))
+            answers.append(a.begin(), a.end());
+    Bytes chat = testlobby::Chat_Frame(0, "bob", "hello");
+    Bytes notice = testlobby::Notice_Frame(0, 2, "news");
+    answers.append(chat.begin(), chat.end());
+    answers.append(notice.begin(), notice.end());
+    for (const Bytes& f : testlobby::File_Frames("a.txt", {1, 2, 3, 4, 5}, 2, true))
+        answers.append(f.begin(), f.end());
+    EXPECT_TRUE(test_support::Keep_Fuzz_Seed("lobby_frames", "answers", answers));
+
+    std::string hostile;
+    for (u8 type : {120, 121, 127, 131, 141, 145}) {
+        Bytes f = testlobby::Count_Past_Frame(type);
+        hostile.append(f.begin(), f.end());
+    }
+    for (const Bytes& f : {testlobby::Unterminated_Chat(), testlobby::Unterminated_Notice(),
+                           testlobby::Unterminated_Game_Fields(), testlobby::Unknown_Status(126)})
+        hostile.append(f.begin(), f.end());
+    for (auto fault : {testlobby::ChunkFault::PastFrame, testlobby::ChunkFault::UnterminatedName,
+                       testlobby::ChunkFault::NegativeLength})
+        for (const Bytes& f : testlobby::Bad_Chunk(fault)) hostile.append(f.begin(), f.end());
+    EXPECT_TRUE(test_support::Keep_Fuzz_Seed("lobby_frames", "hostile", hostile));
+
+    // Frames before one whose length closes the connection.
+    for (const Bytes& end : {testlobby::Oversized_Frame(), testlobby::Short_Length_Frame(3)}) {
+        std::string closing(chat.begin(), chat.end());
+        closing.append(end.begin(), end.end());
+        closing.append(notice.begin(), notice.end());
+        EXPECT_TRUE(test_support::Keep_Fuzz_Seed(
+            "lobby_frames", end.size() > 7 ? "oversized" : "short_length", closing));
     }
 }
 

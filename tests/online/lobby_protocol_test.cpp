@@ -10,6 +10,7 @@
 #include "core/defs/le_bytes.h"
 #include "online/protocol/lobby_requests.h"
 #include "tools/lobby/lobby_handler.h"
+#include "tools/lobby/lobby_request_bytes.h"
 
 namespace {
 
@@ -269,6 +270,86 @@ TEST(LobbyProtocol, RecordRequestsReachTheLobbysWorldAsBuilt) {
     handler.Answer(session, testlobby::Bytes(frame, frame + n), &log);
     EXPECT_EQ(world.guilds.back().password, "newflag");
     EXPECT_EQ(log.find("newflag"), std::string::npos) << log;
+}
+
+}  // namespace
+
+namespace {
+
+testlobby::Bytes Built(const u8* frame, i32 length) {
+    return testlobby::Bytes(frame, frame + length);
+}
+
+TEST(LobbyProtocol, SentMessagesEqualTheTestLobbysBytes) {
+    u8 frame[LOBBY_SLOT_SIZE];
+    const std::string twenty = "abcdefghijklmnopqrst";
+    struct LoginCase {
+        u8 type;
+        bool arena;
+        const char* password;
+        std::size_t length;
+    };
+    for (const LoginCase& c :
+         {LoginCase{12, false, "tenletters", 152}, LoginCase{12, true, twenty.c_str(), 162},
+          LoginCase{48, false, "pw", 152}, LoginCase{48, true, twenty.c_str(), 162}}) {
+        LoginRequest request{c.arena,      "alice", c.password, c.type == 12 ? "Alice" : "alice",
+                             "by the sea", 3,       1251};
+        testlobby::Bytes expected = testlobby::Login_Bytes(c.type, c.arena, "alice", c.password,
+                                                           request.thirdId, "by the sea", 3, 1251);
+        ASSERT_EQ(expected.size(), c.length);
+        EXPECT_EQ(Built(frame, Build_Login(c.type, request, frame)), expected)
+            << int(c.type) << (c.arena ? " arena" : "");
+    }
+
+    RankingRecord local{};
+    std::strcpy(local.userId, "alice");
+    std::strcpy(local.guildName, "Iron Hand");
+    local.wins = 9;
+    local.points = 1234;
+    local.rank = 3;
+    HeroItemInventory items{};
+    items.items[4][2] = 77;
+    testlobby::Bytes ranking(RANKING_RECORD_SIZE), itemBytes(HERO_ITEM_INVENTORY_SIZE);
+    Write_Ranking_Record(local, ranking.data());
+    Write_Hero_Items(items, itemBytes.data());
+    testlobby::Bytes details(LOBBY_RATING_DETAILS_SIZE), result(LOBBY_GAME_RESULT_RECORD_SIZE);
+    for (std::size_t i = 0; i < details.size(); ++i) details[i] = static_cast<u8>(i + 1);
+    for (std::size_t i = 0; i < result.size(); ++i) result[i] = static_cast<u8>(i * 7);
+    testlobby::Bytes expected =
+        testlobby::Game_Result_Bytes(LOBBY_RESULT_LOSS, ranking, itemBytes, details, result);
+    ASSERT_EQ(expected.size(), 686u);
+    EXPECT_EQ(Built(frame, Build_Game_Result(LOBBY_RESULT_LOSS, local, items, details.data(),
+                                             result.data(), frame)),
+              expected);
+
+    DropReportRecord drop{};
+    drop.count = 2;
+    drop.executeFrame = 880;
+    std::strcpy(drop.names[0], "bob");
+    std::strcpy(drop.names[1], "carol");
+    drop.accounts[0] = 1002;
+    drop.accounts[1] = 1003;
+    expected = testlobby::Drop_Report_Bytes(880, {"bob", "carol"}, {1002, 1003});
+    ASSERT_EQ(expected.size(), 172u);
+    EXPECT_EQ(Built(frame, Build_Drop_Report(drop, frame)), expected);
+
+    GameStartRecord start{};
+    start.count = 3;
+    std::strcpy(start.userIds[0], "alice");
+    std::strcpy(start.userIds[1], "bob");
+    std::strcpy(start.userIds[2], "erin");
+    start.teams[0] = 1;
+    start.teams[1] = 2;
+    start.teams[2] = 1;
+    start.gameId = 701;
+    expected = testlobby::Game_Start_Bytes({"alice", "bob", "erin"}, {1, 2, 1}, 701);
+    EXPECT_EQ(Built(frame, Build_Game_Start(start, frame)), expected);
+
+    const std::string longest(993, 'w');
+    ChatLineOut chat{4, 1, "alice", 1005, longest.c_str()};
+    expected = testlobby::Chat_Request_Bytes(4, 1, "alice", 1005, longest);
+    ASSERT_EQ(expected.size(), 1030u);
+    EXPECT_EQ(Built(frame, Build_Chat_Line(chat, frame)), expected);
 }
 
 }  // namespace
