@@ -1,6 +1,7 @@
 #include "platform/tcp_socket.h"
 
 #include <arpa/inet.h>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -119,6 +120,15 @@ i32 Tcp_Recv_Now(i32 socket, void* buffer, i32 size) {
     return n < 0 ? -1 : static_cast<i32>(n);
 }
 
+i32 Tcp_Peek(i32 socket, void* buffer, i32 size) {
+    ssize_t n;
+    do {
+        n = recv(socket, buffer, static_cast<size_t>(size), MSG_DONTWAIT | MSG_PEEK);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return TCP_NOTHING_YET;
+    return n < 0 ? -1 : static_cast<i32>(n);
+}
+
 i32 Tcp_Send_All(i32 socket, const void* data, i32 size) {
     const auto* p = static_cast<const u8*>(data);
     while (size > 0) {
@@ -136,6 +146,11 @@ void Tcp_Set_Send_Timeout(i32 socket, u32 ms) {
     t.tv_sec = static_cast<time_t>(ms / 1000);
     t.tv_usec = static_cast<suseconds_t>((ms % 1000) * 1000);
     setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, &t, sizeof t);
+}
+
+void Tcp_Set_Buffers(i32 socket, i32 sendBytes, i32 receiveBytes) {
+    setsockopt(socket, SOL_SOCKET, SO_SNDBUF, &sendBytes, sizeof sendBytes);
+    setsockopt(socket, SOL_SOCKET, SO_RCVBUF, &receiveBytes, sizeof receiveBytes);
 }
 
 void Tcp_Shutdown(i32 socket, i32 how) {
@@ -168,6 +183,18 @@ i32 Tcp_Local_Name(i32 socket, u32* address, u16* port) {
 
 i32 Tcp_Remote_Name(i32 socket, u32* address, u16* port) {
     return Tcp_Name(socket, address, port, true);
+}
+
+i32 Tcp_Lookup_Host(const char* name, u32* address) {
+    if (!name || !name[0]) return 0;
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(name, nullptr, &hints, &found) != 0 || !found) return 0;
+    *address = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr.s_addr;
+    freeaddrinfo(found);
+    return 1;
 }
 
 i32 Tcp_Wake_Open() {

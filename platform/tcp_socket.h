@@ -29,11 +29,15 @@ i32 Tcp_Connect(i32 socket, const char* dotted, u16 port);
 // -1 on error; -2 when nothing has arrived yet.
 constexpr i32 TCP_NOTHING_YET = -2;
 i32 Tcp_Recv_Now(i32 socket, void* buffer, i32 size);
+// As Tcp_Recv_Now, but the bytes stay queued for the next read.
+i32 Tcp_Peek(i32 socket, void* buffer, i32 size);
 // Sends all bytes, waiting when the peer is slow, for at most the socket's
 // send time-out: 1, or 0 on error, time-out or a send of 0 bytes.
 i32 Tcp_Send_All(i32 socket, const void* data, i32 size);
 // A peer that reads nothing holds a sender at most this long per send.
 void Tcp_Set_Send_Timeout(i32 socket, u32 ms);
+// The socket's send and receive buffer sizes in bytes.
+void Tcp_Set_Buffers(i32 socket, i32 sendBytes, i32 receiveBytes);
 void Tcp_Shutdown(i32 socket, i32 how);
 void Tcp_Close(i32 socket);
 // Waits at most ms for any of the sockets to become readable (negative
@@ -43,6 +47,10 @@ i32 Tcp_Wait_Readable(const i32* sockets, i32 count, u32 ms, bool* readable);
 // The socket's local or remote IPv4 address and port; 0 when it has none.
 i32 Tcp_Local_Name(i32 socket, u32* address, u16* port);
 i32 Tcp_Remote_Name(i32 socket, u32* address, u16* port);
+
+// Looks up a host name (or takes a dotted address) as an IPv4 address in
+// network order: 1, or 0 when it has none.
+i32 Tcp_Lookup_Host(const char* name, u32* address);
 
 // A wake-up descriptor that a waiting thread includes among its sockets.
 i32 Tcp_Wake_Open();

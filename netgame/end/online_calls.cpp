@@ -13,19 +13,19 @@ i32 Online_SendDropReport(const u8* report) {
     return Online_Hooks.sendDropReport ? Online_Hooks.sendDropReport(report) : 0;
 }
 
-void Lobby_SendLeaveGame() {
+void Online_LeaveLobbyGame() {
     if (Online_Hooks.sendLeaveGame) Online_Hooks.sendLeaveGame();
 }
 
-void Lobby_StartThreads() {
+void Online_StartThreads() {
     if (Online_Hooks.startThreads) Online_Hooks.startThreads();
 }
 
-void Lobby_StopThreads() {
+void Online_StopThreads() {
     if (Online_Hooks.stopThreads) Online_Hooks.stopThreads();
 }
 
-i32 Online_CheckConnection() {
+i32 Online_ConnectionAnswers() {
     return Online_Hooks.checkConnection ? Online_Hooks.checkConnection() : 1;
 }
 

@@ -32,8 +32,8 @@ extern OnlineHooks Online_Hooks;
 i32 Online_ReportGameResult(i32 kind, i32 newRating, i32 boundAllies, i32 duels, const u8* details,
                             const u8* record, const u8* inventory);
 i32 Online_SendDropReport(const u8* report);
-void Lobby_SendLeaveGame();
-void Lobby_StartThreads();
-void Lobby_StopThreads();
-i32 Online_CheckConnection();
+void Online_LeaveLobbyGame();
+void Online_StartThreads();
+void Online_StopThreads();
+i32 Online_ConnectionAnswers();
 bool Online_Game_Running();

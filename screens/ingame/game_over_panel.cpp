@@ -144,7 +144,7 @@ Control* Create_Game_Over_Panel(i32) {
 i32 Flush_Game_Over_Panel() {
     Close_Panel(Main_Board());
     if (Is_Online_Game()) {
-        Lobby_SendLeaveGame();
+        Online_LeaveLobbyGame();
     } else if (Game_Is_Campaign()) {
         CampaignContinueFlag = 1;
     }

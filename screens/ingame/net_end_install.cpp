@@ -39,5 +39,5 @@ void Install_Net_End() {
     };
     Online_Hooks.isOnlineGame = Is_Online_Game;
     Lockstep_Hooks.sendGameResultReport = [](i32 kind) { Send_Game_Result_Report(kind); };
-    Front_Frame_Hooks.sendLeaveGame = Lobby_SendLeaveGame;
+    Front_Frame_Hooks.sendLeaveGame = Online_LeaveLobbyGame;
 }

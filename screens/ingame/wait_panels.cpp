@@ -223,10 +223,10 @@ Control* Create_Disconnect_Wait_Panel(i32) {
     Bind_Hot_Keys(ID_PANEL_OK, SCAN_DIGIT_1, SCAN_ENTER_KEY);
     if (Online_Link_State() != LINK_WAIT_ENDED) Set_Online_Link_State(LINK_NORMAL);
     if (Online_Game_Running()) {
-        Lobby_StartThreads();
+        Online_StartThreads();
         if (Online_Link_State() != LINK_WAIT_ENDED)
-            Set_Online_Link_State(Online_CheckConnection() ? LINK_NORMAL : LINK_NO_ANSWER);
-        Lobby_StopThreads();
+            Set_Online_Link_State(Online_ConnectionAnswers() ? LINK_NORMAL : LINK_NO_ANSWER);
+        Online_StopThreads();
     }
     char line[TITLE_SIZE];
     std::snprintf(line, sizeof line, "*** %s ***", GetErrorMsg(TEXT_WAIT_LINE));

@@ -44,6 +44,7 @@
 #include "screens/ingame/ingame_panels.h"
 #include "screens/ingame/wait_panels.h"
 #include "screens/install/connect_front_hooks.h"
+#include "screens/install/online_install.h"
 #include "screens/install/room_front_hooks.h"
 #include "screens/lists/setup_lists.h"
 #include "screens/menu/main_menu.h"
@@ -115,6 +116,7 @@ void Install_Torv_Hooks() {
     Install_LocalRoom();
     Install_Net_Room();
     Install_Room_Front_Hooks();
+    Install_Online();
     Install_TeamAI();
     // Saved games are the player's: they go beside the profile's folder,
     // never into the installation.

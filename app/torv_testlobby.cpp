@@ -1,0 +1,47 @@
+// torv-testlobby --address 127.x.y.z: the loopback test lobby as a program,
+// printing its log until it is interrupted.
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "tools/lobby/test_lobby.h"
+
+namespace {
+
+volatile std::sig_atomic_t stopRequested = 0;
+
+void On_Signal(int) {
+    stopRequested = 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string address = "127.0.0.1";
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--address") == 0 && i + 1 < argc) {
+            address = argv[++i];
+        } else {
+            std::fprintf(stderr, "usage: torv-testlobby [--address 127.x.y.z]\n");
+            return 2;
+        }
+    }
+    std::signal(SIGINT, On_Signal);
+    std::signal(SIGTERM, On_Signal);
+    testlobby::TestLobby lobby;
+    lobby.logSink = [](const std::string& line) {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    };
+    std::string error;
+    if (!lobby.Start(address, &error)) {
+        std::fprintf(stderr, "torv-testlobby: %s\n", error.c_str());
+        return 1;
+    }
+    while (!stopRequested) pause();
+    lobby.Stop();
+    return 0;
+}

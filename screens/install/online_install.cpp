@@ -1,0 +1,102 @@
+#include "screens/install/online_install.h"
+
+#include <arpa/inet.h>
+
+#include <cstring>
+
+#include "audio/report/error_report_server.h"
+#include "core/shell/game_players.h"
+#include "netgame/end/online_calls.h"
+#include "netgame/link/link_records.h"
+#include "netgame/room/room_front_hooks.h"
+#include "online/client/lobby_client.h"
+#include "online/requests/online_requests.h"
+#include "online/requests/service_pages.h"
+#include "online/requests/version_check.h"
+#include "screens/frame/front_frame.h"
+
+namespace {
+
+// The Internet command tries the lobby server, then once the alternate
+// server; after that second failure the client is stopped.
+i32 alternateTried = 0;
+
+i32 Connect_Lobby_With_Retry() {
+    if (Online_Connect()) {
+        alternateTried = 0;
+        Lobby_SetAlternateServer(0);
+        return 1;
+    }
+    if (!alternateTried) {
+        alternateTried = 1;
+        Lobby_SetAlternateServer(1);
+        return 0;
+    }
+    alternateTried = 0;
+    Lobby_SetAlternateServer(0);
+    StopHVNet();
+    return 0;
+}
+
+i32 Update_Server_Host_Order(u32* address) {
+    u32 network = 0;
+    if (!Online_GetUpdateServer(&network, nullptr)) return 0;
+    *address = ntohl(network);
+    return 1;
+}
+
+i32 Report_Game_Result(i32 kind, i32 newRating, i32 firstAmount, i32 secondAmount,
+                       const u8* details, const u8* record, const u8* inventory) {
+    if (!details || !record || !inventory) return 0;
+    u8 ratingDetails[RATING_DETAILS_SIZE];
+    std::memcpy(ratingDetails, details, sizeof ratingDetails);
+    HeroItemInventory items{};
+    Read_Hero_Items(inventory, &items);
+    return Online_ReportGameResult(kind, newRating, firstAmount, secondAmount, ratingDetails,
+                                   record, items);
+}
+
+i32 Send_Drop_Report(const u8* report) {
+    if (!report) return 0;
+    DropReportRecord record{};
+    Read_Drop_Report_Record(report, &record);
+    return Online_SendDropReport(record);
+}
+
+void Send_Game_Update(const u8* record, i32 size) {
+    if (!record || size != GAME_START_RECORD_SIZE) return;
+    u8 copy[GAME_START_RECORD_SIZE];
+    std::memcpy(copy, record, sizeof copy);
+    Lobby_SendGameUpdate(copy);
+}
+
+}  // namespace
+
+void Install_Online() {
+    FrontFrameHooks& front = Front_Frame_Hooks;
+    Version_Check_Hooks.setReportServer = SetErrorReportServer;
+    front.checkVersion = Online_CheckVersion;
+    front.getUpdateServer = Update_Server_Host_Order;
+    front.startLobbyClient = [] { StartHVNet(); };
+    front.connectLobby = Connect_Lobby_With_Retry;
+    front.startLobbyThreads = [] { Lobby_StartThreads(); };
+    front.openHomePage = OpenServiceHomePage;
+    front.openHeroPage = OpenServiceHeroPage;
+
+    OnlineHooks& end = Online_Hooks;
+    end.reportGameResult = Report_Game_Result;
+    end.sendDropReport = Send_Drop_Report;
+    end.sendLeaveGame = [] { Lobby_SendLeaveGame(); };
+    end.startThreads = [] { Lobby_StartThreads(); };
+    end.stopThreads = [] { Lobby_StopThreads(); };
+    end.checkConnection = Online_CheckConnection;
+
+    RoomFrontHooks& room = Room_Front_Hooks;
+    room.sendLeaveGame = [] { Lobby_SendLeaveGame(); };
+    room.sendGameUpdate = Send_Game_Update;
+    room.stopThreads = [] { Lobby_StopThreads(); };
+    room.sendLobbyChat = [](const char* line) { Lobby_SendChat(Lobby_GetState(), line, 0, 0); };
+
+    Game_Info_Hooks.getLocalPlayerRating = [] { return Online_Records.rating; };
+    Lobby_Client_Hooks.chatLine = FormatChatLine;
+}

@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "tests/online/lobby_client_fixture.h"
+
+namespace {
+
+using LobbyReceiveThreads = LobbyClientFixture;
+
+std::atomic<int> Receive_Chat_Lines{0};
+
+void Count_Chat_Line(i32, const char*, const char*) {
+    ++Receive_Chat_Lines;
+}
+
+std::vector<u8> Receive_Chat_Frame() {
+    std::vector<u8> payload(29, 0);
+    std::memcpy(payload.data() + 5, "host", 5);
+    payload.push_back('h');
+    payload.push_back(0);
+    return Lobby_Frame(7, payload);
+}
+
+// Sends the frames and then a chat line, and waits until the receive thread
+// has passed them all (it handles frames in order).
+bool Send_And_Settle(LobbyFakeService& service, const std::vector<std::vector<u8>>& frames) {
+    const int before = Receive_Chat_Lines.load();
+    for (const auto& frame : frames) service.send(frame);
+    service.send(Receive_Chat_Frame());
+    return LobbyClientFixture::Eventually([&] { return Receive_Chat_Lines.load() > before; });
+}
+
+i32 Stop_Threads_Ms() {
+    const auto begun = std::chrono::steady_clock::now();
+    Lobby_StopThreads();
+    return static_cast<i32>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                std::chrono::steady_clock::now() - begun)
+                                .count());
+}
+
+}  // namespace
+
+TEST_F(LobbyReceiveThreads, StartAndStopAnnounceThemselvesWithMessage19) {
+    ConnectWithThreads();
+    EXPECT_LT(Stop_Threads_Ms(), 500);
+    const std::vector<u8> bye = service.readFrame();
+    ASSERT_EQ(bye.size(), 8u);
+    EXPECT_EQ(bye[4], 19);
+    EXPECT_EQ(bye[7], 1);
+    EXPECT_EQ(Lobby_IsConnected(), 1);
+}
+
+TEST_F(LobbyReceiveThreads, AFrameOf1024BytesIsTakenWhole) {
+    Lobby_Client_Hooks.chatLine = Count_Chat_Line;
+    ConnectWithThreads();
+    std::vector<u8> payload(1017);
+    for (size_t i = 0; i < payload.size(); ++i) payload[i] = static_cast<u8>(i * 7);
+    const std::vector<u8> frame = Lobby_Frame(200, payload);
+    ASSERT_TRUE(Send_And_Settle(service, {frame}));
+    u8 out[LOBBY_SLOT_SIZE];
+    ASSERT_EQ(Lobby_GeneralQueue().Pop(out), 1);
+    EXPECT_EQ(std::vector<u8>(out, out + 1024), frame);
+    EXPECT_EQ(Lobby_IsConnected(), 1);
+}
+
+TEST_F(LobbyReceiveThreads, BadLengthsCloseTheConnectionAndTheThreadsStopAtOnce) {
+    for (const u16 length : {0, 1, 2, 3, 4, 5, 6, 1025, 65535}) {
+        SCOPED_TRACE(length);
+        Connect();
+        ASSERT_EQ(Lobby_StartThreads(), 1);
+        service.readFrame();
+        std::vector<u8> frame(1100, 0x41);
+        frame[4] = 200;
+        frame[5] = static_cast<u8>(length & 0xff);
+        frame[6] = static_cast<u8>(length >> 8);
+        service.send(frame);
+        EXPECT_TRUE(Eventually([] { return Lobby_IsConnected() == 0; }));
+        EXPECT_TRUE(service.peerClosed());
+        u8 out[LOBBY_SLOT_SIZE];
+        EXPECT_EQ(Lobby_GeneralQueue().Pop(out), 0);
+        EXPECT_LT(Stop_Threads_Ms(), 2000);
+        Lobby_Disconnect();
+        service.closePeer();
+    }
+}
+
+TEST_F(LobbyReceiveThreads, AStalledHeaderOrBodyClosesWithinASecond) {
+    const std::vector<std::vector<u8>> stalls = {
+        {0xff, 0xff, 0xff},
+        {0xff, 0xff, 0xff, 0xff, 200, 100, 0, 1, 2, 3},
+    };
+    for (const auto& stall : stalls) {
+        SCOPED_TRACE(stall.size());
+        Connect();
+        ASSERT_EQ(Lobby_StartThreads(), 1);
+        service.readFrame();
+        service.send(stall);
+        const auto begun = std::chrono::steady_clock::now();
+        EXPECT_TRUE(Eventually([] { return Lobby_IsConnected() == 0; }));
+        EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::milliseconds(1800));
+        EXPECT_TRUE(service.peerClosed());
+        EXPECT_LT(Stop_Threads_Ms(), 2000);
+        Lobby_Disconnect();
+        service.closePeer();
+    }
+}
+
+TEST_F(LobbyReceiveThreads, StopThreadsReturnsWhileAFrameIsHalfThere) {
+    ConnectWithThreads();
+    service.send({0xff, 0xff, 0xff, 0xff, 200, 0, 2, 1, 2});
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_LT(Stop_Threads_Ms(), 2000);
+}
+
+TEST_F(LobbyReceiveThreads, TheServiceClosingClearsTheConnectedFlagOnly) {
+    ConnectWithThreads();
+    service.closePeer();
+    EXPECT_TRUE(Eventually([] { return Lobby_IsConnected() == 0; }));
+    EXPECT_LT(Stop_Threads_Ms(), 500);
+    EXPECT_EQ(Lobby_Disconnect(), 1);
+}
+
+TEST_F(LobbyReceiveThreads, FramesSplitAnywhereAssembleInOrder) {
+    Lobby_Client_Hooks.chatLine = Count_Chat_Line;
+    ConnectWithThreads();
+    std::vector<u8> stream;
+    for (u8 i = 0; i < 20; ++i) {
+        const std::vector<u8> frame = Lobby_Frame(200, std::vector<u8>(i * 13u, i));
+        stream.insert(stream.end(), frame.begin(), frame.end());
+    }
+    for (size_t at = 0; at < stream.size(); at += 5) {
+        service.send(
+            std::vector<u8>(stream.begin() + static_cast<long>(at),
+                            stream.begin() + static_cast<long>(std::min(at + 5, stream.size()))));
+        if (at % 100 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(Send_And_Settle(service, {}));
+    u8 out[LOBBY_SLOT_SIZE];
+    for (u8 i = 0; i < 20; ++i) {
+        ASSERT_EQ(Lobby_GeneralQueue().Pop(out), 1);
+        EXPECT_EQ(Lobby_MessageLength(out), 7 + i * 13);
+        if (i > 0) EXPECT_EQ(out[7], i);
+    }
+}
+
+TEST_F(LobbyReceiveThreads, FifteenQueuedLeaveFourAfterADrainAndThe30thIsDropped) {
+    Lobby_Client_Hooks.chatLine = Count_Chat_Line;
+    ConnectWithThreads();
+    std::vector<std::vector<u8>> frames;
+    for (u8 i = 0; i < 15; ++i) frames.push_back(Lobby_Frame(200, {i}));
+    ASSERT_TRUE(Send_And_Settle(service, frames));
+    Lobby_DrainMessages();
+    u8 out[LOBBY_SLOT_SIZE];
+    i32 left = 0;
+    while (Lobby_GeneralQueue().Pop(out)) ++left;
+    EXPECT_EQ(left, 4);
+
+    frames.clear();
+    for (u8 i = 0; i < 30; ++i) frames.push_back(Lobby_Frame(200, {i}));
+    ASSERT_TRUE(Send_And_Settle(service, frames));
+    left = 0;
+    while (Lobby_GeneralQueue().Pop(out)) {
+        EXPECT_EQ(out[7], left);
+        ++left;
+    }
+    EXPECT_EQ(left, 29);
+}
+
+TEST_F(LobbyReceiveThreads, AChatLineArrivesDuringAWaitFor148AndA122IsDiscarded) {
+    Lobby_Client_Hooks.chatLine = Count_Chat_Line;
+    ConnectWithThreads();
+    const int before = Receive_Chat_Lines.load();
+    std::thread service_side([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        service.send(Receive_Chat_Frame());
+        service.send(Lobby_Frame(122, {1}));
+        service.send(Lobby_Frame(148, {2, 0}));
+    });
+    u8 out[LOBBY_SLOT_SIZE];
+    const i32 got = Lobby_WaitMessage(out, 148, 5);
+    service_side.join();
+    ASSERT_EQ(got, 1);
+    EXPECT_EQ(out[4], 148);
+    EXPECT_EQ(Receive_Chat_Lines.load(), before + 1);
+    EXPECT_EQ(Lobby_GeneralQueue().Pop(out), 0);
+}
+
+TEST_F(LobbyReceiveThreads, ListAnswersWaitOnTheirOwnQueue) {
+    ConnectWithThreads();
+    service.send(Lobby_Frame(200, {1}));
+    service.send(Lobby_Frame(130, {1}));
+    u8 out[LOBBY_SLOT_SIZE];
+    ASSERT_EQ(Lobby_WaitReply(out), 1);
+    EXPECT_EQ(out[4], 130);
+    ASSERT_EQ(Lobby_WaitMessage(out, 0, 2), 1);
+    EXPECT_EQ(out[4], 200);
+}
+
+TEST_F(LobbyReceiveThreads, APushedFileArrivesInReversedChunksOverTheConnection) {
+    Lobby_Client_Hooks.chatLine = Count_Chat_Line;
+    ConnectWithThreads();
+    auto chunk = [](i32 end, const std::string& bytes) {
+        std::vector<u8> payload(52, 0);
+        Lobby_Put_I32(payload, 0, end);
+        Lobby_Put_I32(payload, 4, 1500);
+        Lobby_Put_I32(payload, 8, static_cast<i32>(bytes.size()));
+        std::memcpy(payload.data() + 12, "Motd.txt", 8);
+        payload.insert(payload.end(), bytes.begin(), bytes.end());
+        return Lobby_Frame(52, payload);
+    };
+    const std::string first(900, 'a'), second(600, 'b');
+    ASSERT_TRUE(Send_And_Settle(service, {chunk(1500, second)}));
+    EXPECT_FALSE(dir.exists("data/torv/Motd.txt"));
+    ASSERT_TRUE(Send_And_Settle(service, {chunk(900, first)}));
+    EXPECT_EQ(dir.read("data/torv/Motd.txt"), first + second);
+    u8 out[LOBBY_SLOT_SIZE];
+    EXPECT_EQ(Lobby_GeneralQueue().Pop(out), 0);
+}
+
+TEST_F(LobbyReceiveThreads, DisconnectingWithTheThreadsRunningStopsThemFirst) {
+    ConnectWithThreads();
+    service.send({0xff, 0xff, 0xff});
+    EXPECT_EQ(Lobby_Disconnect(), 1);
+    EXPECT_FALSE(Lobby_ThreadsRunning());
+    EXPECT_TRUE(service.peerClosed());
+}
+
+TEST_F(LobbyReceiveThreads, AServiceThatReadsNothingHoldsNeitherSendsNorTheStop) {
+    ConnectWithThreads();
+    std::vector<u8> frame = Lobby_Frame(200, std::vector<u8>(1017, 1));
+    i32 sent = 0;
+    const auto begun = std::chrono::steady_clock::now();
+    while (Lobby_SendMessage(frame.data(), 1024) && sent < 100000) ++sent;
+    EXPECT_LT(sent, 100000);
+    EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(10));
+    EXPECT_LT(Stop_Threads_Ms(), 2000);
+}

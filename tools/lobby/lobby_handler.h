@@ -1,0 +1,75 @@
+// The test lobby's answers: one received request frame in, the frames that
+// answer it out, from the world and the session of the connection that sent
+// it. Also the log line for it, with every password masked.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "tools/lobby/lobby_wire.h"
+#include "tools/lobby/lobby_world.h"
+
+namespace testlobby {
+
+struct Session {
+    bool loggedIn = false;
+    std::string user;
+    std::int32_t account = 0;
+    std::int32_t channel = 0;
+    std::int32_t game = 0;
+};
+
+// What a test sets to shape the answers.
+struct Behaviour {
+    // Statuses the next answers to a login or new account carry, in order;
+    // once used up the world decides. repeatLastStatus keeps answering the
+    // last one of the list (the server sends it again every second).
+    std::vector<std::int8_t> loginStatuses;
+    bool repeatLastStatus = false;
+    // Names in one member page (145) of a guild's information.
+    int memberPageSize = 60;
+    // Where answer 161 sends the game.
+    std::uint32_t updateAddress = 0;
+    std::uint16_t updatePort = 0;
+    std::uint32_t reportAddress = 0;
+    std::uint16_t reportPort = 0;
+    // The refusal number of a guild creation whose name is taken.
+    std::int32_t guildRefusalNumber = 28;
+};
+
+// The lengths the protocol gives each request type; 0: any length from 37
+// (the chat line); -1: a type the game never sends.
+int Expected_Length(std::uint8_t type, int length);
+
+// The info answer to 44 and the user list answer to 51 are known by their
+// status; these are the types the test lobby gives them.
+constexpr std::uint8_t GUILD_INFO_TYPE = 144;
+constexpr std::uint8_t CHANNEL_USERS_TYPE = 151;
+
+class Handler {
+  public:
+    Handler(World& world, Behaviour& behaviour) : world_(world), behaviour_(behaviour) {}
+    // The answers to one well-formed request; *log gets its line.
+    std::vector<Bytes> Answer(Session& session, const Bytes& frame, std::string* log);
+
+  private:
+    std::vector<Bytes> Login(Session& session, FrameReader& r, bool account, bool arena,
+                             std::string* log);
+    std::vector<Bytes> LadderPage(FrameReader& r, bool guilds);
+    std::vector<Bytes> GuildInfo(std::int32_t id);
+    std::vector<Bytes> Users(const Session& session);
+    std::vector<Bytes> Games();
+    std::vector<Bytes> Channels();
+    std::vector<Bytes> Guilds();
+    Bytes GameAnswer(std::uint8_t status, const Session& session, const Game* game);
+    Bytes ChannelAnswer(std::uint8_t status, const Channel* channel);
+    Bytes GuildAnswer(std::uint8_t status, std::int32_t number, const Guild* guild);
+    std::string GuildName(std::int32_t id);
+
+    World& world_;
+    Behaviour& behaviour_;
+};
+
+}  // namespace testlobby
