@@ -104,6 +104,10 @@ void ConnectLayout_List(i32 x, i32 y) {
     Add(down);
 }
 
+void ConnectLayout_Add(const ControlDesc& desc) {
+    Add(desc);
+}
+
 const ControlDesc* ConnectLayout_Place() {
     Layout.panel = Plain_Desc(ID_CONNECT_PANEL, CT_CONTAINER, PT_COLOR, 0, 0, CONNECT_PANEL_WIDTH,
                               CONNECT_PANEL_HEIGHT);

@@ -40,6 +40,8 @@ void ConnectLayout_Button(u16 id, const char* picture, i32 slot, i32 helpText,
                           ControlCallback callback);
 // Appends list 1200 at x, y with its scroll bar and arrows.
 void ConnectLayout_List(i32 x, i32 y);
+// Appends any other control of a screen's own.
+void ConnectLayout_Add(const ControlDesc& desc);
 // Places the panel into the front-end board; the board's root descriptor,
 // or null when the front end cannot place it.
 const ControlDesc* ConnectLayout_Place();

@@ -23,6 +23,7 @@
 #include "control/repaint/repaint_shell_hooks.h"
 #include "control/select/unit_control_install.h"
 #include "netgame/connect/custom_game_screen.h"
+#include "netgame/connect/join_screens.h"
 #include "netgame/join/join_install.h"
 #include "netgame/link/tcp_link.h"
 #include "netgame/lockstep/lockstep_install.h"
@@ -106,6 +107,7 @@ void Install_Torv_Hooks() {
     Install_ScoreScreen();
     Install_OptionsScreens();
     Install_Popups();
+    Install_Join_Screens();
     Install_SaveLoad_Screens();
     Install_Game_Start();
     Install_LocalRoom();
