@@ -1,6 +1,7 @@
 // The join screens on real connections over loopback (127.112.x): screen
 // 40 finds a session that the session layer hosts and joins it, keeps the
-// marked session across a refresh and closes everything when left; 40 and
+// marked session across a refresh and closes everything when left; 42
+// searches the dialled machine's session and joins it; 40 and
 // 43 show no board when their connection cannot open; screen 44's join
 // leads to the room, or (refused) to the popup and the network menu, or to
 // the error box, the transport closed and no descriptor left open.
@@ -116,6 +117,34 @@ TEST_F(JoinNetworkScreens, TheRefreshKeepsTheMarkedSessionMarked) {
     EXPECT_EQ(Marked(), "alpha");
     Key(NET_KEY_RETURN);
     EXPECT_STREQ(Setup_Buffers.selectedSession.name, "alpha");
+}
+
+TEST_F(JoinNetworkScreens, TheDialledMachinesSessionIsSearchedForAndJoinedOnScreen42) {
+    auto peer = Peer_Hosting(JOIN_IPX_PEER, "dial room");
+    ASSERT_TRUE(peer);
+    // The "modem" line is the session layer over loopback.
+    Network_Hooks.netTransportConnect = [](NetConnection c) {
+        if (c.kind != CONNECT_MODEM || std::strcmp(c.text, "555-0100") != 0) return 0;
+        return NetTransport_Connect(CONNECT_IPX, "");
+    };
+    PhoneEntry entry{};
+    std::strcpy(entry.name, "Club");
+    std::strcpy(entry.number, "555-0100");
+    PhoneList_Add(&entry);
+    std::strcpy(Setup_Buffers.playerName, "Dialler");
+    Open(SCREEN_MODEM_JOIN);
+    dplay_test::ScopedVariable self("TORV_NET_ADDRESS", JOIN_IPX_SELF);
+    dplay_test::ScopedVariable address("TORV_DPLAY_ADDRESS", JOIN_IPX_SELF);
+    dplay_test::ScopedVariable port("TORV_DPLAY_PORT", std::to_string(JOIN_IPX_PORT));
+    dplay_test::ScopedVariable discovery("TORV_DISCOVERY", JOIN_IPX_PEER);
+    Key(NET_KEY_RETURN);
+    ASSERT_TRUE(Board_Closed());
+    Turn();
+    ASSERT_FALSE(opened.empty());
+    EXPECT_EQ(opened.back(),
+              (Opened{SCREEN_NET_GAME_ROOM, SCREEN_MODEM_JOIN, GetErrorMsg(TEXT_MODEM_STATUS)}));
+    EXPECT_STREQ(Net_Joined_Session.name, "dial room");
+    EXPECT_STREQ(Net_Local_Player.name, "Dialler");
 }
 
 TEST_F(JoinNetworkScreens, LeavingScreen40WithoutAJoinClosesSearchSessionAndTransport) {
