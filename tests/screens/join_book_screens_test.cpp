@@ -195,6 +195,7 @@ TEST_F(JoinBookScreens, ADialThatFindsNoSessionWithinThirtySecondsShowsTheModemS
     EXPECT_EQ(opened.back(),
               (Opened{SCREEN_ERROR_BOX, SCREEN_MODEM_JOIN, GetErrorMsg(TEXT_MODEM_STATUS)}));
     EXPECT_STREQ(Setup_Buffers.workingPhone.value, "555-0100");
+    EXPECT_EQ(waits, (std::vector<i32>{TEXT_MODEM_WAIT, 0}));
     EXPECT_EQ(Net_Transport.ready, 1) << "the modem screen keeps its transport";
 }
 

@@ -82,6 +82,8 @@ TEST_F(JoinNetworkScreens, ASessionHostedOnTheSessionLayerIsFoundAndJoinedOnScre
     ASSERT_EQ(Showing(), SCREEN_IPX_JOIN);
     ASSERT_EQ(Lines(), std::vector<std::string>{"peer room"});
     EXPECT_EQ(Marked(), "") << "nothing is marked before the player picks";
+    EXPECT_EQ(waits, (std::vector<i32>{TEXT_IPX_WAIT, 0}))
+        << "the box stops once the connection is open";
 
     Click(Line("peer room"));
     Key(NET_KEY_RETURN);
@@ -144,6 +146,7 @@ TEST_F(JoinNetworkScreens, TheDialledMachinesSessionIsSearchedForAndJoinedOnScre
     EXPECT_EQ(opened.back(),
               (Opened{SCREEN_NET_GAME_ROOM, SCREEN_MODEM_JOIN, GetErrorMsg(TEXT_MODEM_STATUS)}));
     EXPECT_STREQ(Net_Joined_Session.name, "dial room");
+    EXPECT_EQ(waits, (std::vector<i32>{TEXT_MODEM_WAIT, 0}));
     EXPECT_STREQ(Net_Local_Player.name, "Dialler");
 }
 
@@ -187,6 +190,9 @@ TEST_F(JoinNetworkScreens, AConnectionThatCannotOpenShowsNoBoardAndTheManagerFal
         EXPECT_EQ(Showing(), SCREEN_NETWORK_MENU) << "the screen that was open comes back";
         EXPECT_EQ(Net_Transport.ready, 0);
         EXPECT_EQ(Net_Transport.directPlay, nullptr);
+        ASSERT_EQ(waits.size(), 2u);
+        EXPECT_EQ(waits[1], 0) << "the box stops";
+        waits.clear();
         Close_Panel(Main_Board());
     }
 }
@@ -243,6 +249,7 @@ TEST_F(JoinNetworkScreens, ATcpJoinLeadsToTheRoomTheRefusalPopupOrTheErrorBox) {
         SCOPED_TRACE(c.name);
         opened.clear();
         popups.clear();
+        waits.clear();
         link_test::TcpPeer host;
         ASSERT_TRUE(host.Listen(JOIN_TCP_HOST));
         std::atomic<bool> asked{false};
@@ -273,6 +280,7 @@ TEST_F(JoinNetworkScreens, ATcpJoinLeadsToTheRoomTheRefusalPopupOrTheErrorBox) {
         ASSERT_FALSE(opened.empty());
         EXPECT_EQ(opened.back(), c.next);
         EXPECT_STREQ(Setup_Buffers.workingAddress.value, JOIN_TCP_HOST);
+        EXPECT_EQ(waits, (std::vector<i32>{TEXT_TCPIP_WAIT, 0}));
         if (c.next.screen == SCREEN_NET_GAME_ROOM) {
             EXPECT_EQ(TcpLink_Mode(), LINK_JOINED) << "the room takes over the link";
             EXPECT_EQ(Net_Local_Player.playerId, 2);

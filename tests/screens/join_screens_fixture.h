@@ -2,8 +2,8 @@
 // top of the custom game's set-up (demo texts, menu fonts, the main menu,
 // the connection hooks, the error box recorded): the join screens
 // installed, stand-ins that record the network menu (4), the game room (20)
-// and the message popup (50) with its text, and on tear-down any session,
-// search, link and transport closed.
+// and the message popup (50) with its text, the wait box recorded, and on
+// tear-down any session, search, link and transport closed.
 #pragma once
 
 #include <dirent.h>
@@ -39,6 +39,8 @@ struct Popup {
     i32 argument;
 };
 inline std::vector<Popup> popups;
+// The wait box's starts (their caption ids) and stops (0), in order.
+inline std::vector<i32> waits;
 
 inline Control* Open_Popup_Stand_In(i32 argument) {
     popups.push_back({Popup_Message, Popup_Button_Help, argument});
@@ -73,6 +75,9 @@ class JoinScreensTest : public customtest::CustomGameTest {
         while (PhoneList_Count() > 0) PhoneList_Delete(0);
         while (AddressList_Count() > 0) AddressList_Delete(0);
         popups.clear();
+        waits.clear();
+        Connect_Front_Hooks.waitStart = [](i32 caption) { waits.push_back(caption); };
+        Connect_Front_Hooks.waitStop = [] { waits.push_back(0); };
         Popup_Message[0] = Popup_Button_Help[0] = 0;
         TcpLink_InitLocks();
     }
