@@ -7,23 +7,17 @@
 #include "netgame/connect/join_common.h"
 #include "netgame/connect/join_screens.h"
 #include "ui/controls/control.h"
-#include "ui/lists/drop_down.h"
 #include "ui/panel/menu_board.h"
 #include "ui/panel/panel_manager.h"
 
 namespace {
 
-constexpr i32 DELETE_QUESTION_X = 44, DELETE_QUESTION_Y = 200, DELETE_QUESTION_WIDTH = 280,
-              DELETE_QUESTION_HEIGHT = 20;
+constexpr i32 DELETE_QUESTION_X = 44, DELETE_QUESTION_Y = 200, DELETE_QUESTION_WIDTH = 280;
 
 Control* Create_Delete_Dialog(i32 question) {
     ConnectLayout_Begin(JOIN_TITLE, JOIN_TITLE_WIDTH, JOIN_TITLE_HEIGHT);
-    ControlDesc text = Plain_Desc(0, CT_CONTROL, PT_TEXT, DELETE_QUESTION_X, DELETE_QUESTION_Y,
-                                  DELETE_QUESTION_WIDTH, DELETE_QUESTION_HEIGHT);
-    text.loaded = &MenuFont;
-    text.colours = Connect_Line_Colours;
-    text.label = GetErrorMsg(question);
-    ConnectLayout_Add(text);
+    ConnectLayout_Label(GetErrorMsg(question), DELETE_QUESTION_X, DELETE_QUESTION_Y,
+                        DELETE_QUESTION_WIDTH);
     ConnectLayout_Button(ID_CONNECT_EXIT, "mjscex", SLOT_EXIT, JOIN_HELP_EXIT,
                          Default_Button_Callback);
     ConnectLayout_Button(ID_ENTRY_DELETE, "mjscok", SLOT_CONFIRM, JOIN_HELP_CONNECT,
@@ -31,10 +25,10 @@ Control* Create_Delete_Dialog(i32 question) {
     const ControlDesc* board = ConnectLayout_Place();
     Control* root = board ? Init_Menu_Board(board, nullptr, nullptr) : nullptr;
     if (root == nullptr) return nullptr;
-    Panel_SetHotKey(ID_CONNECT_EXIT, JOIN_KEY_1, JOIN_NO_MODIFIERS);
-    Panel_SetHotKey2(ID_CONNECT_EXIT, JOIN_KEY_ESC, JOIN_NO_MODIFIERS);
-    Panel_SetHotKey(ID_ENTRY_DELETE, JOIN_KEY_2, JOIN_NO_MODIFIERS);
-    Panel_SetHotKey2(ID_ENTRY_DELETE, JOIN_KEY_ENTER, JOIN_NO_MODIFIERS);
+    Panel_SetHotKey(ID_CONNECT_EXIT, CONNECT_KEY_1, CONNECT_MASK_NONE);
+    Panel_SetHotKey2(ID_CONNECT_EXIT, CONNECT_KEY_ESC, CONNECT_MASK_NONE);
+    Panel_SetHotKey(ID_ENTRY_DELETE, CONNECT_KEY_2, CONNECT_MASK_NONE);
+    Panel_SetHotKey2(ID_ENTRY_DELETE, CONNECT_KEY_ENTER, CONNECT_MASK_NONE);
     return root;
 }
 
@@ -52,7 +46,7 @@ Control* Create_PhoneDelete_Panel(i32) {
 }
 
 void Exit_PhoneDelete_Panel() {
-    Exit_Delete_Dialog(PHONE_BOOK, SCREEN_MODEM_JOIN);
+    Exit_Delete_Dialog(PHONE_BOOK, SCREEN_JOIN_MODEM);
 }
 
 Control* Create_IpDelete_Panel(i32) {
@@ -60,5 +54,5 @@ Control* Create_IpDelete_Panel(i32) {
 }
 
 void Exit_IpDelete_Panel() {
-    Exit_Delete_Dialog(ADDRESS_BOOK, SCREEN_TCP_JOIN);
+    Exit_Delete_Dialog(ADDRESS_BOOK, SCREEN_JOIN_TCPIP);
 }

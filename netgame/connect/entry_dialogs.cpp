@@ -7,8 +7,6 @@
 #include "netgame/connect/join_common.h"
 #include "netgame/connect/join_screens.h"
 #include "ui/controls/control.h"
-#include "ui/edit/text_field.h"
-#include "ui/lists/drop_down.h"
 #include "ui/panel/menu_board.h"
 #include "ui/panel/panel_manager.h"
 #include "ui/pictures/picture.h"
@@ -16,10 +14,8 @@
 namespace {
 
 constexpr i32 ENTRY_LABEL_X = 44, ENTRY_LABEL_WIDTH = 110;
-constexpr i32 ENTRY_FIELD_X = 160, ENTRY_FIELD_WIDTH = 144, ENTRY_FIELD_HEIGHT = 20;
+constexpr i32 ENTRY_FIELD_X = 160, ENTRY_FIELD_WIDTH = 144;
 constexpr i32 ENTRY_NAME_Y = 180, ENTRY_VALUE_Y = 230;
-// The text sits inside the field's picture.
-constexpr i32 ENTRY_FIELD_INSET = 3;
 
 struct EntryDialog {
     i32 id;
@@ -30,38 +26,20 @@ struct EntryDialog {
     i32 listScreen;
 };
 constexpr EntryDialog PHONE_ADD{SCREEN_PHONE_ADD, PHONE_BOOK,        false,
-                                TEXT_ENTRY_PHONE, JOIN_HELP_CONFIRM, SCREEN_MODEM_JOIN};
+                                TEXT_ENTRY_PHONE, JOIN_HELP_CONFIRM, SCREEN_JOIN_MODEM};
 constexpr EntryDialog PHONE_EDIT{SCREEN_PHONE_EDIT, PHONE_BOOK,        true,
-                                 TEXT_ENTRY_PHONE,  JOIN_HELP_CONNECT, SCREEN_MODEM_JOIN};
+                                 TEXT_ENTRY_PHONE,  JOIN_HELP_CONNECT, SCREEN_JOIN_MODEM};
 constexpr EntryDialog ADDRESS_ADD{SCREEN_ADDRESS_ADD, ADDRESS_BOOK,      false,
-                                  TEXT_ENTRY_ADDRESS, JOIN_HELP_CONFIRM, SCREEN_TCP_JOIN};
+                                  TEXT_ENTRY_ADDRESS, JOIN_HELP_CONFIRM, SCREEN_JOIN_TCPIP};
 constexpr EntryDialog ADDRESS_EDIT{SCREEN_ADDRESS_EDIT, ADDRESS_BOOK,      true,
-                                   TEXT_ENTRY_ADDRESS,  JOIN_HELP_CONNECT, SCREEN_TCP_JOIN};
+                                   TEXT_ENTRY_ADDRESS,  JOIN_HELP_CONNECT, SCREEN_JOIN_TCPIP};
 
 // The dialog whose board is open: its OK button acts on that book.
 const EntryDialog* Entry_Open_Dialog = nullptr;
 
-ControlDesc Entry_Label(i32 y, i32 text) {
-    ControlDesc d =
-        Plain_Desc(0, CT_CONTROL, PT_TEXT, ENTRY_LABEL_X, y, ENTRY_LABEL_WIDTH, ENTRY_FIELD_HEIGHT);
-    d.loaded = &MenuFont;
-    d.colours = Connect_Line_Colours;
-    d.label = GetErrorMsg(text);
-    return d;
-}
-
 void Entry_Add_Field(u16 id, i32 y, i32 label) {
-    ConnectLayout_Add(Entry_Label(y, label));
-    ConnectLayout_Add(Shape_Desc(0, CT_CONTROL, "mjmidb", ENTRY_FIELD_X, y, ENTRY_FIELD_WIDTH,
-                                 ENTRY_FIELD_HEIGHT));
-    ControlDesc field = Plain_Desc(id, CT_EDIT, PT_TEXT, ENTRY_FIELD_X + ENTRY_FIELD_INSET,
-                                   y + ENTRY_FIELD_INSET, ENTRY_FIELD_WIDTH - 2 * ENTRY_FIELD_INSET,
-                                   ENTRY_FIELD_HEIGHT - 2 * ENTRY_FIELD_INSET);
-    field.loaded = &MenuFont;
-    field.colours = Connect_Line_Colours;
-    field.label = "";
-    field.callback = TextField_OnEvent;
-    ConnectLayout_Add(field);
+    ConnectLayout_Label(GetErrorMsg(label), ENTRY_LABEL_X, y, ENTRY_LABEL_WIDTH);
+    ConnectLayout_Field(id, ENTRY_FIELD_X, y, ENTRY_FIELD_WIDTH, "");
 }
 
 EditControl* Entry_Field(Control* root, u16 id) {
@@ -117,17 +95,15 @@ Control* Create_Entry_Dialog(const EntryDialog& dialog) {
                          Default_Button_Callback);
     ConnectLayout_Button(ID_CONNECT_CONFIRM, "mjscok", SLOT_CONFIRM, dialog.confirmHelp,
                          Entry_Ok_Callback);
-    ControlDesc keys = Plain_Desc(ID_ENTRY_KEYS, CT_CONTROL, PT_NONE, 0, 0, 0, 0);
-    keys.callback = EntryDialog_Tab_Callback;
-    ConnectLayout_Add(keys);
+    ConnectLayout_KeyControl(ID_ENTRY_KEYS, EntryDialog_Tab_Callback);
     const ControlDesc* board = ConnectLayout_Place();
     Control* root = board ? Init_Menu_Board(board, Entry_Show, nullptr) : nullptr;
     if (root == nullptr) return nullptr;
-    Panel_SetHotKey(ID_CONNECT_EXIT, JOIN_KEY_1, JOIN_CTRL_OR_ALT);
-    Panel_SetHotKey2(ID_CONNECT_EXIT, JOIN_KEY_ESC, JOIN_NO_MODIFIERS);
-    Panel_SetHotKey(ID_CONNECT_CONFIRM, JOIN_KEY_2, JOIN_CTRL_OR_ALT);
-    Panel_SetHotKey2(ID_CONNECT_CONFIRM, JOIN_KEY_ENTER, JOIN_NO_MODIFIERS);
-    Panel_SetHotKey(ID_ENTRY_KEYS, JOIN_KEY_TAB, JOIN_NO_MODIFIERS);
+    Panel_SetHotKey(ID_CONNECT_EXIT, CONNECT_KEY_1, CONNECT_MASK_CTRL_OR_ALT);
+    Panel_SetHotKey2(ID_CONNECT_EXIT, CONNECT_KEY_ESC, CONNECT_MASK_NONE);
+    Panel_SetHotKey(ID_CONNECT_CONFIRM, CONNECT_KEY_2, CONNECT_MASK_CTRL_OR_ALT);
+    Panel_SetHotKey2(ID_CONNECT_CONFIRM, CONNECT_KEY_ENTER, CONNECT_MASK_NONE);
+    Panel_SetHotKey(ID_ENTRY_KEYS, CONNECT_KEY_TAB, CONNECT_MASK_NONE);
     return root;
 }
 
@@ -172,7 +148,7 @@ Control* Create_PhoneEdit_Panel(i32) {
 }
 
 void Exit_PhoneEntry_Panel() {
-    Exit_Entry_Dialog(SCREEN_MODEM_JOIN);
+    Exit_Entry_Dialog(SCREEN_JOIN_MODEM);
 }
 
 Control* Create_IpEntry_Panel(i32) {
@@ -184,9 +160,9 @@ Control* Create_IpEdit_Panel(i32) {
 }
 
 void Exit_IpEntry_Panel() {
-    Exit_Entry_Dialog(SCREEN_TCP_JOIN);
+    Exit_Entry_Dialog(SCREEN_JOIN_TCPIP);
 }
 
 void Exit_IpEdit_Panel() {
-    Exit_Entry_Dialog(SCREEN_TCP_JOIN);
+    Exit_Entry_Dialog(SCREEN_JOIN_TCPIP);
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/types.h"
+#include "ui/controls/control_desc.h"
 
 class Control;
 

@@ -57,10 +57,10 @@ i32 Address_Line_Button(const InputEvent*, Control* control, i32 code) {
     return Book_Line_Button(ADDRESS_BOOK, control, code);
 }
 
-const BookScreen MODEM_JOIN{SCREEN_MODEM_JOIN, PHONE_BOOK,          ID_PHONE_ADD,
+const BookScreen MODEM_JOIN{SCREEN_JOIN_MODEM, PHONE_BOOK,          ID_PHONE_ADD,
                             ID_PHONE_EDIT,     ID_PHONE_DELETE,     SCREEN_PHONE_ADD,
                             SCREEN_PHONE_EDIT, SCREEN_PHONE_DELETE, Phone_Line_Button};
-const BookScreen TCP_JOIN{SCREEN_TCP_JOIN,     ADDRESS_BOOK,          ID_ADDRESS_ADD,
+const BookScreen TCP_JOIN{SCREEN_JOIN_TCPIP,   ADDRESS_BOOK,          ID_ADDRESS_ADD,
                           ID_ADDRESS_EDIT,     ID_ADDRESS_DELETE,     SCREEN_ADDRESS_ADD,
                           SCREEN_ADDRESS_EDIT, SCREEN_ADDRESS_DELETE, Address_Line_Button};
 
@@ -93,13 +93,13 @@ Control* Create_Book_Panel(const BookScreen& screen, BoardInitFn fill) {
     const ControlDesc* board = ConnectLayout_Place();
     Control* root = board ? Init_Menu_Board(board, fill, nullptr) : nullptr;
     if (root == nullptr) return nullptr;
-    Panel_SetHotKey(ID_CONNECT_EXIT, JOIN_KEY_1, JOIN_NO_MODIFIERS);
-    Panel_SetHotKey2(ID_CONNECT_EXIT, JOIN_KEY_ESC, JOIN_NO_MODIFIERS);
-    Panel_SetHotKey(screen.addId, JOIN_KEY_2, JOIN_NO_MODIFIERS);
-    Panel_SetHotKey(screen.editId, JOIN_KEY_3, JOIN_NO_MODIFIERS);
-    Panel_SetHotKey(screen.deleteId, JOIN_KEY_4, JOIN_NO_MODIFIERS);
-    Panel_SetHotKey(ID_CONNECT_CONFIRM, JOIN_KEY_5, JOIN_NO_MODIFIERS);
-    Panel_SetHotKey2(ID_CONNECT_CONFIRM, JOIN_KEY_ENTER, JOIN_NO_MODIFIERS);
+    Panel_SetHotKey(ID_CONNECT_EXIT, CONNECT_KEY_1, CONNECT_MASK_NONE);
+    Panel_SetHotKey2(ID_CONNECT_EXIT, CONNECT_KEY_ESC, CONNECT_MASK_NONE);
+    Panel_SetHotKey(screen.addId, CONNECT_KEY_2, CONNECT_MASK_NONE);
+    Panel_SetHotKey(screen.editId, CONNECT_KEY_3, CONNECT_MASK_NONE);
+    Panel_SetHotKey(screen.deleteId, CONNECT_KEY_4, CONNECT_MASK_NONE);
+    Panel_SetHotKey(ID_CONNECT_CONFIRM, CONNECT_KEY_5, CONNECT_MASK_NONE);
+    Panel_SetHotKey2(ID_CONNECT_CONFIRM, CONNECT_KEY_ENTER, CONNECT_MASK_NONE);
     return root;
 }
 
@@ -114,7 +114,7 @@ bool Leave_Book_Panel(const BookScreen& screen, i32 result) {
     else if (result == screen.deleteId)
         SetNextPanel(screen.deleteScreen, 0);
     else if (result == ID_CONNECT_EXIT || !Join_Main_Menu_Took(result))
-        SetNextPanel(SCREEN_NETWORK_MENU, 0);
+        SetNextPanel(SCREEN_NET_CONNECT, 0);
     return true;
 }
 
@@ -137,17 +137,17 @@ const NetSessionDesc* Search_Dialled_Session() {
 // screen comes back and uses it again.
 void Dial_And_Join() {
     Join_Set_Hosting(0);
-    Set_Setup_Status(TEXT_MODEM_STATUS);
-    Join_Wait_Start(TEXT_MODEM_WAIT);
+    Set_Setup_Status(TEXT_STATUS_MODEM);
+    Join_Wait_Start(TEXT_WAIT_MODEM);
     if (Connect_Modem_Retry(Setup_Buffers.workingPhone.value)) {
         const NetSessionDesc* session = Search_Dialled_Session();
         if (session && JoinNetGame(session, Setup_Buffers.playerName)) {
             Join_Wait_Stop();
-            SetNextPanel(SCREEN_NET_GAME_ROOM, SCREEN_MODEM_JOIN);
+            SetNextPanel(SCREEN_NET_GAME_ROOM, SCREEN_JOIN_MODEM);
             return;
         }
     }
-    SetNextPanel(SCREEN_ERROR_BOX, SCREEN_MODEM_JOIN);
+    SetNextPanel(SCREEN_ERROR_BOX, SCREEN_JOIN_MODEM);
     Join_Wait_Stop();
 }
 
@@ -159,28 +159,28 @@ void Close_Failed_Connection() {
 
 void Connect_And_Join() {
     Join_Set_Hosting(0);
-    Set_Setup_Status(TEXT_TCPIP_STATUS);
+    Set_Setup_Status(TEXT_STATUS_TCPIP);
     if (!NetTransport_Init(0)) {
-        SetNextPanel(SCREEN_ERROR_BOX, SCREEN_NETWORK_MENU);
+        SetNextPanel(SCREEN_ERROR_BOX, SCREEN_NET_CONNECT);
         return;
     }
-    Join_Wait_Start(TEXT_TCPIP_WAIT);
+    Join_Wait_Start(TEXT_WAIT_TCPIP);
     if (!Connect_TCPIP_Retry(Setup_Buffers.workingAddress.value)) {
-        SetNextPanel(SCREEN_ERROR_BOX, SCREEN_NETWORK_MENU);
+        SetNextPanel(SCREEN_ERROR_BOX, SCREEN_NET_CONNECT);
         Close_Failed_Connection();
         return;
     }
     const i32 joined = TcpLink_Connect(0, Setup_Buffers.playerName, nullptr, &Net_Local_Player, 0);
     if (joined == TCP_JOIN_DONE) {
         Join_Wait_Stop();
-        SetNextPanel(SCREEN_NET_GAME_ROOM, SCREEN_TCP_JOIN);
+        SetNextPanel(SCREEN_NET_GAME_ROOM, SCREEN_JOIN_TCPIP);
         return;
     }
     if (joined == TCP_JOIN_REFUSED) {
         Join_Set_Popup(TEXT_JOIN_REFUSED, JOIN_REFUSED_BUTTON);
-        SetNextPanel(SCREEN_JOIN_POPUP, SCREEN_NETWORK_MENU);
+        SetNextPanel(SCREEN_JOIN_POPUP, SCREEN_NET_CONNECT);
     } else {
-        SetNextPanel(SCREEN_ERROR_BOX, SCREEN_NETWORK_MENU);
+        SetNextPanel(SCREEN_ERROR_BOX, SCREEN_NET_CONNECT);
     }
     Close_Failed_Connection();
 }

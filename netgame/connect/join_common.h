@@ -1,17 +1,12 @@
-// What the join screens and the entry dialogs share: their hot-key scan
-// codes, the place of their list, the wait box and the popup through the
-// front end, and the marked line of list 1200.
+// What the join screens and the entry dialogs share: the place of their
+// list, the wait box and the popup through the front end, and the marked
+// line of list 1200.
 #pragma once
 
+#include "netgame/connect/connect_keys.h"
 #include "platform/types.h"
 
 class Control;
-
-// Scan codes of the hot keys, and the modifier mask of either Ctrl or Alt.
-constexpr i16 JOIN_KEY_ESC = 1, JOIN_KEY_1 = 2, JOIN_KEY_2 = 3, JOIN_KEY_3 = 4, JOIN_KEY_4 = 5,
-              JOIN_KEY_5 = 6;
-constexpr i16 JOIN_KEY_TAB = 15, JOIN_KEY_ENTER = 28;
-constexpr i16 JOIN_NO_MODIFIERS = 0, JOIN_CTRL_OR_ALT = 60;
 
 // Where the join screens put their list.
 constexpr i32 JOIN_LIST_X = 104, JOIN_LIST_Y = 163;

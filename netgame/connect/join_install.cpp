@@ -3,10 +3,10 @@
 #include "ui/panel/panel_manager.h"
 
 void Install_Join_Screens() {
-    Register_Screen(SCREEN_IPX_JOIN, Create_IpxJoin_Panel, Exit_IpxJoin_Panel);
-    Register_Screen(SCREEN_MODEM_JOIN, Create_ModemJoin_Panel, Exit_ModemJoin_Panel);
-    Register_Screen(SCREEN_SERIAL_JOIN, Create_SerialJoin_Panel, Exit_SerialJoin_Panel);
-    Register_Screen(SCREEN_TCP_JOIN, Create_TcpJoin_Panel, Exit_TcpJoin_Panel);
+    Register_Screen(SCREEN_JOIN_IPX, Create_IpxJoin_Panel, Exit_IpxJoin_Panel);
+    Register_Screen(SCREEN_JOIN_MODEM, Create_ModemJoin_Panel, Exit_ModemJoin_Panel);
+    Register_Screen(SCREEN_JOIN_SERIAL, Create_SerialJoin_Panel, Exit_SerialJoin_Panel);
+    Register_Screen(SCREEN_JOIN_TCPIP, Create_TcpJoin_Panel, Exit_TcpJoin_Panel);
     Register_Screen(SCREEN_PHONE_ADD, Create_PhoneEntry_Panel, Exit_PhoneEntry_Panel);
     Register_Screen(SCREEN_PHONE_EDIT, Create_PhoneEdit_Panel, Exit_PhoneEntry_Panel);
     Register_Screen(SCREEN_PHONE_DELETE, Create_PhoneDelete_Panel, Exit_PhoneDelete_Panel);

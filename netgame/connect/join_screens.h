@@ -5,15 +5,13 @@
 // the game room with the screen to return to.
 #pragma once
 
+// The screen ids and the status and wait texts of every kind.
+#include "netgame/connect/host_screens.h"
+#include "netgame/connect/net_connect_screen.h"
 #include "platform/types.h"
 
 class Control;
 
-constexpr i32 SCREEN_NETWORK_MENU = 4;
-constexpr i32 SCREEN_IPX_JOIN = 40;
-constexpr i32 SCREEN_MODEM_JOIN = 42;
-constexpr i32 SCREEN_SERIAL_JOIN = 43;
-constexpr i32 SCREEN_TCP_JOIN = 44;
 // The front end's message popup, which tells of a refused join.
 constexpr i32 SCREEN_JOIN_POPUP = 50;
 
@@ -25,15 +23,7 @@ constexpr u16 ID_ADDRESS_ADD = 1033;
 constexpr u16 ID_ADDRESS_EDIT = 1034;
 constexpr u16 ID_ADDRESS_DELETE = 1035;
 
-// Status texts of a failed step, wait captions, and the host's refusal.
-constexpr i32 TEXT_IPX_STATUS = 28118;
-constexpr i32 TEXT_IPX_WAIT = 28119;
-constexpr i32 TEXT_MODEM_STATUS = 28120;
-constexpr i32 TEXT_MODEM_WAIT = 28121;
-constexpr i32 TEXT_SERIAL_STATUS = 28122;
-constexpr i32 TEXT_SERIAL_WAIT = 28123;
-constexpr i32 TEXT_TCPIP_STATUS = 28124;
-constexpr i32 TEXT_TCPIP_WAIT = 28125;
+// The host's refusal of a join.
 constexpr i32 TEXT_JOIN_REFUSED = 28206;
 inline constexpr char JOIN_REFUSED_BUTTON[] = "OK";
 

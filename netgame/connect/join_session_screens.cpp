@@ -30,8 +30,8 @@ struct SessionScreen {
     i32 waitCaption;
     i32 (*connect)();
 };
-constexpr SessionScreen IPX_JOIN{SCREEN_IPX_JOIN, TEXT_IPX_WAIT, Open_IPX_Connection};
-constexpr SessionScreen SERIAL_JOIN{SCREEN_SERIAL_JOIN, TEXT_SERIAL_WAIT, Connect_Serial_Retry};
+constexpr SessionScreen IPX_JOIN{SCREEN_JOIN_IPX, TEXT_WAIT_IPX, Open_IPX_Connection};
+constexpr SessionScreen SERIAL_JOIN{SCREEN_JOIN_SERIAL, TEXT_WAIT_SERIAL, Connect_Serial_Retry};
 
 // The frame of the last refresh.
 ClockStamp Last_Refresh{};
@@ -141,10 +141,10 @@ Control* Create_Session_Panel(const SessionScreen& screen) {
         NetTransport_Close();
         return nullptr;
     }
-    Panel_SetHotKey(ID_CONNECT_EXIT, JOIN_KEY_1, JOIN_NO_MODIFIERS);
-    Panel_SetHotKey2(ID_CONNECT_EXIT, JOIN_KEY_ESC, JOIN_NO_MODIFIERS);
-    Panel_SetHotKey(ID_CONNECT_CONFIRM, JOIN_KEY_2, JOIN_NO_MODIFIERS);
-    Panel_SetHotKey2(ID_CONNECT_CONFIRM, JOIN_KEY_ENTER, JOIN_NO_MODIFIERS);
+    Panel_SetHotKey(ID_CONNECT_EXIT, CONNECT_KEY_1, CONNECT_MASK_NONE);
+    Panel_SetHotKey2(ID_CONNECT_EXIT, CONNECT_KEY_ESC, CONNECT_MASK_NONE);
+    Panel_SetHotKey(ID_CONNECT_CONFIRM, CONNECT_KEY_2, CONNECT_MASK_NONE);
+    Panel_SetHotKey2(ID_CONNECT_CONFIRM, CONNECT_KEY_ENTER, CONNECT_MASK_NONE);
     return root;
 }
 
@@ -162,7 +162,7 @@ void Exit_Session_Panel(const SessionScreen& screen) {
     }
     const bool taken =
         result != ID_CONNECT_CONFIRM && result != ID_CONNECT_EXIT && Join_Main_Menu_Took(result);
-    if (!taken) SetNextPanel(SCREEN_NETWORK_MENU, 0);
+    if (!taken) SetNextPanel(SCREEN_NET_CONNECT, 0);
     Close_Search_And_Transport();
 }
 

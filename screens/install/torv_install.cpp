@@ -22,6 +22,7 @@
 #include "control/repaint/map_view_layer.h"
 #include "control/repaint/repaint_shell_hooks.h"
 #include "control/select/unit_control_install.h"
+#include "netgame/connect/connect_install.h"
 #include "netgame/connect/custom_game_screen.h"
 #include "netgame/connect/join_screens.h"
 #include "netgame/join/join_install.h"
@@ -101,6 +102,7 @@ void Install_Torv_Hooks() {
     Install_Briefing();
     Install_Connect_Front_Hooks();
     Install_CustomGame();
+    Install_Connect_Screens();
     Install_Ingame_Screens();
     Install_Net_End();
     Install_Diplomacy_Screens();

@@ -4,7 +4,11 @@
 // of this process's own players on a byte stream; and the room's levels.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <net/if.h>
+#include <sched.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -49,6 +53,48 @@ std::vector<u8> Char_Run(i32 n) {
         c = c == 125 ? 32 : static_cast<u8>(c + 1);
     }
     return bytes;
+}
+
+constexpr int NAMESPACE_REFUSED = 77;
+
+// In a child process: a network namespace with the loopback up and echo
+// sockets allowed, then a start and one echo with its payload checked. 0,
+// or the number of the step that failed.
+int Echo_In_Own_Namespace() {
+    if (unshare(CLONE_NEWNET) != 0) return NAMESPACE_REFUSED;
+    const int s = socket(AF_INET, SOCK_DGRAM, 0);
+    ifreq lo{};
+    std::strcpy(lo.ifr_name, "lo");
+    if (s < 0 || ioctl(s, SIOCGIFFLAGS, &lo) != 0) return 1;
+    lo.ifr_flags = static_cast<short>(lo.ifr_flags | IFF_UP);
+    if (ioctl(s, SIOCSIFFLAGS, &lo) != 0) return 2;
+    close(s);
+    {
+        std::ofstream range("/proc/sys/net/ipv4/ping_group_range");
+        range << "0 2147483647\n";
+        if (!range.flush()) return NAMESPACE_REFUSED;
+    }
+    if (!Echo_Sockets_Allowed()) return NAMESPACE_REFUSED;
+    if (Ping_Init(0) != 1) return 3;
+    if (Ping_SendEcho(Loopback(), 100) >= PING_ECHO_TIMEOUT_MS) return 4;
+    if (Ping_Link_Echo(Loopback(), 32) >= PING_ECHO_TIMEOUT_MS) return 5;
+    IcmpHandle h = IcmpCreateFile();
+    if (!h) return 6;
+    const std::vector<u8> payload = Char_Run(100);
+    std::vector<u8> reply(PING_REPLY_BUFFER);
+    if (IcmpSendEcho(h, Loopback(), payload.data(), 100, nullptr, reply.data(), PING_REPLY_BUFFER,
+                     1000) != 1)
+        return 7;
+    IcmpEchoReply r;
+    std::memcpy(&r, reply.data(), sizeof r);
+    if (r.address != Loopback() || r.dataSize != 100) return 8;
+    if (std::memcmp(reply.data() + sizeof r, payload.data(), 100) != 0) return 9;
+    // A reply buffer too small for the echo sends nothing.
+    if (IcmpSendEcho(h, Loopback(), payload.data(), 100, nullptr, reply.data(), 100, 1000) != 0)
+        return 10;
+    IcmpCloseHandle(h);
+    Ping_Shutdown();
+    return 0;
 }
 
 // What one stand-in IcmpSendEcho call was given.
@@ -138,22 +184,20 @@ TEST_F(PingEcho, TheLoopbackAnswersWhereTheSystemAllowsIt) {
     }
     EXPECT_LT(Ping_SendEcho(Loopback(), 100), PING_ECHO_TIMEOUT_MS);
     EXPECT_LT(Ping_Link_Echo(Loopback(), 32), PING_ECHO_TIMEOUT_MS);
-    IcmpHandle h = IcmpCreateFile();
-    ASSERT_NE(h, nullptr);
-    const std::vector<u8> payload = Char_Run(100);
-    std::vector<u8> reply(PING_REPLY_BUFFER);
-    ASSERT_EQ(IcmpSendEcho(h, Loopback(), payload.data(), 100, nullptr, reply.data(),
-                           PING_REPLY_BUFFER, 1000),
-              1u);
-    IcmpEchoReply r;
-    std::memcpy(&r, reply.data(), sizeof r);
-    EXPECT_EQ(r.address, Loopback());
-    ASSERT_EQ(r.dataSize, 100);
-    EXPECT_EQ(std::vector<u8>(reply.begin() + sizeof r, reply.begin() + sizeof r + 100), payload);
-    // A reply buffer too small for the echo sends nothing.
-    EXPECT_EQ(IcmpSendEcho(h, Loopback(), payload.data(), 100, nullptr, reply.data(), 100, 1000),
-              0u);
-    EXPECT_EQ(IcmpCloseHandle(h), 1);
+}
+
+// Where this process may make a network namespace of its own, the real
+// exchange runs there with echo sockets allowed, whatever the system's
+// own setting.
+TEST_F(PingEcho, TheLoopbackAnswersInANamespaceThatAllowsEchoes) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(Echo_In_Own_Namespace());
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == NAMESPACE_REFUSED) GTEST_SKIP() << "no network namespace here";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "failed step " << WEXITSTATUS(status);
 }
 
 TEST_F(PingEcho, OtherModesStartNothingAndClearTheFirstEntry) {

@@ -50,10 +50,10 @@ void Book_Seed_Address(const char* name, const char* address) {
 }
 
 const JoinBookCase JOIN_BOOKS[] = {
-    {"phone", SCREEN_MODEM_JOIN, SCREEN_PHONE_ADD, SCREEN_PHONE_EDIT, SCREEN_PHONE_DELETE,
+    {"phone", SCREEN_JOIN_MODEM, SCREEN_PHONE_ADD, SCREEN_PHONE_EDIT, SCREEN_PHONE_DELETE,
      ID_PHONE_ADD, ID_PHONE_EDIT, ID_PHONE_DELETE, PhoneList_Count, Book_Phone_Name,
      Book_Phone_Number, Book_Seed_Phone},
-    {"address", SCREEN_TCP_JOIN, SCREEN_ADDRESS_ADD, SCREEN_ADDRESS_EDIT, SCREEN_ADDRESS_DELETE,
+    {"address", SCREEN_JOIN_TCPIP, SCREEN_ADDRESS_ADD, SCREEN_ADDRESS_EDIT, SCREEN_ADDRESS_DELETE,
      ID_ADDRESS_ADD, ID_ADDRESS_EDIT, ID_ADDRESS_DELETE, AddressList_Count, Book_Address_Name,
      Book_Address_Value, Book_Seed_Address},
 };
@@ -183,7 +183,7 @@ TEST_F(JoinBookScreens, ADialThatFindsNoSessionWithinThirtySecondsShowsTheModemS
         return 1;
     };
     Book_Seed_Phone("Club", "555-0100");
-    Open(SCREEN_MODEM_JOIN);
+    Open(SCREEN_JOIN_MODEM);
     ASSERT_EQ(Net_Transport.ready, 1) << "the screen opens the transport";
     const u32 start = timeGetTime();
     Key(BOOK_KEY_RETURN);
@@ -193,9 +193,9 @@ TEST_F(JoinBookScreens, ADialThatFindsNoSessionWithinThirtySecondsShowsTheModemS
     EXPECT_LT(timeGetTime() - start, MODEM_SEARCH_LIMIT_MS + 1000);
     ASSERT_FALSE(opened.empty());
     EXPECT_EQ(opened.back(),
-              (Opened{SCREEN_ERROR_BOX, SCREEN_MODEM_JOIN, GetErrorMsg(TEXT_MODEM_STATUS)}));
+              (Opened{SCREEN_ERROR_BOX, SCREEN_JOIN_MODEM, GetErrorMsg(TEXT_STATUS_MODEM)}));
     EXPECT_STREQ(Setup_Buffers.workingPhone.value, "555-0100");
-    EXPECT_EQ(waits, (std::vector<i32>{TEXT_MODEM_WAIT, 0}));
+    EXPECT_EQ(waits, (std::vector<i32>{TEXT_WAIT_MODEM, 0}));
     EXPECT_EQ(Net_Transport.ready, 1) << "the modem screen keeps its transport";
 }
 

@@ -49,7 +49,7 @@ class JoinNetworkScreens : public JoinScreensTest {
         dplay_test::ScopedVariable address("TORV_DPLAY_ADDRESS", JOIN_IPX_SELF);
         dplay_test::ScopedVariable port("TORV_DPLAY_PORT", std::to_string(JOIN_IPX_PORT));
         dplay_test::ScopedVariable discovery("TORV_DISCOVERY", peers);
-        Open(SCREEN_IPX_JOIN);
+        Open(SCREEN_JOIN_IPX);
     }
     // A peer of the session layer hosting a session of this game.
     static std::unique_ptr<DirectPlay> Peer_Hosting(const char* address, const char* name) {
@@ -79,10 +79,10 @@ TEST_F(JoinNetworkScreens, ASessionHostedOnTheSessionLayerIsFoundAndJoinedOnScre
     ASSERT_TRUE(peer);
     std::strcpy(Setup_Buffers.playerName, "Guest");
     Open_Ipx_Join(JOIN_IPX_PEER);
-    ASSERT_EQ(Showing(), SCREEN_IPX_JOIN);
+    ASSERT_EQ(Showing(), SCREEN_JOIN_IPX);
     ASSERT_EQ(Lines(), std::vector<std::string>{"peer room"});
     EXPECT_EQ(Marked(), "") << "nothing is marked before the player picks";
-    EXPECT_EQ(waits, (std::vector<i32>{TEXT_IPX_WAIT, 0}))
+    EXPECT_EQ(waits, (std::vector<i32>{TEXT_WAIT_IPX, 0}))
         << "the box stops once the connection is open";
 
     Click(Line("peer room"));
@@ -92,7 +92,7 @@ TEST_F(JoinNetworkScreens, ASessionHostedOnTheSessionLayerIsFoundAndJoinedOnScre
     EXPECT_STREQ(Setup_Buffers.gameName, "peer room");
     Turn();
     ASSERT_FALSE(opened.empty());
-    EXPECT_EQ(opened.back(), (Opened{SCREEN_NET_GAME_ROOM, SCREEN_IPX_JOIN, ""}));
+    EXPECT_EQ(opened.back(), (Opened{SCREEN_NET_GAME_ROOM, SCREEN_JOIN_IPX, ""}));
     EXPECT_STREQ(Net_Joined_Session.name, "peer room");
     EXPECT_STREQ(Net_Local_Player.name, "Guest");
     const dplay_test::Received created = dplay_test::Wait_System(*peer, DPSYS_CREATEPLAYERORGROUP);
@@ -134,7 +134,7 @@ TEST_F(JoinNetworkScreens, TheDialledMachinesSessionIsSearchedForAndJoinedOnScre
     std::strcpy(entry.number, "555-0100");
     PhoneList_Add(&entry);
     std::strcpy(Setup_Buffers.playerName, "Dialler");
-    Open(SCREEN_MODEM_JOIN);
+    Open(SCREEN_JOIN_MODEM);
     dplay_test::ScopedVariable self("TORV_NET_ADDRESS", JOIN_IPX_SELF);
     dplay_test::ScopedVariable address("TORV_DPLAY_ADDRESS", JOIN_IPX_SELF);
     dplay_test::ScopedVariable port("TORV_DPLAY_PORT", std::to_string(JOIN_IPX_PORT));
@@ -144,9 +144,9 @@ TEST_F(JoinNetworkScreens, TheDialledMachinesSessionIsSearchedForAndJoinedOnScre
     Turn();
     ASSERT_FALSE(opened.empty());
     EXPECT_EQ(opened.back(),
-              (Opened{SCREEN_NET_GAME_ROOM, SCREEN_MODEM_JOIN, GetErrorMsg(TEXT_MODEM_STATUS)}));
+              (Opened{SCREEN_NET_GAME_ROOM, SCREEN_JOIN_MODEM, GetErrorMsg(TEXT_STATUS_MODEM)}));
     EXPECT_STREQ(Net_Joined_Session.name, "dial room");
-    EXPECT_EQ(waits, (std::vector<i32>{TEXT_MODEM_WAIT, 0}));
+    EXPECT_EQ(waits, (std::vector<i32>{TEXT_WAIT_MODEM, 0}));
     EXPECT_STREQ(Net_Local_Player.name, "Dialler");
 }
 
@@ -156,12 +156,12 @@ TEST_F(JoinNetworkScreens, LeavingScreen40WithoutAJoinClosesSearchSessionAndTran
     const struct {
         i32 button;
         i32 next;
-    } ways[] = {{ID_CONNECT_EXIT, SCREEN_NETWORK_MENU}, {CMD_SKIRMISH, SCREEN_CUSTOM_GAME}};
+    } ways[] = {{ID_CONNECT_EXIT, SCREEN_NET_CONNECT}, {CMD_SKIRMISH, SCREEN_CUSTOM_GAME}};
     for (const auto& way : ways) {
         SCOPED_TRACE(way.button);
         const i32 before = Open_Descriptors();
         Open_Ipx_Join(JOIN_IPX_PEER);
-        ASSERT_EQ(Showing(), SCREEN_IPX_JOIN);
+        ASSERT_EQ(Showing(), SCREEN_JOIN_IPX);
         ASSERT_EQ(Net_Transport.ready, 1);
         const Control* button = Find(static_cast<u16>(way.button));
         ASSERT_NE(button, nullptr);
@@ -181,13 +181,13 @@ TEST_F(JoinNetworkScreens, AConnectionThatCannotOpenShowsNoBoardAndTheManagerFal
         Platform_Clock_Advance(1000);
         return 0;
     };
-    for (i32 screen : {SCREEN_IPX_JOIN, SCREEN_SERIAL_JOIN}) {
+    for (i32 screen : {SCREEN_JOIN_IPX, SCREEN_JOIN_SERIAL}) {
         SCOPED_TRACE(screen);
-        Open(SCREEN_NETWORK_MENU);
+        Open(SCREEN_NET_CONNECT);
         Close_Panel(Main_Board());
         SetNextPanel(screen, 0);
         ASSERT_EQ(PanelManagerStartPanel(), 1);
-        EXPECT_EQ(Showing(), SCREEN_NETWORK_MENU) << "the screen that was open comes back";
+        EXPECT_EQ(Showing(), SCREEN_NET_CONNECT) << "the screen that was open comes back";
         EXPECT_EQ(Net_Transport.ready, 0);
         EXPECT_EQ(Net_Transport.directPlay, nullptr);
         ASSERT_EQ(waits.size(), 2u);
@@ -235,15 +235,15 @@ TEST_F(JoinNetworkScreens, ATcpJoinLeadsToTheRoomTheRefusalPopupOrTheErrorBox) {
         {"refused",
          Join_Refused,
          true,
-         {SCREEN_JOIN_POPUP, SCREEN_NETWORK_MENU, GetErrorMsg(TEXT_TCPIP_STATUS)}},
+         {SCREEN_JOIN_POPUP, SCREEN_NET_CONNECT, GetErrorMsg(TEXT_STATUS_TCPIP)}},
         {"unanswered",
          Join_Unanswered,
          false,
-         {SCREEN_ERROR_BOX, SCREEN_NETWORK_MENU, GetErrorMsg(TEXT_TCPIP_STATUS)}},
+         {SCREEN_ERROR_BOX, SCREEN_NET_CONNECT, GetErrorMsg(TEXT_STATUS_TCPIP)}},
         {"admitted",
          Join_Admitted,
          false,
-         {SCREEN_NET_GAME_ROOM, SCREEN_TCP_JOIN, GetErrorMsg(TEXT_TCPIP_STATUS)}},
+         {SCREEN_NET_GAME_ROOM, SCREEN_JOIN_TCPIP, GetErrorMsg(TEXT_STATUS_TCPIP)}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -268,7 +268,7 @@ TEST_F(JoinNetworkScreens, ATcpJoinLeadsToTheRoomTheRefusalPopupOrTheErrorBox) {
                 if (t.joinable()) t.join();
             }
         } joiner{answer};
-        Open(SCREEN_TCP_JOIN);
+        Open(SCREEN_JOIN_TCPIP);
         ASSERT_EQ(Marked(), "Host");
         const i32 before = Open_Descriptors();
 
@@ -280,7 +280,7 @@ TEST_F(JoinNetworkScreens, ATcpJoinLeadsToTheRoomTheRefusalPopupOrTheErrorBox) {
         ASSERT_FALSE(opened.empty());
         EXPECT_EQ(opened.back(), c.next);
         EXPECT_STREQ(Setup_Buffers.workingAddress.value, JOIN_TCP_HOST);
-        EXPECT_EQ(waits, (std::vector<i32>{TEXT_TCPIP_WAIT, 0}));
+        EXPECT_EQ(waits, (std::vector<i32>{TEXT_WAIT_TCPIP, 0}));
         if (c.next.screen == SCREEN_NET_GAME_ROOM) {
             EXPECT_EQ(TcpLink_Mode(), LINK_JOINED) << "the room takes over the link";
             EXPECT_EQ(Net_Local_Player.playerId, 2);
@@ -299,7 +299,7 @@ TEST_F(JoinNetworkScreens, ATcpJoinLeadsToTheRoomTheRefusalPopupOrTheErrorBox) {
             // OK on the popup leads on to the network menu.
             Main_Board()->SetState(STATE_CLOSED, CODE_CLOSED);
             Turn();
-            EXPECT_EQ(Showing(), SCREEN_NETWORK_MENU);
+            EXPECT_EQ(Showing(), SCREEN_NET_CONNECT);
         }
         Close_Panel(Main_Board());
     }

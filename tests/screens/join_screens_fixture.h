@@ -24,6 +24,7 @@
 #include "netgame/transport/net_transport.h"
 #include "screens/popup/message_popup.h"
 #include "tests/screens/custom_game_fixture.h"
+#include "ui/edit/edit_box.h"
 #include "ui/edit/text_field.h"
 #include "ui/pictures/picture.h"
 
@@ -66,7 +67,7 @@ class JoinScreensTest : public customtest::CustomGameTest {
         savedLink = Net_Link_Hooks;
         savedNotice = Net_Session_Notice_Hooks;
         Install_Join_Screens();
-        Register_Screen(SCREEN_NETWORK_MENU, customtest::Open_Stand_In<SCREEN_NETWORK_MENU>,
+        Register_Screen(SCREEN_NET_CONNECT, customtest::Open_Stand_In<SCREEN_NET_CONNECT>,
                         customtest::Leave_Stand_In);
         Register_Screen(SCREEN_NET_GAME_ROOM, customtest::Open_Stand_In<SCREEN_NET_GAME_ROOM>,
                         customtest::Leave_Stand_In);
