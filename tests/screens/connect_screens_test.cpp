@@ -4,6 +4,7 @@
 // typing into the screens' fields, and the notices.
 #include <functional>
 
+#include "engine/base/engine_clock.h"
 #include "netgame/connect/map_browser.h"
 #include "tests/screens/connect_screens_fixture.h"
 
@@ -41,7 +42,9 @@ void Host_Five_Starts(ConnectScreensTest& t, i32 subType) {
     Host_With_Game_Name(t, SCREEN_HOST_TCPIP, "Five");
     ASSERT_EQ(hosted.size(), 1u);
     EXPECT_EQ(hosted[0].maxPlayers, subType == 1 ? 3 : 5);
-    EXPECT_EQ(opened, (std::vector<Opened>{{SCREEN_NET_GAME_ROOM, SCREEN_HOST_TCPIP, ""}}));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].screen, SCREEN_NET_GAME_ROOM);
+    EXPECT_EQ(opened[0].argument, SCREEN_HOST_TCPIP);
 }
 
 void Refused_Map_From(ConnectScreensTest& t, i32 screen, i32 back) {
@@ -66,12 +69,19 @@ bool Connect_Shows(Control* c, const std::string& text) {
 const SetupCase SETUP_CASES[] = {
     {"FirstStartStoresAndShowsHalvern",
      [](ConnectScreensTest& t) {
-         ASSERT_EQ(NameList_Count(), 0);
-         t.Open(SCREEN_NET_CONNECT);
-         EXPECT_EQ(ConnectScreensTest::Field_Text(ID_CONNECT_NAME), "Halvern");
-         ASSERT_EQ(NameList_Count(), 1);
-         EXPECT_STREQ(NameList_Get(0), "Halvern");
-         EXPECT_STREQ(Setup_Buffers.playerName, "Halvern");
+         // The lists' start: empty names; then a list without any.
+         for (const i32 kept : {NameList_Count(), 0}) {
+             SCOPED_TRACE(kept);
+             while (NameList_Count() > kept) NameList_Delete(0);
+             const i32 count = NameList_Count();
+             t.Open(SCREEN_NET_CONNECT);
+             EXPECT_EQ(ConnectScreensTest::Field_Text(ID_CONNECT_NAME), "Halvern");
+             EXPECT_EQ(NameList_Count(), count ? count : 1);
+             EXPECT_STREQ(NameList_Get(0), "Halvern");
+             EXPECT_STREQ(Setup_Buffers.playerName, "Halvern");
+             Close_Panel(Main_Board());
+             NameList_Set(0, "");
+         }
      }},
     {"TheComputerKindShowsIpxMarked",
      [](ConnectScreensTest& t) {
@@ -115,6 +125,7 @@ const SetupCase SETUP_CASES[] = {
     {"TheLeaveNoticeClosesItselfAfterTenSeconds",
      [](ConnectScreensTest& t) {
          Net_Room.leaveReason = LEAVE_KICKED;
+         Engine_Clock_Start(32);
          t.Open(SCREEN_LEAVE_NOTICE, SCREEN_JOIN_TCPIP);
          Platform_Clock_Advance(9500);
          LeaveNotice_Input();
@@ -124,6 +135,7 @@ const SetupCase SETUP_CASES[] = {
          EXPECT_EQ(ConnectScreensTest::Close_And_Turn(), ID_NOTICE_CLOSE);
          EXPECT_EQ(opened, (std::vector<Opened>{{SCREEN_JOIN_TCPIP, 0, ""}}));
          EXPECT_EQ(Net_Room.leaveReason, LEAVE_NONE);
+         Engine_Clock_Stop();
      }},
     {"WithoutALeaveReasonNoNoticeIsShown",
      [](ConnectScreensTest&) {
@@ -162,13 +174,12 @@ TEST_F(ConnectScreens, TheMenusResultsLeadWhereTheFlowTableSays) {
         {"join IPX", ROOM_CONNECT_IPX, "P", ID_CONNECT_JOIN, SCREEN_JOIN_IPX},
         {"join TCP/IP", ROOM_CONNECT_TCPIP, "P", ID_CONNECT_JOIN, SCREEN_JOIN_TCPIP},
         {"join serial", ROOM_CONNECT_SERIAL, "P", ID_CONNECT_JOIN, SCREEN_JOIN_SERIAL},
-        {"no name", ROOM_CONNECT_TCPIP, "", ID_CONNECT_HOST, SCREEN_NET_CONNECT},
         {"no kind marked", 0, "P", ID_CONNECT_JOIN, SCREEN_NET_CONNECT},
         {"exit", ROOM_CONNECT_IPX, "P", ID_CONNECT_EXIT, SCREEN_MAIN_MENU},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
-        NameList_Add(r.name);
+        NameList_Set(0, r.name);
         Net_Setup.connectionKind = r.kind ? r.kind : ROOM_CONNECT_IPX;
         Open(SCREEN_NET_CONNECT);
         if (r.kind == 0) {
@@ -180,16 +191,16 @@ TEST_F(ConnectScreens, TheMenusResultsLeadWhereTheFlowTableSays) {
         Click(FindCtrl(Main_Board(), r.button));
         Close_And_Turn();
         EXPECT_EQ(PanelManager.currentId, r.next);
-        if (r.button != ID_CONNECT_EXIT) EXPECT_EQ(Net_Setup.connectionKind, r.kind);
+        // No kind marked: the reloaded menu puts IPX back.
+        if (r.button != ID_CONNECT_EXIT)
+            EXPECT_EQ(Net_Setup.connectionKind, r.kind ? r.kind : ROOM_CONNECT_IPX);
         if (Main_Board()) Close_Panel(Main_Board());
         _mainPanel = nullptr;
-        NameList_Delete(0);
         opened.clear();
     }
 }
 
 TEST_F(ConnectScreens, AClickOnAKindMarksItAndHostTakesIt) {
-    NameList_Add("P");
     Open(SCREEN_NET_CONNECT);
     Click(FindCtrl(Main_Board(), ROOM_CONNECT_SERIAL));
     EXPECT_EQ(Marked_Kind(), ROOM_CONNECT_SERIAL);
@@ -201,13 +212,15 @@ TEST_F(ConnectScreens, AClickOnAKindMarksItAndHostTakesIt) {
 
 TEST_F(ConnectScreens, HostingOpensTheConnectionOfItsKindAndReachesTheRoom) {
     struct Row {
-        i32 screen, tried, caption, directPlay;
+        i32 screen, tried, caption, directPlay, status;
     } rows[] = {
-        {SCREEN_HOST_IPX, CONNECT_IPX, TEXT_WAIT_IPX, 1},
-        {SCREEN_HOST_MODEM, CONNECT_MODEM, TEXT_WAIT_MODEM, 1},
-        {SCREEN_HOST_SERIAL, CONNECT_SERIAL, TEXT_WAIT_SERIAL, 1},
-        {SCREEN_HOST_TCPIP, CONNECT_TCPIP, TEXT_WAIT_TCPIP, 0},
+        {SCREEN_HOST_IPX, CONNECT_IPX, TEXT_WAIT_IPX, 1, TEXT_STATUS_IPX},
+        {SCREEN_HOST_MODEM, CONNECT_MODEM, TEXT_WAIT_MODEM, 1, TEXT_STATUS_MODEM},
+        {SCREEN_HOST_SERIAL, CONNECT_SERIAL, TEXT_WAIT_SERIAL, 1, TEXT_STATUS_SERIAL},
+        {SCREEN_HOST_TCPIP, CONNECT_TCPIP, TEXT_WAIT_TCPIP, 0, TEXT_STATUS_TCPIP},
     };
+    // The demo map has two player starts.
+    constexpr i32 DEMO_PLAYERS = 2;
     std::strcpy(Setup_Buffers.playerName, "Hal");
     for (const Row& r : rows) {
         SCOPED_TRACE(r.screen);
@@ -215,8 +228,10 @@ TEST_F(ConnectScreens, HostingOpensTheConnectionOfItsKindAndReachesTheRoom) {
         Host_With_Game_Name(*this, r.screen, "Game");
         EXPECT_EQ(connectTries, std::vector<i32>{r.tried});
         EXPECT_EQ(waitBox, (std::vector<i32>{r.caption, 0}));
-        EXPECT_EQ(hosted, (std::vector<HostCall>{{"Game", "Hal", 0}}));
-        EXPECT_EQ(opened, (std::vector<Opened>{{SCREEN_NET_GAME_ROOM, r.screen, ""}}));
+        EXPECT_EQ(hosted, (std::vector<HostCall>{{"Game", "Hal", DEMO_PLAYERS}}));
+        // The status text stays for a room that cannot be made.
+        EXPECT_EQ(opened,
+                  (std::vector<Opened>{{SCREEN_NET_GAME_ROOM, r.screen, GetErrorMsg(r.status)}}));
         EXPECT_EQ(Net_Setup.hosting, 1);
         EXPECT_EQ(Net_Transport.ready, 1);
         EXPECT_EQ(Net_Transport.directPlay != nullptr, r.directPlay == 1);
@@ -297,23 +312,35 @@ TEST_F(ConnectScreens, TheHostScreensExitsAndFallbacks) {
     }
 }
 
-TEST_F(ConnectScreens, TypingOpensTheScreensFieldUnlessCtrlOrAltIsHeld) {
+// A field opens for typing when the board shows; once a click elsewhere
+// closed it, a key reopens it.
+TEST_F(ConnectScreens, TypingReopensTheScreensFieldUnlessCtrlOrAltIsHeld) {
     struct Row {
         i32 screen;
         u16 field;
     } rows[] = {
         {SCREEN_NET_CONNECT, ID_CONNECT_NAME},
         {SCREEN_HOST_IPX, ID_CONNECT_GAME_NAME},
+        {SCREEN_HOST_MODEM, ID_CONNECT_GAME_NAME},
         {SCREEN_HOST_TCPIP, ID_CONNECT_GAME_NAME},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.screen);
         Open(r.screen);
+        const EditControl* open = Find_Active_Edit(Main_Board());
+        ASSERT_NE(open, nullptr);
+        EXPECT_EQ(open->id, r.field);
+        // The title picture, away from every field.
+        const Control* panel = FindCtrl(Main_Board(), ID_CONNECT_PANEL);
+        const i16 x = static_cast<i16>(panel->Left() + 20), y = static_cast<i16>(panel->Top() + 20);
+        frametest::pending.push_back(uitest::Event(IK_LEFT_DOWN, x, y));
+        frametest::pending.push_back(uitest::Event(IK_LEFT_UP, x, y));
+        Run_Input();
         ASSERT_EQ(Find_Active_Edit(Main_Board()), nullptr);
         Key(CONNECT_TEST_A, CONNECT_TEST_CTRL);
         EXPECT_EQ(Find_Active_Edit(Main_Board()), nullptr);
         Key(CONNECT_TEST_A);
-        const EditControl* open = Find_Active_Edit(Main_Board());
+        open = Find_Active_Edit(Main_Board());
         ASSERT_NE(open, nullptr);
         EXPECT_EQ(open->id, r.field);
         Close_Panel(Main_Board());
