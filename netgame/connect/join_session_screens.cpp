@@ -6,7 +6,6 @@
 
 #include "core/shell/net_calls.h"
 #include "engine/base/engine_clock.h"
-#include "netgame/connect/connect_hooks.h"
 #include "netgame/connect/connect_layout.h"
 #include "netgame/connect/join_common.h"
 #include "netgame/connect/join_screens.h"
