@@ -2,6 +2,7 @@
 // through the panel manager: the set-up cases as one table, where each
 // result leads, the host procedure's failures and what it closes again,
 // typing into the screens' fields, and the notices.
+#include <filesystem>
 #include <functional>
 
 #include "engine/base/engine_clock.h"
@@ -414,6 +415,66 @@ TEST_F(ConnectScreens, TheNoInternetNoticeLeadsBackToTheMainMenu) {
     Click(FindCtrl(Main_Board(), ID_NOTICE_OK));
     Close_And_Turn();
     EXPECT_EQ(PanelManager.currentId, SCREEN_MAIN_MENU);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ConnectScreens, AnEmptyMapFolderMarksNothingAndStartReloads) {
+    std::filesystem::create_directory("Empty");
+    std::strcpy(Net_Setup.mapFolder, ".\\Empty");
+    for (const i32 screen : {SCREEN_HOST_IPX, SCREEN_HOST_TCPIP}) {
+        SCOPED_TRACE(screen);
+        Open(screen);
+        EXPECT_TRUE(Lines().empty());
+        EXPECT_EQ(Marked(), "");
+        Key(CONNECT_TEST_ENTER);
+        Close_And_Turn();
+        EXPECT_EQ(PanelManager.currentId, screen);
+        EXPECT_STREQ(Setup_Buffers.mapPath, "");
+        EXPECT_TRUE(hosted.empty());
+        EXPECT_TRUE(connectTries.empty());
+        Close_Panel(Main_Board());
+        _mainPanel = nullptr;
+    }
+}
+
+// The join and entry screens reach the phone and address books through the
+// front-end hooks: the working entry's two fields are the book's.
+TEST_F(ConnectScreens, TheBookHooksCarryBothFieldsOfAnEntry) {
+    const ConnectFrontHooks& h = Connect_Front_Hooks;
+    struct Book {
+        const char* what;
+        i32 (*count)();
+        i32 (*get)(i32, SetupListEntry*);
+        i32 (*add)(const SetupListEntry*);
+        i32 (*set)(i32, const SetupListEntry*);
+        i32 (*remove)(i32);
+    } books[] = {
+        {"phones", h.phoneCount, h.phoneGet, h.phoneAdd, h.phoneSet, h.phoneDelete},
+        {"addresses", h.addressCount, h.addressGet, h.addressAdd, h.addressSet, h.addressDelete},
+    };
+    for (const Book& b : books) {
+        SCOPED_TRACE(b.what);
+        const i32 before = b.count();
+        SetupListEntry e{};
+        std::strcpy(e.name, "Home");
+        std::strcpy(e.value, "555 0101");
+        ASSERT_EQ(b.add(&e), 1);
+        ASSERT_EQ(b.count(), before + 1);
+        SetupListEntry got{};
+        ASSERT_EQ(b.get(before, &got), 1);
+        EXPECT_STREQ(got.name, "Home");
+        EXPECT_STREQ(got.value, "555 0101");
+        std::strcpy(e.value, "10.0.0.7");
+        ASSERT_EQ(b.set(before, &e), 1);
+        ASSERT_EQ(b.get(before, &got), 1);
+        EXPECT_STREQ(got.value, "10.0.0.7");
+        EXPECT_EQ(b.get(before + 1, &got), 0);
+        ASSERT_EQ(b.remove(before), 1);
+        EXPECT_EQ(b.count(), before);
+    }
 }
 
 }  // namespace
