@@ -24,6 +24,7 @@
 #include "control/select/unit_control_install.h"
 #include "netgame/connect/connect_install.h"
 #include "netgame/connect/custom_game_screen.h"
+#include "netgame/connect/join_screens.h"
 #include "netgame/join/join_install.h"
 #include "netgame/link/tcp_link.h"
 #include "netgame/lockstep/lockstep_install.h"
@@ -111,6 +112,7 @@ void Install_Torv_Hooks() {
     Install_ScoreScreen();
     Install_OptionsScreens();
     Install_Popups();
+    Install_Join_Screens();
     Install_SaveLoad_Screens();
     Install_Game_Start();
     Install_LocalRoom();
