@@ -30,6 +30,7 @@
 #include "netgame/lockstep/net_latency.h"
 #include "netgame/machine/machine_commands.h"
 #include "netgame/mapxfer/map_xfer_install.h"
+#include "netgame/ping/ping.h"
 #include "netgame/receive/net_receive_install.h"
 #include "netgame/room/net_room.h"
 #include "netgame/roommsg/room_messages.h"
@@ -81,6 +82,7 @@ void Install_Torv_Hooks() {
     Install_Net_Receive();
     Install_Net_Room_Messages();
     Install_Tcp_Link();
+    Install_Ping();
     Install_Map_Transfer();
     Install_Net_Join();
     Install_Net_Team_Hooks();
