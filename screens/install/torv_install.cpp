@@ -23,6 +23,7 @@
 #include "control/repaint/repaint_shell_hooks.h"
 #include "control/select/unit_control_install.h"
 #include "netgame/cmdline/cmdline_net.h"
+#include "netgame/connect/connect_install.h"
 #include "netgame/connect/custom_game_screen.h"
 #include "netgame/join/join_install.h"
 #include "netgame/link/tcp_link.h"
@@ -102,6 +103,7 @@ void Install_Torv_Hooks() {
     Install_Briefing();
     Install_Connect_Front_Hooks();
     Install_CustomGame();
+    Install_Connect_Screens();
     Install_Ingame_Screens();
     Install_Net_End();
     Install_Diplomacy_Screens();
