@@ -79,10 +79,13 @@ void CmdLine_Store_Id(const char* playerId) {
 i32 CmdLine_Map_Players(const char* mapPath) {
     MapPlayerStarts starts{};
     Load_Map_Player_Starts(mapPath, &starts);
-    i32 players = starts.CountByKind(CMDLINE_START_HUMAN);
+    // A corrupt list counts -1: it offers none of that kind.
+    const i32 human = starts.CountByKind(CMDLINE_START_HUMAN);
+    const i32 optional = starts.CountByKind(CMDLINE_START_OPTIONAL);
+    i32 players = human > 0 ? human : 0;
     const GameInfoManager* info = GetGameInfoManager();
-    if (!info || info->subType != 1) players += starts.CountByKind(CMDLINE_START_OPTIONAL);
-    return players < 0 ? 0 : players;
+    if ((!info || info->subType != 1) && optional > 0) players += optional;
+    return players;
 }
 
 // Folder, "\" and the file name; false when that would not fit.
