@@ -71,7 +71,7 @@ ControlDesc* AutoJoin_Declare_Frame() {
     exit.stateMap = AJ_STATE_MAP_BUTTON;
     exit.callback = Default_Button_Callback;
     ControlDesc& bar = b.children[0] =
-        Plain_Desc(ID_AUTO_JOIN_TOP, CT_CONTAINER, PT_COLOR, 0, 0, AJ_SCREEN_W, AJ_TOP_BAR_H);
+        Plain_Desc(0, CT_CONTAINER, PT_COLOR, 0, 0, AJ_SCREEN_W, AJ_TOP_BAR_H);
     bar.colours = b.barColours;
     bar.childCount = static_cast<i32>(std::size(b.bar));
     bar.children = b.bar;

@@ -17,7 +17,6 @@ constexpr u32 AUTO_JOIN_SERIES_MS = 10000;
 constexpr u32 AUTO_JOIN_INTERVAL_MS = 2000;
 
 // Screen 88's control ids and results.
-constexpr u16 ID_AUTO_JOIN_TOP = 1008;
 constexpr u16 ID_AUTO_JOIN_YES = 1000;
 constexpr u16 ID_AUTO_JOIN_RETRY = 1001;
 constexpr u16 ID_AUTO_JOIN_CANCEL = 1002;

@@ -252,6 +252,48 @@ TEST_F(CmdLineJoin, CancelAndTheExitButtonEndTheGame) {
     }
 }
 
+TEST_F(CmdLineJoin, TheBoardsPlaceTheirButtonsAndTheQuestionTakesCtrlOrAltKeys) {
+    struct Place {
+        i32 screen;
+        u16 id;
+        i32 x, y, w, h;
+    };
+    const Place places[] = {
+        {SCREEN_AUTO_JOIN, ID_AUTO_JOIN_CANCEL, 350, 510, 100, 20},
+        {SCREEN_AUTO_JOIN, ID_AUTO_JOIN_EXIT, 753, 0, 47, 22},
+        {SCREEN_AUTO_JOIN_RETRY, ID_AUTO_JOIN_YES, 350, 500, 100, 20},
+        {SCREEN_AUTO_JOIN_RETRY, ID_AUTO_JOIN_CANCEL, 350, 520, 100, 20},
+        {SCREEN_AUTO_JOIN_RETRY, ID_AUTO_JOIN_EXIT, 753, 0, 47, 22},
+    };
+    for (const Place& p : places) {
+        SCOPED_TRACE(p.screen * 10000 + p.id);
+        Open(p.screen);
+        const Control* c = FindCtrl(Main_Board(), p.id);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->Left(), p.x);
+        EXPECT_EQ(c->Top(), p.y);
+        EXPECT_EQ(c->Right() - c->Left() + 1, p.w);
+        EXPECT_EQ(c->Bottom() - c->Top() + 1, p.h);
+        Close_Panel(Main_Board());
+    }
+    // Ctrl+Y answers yes as Y does; Alt+N no.
+    const struct {
+        i16 key, modifiers;
+        i32 next;
+    } keys[] = {{21, 8, SCREEN_AUTO_JOIN}, {49, 32, 0}};
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.key);
+        GameLoopState = LOOP_NEW_GAME;
+        Open(SCREEN_AUTO_JOIN_RETRY);
+        Key(k.key, k.modifiers);
+        ASSERT_TRUE(Board_Closed());
+        PanelManagerEndPanel();
+        EXPECT_EQ(NextPanelId, k.next ? k.next : NO_PANEL);
+        EXPECT_EQ(GameLoopState, k.next ? LOOP_NEW_GAME : LOOP_QUIT);
+        NextPanelId = NO_PANEL;
+    }
+}
+
 TEST_F(CmdLineJoin, NoAddressFailsEachAttemptWithItsReason) {
     Join_From_Command_Line("Ann", nullptr);
     EXPECT_EQ(TcpipJoin("Ann", nullptr), 0);
