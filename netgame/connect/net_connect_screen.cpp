@@ -32,11 +32,17 @@ bool Offered_Kind(i32 kind) {
     return false;
 }
 
-// The player name from stored name 0; a first start stores the default.
+// The player name from stored name 0. A first start has no names, or only
+// empty ones: it stores the default as name 0.
 void Take_Stored_Name() {
     const ConnectFrontHooks& h = Connect_Front_Hooks;
-    if (h.nameCount && h.nameCount() == 0 && h.nameAdd) h.nameAdd(DEFAULT_PLAYER_NAME);
-    const char* name = h.nameGet ? h.nameGet(0) : nullptr;
+    const i32 count = h.nameCount ? h.nameCount() : 0;
+    const char* name = count > 0 && h.nameGet ? h.nameGet(0) : nullptr;
+    if (count == 0 && h.nameAdd)
+        h.nameAdd(DEFAULT_PLAYER_NAME);
+    else if (name && name[0] == 0 && h.storePlayerName)
+        h.storePlayerName(DEFAULT_PLAYER_NAME);
+    name = h.nameGet ? h.nameGet(0) : nullptr;
     if (name == nullptr) name = "";
     if (std::strlen(name) > SETUP_BUFFER_MAX) System_Error(FATAL_STORED_NAME);
     Setup_Copy(Setup_Buffers.playerName, PLAYER_NAME_MAX, name);
@@ -72,8 +78,6 @@ i32 Init_NetConnect(const ControlDesc*, Control* root) {
         e.kind = IK_LEFT_DOWN;
         e.x = static_cast<i16>(radio->Left());
         e.y = static_cast<i16>(radio->Top());
-        radio->HandleEvent(&e, CODE_PASS);
-        e.kind = IK_LEFT_UP;
         radio->HandleEvent(&e, CODE_PASS);
     }
     return 1;

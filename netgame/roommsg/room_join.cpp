@@ -15,7 +15,7 @@
 namespace {
 
 constexpr u32 JOIN_POLL_MS = 10;
-constexpr i32 ARENA_TEAM = 1;
+constexpr i32 JOIN_ARENA_TEAM = 1;
 
 i32 Join_Status() {
     std::lock_guard<std::recursive_mutex> lock(Net_Setup_Lock);
@@ -26,7 +26,7 @@ NetSlot Own_Slot_Record() {
     NetSlot s = Local_Slot_Record(SLOT_OPEN);
     const bool arena = Net_Room_Hooks.arenaJoin && Net_Room_Hooks.arenaJoin() &&
                        Get_Net_Game_Settings()->gameType != GAMETYPE_MAP_SETTING;
-    s.team = arena ? ARENA_TEAM : SLOT_TEAM_NONE;
+    s.team = arena ? JOIN_ARENA_TEAM : SLOT_TEAM_NONE;
     return s;
 }
 
