@@ -26,9 +26,7 @@ i32 Ping_Init(i32 mode) {
     std::unique_lock<std::shared_mutex> lock(Ping_Icmp.lock);
     Ping_Icmp.mode = mode;
     if (mode != PING_MODE_ICMP) {
-        Ping_Table[0].playerId.store(0, std::memory_order_relaxed);
-        Ping_Table[0].roundTrip.store(0, std::memory_order_relaxed);
-        Ping_Table[0].sentAt = 0;
+        Ping_Free_Entry(Ping_Table[0]);
         return 0;
     }
     if (Ping_Icmp.loaded) return 0;

@@ -36,6 +36,7 @@ extern PingIcmpState Ping_Icmp;
 
 // n bytes of the characters 32, 33, ..., 125, 32, 33, ... in turn.
 void Ping_Fill_Payload(u8* out, i32 n);
+void Ping_Free_Entry(PingEntry& e);
 // Empties every entry.
 void Ping_Clear_Table();
 // The link's echo: Ping_SendEcho while ICMP is ready, else 0.

@@ -40,23 +40,23 @@ bool Send_Ping(PingEntry& e, i32 playerId) {
     return NetSendGuaranteed(Net_Session.localPlayerId, playerId, m, length) != 0;
 }
 
-void Free_Entry(PingEntry& e) {
+}  // namespace
+
+void Ping_Free_Entry(PingEntry& e) {
     e.playerId.store(0, std::memory_order_relaxed);
     e.roundTrip.store(0, std::memory_order_relaxed);
     e.sentAt = 0;
 }
 
-}  // namespace
-
 void Ping_Clear_Table() {
-    for (PingEntry& e : Ping_Table) Free_Entry(e);
+    for (PingEntry& e : Ping_Table) Ping_Free_Entry(e);
 }
 
 u32 Ping_Player(i32 playerId) {
     if (playerId == Net_Session.localPlayerId) return 0;
     PingEntry* e = playerId != 0 ? Entry_Of(playerId) : nullptr;
     if (!In_Session(playerId)) {
-        if (e) Free_Entry(*e);
+        if (e) Ping_Free_Entry(*e);
         return PING_UNKNOWN_MS;
     }
     if (e) {
