@@ -66,11 +66,16 @@ const char* CmdLine_Map_Folder() {
     return folder ? folder : CMDLINE_MAP_SUBFOLDER;
 }
 
+// A first start has no names, or only empty ones: the id becomes name 0.
 void CmdLine_Store_Id(const char* playerId) {
     const ConnectFrontHooks& h = Connect_Front_Hooks;
     const i32 count = h.nameCount ? h.nameCount() : 0;
-    if (count == 0 && h.nameAdd) h.nameAdd(playerId);
-    const char* first = h.nameCount && h.nameCount() > 0 && h.nameGet ? h.nameGet(0) : nullptr;
+    const char* first = count > 0 && h.nameGet ? h.nameGet(0) : nullptr;
+    if (count == 0 && h.nameAdd)
+        h.nameAdd(playerId);
+    else if (first && first[0] == 0 && h.storePlayerName)
+        h.storePlayerName(playerId);
+    first = h.nameCount && h.nameCount() > 0 && h.nameGet ? h.nameGet(0) : nullptr;
     if (first && std::strlen(first) > SETUP_BUFFER_MAX) System_Error(CMDLINE_FATAL_STORED_NAME);
 }
 

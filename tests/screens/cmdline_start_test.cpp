@@ -22,7 +22,7 @@ class CmdLineSetup : public CmdLineTest {};
 TEST_F(CmdLineSetup, TheIdBecomesTheNetworkPlayer) {
     struct Case {
         const char* id;
-        const char* storedBefore;  // null: an empty name list
+        const char* storedBefore;  // null: an empty name list, "": a first start's
         i32 result;
         const char* playerName;
         const char* name0;
@@ -33,13 +33,15 @@ TEST_F(CmdLineSetup, TheIdBecomesTheNetworkPlayer) {
         {"Ann", nullptr, 1, "Ann", "Ann"},
         {"ABCDEFGHIJKLMNOPQRST", nullptr, 1, "ABCDEFGHIJKLMNO", "ABCDEFGHIJKLMNOPQRST"},
         {"Ann", "Bob", 1, "Ann", "Bob"},
+        {"Ann", "", 1, "Ann", "Ann"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id ? c.id : "(null)");
         SetupLists_Reset();
         SetupBuffers_Reset();
-        while (NameList_Count() > 0) NameList_Delete(0);
-        if (c.storedBefore) NameList_Add(c.storedBefore);
+        if (!c.storedBefore || c.storedBefore[0])
+            while (NameList_Count() > 0) NameList_Delete(0);
+        if (c.storedBefore && c.storedBefore[0]) NameList_Add(c.storedBefore);
         Set_Chat_Mode(CHAT_TO_ALLIES);
         for (i32& r : Chat_Recipients) r = 4;
         std::snprintf(SystemErrorText, sizeof SystemErrorText, "earlier");
