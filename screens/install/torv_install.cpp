@@ -22,6 +22,7 @@
 #include "control/repaint/map_view_layer.h"
 #include "control/repaint/repaint_shell_hooks.h"
 #include "control/select/unit_control_install.h"
+#include "netgame/cmdline/cmdline_net.h"
 #include "netgame/connect/connect_install.h"
 #include "netgame/connect/custom_game_screen.h"
 #include "netgame/connect/join_screens.h"
@@ -44,6 +45,7 @@
 #include "screens/frame/front_frame.h"
 #include "screens/ingame/ingame_panels.h"
 #include "screens/ingame/wait_panels.h"
+#include "screens/install/cmdline_front_hooks.h"
 #include "screens/install/connect_front_hooks.h"
 #include "screens/install/online_install.h"
 #include "screens/install/room_front_hooks.h"
@@ -119,6 +121,8 @@ void Install_Torv_Hooks() {
     Install_Net_Room();
     Install_Room_Front_Hooks();
     Install_Online();
+    Install_CmdLine_Net();
+    Install_CmdLine_Front_Hooks();
     Install_TeamAI();
     // Saved games are the player's: they go beside the profile's folder,
     // never into the installation.
