@@ -15,7 +15,6 @@
 #include "netgame/room/net_room.h"
 #include "netgame/room/room_front_hooks.h"
 #include "netgame/session/net_player.h"
-#include "netgame/session/net_session.h"
 #include "netgame/setup/net_room_state.h"
 #include "netgame/setup/net_setup_records.h"
 #include "netgame/transport/net_transport.h"
@@ -186,8 +185,6 @@ i32 TcpipJoin(const char* playerId, const char* address) {
     if (!CmdLine_Open_Tcpip(address)) return 0;
     const i32 joined = TcpLink_Connect(0, Setup_Buffers.playerName, nullptr, &Net_Local_Player, 0);
     if (joined == 1) {
-        // The room's messages carry the id the host gave this player.
-        Net_Session.localPlayerId = Net_Local_Player.playerId;
         Net_Room.commandLineJoin = 1;
         return 1;
     }

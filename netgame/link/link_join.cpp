@@ -4,6 +4,7 @@
 #include "netgame/link/link_state.h"
 #include "netgame/link/tcp_link.h"
 #include "netgame/receive/net_receive.h"
+#include "netgame/session/net_session.h"
 #include "platform/net_socket.h"
 #include "platform/tcp_socket.h"
 
@@ -52,6 +53,8 @@ i32 TcpLink_Connect(i32, const char* playerName, const char* password, NetPlayer
     Read_Net_Player_Record(answer + LINK_HEADER_SIZE + LINK_ANS_PLAYER, &self);
     if (out) *out = self;
     Tcp_Link.localPlayer = self;
+    // The room's and the battle's messages carry the id the host gave.
+    Net_Session.localPlayerId = self.playerId;
     LinkSlot table[LINK_SLOTS];
     Read_Link_Table(answer + LINK_HEADER_SIZE + LINK_ANS_TABLE, table);
     {
