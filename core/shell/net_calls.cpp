@@ -28,8 +28,13 @@ i32 Connect_Retry(i32 kind, const char* text, ConnectFn fn, u32 limitMs) {
     }
     const u32 start = timeGetTime();
     for (;;) {
+        const u32 tried = timeGetTime();
         if (Call_Connect(fn, c)) return 1;
-        if (timeGetTime() - start > limitMs) return 0;
+        const u32 now = timeGetTime();
+        if (now - start > limitMs) return 0;
+        // An attempt refused at once (no one listening yet) is not made
+        // again at once: the wait would otherwise spin a core.
+        if (now - tried < CONNECT_RETRY_GAP_MS) Sleep(CONNECT_RETRY_GAP_MS - (now - tried));
     }
 }
 

@@ -37,6 +37,8 @@ extern NetworkHooks Network_Hooks;
 
 constexpr u32 CONNECT_LIMIT_MS = 15000;
 constexpr u32 CONNECT_TCPIP_LIMIT_MS = 5000;
+// The least time from one attempt's start to the next.
+constexpr u32 CONNECT_RETRY_GAP_MS = 250;
 
 // Each retries until connected (1) or its time limit has passed (0). Texts
 // that do not fit the record with their terminator are refused at once.

@@ -76,6 +76,14 @@ TEST_F(NetCalls, RetriesUntilTheAttemptEndingPastTheLimit) {
     }
 }
 
+TEST_F(NetCalls, AnAttemptRefusedAtOnceIsMadeAgainOnlyAfterAGap) {
+    EXPECT_EQ(Connect_TCPIP_Retry("host"), 0);
+    // 0, 250, ..., 5000, and the attempt at 5250 that ends past the limit.
+    ASSERT_EQ(attempts.size(), CONNECT_TCPIP_LIMIT_MS / CONNECT_RETRY_GAP_MS + 2);
+    for (std::size_t i = 1; i < attempts.size(); ++i)
+        EXPECT_EQ(attempts[i].at - attempts[i - 1].at, CONNECT_RETRY_GAP_MS);
+}
+
 TEST_F(NetCalls, RecordsByTransport) {
     succeedOn = -1;
     ASSERT_EQ(Connect_Modem_Retry(nullptr), 1);
