@@ -75,10 +75,13 @@ TEST_F(TestLobbyThreads, SuccessfulLoginNamesTheChannel) {
 
 TEST_F(TestLobbyThreads, RepeatedStatusKeepsComingUntilTheNextRequest) {
     lobby.Configure([](testlobby::World&, testlobby::Behaviour& b) {
-        b.loginStatuses = {4};
+        b.loginStatuses = {5, 4};
         b.repeatLastStatus = true;
     });
     LobbyWireClient client(LOBBY_AT);
+    // Only the last status of the script comes again.
+    EXPECT_EQ(Login(client, "alice", "wonder1"), 5);
+    EXPECT_TRUE(client.ReadFrame(1200).empty());
     EXPECT_EQ(Login(client, "alice", "wonder1"), 4);
     std::vector<u8> again = client.ReadFrame(2500);
     ASSERT_EQ(again.size(), 294u);

@@ -143,8 +143,8 @@ std::vector<Bytes> Handler::Login(Session& session, FrameReader& r, bool account
     User* user = world_.FindUser(id);
     if (!behaviour_.loginStatuses.empty()) {
         status = behaviour_.loginStatuses.front();
-        if (behaviour_.loginStatuses.size() > 1 || !behaviour_.repeatLastStatus)
-            behaviour_.loginStatuses.erase(behaviour_.loginStatuses.begin());
+        repeat_ = behaviour_.loginStatuses.size() == 1 && behaviour_.repeatLastStatus;
+        if (!repeat_) behaviour_.loginStatuses.erase(behaviour_.loginStatuses.begin());
     } else if (account) {
         status = user ? STATUS_BAD_PASSWORD : STATUS_SUCCESS;
         if (!user) {
@@ -256,6 +256,7 @@ std::vector<Bytes> Handler::Guilds() {
 std::vector<Bytes> Handler::Answer(Session& session, const Bytes& frame, std::string* log) {
     FrameReader r(frame);
     const std::uint8_t type = r.type();
+    repeat_ = false;
     *log = "message " + std::to_string(type) + " (" + std::to_string(frame.size()) + " bytes)";
     User* me = world_.FindAccount(session.account);
     switch (type) {

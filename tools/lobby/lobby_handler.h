@@ -53,6 +53,8 @@ class Handler {
     Handler(World& world, Behaviour& behaviour) : world_(world), behaviour_(behaviour) {}
     // The answers to one well-formed request; *log gets its line.
     std::vector<Bytes> Answer(Session& session, const Bytes& frame, std::string* log);
+    // Whether the last answer carried the status a test keeps repeating.
+    bool RepeatAnswer() const { return repeat_; }
 
   private:
     std::vector<Bytes> Login(Session& session, FrameReader& r, bool account, bool arena,
@@ -70,6 +72,7 @@ class Handler {
 
     World& world_;
     Behaviour& behaviour_;
+    bool repeat_ = false;
 };
 
 }  // namespace testlobby

@@ -101,11 +101,11 @@ bool TestLobby::Start(const std::string& address, std::string* error) {
         behaviour_.reportAddress = address_;
         behaviour_.reportPort = reportPort_;
     }
+    Note("listening at " + address + ":4800, update port " + std::to_string(updatePort_) +
+         ", report port " + std::to_string(reportPort_));
     stop_ = false;
     running_ = true;
     thread_ = std::thread([this] { Run(); });
-    Note("listening at " + address + ":4800, update port " + std::to_string(updatePort_) +
-         ", report port " + std::to_string(reportPort_));
     return true;
 }
 
@@ -339,11 +339,9 @@ void TestLobby::TakeFrame(Client& c, const Bytes& frame) {
         c.output.push_back({due, Frame(NOISE_TYPE, nothing), false});
     }
     for (const Bytes& a : answers) c.output.push_back({due, a, false});
-    if (type == 12 || type == 48) {
-        if (behaviour_.repeatLastStatus && behaviour_.loginStatuses.size() == 1)
-            for (int i = 1; i <= REPEATS; ++i)
-                c.output.push_back({due + i * REPEAT_MS, answers.back(), true});
-    }
+    if (handler_.RepeatAnswer())
+        for (int i = 1; i <= REPEATS; ++i)
+            c.output.push_back({due + i * REPEAT_MS, answers.back(), true});
 }
 
 void TestLobby::FlushClient(Client& c, std::int64_t now) {
