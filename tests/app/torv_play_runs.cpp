@@ -16,6 +16,7 @@
 #include "screens/frame/front_frame.h"
 #include "screens/profile/user_profile.h"
 #include "screens/score/score_screen.h"
+#include "sim/play_digests.h"
 #include "sim/play_record.h"
 #include "sim/play_script.h"
 #include "tests/app/app_support.h"
@@ -70,7 +71,7 @@ void TorvRuns::Set_Environment(const std::string& root) {
     setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
     setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
     unsetenv("DBUS_SESSION_BUS_ADDRESS");
-    for (const char* v : {"TORV_RECORD", "TORV_REPLAY", "TORV_SCRIPT"}) unsetenv(v);
+    for (const char* v : {"TORV_RECORD", "TORV_REPLAY", "TORV_SCRIPT", "TORV_DIGESTS"}) unsetenv(v);
 }
 
 ChildResult TorvRuns::Run(const std::string& name,
@@ -99,7 +100,9 @@ ChildResult TorvRuns::Run_Inside(const std::string& name, const std::function<vo
         alarm(RUN_LIMIT_S);
         for (const auto& [key, value] : env) setenv(key.c_str(), value.c_str(), 1);
         setUp();
-        if (!Play_Script_Start(stderr) || !Play_Record_Start(stderr)) std::_Exit(2);
+        if (!Play_Script_Start(stderr) || !Play_Digests_Start(stderr) ||
+            !Play_Record_Start(stderr))
+            std::_Exit(2);
         char program[] = "torv";
         char* argv[] = {program, nullptr};
         const int code =
