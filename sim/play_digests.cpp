@@ -4,12 +4,13 @@
 
 #include "core/shell/frame_loop.h"
 #include "core/shell/game_state.h"
+#include "core/shell/shell_globals.h"
 #include "core/shell/shell_hooks.h"
 #include "sim/sim_run.h"
 #include "sim/sim_state_hash.h"
 #include "sim/sim_teams.h"
 
-namespace {
+namespace play_digests {
 
 std::FILE* g_file = nullptr;
 bool g_decided = false;
@@ -45,27 +46,27 @@ i32 Run_Commands(i32 arg) {
     return Run_Hook(g_runCommands, arg);
 }
 
-}  // namespace
+}  // namespace play_digests
 
 bool Play_Digests_Begin(const std::string& path) {
     Play_Digests_Finish();
-    g_file = std::fopen(path.c_str(), "w");
-    if (!g_file) return false;
-    g_decided = false;
-    if (Shell_Hooks.Battle_Tick_Done != Tick_Done) {
-        g_tickDone = Shell_Hooks.Battle_Tick_Done;
-        Shell_Hooks.Battle_Tick_Done = Tick_Done;
+    play_digests::g_file = std::fopen(path.c_str(), "w");
+    if (!play_digests::g_file) return false;
+    play_digests::g_decided = false;
+    if (Shell_Hooks.Battle_Tick_Done != play_digests::Tick_Done) {
+        play_digests::g_tickDone = Shell_Hooks.Battle_Tick_Done;
+        Shell_Hooks.Battle_Tick_Done = play_digests::Tick_Done;
     }
-    if (Shell_Hooks.RunUserCommands != Run_Commands) {
-        g_runCommands = Shell_Hooks.RunUserCommands;
-        Shell_Hooks.RunUserCommands = Run_Commands;
+    if (Shell_Hooks.RunUserCommands != play_digests::Run_Commands) {
+        play_digests::g_runCommands = Shell_Hooks.RunUserCommands;
+        Shell_Hooks.RunUserCommands = play_digests::Run_Commands;
     }
     return true;
 }
 
 void Play_Digests_Finish() {
-    if (g_file) std::fclose(g_file);
-    g_file = nullptr;
+    if (play_digests::g_file) std::fclose(play_digests::g_file);
+    play_digests::g_file = nullptr;
 }
 
 bool Play_Digests_Start(std::FILE* err) {

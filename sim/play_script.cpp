@@ -30,7 +30,7 @@ ShellHookFn g_runCommands = nullptr;
 
 std::vector<Cmd> g_orders;
 std::size_t g_nextOrder = 0;
-ShellHookFn g_tickDone = nullptr;
+ShellHookFn g_orderTickDone = nullptr;
 
 u32 g_desyncAt = 0;
 bool g_desynced = false;
@@ -128,8 +128,8 @@ void Script_Step() {
 }
 
 // The orders of the tick just run, to execute at the lockstep's frame.
-i32 Tick_Done(i32 arg) {
-    const i32 r = Run_Hook(g_tickDone, arg);
+i32 Order_Tick_Done(i32 arg) {
+    const i32 r = Run_Hook(g_orderTickDone, arg);
     Issue_Net_Orders(g_orders, &g_nextOrder, GameTick);
     return r;
 }
@@ -171,9 +171,9 @@ void Play_Script_Begin(std::vector<KeyScriptStep> steps) {
         g_runCommands = Shell_Hooks.RunUserCommands;
         Shell_Hooks.RunUserCommands = Run_Commands;
     }
-    if (Shell_Hooks.Battle_Tick_Done != Tick_Done) {
-        g_tickDone = Shell_Hooks.Battle_Tick_Done;
-        Shell_Hooks.Battle_Tick_Done = Tick_Done;
+    if (Shell_Hooks.Battle_Tick_Done != Order_Tick_Done) {
+        g_orderTickDone = Shell_Hooks.Battle_Tick_Done;
+        Shell_Hooks.Battle_Tick_Done = Order_Tick_Done;
     }
     if (g_desyncAt && Network_Hooks.machinesProcessCommands != Process_Commands) {
         g_processCommands = Network_Hooks.machinesProcessCommands;

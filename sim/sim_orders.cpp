@@ -3,8 +3,6 @@
 #include <fstream>
 #include <iterator>
 
-
-
 bool Parse_Sim_Orders(const u8* data, std::size_t size, std::vector<Cmd>* out, std::string* error) {
     if (size % SIM_ORDER_SIZE != 0) {
         *error = "the orders file is " + std::to_string(size) +

@@ -145,9 +145,8 @@ bool Parse_Key_Script(const u8* data, std::size_t size, std::vector<KeyScriptSte
         const std::string step = "step " + std::to_string(k) + ": ";
         KeyScriptStep& s = steps[k];
         if (r.Left() < KEY_SCRIPT_STEP_SIZE)
-            return Script_Refuse(error, step + "cut short (" + std::to_string(count) +
-                                            " steps, " + std::to_string(r.Left()) +
-                                            " bytes left for this one)");
+            return Script_Refuse(error, step + "cut short (" + std::to_string(count) + " steps, " +
+                                            std::to_string(r.Left()) + " bytes left for this one)");
         r.I32(&s.screen);
         r.U8(&s.action);
         r.U16(&s.key);
