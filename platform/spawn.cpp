@@ -2,8 +2,7 @@
 
 #include <spawn.h>
 #include <sys/types.h>
-
-extern char** environ;
+#include <unistd.h>
 
 bool Spawn_Program(const std::string& program, const std::vector<std::string>& args) {
     if (program.empty()) return false;

@@ -28,6 +28,7 @@
 #include "netgame/lockstep/lockstep_install.h"
 #include "netgame/machine/machine_commands.h"
 #include "netgame/mapxfer/map_xfer_install.h"
+#include "netgame/ping/ping.h"
 #include "netgame/receive/net_receive_install.h"
 #include "netgame/roommsg/room_messages.h"
 #include "netgame/session/net_install.h"
@@ -48,6 +49,7 @@ void Install_Sim_Hooks() {
     Install_Net_Receive();
     Install_Net_Room_Messages();
     Install_Tcp_Link();
+    Install_Ping();
     Install_Map_Transfer();
     Install_Net_Join();
     Install_Net_Team_Hooks();

@@ -4,6 +4,9 @@
 #include "engine/base/game_services.h"
 #include "engine/display/display_state.h"
 #include "netgame/connect/connect_hooks.h"
+#include "netgame/connect/setup_buffers.h"
+#include "ui/edit/text_field.h"
+#include "ui/lists/drop_down.h"
 #include "ui/scroll/scroll_bar.h"
 
 u32 Connect_Line_Colours[COLOR_COUNT];
@@ -11,6 +14,8 @@ u32 Connect_Line_Colours[COLOR_COUNT];
 namespace {
 
 constexpr i32 MAX_PANEL_CHILDREN = 16;
+constexpr i32 MAX_PANEL_TEXTS = 4;
+constexpr u8 RADIO_STATE_MAP[STATE_MAP_SIZE] = {0, 1, 0, 0, 0, 0, 0, 0, 0};
 constexpr i32 FATAL_LAYOUT_FULL = 3200;
 constexpr u32 PANEL_GREY = 0xEBEBEB;
 constexpr u32 LINE_GREY = 0x757474;
@@ -32,6 +37,11 @@ struct Declaration {
     ControlDesc children[MAX_PANEL_CHILDREN];
     i32 count = 0;
     ControlDesc thumb;
+    ControlDesc radios[CONNECT_RADIO_MAX];
+    // The texts of labels and fields, which the board copies when it is
+    // made.
+    char texts[MAX_PANEL_TEXTS][SETUP_BUFFER_SIZE];
+    i32 textCount = 0;
     ControlDesc panel;
 };
 Declaration Layout;
@@ -56,6 +66,23 @@ void Add(const ControlDesc& d) {
         Report_System_Error(FATAL_LAYOUT_FULL, "Connect panel: more than %d controls\n",
                             MAX_PANEL_CHILDREN);
     Layout.children[Layout.count++] = d;
+}
+
+const char* Keep_Text(const char* text) {
+    if (Layout.textCount >= MAX_PANEL_TEXTS)
+        Report_System_Error(FATAL_LAYOUT_FULL, "Connect panel: more than %d texts\n",
+                            MAX_PANEL_TEXTS);
+    char* kept = Layout.texts[Layout.textCount++];
+    Setup_Copy(kept, SETUP_BUFFER_MAX, text);
+    return kept;
+}
+
+ControlDesc Text_Desc(u16 id, u8 type, i32 x, i32 y, i32 width, i32 height, const char* text) {
+    ControlDesc d = Plain_Desc(id, type, PT_TEXT, x, y, width, height);
+    d.loaded = &MenuFont;
+    d.colours = Connect_Line_Colours;
+    d.label = Keep_Text(text);
+    return d;
 }
 
 }  // namespace
@@ -102,6 +129,48 @@ void ConnectLayout_List(i32 x, i32 y) {
     down.y = y + CONNECT_LIST_HEIGHT - ARROW_HEIGHT;
     down.callback = ScrollDown_Callback;
     Add(down);
+}
+
+void ConnectLayout_Label(const char* text, i32 x, i32 y, i32 width) {
+    Add(Text_Desc(0, CT_CONTROL, x, y, width, CONNECT_FIELD_HEIGHT, text));
+}
+
+void ConnectLayout_Field(u16 id, i32 x, i32 y, i32 width, const char* text) {
+    Add(Shape_Desc(0, CT_CONTROL, "mjmidb", x, y, width | SPLIT_MODE_2, CONNECT_FIELD_HEIGHT));
+    ControlDesc field = Text_Desc(id, CT_EDIT, x + CONNECT_FIELD_INSET, y + CONNECT_FIELD_INSET,
+                                  width - 2 * CONNECT_FIELD_INSET,
+                                  CONNECT_FIELD_HEIGHT - 2 * CONNECT_FIELD_INSET, text);
+    field.callback = TextField_OnEvent;
+    Add(field);
+}
+
+void ConnectLayout_Radios(u16 id, i32 x, i32 y, i32 width, const u16* ids, const i32* labels,
+                          i32 count, ControlCallback callback) {
+    if (count > CONNECT_RADIO_MAX)
+        Report_System_Error(FATAL_LAYOUT_FULL, "Connect panel: more than %d radios\n",
+                            CONNECT_RADIO_MAX);
+    for (i32 i = 0; i < count; ++i) {
+        ControlDesc& r = Layout.radios[i];
+        r = Plain_Desc(ids[i], CT_RADIO_BUTTON, PT_TEXT, 0, i * CONNECT_RADIO_HEIGHT, width,
+                       CONNECT_RADIO_HEIGHT);
+        r.loaded = &MenuFont;
+        r.colours = Connect_Line_Colours;
+        r.stateMap = RADIO_STATE_MAP;
+        r.label = GetErrorMsg(labels[i]);
+        r.callback = callback;
+    }
+    ControlDesc group =
+        Plain_Desc(id, CT_CONTAINER, PT_NONE, x, y, width, count * CONNECT_RADIO_HEIGHT);
+    group.childCount = count;
+    group.children = Layout.radios;
+    Add(group);
+}
+
+void ConnectLayout_KeyControl(u16 id, ControlCallback callback) {
+    ControlDesc d = Plain_Desc(id, CT_CONTROL, PT_COLOR, 0, 0, 0, 0);
+    d.colours = Panel_Colours;
+    d.callback = callback;
+    Add(d);
 }
 
 const ControlDesc* ConnectLayout_Place() {

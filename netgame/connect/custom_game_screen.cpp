@@ -1,6 +1,7 @@
 #include "netgame/connect/custom_game_screen.h"
 
 #include "netgame/connect/connect_hooks.h"
+#include "netgame/connect/connect_keys.h"
 #include "netgame/connect/connect_layout.h"
 #include "netgame/connect/map_browser.h"
 #include "netgame/connect/setup_buffers.h"
@@ -12,11 +13,9 @@
 
 namespace {
 
-constexpr i32 TITLE_WIDTH = 255, TITLE_HEIGHT = 148;
-constexpr i32 LIST_X = 104, LIST_Y = 173;
+constexpr i32 CUSTOM_TITLE_WIDTH = 255, CUSTOM_TITLE_HEIGHT = 148;
+constexpr i32 CUSTOM_LIST_X = 104, CUSTOM_LIST_Y = 173;
 // Scan codes of the hot keys, and the modifier mask of either Ctrl or Alt.
-constexpr i16 SCAN_ESC = 1, SCAN_1 = 2, SCAN_2 = 3, SCAN_ENTER = 28;
-constexpr i16 CTRL_OR_ALT = 60, ANY_MODIFIERS = 0;
 
 void Start_Skirmish_Room() {
     SetupBuffers& b = Setup_Buffers;
@@ -42,8 +41,8 @@ Control* Create_CustomGame_Panel(i32) {
     // A line remembered from an earlier board may share its address with a
     // line of this one: it would keep that line's selection from running.
     Setup_Buffers.lastLine = nullptr;
-    ConnectLayout_Begin("mjsisp", TITLE_WIDTH, TITLE_HEIGHT);
-    ConnectLayout_List(LIST_X, LIST_Y);
+    ConnectLayout_Begin("mjsisp", CUSTOM_TITLE_WIDTH, CUSTOM_TITLE_HEIGHT);
+    ConnectLayout_List(CUSTOM_LIST_X, CUSTOM_LIST_Y);
     ConnectLayout_Button(ID_CONNECT_EXIT, "mjscex", SLOT_EXIT, TEXT_HELP_CUSTOM_EXIT,
                          Default_Button_Callback);
     ConnectLayout_Button(ID_CONNECT_HOST, "mjmcr", SLOT_HOST, TEXT_HELP_CUSTOM_START,
@@ -52,10 +51,10 @@ Control* Create_CustomGame_Panel(i32) {
     if (board == nullptr) return nullptr;
     Control* root = Init_Menu_Board(board, MapBrowser_FillList, nullptr);
     if (root == nullptr) return nullptr;
-    Panel_SetHotKey(ID_CONNECT_EXIT, SCAN_1, CTRL_OR_ALT);
-    Panel_SetHotKey2(ID_CONNECT_EXIT, SCAN_ESC, ANY_MODIFIERS);
-    Panel_SetHotKey(ID_CONNECT_HOST, SCAN_2, CTRL_OR_ALT);
-    Panel_SetHotKey2(ID_CONNECT_HOST, SCAN_ENTER, ANY_MODIFIERS);
+    Panel_SetHotKey(ID_CONNECT_EXIT, CONNECT_KEY_1, CONNECT_MASK_CTRL_OR_ALT);
+    Panel_SetHotKey2(ID_CONNECT_EXIT, CONNECT_KEY_ESC, CONNECT_MASK_NONE);
+    Panel_SetHotKey(ID_CONNECT_HOST, CONNECT_KEY_2, CONNECT_MASK_CTRL_OR_ALT);
+    Panel_SetHotKey2(ID_CONNECT_HOST, CONNECT_KEY_ENTER, CONNECT_MASK_NONE);
     return root;
 }
 

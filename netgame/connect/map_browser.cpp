@@ -14,6 +14,7 @@
 #include "ui/lists/tree_helpers.h"
 #include "ui/panel/panel_manager.h"
 #include "ui/pictures/picture.h"
+#include "ui/ui_hooks.h"
 
 namespace {
 
@@ -136,6 +137,45 @@ i32 MapBrowser_FillList(const ControlDesc*, Control* root) {
         }
     }
     if (h.mapListFree) h.mapListFree();
+    return 1;
+}
+
+i32 MapBrowser_Fill(const ControlDesc* desc, Control* root) {
+    if (!MapBrowser_FillList(desc, root)) return 0;
+    SetupBuffers& b = Setup_Buffers;
+    if (b.gameName[0] == 0) Setup_Copy(b.gameName, SETUP_BUFFER_MAX, b.playerName);
+    Control* field = FindCtrl(root, ID_CONNECT_GAME_NAME);
+    if (field && field->picture && field->picture->type == PT_TEXT) {
+        static_cast<TextPicture*>(field->picture)->SetText(b.gameName);
+        field->Invalidate();
+    }
+    return 1;
+}
+
+i32 MapBrowser_OnIdle() {
+    InputEvent e;
+    if (!Ui_Hooks.popInput || !Ui_Hooks.popInput(&e)) return 0;
+    switch (e.kind) {
+        case IK_MOUSE_MOVE:
+            if (Ui_Hooks.setCursorPosition) Ui_Hooks.setCursorPosition(e.x, e.y);
+            if (Ui_Hooks.hideGameMouse) Ui_Hooks.hideGameMouse();
+            if (Ui_Hooks.animateCursor) Ui_Hooks.animateCursor();
+            if (Ui_Hooks.showGameMouse) Ui_Hooks.showGameMouse();
+            [[fallthrough]];
+        case IK_WHEEL:
+        case IK_LEFT_UP:
+        case IK_LEFT_DOWN:
+        case IK_RIGHT_UP:
+        case IK_RIGHT_DOWN:
+        case IK_KEY:
+            if (Control* target = Sub_Panel())
+                target->HandleEvent(&e, CODE_PASS);
+            else if (Control* board = Main_Board())
+                board->HandleEvent(&e, CODE_PASS);
+            break;
+        default:
+            break;
+    }
     return 1;
 }
 

@@ -33,6 +33,16 @@ bool Is_Map_File_Name(const char* name);
 // listed.
 i32 MapBrowser_FillList(const ControlDesc* desc, Control* root);
 
+// The board init of the host screens: the list as above, then the game
+// name (the player name when it is empty) shown in field 1220.
+i32 MapBrowser_Fill(const ControlDesc* desc, Control* root);
+
+// The input handler of the IPX host screen: one event of the menu queue;
+// mouse and key events go to the control holding the capture or to the
+// board, everything else (a close request too) is dropped. 0 when the queue
+// was empty.
+i32 MapBrowser_OnIdle();
+
 // The callback of every list line and of the start button; acts on a click
 // (code 6).
 i32 MapBrowser_OnSelect(const InputEvent* event, Control* control, i32 code);

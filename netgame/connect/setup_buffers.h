@@ -5,6 +5,7 @@
 // the screens reach it through their front-end hooks.
 #pragma once
 
+#include "netgame/link/link_records.h"
 #include "platform/types.h"
 
 class Control;
@@ -17,6 +18,13 @@ constexpr i32 PLAYER_NAME_MAX = 19;
 // The custom game's session name: the player's name, cut to this.
 constexpr i32 CUSTOM_GAME_NAME_MAX = 20;
 
+// A phone book or address book entry as the list screens hand it to their
+// edit and delete dialogs: its name and its number or address.
+struct SetupListEntry {
+    char name[SETUP_BUFFER_SIZE];
+    char value[SETUP_BUFFER_SIZE];
+};
+
 struct SetupBuffers {
     // Folder, "\" and file name of the chosen map.
     char mapPath[SETUP_BUFFER_SIZE];
@@ -28,6 +36,13 @@ struct SetupBuffers {
     char playerName[PLAYER_NAME_MAX + 1];
     // The line of the open board a selection last handled; null when none.
     Control* lastLine;
+    // The session a session list chose for the join.
+    NetSessionDesc selectedSession;
+    // The entries the phone and address screens chose, and the index of the
+    // chosen line (one index for every list).
+    SetupListEntry workingPhone;
+    SetupListEntry workingAddress;
+    i32 selectedIndex;
 };
 extern SetupBuffers Setup_Buffers;
 

@@ -2,6 +2,7 @@
 
 #include "netgame/room/net_room.h"
 #include "netgame/room/net_room_ping.h"
+#include "netgame/room/net_room_rows.h"
 #include "netgame/room/room_front_hooks.h"
 #include "netgame/roommsg/room_messages.h"
 #include "netgame/session/net_session.h"

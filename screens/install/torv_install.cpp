@@ -22,6 +22,8 @@
 #include "control/repaint/map_view_layer.h"
 #include "control/repaint/repaint_shell_hooks.h"
 #include "control/select/unit_control_install.h"
+#include "netgame/cmdline/cmdline_net.h"
+#include "netgame/connect/connect_install.h"
 #include "netgame/connect/custom_game_screen.h"
 #include "netgame/join/join_install.h"
 #include "netgame/link/tcp_link.h"
@@ -29,6 +31,7 @@
 #include "netgame/lockstep/net_latency.h"
 #include "netgame/machine/machine_commands.h"
 #include "netgame/mapxfer/map_xfer_install.h"
+#include "netgame/ping/ping.h"
 #include "netgame/receive/net_receive_install.h"
 #include "netgame/room/net_room.h"
 #include "netgame/roommsg/room_messages.h"
@@ -41,6 +44,7 @@
 #include "screens/frame/front_frame.h"
 #include "screens/ingame/ingame_panels.h"
 #include "screens/ingame/wait_panels.h"
+#include "screens/install/cmdline_front_hooks.h"
 #include "screens/install/connect_front_hooks.h"
 #include "screens/install/room_front_hooks.h"
 #include "screens/lists/setup_lists.h"
@@ -79,6 +83,7 @@ void Install_Torv_Hooks() {
     Install_Net_Receive();
     Install_Net_Room_Messages();
     Install_Tcp_Link();
+    Install_Ping();
     Install_Map_Transfer();
     Install_Net_Join();
     Install_Net_Team_Hooks();
@@ -98,6 +103,7 @@ void Install_Torv_Hooks() {
     Install_Briefing();
     Install_Connect_Front_Hooks();
     Install_CustomGame();
+    Install_Connect_Screens();
     Install_Ingame_Screens();
     Install_Net_End();
     Install_Diplomacy_Screens();
@@ -111,6 +117,8 @@ void Install_Torv_Hooks() {
     Install_LocalRoom();
     Install_Net_Room();
     Install_Room_Front_Hooks();
+    Install_CmdLine_Net();
+    Install_CmdLine_Front_Hooks();
     Install_TeamAI();
     // Saved games are the player's: they go beside the profile's folder,
     // never into the installation.

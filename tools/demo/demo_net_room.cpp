@@ -18,7 +18,7 @@ const std::vector<DemoText>& Demo_Net_Room_Texts() {
         {28124, "Could not join the game"},
         {28149, "Colour"},
         {28150, "Ping"},
-        {28206, "The room is full"},
+        {28206, "The host refused to let you join."},
         {28210, "Chat is muted"},
         {28211, "for five minutes"},
         {28212, "Do not flood the chat"},

@@ -1,0 +1,122 @@
+// Two games started from the command line on one machine, headless: one
+// hosts NET4.MAP with "-tcpiphost", the other joins it with "-tcpipjoin";
+// the joiner's screen 88 finds the host and both sit in the game room,
+// then each leaves it, which ends a command-line game.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "netgame/cmdline/cmdline_net.h"
+#include "netgame/room/net_room.h"
+#include "netgame/room/room_controls.h"
+#include "screens/profile/user_profile.h"
+#include "tests/app/app_support.h"
+#include "tests/app/torv_play_runs.h"
+#include "tests/support/demo_install.h"
+#include "tests/support/temp_dir.h"
+#include "tools/formats/input_record.h"
+#include "tools/formats/key_script.h"
+#include "tools/formats/profile_writer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr unsigned CMDLINE_RUN_LIMIT_S = 120;
+// USB keyboard usage of N: "No" on the retry question.
+constexpr u16 CMDLINE_USB_N = 0x11;
+
+// One game in a folder of its own: installation copy, user folders (whose
+// profile has seen the intro), registry file, script and record; started
+// with the arguments at the loopback address.
+struct CmdLineGame {
+    std::string root;
+    std::vector<std::string> args;
+    std::string address;
+    std::vector<KeyScriptStep> script;
+    ChildResult result;
+
+    void Prepare(const TempDir& work, const std::string& name) {
+        root = work.file(name);
+        Copy_Demo_Installation(root + "/install");
+        // Screen 88's top-bar picture, where the demo data has none yet.
+        if (!fs::exists(root + "/install/mjdsg.HMX"))
+            fs::copy_file(root + "/install/mjhvx.HMX", root + "/install/mjdsg.HMX");
+        for (const char* dir : {"/config/torv", "/data", "/runtime"})
+            fs::create_directories(root + dir);
+        ProfileFile seen;
+        seen.options[OPTION_INTRO_SEEN] = 1;
+        Save_Profile(seen, root + "/config/torv/TORV.usr");
+        Key_Script_File(script).save(root + "/script.tvks");
+    }
+    void Run() {
+        const std::string program = app_test::Program("torv");
+        result = Run_In_Child([&] {
+            if (chdir((root + "/install").c_str()) != 0) std::_Exit(90);
+            const std::pair<const char*, std::string> env[] = {
+                {"TORV_BACKEND", "headless"},
+                {"TORV_AUDIO", "null"},
+                {"TORV_REGISTRY", root + "/runtime/registry"},
+                {"TORV_RUNTIME_DIR", root + "/runtime"},
+                {"XDG_CONFIG_HOME", root + "/config"},
+                {"XDG_DATA_HOME", root + "/data"},
+                {"TORV_NET_ADDRESS", address},
+                {"TORV_LINK_ADDRESS", address},
+                {"TORV_SCRIPT", root + "/script.tvks"},
+                {"TORV_RECORD", root + "/run.rec"},
+                {"ASAN_OPTIONS", "detect_leaks=0"},
+            };
+            for (const auto& [key, value] : env) setenv(key, value.c_str(), 1);
+            for (const char* v : {"TORV_REPLAY", "DBUS_SESSION_BUS_ADDRESS"}) unsetenv(v);
+            // A game that goes wrong ends rather than waiting for ever; the
+            // alarm outlives the exec.
+            alarm(CMDLINE_RUN_LIMIT_S);
+            std::vector<char*> argv{const_cast<char*>(program.c_str())};
+            for (std::string& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::execv(program.c_str(), argv.data());
+            std::_Exit(127);
+        });
+    }
+    std::vector<i32> Screens() const {
+        InputRecord record;
+        std::string error;
+        if (!Load_Input_Record(root + "/run.rec", &record, &error)) return {};
+        return app_test::Recorded_Screens(record);
+    }
+};
+
+TEST(TorvCmdLineNet, AHostAndAJoinerFromTheCommandLineMeetInTheGameRoom) {
+    TempDir work;
+    CmdLineGame host, guest;
+    host.args = {"-tcpiphost", "P1", "NET4.MAP"};
+    host.address = "127.113.1.1";
+    // The host stays in the room well past the guest's first attempts and
+    // its stay there, then leaves.
+    host.script = {Script_Control(SCREEN_NET_GAME_ROOM, ID_ROOM_BACK, 0, 8000)};
+    guest.args = {"-tcpipjoin", "P2", "127.113.1.1"};
+    guest.address = "127.113.1.2";
+    guest.script = {Script_Control(SCREEN_NET_GAME_ROOM, ID_ROOM_BACK, 0, 1000),
+                    Script_Key(SCREEN_AUTO_JOIN_RETRY, CMDLINE_USB_N, 0)};
+    host.Prepare(work, "host");
+    guest.Prepare(work, "guest");
+    std::thread hosting([&] { host.Run(); });
+    // The host opens its room first, as a player would start it first.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    guest.Run();
+    hosting.join();
+
+    ASSERT_TRUE(guest.result.exited) << guest.result.err;
+    EXPECT_EQ(guest.result.status, 0) << guest.result.out << guest.result.err;
+    ASSERT_TRUE(host.result.exited) << host.result.err;
+    EXPECT_EQ(host.result.status, 0) << host.result.out << host.result.err;
+    EXPECT_EQ(host.Screens(), (std::vector<i32>{SCREEN_NET_GAME_ROOM}));
+    EXPECT_EQ(guest.Screens(), (std::vector<i32>{SCREEN_AUTO_JOIN, SCREEN_NET_GAME_ROOM}));
+}
+
+}  // namespace
