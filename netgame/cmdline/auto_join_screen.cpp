@@ -63,15 +63,15 @@ ControlDesc* AutoJoin_Declare_Frame() {
     AutoJoin_Fill(b.barColours, 198, 195, 198);
     AutoJoin_Fill(b.textColours, 255, 255, 255);
     b.textColours[1] = UI_Color(252, 184, 35);
-    ControlDesc& logo = b.bar[0] = Plain_Desc(0, CT_CONTROL, PT_IMAGE, 702, 0, 51, AJ_TOP_BAR_H);
-    logo.fNameToLoad = "mjdsg";
+    // The picture button without an id does nothing when pressed.
+    ControlDesc& logo = b.bar[0] = Shape_Desc(0, CT_PUSH_BUTTON, "mjdsg", 702, 0, 51, AJ_TOP_BAR_H);
+    logo.stateMap = AJ_STATE_MAP_BUTTON;
     ControlDesc& exit = b.bar[1] =
-        Plain_Desc(ID_AUTO_JOIN_EXIT, CT_PUSH_BUTTON, PT_IMAGE, 753, 0, 47, AJ_TOP_BAR_H);
-    exit.fNameToLoad = "mjexit";
+        Shape_Desc(ID_AUTO_JOIN_EXIT, CT_PUSH_BUTTON, "mjexit", 753, 0, 47, AJ_TOP_BAR_H);
     exit.stateMap = AJ_STATE_MAP_BUTTON;
     exit.callback = Default_Button_Callback;
     ControlDesc& bar = b.children[0] =
-        Plain_Desc(ID_AUTO_JOIN_TOP, CT_CONTAINER, PT_COLOR, 0, 0, AJ_SCREEN_W, AJ_TOP_BAR_H);
+        Plain_Desc(0, CT_CONTAINER, PT_COLOR, 0, 0, AJ_SCREEN_W, AJ_TOP_BAR_H);
     bar.colours = b.barColours;
     bar.childCount = static_cast<i32>(std::size(b.bar));
     bar.children = b.bar;

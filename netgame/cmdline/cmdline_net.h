@@ -17,23 +17,20 @@ constexpr u32 AUTO_JOIN_SERIES_MS = 10000;
 constexpr u32 AUTO_JOIN_INTERVAL_MS = 2000;
 
 // Screen 88's control ids and results.
-constexpr u16 ID_AUTO_JOIN_TOP = 1008;
 constexpr u16 ID_AUTO_JOIN_YES = 1000;
 constexpr u16 ID_AUTO_JOIN_RETRY = 1001;
 constexpr u16 ID_AUTO_JOIN_CANCEL = 1002;
 constexpr u16 ID_AUTO_JOIN_EXIT = 1009;
 
 // Message ids the start leaves in the error text.
-constexpr i32 TEXT_TCPIP_FAILED = 28124;
-constexpr i32 TEXT_JOIN_REFUSED_BY_HOST = 28206;
-constexpr i32 TEXT_MAP_FILE_NOT_VALID = 28207;
-inline constexpr char ERROR_INVALID_ADDRESS[] = "Invalid IP address";
-inline constexpr char ERROR_MENU_TCPIP_GAME[] = "Error in Menu( TCPIP Game )";
+constexpr i32 CMDLINE_TEXT_TCPIP_FAILED = 28124;
+constexpr i32 CMDLINE_TEXT_JOIN_REFUSED = 28206;
+constexpr i32 CMDLINE_TEXT_MAP_NOT_VALID = 28207;
+inline constexpr char CMDLINE_INVALID_ADDRESS[] = "Invalid IP address";
+inline constexpr char CMDLINE_MENU_ERROR[] = "Error in Menu( TCPIP Game )";
 
-// The game's chat mode "to everybody".
-constexpr i32 CMDLINE_CHAT_TO_ALL = 1057;
 // The fatal report of a stored name 0 that overran its buffer.
-constexpr i32 FATAL_STORED_NAME_TOO_LONG = 347239838;
+constexpr i32 CMDLINE_FATAL_STORED_NAME = 347239838;
 
 // Screen 88's attempt timer (platform clock milliseconds); first 0 means
 // no attempt has been made since the board opened or last closed.
@@ -63,20 +60,16 @@ void Exit_AutoJoin_Panel();
 Control* Create_AutoJoinRetry_Panel(i32 argument);
 void Exit_AutoJoinRetry_Panel();
 
-// What the start needs of the front end built above this library: the
-// installation folder, the chat settings, the stored names and the set-up
-// record. Empty: the installation folder is the current one, chat and the
-// record are left alone and no names are stored.
+// What the start needs of the front end built above this library beyond
+// the connection screens' hooks (connection kind, hosting flag, stored
+// names): the installation folder, the chat settings and the selected name.
+// Empty: the installation folder is the current one, chat and the selected
+// name are left alone.
 struct CmdLineFrontHooks {
     const char* (*installFolder)() = nullptr;
     // Chat to everybody and no chosen recipients.
     void (*resetChat)() = nullptr;
-    i32 (*nameCount)() = nullptr;
-    const char* (*name)(i32 i) = nullptr;
-    void (*addName)(const char* name) = nullptr;
     void (*selectName)(i32 i) = nullptr;
-    void (*setConnectionKind)(i32 kind) = nullptr;
-    void (*setHosting)(i32 hosting) = nullptr;
 };
 extern CmdLineFrontHooks CmdLine_Front_Hooks;
 

@@ -40,11 +40,11 @@ void CmdLine_Error_Message(i32 id) {
 }
 
 void CmdLine_Connection_Kind(i32 kind) {
-    if (CmdLine_Front_Hooks.setConnectionKind) CmdLine_Front_Hooks.setConnectionKind(kind);
+    if (Connect_Front_Hooks.setConnectionKind) Connect_Front_Hooks.setConnectionKind(kind);
 }
 
 void CmdLine_Hosting(i32 hosting) {
-    if (CmdLine_Front_Hooks.setHosting) CmdLine_Front_Hooks.setHosting(hosting);
+    if (Connect_Front_Hooks.setHosting) Connect_Front_Hooks.setHosting(hosting);
 }
 
 // The installation folder followed by the maps' subfolder; false when the
@@ -67,10 +67,11 @@ const char* CmdLine_Map_Folder() {
 }
 
 void CmdLine_Store_Id(const char* playerId) {
-    const CmdLineFrontHooks& h = CmdLine_Front_Hooks;
-    if (h.nameCount && h.nameCount() == 0 && h.addName) h.addName(playerId);
-    const char* first = h.nameCount && h.nameCount() > 0 && h.name ? h.name(0) : nullptr;
-    if (first && std::strlen(first) > SETUP_BUFFER_MAX) System_Error(FATAL_STORED_NAME_TOO_LONG);
+    const ConnectFrontHooks& h = Connect_Front_Hooks;
+    const i32 count = h.nameCount ? h.nameCount() : 0;
+    if (count == 0 && h.nameAdd) h.nameAdd(playerId);
+    const char* first = h.nameCount && h.nameCount() > 0 && h.nameGet ? h.nameGet(0) : nullptr;
+    if (first && std::strlen(first) > SETUP_BUFFER_MAX) System_Error(CMDLINE_FATAL_STORED_NAME);
 }
 
 // The players the map offers: its human starts, and its optional ones
@@ -78,10 +79,13 @@ void CmdLine_Store_Id(const char* playerId) {
 i32 CmdLine_Map_Players(const char* mapPath) {
     MapPlayerStarts starts{};
     Load_Map_Player_Starts(mapPath, &starts);
-    i32 players = starts.CountByKind(CMDLINE_START_HUMAN);
+    // A corrupt list counts -1: it offers none of that kind.
+    const i32 human = starts.CountByKind(CMDLINE_START_HUMAN);
+    const i32 optional = starts.CountByKind(CMDLINE_START_OPTIONAL);
+    i32 players = human > 0 ? human : 0;
     const GameInfoManager* info = GetGameInfoManager();
-    if (!info || info->subType != 1) players += starts.CountByKind(CMDLINE_START_OPTIONAL);
-    return players < 0 ? 0 : players;
+    if ((!info || info->subType != 1) && optional > 0) players += optional;
+    return players;
 }
 
 // Folder, "\" and the file name; false when that would not fit.
@@ -99,12 +103,12 @@ bool CmdLine_Set_Map_Path(const char* mapFile) {
 // on failure the transport is closed again and 28124 is the reason.
 bool CmdLine_Open_Tcpip(const char* address) {
     if (!NetTransport_Init(0)) {
-        CmdLine_Error_Message(TEXT_TCPIP_FAILED);
+        CmdLine_Error_Message(CMDLINE_TEXT_TCPIP_FAILED);
         return false;
     }
     if (!Connect_TCPIP_Retry(address)) {
         NetTransport_Close();
-        CmdLine_Error_Message(TEXT_TCPIP_FAILED);
+        CmdLine_Error_Message(CMDLINE_TEXT_TCPIP_FAILED);
         return false;
     }
     return true;
@@ -134,17 +138,17 @@ i32 Host_TCPIP_Game(const char* mapFile, const char* playerId) {
     CmdLine_Connection_Kind(ROOM_CONNECT_TCPIP);
     if (mapFile == nullptr) {
         if (RunPanels(CMDLINE_HOST_SCREEN, 0)) return 1;
-        CmdLine_Error_Text(ERROR_MENU_TCPIP_GAME);
+        CmdLine_Error_Text(CMDLINE_MENU_ERROR);
         return 0;
     }
     SetupBuffers& b = Setup_Buffers;
     Setup_Copy(b.gameName, SETUP_BUFFER_MAX, b.playerName);
     if (b.gameName[0] == 0) {
-        CmdLine_Error_Message(TEXT_TCPIP_FAILED);
+        CmdLine_Error_Message(CMDLINE_TEXT_TCPIP_FAILED);
         return 0;
     }
     if (!CmdLine_Set_Map_Path(mapFile) || !Check_Map_File(b.mapPath)) {
-        CmdLine_Error_Message(TEXT_MAP_FILE_NOT_VALID);
+        CmdLine_Error_Message(CMDLINE_TEXT_MAP_NOT_VALID);
         return 0;
     }
     if (!CmdLine_Open_Tcpip("")) return 0;
@@ -155,20 +159,20 @@ i32 Host_TCPIP_Game(const char* mapFile, const char* playerId) {
         Close_Network_Session();
         TcpLink_Close();
         NetTransport_Close();
-        CmdLine_Error_Message(TEXT_TCPIP_FAILED);
+        CmdLine_Error_Message(CMDLINE_TEXT_TCPIP_FAILED);
         return 0;
     }
     if (RunPanels(SCREEN_NET_GAME_ROOM, 0)) return 1;
     Close_Network_Session();
     TcpLink_Close();
-    CmdLine_Error_Text(ERROR_MENU_TCPIP_GAME);
+    CmdLine_Error_Text(CMDLINE_MENU_ERROR);
     return 0;
 }
 
 i32 TcpipJoin(const char* playerId, const char* address) {
     SystemErrorText[0] = 0;
     if (address == nullptr || address[0] == 0) {
-        CmdLine_Error_Text(ERROR_INVALID_ADDRESS);
+        CmdLine_Error_Text(CMDLINE_INVALID_ADDRESS);
         return 0;
     }
     CmdLine_Hosting(0);
@@ -184,6 +188,6 @@ i32 TcpipJoin(const char* playerId, const char* address) {
     }
     Close_Network_Session();
     NetTransport_Close();
-    CmdLine_Error_Message(joined == -1 ? TEXT_JOIN_REFUSED_BY_HOST : TEXT_TCPIP_FAILED);
+    CmdLine_Error_Message(joined == -1 ? CMDLINE_TEXT_JOIN_REFUSED : CMDLINE_TEXT_TCPIP_FAILED);
     return 0;
 }

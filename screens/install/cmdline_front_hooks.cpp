@@ -2,7 +2,6 @@
 
 #include "netgame/cmdline/cmdline_net.h"
 #include "screens/frame/front_frame.h"
-#include "screens/lists/setup_lists.h"
 #include "screens/options/option_records.h"
 
 void Install_CmdLine_Front_Hooks() {
@@ -12,10 +11,5 @@ void Install_CmdLine_Front_Hooks() {
         Set_Chat_Mode(CHAT_TO_ALL);
         for (i32& r : Chat_Recipients) r = -1;
     };
-    h.nameCount = NameList_Count;
-    h.name = NameList_Get;
-    h.addName = [](const char* name) { NameList_Add(name); };
     h.selectName = Set_Selected_Name;
-    h.setConnectionKind = [](i32 kind) { Net_Setup.connectionKind = kind; };
-    h.setHosting = [](i32 hosting) { Net_Setup.hosting = hosting; };
 }

@@ -44,9 +44,6 @@ struct CmdLineGame {
     void Prepare(const TempDir& work, const std::string& name) {
         root = work.file(name);
         Copy_Demo_Installation(root + "/install");
-        // Screen 88's top-bar picture, where the demo data has none yet.
-        if (!fs::exists(root + "/install/mjdsg.HMX"))
-            fs::copy_file(root + "/install/mjhvx.HMX", root + "/install/mjdsg.HMX");
         for (const char* dir : {"/config/torv", "/data", "/runtime"})
             fs::create_directories(root + dir);
         ProfileFile seen;

@@ -7,7 +7,6 @@
 #pragma once
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "core/shell/command_line.h"
@@ -45,9 +44,6 @@ class CmdLineTest : public customtest::CustomGameTest {
   protected:
     void SetUp() override {
         CustomGameTest::SetUp();
-        // The top bar's picture, where the demo data has none yet.
-        if (!std::filesystem::exists("mjdsg.HMX"))
-            std::filesystem::copy_file("mjhvx.HMX", "mjdsg.HMX");
         savedNetwork = Network_Hooks;
         savedShell = Shell_Hooks;
         savedReceive = Net_Receive_Hooks;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "netgame/connect/connect_install.h"
 #include "screens/lists/setup_lists.h"
 #include "screens/options/option_records.h"
 #include "tests/netgame/link_fixture.h"
@@ -72,23 +73,36 @@ TEST_F(CmdLineSetup, AMapFolderThatWouldPassItsBufferRefusesThePlayer) {
 
 class CmdLineHost : public CmdLineTest {};
 
-// Screen 39's stand-in ends the front end, as leaving it does from the
-// command line.
-Control* Host_Screen_Quits(i32 argument) {
-    Control* board = customtest::Open_Stand_In<39>(argument);
-    GameLoopState = LOOP_QUIT;
-    return board;
+// What the host screen showed in its game-name field when it first ran its
+// input; then Esc leaves it, which ends a command-line game.
+std::string shownGameName;
+i32 Look_Then_Leave(i32) {
+    Control* field = Main_Board() ? FindCtrl(Main_Board(), ID_CONNECT_GAME_NAME) : nullptr;
+    if (shownGameName.empty() && field && field->picture && field->picture->type == PT_TEXT) {
+        shownGameName = static_cast<const TextPicture*>(field->picture)->text;
+        InputEvent esc;
+        esc.kind = IK_KEY;
+        esc.key = 1;
+        frametest::pending.push_back(esc);
+    }
+    return routed ? routed() : 0;
 }
 
-TEST_F(CmdLineHost, WithoutAMapTheTcpipHostScreenOpensWithTheIdAsName) {
-    Register_Screen(39, Host_Screen_Quits, customtest::Leave_Stand_In);
+TEST_F(CmdLineHost, WithoutAMapTheTcpipHostScreenOpensWithTheIdAsNames) {
+    Install_Connect_Screens();
+    Shell_Hooks.RunUserCommands = Look_Then_Leave;
+    shownGameName.clear();
+    Cmd_Line_Start.netStart = Cmd_Line_Start.hostGame = 1;
     Net_Setup.connectionKind = CONNECT_COMPUTER;
     EXPECT_EQ(Front_End_Hooks.hostTcpipGame(nullptr, "ABCDEFGHIJKLMNOPQRST"), 1);
-    EXPECT_EQ(opened, (std::vector<Opened>{{39, 0, ""}}));
+    EXPECT_EQ(shownGameName, "ABCDEFGHIJKLMNO");
     EXPECT_STREQ(Setup_Buffers.playerName, "ABCDEFGHIJKLMNO");
     EXPECT_EQ(Net_Setup.connectionKind, 1012);
     EXPECT_EQ(Net_Setup.hosting, 1);
     EXPECT_EQ(GetGameInfoManager()->gameType, GAME_NETWORK);
+    // Leaving the host screen ended the game instead of opening screen 4.
+    EXPECT_EQ(GameLoopState, LOOP_QUIT);
+    EXPECT_EQ(Main_Board(), nullptr);
 }
 
 TEST_F(CmdLineHost, FailuresLeaveTheirReasonAndNoOpenLink) {
@@ -235,6 +249,48 @@ TEST_F(CmdLineJoin, CancelAndTheExitButtonEndTheGame) {
         EXPECT_EQ(GameLoopState, LOOP_QUIT);
         EXPECT_EQ(AutoJoin_Timer.first, 0u);
         EXPECT_EQ(Main_Board(), nullptr);
+    }
+}
+
+TEST_F(CmdLineJoin, TheBoardsPlaceTheirButtonsAndTheQuestionTakesCtrlOrAltKeys) {
+    struct Place {
+        i32 screen;
+        u16 id;
+        i32 x, y, w, h;
+    };
+    const Place places[] = {
+        {SCREEN_AUTO_JOIN, ID_AUTO_JOIN_CANCEL, 350, 510, 100, 20},
+        {SCREEN_AUTO_JOIN, ID_AUTO_JOIN_EXIT, 753, 0, 47, 22},
+        {SCREEN_AUTO_JOIN_RETRY, ID_AUTO_JOIN_YES, 350, 500, 100, 20},
+        {SCREEN_AUTO_JOIN_RETRY, ID_AUTO_JOIN_CANCEL, 350, 520, 100, 20},
+        {SCREEN_AUTO_JOIN_RETRY, ID_AUTO_JOIN_EXIT, 753, 0, 47, 22},
+    };
+    for (const Place& p : places) {
+        SCOPED_TRACE(p.screen * 10000 + p.id);
+        Open(p.screen);
+        const Control* c = FindCtrl(Main_Board(), p.id);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->Left(), p.x);
+        EXPECT_EQ(c->Top(), p.y);
+        EXPECT_EQ(c->Right() - c->Left() + 1, p.w);
+        EXPECT_EQ(c->Bottom() - c->Top() + 1, p.h);
+        Close_Panel(Main_Board());
+    }
+    // Ctrl+Y answers yes as Y does; Alt+N no.
+    const struct {
+        i16 key, modifiers;
+        i32 next;
+    } keys[] = {{21, 8, SCREEN_AUTO_JOIN}, {49, 32, 0}};
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.key);
+        GameLoopState = LOOP_NEW_GAME;
+        Open(SCREEN_AUTO_JOIN_RETRY);
+        Key(k.key, k.modifiers);
+        ASSERT_TRUE(Board_Closed());
+        PanelManagerEndPanel();
+        EXPECT_EQ(NextPanelId, k.next ? k.next : NO_PANEL);
+        EXPECT_EQ(GameLoopState, k.next ? LOOP_NEW_GAME : LOOP_QUIT);
+        NextPanelId = NO_PANEL;
     }
 }
 
