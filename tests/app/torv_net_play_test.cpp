@@ -106,9 +106,6 @@ class TorvNetPlay : public ::testing::Test {
                 {{"TORV_SCRIPT", script}, {"TORV_DIGESTS", runs.file(name + ".digests")}});
             // The guests get the map from the host.
             if (k != 0) std::filesystem::remove(p.folder + "/" + DEMO_NET4_MAP);
-            // Screen 88's top-bar picture, where the demo data has none yet.
-            if (!std::filesystem::exists(p.folder + "/mjdsg.HMX"))
-                std::filesystem::copy_file(p.folder + "/mjhvx.HMX", p.folder + "/mjdsg.HMX");
             // The link is where the others learn the datagram address.
             for (auto& [key, value] : p.env)
                 if (key == "TORV_LINK_ADDRESS") value = known[static_cast<std::size_t>(k)];
