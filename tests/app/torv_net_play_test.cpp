@@ -180,8 +180,10 @@ std::vector<std::string> Addresses(int range) {
     return a;
 }
 
-// Disabled while a battle hosted from the command line does not start (the
-// room's start ends the program): run it with --gtest_also_run_disabled_tests.
+// Disabled while the four games' digests of a battle started from the
+// command line differ from its first tick on (the battle runs in lockstep to
+// its end, but the shared state the digest covers is not the same on each
+// machine): run it with --gtest_also_run_disabled_tests.
 TEST_F(TorvNetPlay, DISABLED_FourGamesHostJoinAndPlayInAgreementDespiteLossDesyncAndAKill) {
     if (!Command_Line_Host_Built()) GTEST_SKIP() << "torv cannot host from the command line yet";
     const std::vector<std::string> wins = {"result 6 1", "result 6 1", "result 7 0", "result 7 0"};
