@@ -140,9 +140,12 @@ class TorvNetPlay : public ::testing::Test {
                 EXPECT_TRUE(r.exited && r.status == 0) << r.status << "\n" << r.err;
             EXPECT_EQ(r.err.find("fatal"), std::string::npos) << r.err;
             printed.push_back(Read_Printed(Slurp(Digests(run, k))));
-            EXPECT_TRUE(std::filesystem::exists(installs[static_cast<std::size_t>(k)] + "/" +
-                                                DEMO_NET4_MAP))
-                << "the map was received";
+            // A guest keeps the map it received in its user's data folder.
+            const std::filesystem::path install = installs[static_cast<std::size_t>(k)];
+            const std::string map =
+                k == 0 ? (install / DEMO_NET4_MAP).string()
+                       : (install.parent_path() / "data/torv" / DEMO_NET4_MAP).string();
+            EXPECT_TRUE(std::filesystem::exists(map)) << map;
         }
         return printed;
     }
@@ -181,9 +184,9 @@ std::vector<std::string> Addresses(int range) {
 }
 
 // Disabled while the four games' digests of a battle started from the
-// command line differ from its first tick on (the battle runs in lockstep to
-// its end, but the shared state the digest covers is not the same on each
-// machine): run it with --gtest_also_run_disabled_tests.
+// command line differ from its first tick on (the battle runs in lockstep,
+// but the shared state the digest covers is not the same on each machine): run it with
+// --gtest_also_run_disabled_tests.
 TEST_F(TorvNetPlay, DISABLED_FourGamesHostJoinAndPlayInAgreementDespiteLossDesyncAndAKill) {
     if (!Command_Line_Host_Built()) GTEST_SKIP() << "torv cannot host from the command line yet";
     const std::vector<std::string> wins = {"result 6 1", "result 6 1", "result 7 0", "result 7 0"};
