@@ -6,10 +6,14 @@
 #include <utility>
 
 #include "core/shell/game_state.h"
+#include "core/shell/net_calls.h"
 #include "core/shell/shell_hooks.h"
+#include "core/shell/startup.h"
 #include "engine/input/mouse_status.h"
 #include "platform/input_feed.h"
+#include "platform/message.h"
 #include "platform/seam.h"
+#include "sim/sim_net.h"
 #include "ui/controls/control.h"
 #include "ui/panel/panel_manager.h"
 
@@ -19,9 +23,18 @@ using Clock = std::chrono::steady_clock;
 
 std::vector<KeyScriptStep> g_steps;
 std::size_t g_next = 0;
+u32 g_repeats = 0;  // of the step g_next
 i32 g_seenScreen = KEY_SCRIPT_NO_SCREEN - 1;
 Clock::time_point g_since;
 ShellHookFn g_runCommands = nullptr;
+
+std::vector<Cmd> g_orders;
+std::size_t g_nextOrder = 0;
+ShellHookFn g_orderTickDone = nullptr;
+
+u32 g_desyncAt = 0;
+bool g_desynced = false;
+void (*g_processCommands)() = nullptr;
 
 // The mouse takes relative motion and speeds up steps of more than three
 // pixels (more than seven count twice): the pointer goes from where it is
@@ -77,16 +90,26 @@ void Script_Step() {
         g_since = now;
     }
     const KeyScriptStep& step = g_steps[g_next];
-    if (screen != step.screen || now - g_since < std::chrono::milliseconds(step.waitMs)) return;
+    const bool repeating = (step.action & SCRIPT_REPEAT) != 0;
+    if (repeating && g_repeats && screen != step.screen) {
+        ++g_next;
+        g_repeats = 0;
+        return;
+    }
+    const u16 wait = g_repeats ? KEY_SCRIPT_REPEAT_MS : step.waitMs;
+    if (screen != step.screen || now - g_since < std::chrono::milliseconds(wait)) return;
     {
         const SeamHold hold;
-        switch (step.action) {
+        switch (step.action & ~SCRIPT_REPEAT) {
             case SCRIPT_KEY:
                 Input_Feed_Key(step.key, true);
                 Input_Feed_Key(step.key, false);
                 break;
             case SCRIPT_CLICK:
                 Click_At(step.x, step.y);
+                break;
+            case SCRIPT_CLOSE:
+                PostMessageA(Game_Window, WM_CLOSE, 0, 0);
                 break;
             default: {
                 const Control* target = Target(step);
@@ -97,8 +120,27 @@ void Script_Step() {
             }
         }
     }
-    ++g_next;
+    if (repeating)
+        ++g_repeats;
+    else
+        ++g_next;
     g_since = now;
+}
+
+// The orders of the tick just run, to execute at the lockstep's frame.
+i32 Order_Tick_Done(i32 arg) {
+    const i32 r = Run_Hook(g_orderTickDone, arg);
+    Issue_Net_Orders(g_orders, &g_nextOrder, GameTick);
+    return r;
+}
+
+// After the machines ran the lists due and before the tick's pass.
+void Process_Commands() {
+    if (g_processCommands) g_processCommands();
+    if (g_desynced || GameTick != g_desyncAt || GameTick == SchedulerLastTick || !battleRunning)
+        return;
+    g_desynced = true;
+    Desync_Now("torv", stderr);
 }
 
 i32 Run_Commands(i32 arg) {
@@ -109,12 +151,33 @@ i32 Run_Commands(i32 arg) {
 }  // namespace
 
 void Play_Script_Begin(std::vector<KeyScriptStep> steps) {
-    g_steps = std::move(steps);
+    g_steps.clear();
+    g_orders.clear();
+    g_desyncAt = 0;
+    for (const KeyScriptStep& s : steps) {
+        if (s.action == SCRIPT_ORDER)
+            g_orders.push_back(s.order);
+        else if (s.action == SCRIPT_DESYNC)
+            g_desyncAt = s.tick;
+        else
+            g_steps.push_back(s);
+    }
     g_next = 0;
+    g_repeats = 0;
+    g_nextOrder = 0;
+    g_desynced = false;
     g_seenScreen = KEY_SCRIPT_NO_SCREEN - 1;
     if (Shell_Hooks.RunUserCommands != Run_Commands) {
         g_runCommands = Shell_Hooks.RunUserCommands;
         Shell_Hooks.RunUserCommands = Run_Commands;
+    }
+    if (Shell_Hooks.Battle_Tick_Done != Order_Tick_Done) {
+        g_orderTickDone = Shell_Hooks.Battle_Tick_Done;
+        Shell_Hooks.Battle_Tick_Done = Order_Tick_Done;
+    }
+    if (g_desyncAt && Network_Hooks.machinesProcessCommands != Process_Commands) {
+        g_processCommands = Network_Hooks.machinesProcessCommands;
+        Network_Hooks.machinesProcessCommands = Process_Commands;
     }
 }
 

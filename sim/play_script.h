@@ -1,9 +1,11 @@
 // The key script of a headless test run of the game (TORV_SCRIPT=FILE): at
 // each pass of the front end's and the battle's loops, the next step's key
 // is pressed and released, or its point clicked, once its screen has been
-// open for its wait. The script reads its own clock, not the game's, and
-// feeds the input devices past the seam: a recorded run replays without
-// it.
+// open for its wait (a repeating step again each second until its screen
+// closes). The script reads its own clock, not the game's, and feeds the
+// input devices past the seam: a recorded run replays without it.
+// Its orders are given after the passes of their ticks, and its desync
+// made before the pass of its tick, as torv-sim --net does both.
 #pragma once
 
 #include <cstdio>
@@ -17,5 +19,5 @@
 bool Play_Script_Start(std::FILE* err);
 // Runs these steps, whatever the environment says.
 void Play_Script_Begin(std::vector<KeyScriptStep> steps);
-// The steps not yet taken.
+// The steps not yet taken, less orders and the desync.
 std::size_t Play_Script_Left();

@@ -209,6 +209,12 @@ i32 Desync_Remove_Unit() {
     return -1;
 }
 
+void Desync_Now(const char* program, std::FILE* err) {
+    const i32 removed = Desync_Remove_Unit();
+    std::fprintf(err, "%s: tick %u: unit %d removed on this machine only\n", program, GameTick,
+                 removed);
+}
+
 int Run_Sim_Net(const SimOptions& options, std::FILE* out, std::FILE* err) {
     std::vector<u8> setup;
     std::vector<Cmd> orders;
@@ -243,16 +249,12 @@ int Run_Sim_Net(const SimOptions& options, std::FILE* out, std::FILE* err) {
             Sleep(IDLE_MS);
             continue;
         }
-        if (options.desyncAt && GameTick == options.desyncAt) {
-            const i32 removed = Desync_Remove_Unit();
-            std::fprintf(err, "torv-sim: tick %u: unit %d removed on this machine only\n", GameTick,
-                         removed);
-        }
+        if (options.desyncAt && GameTick == options.desyncAt) Desync_Now("torv-sim", err);
         ProcessAllTasks();
         SchedulerLastTick = GameTick;
         std::fputs(Sim_Digest_Line(GameTick, Hash_Game_State()).c_str(), out);
         if (Game_Over_Result(GameLoopState, &GameResult)) {
-            std::fprintf(out, "result %d %d\n", GameLoopState, GameResult);
+            std::fputs(Sim_Result_Line(GameLoopState, GameResult).c_str(), out);
             break;
         }
         Issue_Net_Orders(orders, &next, GameTick);

@@ -35,6 +35,9 @@ void Issue_Net_Orders(const std::vector<Cmd>& orders, std::size_t* next, u32 tic
 // Removes here the first live unit of the next team after the local one
 // that has one: its index, or -1 when no other team has a live unit.
 i32 Desync_Remove_Unit();
+// The desync of --desync-at, before the pass of the tick that is due: the
+// unit removed, and the line that tells it on err (program: who tells).
+void Desync_Now(const char* program, std::FILE* err);
 
 // The whole run of --net: the exit status of Run_Sim.
 int Run_Sim_Net(const SimOptions& options, std::FILE* out, std::FILE* err);

@@ -381,6 +381,10 @@ std::string Sim_Digest_Line(u32 tick, u64 digest) {
     return line;
 }
 
+std::string Sim_Result_Line(i32 state, i32 result) {
+    return "result " + std::to_string(state) + " " + std::to_string(result) + "\n";
+}
+
 int Run_Sim(const SimOptions& options, std::FILE* out, std::FILE* err, const SimInputFeed& feed) {
     SimOptions run = options;
     std::vector<Cmd> orders;
@@ -487,8 +491,7 @@ int Run_Sim(const SimOptions& options, std::FILE* out, std::FILE* err, const Sim
         if (GameTick == run.pngAt && !Sim_View_Write_Png(pngFile, err)) return 1;
         // A decided battle ends the run, as the frame loop ends the battle.
         if (Game_Over_Result(GameLoopState, &GameResult)) {
-            print.Line("result " + std::to_string(GameLoopState) + " " +
-                       std::to_string(GameResult) + "\n");
+            print.Line(Sim_Result_Line(GameLoopState, GameResult));
             break;
         }
         if (window && !Sim_View_Frame()) break;

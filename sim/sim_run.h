@@ -62,6 +62,9 @@ int Run_Sim(const SimOptions& options, std::FILE* out, std::FILE* err,
 // A tick's printed line, "TICK DIGEST".
 std::string Sim_Digest_Line(u32 tick, u64 digest);
 
+// The line of a decided battle, "result STATE GAMERESULT".
+std::string Sim_Result_Line(i32 state, i32 result);
+
 // Where --record keeps the live run's printed lines.
 std::string Sim_Digests_Path(const std::string& record);
 

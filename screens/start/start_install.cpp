@@ -2,6 +2,7 @@
 #include "core/shell/game_info.h"
 #include "core/shell/shell_hooks.h"
 #include "netgame/setup/local_setup.h"
+#include "netgame/setup/net_setup_block.h"
 #include "netgame/setup/net_start.h"
 #include "netgame/setup/net_team_hooks.h"
 #include "screens/campaign/campaign_state.h"
@@ -25,6 +26,11 @@ const char* Local_Settings() {
     return Get_Local_Game_Settings()->mapPath;
 }
 
+// A network game's map is the one of the room's set-up block.
+const char* Net_Settings() {
+    return Get_Net_Game_Settings()->mapPath;
+}
+
 }  // namespace
 
 i32 Start_SetGameSpeed(i32 loading) {
@@ -40,6 +46,7 @@ void Install_Game_Start() {
     Shell_Hooks.StartGame_Teams = StartGame_Teams;
     Team_Hooks.localPlayerName = Local_Player_Name;
     Game_Settings_Hooks.localSettings = Local_Settings;
+    Game_Settings_Hooks.networkSettings = Net_Settings;
     Install_Net_Start();
     Net_Team_Hooks.pickAllowedFaction = Pick_Allowed_Faction;
 }

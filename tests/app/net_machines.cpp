@@ -64,8 +64,15 @@ std::vector<ChildResult> Run_Together(
     for (std::size_t k = 0; k < processes.size(); ++k) {
         // Everything the child needs is made before the fork.
         std::vector<std::string> env;
-        for (char** e = environ; *e; ++e) env.emplace_back(*e);
-        for (const auto& [key, value] : processes[k].env) env.push_back(key + "=" + value);
+        for (char** e = environ; *e; ++e) {
+            bool given = false;
+            for (const auto& kv : processes[k].env)
+                given =
+                    given || std::strncmp(*e, (kv.first + "=").c_str(), kv.first.size() + 1) == 0;
+            if (!given) env.emplace_back(*e);
+        }
+        for (const auto& [key, value] : processes[k].env)
+            if (!value.empty()) env.push_back(key + "=" + value);
         std::vector<char*> envp, argv{const_cast<char*>(path.c_str())};
         for (std::string& e : env) envp.push_back(e.data());
         envp.push_back(nullptr);
@@ -79,6 +86,8 @@ std::vector<ChildResult> Run_Together(
         if (pid == 0) {
             ::dup2(outFd, 1);
             ::dup2(errFd, 2);
+            if (!processes[k].folder.empty() && ::chdir(processes[k].folder.c_str()) != 0)
+                std::_Exit(90);
             ::execve(path.c_str(), argv.data(), envp.data());
             std::_Exit(127);
         }

@@ -21,10 +21,13 @@ namespace net_machines {
 std::vector<u8> Setup_Message(const std::vector<std::string>& knownAddress, u32 stamp, u32 speed,
                               u32 latency);
 
-// One process of the run: its arguments and extra environment.
+// One process of the run: its arguments, the variables it gets (in place
+// of this process's of the same name; an empty value unsets one) and the
+// folder it starts in (empty: this process's).
 struct Process {
     std::vector<std::string> args;
     std::vector<std::pair<std::string, std::string>> env;
+    std::string folder;
 };
 
 // Machine k of NET4.MAP with its scripted orders: the installation in

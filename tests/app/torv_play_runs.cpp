@@ -16,6 +16,7 @@
 #include "screens/frame/front_frame.h"
 #include "screens/profile/user_profile.h"
 #include "screens/score/score_screen.h"
+#include "sim/play_digests.h"
 #include "sim/play_record.h"
 #include "sim/play_script.h"
 #include "tests/app/app_support.h"
@@ -61,16 +62,20 @@ std::string TorvRuns::Prepare(const std::string& name) {
     return root;
 }
 
+std::vector<std::pair<std::string, std::string>> TorvRuns::Environment(const std::string& root) {
+    return {{"TORV_BACKEND", "headless"},
+            {"TORV_AUDIO", "null"},
+            {"TORV_REGISTRY", root + "/runtime/registry"},
+            {"TORV_RUNTIME_DIR", root + "/runtime"},
+            {"XDG_CONFIG_HOME", root + "/config"},
+            {"XDG_DATA_HOME", root + "/data"},
+            {"ASAN_OPTIONS", "detect_leaks=0"}};
+}
+
 void TorvRuns::Set_Environment(const std::string& root) {
-    setenv("TORV_BACKEND", "headless", 1);
-    setenv("TORV_AUDIO", "null", 1);
-    setenv("TORV_REGISTRY", (root + "/runtime/registry").c_str(), 1);
-    setenv("TORV_RUNTIME_DIR", (root + "/runtime").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
-    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    for (const auto& [key, value] : Environment(root)) setenv(key.c_str(), value.c_str(), 1);
     unsetenv("DBUS_SESSION_BUS_ADDRESS");
-    for (const char* v : {"TORV_RECORD", "TORV_REPLAY", "TORV_SCRIPT"}) unsetenv(v);
+    for (const char* v : {"TORV_RECORD", "TORV_REPLAY", "TORV_SCRIPT", "TORV_DIGESTS"}) unsetenv(v);
 }
 
 ChildResult TorvRuns::Run(const std::string& name,
@@ -99,15 +104,40 @@ ChildResult TorvRuns::Run_Inside(const std::string& name, const std::function<vo
         alarm(RUN_LIMIT_S);
         for (const auto& [key, value] : env) setenv(key.c_str(), value.c_str(), 1);
         setUp();
-        if (!Play_Script_Start(stderr) || !Play_Record_Start(stderr)) std::_Exit(2);
+        if (!Play_Script_Start(stderr) || !Play_Digests_Start(stderr) || !Play_Record_Start(stderr))
+            std::_Exit(2);
         char program[] = "torv";
         char* argv[] = {program, nullptr};
-        const int code =
-            Play_Record_Finish(WinMain(nullptr, nullptr, 1, argv, SW_SHOWNORMAL), stderr);
+        const int game = WinMain(nullptr, nullptr, 1, argv, SW_SHOWNORMAL);
+        Play_Digests_Finish();
+        const int code = Play_Record_Finish(game, stderr);
         std::printf("exit %d\n", code);
         std::fflush(nullptr);
         std::_Exit(code);
     });
+}
+
+net_machines::Process TorvRuns::Machine(
+    const std::string& name, const std::string& address, const std::vector<std::string>& args,
+    const std::vector<std::pair<std::string, std::string>>& env) {
+    net_machines::Process p;
+    const std::string root = Prepare(name);
+    p.folder = root + "/install";
+    p.args = args;
+    p.env = Environment(root);
+    // What this process was given for its own runs is not passed on.
+    for (const char* v :
+         {"TORV_RECORD", "TORV_REPLAY", "TORV_SCRIPT", "TORV_DIGESTS", "DBUS_SESSION_BUS_ADDRESS"})
+        p.env.emplace_back(v, "");
+    p.env.emplace_back("TORV_NET_ADDRESS", address);
+    p.env.emplace_back("TORV_LINK_ADDRESS", address);
+    for (const auto& kv : env) {
+        bool replaced = false;
+        for (auto& have : p.env)
+            if (have.first == kv.first) have.second = kv.second, replaced = true;
+        if (!replaced) p.env.push_back(kv);
+    }
+    return p;
 }
 
 ChildResult TorvRuns::Record(const std::string& name, const std::vector<KeyScriptStep>& script) {

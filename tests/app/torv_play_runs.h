@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/app/net_machines.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 #include "tools/formats/input_record.h"
@@ -47,11 +48,20 @@ class TorvRuns {
     // records into file(name + ".rec").
     ChildResult Record(const std::string& name, const std::vector<KeyScriptStep>& script);
     ChildResult Replay(const std::string& name, const std::string& record);
+    // One process of a test of several: torv with the arguments in a fresh
+    // folder `name` of its own (the installation's copy it starts in, user
+    // folders, runtime folder with the single-copy lock, registry file),
+    // its sockets bound at address, with the variables added; for
+    // net_machines::Run_Together.
+    net_machines::Process Machine(const std::string& name, const std::string& address,
+                                  const std::vector<std::string>& args,
+                                  const std::vector<std::pair<std::string, std::string>>& env);
     std::string file(const std::string& name) const { return work_.file(name); }
 
   private:
     // The folder's installation and user folders; the installation's path.
     std::string Prepare(const std::string& name);
+    static std::vector<std::pair<std::string, std::string>> Environment(const std::string& root);
     static void Set_Environment(const std::string& root);
 
     TempDir work_;

@@ -9,6 +9,7 @@
 
 #include "tools/formats/input_record.h"
 #include "tools/formats/key_script.h"
+#include "tools/formats/sim_orders_writer.h"
 
 namespace {
 
@@ -198,13 +199,37 @@ TEST(PlayRecord, DamagedEventsAreRefusedWithTheirReason) {
     }
 }
 
+Cmd Script_Order_At(i32 tick) {
+    Cmd c{};
+    c.delivery = CMD_APPEND;
+    c.executeTick = tick;
+    c.code = 0x1234;
+    c.team = 8;
+    c.unit = 16383;
+    c.param1 = -1;
+    c.param2 = 0x7FFFFFFF;
+    c.param3 = 3;
+    c.x = -32768;
+    c.y = 32767;
+    c.z = 5;
+    return c;
+}
+
 TEST(KeyScript, StepsAreWrittenAndReadBackAndBadScriptsRefused) {
-    const std::vector<KeyScriptStep> steps = {Script_Key(1, 0x3D, 300),
-                                              Script_Key(KEY_SCRIPT_NO_SCREEN, 0x28, 0),
-                                              Script_Click(37, 0, KEY_SCRIPT_MAX_POINT, 65535),
-                                              Script_Key(KEY_SCRIPT_MAX_SCREEN, 0x29, 1),
-                                              Script_Control(37, 0xFFFF, 3, 10),
-                                              Script_Entry(37, 2, 0)};
+    const std::vector<KeyScriptStep> steps = {
+        Script_Key(1, 0x3D, 300),
+        Script_Key(KEY_SCRIPT_NO_SCREEN, 0x28, 0),
+        Script_Click(37, 0, KEY_SCRIPT_MAX_POINT, 65535),
+        Script_Key(KEY_SCRIPT_MAX_SCREEN, 0x29, 1),
+        Script_Control(37, 0xFFFF, 3, 10),
+        Script_Entry(37, 2, 0),
+        Script_Repeat(Script_Key(20, 0x28, 500)),
+        Script_Order(Script_Order_At(7)),
+        Script_Desync(0xFFFFFFFF),
+        Script_Order(Script_Order_At(7)),
+        Script_Repeat(Script_Control(70, 3, 0, 0)),
+        Script_Close(KEY_SCRIPT_NO_SCREEN, 2000),
+    };
     const std::vector<u8> good = Key_Script_File(steps).data();
     std::vector<KeyScriptStep> back;
     std::string error;
@@ -217,8 +242,18 @@ TEST(KeyScript, StepsAreWrittenAndReadBackAndBadScriptsRefused) {
         EXPECT_EQ(back[k].x, steps[k].x);
         EXPECT_EQ(back[k].y, steps[k].y);
         EXPECT_EQ(back[k].waitMs, steps[k].waitMs);
+        EXPECT_EQ(back[k].tick, steps[k].tick);
+        const Cmd &a = back[k].order, &b = steps[k].order;
+        EXPECT_TRUE(a.delivery == b.delivery && a.executeTick == b.executeTick &&
+                    a.code == b.code && a.team == b.team && a.unit == b.unit &&
+                    a.param1 == b.param1 && a.param2 == b.param2 && a.param3 == b.param3 &&
+                    a.x == b.x && a.y == b.y && a.z == b.z)
+            << k;
     }
     EXPECT_EQ(Key_Script_File(back).data(), good);
+    // An order step holds the orders file's own record.
+    EXPECT_EQ(std::vector<u8>(good.begin() + 8 + 8 * 13, good.begin() + 8 + 8 * 13 + 32),
+              Sim_Orders_File({Script_Order_At(7)}).data());
 
     auto script = [](const KeyScriptStep& s) {
         return Key_Script_File({Script_Key(1, 0x28, 0), s}).data();
@@ -228,7 +263,38 @@ TEST(KeyScript, StepsAreWrittenAndReadBackAndBadScriptsRefused) {
     KeyScriptStep clickKey = Script_Click(1, 5, 5, 0);
     clickKey.key = 0x28;
     KeyScriptStep action = Script_Key(1, 0x28, 0);
-    action.action = 4;
+    action.action = 7;
+    KeyScriptStep orderOnScreen = Script_Order(Script_Order_At(1));
+    orderOnScreen.screen = 20;
+    KeyScriptStep desyncWait = Script_Desync(5);
+    desyncWait.waitMs = 1;
+    KeyScriptStep closeKey = Script_Close(1, 0);
+    closeKey.key = 0x28;
+    Cmd badTeam = Script_Order_At(3);
+    badTeam.team = 9;
+    auto twoSteps = [](const KeyScriptStep& a, const KeyScriptStep& b) {
+        return Key_Script_File({a, b}).data();
+    };
+    // A version 1 file: its steps as they were, none of the later kinds.
+    const std::vector<u8> first = [] {
+        std::vector<u8> v =
+            Key_Script_File({Script_Key(1, 0x28, 0), Script_Click(2, 3, 4, 5)}).data();
+        v[4] = 1;
+        return v;
+    }();
+    std::vector<u8> firstRepeat = first;
+    firstRepeat[8 + 13 + 4] |= SCRIPT_REPEAT;
+    std::vector<KeyScriptStep> old;
+    ASSERT_TRUE(Parse_Key_Script(first.data(), first.size(), &old, &error)) << error;
+    ASSERT_EQ(old.size(), 2u);
+    EXPECT_EQ(old[1].action, SCRIPT_CLICK);
+    EXPECT_EQ(old[1].waitMs, 5);
+    std::vector<u8> orderCut = script(Script_Order(Script_Order_At(1)));
+    orderCut.pop_back();
+    std::vector<u8> desyncCut = script(Script_Desync(1));
+    desyncCut.pop_back();
+    std::vector<u8> trailing = good;
+    trailing.push_back(0);
     KeyScriptStep controlAt = Script_Control(1, 9, 0, 0);
     controlAt.y = 1;
     KeyScriptStep entryAt = Script_Entry(1, 0, 0);
@@ -236,7 +302,9 @@ TEST(KeyScript, StepsAreWrittenAndReadBackAndBadScriptsRefused) {
     std::vector<u8> magic = good;
     magic[0] = 'X';
     std::vector<u8> version = good;
-    version[4] = 2;
+    version[4] = 3;
+    std::vector<u8> version0 = good;
+    version0[4] = 0;
     std::vector<u8> cut = good;
     cut.pop_back();
     const struct {
@@ -246,8 +314,10 @@ TEST(KeyScript, StepsAreWrittenAndReadBackAndBadScriptsRefused) {
     } cases[] = {
         {"empty", {}, "not a key script"},
         {"wrong magic", magic, "not a key script"},
-        {"a later version", version, "key script version 2"},
-        {"a step cut short", cut, "6 steps in 77 bytes"},
+        {"a later version", version, "key script version 3 (this program reads versions 1 to 2)"},
+        {"version 0", version0, "key script version 0"},
+        {"a step cut short", cut, "step 11: cut short (12 steps, 12 bytes left"},
+        {"bytes past the steps", trailing, "1 bytes after the last step"},
         {"screen -2", script(Script_Key(-2, 0x28, 0)), "step 1: screen -2 is no screen"},
         {"screen 65536", script(Script_Key(65536, 0x28, 0)), "step 1: screen 65536"},
         {"key 0", script(Script_Key(1, 0, 0)), "key 0 is no keyboard key"},
@@ -256,7 +326,23 @@ TEST(KeyScript, StepsAreWrittenAndReadBackAndBadScriptsRefused) {
         {"a key with a point", script(keyAt), "a key step with a point"},
         {"a click with a key", script(clickKey), "a click with a key"},
         {"a click off screens", script(Script_Click(1, 4096, 0, 0)), "the point 4096, 0 is off"},
-        {"an unknown action", script(action), "action 4 is unknown"},
+        {"an unknown action", script(action), "action 7 is unknown in version 2"},
+        {"a repeat in version 1", firstRepeat, "step 1: action 129 is unknown in version 1"},
+        {"a repeating order", script(Script_Repeat(Script_Order(Script_Order_At(1)))),
+         "only a key or a click repeats"},
+        {"a repeating close", script(Script_Repeat(Script_Close(1, 0))),
+         "only a key or a click repeats"},
+        {"an order on a screen", script(orderOnScreen), "an order step with a screen"},
+        {"a desync with a wait", script(desyncWait), "a desync step with a screen"},
+        {"a close with a key", script(closeKey), "a close request with a key"},
+        {"an order cut short", orderCut, "step 1: its order record is cut short"},
+        {"a desync cut short", desyncCut, "step 1: its tick is cut short"},
+        {"a desync at tick 0", script(Script_Desync(0)), "a desync before the first tick"},
+        {"two desyncs", twoSteps(Script_Desync(3), Script_Desync(4)), "step 1: a second desync"},
+        {"an order's ticks going down",
+         twoSteps(Script_Order(Script_Order_At(5)), Script_Order(Script_Order_At(4))),
+         "step 1: tick 4 comes after tick 5"},
+        {"an order of no team", script(Script_Order(badTeam)), "step 1: team 9 is not a team"},
         {"a control's click with a point", script(controlAt), "a control's click with a point"},
         {"an entry's click with a point", script(entryAt), "an entry's click with a point"},
     };
