@@ -44,6 +44,13 @@ bool Is_Saved(K2Object* o) {
     return !(owner && owner->IsTile()) && !o->GetShadowFlag();
 }
 
+// The map file's path is where this machine keeps it (a guest's copy lies
+// in its own data folder): saved and loaded, but left out of a digest of
+// what all machines share.
+i32 Map_Path_SL(SaveLoadManager* s, char* path) {
+    return s->IsDigest() ? 1 : s->SLString(path, MAP_NAME_SIZE);
+}
+
 }  // namespace
 
 i32 Node::SL(SaveLoadManager* s) {
@@ -124,7 +131,7 @@ i32 Map::SL(SaveLoadManager* s) {
         !s->SLLook(&viewRight, 2) || !s->SLLook(&viewBottom, 2) || !s->SLLook(&cells[0], 4) ||
         !s->SLLook(&cells[1], 4) || !s->SLLook(&cells[2], 4) || !s->SL4(&reservedWords[0]) ||
         !s->SL4(&reservedWords[1]) || !s->SLLook(&drawOffsetX, 2) || !s->SLLook(&drawOffsetY, 2) ||
-        !s->SLString(name, MAP_NAME_SIZE))
+        !Map_Path_SL(s, name))
         return 0;
     if (s->IsLoading()) {
         viewTopLeftCell = cells[0];
