@@ -60,11 +60,7 @@ Control* Create_CustomGame_Panel(i32) {
 
 void Exit_CustomGame_Panel() {
     const i32 result = Close_Panel(Main_Board());
-    SetupBuffers& b = Setup_Buffers;
-    if (SharedEntryText[0]) {
-        Setup_Copy(b.playerName, PLAYER_NAME_MAX, SharedEntryText);
-        if (Connect_Front_Hooks.storePlayerName) Connect_Front_Hooks.storePlayerName(b.playerName);
-    }
+    Setup_Take_Typed_Name();
     switch (result) {
         case ID_CONNECT_HOST:
             Start_Skirmish_Room();

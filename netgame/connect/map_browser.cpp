@@ -12,6 +12,7 @@
 #include "ui/lists/drop_down.h"
 #include "ui/lists/text_list.h"
 #include "ui/lists/tree_helpers.h"
+#include "ui/panel/menu_board.h"
 #include "ui/panel/panel_manager.h"
 #include "ui/pictures/picture.h"
 #include "ui/ui_hooks.h"
@@ -155,27 +156,8 @@ i32 MapBrowser_Fill(const ControlDesc* desc, Control* root) {
 i32 MapBrowser_OnIdle() {
     InputEvent e;
     if (!Ui_Hooks.popInput || !Ui_Hooks.popInput(&e)) return 0;
-    switch (e.kind) {
-        case IK_MOUSE_MOVE:
-            if (Ui_Hooks.setCursorPosition) Ui_Hooks.setCursorPosition(e.x, e.y);
-            if (Ui_Hooks.hideGameMouse) Ui_Hooks.hideGameMouse();
-            if (Ui_Hooks.animateCursor) Ui_Hooks.animateCursor();
-            if (Ui_Hooks.showGameMouse) Ui_Hooks.showGameMouse();
-            [[fallthrough]];
-        case IK_WHEEL:
-        case IK_LEFT_UP:
-        case IK_LEFT_DOWN:
-        case IK_RIGHT_UP:
-        case IK_RIGHT_DOWN:
-        case IK_KEY:
-            if (Control* target = Sub_Panel())
-                target->HandleEvent(&e, CODE_PASS);
-            else if (Control* board = Main_Board())
-                board->HandleEvent(&e, CODE_PASS);
-            break;
-        default:
-            break;
-    }
+    // Every other kind of event, the close request too, is dropped.
+    Route_Menu_Pointer_Or_Key(e);
     return 1;
 }
 

@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "control/text/text_tables.h"
+#include "netgame/connect/connect_hooks.h"
+#include "ui/edit/text_field.h"
 #include "ui/lists/tree_helpers.h"
 #include "ui/panel/panel_manager.h"
 
@@ -21,6 +23,13 @@ void Setup_Copy(char* buffer, i32 max, const char* text) {
 
 void Set_Setup_Status(i32 messageId) {
     PanelManager.pendingErrorText = GetErrorMsg(messageId);
+}
+
+void Setup_Take_Typed_Name() {
+    if (SharedEntryText[0] == 0) return;
+    Setup_Copy(Setup_Buffers.playerName, PLAYER_NAME_MAX, SharedEntryText);
+    if (Connect_Front_Hooks.storePlayerName)
+        Connect_Front_Hooks.storePlayerName(Setup_Buffers.playerName);
 }
 
 void SetupBuffers_Reset() {

@@ -54,5 +54,10 @@ void Setup_Copy(char* buffer, i32 max, const char* text);
 // Sets the text the error box shows for the next failure (a message id).
 void Set_Setup_Status(i32 messageId);
 
+// A name committed in the screen's name field becomes the player's name
+// (its first PLAYER_NAME_MAX characters), stored name 0 and the selected
+// name.
+void Setup_Take_Typed_Name();
+
 // Back to program start: every buffer empty (tests).
 void SetupBuffers_Reset();

@@ -70,13 +70,9 @@ i32 Close_Panel(Control* root) {
     return result;
 }
 
-i32 Menu_Input_Callback() {
-    InputEvent e;
-    if (!Ui_Hooks.popInput || !Ui_Hooks.popInput(&e)) return 0;
-    Control* board = Main_Board();
+i32 Route_Menu_Pointer_Or_Key(InputEvent& e) {
     switch (e.kind) {
         case IK_MOUSE_MOVE:
-            if (Ui_Hooks.clearPendingMoves) Ui_Hooks.clearPendingMoves();
             if (Ui_Hooks.setCursorPosition) Ui_Hooks.setCursorPosition(e.x, e.y);
             if (Ui_Hooks.hideGameMouse) Ui_Hooks.hideGameMouse();
             if (Ui_Hooks.animateCursor) Ui_Hooks.animateCursor();
@@ -90,9 +86,21 @@ i32 Menu_Input_Callback() {
         case IK_KEY:
             if (Control* target = Sub_Panel())
                 target->HandleEvent(&e, CODE_PASS);
-            else if (board)
+            else if (Control* board = Main_Board())
                 board->HandleEvent(&e, CODE_PASS);
-            break;
+            return 1;
+        default:
+            return 0;
+    }
+}
+
+i32 Menu_Input_Callback() {
+    InputEvent e;
+    if (!Ui_Hooks.popInput || !Ui_Hooks.popInput(&e)) return 0;
+    Control* board = Main_Board();
+    if (e.kind == IK_MOUSE_MOVE && Ui_Hooks.clearPendingMoves) Ui_Hooks.clearPendingMoves();
+    if (Route_Menu_Pointer_Or_Key(e)) return 1;
+    switch (e.kind) {
         case IK_CLOSE:
             if (!_subPanel && board) Close_Board(board, RESULT_NO_CHOICE);
             break;

@@ -18,6 +18,9 @@ using BoardInitFn = i32 (*)(const BoardDesc* desc, Control* root);
 
 Control* Init_Menu_Board(const BoardDesc* desc, BoardInitFn init, InputExecutor input);
 i32 Close_Panel(Control* root);
+// A mouse or key event to the sub-panel, else the board (a move also moves
+// the cursor); 0 for every other kind of event, left to the caller.
+i32 Route_Menu_Pointer_Or_Key(InputEvent& e);
 i32 Menu_Input_Callback();
 i32 Default_Button_Callback(const InputEvent* event, Control* control, i32 code);
 i32 Load_Message_Macro(i32 n);
