@@ -25,12 +25,14 @@
 #include "platform/registry.h"
 #include "tests/support/temp_dir.h"
 
-// Each test process has its own pair of loopback addresses in 127.121.x.y:
-// the service's and the client's.
+// Each test process has four loopback addresses of its own (offsets 0 to
+// 3: the service's, the client's, another lobby's), in 127.121.x.y, or
+// 127.124.x.y for the upper half of process ids. Processes that CTest
+// starts one after another have neighbouring ids, so no two share one.
 inline std::string Lobby_Test_Address(int offset) {
     const unsigned pid = static_cast<unsigned>(getpid());
-    return "127.121." + std::to_string((pid >> 7) & 255) + "." +
-           std::to_string(((pid & 127) << 1) + 1 + offset);
+    return std::string(pid >> 14 ? "127.124." : "127.121.") + std::to_string((pid >> 6) & 255) +
+           "." + std::to_string(((pid & 63) << 2) + 1 + offset);
 }
 
 inline std::vector<u8> Lobby_Frame(u8 type, const std::vector<u8>& payload) {
