@@ -9,6 +9,7 @@
 #include "engine/base/game_services.h"
 #include "netgame/cmdline/cmdline_net.h"
 #include "netgame/connect/connect_hooks.h"
+#include "netgame/connect/host_screens.h"
 #include "netgame/connect/setup_buffers.h"
 #include "netgame/join/net_close.h"
 #include "netgame/link/tcp_link.h"
@@ -27,7 +28,6 @@ namespace {
 // The command-line id is cut to this for the player's name.
 constexpr i32 CMDLINE_NAME_MAX = 15;
 constexpr i32 CMDLINE_HOST_SCREEN = 39;
-constexpr i32 CMDLINE_START_HUMAN = 0, CMDLINE_START_OPTIONAL = 1;
 inline constexpr char CMDLINE_MAP_SUBFOLDER[] = ".\\Map";
 
 void CmdLine_Error_Text(const char* text) {
@@ -76,20 +76,6 @@ void CmdLine_Store_Id(const char* playerId) {
         h.storePlayerName(playerId);
     first = h.nameCount && h.nameCount() > 0 && h.nameGet ? h.nameGet(0) : nullptr;
     if (first && std::strlen(first) > SETUP_BUFFER_MAX) System_Error(CMDLINE_FATAL_STORED_NAME);
-}
-
-// The players the map offers: its human starts, and its optional ones
-// unless the teams come from the map.
-i32 CmdLine_Map_Players(const char* mapPath) {
-    MapPlayerStarts starts{};
-    Load_Map_Player_Starts(mapPath, &starts);
-    // A corrupt list counts -1: it offers none of that kind.
-    const i32 human = starts.CountByKind(CMDLINE_START_HUMAN);
-    const i32 optional = starts.CountByKind(CMDLINE_START_OPTIONAL);
-    i32 players = human > 0 ? human : 0;
-    const GameInfoManager* info = GetGameInfoManager();
-    if ((!info || info->subType != 1) && optional > 0) players += optional;
-    return players;
 }
 
 // Folder, "\" and the file name; false when that would not fit.
@@ -156,8 +142,10 @@ i32 Host_TCPIP_Game(const char* mapFile, const char* playerId) {
         return 0;
     }
     if (!CmdLine_Open_Tcpip("")) return 0;
-    const i32 players = CmdLine_Map_Players(b.mapPath);
-    if (!HostNetGame(b.gameName, b.playerName, players)) {
+    // A map whose starts cannot be read is hosted by no one, as on the host
+    // screens.
+    const i32 players = Host_Max_Players(b.mapPath);
+    if (players < 0 || !HostNetGame(b.gameName, b.playerName, players)) {
         // The program ends after this; the link and the transport it opened
         // are closed first, as every failure after opening them does.
         Close_Network_Session();
