@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -106,10 +107,12 @@ class RecShape final : public Shape {
     std::vector<std::string> log;
 
   private:
-    template <class... A>
-    void Log(const char* format, A... a) {
+    __attribute__((format(printf, 2, 3))) void Log(const char* format, ...) {
         char line[96];
-        std::snprintf(line, sizeof line, format, a...);
+        va_list args;
+        va_start(args, format);
+        std::vsnprintf(line, sizeof line, format, args);
+        va_end(args);
         log.emplace_back(line);
     }
     // The draw with the switches that were set when it ran.

@@ -195,13 +195,13 @@ TEST(Fpu, ControlWordRoundTripsAndGovernsLongDouble) {
     Fpu_Set_Control_Word(static_cast<u16>((saved & ~FPU_PRECISION_MASK) | FPU_EXCEPTION_MASKS));
     EXPECT_EQ(Fpu_Get_Control_Word() & FPU_PRECISION_MASK, 0);
     volatile long double third = 1.0L;
-    third /= 3.0L;
+    third = third / 3.0L;
     // Single precision: the quotient has no more than 24 significant bits.
     EXPECT_EQ(static_cast<long double>(static_cast<float>(third)), third);
     Fpu_Set_Control_Word(saved);
     EXPECT_EQ(Fpu_Get_Control_Word(), saved);
     volatile long double full = 1.0L;
-    full /= 3.0L;
+    full = full / 3.0L;
     EXPECT_NE(static_cast<long double>(static_cast<float>(full)), full);
 }
 
