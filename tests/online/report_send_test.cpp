@@ -17,6 +17,7 @@
 #include "platform/process.h"
 #include "tests/online/report_fixture.h"
 #include "tests/support/child_process.h"
+#include "tests/support/udp_peer.h"
 #include "world/map/team_setup.h"
 
 namespace {
@@ -146,6 +147,20 @@ TEST_F(ReportSend, OtherTransportsAClosedSocketOrNoEndpointSendNothing) {
     const testlobby::Bytes d = Wait_Report(1);
     ASSERT_EQ(lobby.Reports().size(), 1u);
     EXPECT_EQ(Report_Fields(d).at(2), "sent");
+}
+
+TEST_F(ReportSend, BeforeAnyCheckTheSettingsAddressTakesItOnPort6112) {
+    const std::string setting = Report_Test_Address(3);
+    UdpPeer endpoint(setting.c_str(), ERROR_REPORT_START_PORT);
+    ASSERT_TRUE(endpoint.Bound());
+    Lobby_Write_Setting(REPORT_SERVER_VALUE, setting);
+    SetErrorReportServer(0, ERROR_REPORT_START_PORT);
+    Open_Tcpip_Game();
+    SendErrorReport(554232, "Renderer : 2, pal : 0, CurMode : 1, ");
+    const std::vector<u8> d = endpoint.Receive(5000);
+    ASSERT_EQ(d.size(), 508u);
+    EXPECT_EQ(Report_Fields(d).at(1), "554232");
+    EXPECT_TRUE(lobby.Reports().empty());
 }
 
 TEST_F(ReportSend, AFatalReportLeavesBeforeTheProcessEnds) {
