@@ -12,12 +12,14 @@
 #include "engine/base/game_services.h"
 #include "netgame/machine/machine_hooks.h"
 #include "netgame/machine/net_machine.h"
+#include "netgame/mapxfer/file_checksum.h"
 #include "online/client/lobby_state.h"
 #include "online/requests/version_check.h"
 #include "platform/process.h"
 #include "tests/online/report_fixture.h"
 #include "tests/support/child_process.h"
 #include "tests/support/udp_peer.h"
+#include "tools/demo/demo_net4_map.h"
 #include "world/map/team_setup.h"
 
 namespace {
@@ -38,8 +40,13 @@ TEST_F(ReportSend, TheServiceNamesTheSinkAndTheDatagramCarriesEveryField) {
 
     Write_Header_Words(0x11223344u, 0xCAFEF00Du);
     std::snprintf(LoginUserId, sizeof LoginUserId, "ALICE");
-    dir.write("NET4.MAP", std::string(REPORT_MAP_BYTES, 3));
+    // The demo's four-player map, as the room would have chosen it.
+    dir.write("NET4.MAP", Demo_Net4_Map());
     Report_Map_File = dir.file("NET4.MAP");
+    char netMapChecksum[16];
+    std::snprintf(netMapChecksum, sizeof netMapChecksum, "%x",
+                  FileChecksum(Report_Map_File.c_str()));
+    ASSERT_STRNE(netMapChecksum, "0");
     Seat(0, "ALICE");
     Seat(1, "BOB");
     GameTick = 1234;
@@ -54,7 +61,7 @@ TEST_F(ReportSend, TheServiceNamesTheSinkAndTheDatagramCarriesEveryField) {
     EXPECT_EQ(Report_Fields(d),
               (std::vector<std::string>{
                   "ALICE", "625241", "Machine::FrameCount, oldFrameCount = 3, frameCount = 4\n",
-                  "1234", "2", "575", Report_Map_File, REPORT_MAP_CHECKSUM, " 0:ALICE 1:BOB"}));
+                  "1234", "2", "575", Report_Map_File, netMapChecksum, " 0:ALICE 1:BOB"}));
     const std::size_t end =
         ERROR_REPORT_LINE_OFFSET + std::string(d.begin() + 8, d.end()).find('\0');
     for (std::size_t i = end; i < d.size(); ++i) ASSERT_EQ(d[i], 0) << "byte " << i;
@@ -62,6 +69,7 @@ TEST_F(ReportSend, TheServiceNamesTheSinkAndTheDatagramCarriesEveryField) {
 
 TEST_F(ReportSend, MapFieldsWithoutAMapOrAnUnreadableOneAndZeroHeaderWords) {
     Open_Tcpip_Game();
+    dir.write("TINY.MAP", std::string(REPORT_MAP_BYTES, 3));
     struct Case {
         const char* name;
         std::string map;
@@ -69,9 +77,11 @@ TEST_F(ReportSend, MapFieldsWithoutAMapOrAnUnreadableOneAndZeroHeaderWords) {
         std::string checksum;
     };
     const std::string missing = dir.file("GONE.MAP");
+    const std::string tiny = dir.file("TINY.MAP");
     const Case cases[] = {
         {"no map", "", "", "0"},
         {"a map file that cannot be read", missing, missing, "0"},
+        {"a map whose checksum has letters: lowercase", tiny, tiny, REPORT_MAP_CHECKSUM},
     };
     std::size_t count = 0;
     for (const Case& c : cases) {
