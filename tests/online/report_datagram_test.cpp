@@ -17,7 +17,7 @@ std::string Report_Line_Of(const ErrorReportFields& f) {
     return line;
 }
 
-TEST(ReportLine, NineFieldsCutTo299Characters) {
+TEST(ErrorReportLine, NineFieldsCutTo299Characters) {
     const std::string text400(400, 't');
     const std::string text1000(1000, 'x');
     std::string nineNames;
@@ -60,7 +60,7 @@ TEST(ReportLine, NineFieldsCutTo299Characters) {
     }
 }
 
-TEST(ReportDatagram, HeaderWordsLineAndZeroTail) {
+TEST(ErrorReportDatagram, HeaderWordsLineAndZeroTail) {
     struct Case {
         const char* name;
         u32 first;

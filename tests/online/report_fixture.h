@@ -23,14 +23,14 @@
 
 // Four addresses of this process: the lobby's, the lobby client's, the
 // game socket's and a spare.
-inline std::string Report_Test_Address(int offset) {
+inline std::string Error_Report_Test_Address(int offset) {
     const unsigned pid = static_cast<unsigned>(getpid());
     return "127.137." + std::to_string((pid >> 6) & 255) + "." +
            std::to_string(((pid & 63) << 2) + 1 + offset);
 }
 
 // The report's nine fields, split at the tabs of the datagram's line.
-inline std::vector<std::string> Report_Fields(const testlobby::Bytes& d) {
+inline std::vector<std::string> Error_Report_Fields(const testlobby::Bytes& d) {
     std::vector<std::string> fields(1);
     for (std::size_t i = ERROR_REPORT_LINE_OFFSET; i < d.size() && d[i]; ++i) {
         if (d[i] == '\t')
@@ -41,26 +41,26 @@ inline std::vector<std::string> Report_Fields(const testlobby::Bytes& d) {
     return fields;
 }
 
-inline u32 Report_Word(const testlobby::Bytes& d, std::size_t at) {
+inline u32 Error_Report_Word(const testlobby::Bytes& d, std::size_t at) {
     return d[at] | d[at + 1] << 8 | d[at + 2] << 16 | static_cast<u32>(d[at + 3]) << 24;
 }
 
-class ReportFixture : public OnlineLobbyFixture {
+class ErrorReportSinkFixture : public OnlineLobbyFixture {
   protected:
-    ReportFixture() {
-        lobbyAddress = Report_Test_Address(0);
-        clientAddress = Report_Test_Address(1);
+    ErrorReportSinkFixture() {
+        lobbyAddress = Error_Report_Test_Address(0);
+        clientAddress = Error_Report_Test_Address(1);
     }
     void SetUp() override {
         OnlineLobbyFixture::SetUp();
-        env.set("TORV_NET_ADDRESS", Report_Test_Address(2));
+        env.set("TORV_NET_ADDRESS", Error_Report_Test_Address(2));
         savedBattle = Battle_Hooks;
         std::memcpy(savedSlots, Get_Net_Slot_Table(), sizeof savedSlots);
         std::memcpy(savedUserId, LoginUserId, sizeof savedUserId);
         Battle_Hooks.currentMapFile = [] {
-            return Report_Map_File.empty() ? nullptr : Report_Map_File.c_str();
+            return Report_Sink_Map_File.empty() ? nullptr : Report_Sink_Map_File.c_str();
         };
-        Report_Map_File.clear();
+        Report_Sink_Map_File.clear();
         SetErrorReportServer(lobby.Address(), lobby.ReportPort());
     }
     void TearDown() override {
@@ -101,7 +101,7 @@ class ReportFixture : public OnlineLobbyFixture {
         return lobby.Reports()[count - 1];
     }
 
-    static inline std::string Report_Map_File;
+    static inline std::string Report_Sink_Map_File;
     BattleHooks savedBattle;
     NetSlot savedSlots[NET_SLOT_COUNT];
     char savedUserId[LOGIN_USER_ID_SIZE];

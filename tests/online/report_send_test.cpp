@@ -29,9 +29,9 @@ namespace {
 constexpr char REPORT_MAP_BYTES[] = "\x01\x02\x03";
 constexpr const char* REPORT_MAP_CHECKSUM = "2f1e3d5d";
 
-using ReportSend = ReportFixture;
+using ErrorReportSend = ErrorReportSinkFixture;
 
-TEST_F(ReportSend, TheServiceNamesTheSinkAndTheDatagramCarriesEveryField) {
+TEST_F(ErrorReportSend, TheServiceNamesTheSinkAndTheDatagramCarriesEveryField) {
     // The endpoint comes from the version check, as in the game.
     SetErrorReportServer(0, ERROR_REPORT_START_PORT);
     Version_Check_Hooks.setReportServer = SetErrorReportServer;
@@ -42,10 +42,10 @@ TEST_F(ReportSend, TheServiceNamesTheSinkAndTheDatagramCarriesEveryField) {
     std::snprintf(LoginUserId, sizeof LoginUserId, "ALICE");
     // The demo's four-player map, as the room would have chosen it.
     dir.write("NET4.MAP", Demo_Net4_Map());
-    Report_Map_File = dir.file("NET4.MAP");
+    Report_Sink_Map_File = dir.file("NET4.MAP");
     char netMapChecksum[16];
     std::snprintf(netMapChecksum, sizeof netMapChecksum, "%x",
-                  FileChecksum(Report_Map_File.c_str()));
+                  FileChecksum(Report_Sink_Map_File.c_str()));
     ASSERT_STRNE(netMapChecksum, "0");
     Seat(0, "ALICE");
     Seat(1, "BOB");
@@ -56,18 +56,18 @@ TEST_F(ReportSend, TheServiceNamesTheSinkAndTheDatagramCarriesEveryField) {
     SendErrorReport(625241, "Machine::FrameCount, oldFrameCount = 3, frameCount = 4\n");
     const testlobby::Bytes d = Wait_Report(1);
     ASSERT_EQ(d.size(), 508u);
-    EXPECT_EQ(Report_Word(d, 0), 0x11223344u);
-    EXPECT_EQ(Report_Word(d, 4), 0xCAFEF00Du);
-    EXPECT_EQ(Report_Fields(d),
+    EXPECT_EQ(Error_Report_Word(d, 0), 0x11223344u);
+    EXPECT_EQ(Error_Report_Word(d, 4), 0xCAFEF00Du);
+    EXPECT_EQ(Error_Report_Fields(d),
               (std::vector<std::string>{
                   "ALICE", "625241", "Machine::FrameCount, oldFrameCount = 3, frameCount = 4\n",
-                  "1234", "2", "575", Report_Map_File, netMapChecksum, " 0:ALICE 1:BOB"}));
+                  "1234", "2", "575", Report_Sink_Map_File, netMapChecksum, " 0:ALICE 1:BOB"}));
     const std::size_t end =
         ERROR_REPORT_LINE_OFFSET + std::string(d.begin() + 8, d.end()).find('\0');
     for (std::size_t i = end; i < d.size(); ++i) ASSERT_EQ(d[i], 0) << "byte " << i;
 }
 
-TEST_F(ReportSend, MapFieldsWithoutAMapOrAnUnreadableOneAndZeroHeaderWords) {
+TEST_F(ErrorReportSend, MapFieldsWithoutAMapOrAnUnreadableOneAndZeroHeaderWords) {
     Open_Tcpip_Game();
     dir.write("TINY.MAP", std::string(REPORT_MAP_BYTES, 3));
     struct Case {
@@ -86,13 +86,13 @@ TEST_F(ReportSend, MapFieldsWithoutAMapOrAnUnreadableOneAndZeroHeaderWords) {
     std::size_t count = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Report_Map_File = c.map;
+        Report_Sink_Map_File = c.map;
         SendErrorReport(777, "Abort");
         const testlobby::Bytes d = Wait_Report(++count);
         ASSERT_EQ(d.size(), 508u);
-        EXPECT_EQ(Report_Word(d, 0), 0u) << "no setting: the header words are 0";
-        EXPECT_EQ(Report_Word(d, 4), 0u);
-        const std::vector<std::string> f = Report_Fields(d);
+        EXPECT_EQ(Error_Report_Word(d, 0), 0u) << "no setting: the header words are 0";
+        EXPECT_EQ(Error_Report_Word(d, 4), 0u);
+        const std::vector<std::string> f = Error_Report_Fields(d);
         ASSERT_EQ(f.size(), 9u);
         EXPECT_EQ(f[1], "777");
         EXPECT_EQ(f[6], c.shownName);
@@ -100,7 +100,7 @@ TEST_F(ReportSend, MapFieldsWithoutAMapOrAnUnreadableOneAndZeroHeaderWords) {
     }
 }
 
-TEST_F(ReportSend, LongTextsAreCutTo299CharactersAndTheTailStaysZero) {
+TEST_F(ErrorReportSend, LongTextsAreCutTo299CharactersAndTheTailStaysZero) {
     std::snprintf(LoginUserId, sizeof LoginUserId, "ALICE");
     Open_Tcpip_Game();
     const std::string text400(400, 'q');
@@ -115,7 +115,7 @@ TEST_F(ReportSend, LongTextsAreCutTo299CharactersAndTheTailStaysZero) {
     for (i32 i = 0; i < NET_SLOT_COUNT; ++i)
         Seat(i, std::string(20, static_cast<char>('A' + i)).c_str());
     dir.write("NET4.MAP", std::string(REPORT_MAP_BYTES, 3));
-    Report_Map_File = dir.file("NET4.MAP");
+    Report_Sink_Map_File = dir.file("NET4.MAP");
     const std::string text1000(1000, 'z');
     SendErrorReport(2053001, text1000.c_str());
     d = Wait_Report(2);
@@ -125,7 +125,7 @@ TEST_F(ReportSend, LongTextsAreCutTo299CharactersAndTheTailStaysZero) {
     for (std::size_t i = 307; i < 508; ++i) ASSERT_EQ(d[i], 0) << "byte " << i;
 }
 
-TEST_F(ReportSend, OtherTransportsAClosedSocketOrNoEndpointSendNothing) {
+TEST_F(ErrorReportSend, OtherTransportsAClosedSocketOrNoEndpointSendNothing) {
     env.set("TORV_IPX_PORT", "4800");
     struct Case {
         const char* name;
@@ -156,11 +156,11 @@ TEST_F(ReportSend, OtherTransportsAClosedSocketOrNoEndpointSendNothing) {
     SendErrorReport(2, "sent");
     const testlobby::Bytes d = Wait_Report(1);
     ASSERT_EQ(lobby.Reports().size(), 1u);
-    EXPECT_EQ(Report_Fields(d).at(2), "sent");
+    EXPECT_EQ(Error_Report_Fields(d).at(2), "sent");
 }
 
-TEST_F(ReportSend, BeforeAnyCheckTheSettingsAddressTakesItOnPort6112) {
-    const std::string setting = Report_Test_Address(3);
+TEST_F(ErrorReportSend, BeforeAnyCheckTheSettingsAddressTakesItOnPort6112) {
+    const std::string setting = Error_Report_Test_Address(3);
     UdpPeer endpoint(setting.c_str(), ERROR_REPORT_START_PORT);
     ASSERT_TRUE(endpoint.Bound());
     Lobby_Write_Setting(REPORT_SERVER_VALUE, setting);
@@ -169,11 +169,11 @@ TEST_F(ReportSend, BeforeAnyCheckTheSettingsAddressTakesItOnPort6112) {
     SendErrorReport(554232, "Renderer : 2, pal : 0, CurMode : 1, ");
     const std::vector<u8> d = endpoint.Receive(5000);
     ASSERT_EQ(d.size(), 508u);
-    EXPECT_EQ(Report_Fields(d).at(1), "554232");
+    EXPECT_EQ(Error_Report_Fields(d).at(1), "554232");
     EXPECT_TRUE(lobby.Reports().empty());
 }
 
-TEST_F(ReportSend, AFatalReportLeavesBeforeTheProcessEnds) {
+TEST_F(ErrorReportSend, AFatalReportLeavesBeforeTheProcessEnds) {
     std::snprintf(LoginUserId, sizeof LoginUserId, "ALICE");
     Open_Tcpip_Game();
     const FatalReportHooks saved = Fatal_Report_Hooks;
@@ -189,14 +189,14 @@ TEST_F(ReportSend, AFatalReportLeavesBeforeTheProcessEnds) {
     EXPECT_EQ(r.status, static_cast<int>(FATAL_EXIT_CODE)) << r.err;
     const testlobby::Bytes d = Wait_Report(1);
     ASSERT_EQ(d.size(), 508u);
-    const std::vector<std::string> f = Report_Fields(d);
+    const std::vector<std::string> f = Error_Report_Fields(d);
     ASSERT_EQ(f.size(), 9u);
     EXPECT_EQ(f[0], "ALICE");
     EXPECT_EQ(f[1], "2053001");
     EXPECT_EQ(f[2], "Unit::Hit ERROR[4] - IDENTICAL INSTTBL");
 }
 
-TEST_F(ReportSend, TheGamesReportsArriveWithTheirCodes) {
+TEST_F(ErrorReportSend, TheGamesReportsArriveWithTheirCodes) {
     const FatalReportHooks savedFatal = Fatal_Report_Hooks;
     const MachineHooks savedMachine = Machine_Hooks;
     Install_Error_Report();
@@ -220,8 +220,8 @@ TEST_F(ReportSend, TheGamesReportsArriveWithTheirCodes) {
     ASSERT_FALSE(Wait_Report(2).empty());
     const std::vector<testlobby::Bytes> reports = lobby.Reports();
     ASSERT_EQ(reports.size(), 2u);
-    const std::vector<std::string> hvnet = Report_Fields(reports[0]);
-    const std::vector<std::string> frame = Report_Fields(reports[1]);
+    const std::vector<std::string> hvnet = Error_Report_Fields(reports[0]);
+    const std::vector<std::string> frame = Error_Report_Fields(reports[1]);
     ASSERT_EQ(hvnet.size(), 9u);
     ASSERT_EQ(frame.size(), 9u);
     EXPECT_EQ(hvnet[1] + " " + hvnet[2], "363525 StartHVNet, hvNetStarted");
