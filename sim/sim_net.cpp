@@ -79,7 +79,7 @@ bool Same_List(const Cmd& a, const Cmd& b) {
 
 // The error reports a game sends its makers go to standard error here,
 // one line each.
-void Print_Error_Report(const char* text) {
+void Print_Error_Report(i32, const char* text) {
     const std::size_t n = std::strcspn(text, "\n");
     std::fprintf(stderr, "torv-sim: error report: %.*s\n", static_cast<int>(n), text);
 }

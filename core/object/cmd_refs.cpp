@@ -49,8 +49,12 @@ K2Object* Object_At(i32 index) {
     return Index2Ptr(index);
 }
 
-void Send_Diagnostic(const char* text) {
-    if (Fatal_Report_Hooks.sendErrorReport) Fatal_Report_Hooks.sendErrorReport(0, text);
+// The error-report codes of the two reference-count diagnostics.
+constexpr i32 REPORT_REFCOUNT_ZERO = 3735551;
+constexpr i32 REPORT_INVALID_REFCOUNT = 6542323;
+
+void Send_Diagnostic(i32 code, const char* text) {
+    if (Fatal_Report_Hooks.sendErrorReport) Fatal_Report_Hooks.sendErrorReport(code, text);
 }
 
 // A named object of the order: missing is a broken order (fatal), removed
@@ -84,7 +88,7 @@ i32 ValidCommand(const Cmd* cmd, i32 callerCode) {
         char text[128];
         std::snprintf(text, sizeof text, "ValidCmd, ID() = %d, RefCount = %d, action = %d, %d",
                       actor->ID(), actor->GetRefCount(), cmd->code, callerCode);
-        Send_Diagnostic(text);
+        Send_Diagnostic(REPORT_INVALID_REFCOUNT, text);
         return 0;
     }
     if (refs.param1 && !Target_Lives(cmd, cmd->param1, 2, callerCode)) return 0;
@@ -109,7 +113,7 @@ void Cmd_AddTargetRefs(const Cmd* cmd) {
             char text[128];
             std::snprintf(text, sizeof text, "RefCount = 0, ID = %d, act = %d, MID = %d",
                           actor->ID(), cmd->code, cmd->team);
-            Send_Diagnostic(text);
+            Send_Diagnostic(REPORT_REFCOUNT_ZERO, text);
         }
         actor->AddRef(0, 0);
     }

@@ -21,12 +21,13 @@ struct MachineHooks {
     // 11001 for the local machine: the partner of a pending transfer.
     void (*setTransferPartner)(i32 machine) = nullptr;
     // The network session: the local player's id, the reset of its session
-    // values when a machine is made, and the error-report channel.
+    // values when a machine is made, and the error-report channel (each
+    // report with the code that names where it came from).
     i32 (*localPlayerId)() = nullptr;
     // The transport of the session (3 TCP/IP, 4 IPX); empty: none.
     i32 (*currentTransport)() = nullptr;
     void (*resetSession)() = nullptr;
-    void (*sendErrorReport)(const char* text) = nullptr;
+    void (*sendErrorReport)(i32 code, const char* text) = nullptr;
 };
 extern MachineHooks Machine_Hooks;
 

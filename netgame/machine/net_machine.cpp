@@ -19,6 +19,7 @@ constexpr i32 FRAME_REPORT_LIMIT = 10;
 constexpr u16 TCPIP_PORT = 6112;
 constexpr u16 IPX_SOCKET = 4800;
 constexpr u32 FRAME_JUMP_LIMIT = 500;
+constexpr i32 REPORT_FRAME_COUNT = 625241;
 i32 frameReports = 0;
 
 std::unique_ptr<MachineCmdQueue> New_Queue() {
@@ -26,7 +27,7 @@ std::unique_ptr<MachineCmdQueue> New_Queue() {
 }
 
 void Send_Report(const char* text) {
-    if (Machine_Hooks.sendErrorReport) Machine_Hooks.sendErrorReport(text);
+    if (Machine_Hooks.sendErrorReport) Machine_Hooks.sendErrorReport(REPORT_FRAME_COUNT, text);
 }
 
 // The lists of a loaded queue must fall due in queue order, none before

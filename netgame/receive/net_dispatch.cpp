@@ -37,9 +37,10 @@ constexpr i32 SETFRAME_REPORT = 12031;
 constexpr i32 SETFRAME_BLOCK = 12032;
 constexpr i32 SETFRAME_HELD = 12033;
 
-// Each kind of error report keeps its own count.
+// Each kind of error report keeps its own count, and has its own code.
 enum NetReportKind : i32 { REPORT_FRAME = 0, REPORT_BLOCK = 1, REPORT_ACK = 2, REPORT_KINDS = 3 };
 i32 errorReports[REPORT_KINDS] = {};
+constexpr i32 REPORT_CODES[REPORT_KINDS] = {662444, 6652424, 772424};
 
 struct ReceivedMessage {
     const u8* m;
@@ -57,7 +58,7 @@ void Error_Report(NetReportKind kind, const char* format, i32 s, u32 frame, u32 
     char text[96];
     std::snprintf(text, sizeof text, format, s, static_cast<i32>(frame),
                   static_cast<i32>(newFrame));
-    if (Machine_Hooks.sendErrorReport) Machine_Hooks.sendErrorReport(text);
+    if (Machine_Hooks.sendErrorReport) Machine_Hooks.sendErrorReport(REPORT_CODES[kind], text);
 }
 
 NetMachine* Open_Machine(i32 s) {

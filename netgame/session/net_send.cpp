@@ -33,14 +33,16 @@ constexpr const char* ILLEGAL_FRAME_TEXTS[] = {
     "NetSendGameCommandToALLBySocket send illegal frame(%u) ( synchFrame:%u, type:%d )",
     "NetSendGameDataBySocket send illegal frame(%u) ( synchFrame:%u, type:%d )",
     "NetSendGameCommandToALLBySocket2 send illegal frame(%u) ( synchFrame:%u, type:%d )"};
-// Each text keeps its own count.
+// Each text keeps its own count, and has its own error-report code.
 i32 illegalFrameReports[3] = {};
+constexpr i32 ILLEGAL_FRAME_CODES[] = {363525, 3655254, 5672625};
 i32 checkByteReports = 0;
+constexpr i32 REPORT_CHECK_CHANGED = 36252;
 
 // Error reports leave only TCP/IP games.
-void Send_Net_Report(const char* text) {
+void Send_Net_Report(i32 code, const char* text) {
     if (Net_Session.transport == TRANSPORT_UDP && Machine_Hooks.sendErrorReport)
-        Machine_Hooks.sendErrorReport(text);
+        Machine_Hooks.sendErrorReport(code, text);
 }
 
 void Check_Illegal_Frame(const u8* m, IllegalFrameText which) {
@@ -57,7 +59,7 @@ void Check_Illegal_Frame(const u8* m, IllegalFrameText which) {
     ++illegalFrameReports[which];
     char text[160];
     std::snprintf(text, sizeof text, ILLEGAL_FRAME_TEXTS[which], frame, GameTick, type);
-    Send_Net_Report(text);
+    Send_Net_Report(ILLEGAL_FRAME_CODES[which], text);
 }
 
 void Next_Send_Counter(u8* m) {
@@ -85,7 +87,7 @@ bool Net_Changed_While_Sent(const u8* m) {
         char text[96];
         std::snprintf(text, sizeof text, "NetSendToAll checksum changed [%u][%u] -> [%u][%u]",
                       m[NETHDR_CHECK], m[NETHDR_NEG_CHECK], check[0], check[1]);
-        Send_Net_Report(text);
+        Send_Net_Report(REPORT_CHECK_CHANGED, text);
     }
     --Net_Session.sent;
     return true;

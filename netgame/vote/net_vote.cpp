@@ -20,8 +20,13 @@ namespace {
 // The suspect reports sent in this process run.
 i32 Suspect_Reports_Sent = 0;
 
-void Vote_Report(const char* text) {
-    if (Machine_Hooks.sendErrorReport) Machine_Hooks.sendErrorReport(text);
+// The error-report codes of the vote's three reports.
+constexpr i32 REPORT_SUSPECT = 353424;
+constexpr i32 REPORT_VERDICT = 625242;
+constexpr i32 REPORT_LOCAL_CHEATER = 3624141;
+
+void Vote_Report(i32 code, const char* text) {
+    if (Machine_Hooks.sendErrorReport) Machine_Hooks.sendErrorReport(code, text);
 }
 
 NetMachine* Local_Net_Machine() {
@@ -67,7 +72,7 @@ void InformCheater(i32 suspect, i32 code) {
         char text[64];
         std::snprintf(text, sizeof text, "InformCheater 0X%x, action = %d", local->suspectMask,
                       code);
-        Vote_Report(text);
+        Vote_Report(REPORT_SUSPECT, text);
     }
     Issue_Vote_Command(CMD_SUSPECT_REPORT, local->suspectMask, local->DisplayRestoredCount());
 }
@@ -94,7 +99,7 @@ i32 Judge_Suspect_Votes(Task*) {
         text += g->teams[i]->PlayerName();
         text += ' ';
     }
-    Vote_Report(text.c_str());
+    Vote_Report(REPORT_VERDICT, text.c_str());
     return 0;
 }
 
@@ -105,7 +110,7 @@ void Apply_Cheater_Verdict(u32 mask) {
     // side takes after the net-state lock: the leave's wait for answers
     // runs at the next frame update instead.
     Net_Lockstep.cheaterLeave = 1;
-    Vote_Report("I'm a cheater");
+    Vote_Report(REPORT_LOCAL_CHEATER, "I'm a cheater");
 }
 
 void Machines_ClearSuspects() {

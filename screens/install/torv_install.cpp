@@ -37,6 +37,7 @@
 #include "netgame/room/net_room.h"
 #include "netgame/roommsg/room_messages.h"
 #include "netgame/session/net_install.h"
+#include "online/report/error_report.h"
 #include "platform/lowio.h"
 #include "screens/briefing/briefing_screens.h"
 #include "screens/campaign/campaign_install.h"
@@ -82,6 +83,7 @@ void Install_Torv_Hooks() {
     Install_Ui_Hooks();
     Install_Machines();
     Install_Net_Session();
+    Install_Error_Report();
     Install_Net_Receive();
     Install_Net_Room_Messages();
     Install_Tcp_Link();

@@ -42,8 +42,8 @@ class CmdRefs : public ::testing::Test {
         first = std::make_unique<Counted>(1002);
         third = std::make_unique<Counted>(1003);
         g_reports.clear();
-        Fatal_Report_Hooks.sendErrorReport = [](i32, const char* text) {
-            g_reports.emplace_back(text);
+        Fatal_Report_Hooks.sendErrorReport = [](i32 code, const char* text) {
+            g_reports.emplace_back(std::to_string(code) + " " + text);
         };
         System_Error_Msg_Hook = [](i32 c) { throw Fatal{c}; };
     }
@@ -117,7 +117,7 @@ TEST_F(CmdRefs, AReferenceOnAnActorWithoutOneIsReportedBeforeItIsTaken) {
     }
     EXPECT_EQ(code, 8266552);
     ASSERT_EQ(g_reports.size(), 1u);
-    EXPECT_EQ(g_reports[0], "RefCount = 0, ID = 1001, act = 3000, MID = 4");
+    EXPECT_EQ(g_reports[0], "3735551 RefCount = 0, ID = 1001, act = 3000, MID = 4");
 }
 
 TEST_F(CmdRefs, ValidationFollowsTheCategory) {
@@ -153,7 +153,7 @@ TEST_F(CmdRefs, AnActorWithoutReferencesIsInvalidWithADiagnostic) {
     Cmd c = Order(3000);
     EXPECT_EQ(ValidCommand(&c, 99), 0);
     ASSERT_EQ(g_reports.size(), 1u);
-    EXPECT_EQ(g_reports[0], "ValidCmd, ID() = 1001, RefCount = 0, action = 3000, 99");
+    EXPECT_EQ(g_reports[0], "6542323 ValidCmd, ID() = 1001, RefCount = 0, action = 3000, 99");
 }
 
 TEST_F(CmdRefs, AMissingObjectIsABrokenOrder) {

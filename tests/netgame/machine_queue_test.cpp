@@ -92,13 +92,15 @@ TEST_F(Queue, TheFrameCounterIsRepairedFromItsCopyAndReportedOnce) {
     std::vector<std::string> reports;
     static std::vector<std::string>* sink;
     sink = &reports;
-    Machine_Hooks.sendErrorReport = [](const char* t) { sink->push_back(t); };
+    Machine_Hooks.sendErrorReport = [](i32 code, const char* t) {
+        sink->push_back(std::to_string(code) + " " + t);
+    };
     m1->frameCopy = 40;
     m1->frameCount = 41;
     EXPECT_EQ(m1->FrameCount(), 40u);
     EXPECT_EQ(m1->FrameCount(), 40u);
     ASSERT_EQ(reports.size(), 1u);
-    EXPECT_EQ(reports[0], "Machine::FrameCount, oldFrameCount = 40, frameCount = 41\n");
+    EXPECT_EQ(reports[0], "625241 Machine::FrameCount, oldFrameCount = 40, frameCount = 41\n");
 }
 
 TEST_F(Queue, AFrameJumpOfFiveHundredStopsOnlyANetworkGame) {

@@ -22,6 +22,7 @@ namespace net_test {
 
 inline std::vector<std::pair<i32, i32>> g_cheaters;  // (suspect, code)
 inline std::vector<std::string> g_errorReports;
+inline std::vector<i32> g_errorReportCodes;  // the code of each report, in order
 
 class NetReceiveGame : public NetGame {
   protected:
@@ -33,8 +34,12 @@ class NetReceiveGame : public NetGame {
         Net_Receive_Reset();
         g_cheaters.clear();
         g_errorReports.clear();
+        g_errorReportCodes.clear();
         Machine_Hooks.informCheater = [](i32 s, i32 code) { g_cheaters.push_back({s, code}); };
-        Machine_Hooks.sendErrorReport = [](const char* t) { g_errorReports.push_back(t); };
+        Machine_Hooks.sendErrorReport = [](i32 code, const char* t) {
+            g_errorReports.push_back(t);
+            g_errorReportCodes.push_back(code);
+        };
         {
             BindAddress bind(Address(1).c_str());
             ASSERT_EQ(NetOpenSocket(TRANSPORT_UDP), 1);

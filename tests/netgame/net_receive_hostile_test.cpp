@@ -3,6 +3,7 @@
 // (a fatal report throws here).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -163,6 +164,9 @@ TEST_F(NetReceiveHostile, FrameErrorReportsStopAfterTenOfAKind) {
         Pump();
     }
     EXPECT_EQ(g_errorReports.size(), 20u);
+    // Frame reports and command blocks each report under their own code.
+    EXPECT_EQ(std::count(g_errorReportCodes.begin(), g_errorReportCodes.end(), 662444), 10);
+    EXPECT_EQ(std::count(g_errorReportCodes.begin(), g_errorReportCodes.end(), 6652424), 10);
     EXPECT_EQ(a->FrameCount(), frame);
 }
 

@@ -45,6 +45,7 @@ struct Defeat {
     i32 team, delay, silent;
 };
 inline std::vector<std::string> g_errors;
+inline std::vector<i32> g_errorCodes;  // the code of each report, in order
 inline std::vector<Defeat> g_defeats;
 inline std::vector<i32> g_released;
 
@@ -55,12 +56,16 @@ class Vote : public cmd_test::CmdWorld {
         ASSERT_EQ(Scheduler_Init(500), 1);
         AddTask(LookupByID(JOB_START_TASK), nullptr, nullptr, 100000);
         g_errors.clear();
+        g_errorCodes.clear();
         g_defeats.clear();
         g_released.clear();
         Machine_Hooks = {};
         Install_Machines();
         Install_Net_Lockstep();
-        Machine_Hooks.sendErrorReport = [](const char* t) { g_errors.push_back(t); };
+        Machine_Hooks.sendErrorReport = [](i32 code, const char* t) {
+            g_errors.push_back(t);
+            g_errorCodes.push_back(code);
+        };
         Lockstep_Hooks.defeatTeam = [](i32 t, i32 d, i32 s) { g_defeats.push_back({t, d, s}); };
         Lockstep_Hooks.releaseHeroItems = [](i32 t) { g_released.push_back(t); };
         Net_Session.sendToMachine = [](u8* m, i32 machine) {

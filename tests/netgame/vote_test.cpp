@@ -19,6 +19,7 @@ TEST_F(Vote, OneReportAgainstTheMajorityMakesTheJudgeNameTheReporter) {
     EXPECT_EQ(verdicts[0].param2, Machine_Bit(1));
     EXPECT_EQ(verdicts[0].unit, 0);
     EXPECT_EQ(g_errors, std::vector<std::string>{"Detect Cheater : Bob "});
+    EXPECT_EQ(g_errorCodes, std::vector<i32>{625242});
     Run_Ticks(1);
     EXPECT_EQ(m[1]->suspectMask, 0);
     EXPECT_EQ(Net_Lockstep.cheaterLeave, 0);
@@ -46,6 +47,7 @@ TEST_F(Vote, TheMachineNamedLeavesWithStateNineAndAForgedVerdictIsIgnored) {
     Make_Game(1);  // B's view: A judges
     InformCheater(0, 6001);
     EXPECT_EQ(g_errors, std::vector<std::string>{"InformCheater 0X1, action = 6001"});
+    EXPECT_EQ(g_errorCodes, std::vector<i32>{353424});
     ASSERT_EQ(Queued(1, CMD_SUSPECT_REPORT).size(), 1u);
     Run_Ticks(3);
     EXPECT_TRUE(Queued(1, CMD_CHEATER_VERDICT).empty());  // B is not the judge
@@ -58,6 +60,7 @@ TEST_F(Vote, TheMachineNamedLeavesWithStateNineAndAForgedVerdictIsIgnored) {
     Run_Ticks(1);
     EXPECT_EQ(Net_Lockstep.cheaterLeave, 1);
     EXPECT_EQ(g_errors.back(), "I'm a cheater");
+    EXPECT_EQ(g_errorCodes.back(), 3624141);
     Net_Game_Frame_Update();
     EXPECT_TRUE(m[0]->closed && m[2]->closed);
     for (i32 i = 0; i < 40 && GameLoopState == LOOP_NEW_GAME; ++i) Run_Ticks(1);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 
 #include "tools/lobby/lobby_pushes.h"
@@ -62,6 +63,25 @@ bool Send_Some(int fd, Bytes* bytes) {
         return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
     }
     return true;
+}
+
+// The text line of an error-report datagram (from byte 8 to its first zero,
+// at most 300 bytes), tabs and other control bytes escaped, for the log.
+std::string Sink_Report_Line(const std::uint8_t* d, ssize_t n) {
+    constexpr ssize_t LINE_AT = 8, LINE_ROOM = 300;
+    std::string out;
+    for (ssize_t i = LINE_AT; i < n && i < LINE_AT + LINE_ROOM && d[i]; ++i) {
+        if (d[i] == '\t') {
+            out += "\\t";
+        } else if (d[i] < 0x20 || d[i] >= 0x7F) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", d[i]);
+            out += escaped;
+        } else {
+            out += static_cast<char>(d[i]);
+        }
+    }
+    return out;
 }
 
 }  // namespace
@@ -216,6 +236,12 @@ std::vector<std::string> TestLobby::Log() {
 std::vector<Bytes> TestLobby::Reports() {
     std::lock_guard<std::mutex> lock(mutex_);
     return reports_;
+}
+
+bool TestLobby::WaitReports(std::size_t count, int timeoutMs) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                             [&] { return reports_.size() >= count; });
 }
 
 std::vector<std::int32_t> TestLobby::UpdateVersions() {
@@ -403,7 +429,7 @@ void TestLobby::TakeReport() {
     ssize_t n = recv(reportFd_, buffer, sizeof buffer, MSG_DONTWAIT);
     if (n < 0) return;
     reports_.emplace_back(buffer, buffer + n);
-    Note("report datagram of " + std::to_string(n) + " bytes");
+    Note("report datagram of " + std::to_string(n) + " bytes: " + Sink_Report_Line(buffer, n));
 }
 
 }  // namespace testlobby

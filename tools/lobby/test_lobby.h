@@ -76,6 +76,9 @@ class TestLobby {
     // Datagrams the report sink took, and the versions the update server was
     // sent.
     std::vector<Bytes> Reports();
+    // Waits until the sink holds count datagrams; false when fewer came
+    // within timeoutMs.
+    bool WaitReports(std::size_t count, int timeoutMs);
     std::vector<std::int32_t> UpdateVersions();
     bool WaitUpdateRequest(int timeoutMs);
     int Connections();
