@@ -177,6 +177,10 @@ class ChatScreen {
         Driver_Type = DRIVER_NONE;
         Screen_Format = PIXEL_RGB565;
         Build_Pixel_Tables();
+        savedMakeColour = Driver_Table.Drv_Make_Color;
+        Driver_Table.Drv_Make_Color = [](i32 r, i32 g, i32 b) -> u32 {
+            return static_cast<u32>(r << 16 | g << 8 | b);
+        };
         uitest::Reset_Ui_State();
         ASSERT_TRUE(font_test::Test_Syf(8, 12, 32, 96, false).save(dir.file("C.SYF")));
         ASSERT_EQ(Font_Load_SYF(dir.file("C.SYF").c_str(), &font), 1);
@@ -203,6 +207,7 @@ class ChatScreen {
         End_Mem();
         Screen_Width = Screen_Height = 0;
         Set_Code_Page(savedCodePage);
+        Driver_Table.Drv_Make_Color = savedMakeColour;
     }
 
     static Control* Ctrl(Control* in, u16 id) { return FindCtrl(in, id); }
@@ -230,6 +235,7 @@ class ChatScreen {
     MemHandle font = 0;
     MemHandle savedMenuFont = 0;
     i32 savedCodePage = 0;
+    u32 (*savedMakeColour)(i32, i32, i32) = nullptr;
     ChatTexts texts;
     ChatBoard board;
     Control* opened = nullptr;

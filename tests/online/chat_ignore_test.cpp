@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "online/chat/ignore_list.h"
 #include "core/shell/shell_hooks.h"
 #include "netgame/room/room_front_hooks.h"
+#include "online/chat/ignore_list.h"
 #include "online/chat/lobby_chat.h"
 #include "online/chat/word_filter.h"
 #include "online/client/lobby_client.h"
