@@ -1,6 +1,8 @@
 #include <cstring>
+#include <mutex>
 
 #include "engine/text/font.h"
+#include "netgame/setup/net_setup_lock.h"
 #include "online/chat/lobby_chat.h"
 #include "online/lobbystate/lobby_ui_state.h"
 #include "platform/clipboard.h"
@@ -42,12 +44,17 @@ void Chat_Open_Entry(EditControl* entry) {
 
 }  // namespace
 
+// Each of these walks the board, whose chat box the receive thread fills
+// under the set-up lock: they hold it too.
+
 void Lobby_Focus_Input() {
+    std::lock_guard<std::recursive_mutex> hold(Net_Setup_Lock);
     Chat_Open_Entry(Chat_Pane_Entry(0));
 }
 
 i32 Focus_Chat_Edit(const InputEvent* event, Control*, i32 code) {
     if (!Chat_Key_Event(event, code) || (event->modifiers & CHAT_KEY_MODIFIERS) != 0) return 1;
+    std::lock_guard<std::recursive_mutex> hold(Net_Setup_Lock);
     Control* board = Lobby_Chat_Board();
     if (board == nullptr || Find_Active_Edit(board) != nullptr) return 1;
     Chat_Open_Entry(Chat_Pane_Entry(Lobby_View.activePane));
@@ -56,6 +63,7 @@ i32 Focus_Chat_Edit(const InputEvent* event, Control*, i32 code) {
 
 i32 On_List_Key_UpDown(const InputEvent* event, Control*, i32 code) {
     if (!Chat_Key_Event(event, code) || Lobby_View.activePane != 0) return 1;
+    std::lock_guard<std::recursive_mutex> hold(Net_Setup_Lock);
     Control* list = FindCtrl(Lobby_Chat_Board(), ID_LOBBY_CHAT_LIST);
     auto* bar = list ? reinterpret_cast<Control*>(list->value) : nullptr;
     if (bar == nullptr) return 1;
@@ -71,6 +79,7 @@ i32 On_List_Key_UpDown(const InputEvent* event, Control*, i32 code) {
 }
 
 i32 Paste_Clipboard_To_Chat(const InputEvent*, Control*, i32) {
+    std::lock_guard<std::recursive_mutex> hold(Net_Setup_Lock);
     if (Lobby_Chat_Board() == nullptr || Lobby_View.activePane != 1) return 1;
     EditControl* entry = Chat_Pane_Entry(1);
     if (entry == nullptr || !OpenClipboard(nullptr)) return 1;

@@ -216,7 +216,9 @@ class ChatScreen {
         return static_cast<EditControl*>(
             FindCtrl(FindCtrl(Main_Board(), pane), ID_LOBBY_CHAT_EDIT));
     }
+    // Under the lock the receive thread adds rows under.
     static std::vector<std::string> Rows() {
+        std::lock_guard<std::recursive_mutex> hold(Net_Setup_Lock);
         std::vector<std::string> rows;
         if (Control* list = Chat_List())
             for (Control* c = list->FirstChild(); c; c = c->next)

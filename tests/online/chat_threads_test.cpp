@@ -21,7 +21,15 @@ bool Chat_Threads_Notice_Is(i32 slot, const char* text) {
 
 TEST_F(ChatThreads, ReceivedLinesAndNoticesMeetTheMainThreadsChanges) {
     OpenAndLogIn("alice", "wonder1");
-    Control* ticker = FindCtrl(Main_Board(), ID_LOBBY_TICKER);
+    // The main thread walks the board under the lock the receive thread
+    // fills its chat box under.
+    Control* ticker = nullptr;
+    EditControl* entry = nullptr;
+    {
+        std::lock_guard<std::recursive_mutex> hold(Net_Setup_Lock);
+        ticker = FindCtrl(Main_Board(), ID_LOBBY_TICKER);
+        entry = ChatScreen::Entry(ID_LOBBY_CHAT_PANE);
+    }
     const char* names[] = {"bob", "carol", "dave", "erin", "fred", "gina", "hank"};
     constexpr i32 ROUNDS = 120;
     for (i32 k = 0; k < ROUNDS; ++k) {
@@ -33,7 +41,7 @@ TEST_F(ChatThreads, ReceivedLinesAndNoticesMeetTheMainThreadsChanges) {
         Notice_Ticker_Callback(nullptr, ticker, CODE_PASS);
         if (k % 10 == 0) {
             Platform_Clock_Advance(1000);
-            Lobby_Chat_Line(ChatScreen::Entry(ID_LOBBY_CHAT_PANE), "from the main thread");
+            Lobby_Chat_Line(entry, "from the main thread");
         }
     }
     Clear_Ignore_List();
