@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "netgame/room/net_room_chat.h"
 #include "tests/online/chat_fixture.h"
 #include "ui/panel/menu_board.h"
 
@@ -151,6 +152,28 @@ TEST_F(ChatLobby, AnIgnoredSendersLinesAreDropped) {
     Bare_Says(*carol, "carol", "still visible");
     ASSERT_TRUE(Shown_Within("carol> still visible"));
     EXPECT_FALSE(Shown("[from: bob] whispered"));
+}
+
+TEST_F(ChatLobby, TheGameRoomsLobbyChatSharesTheMuteAndSendsThroughTheLobby) {
+    RoomChatMode = ROOM_CHAT_LOBBY;
+    Room_Chat_Line(nullptr, "from the room");
+    EXPECT_EQ(ChatScreen::Last_Row(), "alice> from the room");
+    EXPECT_EQ(Hear(*bob).text, "from the room");
+    // Muted in the lobby, muted in the room.
+    Platform_Clock_Advance(1000);
+    Say("a");
+    Say("b");
+    Say("c");
+    Say("d");
+    ASSERT_NE(ChatMuteUntil, 0u);
+    Room_Chat_Line(nullptr, "muted in the room");
+    EXPECT_EQ(ChatScreen::Last_Row(), TEXT_MUTED);
+    Platform_Clock_Set(ChatMuteUntil);
+    Room_Chat_Line(nullptr, "free in the room");
+    ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_CHAT, 2000, nullptr, 3));
+    EXPECT_EQ(Hear(*bob).text, "a");
+    EXPECT_EQ(Hear(*bob).text, "free in the room");
+    EXPECT_EQ(Sent_Lines(), 3);
 }
 
 std::deque<InputEvent> Chat_Lobby_Input;
