@@ -14,7 +14,7 @@ using liststest::ListsTest;
 
 namespace {
 
-class ListsOnline : public ListsTest {
+class LobbyListsOnline : public ListsTest {
   protected:
     void SetUp() override {
         ListsTest::SetUp();
@@ -35,7 +35,7 @@ class ListsOnline : public ListsTest {
     std::string Text_Of(u16 id) { return Lobby_Control_Text(Find(id)); }
 };
 
-TEST_F(ListsOnline, AChannelMadeInThePaneAppearsAtTheNextRefresh) {
+TEST_F(LobbyListsOnline, AChannelMadeInThePaneAppearsAtTheNextRefresh) {
     CurrentLobbyTab = LOBBY_TAB_CHANNELS;
     Fill_Tab_Until(3);
     Control* create = Find(LOBBY_BTN_CREATE_CHANNEL);
@@ -65,7 +65,7 @@ TEST_F(ListsOnline, AChannelMadeInThePaneAppearsAtTheNextRefresh) {
     EXPECT_EQ(Fill_Channel_List(board.get(), 0), 0) << "nothing changed since";
 }
 
-TEST_F(ListsOnline, AGuildMadeInThePaneAppearsInItsPlaceByName) {
+TEST_F(LobbyListsOnline, AGuildMadeInThePaneAppearsInItsPlaceByName) {
     Lobby_SetCurrentGuild(301);
     CurrentLobbyTab = LOBBY_TAB_GUILDS;
     Fill_Tab_Until(2);
@@ -103,7 +103,7 @@ TEST_F(ListsOnline, AGuildMadeInThePaneAppearsInItsPlaceByName) {
               (std::vector<std::string>{"Iron Hand", "kestrel", "Night Watch"}));
 }
 
-TEST_F(ListsOnline, InformationPanesShowTheServicesRecords) {
+TEST_F(LobbyListsOnline, InformationPanesShowTheServicesRecords) {
     ASSERT_EQ(Show_User_Info(board.get(), 1002), 1);
     std::vector<std::string> lines = Pane_Lines();
     ASSERT_EQ(lines.size(), 7u);
@@ -146,7 +146,7 @@ TEST_F(ListsOnline, InformationPanesShowTheServicesRecords) {
         EXPECT_EQ(Find(id)->state, STATE_INACTIVE) << id;
 }
 
-TEST_F(ListsOnline, RowsSelectShowAndPost) {
+TEST_F(LobbyListsOnline, RowsSelectShowAndPost) {
     CurrentLobbyTab = LOBBY_TAB_CHANNELS;
     Fill_Tab_Until(3);
     Control* list = List(LOBBY_CTRL_TAB_LIST);
@@ -186,7 +186,7 @@ TEST_F(ListsOnline, RowsSelectShowAndPost) {
     EXPECT_STREQ(password, "moon");
 }
 
-TEST_F(ListsOnline, ChannelTitleFollowsTheCurrentChannel) {
+TEST_F(LobbyListsOnline, ChannelTitleFollowsTheCurrentChannel) {
     ASSERT_TRUE(Eventually([&] { return Update_Channel_Title(board.get(), 0) == 1; }));
     EXPECT_NE(Text_Of(LOBBY_CTRL_CHAT_TITLE).find("Main Hall"), std::string::npos);
     EXPECT_EQ(Lobby_IsChannelTitleStale(), 0);
@@ -200,7 +200,7 @@ TEST_F(ListsOnline, ChannelTitleFollowsTheCurrentChannel) {
     EXPECT_EQ(Update_Channel_Title(board.get(), 1), 1) << "forced";
 }
 
-TEST_F(ListsOnline, UserListShowsTheChannelsUsersAndAClickShowsTheirRecord) {
+TEST_F(LobbyListsOnline, UserListShowsTheChannelsUsersAndAClickShowsTheirRecord) {
     ASSERT_TRUE(Eventually([&] {
         Fill_User_List(board.get(), 1);
         return Rows(List(LOBBY_CTRL_USER_LIST)).size() == 3;

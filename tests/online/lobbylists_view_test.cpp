@@ -94,7 +94,7 @@ void Apply_Games(i32 first, i32 count, u8 startedEvery = 0) {
 
 // Connected, in the lobby's default channel, without the client's threads:
 // nothing but the test touches the caches.
-class ListsView : public ListsTest {
+class LobbyListsView : public ListsTest {
   protected:
     void SetUp() override {
         ListsTest::SetUp();
@@ -105,7 +105,7 @@ class ListsView : public ListsTest {
     }
 };
 
-TEST(LobbyListPictures, FramesOfRoundTripsGradesAndCodePages) {
+TEST(LobbyListsPictures, FramesOfRoundTripsGradesAndCodePages) {
     const std::pair<u16, i32> roundTrips[] = {{0, 1},   {199, 1}, {200, 2}, {399, 2},
                                               {400, 3}, {998, 3}, {999, 4}, {1500, 4}};
     for (auto [ms, frame] : roundTrips) EXPECT_EQ(Round_Trip_Frame(ms), frame) << ms << " ms";
@@ -128,7 +128,7 @@ TEST(LobbyListPictures, FramesOfRoundTripsGradesAndCodePages) {
     for (i32 page : {0, 1250, 1252, 65001}) EXPECT_EQ(Get_Codepage_Font(page), nullptr) << page;
 }
 
-TEST_F(ListsView, UserRowsShowRoundTripGradeAndMarkerBesideTheName) {
+TEST_F(LobbyListsView, UserRowsShowRoundTripGradeAndMarkerBesideTheName) {
     EXPECT_EQ(Fill_User_List(board.get(), 1), 1);
     ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_GET_USERS, 2000));
     EXPECT_TRUE(Rows(List(LOBBY_CTRL_USER_LIST)).empty());
@@ -210,7 +210,7 @@ TEST_F(ListsView, UserRowsShowRoundTripGradeAndMarkerBesideTheName) {
     EXPECT_EQ(Rows(list), before);
 }
 
-TEST_F(ListsView, SelectionsFollowTheRowsShown) {
+TEST_F(LobbyListsView, SelectionsFollowTheRowsShown) {
     Fill_User_List(board.get(), 1);
     Apply_Users({{2001, "Ann", "127.0.0.11", 0, 0, 0, 0}, {2002, "ben", "127.0.0.12", 0, 0, 0, 0}});
     Fill_User_List(board.get(), 1);
@@ -236,7 +236,7 @@ TEST_F(ListsView, SelectionsFollowTheRowsShown) {
     EXPECT_STREQ(Lobby_View.selectedGamePassword, "pw2");
 }
 
-TEST_F(ListsView, GuildListSortsNamesWithoutCaseAndFindsTheSearchedOne) {
+TEST_F(LobbyListsView, GuildListSortsNamesWithoutCaseAndFindsTheSearchedOne) {
     EXPECT_LT(Compare_Names("beta", "Gamma"), 0);
     EXPECT_EQ(Compare_Names("IRON hand", "iron HAND"), 0);
     EXPECT_GT(Compare_Names("b", "A"), 0);
@@ -262,7 +262,7 @@ TEST_F(ListsView, GuildListSortsNamesWithoutCaseAndFindsTheSearchedOne) {
     EXPECT_STREQ(Lobby_View.selectedGuildPassword, "Sesame");
 }
 
-TEST_F(ListsView, RefillKeepsTheCheckedRowAndScrollsTheSearchedOneIntoView) {
+TEST_F(LobbyListsView, RefillKeepsTheCheckedRowAndScrollsTheSearchedOneIntoView) {
     Fill_Game_Room_List(board.get(), 1);
     Apply_Games(1, 24, 5);
     ASSERT_EQ(Fill_Game_Room_List(board.get(), 0), 1);
@@ -325,7 +325,7 @@ void Right_Click(Control* row) {
     }
 }
 
-TEST_F(ListsView, RightClickTogglesIgnoredUsersAndThePushedOutRowTurnsNormal) {
+TEST_F(LobbyListsView, RightClickTogglesIgnoredUsersAndThePushedOutRowTurnsNormal) {
     Install_Ignore_Stand_In();
     Fill_User_List(board.get(), 1);
     Apply_Users({{2001, "ann", "127.0.0.11", 0, 0, 0, 0},
@@ -351,7 +351,7 @@ TEST_F(ListsView, RightClickTogglesIgnoredUsersAndThePushedOutRowTurnsNormal) {
     EXPECT_EQ(Unmark_Ignored_User_Row(board.get(), 2003, "someone else"), 0);
 }
 
-TEST_F(ListsView, GuildButtonsPostOnlyWhatTheMembersMayDo) {
+TEST_F(LobbyListsView, GuildButtonsPostOnlyWhatTheMembersMayDo) {
     struct Case {
         const char* what;
         i32 guild;
@@ -388,7 +388,7 @@ TEST_F(ListsView, GuildButtonsPostOnlyWhatTheMembersMayDo) {
     }
 }
 
-TEST_F(ListsView, WhisperButtonTakesTheCheckedUserAndADoubleClickSwitchesItOn) {
+TEST_F(LobbyListsView, WhisperButtonTakesTheCheckedUserAndADoubleClickSwitchesItOn) {
     Fill_User_List(board.get(), 1);
     Apply_Users({{2001, "ann", "127.0.0.11", 0, 0, 0, 0}, {2002, "ben", "127.0.0.12", 0, 0, 0, 0}});
     Fill_User_List(board.get(), 1);
@@ -406,7 +406,7 @@ TEST_F(ListsView, WhisperButtonTakesTheCheckedUserAndADoubleClickSwitchesItOn) {
     EXPECT_EQ(static_cast<StateButton*>(Find(LOBBY_BTN_WHISPER))->stateIndex, 3);
 }
 
-TEST_F(ListsView, FillsWithoutTheirControlsChangeNothing) {
+TEST_F(LobbyListsView, FillsWithoutTheirControlsChangeNothing) {
     std::unique_ptr<Control> bare(liststest::Box(0, 0, 0, 100, 100).CreateControl(0));
     for (auto fill : {Fill_User_List, Fill_Game_Room_List, Fill_Channel_List, Fill_Guild_List})
         EXPECT_EQ(fill(bare.get(), 1), 0);
