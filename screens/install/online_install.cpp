@@ -10,10 +10,15 @@
 #include "netgame/link/link_records.h"
 #include "netgame/room/room_front_hooks.h"
 #include "online/client/lobby_client.h"
+#include "online/lobby/lobby_window.h"
+#include "online/lobby/lobby_window_hooks.h"
+#include "online/lobbystate/lobby_ui_state.h"
 #include "online/requests/online_requests.h"
 #include "online/requests/service_pages.h"
 #include "online/requests/version_check.h"
 #include "screens/frame/front_frame.h"
+#include "screens/popup/message_popup.h"
+#include "ui/lists/tree_helpers.h"
 
 namespace {
 
@@ -70,6 +75,19 @@ void Send_Game_Update(const u8* record, i32 size) {
     Lobby_SendGameUpdate(copy);
 }
 
+// The lobby window's messages: the text and "OK", no cancel label.
+void Fill_Lobby_Message_Popup(const char* text) {
+    Copy_Limited_String(Popup_Message, text, POPUP_TEXT_SIZE);
+    Copy_Limited_String(Popup_Button_Help, "OK", POPUP_TEXT_SIZE);
+    Popup_Cancel_Help[0] = 0;
+}
+
+// A line of the lobby window goes to the whisper target while there is one.
+void Send_Lobby_Window_Chat(const char* line) {
+    const i32 whisper = WhisperTarget >= 0 ? 1 : 0;
+    Lobby_SendChat(Lobby_GetState(), line, static_cast<u8>(whisper), whisper ? WhisperTarget : 0);
+}
+
 }  // namespace
 
 void Install_Online() {
@@ -99,4 +117,8 @@ void Install_Online() {
 
     Game_Info_Hooks.getLocalPlayerRating = [] { return Online_Records.rating; };
     Lobby_Client_Hooks.chatLine = FormatChatLine;
+
+    Install_Lobby_Window();
+    Lobby_Window_Hooks.fillMessagePopup = Fill_Lobby_Message_Popup;
+    Lobby_Window_Hooks.sendLobbyChat = Send_Lobby_Window_Chat;
 }
