@@ -9,10 +9,10 @@
 #include "netgame/end/online_calls.h"
 #include "netgame/link/link_records.h"
 #include "netgame/room/room_front_hooks.h"
+#include "online/chat/lobby_chat.h"
 #include "online/client/lobby_client.h"
 #include "online/lobby/lobby_window.h"
 #include "online/lobby/lobby_window_hooks.h"
-#include "online/lobbystate/lobby_ui_state.h"
 #include "online/requests/online_requests.h"
 #include "online/requests/service_pages.h"
 #include "online/requests/version_check.h"
@@ -82,12 +82,6 @@ void Fill_Lobby_Message_Popup(const char* text) {
     Popup_Cancel_Help[0] = 0;
 }
 
-// A line of the lobby window goes to the whisper target while there is one.
-void Send_Lobby_Window_Chat(const char* line) {
-    const i32 whisper = WhisperTarget >= 0 ? 1 : 0;
-    Lobby_SendChat(Lobby_GetState(), line, static_cast<u8>(whisper), whisper ? WhisperTarget : 0);
-}
-
 }  // namespace
 
 void Install_Online() {
@@ -113,12 +107,11 @@ void Install_Online() {
     room.sendLeaveGame = [] { Lobby_SendLeaveGame(); };
     room.sendGameUpdate = Send_Game_Update;
     room.stopThreads = [] { Lobby_StopThreads(); };
-    room.sendLobbyChat = [](const char* line) { Lobby_SendChat(Lobby_GetState(), line, 0, 0); };
 
     Game_Info_Hooks.getLocalPlayerRating = [] { return Online_Records.rating; };
     Lobby_Client_Hooks.chatLine = FormatChatLine;
+    Install_Lobby_Chat();
 
     Install_Lobby_Window();
     Lobby_Window_Hooks.fillMessagePopup = Fill_Lobby_Message_Popup;
-    Lobby_Window_Hooks.sendLobbyChat = Send_Lobby_Window_Chat;
 }
