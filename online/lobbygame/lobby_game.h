@@ -45,3 +45,8 @@ void Lobby_Host_Form_Game();
 void Lobby_Show_Message(const char* text);
 // The message popup with a message id's text, back to the lobby window.
 void Lobby_Show_Message_Id(i32 messageId);
+
+// After a lobby game's battle: the game type network, the connection kind the
+// online service, the lobby client's threads started again; the lobby
+// window's screen.
+i32 Lobby_Return_After_Battle();
