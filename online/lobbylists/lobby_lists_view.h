@@ -63,7 +63,7 @@ constexpr i32 TEXT_SECOND_PANE_ACTIVE = 28181;
 struct LobbyListHooks {
     i32 (*isIgnored)(i32 account, const char* name) = nullptr;
     // Lists the user; when that pushed the oldest one out, its account and
-    // name (LOBBY_USER_ID_FIELD bytes) come back. 1 when listed.
+    // name come back, into LOBBY_EVICTED_NAME_SIZE bytes. 1 when listed.
     i32 (*addIgnored)(i32 account, const char* name, i32* evictedAccount,
                       char* evictedName) = nullptr;
     void (*removeIgnored)(i32 account, const char* name) = nullptr;
@@ -75,6 +75,7 @@ struct LobbyListHooks {
     i32 (*isValidUserId)(const char* text) = nullptr;
 };
 extern LobbyListHooks Lobby_List_Hooks;
+constexpr i32 LOBBY_EVICTED_NAME_SIZE = 32;
 
 // The row pictures: their frames, their kinds (a picture's control value)
 // and the code-page markers.

@@ -47,7 +47,7 @@ void Toggle_Ignored(Control* row) {
         return;
     }
     i32 evictedAccount = 0;
-    char evicted[LOBBY_USER_ID_FIELD + 1] = {};
+    char evicted[LOBBY_EVICTED_NAME_SIZE] = {};
     if (!h.addIgnored || !h.addIgnored(u->account, name, &evictedAccount, evicted)) return;
     Row_Colours(row, LOBBY_COLOURS_SECOND);
     if (evicted[0]) Unmark_Ignored_User_Row(row->GetRoot(), evictedAccount, evicted);
