@@ -35,7 +35,7 @@ namespace liststest {
 inline std::string List_Test_Address(int offset) {
     const unsigned pid = static_cast<unsigned>(getpid());
     return "127.133." + std::to_string((pid >> 7) & 255) + "." +
-           std::to_string(((pid & 127) << 1) + 1 + offset);
+           std::to_string(((pid & 127) << 1) + offset);
 }
 
 inline ControlDesc Box(u16 id, i32 x, i32 y, i32 w, i32 h, const ControlDesc* kids = nullptr,
