@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "engine/memory/heap.h"
 #include "engine/sprites/palette.h"
 #include "engine/text/font.h"
+#include "netgame/connect/connect_hooks.h"
 #include "netgame/connect/setup_buffers.h"
 #include "netgame/room/net_room.h"
 #include "online/lists/lobby_lists.h"
@@ -29,12 +31,15 @@
 #include "online/lobbylists/lobby_lists_internal.h"
 #include "online/lobbylists/lobby_lists_view.h"
 #include "online/lobbystate/lobby_ui_state.h"
+#include "screens/frame/front_frame.h"
+#include "screens/install/connect_front_hooks.h"
 #include "tests/online/online_lobby_fixture.h"
 #include "tests/support/demo_install.h"
 #include "tests/support/fatal_stop.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/controls/control.h"
 #include "ui/lists/drop_down.h"
+#include "ui/lists/tree_helpers.h"
 #include "ui/panel/menu_board.h"
 #include "ui/panel/panel_manager.h"
 #include "ui/pictures/picture.h"
@@ -121,6 +126,7 @@ class LobbyListsWindow : public ::testing::Test {
         Shape_Class_Hooks = {};
         End_Mem();
         Screen_Width = Screen_Height = 0;
+        Connect_Front_Hooks = savedConnectHooks;
     }
 
     void Log_In() {
@@ -170,6 +176,7 @@ class LobbyListsWindow : public ::testing::Test {
     }
 
     TempDir dir{true};
+    ConnectFrontHooks savedConnectHooks = Connect_Front_Hooks;
     LobbyTestEnv env;
     testlobby::TestLobby lobby;
     DataLoadHooks savedLoadHooks;
@@ -222,6 +229,46 @@ TEST_F(LobbyListsWindow, UserRowsDrawTheirPicturesWithTheDemoShapes) {
         EXPECT_EQ(pictures[0]->Right(), row->Right() + 20 + 20 + 16);
         ++i;
     }
+}
+
+// The game pane lists the demo's map folder through the map browser's
+// listing and takes the checked map, or the one double-clicked.
+TEST_F(LobbyListsWindow, TheGamePaneListsTheMapFolderAndPostsTheCheckedMap) {
+    Install_Connect_Front_Hooks();
+    std::snprintf(Net_Setup.mapFolder, sizeof Net_Setup.mapFolder, ".\\Map");
+    Log_In();
+    ASSERT_NE(Create_Lobby_Panel(0), nullptr);
+    Click(LOBBY_BTN_CREATE_GAME);
+    EXPECT_EQ(Lobby_View.createFormShown, 1);
+    std::vector<std::string> maps = Rows(ID_LOBBY_TAB_LIST);
+    std::sort(maps.begin(), maps.end());
+    ASSERT_GE(maps.size(), 2u);
+    EXPECT_NE(std::find(maps.begin(), maps.end(), "DEMO.MAP"), maps.end()) << "the demo's maps";
+    Control* checked = Find_Checked_Item(Ctrl(ID_LOBBY_TAB_LIST));
+    ASSERT_NE(checked, nullptr) << "the first map is checked";
+    const std::string first = Lobby_Control_Text(checked);
+    EXPECT_STREQ(Lobby_Control_Text(Ctrl(LOBBY_CTRL_ENTRY_1)), "alice");
+    One_Second();
+    EXPECT_EQ(Rows(ID_LOBBY_TAB_LIST).size(), maps.size())
+        << "no refresh of the games over the form";
+
+    Click(LOBBY_BTN_HOST_GAME);
+    ASSERT_EQ(Closed_With(), LOBBY_BTN_HOST_GAME);
+    EXPECT_EQ(std::string(Lobby_View.gameMapPath), ".\\Map\\" + first);
+    EXPECT_STREQ(Lobby_View.gameName, "alice");
+
+    Main_Board()->SetState(STATE_NORMAL, CODE_ENABLED);
+    Control* other = nullptr;
+    for (Control* c = Ctrl(ID_LOBBY_TAB_LIST)->FirstChild(); c; c = c->next)
+        if (c->type == CT_RADIO_BUTTON && first != Lobby_Control_Text(c)) other = c;
+    ASSERT_NE(other, nullptr);
+    Lobby_Check_Row(other);
+    Lobby_Set_Control_Text(Ctrl(LOBBY_CTRL_ENTRY_1), "Dusk Raid");
+    other->callback(nullptr, other, CODE_DOUBLE_PRESS);
+    ASSERT_EQ(Closed_With(), LOBBY_BTN_HOST_GAME);
+    EXPECT_EQ(std::string(Lobby_View.gameMapPath),
+              std::string(".\\Map\\") + Lobby_Control_Text(other));
+    EXPECT_STREQ(Lobby_View.gameName, "Dusk Raid");
 }
 
 TEST_F(LobbyListsWindow, AChannelAndAGuildMadeInThePanesShowInTheirLists) {
