@@ -8,6 +8,7 @@
 #include <climits>
 
 #include "core/defs/le_bytes.h"
+#include "netgame/connect/connect_hooks.h"
 #include "online/lists/lobby_lists.h"
 #include "tests/online/lobbylists_fixture.h"
 
@@ -414,6 +415,74 @@ TEST_F(LobbyListsView, FillsWithoutTheirControlsChangeNothing) {
     EXPECT_EQ(Show_Create_Channel_Pane(bare.get()), 0);
     EXPECT_EQ(Update_Channel_Title(bare.get(), 1), 0);
     EXPECT_EQ(Unmark_Ignored_User_Row(bare.get(), 1, "ann"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A map folder of the length the case sets, holding one map.
+std::string Long_Folder;
+
+class LobbyListsGamePane : public LobbyListsView {
+  protected:
+    void SetUp() override {
+        LobbyListsView::SetUp();
+        saved = Connect_Front_Hooks;
+        Connect_Front_Hooks.mapFolder = [] { return Long_Folder.data(); };
+        Connect_Front_Hooks.mapListScan = [] { return 1; };
+        Connect_Front_Hooks.mapListCount = [] { return 3; };
+        Connect_Front_Hooks.mapListGet = [](i32 i) {
+            static const char* const names[] = {"[Directory Up]", "NOTES.TXT", "DEMO.MAP"};
+            return names[i];
+        };
+        Connect_Front_Hooks.mapListFree = nullptr;
+    }
+    void TearDown() override {
+        Connect_Front_Hooks = saved;
+        LobbyListsView::TearDown();
+    }
+    ConnectFrontHooks saved;
+};
+
+// The map path is the folder, a backslash and the map's name: 256
+// characters at most, a longer one posts nothing.
+TEST_F(LobbyListsGamePane, MapPathsAboveTheLimitAreRefused) {
+    for (auto [folderLength, posts] : {std::pair<size_t, bool>{247, true}, {248, false}}) {
+        SCOPED_TRACE(folderLength);
+        Reopen();
+        Long_Folder = std::string(folderLength, 'f');
+        ASSERT_EQ(Show_Create_Game_Pane(board.get()), 1);
+        Control* checked = Find_Checked_Item(List(LOBBY_CTRL_TAB_LIST));
+        ASSERT_NE(checked, nullptr);
+        EXPECT_STREQ(Lobby_Control_Text(checked), "DEMO.MAP")
+            << "neither a folder row nor another file is checked first";
+        Click(Find(LOBBY_BTN_HOST_GAME));
+        EXPECT_EQ(Closed_With(LOBBY_BTN_HOST_GAME), posts);
+        EXPECT_EQ(std::strlen(Lobby_View.gameMapPath), posts ? folderLength + 9 : 0u);
+    }
+    // A folder row checked: nothing.
+    Reopen();
+    Long_Folder = "Map";
+    Show_Create_Game_Pane(board.get());
+    Lobby_Check_Row(Row_Named(List(LOBBY_CTRL_TAB_LIST), "[Directory Up]"));
+    Click(Find(LOBBY_BTN_HOST_GAME));
+    EXPECT_FALSE(Closed_With(LOBBY_BTN_HOST_GAME));
+}
+
+TEST_F(LobbyListsView, SearchButtonsSetTheUserSearchAndPostTheirId) {
+    ControlDesc kids[2] = {
+        liststest::Button(LOBBY_BTN_USER_SEARCH, CT_PUSH_BUTTON, 0, On_Search_Button),
+        liststest::Button(LOBBY_BTN_TAB_SEARCH, CT_PUSH_BUTTON, 70, On_Search_Button)};
+    std::unique_ptr<Control> bar(liststest::Box(0, 0, 0, 200, 20, kids, 2).CreateControl(0));
+    Control* user = bar->FindChildById(LOBBY_BTN_USER_SEARCH);
+    user->callback(nullptr, user, CODE_ACTIVATED);
+    EXPECT_EQ(UserSearchFlag, 1);
+    EXPECT_EQ(bar->result, LOBBY_BTN_USER_SEARCH);
+    Control* tab = bar->FindChildById(LOBBY_BTN_TAB_SEARCH);
+    tab->callback(nullptr, tab, CODE_ACTIVATED);
+    EXPECT_EQ(UserSearchFlag, 0);
+    EXPECT_EQ(bar->result, LOBBY_BTN_TAB_SEARCH);
 }
 
 }  // namespace
