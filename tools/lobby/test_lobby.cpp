@@ -286,13 +286,16 @@ void TestLobby::Accept() {
 
 void TestLobby::ReadClient(Client& c) {
     std::uint8_t buffer[4096];
+    // The frames that came before the client closed its side are still
+    // taken (a logout is the last thing a client sends).
+    bool ended = false;
     for (;;) {
         ssize_t n = recv(c.fd, buffer, sizeof buffer, MSG_DONTWAIT);
         if (n > 0) {
             c.input.insert(c.input.end(), buffer, buffer + n);
             continue;
         }
-        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) c.close = true;
+        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) ended = true;
         break;
     }
     while (c.input.size() >= HEADER && !c.close) {
@@ -307,6 +310,7 @@ void TestLobby::ReadClient(Client& c) {
         c.input.erase(c.input.begin(), c.input.begin() + static_cast<std::ptrdiff_t>(length));
         TakeFrame(c, frame);
     }
+    if (ended) c.close = true;
 }
 
 void TestLobby::TakeFrame(Client& c, const Bytes& frame) {

@@ -1,0 +1,12 @@
+#include "online/lobbystate/lobby_ui_state.h"
+#include "online/login/login_hooks.h"
+#include "online/login/login_screens.h"
+#include "ui/panel/panel_manager.h"
+
+LoginFrontHooks Login_Front_Hooks;
+
+void Install_Login_Screens() {
+    Register_Screen(SCREEN_ONLINE_LOGIN, Create_Login_Panel, Exit_Login_Panel);
+    Register_Screen(SCREEN_ONLINE_NEW_ACCOUNT, Create_NewAccount_Panel, Exit_NewAccount_Panel);
+    Register_Screen(SCREEN_ONLINE_LOGIN_RESULT, Create_LoginResult_Panel, Exit_LoginResult_Panel);
+}
