@@ -75,5 +75,6 @@ i32 Next_Field_Focus(const InputEvent* event, Control* control, i32 code);
 // byte of a double-byte character of the running code page.
 i32 Is_Valid_User_Id(const char* text);
 
-// Fills the screen table's rows 22, 25 and 80.
+// Fills the screen table's rows 22, 25 and 80, and the guild form's name
+// check.
 void Install_Login_Screens();

@@ -5,13 +5,13 @@
 
 namespace {
 
-constexpr std::size_t USER_ID_MIN = 3;
-constexpr char USER_ID_REFUSED[] = " \"*/:<>?\\|";
+constexpr std::size_t LOGIN_USER_ID_MIN = 3;
+constexpr char LOGIN_USER_ID_REFUSED[] = " \"*/:<>?\\|";
 
 }  // namespace
 
 i32 Is_Valid_User_Id(const char* text) {
-    if (text == nullptr || std::strlen(text) < USER_ID_MIN) return 0;
+    if (text == nullptr || std::strlen(text) < LOGIN_USER_ID_MIN) return 0;
     for (const char* at = text; *at;) {
         const u8 byte = static_cast<u8>(*at);
         if (UI_Is_Lead_Byte(byte)) {
@@ -20,7 +20,7 @@ i32 Is_Valid_User_Id(const char* text) {
             at += at[1] ? 2 : 1;
             continue;
         }
-        if (std::strchr(USER_ID_REFUSED, *at)) return 0;
+        if (std::strchr(LOGIN_USER_ID_REFUSED, *at)) return 0;
         ++at;
     }
     return 1;

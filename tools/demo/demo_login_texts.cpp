@@ -7,7 +7,6 @@ const std::vector<DemoText>& Demo_Login_Texts() {
         {4604, "New user ID"},
         {4620, "Remember password"},
         {4621, "Password again"},
-        {4622, "Password"},
         {4651, "E-mail"},
         // Why a login or a new account was refused.
         {28083, "No such user ID"},
