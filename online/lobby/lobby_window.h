@@ -5,6 +5,7 @@
 // the connection; its exit carries out the actions that leave the window.
 #pragma once
 
+#include "online/chat/lobby_chat.h"
 #include "online/protocol/lobby_records.h"
 #include "platform/types.h"
 #include "ui/controls/control_desc.h"
@@ -36,7 +37,6 @@ constexpr u16 ID_LOBBY_TAB_LIST = 1207;
 constexpr u16 ID_LOBBY_TAB_HEADING = 1208;
 constexpr u16 ID_LOBBY_NOTICES = 1209;
 constexpr u16 ID_LOBBY_CHANNEL_TITLE = 1110;
-constexpr u16 ID_LOBBY_CHAT_EDIT = 1220;
 constexpr u16 ID_LOBBY_CHAT_BAR = 1232;
 constexpr u16 ID_LOBBY_USER_BAR = 1232;
 constexpr u16 ID_LOBBY_INFO_BAR = 1233;
@@ -65,7 +65,6 @@ constexpr i32 LOBBY_SEARCH_GUILDS = -1082;
 // Channels above this id are private ones: their search only reloads.
 constexpr i32 LOBBY_PUBLIC_CHANNEL_MAX = 500;
 constexpr i32 SCREEN_MAIN_MENU_OF_LOBBY = 1;
-constexpr i32 SCREEN_MESSAGE_POPUP_OF_LOBBY = 50;
 
 // The refresh stamp of the lists and whether it was taken since the
 // window opened.
@@ -76,27 +75,16 @@ struct LobbyRefreshState {
 };
 extern LobbyRefreshState Lobby_Refresh;
 
-// The labels the in-place forms show, set from the message texts each time
-// the window opens.
-struct LobbyFormLabels {
-    const char* gameName;
-    const char* gamePassword;
-    const char* gameCreate;
-    const char* guildName;
-    const char* guildPassword;
-    const char* guildRepeat;
-    const char* guildCreate;
-    const char* channelName;
-    const char* channelPassword;
-    const char* channelCreate;
-};
-extern LobbyFormLabels Lobby_Form_Labels;
-
 // The screen table's functions; the create ignores its argument.
 Control* Create_Lobby_Panel(i32 argument);
 i32 Exit_Lobby_Panel();
 i32 Lobby_Input_Callback();
-i32 Lobby_Chat_Line_Callback(const InputEvent* event, Control* control, i32 code);
+// The board's init: the user list and the current tab's list filled, the
+// chat edit linked to the chat box, the chat area and the ranking view
+// registered as the two lower views with the chat area shown. 1.
+i32 Lobby_Panel_Init(const ControlDesc* desc, Control* board);
+// Sets the labels of the in-place creation forms from the message texts.
+void Lobby_Set_Form_Labels();
 
 // The current channel's name: 1, or 0 and an empty name when the channel
 // is not known.
@@ -108,5 +96,7 @@ extern u32 Lobby_Window_Text_Colours[COLOR_COUNT];
 // The board's root; valid until the next declaration.
 const ControlDesc* LobbyWindow_Declare();
 
-// Registers screen 48.
+// Joins the lists' and the chat's hooks to each other.
+void Lobby_Link_Panes();
+// Registers screen 48 and joins the panes.
 void Install_Lobby_Window();

@@ -1,8 +1,9 @@
 #include <iterator>
 
 #include "control/text/text_tables.h"
+#include "online/chat/notice_ticker.h"
 #include "online/lobby/lobby_window.h"
-#include "online/lobby/lobby_window_hooks.h"
+#include "online/lobbylists/lobby_lists_view.h"
 #include "online/lobbystate/lobby_ui_state.h"
 #include "ui/lists/drop_down.h"
 #include "ui/panel/menu_board.h"
@@ -168,7 +169,7 @@ ControlDesc Lobby_Create_Button() {
     ControlDesc d = Shape_Desc(id, CT_PUSH_BUTTON, shape, 0, 0, 120, 17);
     d.label = help;
     d.stateMap = LOBBY_STATE_NONE;
-    d.callback = Lobby_Window_Hooks.onLobbyButton;
+    d.callback = On_Lobby_Button;
     return d;
 }
 
@@ -195,13 +196,12 @@ ControlDesc Lobby_Declare_Chat_Area() {
 }
 
 void Lobby_Declare_Panel() {
-    const LobbyWindowHooks& h = Lobby_Window_Hooks;
     for (i32 k = 0; k < LOBBY_BAR_COUNT; ++k) {
         const LobbyButtonRow& b = LOBBY_BAR_BUTTONS[k];
-        ControlCallback callback = h.onLobbyButton;
-        if (b.id == ID_LOBBY_SHOW) callback = h.onShowButton;
+        ControlCallback callback = On_Lobby_Button;
+        if (b.id == ID_LOBBY_SHOW) callback = On_Show_Button;
         if (b.id == ID_LOBBY_USER_SEARCH || b.id == ID_LOBBY_TAB_SEARCH)
-            callback = h.onSearchButton;
+            callback = On_Search_Button;
         if (b.id == ID_LOBBY_LEAVE) callback = Default_Button_Callback;
         Lobby_Decl.bar[k] = Lobby_Text_Button(b.id, b.type, b.x, 0, 60, b.label, callback);
     }
@@ -229,11 +229,11 @@ void Lobby_Declare_Panel() {
     c[n++] = Lobby_Container(ID_LOBBY_RANKING_VIEW, 0, 180, LOBBY_BOARD_W, 296, Lobby_Decl.ranking,
                              LOBBY_RANKING_CHILDREN);
     c[n++] = Lobby_Text_Button(ID_LOBBY_GUILD_LEAVE, CT_PUSH_BUTTON, 351, 42, 40, 28200,
-                               h.onLobbyButton);
+                               On_Lobby_Button);
     c[n++] =
-        Lobby_Text_Button(ID_LOBBY_GUILD_INFO, CT_PUSH_BUTTON, 391, 42, 40, 28201, h.onLobbyButton);
+        Lobby_Text_Button(ID_LOBBY_GUILD_INFO, CT_PUSH_BUTTON, 391, 42, 40, 28201, On_Lobby_Button);
     c[n++] = Lobby_Text_Button(ID_LOBBY_GUILD_EXPEL, CT_PUSH_BUTTON, 431, 42, 50, 28202,
-                               h.onLobbyButton);
+                               On_Lobby_Button);
     ControlDesc panel = Lobby_Container(ID_LOBBY_MENU_PANEL, 0, 0, LOBBY_BOARD_W, 476, c, n);
     panel.picType = PT_COLOR;
     panel.colours = Lobby_Panel_Colours;
@@ -255,7 +255,6 @@ const ControlDesc* LobbyWindow_Declare() {
     Lobby_Decl = LobbyDeclaration{};
     Lobby_Fill_Colours();
     Lobby_Declare_Panel();
-    const LobbyWindowHooks& h = Lobby_Window_Hooks;
     Lobby_Decl.ticker[0] = Lobby_Text(0, CT_CONTROL, 10, 0, 520, 17, " ", Lobby_Chat_Colours);
     ControlDesc* c = Lobby_Decl.rootChildren;
     i32 n = 0;
@@ -263,7 +262,7 @@ const ControlDesc* LobbyWindow_Declare() {
     ControlDesc ticker = Lobby_Container(ID_LOBBY_NOTICES, 0, 5, 702, 17, Lobby_Decl.ticker, 1);
     ticker.picType = PT_COLOR;
     ticker.colours = Lobby_Strip_Colours;
-    ticker.callback = h.noticeTicker;
+    ticker.callback = Notice_Ticker_Callback;
     c[n++] = ticker;
     c[n] = Plain_Desc(0, CT_CONTROL, PT_IMAGE, 702, 0, 51, 22);
     c[n++].fNameToLoad = "mjhvx";
@@ -279,9 +278,9 @@ const ControlDesc* LobbyWindow_Declare() {
         Lobby_Container(ID_LOBBY_MENU_BAR, 0, 124, LOBBY_BOARD_W, 476, Lobby_Decl.menuBar, 1);
     menu.label = LOBBY_MENU_BAR_LABEL;
     c[n++] = menu;
-    c[n++] = Lobby_Key_Holder(ID_LOBBY_ANY_KEY, h.focusChatEdit);
-    c[n++] = Lobby_Key_Holder(ID_LOBBY_LIST_KEYS, h.onListKeyUpDown);
-    c[n++] = Lobby_Key_Holder(ID_LOBBY_PASTE_KEY, h.pasteClipboardToChat);
+    c[n++] = Lobby_Key_Holder(ID_LOBBY_ANY_KEY, Focus_Chat_Edit);
+    c[n++] = Lobby_Key_Holder(ID_LOBBY_LIST_KEYS, On_List_Key_UpDown);
+    c[n++] = Lobby_Key_Holder(ID_LOBBY_PASTE_KEY, Paste_Clipboard_To_Chat);
     Lobby_Decl.root = Lobby_Container(0, 0, 0, LOBBY_BOARD_W, LOBBY_BOARD_H, c, n);
     Lobby_Decl.root.label = GetErrorMsg(LOBBY_TEXT_TITLE);
     return &Lobby_Decl.root;

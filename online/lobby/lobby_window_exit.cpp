@@ -5,10 +5,11 @@
 
 #include "control/text/text_tables.h"
 #include "core/shell/game_info.h"
+#include "online/chat/lobby_chat.h"
 #include "online/client/lobby_client.h"
 #include "online/lists/list_snapshots.h"
 #include "online/lobby/lobby_window.h"
-#include "online/lobby/lobby_window_hooks.h"
+#include "online/lobbygame/lobby_game.h"
 #include "online/lobbystate/lobby_ui_state.h"
 #include "online/requests/online_requests.h"
 #include "ui/edit/text_field.h"
@@ -34,11 +35,6 @@ constexpr i32 LOBBY_FORM_PASSWORD_SIZE = LOBBY_PASSWORD_FIELD;
 void Lobby_Error_Box(i32 text, i32 back = SCREEN_LOBBY_MAIN) {
     PanelManager.pendingErrorText = GetErrorMsg(text);
     SetNextPanel(SCREEN_ERROR_BOX, back);
-}
-
-void Lobby_Message(const char* text) {
-    if (Lobby_Window_Hooks.fillMessagePopup) Lobby_Window_Hooks.fillMessagePopup(text);
-    SetNextPanel(SCREEN_MESSAGE_POPUP_OF_LOBBY, SCREEN_LOBBY_MAIN);
 }
 
 // The tab remap of the two actions that mean "this tab's search" and "this
@@ -146,11 +142,11 @@ void Lobby_Create_Guild() {
     Copy_Limited_String(repeat, Lobby_View.guildRepeat, sizeof repeat);
     const bool same = std::strcmp(password, repeat) == 0;
     if (name[0] == 0) {
-        Lobby_Message(LOBBY_BAD_GUILD_NAME);
+        Lobby_Show_Message(LOBBY_BAD_GUILD_NAME);
         return;
     }
     if (!same || password[0] == 0) {
-        Lobby_Message(LOBBY_BAD_GUILD_PASSWORD);
+        Lobby_Show_Message(LOBBY_BAD_GUILD_PASSWORD);
         return;
     }
     GuildRecord guild{};
@@ -163,7 +159,7 @@ void Lobby_Create_Guild() {
         return;
     }
     if (Online_Records.guildRefusalCode != GUILD_REFUSAL_CODE) {
-        Lobby_Message(LOBBY_GUILD_NOT_CREATED);
+        Lobby_Show_Message(LOBBY_GUILD_NOT_CREATED);
         return;
     }
     char head[LOBBY_MESSAGE_SIZE];
@@ -171,7 +167,7 @@ void Lobby_Create_Guild() {
                      Online_Records.guildRefusalNumber);
     char text[LOBBY_MESSAGE_SIZE];
     std::snprintf(text, sizeof text, "%s %s", head, GetErrorMsg(LOBBY_TEXT_GUILD_REFUSED_TAIL));
-    Lobby_Message(text);
+    Lobby_Show_Message(text);
 }
 
 void Lobby_Create_Channel() {
@@ -184,18 +180,11 @@ void Lobby_Create_Channel() {
     SetNextPanel(SCREEN_LOBBY_MAIN, 0);
 }
 
-void Lobby_Game_Action(void (*action)()) {
-    if (action)
-        action();
-    else
-        ReloadPanel();
-}
-
 }  // namespace
 
 i32 Exit_Lobby_Panel() {
     const i32 closed = Close_Panel(Main_Board());
-    Lobby_View.lobbyOpen = 0;
+    Lobby_Set_Open(0);
     const i32 action = Lobby_Remap(closed);
     switch (action) {
         case ID_LOBBY_LEAVE:
@@ -225,7 +214,7 @@ i32 Exit_Lobby_Panel() {
             ReloadPanel();
             break;
         case ID_LOBBY_SHOW:
-            Lobby_Game_Action(Lobby_Window_Hooks.joinSelectedGame);
+            Lobby_Join_Selected_Game();
             break;
         case LOBBY_JOIN_CHANNEL:
             Lobby_Join_Channel();
@@ -246,7 +235,7 @@ i32 Exit_Lobby_Panel() {
             Lobby_Guild_Promote();
             break;
         case LOBBY_HOST_FORM_GAME:
-            Lobby_Game_Action(Lobby_Window_Hooks.hostFormGame);
+            Lobby_Host_Form_Game();
             break;
         case LOBBY_CREATE_FORM_GUILD:
             Lobby_Create_Guild();

@@ -1,12 +1,14 @@
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "control/text/text_tables.h"
 #include "engine/base/engine_clock.h"
 #include "online/client/lobby_client.h"
 #include "online/lists/lobby_lists.h"
 #include "online/lobby/lobby_window.h"
-#include "online/lobby/lobby_window_hooks.h"
+#include "online/lobbylists/lobby_create_panes.h"
+#include "online/lobbylists/lobby_lists_view.h"
 #include "online/lobbystate/lobby_ui_state.h"
 #include "online/requests/online_requests.h"
 #include "ui/controls/control.h"
@@ -16,9 +18,7 @@
 #include "ui/panel/panel_manager.h"
 #include "ui/ui_hooks.h"
 
-LobbyWindowHooks Lobby_Window_Hooks;
 LobbyRefreshState Lobby_Refresh;
-LobbyFormLabels Lobby_Form_Labels;
 
 namespace {
 
@@ -45,18 +45,14 @@ constexpr i16 LOBBY_MASK_RIGHT_CTRL = 4;
 // Command codes the input callback knows apart from the routed ones.
 constexpr i32 LOBBY_CMD_IGNORED = 10;
 
-void Lobby_Set_Form_Labels() {
-    LobbyFormLabels& l = Lobby_Form_Labels;
-    l.gameName = GetErrorMsg(4507);
-    l.gamePassword = GetErrorMsg(4622);
-    l.gameCreate = GetErrorMsg(28203);
-    l.guildName = GetErrorMsg(4302);
-    l.guildPassword = GetErrorMsg(4622);
-    l.guildRepeat = GetErrorMsg(4621);
-    l.guildCreate = GetErrorMsg(28204);
-    l.channelName = GetErrorMsg(4500);
-    l.channelPassword = GetErrorMsg(4622);
-    l.channelCreate = GetErrorMsg(28205);
+// The labels of a form's texts and buttons, in their order.
+void Lobby_Label_Form(ControlDesc* form, i32 count, std::initializer_list<i32> texts) {
+    auto text = texts.begin();
+    for (i32 i = 0; i < count && text != texts.end(); ++i) {
+        ControlDesc& d = form[i];
+        if (d.picType != PT_TEXT || d.type == CT_EDIT) continue;
+        d.label = GetErrorMsg(*text++);
+    }
 }
 
 void Lobby_Info_Line(Control* pane, const char* text) {
@@ -115,51 +111,82 @@ void Lobby_Refresh_Lists(Control* board) {
         static_cast<i32>(Get_Frame_Rate()))
         return;
     Lobby_Take_Stamp();
-    const LobbyWindowHooks& h = Lobby_Window_Hooks;
-    if (h.fillUserList) h.fillUserList(board, 0);
+    Fill_User_List(board, 0);
     switch (CurrentLobbyTab) {
         case LOBBY_TAB_GAMES:
-            if (!Lobby_View.createFormShown && h.fillGameRoomList) h.fillGameRoomList(board, 0);
+            if (!Lobby_View.createFormShown) Fill_Game_Room_List(board, 0);
             break;
         case LOBBY_TAB_CHANNELS:
-            if (h.fillChannelList) h.fillChannelList(board, 0);
+            Fill_Channel_List(board, 0);
             break;
         case LOBBY_TAB_GUILDS:
-            if (h.fillGuildList) h.fillGuildList(board, 0);
+            Fill_Guild_List(board, 0);
             break;
         default:
             break;
     }
-    if (h.updateChannelTitle) h.updateChannelTitle(board, 0);
+    Update_Channel_Title(board, 0);
 }
 
-i32 Lobby_Panel_Init_Hook(const ControlDesc* desc, Control* board) {
-    return Lobby_Window_Hooks.panelInit ? Lobby_Window_Hooks.panelInit(desc, board) : 1;
+void Lobby_Show_Lower_View(Control* view, u8 shown) {
+    if (view == nullptr) return;
+    view->shown = shown;
+    view->Invalidate();
 }
 
 }  // namespace
+
+void Lobby_Set_Form_Labels() {
+    Lobby_Label_Form(Create_Game_Pane_Desc, CREATE_GAME_PANE_COUNT, {4507, 4622, 28203});
+    Lobby_Label_Form(Create_Guild_Pane_Desc, CREATE_GUILD_PANE_COUNT, {4302, 4622, 4621, 28204});
+    Lobby_Label_Form(Create_Channel_Pane_Desc, CREATE_CHANNEL_PANE_COUNT, {4500, 4622, 28205});
+}
+
+i32 Lobby_Panel_Init(const ControlDesc*, Control* board) {
+    Fill_User_List(board, 1);
+    switch (CurrentLobbyTab) {
+        case LOBBY_TAB_CHANNELS:
+            Fill_Channel_List(board, 1);
+            break;
+        case LOBBY_TAB_GUILDS:
+            Fill_Guild_List(board, 1);
+            break;
+        default:
+            Fill_Game_Room_List(board, 1);
+            break;
+    }
+    Control* edit = FindCtrl(board, ID_LOBBY_CHAT_EDIT);
+    Control* box = FindCtrl(board, ID_LOBBY_CHAT_BOX);
+    if (edit && box && box->type == CT_CONTAINER) edit->link = box;
+    Lobby_View.paneControls[0] = FindCtrl(board, ID_LOBBY_CHAT_AREA);
+    Lobby_View.paneControls[1] = FindCtrl(board, ID_LOBBY_RANKING_VIEW);
+    Lobby_View.activePane = 0;
+    Lobby_Show_Lower_View(Lobby_View.paneControls[1], 0);
+    Lobby_Show_Lower_View(Lobby_View.paneControls[0], 1);
+    return 1;
+}
 
 Control* Create_Lobby_Panel(i32) {
     WhisperTarget = -1;
     Lobby_View.activePane = 0;
     Lobby_Set_Form_Labels();
     const ControlDesc* board = LobbyWindow_Declare();
-    Lobby_View.lobbyOpen = 1;
+    Lobby_Set_Open(1);
     Lobby_View.createFormShown = 0;
     Lobby_View.shownMaster[0] = 0;
     Lobby_View.selectedMember[0] = 0;
     Lobby_View.guildDisband = 0;
     Lobby_Refresh.taken = 0;
-    Control* root = Init_Menu_Board(board, Lobby_Panel_Init_Hook, Lobby_Input_Callback);
+    Control* root = Init_Menu_Board(board, Lobby_Panel_Init, Lobby_Input_Callback);
     if (root == nullptr) {
-        Lobby_View.lobbyOpen = 0;
+        Lobby_Set_Open(0);
         return nullptr;
     }
     Lobby_Show_Own_Record(root);
     Lobby_Hide(root, ID_LOBBY_GUILD_LEAVE);
     Lobby_Hide(root, ID_LOBBY_GUILD_INFO);
     Lobby_Hide(root, ID_LOBBY_GUILD_EXPEL);
-    if (Lobby_Window_Hooks.updateChannelTitle) Lobby_Window_Hooks.updateChannelTitle(root, 1);
+    Update_Channel_Title(root, 1);
     Panel_SetHotKey(ID_LOBBY_ANY_KEY, LOBBY_KEY_ANY, LOBBY_MASK_EVERY);
     Panel_SetHotKey(ID_LOBBY_LIST_KEYS, LOBBY_KEY_DOWN, LOBBY_MASK_NONE);
     Panel_SetHotKey2(ID_LOBBY_LIST_KEYS, LOBBY_KEY_UP, LOBBY_MASK_NONE);
@@ -197,8 +224,4 @@ i32 Lobby_Input_Callback() {
 
 i32 Get_Current_Channel_Name(char (&name)[LOBBY_NAME_FIELD]) {
     return Lobby_GetChannelName(Lobby_GetState(), name);
-}
-
-void Install_Lobby_Window() {
-    Register_Screen(SCREEN_LOBBY_MAIN, Create_Lobby_Panel, [] { Exit_Lobby_Panel(); });
 }

@@ -12,13 +12,10 @@
 #include "online/chat/lobby_chat.h"
 #include "online/client/lobby_client.h"
 #include "online/lobby/lobby_window.h"
-#include "online/lobby/lobby_window_hooks.h"
 #include "online/requests/online_requests.h"
 #include "online/requests/service_pages.h"
 #include "online/requests/version_check.h"
 #include "screens/frame/front_frame.h"
-#include "screens/popup/message_popup.h"
-#include "ui/lists/tree_helpers.h"
 
 namespace {
 
@@ -75,13 +72,6 @@ void Send_Game_Update(const u8* record, i32 size) {
     Lobby_SendGameUpdate(copy);
 }
 
-// The lobby window's messages: the text and "OK", no cancel label.
-void Fill_Lobby_Message_Popup(const char* text) {
-    Copy_Limited_String(Popup_Message, text, POPUP_TEXT_SIZE);
-    Copy_Limited_String(Popup_Button_Help, "OK", POPUP_TEXT_SIZE);
-    Popup_Cancel_Help[0] = 0;
-}
-
 }  // namespace
 
 void Install_Online() {
@@ -113,5 +103,4 @@ void Install_Online() {
     Install_Lobby_Chat();
 
     Install_Lobby_Window();
-    Lobby_Window_Hooks.fillMessagePopup = Fill_Lobby_Message_Popup;
 }

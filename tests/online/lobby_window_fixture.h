@@ -1,14 +1,16 @@
-// The lobby window on the demo installation's menu pack and message texts,
-// logged in at the test lobby (this process's own loopback addresses in
-// 127.132.x.y). The panes, chat box and game actions are recording
-// stand-ins; the driven platform clock paces both the requests and the
-// engine clock.
+// The lobby window with its real panes on the demo installation's menu pack
+// and message texts, at the test lobby (this process's own loopback
+// addresses in 127.132.x.y). The driven platform clock paces both the
+// requests and the engine clock; list changes can be applied as the receive
+// thread applies them.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <deque>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "core/defs/definitions.h"
 #include "core/shell/game_info.h"
 #include "core/shell/game_state.h"
+#include "core/shell/outer_loop.h"
 #include "effects/shapes/load_shape.h"
 #include "engine/base/engine_clock.h"
 #include "engine/base/game_services.h"
@@ -30,9 +33,15 @@
 #include "engine/text/font.h"
 #include "netgame/connect/setup_buffers.h"
 #include "netgame/room/net_room.h"
+#include "online/chat/lobby_chat.h"
 #include "online/lobby/lobby_window.h"
-#include "online/lobby/lobby_window_hooks.h"
+#include "online/lobbygame/lobby_front_hooks.h"
+#include "online/lobbylists/lobby_create_panes.h"
+#include "online/lobbylists/lobby_lists_view.h"
 #include "online/lobbystate/lobby_ui_state.h"
+#include "online/protocol/lobby_records.h"
+#include "screens/install/lobby_game_front_hooks.h"
+#include "screens/popup/message_popup.h"
 #include "tests/online/online_lobby_fixture.h"
 #include "tests/support/demo_install.h"
 #include "tests/support/fatal_stop.h"
@@ -52,47 +61,7 @@ inline std::string Window_Address(int offset) {
            std::to_string(((pid & 127) << 1) + 1 + offset);
 }
 
-struct Shown {
-    std::string text;
-    i32 colour;
-};
-inline std::vector<std::string> calls;
-inline std::vector<Shown> shown;
-inline std::vector<std::string> sentLines;
-inline std::string message;
 inline std::deque<InputEvent> pending;
-inline std::string targetName;
-
-inline LobbyWindowHooks Recording_Window_Hooks() {
-    LobbyWindowHooks h;
-    // The panes' init shows the chat area, not the ranking view over it.
-    h.panelInit = [](const ControlDesc*, Control* board) {
-        calls.push_back("init");
-        if (Control* ranking = FindCtrl(board, ID_LOBBY_RANKING_VIEW)) ranking->shown = 0;
-        return 1;
-    };
-    h.fillUserList = [](Control*, i32) { calls.push_back("users"); };
-    h.fillGameRoomList = [](Control*, i32) { calls.push_back("games"); };
-    h.fillChannelList = [](Control*, i32) { calls.push_back("channels"); };
-    h.fillGuildList = [](Control*, i32) { calls.push_back("guilds"); };
-    h.updateChannelTitle = [](Control*, i32 force) {
-        calls.push_back(force ? "title forced" : "title");
-    };
-    h.addChatLine = [](const char* text, i32 colour) { shown.push_back({text, colour}); };
-    h.sendLobbyChat = [](const char* line) { sentLines.emplace_back(line); };
-    h.chatWordFilter = [](const char* line) {
-        return std::string(line).find("rude") != std::string::npos ? 1 : 0;
-    };
-    h.getOnlineUserName = [](i32, char* name, i32 size) {
-        if (targetName.empty()) return 0;
-        std::snprintf(name, static_cast<size_t>(size), "%s", targetName.c_str());
-        return 1;
-    };
-    h.joinSelectedGame = [] { calls.push_back("join game"); };
-    h.hostFormGame = [] { calls.push_back("host game"); };
-    h.fillMessagePopup = [](const char* text) { message = text; };
-    return h;
-}
 
 class LobbyWindowTest : public ::testing::Test {
   protected:
@@ -134,13 +103,13 @@ class LobbyWindowTest : public ::testing::Test {
         SetupBuffers_Reset();
         std::snprintf(Setup_Buffers.playerName, sizeof Setup_Buffers.playerName, "Alia");
         ChatMuteUntil = 0;
-        Lobby_Window_Hooks = Recording_Window_Hooks();
-        calls.clear();
-        shown.clear();
-        sentLines.clear();
-        message.clear();
+        LobbyLists_Reset();
+        Lobby_Link_Panes();
+        // The message popup's texts as the front end fills them.
+        savedFrontEnd = Front_End_Hooks;
+        std::copy(std::begin(ScreenTable), std::end(ScreenTable), std::begin(savedTable));
+        Install_Lobby_Game_Front_Hooks();
         pending.clear();
-        targetName.clear();
 
         env.set("TORV_REGISTRY", dir.file("registry"));
         env.set("XDG_DATA_HOME", dir.file("data"));
@@ -167,7 +136,10 @@ class LobbyWindowTest : public ::testing::Test {
         Platform_Clock_Release();
         Platform_Seam_Install(nullptr, false);
         lobby.Stop();
-        Lobby_Window_Hooks = LobbyWindowHooks{};
+        LobbyLists_Reset();
+        Lobby_Game_Front_Hooks = LobbyGameFrontHooks{};
+        Front_End_Hooks = savedFrontEnd;
+        std::copy(std::begin(savedTable), std::end(savedTable), std::begin(ScreenTable));
         LobbyUiState_Reset();
         ChatMuteUntil = 0;
         Font_Free(&MenuFont);
@@ -233,11 +205,45 @@ class LobbyWindowTest : public ::testing::Test {
         pending.push_back(e);
         Lobby_Input_Callback();
     }
-    // The chat box's lines; never empty, so that back() is always there.
-    static std::vector<std::string> Texts() {
-        std::vector<std::string> out{"<none>"};
-        for (const Shown& s : shown) out.push_back(s.text);
+    // The texts of a list's rows, in order (pictures without text left out).
+    static std::vector<std::string> Rows(u16 id) {
+        std::vector<std::string> out;
+        if (Control* list = Ctrl(id))
+            for (Control* c = list->FirstChild(); c; c = c->next)
+                if (c->PictureType() == PT_TEXT && static_cast<TextPicture*>(c->picture)->text[0])
+                    out.emplace_back(static_cast<TextPicture*>(c->picture)->text);
         return out;
+    }
+    // The chat box's last line; "<none>" when it is empty.
+    static std::string Last_Chat_Line() {
+        const std::vector<std::string> lines = Rows(ID_LOBBY_CHAT_BOX);
+        return lines.empty() ? "<none>" : lines.back();
+    }
+    // A user of channel 1 arrives, as the receive thread applies message 121.
+    static void User_Arrives(i32 account, const char* name) {
+        UserListRecord r{};
+        r.account = account;
+        r.operation = USER_OP_ADD_OR_UPDATE;
+        r.noMeasure = 1;
+        r.channelId = testlobby::DEFAULT_CHANNEL;
+        std::snprintf(r.userId, sizeof r.userId, "%s", name);
+        std::vector<u8> payload(4 + USER_LIST_RECORD_SIZE);
+        Lobby_Put_I32(payload, 0, 1);
+        Write_User_List_Record(r, payload.data() + 4);
+        const std::vector<u8> frame = Lobby_Frame(121, payload);
+        Lobby_OnUserList(frame.data(), static_cast<i32>(frame.size()));
+    }
+    // A game is announced, as the receive thread applies message 127.
+    static void Game_Announced(i32 gameId, const char* name) {
+        GameListRecord r{};
+        r.operation = LIST_OP_ADD;
+        r.game.gameId = gameId;
+        std::snprintf(r.game.name, sizeof r.game.name, "%s", name);
+        std::vector<u8> payload(4 + GAME_LIST_RECORD_SIZE);
+        Lobby_Put_I32(payload, 0, 1);
+        Write_Game_List_Record(r, payload.data() + 4);
+        const std::vector<u8> frame = Lobby_Frame(127, payload);
+        Lobby_OnGameList(frame.data(), static_cast<i32>(frame.size()));
     }
     static constexpr i16 SCAN_ENTER = 28;
 
@@ -247,6 +253,8 @@ class LobbyWindowTest : public ::testing::Test {
     DataLoadHooks savedLoadHooks;
     void (*savedFatal)(i32) = nullptr;
     MemHandle savedMenuFont = 0;
+    FrontEndHooks savedFrontEnd;
+    ScreenRow savedTable[SCREEN_COUNT];
 };
 
 }  // namespace lobbywindowtest

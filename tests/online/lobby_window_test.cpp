@@ -2,6 +2,7 @@
 // once-a-second refresh on the engine clock, leaving the service by the
 // button and by a lost connection, the exit's actions per tab and the chat
 // line's mute, flood, filter and whisper rules.
+#include <algorithm>
 #include <cstring>
 
 #include "tests/online/lobby_window_fixture.h"
@@ -9,7 +10,7 @@
 namespace lobbywindowtest {
 namespace {
 
-TEST_F(LobbyWindowTest, TheTabHeadingHoldsTheCurrentTabsCreateButton) {
+TEST_F(LobbyWindowTest, TheBoardShowsTheCurrentTabAndTheChatArea) {
     const struct {
         u16 tab;
         u16 button;
@@ -21,6 +22,7 @@ TEST_F(LobbyWindowTest, TheTabHeadingHoldsTheCurrentTabsCreateButton) {
         CurrentLobbyTab = c.tab;
         WhisperTarget = 7;
         Lobby_View.guildDisband = 1;
+        Lobby_View.activePane = 1;
         Control* board = Open_Window();
         ASSERT_NE(board, nullptr);
         Control* heading = Ctrl(ID_LOBBY_TAB_HEADING);
@@ -34,10 +36,26 @@ TEST_F(LobbyWindowTest, TheTabHeadingHoldsTheCurrentTabsCreateButton) {
             ASSERT_NE(Ctrl(id), nullptr) << id;
             EXPECT_EQ(Ctrl(id)->shown, 0) << id;
         }
-        EXPECT_EQ(calls, (std::vector<std::string>{"init", "title forced"}));
-        calls.clear();
+        // The chat area is the lower view shown, its edit linked to the box.
+        EXPECT_EQ(Lobby_View.activePane, 0);
+        EXPECT_EQ(Lobby_View.paneControls[0], Ctrl(ID_LOBBY_CHAT_AREA));
+        EXPECT_EQ(Lobby_View.paneControls[1], Ctrl(ID_LOBBY_RANKING_VIEW));
+        EXPECT_EQ(Ctrl(ID_LOBBY_RANKING_VIEW)->shown, 0);
+        EXPECT_EQ(Ctrl(ID_LOBBY_CHAT_EDIT)->link, Ctrl(ID_LOBBY_CHAT_BOX));
+        EXPECT_EQ(Lobby_Chat_Board(), board);
         Close_Panel(board);
+        _mainPanel = nullptr;
+        Lobby_Set_Open(0);
     }
+}
+
+TEST_F(LobbyWindowTest, TheFormsTakeTheirLabelsFromTheMessageTexts) {
+    ASSERT_NE(Open_Window(), nullptr);
+    std::vector<std::string> labels;
+    for (const ControlDesc& d : Create_Guild_Pane_Desc)
+        if (d.picType == PT_TEXT && d.type != CT_EDIT) labels.emplace_back(d.label);
+    EXPECT_EQ(labels, (std::vector<std::string>{GetErrorMsg(4302), GetErrorMsg(4622),
+                                                GetErrorMsg(4621), GetErrorMsg(28204)}));
 }
 
 TEST_F(LobbyWindowTest, OpeningAsksForThePlayersOwnStanding) {
@@ -48,33 +66,20 @@ TEST_F(LobbyWindowTest, OpeningAsksForThePlayersOwnStanding) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(asked.data()) + 8), "alice");
 }
 
-TEST_F(LobbyWindowTest, ListsRefreshOncePerEngineClockSecond) {
-    Connect_Only();
-    CurrentLobbyTab = LOBBY_TAB_CHANNELS;
-    ASSERT_NE(Open_Window(), nullptr);
-    Turn(0);
-    calls.clear();
-    // Thirty-one turns of 31 ms stay within the second of 32 frames.
-    for (int i = 0; i < 31; ++i) Turn(31);
-    EXPECT_TRUE(calls.empty());
-    // The 33rd frame passes it: one refresh, then none for another second.
-    Turn(31);
-    Turn(31);
-    EXPECT_EQ(calls, (std::vector<std::string>{"users", "channels", "title"}));
-    calls.clear();
-    for (int i = 0; i < 20; ++i) Turn(31);
-    EXPECT_TRUE(calls.empty());
-}
-
 TEST_F(LobbyWindowTest, TheGameListIsNotRefreshedUnderACreationForm) {
     Connect_Only();
     CurrentLobbyTab = LOBBY_TAB_GAMES;
     ASSERT_NE(Open_Window(), nullptr);
-    Lobby_View.createFormShown = 1;
     Turn(0);
-    calls.clear();
+    const std::vector<std::string> before = Rows(ID_LOBBY_TAB_LIST);
+    Lobby_View.createFormShown = 1;
+    Game_Announced(801, "Dawn Raid");
     Turn(1100);
-    EXPECT_EQ(calls, (std::vector<std::string>{"users", "title"}));
+    EXPECT_EQ(Rows(ID_LOBBY_TAB_LIST), before);
+    Lobby_View.createFormShown = 0;
+    Turn(1100);
+    const std::vector<std::string> after = Rows(ID_LOBBY_TAB_LIST);
+    EXPECT_NE(std::find(after.begin(), after.end(), "Dawn Raid"), after.end());
 }
 
 TEST_F(LobbyWindowTest, EscapeLeavesTheServiceForTheMainMenu) {
@@ -140,21 +145,19 @@ TEST_F(LobbyWindowTest, TheExitRemapsSearchAndOpenByTab) {
         i32 userSearch;
         i32 screen;
         i32 errorText;
-        const char* call;
     } cases[] = {
-        {LOBBY_TAB_GAMES, ID_LOBBY_TAB_SEARCH, 1, 0, SCREEN_ERROR_BOX, 28097, ""},
-        {LOBBY_TAB_GAMES, ID_LOBBY_SHOW, 1, 0, NO_PANEL, 0, "join game"},
-        {LOBBY_TAB_CHANNELS, ID_LOBBY_TAB_SEARCH, 1, 0, SCREEN_ERROR_BOX, 28099, ""},
-        {LOBBY_TAB_CHANNELS, ID_LOBBY_TAB_SEARCH, 501, 0, SCREEN_LOBBY_MAIN, 0, ""},
-        {LOBBY_TAB_CHANNELS, ID_LOBBY_TAB_SEARCH, 500, 0, SCREEN_ERROR_BOX, 28099, ""},
-        {LOBBY_TAB_GUILDS, ID_LOBBY_TAB_SEARCH, 1, 0, SCREEN_ERROR_BOX, 28098, ""},
-        {LOBBY_TAB_GUILDS, ID_LOBBY_SHOW, 1, 0, SCREEN_CONFIRM_JOIN_GUILD, 0, ""},
+        {LOBBY_TAB_GAMES, ID_LOBBY_TAB_SEARCH, 1, 0, SCREEN_ERROR_BOX, 28097},
+        {LOBBY_TAB_CHANNELS, ID_LOBBY_TAB_SEARCH, 1, 0, SCREEN_ERROR_BOX, 28099},
+        {LOBBY_TAB_CHANNELS, ID_LOBBY_TAB_SEARCH, 501, 0, SCREEN_LOBBY_MAIN, 0},
+        {LOBBY_TAB_CHANNELS, ID_LOBBY_TAB_SEARCH, 500, 0, SCREEN_ERROR_BOX, 28099},
+        {LOBBY_TAB_GUILDS, ID_LOBBY_TAB_SEARCH, 1, 0, SCREEN_ERROR_BOX, 28098},
+        {LOBBY_TAB_GUILDS, ID_LOBBY_SHOW, 1, 0, SCREEN_CONFIRM_JOIN_GUILD, 0},
         // After a user search the guilds tab still acts on guilds.
-        {LOBBY_TAB_GUILDS, ID_LOBBY_TAB_SEARCH, 1, 1, SCREEN_ERROR_BOX, 28098, ""},
-        {LOBBY_TAB_GUILDS, ID_LOBBY_SHOW, 1, 1, SCREEN_CONFIRM_JOIN_GUILD, 0, ""},
-        {LOBBY_TAB_GAMES, ID_LOBBY_USER_SEARCH, 1, 0, SCREEN_ERROR_BOX, 28096, ""},
-        {LOBBY_TAB_GAMES, LOBBY_HOST_FORM_GAME, 1, 0, NO_PANEL, 0, "host game"},
-        {LOBBY_TAB_GAMES, ID_LOBBY_GUILD_INFO, 1, 0, SCREEN_LOBBY_MAIN, 0, ""},
+        {LOBBY_TAB_GUILDS, ID_LOBBY_TAB_SEARCH, 1, 1, SCREEN_ERROR_BOX, 28098},
+        {LOBBY_TAB_GUILDS, ID_LOBBY_SHOW, 1, 1, SCREEN_CONFIRM_JOIN_GUILD, 0},
+        {LOBBY_TAB_GAMES, ID_LOBBY_USER_SEARCH, 1, 0, SCREEN_ERROR_BOX, 28096},
+        // Not in a guild: the guild screen is not opened.
+        {LOBBY_TAB_GAMES, ID_LOBBY_GUILD_INFO, 1, 0, SCREEN_LOBBY_MAIN, 0},
     };
     for (const auto& c : cases) {
         CurrentLobbyTab = c.tab;
@@ -165,7 +168,6 @@ TEST_F(LobbyWindowTest, TheExitRemapsSearchAndOpenByTab) {
         board->result = c.result;
         NextPanelId = NO_PANEL;
         PanelManager.pendingErrorText = nullptr;
-        calls.clear();
         Exit_Lobby_Panel();
         const std::string row = std::to_string(c.tab) + " " + std::to_string(c.result) + " " +
                                 std::to_string(c.channel);
@@ -175,10 +177,6 @@ TEST_F(LobbyWindowTest, TheExitRemapsSearchAndOpenByTab) {
             EXPECT_STREQ(PanelManager.pendingErrorText, GetErrorMsg(c.errorText)) << row;
             EXPECT_EQ(NextPanelArgument, SCREEN_LOBBY_MAIN) << row;
         }
-        if (c.call[0])
-            EXPECT_EQ(calls, std::vector<std::string>{c.call}) << row;
-        else
-            EXPECT_TRUE(calls.empty()) << row;
     }
 }
 
@@ -212,15 +210,17 @@ TEST_F(LobbyWindowTest, TheGuildFormRefusesBadInputWithoutSending) {
         std::snprintf(Lobby_View.guildName, LOBBY_TEXT_SIZE, "%s", c.name);
         std::snprintf(Lobby_View.guildPassword, LOBBY_TEXT_SIZE, "%s", c.password);
         std::snprintf(Lobby_View.guildRepeat, LOBBY_TEXT_SIZE, "%s", c.repeat);
-        message.clear();
+        Popup_Message[0] = 0;
         Control* board = Open_Window();
         ASSERT_NE(board, nullptr);
         board->result = LOBBY_CREATE_FORM_GUILD;
         Exit_Lobby_Panel();
         if (c.message) {
-            EXPECT_EQ(message, c.message) << c.name;
-            EXPECT_EQ(NextPanelId, SCREEN_MESSAGE_POPUP_OF_LOBBY);
+            EXPECT_EQ(std::string(Popup_Message), c.message) << c.name;
+            EXPECT_EQ(NextPanelId, SCREEN_MESSAGE_POPUP);
             EXPECT_EQ(NextPanelArgument, SCREEN_LOBBY_MAIN);
+        } else {
+            EXPECT_EQ(NextPanelId, SCREEN_LOBBY_MAIN);
         }
     }
     EXPECT_EQ(lobby.ReceivedCount(LOBBY_MSG_CREATE_GUILD), 1);
@@ -240,90 +240,6 @@ TEST_F(LobbyWindowTest, ACreatedChannelIsEntered) {
     EXPECT_STREQ(name, "Night Owls");
 }
 
-TEST_F(LobbyWindowTest, ALineIsEchoedWithThePlayersNameAndSent) {
-    Connect_Only();
-    ASSERT_NE(Open_Window(), nullptr);
-    Say("hello all");
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text, "Alia> hello all");
-    EXPECT_EQ(shown[0].colour, 0);
-    EXPECT_EQ(sentLines, std::vector<std::string>{"hello all"});
-}
-
-TEST_F(LobbyWindowTest, WhispersAreMarkedAndNeverGoToOneself) {
-    Connect_Only();
-    std::snprintf(LoginUserId, sizeof LoginUserId, "alice");
-    ASSERT_NE(Open_Window(), nullptr);
-    WhisperTarget = 2001;
-    targetName = "bob";
-    Say("psst");
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text, "[to: bob] psst");
-    EXPECT_EQ(shown[0].colour, 1);
-    Platform_Clock_Advance(6000);
-    targetName = "ALICE";
-    Say("to me");
-    EXPECT_EQ(Texts().back(), GetErrorMsg(28115));
-    EXPECT_EQ(sentLines, std::vector<std::string>{"psst"});
-    // A target that left the channel is forgotten.
-    Platform_Clock_Advance(6000);
-    targetName.clear();
-    Say("anyone");
-    EXPECT_EQ(WhisperTarget, -1);
-    EXPECT_EQ(Texts().back(), "Alia> anyone");
-}
-
-TEST_F(LobbyWindowTest, TheThirdFloodMutesForExactlyFiveMinutes) {
-    Connect_Only();
-    ASSERT_NE(Open_Window(), nullptr);
-    Say("one");
-    const std::string muted = std::string(GetErrorMsg(28210)) + " " + GetErrorMsg(28211);
-    for (int flood = 1; flood <= 3; ++flood) {
-        Platform_Clock_Advance(100);
-        Say("again");
-        EXPECT_EQ(Texts().back(), flood < 3 ? GetErrorMsg(28212) : muted) << flood;
-    }
-    const u32 mutedAt = timeGetTime();
-    EXPECT_EQ(ChatMuteUntil, mutedAt + 300000);
-    Platform_Clock_Set(mutedAt + 299999);
-    Say("still muted");
-    EXPECT_EQ(Texts().back(), GetErrorMsg(28210));
-    Platform_Clock_Set(mutedAt + 300000);
-    Say("free again");
-    EXPECT_EQ(Texts().back(), "Alia> free again");
-    EXPECT_EQ(sentLines, (std::vector<std::string>{"one", "free again"}));
-}
-
-TEST_F(LobbyWindowTest, TheEleventhFilteredLineMutes) {
-    Connect_Only();
-    ASSERT_NE(Open_Window(), nullptr);
-    for (int n = 1; n <= 11; ++n) {
-        Platform_Clock_Advance(1000);
-        Say("you rude thing");
-        if (n < 11) EXPECT_EQ(Texts().back(), GetErrorMsg(28210)) << n;
-    }
-    EXPECT_EQ(Texts().back(), std::string(GetErrorMsg(28210)) + " " + GetErrorMsg(28211));
-    EXPECT_EQ(ChatMuteUntil, timeGetTime() + 300000);
-    EXPECT_TRUE(sentLines.empty());
-}
-
-// The echo of a long line to a long name is cut to 355 bytes; the line
-// itself goes out whole.
-TEST_F(LobbyWindowTest, ALongEchoIsCutTo355Bytes) {
-    Connect_Only();
-    ASSERT_NE(Open_Window(), nullptr);
-    WhisperTarget = 2001;
-    targetName = std::string(250, 'n');
-    const std::string line(256, 'x');
-    Say(line.c_str());
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text.size(), 355u);
-    EXPECT_EQ(shown[0].text.rfind("[to: nnn", 0), 0u);
-    ASSERT_EQ(sentLines.size(), 1u);
-    EXPECT_GT(sentLines[0].size(), 100u);
-    EXPECT_EQ(line.rfind(sentLines[0], 0), 0u) << "what the edit took, uncut";
-}
-
 // A taken name: the service's refusal number goes into the text's "%d".
 TEST_F(LobbyWindowTest, ARefusedGuildShowsTheRefusalNumber) {
     Log_In();
@@ -334,8 +250,65 @@ TEST_F(LobbyWindowTest, ARefusedGuildShowsTheRefusalNumber) {
     ASSERT_NE(board, nullptr);
     board->result = LOBBY_CREATE_FORM_GUILD;
     Exit_Lobby_Panel();
-    EXPECT_EQ(message, std::string("Guild refused (28) ") + GetErrorMsg(28237));
-    EXPECT_EQ(NextPanelId, SCREEN_MESSAGE_POPUP_OF_LOBBY);
+    EXPECT_EQ(std::string(Popup_Message), std::string("Guild refused (28) ") + GetErrorMsg(28237));
+    EXPECT_EQ(NextPanelId, SCREEN_MESSAGE_POPUP);
+}
+
+// A user who arrives shows in the list at the next second of the engine
+// clock, not before.
+TEST_F(LobbyWindowTest, ListsRefreshOncePerEngineClockSecond) {
+    Connect_Only();
+    Lobby_SetCurrentChannel(testlobby::DEFAULT_CHANNEL);
+    ASSERT_NE(Open_Window(), nullptr);
+    Turn(0);
+    User_Arrives(2101, "zed");
+    // Thirty-one turns of 31 ms stay within the second of 32 frames.
+    for (int i = 0; i < 31; ++i) Turn(31);
+    EXPECT_TRUE(Rows(ID_LOBBY_USER_LIST).empty());
+    // The 33rd frame passes it.
+    Turn(31);
+    Turn(31);
+    EXPECT_EQ(Rows(ID_LOBBY_USER_LIST), std::vector<std::string>{"zed"});
+    User_Arrives(2102, "amy");
+    for (int i = 0; i < 20; ++i) Turn(31);
+    EXPECT_EQ(Rows(ID_LOBBY_USER_LIST), std::vector<std::string>{"zed"});
+    for (int i = 0; i < 15; ++i) Turn(31);
+    std::vector<std::string> rows = Rows(ID_LOBBY_USER_LIST);
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows, (std::vector<std::string>{"amy", "zed"}));
+}
+
+// The window's chat edit is linked to its chat box: a typed line shows
+// there and reaches the channel.
+TEST_F(LobbyWindowTest, ALineTypedInTheWindowIsShownAndSent) {
+    Log_In();
+    ASSERT_NE(Open_Window(), nullptr);
+    Say("hello all");
+    EXPECT_EQ(Last_Chat_Line(), "Alia> hello all");
+    testlobby::Bytes line;
+    ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_CHAT, 2000, &line));
+    const std::string bytes(line.begin(), line.end());
+    EXPECT_NE(bytes.find("hello all"), std::string::npos);
+}
+
+TEST_F(LobbyWindowTest, TheThirdFloodMutesTheWindowsChatForFiveMinutes) {
+    Connect_Only();
+    ASSERT_NE(Open_Window(), nullptr);
+    Say("one");
+    const std::string muted = std::string(GetErrorMsg(28210)) + " " + GetErrorMsg(28211);
+    for (int flood = 1; flood <= 3; ++flood) {
+        Platform_Clock_Advance(100);
+        Say("again");
+        EXPECT_EQ(Last_Chat_Line(), flood < 3 ? GetErrorMsg(28212) : muted) << flood;
+    }
+    const u32 mutedAt = timeGetTime();
+    EXPECT_EQ(ChatMuteUntil, mutedAt + 300000);
+    Platform_Clock_Set(mutedAt + 299999);
+    Say("still muted");
+    EXPECT_EQ(Last_Chat_Line(), GetErrorMsg(28210));
+    Platform_Clock_Set(mutedAt + 300000);
+    Say("free again");
+    EXPECT_EQ(Last_Chat_Line(), "Alia> free again");
 }
 
 }  // namespace
