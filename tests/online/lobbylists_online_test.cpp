@@ -7,6 +7,7 @@
 
 #include "online/lists/lobby_lists.h"
 #include "online/lobbylists/lobby_create_panes.h"
+#include "online/login/login_screens.h"
 #include "online/requests/online_requests.h"
 #include "tests/online/lobbylists_fixture.h"
 
@@ -82,8 +83,10 @@ TEST_F(LobbyListsOnline, AGuildMadeInThePaneAppearsInItsPlaceByName) {
     EXPECT_EQ(Text_Of(LOBBY_CTRL_ENTRY_1), "") << "a refused form is cleared";
     EXPECT_EQ(Text_Of(LOBBY_CTRL_ENTRY_2), "");
 
-    Lobby_List_Hooks.isValidUserId = [](const char* text) { return text[0] != ' ' ? 1 : 0; };
-    for (const char* name : {" kestrel", "kestrel"}) {
+    // Guild names follow the user ids' rule: the name with a space is
+    // refused and the form cleared, the next one taken.
+    Lobby_List_Hooks.isValidUserId = Is_Valid_User_Id;
+    for (const char* name : {"kes trel", "kestrel"}) {
         Type(LOBBY_CTRL_ENTRY_1, name);
         Type(LOBBY_CTRL_ENTRY_2, "rock");
         Type(LOBBY_CTRL_ENTRY_3, "rock");
