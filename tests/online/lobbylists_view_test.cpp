@@ -486,3 +486,34 @@ TEST_F(LobbyListsView, SearchButtonsSetTheUserSearchAndPostTheirId) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> Pane_Calls;
+
+TEST_F(LobbyListsView, ThePaneButtonSwapsTheChatAndTheRankingView) {
+    Pane_Calls.clear();
+    Lobby_List_Hooks.focusChatInput = [] { Pane_Calls.push_back("focus"); };
+    Lobby_List_Hooks.fillRanking = [](i32 force) {
+        Pane_Calls.push_back("ranking " + std::to_string(force));
+        return 1;
+    };
+    Control* chat = Find(LOBBY_CTRL_CHAT_PANE);
+    Control* ranking = Find(LOBBY_CTRL_SECOND_PANE);
+    Lobby_View.activePane = 0;
+    chat->shown = 1;
+    ranking->shown = 0;
+
+    Click(Find(LOBBY_BTN_SWITCH_PANE));
+    EXPECT_EQ(Lobby_View.activePane, 1);
+    EXPECT_EQ(chat->shown, 0);
+    EXPECT_EQ(ranking->shown, 1);
+    Click(Find(LOBBY_BTN_SWITCH_PANE));
+    EXPECT_EQ(Lobby_View.activePane, 0);
+    EXPECT_EQ(chat->shown, 1);
+    EXPECT_EQ(ranking->shown, 0);
+    EXPECT_EQ(Pane_Calls, (std::vector<std::string>{"ranking 1", "focus"}));
+    EXPECT_FALSE(board->state == STATE_CLOSED) << "the switch stays in the window";
+}
+
+}  // namespace
