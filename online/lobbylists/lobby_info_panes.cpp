@@ -91,8 +91,7 @@ i32 Show_Guild_Info(Control* board, i32 guildId) {
     for (u16 id : GUILD_BUTTONS) Guild_Button(board, id, false);
 
     GuildInfoRecord info{};
-    static char names[GUILD_MEMBERS_MAX][LOBBY_USER_ID_FIELD];
-    std::memset(names, 0, sizeof names);
+    char names[GUILD_MEMBERS_MAX][LOBBY_USER_ID_FIELD] = {};
     i32 count = 0;
     if (!Online_SendRequest44(guildId, &info, names, &count, GUILD_MEMBERS_MAX)) return 0;
     const bool own = guildId != 0 && guildId == Lobby_GetValue7();

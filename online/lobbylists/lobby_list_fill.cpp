@@ -286,7 +286,7 @@ i32 Unmark_Ignored_User_Row(Control* board, i32 account, const char* name) {
     Control* list = Lobby_Find(Lobby_Find(board, LOBBY_CTRL_MAIN), LOBBY_CTRL_USER_LIST);
     if (list == nullptr || name == nullptr) return 0;
     for (const LobbyUserEntry& u : Shown_Users) {
-        if (u.account != account || strcasecmp(u.userId, name) != 0) continue;
+        if (u.account != account || strncasecmp(u.userId, name, LOBBY_USER_ID_FIELD) != 0) continue;
         Control* row = FindCtrl(list, static_cast<u16>(u.controlId));
         if (row == nullptr || row->picture == nullptr || row->picture->type != PT_TEXT) return 0;
         std::memcpy(static_cast<TextPicture*>(row->picture)->colours,

@@ -1,5 +1,6 @@
 #include <strings.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -65,12 +66,14 @@ i32 Select_Guild_By_Control(i32 controlId) {
 
 i32 Find_Online_User_By_Name(const char* name) {
     if (name == nullptr) return 0;
-    for (const LobbyUserEntry& u : Lobby_Users_Shown())
-        if (strncasecmp(u.userId, name, LOBBY_USER_ID_FIELD) == 0 &&
-            strnlen(name, LOBBY_USER_ID_FIELD + 1) <= LOBBY_USER_ID_FIELD) {
+    for (const LobbyUserEntry& u : Lobby_Users_Shown()) {
+        char id[LOBBY_USER_ID_FIELD + 1];
+        Lobby_Copy_Field(id, sizeof id, u.userId);
+        if (strcasecmp(id, name) == 0) {
             Lobby_View.selectedId = u.account;
             return 1;
         }
+    }
     return 0;
 }
 
