@@ -227,6 +227,18 @@ TEST_F(LobbyListsView, SelectionsFollowTheRowsShown) {
     EXPECT_STREQ(Get_Online_User_Name(2002), "ben");
     EXPECT_EQ(Get_Online_User_Name(2003), nullptr);
 
+    // The user list looks for the search text only for a user search, and
+    // only then consumes it.
+    std::snprintf(LobbySearchText, sizeof LobbySearchText, "en");
+    Fill_User_List(board.get(), 1);
+    EXPECT_EQ(Find_Checked_Item(List(LOBBY_CTRL_USER_LIST)), nullptr);
+    EXPECT_STREQ(LobbySearchText, "en");
+    UserSearchFlag = 1;
+    Fill_User_List(board.get(), 1);
+    EXPECT_EQ(Lobby_Control_Text(Find_Checked_Item(List(LOBBY_CTRL_USER_LIST))),
+              std::string("ben"));
+    EXPECT_STREQ(LobbySearchText, "");
+
     Fill_Game_Room_List(board.get(), 1);
     Apply_Games(1, 3);
     Fill_Game_Room_List(board.get(), 1);
