@@ -11,6 +11,7 @@
 #include "netgame/room/room_front_hooks.h"
 #include "online/chat/lobby_chat.h"
 #include "online/client/lobby_client.h"
+#include "online/lobby/lobby_window.h"
 #include "online/requests/online_requests.h"
 #include "online/requests/service_pages.h"
 #include "online/requests/version_check.h"
@@ -100,4 +101,6 @@ void Install_Online() {
     Game_Info_Hooks.getLocalPlayerRating = [] { return Online_Records.rating; };
     Lobby_Client_Hooks.chatLine = FormatChatLine;
     Install_Lobby_Chat();
+
+    Install_Lobby_Window();
 }
