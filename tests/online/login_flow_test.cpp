@@ -3,6 +3,9 @@
 // result box and its way back, the arena hall's new account, Escape.
 #include <gtest/gtest.h>
 
+#include "engine/base/engine_clock.h"
+#include "online/lobby/lobby_window.h"
+#include "online/lobbylists/lobby_lists_view.h"
 #include "tests/online/login_screens_fixture.h"
 
 namespace {
@@ -48,6 +51,27 @@ TEST_F(LoginFlow, EachLoginStatusLeadsToItsScreen) {
     }
     EXPECT_EQ(lobby.ReceivedCount(LOBBY_MSG_LOGIN), 6);
     EXPECT_EQ(lobby.Connections(), 1) << "every attempt used the one connection";
+}
+
+TEST_F(LoginFlow, LoggedInPlayerSeesTheLobbyWindowTitledWithTheChannel) {
+    Lobby_Link_Panes();
+    Install_Lobby_Window();
+    Engine_Clock_Start(32);
+    Open_Login_From_Menu();
+    Type(ID_LOGIN_USER, "alice");
+    Type(ID_LOGIN_PASSWORD, "wonder1");
+    Enter_And_Turn();
+    ASSERT_EQ(PanelManager.currentId, SCREEN_LOBBY_MAIN);
+    // The window names its channel once the channel list has come.
+    const std::string title = std::string(GetErrorMsg(TEXT_CHANNEL_TITLE)) + "Main Hall";
+    for (i32 turn = 0; turn < 10 && Text(ID_LOBBY_CHANNEL_TITLE) != title; ++turn) {
+        Platform_Clock_Advance(1000);
+        Lobby_Input_Callback();
+    }
+    EXPECT_EQ(Text(ID_LOBBY_CHANNEL_TITLE), title);
+    Close_Panel(Main_Board());
+    Engine_Clock_Stop();
+    LobbyLists_Reset();
 }
 
 TEST_F(LoginFlow, ResultBoxWithoutAKnownCodeShowsAnEmptyLine) {
