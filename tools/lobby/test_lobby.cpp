@@ -239,6 +239,14 @@ bool TestLobby::ClientConnected() {
     return Newest() != nullptr;
 }
 
+int TestLobby::OpenClients() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    int open = 0;
+    for (const Client& c : clients_)
+        if (!c.close) ++open;
+    return open;
+}
+
 // Called with the lock held.
 void TestLobby::Note(const std::string& line) {
     log_.push_back(line);
@@ -290,15 +298,17 @@ void TestLobby::Accept() {
 
 void TestLobby::ReadClient(Client& c) {
     std::uint8_t buffer[4096];
+    bool ended = false;
     for (;;) {
         ssize_t n = recv(c.fd, buffer, sizeof buffer, MSG_DONTWAIT);
         if (n > 0) {
             c.input.insert(c.input.end(), buffer, buffer + n);
             continue;
         }
-        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) c.close = true;
+        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) ended = true;
         break;
     }
+    // What a client sent before it closed (a logout, say) is still taken.
     while (c.input.size() >= HEADER && !c.close) {
         const std::size_t length = c.input[5] | c.input[6] << 8;
         if (length < HEADER || length > HEADER + MAX_FRAME) {
@@ -311,6 +321,7 @@ void TestLobby::ReadClient(Client& c) {
         c.input.erase(c.input.begin(), c.input.begin() + static_cast<std::ptrdiff_t>(length));
         TakeFrame(c, frame);
     }
+    if (ended) c.close = true;
 }
 
 void TestLobby::TakeFrame(Client& c, const Bytes& frame) {
@@ -335,6 +346,7 @@ void TestLobby::TakeFrame(Client& c, const Bytes& frame) {
         answers.clear();
     }
     Note(line);
+    if (type == CHAT_REQUEST_TYPE) RelayChat(c, frame);
     if (answers.empty()) return;
     const std::int64_t due = Now_Ms() + answerDelay_;
     for (int i = 0; i < noise_; ++i) {
@@ -346,6 +358,24 @@ void TestLobby::TakeFrame(Client& c, const Bytes& frame) {
     if (handler_.RepeatAnswer())
         for (int i = 1; i <= REPEATS; ++i)
             c.output.push_back({due + i * REPEAT_MS, answers.back(), true});
+}
+
+// A chat line goes to the other logged-in users of the sender's channel, a
+// whispered one to its addressee alone, as the service passes them on.
+void TestLobby::RelayChat(Client& from, const Bytes& frame) {
+    if (!from.session.loggedIn) return;
+    const bool whisper = frame[11] != 0;
+    std::int32_t addressee;
+    std::memcpy(&addressee, frame.data() + 32, sizeof addressee);
+    // The frame was checked to end in a NUL.
+    const std::string text(reinterpret_cast<const char*>(frame.data() + 36));
+    const Bytes relayed = Chat_Frame(whisper ? 1 : 0, from.session.user, text);
+    for (Client& to : clients_) {
+        if (&to == &from || !to.session.loggedIn) continue;
+        if (whisper ? to.session.account != addressee : to.session.channel != from.session.channel)
+            continue;
+        to.output.push_back({Now_Ms(), relayed, false});
+    }
 }
 
 void TestLobby::FlushClient(Client& c, std::int64_t now) {

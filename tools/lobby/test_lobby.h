@@ -23,6 +23,9 @@
 
 namespace testlobby {
 
+// The chat line request, which the lobby passes on to other users.
+constexpr std::uint8_t CHAT_REQUEST_TYPE = 7;
+
 enum class UpdateMode {
     // {type 12, length 4, flag}.
     Answer,
@@ -80,6 +83,8 @@ class TestLobby {
     bool WaitUpdateRequest(int timeoutMs);
     int Connections();
     bool ClientConnected();
+    // Connections the lobby still holds open.
+    int OpenClients();
 
     std::uint32_t Address() const { return address_; }
     std::uint16_t UpdatePort() const { return updatePort_; }
@@ -113,6 +118,7 @@ class TestLobby {
     void ReadClient(Client& c);
     void TakeFrame(Client& c, const Bytes& frame);
     void FlushClient(Client& c, std::int64_t now);
+    void RelayChat(Client& from, const Bytes& frame);
     void AcceptUpdate();
     void ServeUpdate(UpdateConnection& u);
     void TakeReport();
