@@ -82,6 +82,9 @@ std::vector<DemoMenuShape> Make_Shapes() {
         // frame of the other load and save screens is the dialogs').
         {"mjll", 117, 144, 1, "LOAD"},
         {"mjopo", 146, 149, 1, "OPTIONS"},
+        // The online login screens' banner and their new-account button.
+        {"mjiwww", 319, 144, 1, "ONLINE"},
+        {"mjnid", 26, 26, 2, "NEW"},
     };
     for (const char* name : CACHED) {
         const std::string n = name;

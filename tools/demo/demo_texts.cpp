@@ -10,6 +10,7 @@
 #include "tools/demo/demo_front_end_texts.h"
 #include "tools/demo/demo_ingame_menus.h"
 #include "tools/demo/demo_lobby_game_texts.h"
+#include "tools/demo/demo_login_texts.h"
 #include "tools/demo/demo_net_connect.h"
 #include "tools/demo/demo_net_end.h"
 #include "tools/demo/demo_net_room.h"
@@ -151,6 +152,7 @@ std::vector<DemoText> All_Messages() {
     for (const DemoText& t : Demo_Net_Connect_Texts()) all.push_back(t);
     for (const DemoText& t : Demo_Lobby_Window_Texts()) all.push_back(t);
     for (const DemoText& t : Demo_Lobby_Game_Texts()) all.push_back(t);
+    for (const DemoText& t : Demo_Login_Texts()) all.push_back(t);
     std::sort(all.begin(), all.end(),
               [](const DemoText& a, const DemoText& b) { return a.id < b.id; });
     return all;
