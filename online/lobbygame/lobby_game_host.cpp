@@ -32,6 +32,18 @@ void Lobby_Copy_Cut(char* field, const char* text, i32 max) {
     field[n] = 0;
 }
 
+// The game room reads the game's name, the map's path and its file name
+// from the network set-up.
+void Lobby_Take_Setup(const char* gameName, const char* mapPath) {
+    SetupBuffers& b = Setup_Buffers;
+    Setup_Copy(b.gameName, SETUP_BUFFER_MAX, gameName);
+    Setup_Copy(b.mapPath, SETUP_BUFFER_MAX, mapPath);
+    const char* name = mapPath;
+    for (const char* c = mapPath; *c; ++c)
+        if (*c == '\\' || *c == '/') name = c + 1;
+    Setup_Copy(b.mapName, SETUP_BUFFER_MAX, name);
+}
+
 }  // namespace
 
 void Lobby_Host_Form_Game() {
@@ -53,6 +65,7 @@ void Lobby_Host_Form_Game() {
     Lobby_Copy_Cut(game.name, Lobby_View.gameName, LOBBY_GAME_NAME_MAX);
     Lobby_Copy_Cut(game.password, Lobby_View.gamePassword, LOBBY_GAME_PASSWORD_MAX);
     game.maxPlayers = static_cast<u8>(maxPlayers);
+    Lobby_Take_Setup(game.name, mapPath);
     Join_Set_Hosting(1);
     char address[16];
     FormatIPv4(address, ntohl(game.hostAddress));

@@ -53,6 +53,8 @@ void Lobby_Join_Game(i32 gameId, bool useDefaultPort) {
         Lobby_Show_Message_Id(TEXT_LOBBY_GAME_FAILED);
         return;
     }
+    // The game room shows the game's name from the network set-up.
+    Setup_Copy(Setup_Buffers.gameName, LOBBY_GAME_NAME_MAX, game.name);
     char address[16];
     FormatIPv4(address, ntohl(game.hostAddress));
     if (!NetTransport_Init(0)) {

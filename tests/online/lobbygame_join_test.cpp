@@ -98,6 +98,10 @@ TEST_F(LobbyGameTest, HostsTheFormGameAnnouncingItsNameAndPasswordCut) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&frame[36]), 11),
               std::string("1234567890") + '\0');
     EXPECT_EQ(frame[47], DEMO_NET4_TEAMS);
+    // The game room finds the game and its map in the network set-up.
+    EXPECT_STREQ(Setup_Buffers.gameName, "ABCDEFGHIJKLMNOPQRST");
+    EXPECT_STREQ(Setup_Buffers.mapPath, DEMO_NET4_MAP);
+    EXPECT_STREQ(Setup_Buffers.mapName, "NET4.MAP");
     // The lobby lists the game at the address this machine's lobby
     // connection comes from.
     u32 listedAt = 0;

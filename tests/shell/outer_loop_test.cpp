@@ -165,3 +165,34 @@ TEST(LightEffects, OnAndOff) {
 }
 
 }  // namespace
+
+// After a lobby game's battle the lobby window opens, with the ignore list
+// cleared first, and a campaign waiting to continue is not asked about; the
+// next front end is the main menu again.
+TEST(OuterLoop, ALobbyGamesBattleReturnsToTheLobbyWindow) {
+    TempDir install;
+    Copy_Demo_Installation(install.path());
+    ChildResult r = Run_In_Child([&] {
+        Start_Headless_Game(install);
+        Use_One_Step_Screens();
+        static i32 lobbyGames = 1;
+        Front_End_Hooks.returnToLobby = [] { return lobbyGames-- > 0 ? 48 : 0; };
+        Front_End_Hooks.continueCampaign = [] {
+            std::printf("campaign asked\n");
+            return 0;
+        };
+        Shell_Hooks.Clear_Ignore_List = [](i32) {
+            std::printf("ignore list cleared\n");
+            return 1;
+        };
+        MenuEntry();
+        MenuEntry();
+        std::fflush(stdout);
+        std::_Exit(0);
+    });
+    ASSERT_TRUE(r.exited) << r.err;
+    EXPECT_EQ(r.out,
+              "ignore list cleared\nscreen 48\nignore list cleared\n"
+              "campaign asked\nscreen 1\nignore list cleared\n")
+        << r.err;
+}
