@@ -105,7 +105,11 @@ void Script_Step() {
     }
     const KeyScriptStep& step = g_steps[g_next];
     const bool repeating = (step.action & SCRIPT_REPEAT) != 0;
-    if (repeating && g_repeats && screen != step.screen) {
+    // A repeating step whose screen never came (the drop already voted
+    // elsewhere) is passed over once the next step's screen is open.
+    const bool nextOpen = g_next + 1 < g_steps.size() && screen != step.screen &&
+                          screen == g_steps[g_next + 1].screen;
+    if (repeating && (g_repeats || nextOpen) && screen != step.screen) {
         ++g_next;
         g_repeats = 0;
         return;
