@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <utility>
 
@@ -31,6 +32,10 @@ ShellHookFn g_runCommands = nullptr;
 std::vector<Cmd> g_orders;
 std::size_t g_nextOrder = 0;
 ShellHookFn g_orderTickDone = nullptr;
+
+// While this file exists the steps wait (TORV_SCRIPT_HOLD): a test of
+// several processes holds one until the others are where it needs them.
+std::string g_holdFile;
 
 u32 g_desyncAt = 0;
 bool g_desynced = false;
@@ -81,8 +86,17 @@ const Control* Target(const KeyScriptStep& step) {
     return c;
 }
 
+bool Script_Held() {
+    std::error_code ignored;
+    return !g_holdFile.empty() && std::filesystem::exists(g_holdFile, ignored);
+}
+
 void Script_Step() {
     if (g_next >= g_steps.size()) return;
+    if (Script_Held()) {
+        g_seenScreen = KEY_SCRIPT_NO_SCREEN - 1;
+        return;
+    }
     const i32 screen = Panel_Open() ? PanelManager.currentId : KEY_SCRIPT_NO_SCREEN;
     const Clock::time_point now = Clock::now();
     if (screen != g_seenScreen) {
@@ -91,7 +105,11 @@ void Script_Step() {
     }
     const KeyScriptStep& step = g_steps[g_next];
     const bool repeating = (step.action & SCRIPT_REPEAT) != 0;
-    if (repeating && g_repeats && screen != step.screen) {
+    // A repeating step whose screen never came (the drop already voted
+    // elsewhere) is passed over once the next step's screen is open.
+    const bool nextOpen = g_next + 1 < g_steps.size() && screen != step.screen &&
+                          screen == g_steps[g_next + 1].screen;
+    if (repeating && (g_repeats || nextOpen) && screen != step.screen) {
         ++g_next;
         g_repeats = 0;
         return;
@@ -195,5 +213,7 @@ bool Play_Script_Start(std::FILE* err) {
         return false;
     }
     Play_Script_Begin(std::move(steps));
+    const char* hold = std::getenv("TORV_SCRIPT_HOLD");
+    g_holdFile = hold ? hold : "";
     return true;
 }

@@ -6,6 +6,8 @@
 // input devices past the seam: a recorded run replays without it.
 // Its orders are given after the passes of their ticks, and its desync
 // made before the pass of its tick, as torv-sim --net does both.
+// TORV_SCRIPT_HOLD=FILE: while that file exists no step is taken (the
+// screen's wait counts from when it is gone); orders and the desync go on.
 #pragma once
 
 #include <cstdio>

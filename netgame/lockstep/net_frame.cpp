@@ -53,6 +53,18 @@ void Show_Lost_Line(i32 id) {
     ShowMessageText(text, MESSAGE_OWNER_SYSTEM);
 }
 
+// The waiting screen's request goes through the user command ring, which
+// a board opening or closing empties and a screen's own input route does
+// not read: while the game stays lost with no screen up or asked for, it
+// is asked for again every silence period, so the clock cannot stop for
+// good with nobody told.
+void Ask_Wait_Again(u32 now) {
+    NetSessionState& n = Net_Session;
+    if (now - n.lastLostCheck < NET_SILENCE_LIMIT_MS) return;
+    n.lastLostCheck = now;
+    if (!Panel_Open() && NextPanelId == NO_PANEL && !LostPeerWaitRequested) QueueNetWait();
+}
+
 }  // namespace
 
 u32 NetGetFrame() {
@@ -107,9 +119,15 @@ void Net_Game_Frame_Update() {
         Net_Leave_Game(OUTER_STATE_CHEATER, 0);
         return;
     }
+    bool lost = false;
     {
         std::lock_guard<std::recursive_mutex> state(Net_State_Lock);
-        if (!n.syncFlag || n.paused || n.lost) return;
+        if (!n.syncFlag || n.paused) return;
+        lost = n.lost != 0;
+    }
+    if (lost) {
+        if (GameLoopState == LOOP_NEW_GAME) Ask_Wait_Again(timeGetTime());
+        return;
     }
     NetFrameTimer();
     if (GameLoopState != LOOP_NEW_GAME) return;

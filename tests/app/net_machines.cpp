@@ -59,9 +59,15 @@ std::vector<ChildResult> Run_Together(const std::string& program,
 std::vector<ChildResult> Run_Together(
     const std::string& program, const std::vector<Process>& processes, const std::string& folder,
     int limitSeconds, const std::function<void(const std::vector<int>& pids)>& watch) {
+    return Run_Together(program, processes, folder, limitSeconds, watch, nullptr);
+}
+
+std::vector<ChildResult> Run_Together(
+    const std::string& program, const std::vector<Process>& processes, const std::string& folder,
+    int limitSeconds, const std::function<void(const std::vector<int>& pids)>& watch,
+    const std::function<bool(std::size_t k)>& mayStart) {
     const std::string path = app_test::Program(program);
-    std::vector<pid_t> pids;
-    for (std::size_t k = 0; k < processes.size(); ++k) {
+    const auto launch = [&](std::size_t k) -> pid_t {
         // Everything the child needs is made before the fork.
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) {
@@ -93,27 +99,38 @@ std::vector<ChildResult> Run_Together(
         }
         ::close(outFd);
         ::close(errFd);
-        pids.push_back(pid);
-    }
+        return pid;
+    };
+    // Processes start in order, each once mayStart lets it; one not started
+    // has the id 0.
+    std::vector<pid_t> pids(processes.size(), 0);
+    std::size_t started = 0;
     std::vector<ChildResult> results(processes.size());
     std::vector<bool> done(processes.size(), false);
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(limitSeconds);
     for (std::size_t left = pids.size(); left > 0;) {
-        for (std::size_t k = 0; k < pids.size(); ++k) {
+        while (started < pids.size() && (!mayStart || mayStart(started))) {
+            pids[started] = launch(started);
+            if (pids[started] < 0) done[started] = true, --left;
+            ++started;
+        }
+        for (std::size_t k = 0; k < started; ++k) {
             int status = 0;
-            if (done[k] || pids[k] <= 0 || ::waitpid(pids[k], &status, WNOHANG) != pids[k]) {
-                if (!done[k] && pids[k] <= 0) done[k] = true, --left;
-                continue;
-            }
+            if (done[k] || ::waitpid(pids[k], &status, WNOHANG) != pids[k]) continue;
             done[k] = true;
             --left;
             results[k].exited = WIFEXITED(status);
             results[k].status = WIFEXITED(status) ? WEXITSTATUS(status) : WTERMSIG(status);
         }
         if (left > 0 && watch) watch(std::vector<int>(pids.begin(), pids.end()));
-        if (left > 0 && std::chrono::steady_clock::now() > limit)
-            for (std::size_t k = 0; k < pids.size(); ++k)
+        if (left > 0 && std::chrono::steady_clock::now() > limit) {
+            for (std::size_t k = 0; k < started; ++k)
                 if (!done[k]) ::kill(pids[k], SIGKILL);
+            // Those never started end here, as if killed.
+            for (std::size_t k = started; k < pids.size(); ++k)
+                done[k] = true, --left, results[k].status = SIGKILL;
+            started = pids.size();
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     for (std::size_t k = 0; k < processes.size(); ++k) {

@@ -47,6 +47,13 @@ std::vector<ChildResult> Run_Together(const std::string& program,
 std::vector<ChildResult> Run_Together(
     const std::string& program, const std::vector<Process>& processes, const std::string& folder,
     int limitSeconds, const std::function<void(const std::vector<int>& pids)>& watch);
+// The same, starting the processes one after another: process k once
+// mayStart(k) is true (asked every pass until it is); one not started yet
+// has the id 0 in watch's list.
+std::vector<ChildResult> Run_Together(
+    const std::string& program, const std::vector<Process>& processes, const std::string& folder,
+    int limitSeconds, const std::function<void(const std::vector<int>& pids)>& watch,
+    const std::function<bool(std::size_t k)>& mayStart);
 
 // What a machine printed: its digest by tick and its end report's lines.
 struct Printed {

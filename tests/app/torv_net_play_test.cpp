@@ -1,13 +1,15 @@
 // Four torv processes headless on loopback, each in folders of its own:
 // one hosts NET4.MAP from the command line ("-tcpiphost"), three join it
-// ("-tcpipjoin"); the guests receive the map, the host presses the room's
-// start each second until the battle starts, each plays the demo's orders
-// for its team to the result. Their digest files agree on every tick all
-// ran and the west alliance wins. Then the same through a relay between
-// the datagram addresses that drops, delays and reorders 5 % of the
-// datagrams; a process made to part from the others is voted out (result
-// 9 -2) while the others agree to the end; a process killed mid-battle is
-// waited for, dropped, and the others finish in agreement.
+// ("-tcpipjoin") one after another, each once the one before has the map,
+// so that guest k sits in slot k. Once all have it the host sets the room
+// to the map's own teams and presses start each second until the battle
+// starts; each plays the demo's orders for its team to the result. Their
+// digest files agree on every tick all ran and the west alliance (slots 0
+// and 1) wins. The same through a relay between the datagram addresses
+// that drops, delays and reorders 5 % of the datagrams; a process made to
+// part from the others is voted out (result 9 -2) while the others agree
+// to the end; a process killed mid-battle is waited for, dropped, and the
+// others finish in agreement.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -24,6 +26,7 @@
 #include "core/shell/outer_loop.h"
 #include "netgame/room/net_room.h"
 #include "netgame/room/room_controls.h"
+#include "netgame/setup/net_setup_records.h"
 #include "screens/ingame/ingame_panels.h"
 #include "screens/ingame/wait_panels.h"
 #include "screens/install/torv_install.h"
@@ -37,16 +40,15 @@ namespace net_play {
 
 using namespace net_machines;
 
-constexpr int LIMIT_SECONDS = 600;
+constexpr int LIMIT_SECONDS = 300;
 constexpr u16 NET_PORT = 6112;
 constexpr u32 RELAY_SEED = 69;
 constexpr u32 DESYNC_TICK = 200;
-constexpr u32 KILLED_AT_TICK = 500;
+constexpr u32 KILLED_AT_TICK = 300;
 constexpr int DESYNCED = 2;
 constexpr int KILLED = 3;
-// The host starts once the three guests had time for their first attempts
-// to join (each tries every 2 s), then again each second until it starts.
-constexpr u16 START_AFTER_MS = 15000;
+constexpr u16 STEP_MS = 300;
+const std::vector<std::string> WINS = {"result 6 1", "result 6 1", "result 7 0", "result 7 0"};
 
 // The way a run goes.
 enum class Twist { NONE, DESYNC, KILL };
@@ -75,15 +77,18 @@ class TorvNetPlay : public ::testing::Test {
     // of them goes silent, and closes the game on its game-over screen.
     std::vector<KeyScriptStep> Script(int k, Twist twist) const {
         std::vector<KeyScriptStep> s;
-        if (k == 0)
-            s.push_back(Script_Repeat(
-                Script_Control(SCREEN_NET_GAME_ROOM, ID_ROOM_START, 0, START_AFTER_MS)));
+        if (k == 0) {
+            s.push_back(Script_Control(SCREEN_NET_GAME_ROOM, ID_GAME_TYPE, 0, STEP_MS));
+            s.push_back(Script_Entry(SCREEN_NET_GAME_ROOM, GAMETYPE_MAP_SETTING, STEP_MS));
+            s.push_back(
+                Script_Repeat(Script_Control(SCREEN_NET_GAME_ROOM, ID_ROOM_START, 0, STEP_MS)));
+        }
         if (twist == Twist::KILL && k != KILLED)
             s.push_back(
                 Script_Repeat(Script_Control(SCREEN_DISCONNECT_WAIT, ID_PANEL_OK, 0, 1000)));
         for (const Cmd& c : Demo_Net4_Orders()) s.push_back(Script_Order(c));
         if (twist == Twist::DESYNC && k == DESYNCED) s.push_back(Script_Desync(DESYNC_TICK));
-        s.push_back(Script_Close(PANEL_GAME_OVER, 300));
+        s.push_back(Script_Close(PANEL_GAME_OVER, STEP_MS));
         return s;
     }
 
@@ -93,6 +98,9 @@ class TorvNetPlay : public ::testing::Test {
                                   const std::vector<std::string>& own, Twist twist) {
         std::vector<Process> processes;
         installs.clear();
+        // The host's script waits until every guest is in the room.
+        const std::string hold = runs.file(run + ".hold");
+        std::ofstream(hold).put('h');
         for (int k = 0; k < DEMO_NET4_TEAMS; ++k) {
             const std::string name = run + std::to_string(k);
             const std::string script = runs.file(name + ".tvks");
@@ -101,9 +109,10 @@ class TorvNetPlay : public ::testing::Test {
                 k == 0
                     ? std::vector<std::string>{"-tcpiphost", "P1", "NET4.MAP"}
                     : std::vector<std::string>{"-tcpipjoin", "P" + std::to_string(k + 1), known[0]};
-            Process p = runs.Machine(
-                name, own[static_cast<std::size_t>(k)], args,
-                {{"TORV_SCRIPT", script}, {"TORV_DIGESTS", runs.file(name + ".digests")}});
+            Process p = runs.Machine(name, own[static_cast<std::size_t>(k)], args,
+                                     {{"TORV_SCRIPT", script},
+                                      {"TORV_SCRIPT_HOLD", k == 0 ? hold : ""},
+                                      {"TORV_DIGESTS", runs.file(name + ".digests")}});
             // The guests get the map from the host.
             if (k != 0) std::filesystem::remove(p.folder + "/" + DEMO_NET4_MAP);
             // The link is where the others learn the datagram address.
@@ -114,14 +123,28 @@ class TorvNetPlay : public ::testing::Test {
         }
         const std::string folder = runs.file(run);
         std::filesystem::create_directories(folder);
+        // A guest has been given its slot once it has the map.
+        const auto hasMap = [&](std::size_t k) {
+            return std::filesystem::exists(Received_Map(static_cast<int>(k)));
+        };
+        const auto mayStart = [&](std::size_t k) { return k == 0 || k == 1 || hasMap(k - 1); };
         const auto watch = [&](const std::vector<int>& pids) {
+            if (pids.back() != 0 && hasMap(pids.size() - 1)) std::filesystem::remove(hold);
             if (twist != Twist::KILL || killed) return;
             const Printed shown = Read_Printed(Slurp(Digests(run, KILLED)));
             if (shown.digests.empty() || shown.digests.rbegin()->first < KILLED_AT_TICK) return;
             ::kill(pids[KILLED], SIGKILL);
             killed = true;
         };
-        return Run_Together("torv", processes, folder, LIMIT_SECONDS, watch);
+        return Run_Together("torv", processes, folder, LIMIT_SECONDS, watch, mayStart);
+    }
+
+    // Where process k keeps the map: the host where it was installed, a
+    // guest the one it received in its user's data folder.
+    std::string Received_Map(int k) const {
+        const std::filesystem::path install = installs[static_cast<std::size_t>(k)];
+        return k == 0 ? (install / DEMO_NET4_MAP).string()
+                      : (install.parent_path() / "data/torv" / DEMO_NET4_MAP).string();
     }
 
     std::string Digests(const std::string& run, int k) const {
@@ -140,12 +163,7 @@ class TorvNetPlay : public ::testing::Test {
                 EXPECT_TRUE(r.exited && r.status == 0) << r.status << "\n" << r.err;
             EXPECT_EQ(r.err.find("fatal"), std::string::npos) << r.err;
             printed.push_back(Read_Printed(Slurp(Digests(run, k))));
-            // A guest keeps the map it received in its user's data folder.
-            const std::filesystem::path install = installs[static_cast<std::size_t>(k)];
-            const std::string map =
-                k == 0 ? (install / DEMO_NET4_MAP).string()
-                       : (install.parent_path() / "data/torv" / DEMO_NET4_MAP).string();
-            EXPECT_TRUE(std::filesystem::exists(map)) << map;
+            EXPECT_TRUE(std::filesystem::exists(Received_Map(k))) << Received_Map(k);
         }
         return printed;
     }
@@ -162,14 +180,11 @@ std::vector<const Printed*> All_But(const std::vector<Printed>& printed, int lef
     return p;
 }
 
-// Which process plays which team depends on the order the guests got in:
-// the results are compared as a set. The west alliance (teams 0 and 1) wins.
-void Check_Results(const std::vector<const Printed*>& printed, std::vector<std::string> expected) {
+// Process k plays slot k's team; the west alliance (teams 0 and 1) wins.
+void Check_Results(const std::vector<Printed>& printed) {
     std::vector<std::string> results;
-    for (const Printed* p : printed) results.push_back(p->Result());
-    std::sort(results.begin(), results.end());
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(results, expected);
+    for (const Printed& p : printed) results.push_back(p.Result());
+    EXPECT_EQ(results, WINS);
 }
 
 void Check_Agree(const std::vector<const Printed*>& printed, u32 atLeast) {
@@ -183,67 +198,60 @@ std::vector<std::string> Addresses(int range) {
     return a;
 }
 
-// Disabled while the four games' digests of a battle started from the
-// command line differ from its first tick on (the battle runs in lockstep,
-// but the shared state the digest covers is not the same on each machine): run it with
-// --gtest_also_run_disabled_tests.
-TEST_F(TorvNetPlay, DISABLED_FourGamesHostJoinAndPlayInAgreementDespiteLossDesyncAndAKill) {
+TEST_F(TorvNetPlay, FourGamesHostJoinAndPlayToTheSameResult) {
     if (!Command_Line_Host_Built()) GTEST_SKIP() << "torv cannot host from the command line yet";
-    const std::vector<std::string> wins = {"result 6 1", "result 6 1", "result 7 0", "result 7 0"};
-    {
-        SCOPED_TRACE("plain");
-        const std::vector<std::string> own = Addresses(114);
-        const std::vector<Printed> p =
-            Written("plain", Play("plain", own, own, Twist::NONE), Twist::NONE);
-        const std::vector<const Printed*> all = All_But(p, -1);
-        Check_Agree(all, 100);
-        Check_Results(all, wins);
-    }
-    {
-        SCOPED_TRACE("relay");
-        const std::vector<std::string> known = Addresses(115), own = Addresses(116);
-        std::vector<NetRelay::Machine> machines;
-        for (int k = 0; k < DEMO_NET4_TEAMS; ++k)
-            machines.push_back(
-                {known[static_cast<std::size_t>(k)], own[static_cast<std::size_t>(k)]});
-        NetRelay relay;
-        std::string error;
-        ASSERT_TRUE(relay.Start(machines, NET_PORT, RELAY_SEED, &error)) << error;
-        const std::vector<ChildResult> ends = Play("relay", known, own, Twist::NONE);
-        relay.Stop();
-        EXPECT_GT(relay.Stats().dropped, 0u);
-        EXPECT_GT(relay.Stats().delayed + relay.Stats().reordered, 0u);
-        const std::vector<Printed> p = Written("relay", ends, Twist::NONE);
-        const std::vector<const Printed*> all = All_But(p, -1);
-        Check_Agree(all, 100);
-        Check_Results(all, wins);
-    }
-    {
-        SCOPED_TRACE("desync");
-        const std::vector<std::string> own = {Address(114, 4), Address(114, 5), Address(114, 6),
-                                              Address(114, 7)};
-        const std::vector<ChildResult> ends = Play("desync", own, own, Twist::DESYNC);
-        const std::vector<Printed> p = Written("desync", ends, Twist::DESYNC);
-        EXPECT_EQ(p[DESYNCED].Result(), "result 9 -2");
-        EXPECT_NE(ends[DESYNCED].err.find("torv: tick " + std::to_string(DESYNC_TICK) + ": unit "),
-                  std::string::npos)
-            << ends[DESYNCED].err;
-        const std::vector<const Printed*> others = All_But(p, DESYNCED);
-        Check_Agree(others, DESYNC_TICK);
-        for (const Printed* o : others) EXPECT_NE(o->Result(), "") << "each plays to its result";
-        EXPECT_LT(p[DESYNCED].digests.rbegin()->first, p[0].digests.rbegin()->first);
-    }
-    {
-        SCOPED_TRACE("kill");
-        const std::vector<std::string> own = {Address(115, 8), Address(115, 9), Address(115, 10),
-                                              Address(115, 11)};
-        const std::vector<ChildResult> ends = Play("kill", own, own, Twist::KILL);
-        ASSERT_TRUE(killed);
-        const std::vector<Printed> p = Written("kill", ends, Twist::KILL);
-        const std::vector<const Printed*> others = All_But(p, KILLED);
-        Check_Agree(others, KILLED_AT_TICK);
-        for (const Printed* o : others) EXPECT_NE(o->Result(), "") << "each plays to its result";
-    }
+    const std::vector<std::string> own = Addresses(114);
+    const std::vector<Printed> p =
+        Written("plain", Play("plain", own, own, Twist::NONE), Twist::NONE);
+    Check_Agree(All_But(p, -1), 100);
+    Check_Results(p);
+}
+
+TEST_F(TorvNetPlay, FourGamesAgreeThroughALossyRelay) {
+    if (!Command_Line_Host_Built()) GTEST_SKIP() << "torv cannot host from the command line yet";
+    const std::vector<std::string> known = Addresses(115), own = Addresses(116);
+    std::vector<NetRelay::Machine> machines;
+    for (int k = 0; k < DEMO_NET4_TEAMS; ++k)
+        machines.push_back({known[static_cast<std::size_t>(k)], own[static_cast<std::size_t>(k)]});
+    NetRelay relay;
+    std::string error;
+    ASSERT_TRUE(relay.Start(machines, NET_PORT, RELAY_SEED, &error)) << error;
+    const std::vector<ChildResult> ends = Play("relay", known, own, Twist::NONE);
+    relay.Stop();
+    EXPECT_GT(relay.Stats().dropped, 0u);
+    EXPECT_GT(relay.Stats().delayed + relay.Stats().reordered, 0u);
+    const std::vector<Printed> p = Written("relay", ends, Twist::NONE);
+    Check_Agree(All_But(p, -1), 100);
+    Check_Results(p);
+}
+
+TEST_F(TorvNetPlay, AGameThatPartsIsVotedOutAndTheOthersAgreeToTheEnd) {
+    if (!Command_Line_Host_Built()) GTEST_SKIP() << "torv cannot host from the command line yet";
+    const std::vector<std::string> own = {Address(114, 4), Address(114, 5), Address(114, 6),
+                                          Address(114, 7)};
+    const std::vector<ChildResult> ends = Play("desync", own, own, Twist::DESYNC);
+    const std::vector<Printed> p = Written("desync", ends, Twist::DESYNC);
+    EXPECT_EQ(p[DESYNCED].Result(), "result 9 -2");
+    EXPECT_NE(ends[DESYNCED].err.find("torv: tick " + std::to_string(DESYNC_TICK) + ": unit "),
+              std::string::npos)
+        << ends[DESYNCED].err;
+    const std::vector<const Printed*> others = All_But(p, DESYNCED);
+    Check_Agree(others, DESYNC_TICK);
+    for (const Printed* o : others) EXPECT_NE(o->Result(), "") << "each plays to its result";
+    ASSERT_FALSE(p[DESYNCED].digests.empty());
+    EXPECT_LT(p[DESYNCED].digests.rbegin()->first, p[0].digests.rbegin()->first);
+}
+
+TEST_F(TorvNetPlay, AKilledGameIsWaitedForDroppedAndTheOthersAgreeToTheEnd) {
+    if (!Command_Line_Host_Built()) GTEST_SKIP() << "torv cannot host from the command line yet";
+    const std::vector<std::string> own = {Address(115, 8), Address(115, 9), Address(115, 10),
+                                          Address(115, 11)};
+    const std::vector<ChildResult> ends = Play("kill", own, own, Twist::KILL);
+    ASSERT_TRUE(killed);
+    const std::vector<Printed> p = Written("kill", ends, Twist::KILL);
+    const std::vector<const Printed*> others = All_But(p, KILLED);
+    Check_Agree(others, KILLED_AT_TICK);
+    for (const Printed* o : others) EXPECT_NE(o->Result(), "") << "each plays to its result";
 }
 
 }  // namespace net_play

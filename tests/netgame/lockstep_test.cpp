@@ -128,6 +128,40 @@ TEST_F(Lockstep, TwoSecondsOfSilenceStopTheClockAndAskForTheWaitingScreen) {
     EXPECT_EQ(GameTick, stopped);
 }
 
+// The request can be lost on its way (a board that opens or closes empties
+// the ring): the game asks again each two seconds it stays lost, but not
+// while the waiting screen is asked for or another screen is on its way.
+TEST_F(Lockstep, AWaitRequestLostOnItsWayIsAskedForAgainWhileNoScreenIsComing) {
+    Start_At(100);
+    b->SetFrame(400, 0);
+    c->SetFrame(400, 0);
+    for (i32 i = 0; i < 48 && !Net_Session.lost; ++i) Step(42, {b});
+    ASSERT_EQ(Net_Session.lost, 1);
+    const u32 stopped = GameTick;
+    while (gCommandQueue.Pop()) {
+    }
+    const auto asked = [] {
+        i32 n = 0;
+        while (const UserCmd* cmd = gCommandQueue.Pop()) n += cmd->code == UC_NET_WAIT;
+        return n;
+    };
+    for (i32 i = 0; i < 47; ++i) Step(42, {b});
+    EXPECT_EQ(asked(), 0) << "not before two seconds";
+    Step(42, {b});
+    EXPECT_EQ(asked(), 1);
+    LostPeerWaitRequested = 1;
+    for (i32 i = 0; i < 60; ++i) Step(42, {b});
+    EXPECT_EQ(asked(), 0) << "the screen is asked for";
+    LostPeerWaitRequested = 0;
+    NextPanelId = PANEL_GAME_OVER;
+    for (i32 i = 0; i < 60; ++i) Step(42, {b});
+    EXPECT_EQ(asked(), 0) << "another screen comes first";
+    NextPanelId = NO_PANEL;
+    for (i32 i = 0; i < 48; ++i) Step(42, {b});
+    EXPECT_EQ(asked(), 1);
+    EXPECT_EQ(GameTick, stopped) << "the clock stays stopped";
+}
+
 TEST_F(Lockstep, AFifthPauseIsIgnoredAndAResumeAfterItIsDone) {
     g_answering = {1, 2};
     for (i32 i = 0; i < 4; ++i) {

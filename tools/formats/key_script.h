@@ -17,7 +17,8 @@
 // Version 2 adds these (version 1 files are still read):
 //   the flag 0x80 on a key or click (0..3): the step is taken again each
 //     second while its screen stays open, and is done when another opens
-//     ("press Enter until the battle starts")
+//     ("press Enter until the battle starts"), or passed over untaken when
+//     the next step's screen opens first
 //   4 an order: screen -1, the code, x, y and the wait 0, the step followed
 //     by a 32-byte record of torv-sim's orders file; the local team's
 //     orders are given at their ticks, as torv-sim --net gives them, apart
