@@ -10,10 +10,15 @@
 #include "netgame/link/link_records.h"
 #include "netgame/room/room_front_hooks.h"
 #include "online/client/lobby_client.h"
+#include "online/guild/guild_screens.h"
 #include "online/requests/online_requests.h"
 #include "online/requests/service_pages.h"
 #include "online/requests/version_check.h"
+#include "online/search/lobby_search_hooks.h"
+#include "online/search/search_screen.h"
 #include "screens/frame/front_frame.h"
+#include "screens/popup/message_popup.h"
+#include "ui/lists/tree_helpers.h"
 
 namespace {
 
@@ -99,4 +104,17 @@ void Install_Online() {
 
     Game_Info_Hooks.getLocalPlayerRating = [] { return Online_Records.rating; };
     Lobby_Client_Hooks.chatLine = FormatChatLine;
+
+    LobbySearchHooks& search = Lobby_Search_Hooks;
+    search.initMenuResources = Init_Menu_Resources;
+    search.freePanelImage = Free_Panel_Image;
+    search.fillMessagePopup = [](const char* text) {
+        Copy_Limited_String(Popup_Message, text, POPUP_TEXT_SIZE);
+        Copy_Limited_String(Popup_Button_Help, "OK", POPUP_TEXT_SIZE);
+        Popup_Cancel_Help[0] = 0;
+    };
+    search.popupButtonText = [] { return static_cast<const char*>(Popup_Button_Help); };
+    search.popupSecondText = [] { return static_cast<const char*>(Popup_Cancel_Help); };
+    Install_Search_Screen();
+    Install_Guild_Screens();
 }
