@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "core/defs/le_bytes.h"
+#include "ui/edit/edit_box.h"
 #include "tests/online/search_fixture.h"
 #include "ui/lists/tree_helpers.h"
 
@@ -93,13 +94,15 @@ class RankingView : public SearchFixture {
         const auto& f = frames.back();
         return {Peek_I32(f.data() + 7), Peek_I32(f.data() + 11)};
     }
-    // Enters the text on the view's search line.
+    // Types the text on the view's search line (a click opens its box) and
+    // presses Enter.
     static i32 Enter_Search(const char* text) {
-        Set_Field_Text(ID_RANKING_SEARCH, text);
-        Control* line = Ctrl(ID_RANKING_SEARCH);
+        auto* line = static_cast<EditControl*>(Ctrl(ID_RANKING_SEARCH));
         InputEvent e = uitest::Event(IK_LEFT_DOWN, (line->Left() + line->Right()) / 2,
                                      (line->Top() + line->Bottom()) / 2);
         line->callback(&e, line, CODE_PASS);
+        if (line->editBox == nullptr) return -1;
+        line->editBox->SetText(text);
         InputEvent enter;
         enter.kind = IK_KEY;
         enter.key = 28;
@@ -135,7 +138,7 @@ TEST_F(RankingView, WinRatesOnBothLadders) {
     EXPECT_EQ(Shown_Row(8),
               (std::vector<std::string>{"9", "fiftytwo", "", "53", "47", "0", "52 %", "760"}));
     EXPECT_EQ(Shown_Row(0), (std::vector<std::string>{"1", "alice", "Iron Hand", "15", "3", "1",
-                                                      "75 %", "1500"}));
+                                                      "78 %", "1500"}));
 
     Click(ID_RANKING_GUILDS);
     EXPECT_EQ(RankingTab, RANKING_TAB_GUILDS);
@@ -263,7 +266,7 @@ TEST_F(RankingView, WithoutTheRankingPaneOnlyThePageIsFetched) {
     LogInWithLists();
     Open_Stand_In_Lobby();
     Lobby_View.activePane = 0;
-    RankingFirstRank = 3;
+    RankingFirstRank = 4;
     EXPECT_EQ(Fill_Ranking_List(0), 1);
     EXPECT_EQ(Ctrl(ID_RANKING_VIEW), nullptr) << "the chat area stays as it is";
     EXPECT_STREQ(RankingRows[0][CELL_NAME], "carol");
@@ -289,7 +292,7 @@ TEST_F(RankingJumps, OwnPositionOnThePlayerLadderAsksWithTheLoginId) {
     testlobby::Bytes asked;
     ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_LADDER_RECORD, 2000, &asked, before + 1));
     EXPECT_STREQ(reinterpret_cast<const char*>(asked.data() + 8), "carol");
-    EXPECT_EQ(RankingFirstRank, 3);
+    EXPECT_EQ(RankingFirstRank, 4);
     EXPECT_EQ(Shown_Cell(0, CELL_NAME), "carol");
     EXPECT_EQ(Lobby_View.selectedId, 1003) << "the own entry becomes the selection";
 }

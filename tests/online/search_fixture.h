@@ -25,6 +25,7 @@
 #include "engine/sprites/palette.h"
 #include "online/lobbystate/lobby_ui_state.h"
 #include "online/search/lobby_search_hooks.h"
+#include "tests/engine/font_test_support.h"
 #include "tests/online/online_lobby_fixture.h"
 #include "tests/support/demo_install.h"
 #include "tests/support/fatal_stop.h"
@@ -32,6 +33,7 @@
 #include "tools/demo/demo_lobby_search.h"
 #include "tools/lobby/lobby_ladders.h"
 #include "ui/edit/text_field.h"
+#include "ui/lists/drop_down.h"
 #include "ui/panel/menu_board.h"
 #include "ui/panel/panel_manager.h"
 #include "ui/pictures/picture.h"
@@ -64,6 +66,10 @@ class SearchFixture : public OnlineLobbyFixture {
         Install_Shape_Hooks();
         Copy_Demo_Installation(".");
         ASSERT_NE(Open_Pack("menu"), 0);
+        // A font of the fields' edit boxes and the texts.
+        ASSERT_TRUE(font_test::Test_Syf(8, 12, 32, 96, false).save("S.SYF"));
+        ASSERT_EQ(Font_Load_SYF("S.SYF", &font), 1);
+        MenuFont = SmallMenuFont = font;
         Screen_Width = 800;
         Screen_Height = 600;
         uitest::Reset_Ui_State();
@@ -95,6 +101,9 @@ class SearchFixture : public OnlineLobbyFixture {
         LobbyUiState_Reset();
         Lobby_Search_Hooks = LobbySearchHooks{};
         Close_Pack("menu");
+        MenuFont = SmallMenuFont = 0;
+        Font_Free(&font);
+        String_Cache_Free();
         Ui_Hooks = UiHooks{};
         System_Error_Msg_Hook = savedFatal;
         Palette_Free_All();
@@ -177,6 +186,7 @@ class SearchFixture : public OnlineLobbyFixture {
     }
 
     TempDir work{true};
+    MemHandle font = 0;
     void (*savedFatal)(i32) = nullptr;
 };
 

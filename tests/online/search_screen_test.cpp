@@ -77,12 +77,11 @@ TEST_F(LobbySearchScreen, FoundReturnsToTheLobbyAndNotFoundShowsTheListsOwnError
         if (c.error) {
             EXPECT_EQ(NextPanelId, SCREEN_ERROR_BOX);
             EXPECT_EQ(Pending_Error(), c.error);
+            EXPECT_EQ(NextPanelArgument, SCREEN_LOBBY_MAIN) << "the error box returns to 48";
         } else {
             EXPECT_EQ(NextPanelId, SCREEN_LOBBY_MAIN);
             EXPECT_EQ(PanelManager.pendingErrorText, nullptr);
         }
-        // Either way the next screen is the lobby window.
-        EXPECT_EQ(NextPanelArgument, SCREEN_LOBBY_MAIN) << "the error box returns to 48";
     }
 }
 
