@@ -153,7 +153,10 @@ void MenuEntry() {
     Show_Pending_Score();
     CmdLineStart& c = Cmd_Line_Start;
     const i32 won = missionWon;
-    if (const i32 next =
+    if (const i32 lobby = Front_End_Hooks.returnToLobby ? Front_End_Hooks.returnToLobby() : 0) {
+        Run_Hook(Shell_Hooks.Clear_Ignore_List);
+        if (!RunPanels(lobby, 0)) Report_System_Error(5398145, "Error in Menu\n");
+    } else if (const i32 next =
             Front_End_Hooks.continueCampaign ? Front_End_Hooks.continueCampaign() : 0) {
         if (!RunPanels(next, 0))
             Report_System_Error(Campaign_Screen_Failure(next, won), "Error in Menu( %d )\n", next);

@@ -26,6 +26,10 @@ struct FrontEndHooks {
     // them once it has; no rows when left empty.
     i32 (*pendingScoreCount)() = nullptr;
     void (*clearScoreCount)() = nullptr;
+    // After the battle of a game started from the online lobby: makes the
+    // game an online one again and restarts the lobby client's threads; the
+    // lobby window's screen, or 0 when the battle was no lobby game's.
+    i32 (*returnToLobby)() = nullptr;
 };
 extern FrontEndHooks Front_End_Hooks;
 

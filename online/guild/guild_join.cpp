@@ -4,6 +4,7 @@
 #include "control/text/text_tables.h"
 #include "online/client/lobby_client.h"
 #include "online/guild/guild_screens.h"
+#include "online/lobbygame/lobby_prompt.h"
 #include "online/lobbystate/lobby_ui_state.h"
 #include "online/requests/online_requests.h"
 #include "online/search/lobby_search_hooks.h"
@@ -13,8 +14,6 @@
 GuildRecord Lobby_Guild_Record;
 
 namespace {
-
-constexpr u16 GUILD_JOIN_OK = 1000;
 
 // The whole texts compared with letter case ignored: an entry longer than
 // the stored password never matches.
@@ -27,18 +26,11 @@ bool Guild_Same_Password(const char* stored, const char* entered) {
     }
 }
 
-Control* Guild_Create_Prompt(i32 argument) {
-    return Lobby_Search_Hooks.createConfirmPanel ? Lobby_Search_Hooks.createConfirmPanel(argument)
-                                                 : nullptr;
-}
-
 }  // namespace
 
 void Exit_JoinGuildConfirm_Panel() {
-    Clear_Ctrl_Table();
-    Lobby_Free_Panel_Image();
-    const i32 result = Close_Panel(Main_Board());
-    if (result != GUILD_JOIN_OK) {
+    const i32 result = Close_LobbyConfirm_Panel();
+    if (result != ID_PROMPT_OK) {
         SetNextPanel(SCREEN_LOBBY_MAIN, 0);
         return;
     }
@@ -60,6 +52,7 @@ void Exit_JoinGuildConfirm_Panel() {
 }
 
 void Install_Guild_Screens() {
-    Register_Screen(SCREEN_CONFIRM_JOIN_GUILD, Guild_Create_Prompt, Exit_JoinGuildConfirm_Panel);
+    Register_Screen(SCREEN_CONFIRM_JOIN_GUILD, Create_LobbyConfirm_Panel,
+                    Exit_JoinGuildConfirm_Panel);
     Register_Screen(SCREEN_LOBBY_GUILD_INFO, Create_GuildInfo_Panel, Exit_GuildInfo_Panel);
 }

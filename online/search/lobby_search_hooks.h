@@ -2,8 +2,8 @@
 // built above the online library (its menu resources, its background image
 // and its message popup), and of lobby screens whose builders live beside
 // them. The front end fills the hooks at start-up. Empty: the resources are
-// ready, there is no image to free, the popup shows nothing, the hidden key
-// controls do nothing and the guild prompt cannot be built.
+// ready, there is no image to free, the popup shows nothing and the hidden
+// key controls do nothing.
 #pragma once
 
 #include "platform/types.h"
@@ -26,8 +26,6 @@ struct LobbySearchHooks {
     // The callback of the guild password screen's Tab control: the next
     // entry takes the focus.
     ControlCallback nextField = nullptr;
-    // The password prompt's builder, the board of the guild join screen.
-    ScreenCreateFn createConfirmPanel = nullptr;
 };
 extern LobbySearchHooks Lobby_Search_Hooks;
 

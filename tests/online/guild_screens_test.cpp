@@ -4,6 +4,7 @@
 #include "online/guild/guild_screens.h"
 
 #include "core/defs/le_bytes.h"
+#include "online/lobbygame/lobby_prompt.h"
 #include "tests/online/search_fixture.h"
 
 namespace {
@@ -13,30 +14,18 @@ using searchtest::SearchFixture;
 constexpr i16 KEY_ESCAPE = 1, KEY_ENTER = 28;
 constexpr i32 NIGHT_WATCH = 302;
 
-// Stands in for the password prompt that screen 85 is built on: a board
-// that closes with the result the test gives.
-ControlDesc Prompt_Stand_In_Desc;
-Control* Prompt_Stand_In(i32) {
-    Prompt_Stand_In_Desc = uitest::Desc(1396, CT_CONTAINER, 234, 225, 332, 150);
-    Prompt_Stand_In_Desc.callback = nullptr;
-    return Init_Menu_Board(&Prompt_Stand_In_Desc, nullptr, nullptr);
-}
-
 class GuildScreens : public SearchFixture {
   protected:
     void SetUp() override {
         SearchFixture::SetUp();
-        Lobby_Search_Hooks.createConfirmPanel = Prompt_Stand_In;
         Install_Guild_Screens();
     }
-    // The prompt for the selected guild, closed with the result after the
-    // entry was typed; then its exit.
-    static void Join(const char* entered, i32 result = ID_GUILD_OK) {
+    // The password typed into the prompt for the selected guild, the prompt
+    // closed by the button; then its exit.
+    static void Join(const char* entered, u16 button = ID_PROMPT_OK) {
         Open(SCREEN_CONFIRM_JOIN_GUILD, 0);
-        std::snprintf(SharedEntryText, sizeof SharedEntryText, "%s", entered);
-        Control* board = Main_Board();
-        board->result = result;
-        board->SetState(STATE_CLOSED, CODE_CLOSED);
+        Set_Field_Text(ID_PROMPT_ENTRY, entered);
+        Click(button);
         End_Screen();
     }
     static void Select_Guild(i32 id, const char* password) {
@@ -61,27 +50,27 @@ TEST_F(GuildScreens, JoiningComparesThePasswordWithoutLetterCase) {
     struct Case {
         const char* what;
         const char* entered;
-        i32 result;
+        u16 button;
         i32 next;
         const char* popup;  // null: none
         bool joined;
     } cases[] = {
-        {"an empty entry brings the prompt back", "", ID_GUILD_OK, SCREEN_CONFIRM_JOIN_GUILD,
+        {"an empty entry brings the prompt back", "", ID_PROMPT_OK, SCREEN_CONFIRM_JOIN_GUILD,
          nullptr, false},
-        {"cancel", "moon", ID_GUILD_CANCEL, SCREEN_LOBBY_MAIN, nullptr, false},
-        {"close", "moon", ID_GUILD_CLOSE, SCREEN_LOBBY_MAIN, nullptr, false},
-        {"the password and one more character", "moonx", ID_GUILD_OK, 50, "Wrong password", false},
-        {"another password", "sun", ID_GUILD_OK, 50, "Wrong password", false},
-        {"the password in another letter case joins", "MoOn", ID_GUILD_OK, SCREEN_LOBBY_MAIN,
+        {"cancel", "moon", ID_PROMPT_CANCEL, SCREEN_LOBBY_MAIN, nullptr, false},
+        {"close", "moon", ID_PROMPT_CLOSE, SCREEN_LOBBY_MAIN, nullptr, false},
+        {"the password and one more character", "moonx", ID_PROMPT_OK, 50, "Wrong password", false},
+        {"another password", "sun", ID_PROMPT_OK, 50, "Wrong password", false},
+        {"the password in another letter case joins", "MoOn", ID_PROMPT_OK, SCREEN_LOBBY_MAIN,
          nullptr, true},
-        {"already in a guild", "moon", ID_GUILD_OK, 50, GUILD_JOIN_REFUSED, true},
+        {"already in a guild", "moon", ID_PROMPT_OK, 50, GUILD_JOIN_REFUSED, true},
     };
     Select_Guild(NIGHT_WATCH, "moon");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         searchtest::popups.clear();
         const int asked = lobby.ReceivedCount(LOBBY_MSG_JOIN_GUILD);
-        Join(c.entered, c.result);
+        Join(c.entered, c.button);
         EXPECT_EQ(NextPanelId, c.next);
         if (c.next == 50) EXPECT_EQ(NextPanelArgument, SCREEN_LOBBY_MAIN);
         EXPECT_EQ(searchtest::popups,

@@ -6,8 +6,8 @@
 #include <climits>
 
 #include "core/defs/le_bytes.h"
-#include "ui/edit/edit_box.h"
 #include "tests/online/search_fixture.h"
+#include "ui/edit/edit_box.h"
 #include "ui/lists/tree_helpers.h"
 
 namespace {
@@ -62,15 +62,6 @@ class RankingView : public SearchFixture {
         ASSERT_NE(FindCtrl(Main_Board(), ID_RANKING_VIEW), nullptr);
     }
     static Control* Ctrl(u16 id) { return FindCtrl(Main_Board(), id); }
-    static void Click(u16 id) {
-        Control* c = Ctrl(id);
-        ASSERT_NE(c, nullptr) << id;
-        const i32 x = (c->Left() + c->Right()) / 2, y = (c->Top() + c->Bottom()) / 2;
-        searchtest::pending.push_back(uitest::Event(IK_MOUSE_MOVE, x, y));
-        searchtest::pending.push_back(uitest::Event(IK_LEFT_DOWN, x, y));
-        searchtest::pending.push_back(uitest::Event(IK_LEFT_UP, x, y));
-        Run_Input();
-    }
     // Row r as the list on the screen shows it: after the list's frame and
     // its eight headers, eight cells a row.
     static std::vector<std::string> Shown_Row(i32 r) {

@@ -32,6 +32,7 @@
 #include "tests/ui/ui_fixture.h"
 #include "tools/demo/demo_lobby_search.h"
 #include "tools/lobby/lobby_ladders.h"
+#include "ui/edit/edit_box.h"
 #include "ui/edit/text_field.h"
 #include "ui/lists/drop_down.h"
 #include "ui/panel/menu_board.h"
@@ -152,6 +153,15 @@ class SearchFixture : public OnlineLobbyFixture {
         pending.push_back(e);
         Run_Input();
     }
+    static void Click(u16 id) {
+        Control* c = FindCtrl(Main_Board(), id);
+        ASSERT_NE(c, nullptr) << id;
+        const i32 x = (c->Left() + c->Right()) / 2, y = (c->Top() + c->Bottom()) / 2;
+        pending.push_back(uitest::Event(IK_MOUSE_MOVE, x, y));
+        pending.push_back(uitest::Event(IK_LEFT_DOWN, x, y));
+        pending.push_back(uitest::Event(IK_LEFT_UP, x, y));
+        Run_Input();
+    }
     static bool Board_Closed() { return Main_Board() && Main_Board()->state == STATE_CLOSED; }
     // Runs the closed board's exit function.
     static void End_Screen() {
@@ -161,7 +171,10 @@ class SearchFixture : public OnlineLobbyFixture {
     static void Set_Field_Text(u16 id, const char* text) {
         Control* field = FindCtrl(Main_Board(), id);
         ASSERT_NE(field, nullptr);
-        ASSERT_EQ(field->picture->type, PT_TEXT);
+        ASSERT_EQ(field->type, CT_EDIT);
+        // An open edit box holds what the field shows next.
+        if (auto* edit = static_cast<EditControl*>(field); edit->editBox)
+            edit->editBox->SetText(text);
         static_cast<TextPicture*>(field->picture)->SetText(text);
     }
     static std::string Text_Of(Control* c) {

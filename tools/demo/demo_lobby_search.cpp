@@ -26,7 +26,6 @@ const std::vector<DemoText>& Demo_Lobby_Search_Texts() {
         {4361, "To the top"},
         {4511, "Name"},
         {4621, "Repeat"},
-        {4622, "Password"},
         {4910, "Password"},
         {4911, "New password"},
         {28084, "Wrong password"},

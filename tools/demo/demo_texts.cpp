@@ -9,6 +9,7 @@
 #include "tools/demo/demo_diplomacy.h"
 #include "tools/demo/demo_front_end_texts.h"
 #include "tools/demo/demo_ingame_menus.h"
+#include "tools/demo/demo_lobby_game_texts.h"
 #include "tools/demo/demo_lobby_search.h"
 #include "tools/demo/demo_net_connect.h"
 #include "tools/demo/demo_net_end.h"
@@ -148,6 +149,7 @@ std::vector<DemoText> All_Messages() {
     for (const DemoText& t : Demo_Chat_Shop_Texts()) all.push_back(t);
     for (const DemoText& t : Demo_Net_End_Texts()) all.push_back(t);
     for (const DemoText& t : Demo_Net_Connect_Texts()) all.push_back(t);
+    for (const DemoText& t : Demo_Lobby_Game_Texts()) all.push_back(t);
     for (const DemoText& t : Demo_Lobby_Search_Texts()) all.push_back(t);
     std::stable_sort(all.begin(), all.end(),
                      [](const DemoText& a, const DemoText& b) { return a.id < b.id; });

@@ -315,6 +315,7 @@ std::vector<Bytes> Handler::Answer(Session& session, const Bytes& frame, std::st
             g.maxPlayers = r.u8(47);
             g.players = r.u8(48);
             g.host = r.raw32(49);
+            if (g.host == 0) g.host = session.peerAddress;
             g.flags = r.u8(180);
             g.codePage = r.i32(182);
             g.hostAccount = session.account;

@@ -19,6 +19,9 @@ struct Session {
     std::int32_t account = 0;
     std::int32_t channel = 0;
     std::int32_t game = 0;
+    // The client's IPv4 address (network order) as the lobby sees it: an
+    // announced game without a host address is listed there.
+    std::uint32_t peerAddress = 0;
 };
 
 // What a test sets to shape the answers.

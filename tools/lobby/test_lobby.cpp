@@ -277,9 +277,13 @@ void TestLobby::Run() {
 }
 
 void TestLobby::Accept() {
-    int fd = accept4(listenFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    sockaddr_in peer{};
+    socklen_t peerLength = sizeof peer;
+    int fd = accept4(listenFd_, reinterpret_cast<sockaddr*>(&peer), &peerLength,
+                     SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (fd < 0) return;
     clients_.push_back({fd, {}, {}, {}, false});
+    clients_.back().session.peerAddress = peer.sin_addr.s_addr;
     ++connections_;
     Note("connection " + std::to_string(connections_) + " opened");
 }
