@@ -238,15 +238,19 @@ std::vector<Bytes> Handler::Games() {
     });
 }
 
-std::vector<Bytes> Handler::Channels() {
-    return Stream(131, world_.channels, 286, [](ByteWriter& w, const Channel& c) {
+std::vector<Bytes> Handler::Channels(std::size_t from) {
+    const std::vector<Channel> listed(world_.channels.begin() + static_cast<std::ptrdiff_t>(from),
+                                      world_.channels.end());
+    return Stream(131, listed, 286, [](ByteWriter& w, const Channel& c) {
         w.u8(1);
         Put_Channel(w, c);
     });
 }
 
-std::vector<Bytes> Handler::Guilds() {
-    return Stream(141, world_.guilds, 57, [](ByteWriter& w, const Guild& g) {
+std::vector<Bytes> Handler::Guilds(std::size_t from) {
+    const std::vector<Guild> listed(world_.guilds.begin() + static_cast<std::ptrdiff_t>(from),
+                                    world_.guilds.end());
+    return Stream(141, listed, 57, [](ByteWriter& w, const Guild& g) {
         w.u8(1).i32(g.id);
         Text(w, g.name, 41);
         Text(w, g.password, 11);
@@ -350,7 +354,11 @@ std::vector<Bytes> Handler::Answer(Session& session, const Bytes& frame, std::st
             world_.channels.push_back(c);
             session.channel = c.id;
             if (me) me->channel = c.id;
-            return {ChannelAnswer(1, &world_.channels.back())};
+            // The new channel is announced in the channel list too.
+            std::vector<Bytes> out{ChannelAnswer(1, &world_.channels.back())};
+            const std::vector<Bytes> added = Channels(world_.channels.size() - 1);
+            out.insert(out.end(), added.begin(), added.end());
+            return out;
         }
         case 31: {
             const Channel* c = world_.FindChannel(r.i32(7));
@@ -371,7 +379,11 @@ std::vector<Bytes> Handler::Answer(Session& session, const Bytes& frame, std::st
             g.members = {session.user};
             world_.guilds.push_back(g);
             if (me) me->guild = g.id;
-            return {GuildAnswer(1, 0, &world_.guilds.back())};
+            // The new guild is announced in the guild list too.
+            std::vector<Bytes> out{GuildAnswer(1, 0, &world_.guilds.back())};
+            const std::vector<Bytes> added = Guilds(world_.guilds.size() - 1);
+            out.insert(out.end(), added.begin(), added.end());
+            return out;
         }
         case 41: {
             Guild* g = world_.FindGuild(r.i32(7));

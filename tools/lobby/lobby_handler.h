@@ -66,8 +66,9 @@ class Handler {
     std::vector<Bytes> GuildInfo(std::int32_t id);
     std::vector<Bytes> Users(const Session& session);
     std::vector<Bytes> Games();
-    std::vector<Bytes> Channels();
-    std::vector<Bytes> Guilds();
+    // The list records from the entry `from` on (0: the whole list).
+    std::vector<Bytes> Channels(std::size_t from = 0);
+    std::vector<Bytes> Guilds(std::size_t from = 0);
     Bytes GameAnswer(std::uint8_t status, const Session& session, const Game* game);
     Bytes ChannelAnswer(std::uint8_t status, const Channel* channel);
     Bytes GuildAnswer(std::uint8_t status, std::int32_t number, const Guild* guild);
