@@ -3,6 +3,8 @@
 // messages and input-hook calls, shows page 0 and shows message boxes.
 #pragma once
 
+#include <string>
+
 #include "platform/screen_capture.h"
 #include "platform/window.h"
 
@@ -34,6 +36,9 @@ class PlatformBackend {
     // Throws away the desktop input method's composition (the headless
     // backend has none).
     virtual void Cancel_Composition() {}
+    // The clipboard's text as UTF-8: false when it holds none. The headless
+    // backend holds a test's text (platform/clipboard.h).
+    virtual bool Clipboard_Utf8(std::string* text);
     // Shows a message box that was already recorded; the button pressed.
     virtual int Message_Box(HWND owner, const char* text, const char* caption, UINT type) = 0;
 };

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <map>
+#include <string>
 
 #include "platform/backend_input.h"
 #include "platform/ddraw.h"
@@ -42,6 +43,15 @@ class Sdl2Backend : public PlatformBackend {
     void Cancel_Composition() override {
         SDL_StopTextInput();
         SDL_StartTextInput();
+    }
+
+    bool Clipboard_Utf8(std::string* text) override {
+        if (!SDL_HasClipboardText()) return false;
+        char* got = SDL_GetClipboardText();
+        if (got == nullptr) return false;
+        *text = got;
+        SDL_free(got);
+        return !text->empty();
     }
 
     bool Open_Window(PlatformWindow* window) override {

@@ -9,6 +9,7 @@
 #include "netgame/end/online_calls.h"
 #include "netgame/link/link_records.h"
 #include "netgame/room/room_front_hooks.h"
+#include "online/chat/lobby_chat.h"
 #include "online/client/lobby_client.h"
 #include "online/guild/guild_screens.h"
 #include "online/requests/online_requests.h"
@@ -100,10 +101,10 @@ void Install_Online() {
     room.sendLeaveGame = [] { Lobby_SendLeaveGame(); };
     room.sendGameUpdate = Send_Game_Update;
     room.stopThreads = [] { Lobby_StopThreads(); };
-    room.sendLobbyChat = [](const char* line) { Lobby_SendChat(Lobby_GetState(), line, 0, 0); };
 
     Game_Info_Hooks.getLocalPlayerRating = [] { return Online_Records.rating; };
     Lobby_Client_Hooks.chatLine = FormatChatLine;
+    Install_Lobby_Chat();
 
     LobbySearchHooks& search = Lobby_Search_Hooks;
     search.initMenuResources = Init_Menu_Resources;

@@ -335,6 +335,7 @@ void TestLobby::TakeFrame(Client& c, const Bytes& frame) {
         answers.clear();
     }
     Note(line);
+    if (type == CHAT_REQUEST_TYPE) RelayChat(c, frame);
     if (answers.empty()) return;
     const std::int64_t due = Now_Ms() + answerDelay_;
     for (int i = 0; i < noise_; ++i) {
@@ -346,6 +347,24 @@ void TestLobby::TakeFrame(Client& c, const Bytes& frame) {
     if (handler_.RepeatAnswer())
         for (int i = 1; i <= REPEATS; ++i)
             c.output.push_back({due + i * REPEAT_MS, answers.back(), true});
+}
+
+// A chat line goes to the other logged-in users of the sender's channel, a
+// whispered one to its addressee alone, as the service passes them on.
+void TestLobby::RelayChat(Client& from, const Bytes& frame) {
+    if (!from.session.loggedIn) return;
+    const bool whisper = frame[11] != 0;
+    std::int32_t addressee;
+    std::memcpy(&addressee, frame.data() + 32, sizeof addressee);
+    // The frame was checked to end in a NUL.
+    const std::string text(reinterpret_cast<const char*>(frame.data() + 36));
+    const Bytes relayed = Chat_Frame(whisper ? 1 : 0, from.session.user, text);
+    for (Client& to : clients_) {
+        if (&to == &from || !to.session.loggedIn) continue;
+        if (whisper ? to.session.account != addressee : to.session.channel != from.session.channel)
+            continue;
+        to.output.push_back({Now_Ms(), relayed, false});
+    }
 }
 
 void TestLobby::FlushClient(Client& c, std::int64_t now) {

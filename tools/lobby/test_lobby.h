@@ -23,6 +23,9 @@
 
 namespace testlobby {
 
+// The chat line request, which the lobby passes on to other users.
+constexpr std::uint8_t CHAT_REQUEST_TYPE = 7;
+
 enum class UpdateMode {
     // {type 12, length 4, flag}.
     Answer,
@@ -113,6 +116,7 @@ class TestLobby {
     void ReadClient(Client& c);
     void TakeFrame(Client& c, const Bytes& frame);
     void FlushClient(Client& c, std::int64_t now);
+    void RelayChat(Client& from, const Bytes& frame);
     void AcceptUpdate();
     void ServeUpdate(UpdateConnection& u);
     void TakeReport();

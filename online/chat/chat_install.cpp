@@ -1,0 +1,29 @@
+#include "core/shell/shell_hooks.h"
+#include "netgame/room/room_front_hooks.h"
+#include "online/chat/ignore_list.h"
+#include "online/chat/lobby_chat.h"
+#include "online/chat/notice_ticker.h"
+#include "online/chat/word_filter.h"
+#include "online/client/lobby_client.h"
+#include "online/requests/online_requests.h"
+
+void Install_Lobby_Chat() {
+    RoomFrontHooks& room = Room_Front_Hooks;
+    room.sendLobbyChat = [](const char* line) { Send_Lobby_Chat(0, line); };
+    room.addChatLine = [](const char* line) { Add_Chat_Line(line, 0); };
+    room.wordFilter = Chat_Word_Filter;
+
+    OnlineChatHooks& chat = Online_Chat_Hooks;
+    chat.chatShown = Lobby_Chat_Shown;
+    chat.isIgnored = Is_Ignored;
+    chat.addChatLine = [](const char* line, i32 highlighted) { Add_Chat_Line(line, highlighted); };
+
+    Lobby_Client_Hooks.chatLine = FormatChatLine;
+    Lobby_Client_Hooks.noticeSet = [](i32 slot, const char* text) { Notice_Set(slot, text); };
+    Lobby_Client_Hooks.noticeRemove = [](i32 slot) { Notice_Remove(slot); };
+
+    Shell_Hooks.Clear_Ignore_List = [](i32) {
+        Clear_Ignore_List();
+        return 1;
+    };
+}
