@@ -61,6 +61,10 @@ i32 Ranking_OnControl(const InputEvent* event, Control* control, i32 code);
 // request fails, 1 otherwise.
 i32 Ranking_Search_Line_Callback(const InputEvent* event, Control* control, i32 code);
 
+// The lobby window's ranking button builds the whole view at each switch
+// to it.
+void Install_Ranking_View();
+
 // The ranking view container of the open lobby window while it shows the
 // ranking view; null otherwise.
 Control* Ranking_View_Container();

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "control/text/text_tables.h"
+#include "online/chat/lobby_chat.h"
 #include "online/lists/list_snapshots.h"
 #include "online/lobbystate/lobby_ui_state.h"
 #include "online/search/lobby_search_hooks.h"
@@ -66,7 +67,7 @@ const ControlDesc* Search_Declare() {
     *c++ = Search_Button(ID_SEARCH_OK, "mjscok", 208, 61, 26, 26, Search_Help(h.popupButtonText),
                          Search_Ok_Callback);
     ControlDesc keys = Plain_Desc(ID_SEARCH_KEYS, CT_CONTROL, PT_NONE, 0, 0, 0, 0);
-    keys.callback = h.focusChatEdit;
+    keys.callback = Focus_Chat_Edit;
     *c++ = keys;
     ControlDesc& panel = Search_Decl.panel;
     panel =

@@ -12,6 +12,7 @@
 #include "online/chat/lobby_chat.h"
 #include "online/client/lobby_client.h"
 #include "online/guild/guild_screens.h"
+#include "online/ranking/ranking_view.h"
 #include "online/requests/online_requests.h"
 #include "online/requests/service_pages.h"
 #include "online/requests/version_check.h"
@@ -118,4 +119,5 @@ void Install_Online() {
     search.popupSecondText = [] { return static_cast<const char*>(Popup_Cancel_Help); };
     Install_Search_Screen();
     Install_Guild_Screens();
+    Install_Ranking_View();
 }
