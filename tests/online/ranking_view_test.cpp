@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "core/defs/le_bytes.h"
+#include "online/lobbylists/lobby_lists_view.h"
 #include "tests/online/search_fixture.h"
 #include "ui/edit/edit_box.h"
 #include "ui/lists/tree_helpers.h"
@@ -261,6 +262,23 @@ TEST_F(RankingView, WithoutTheRankingPaneOnlyThePageIsFetched) {
     EXPECT_EQ(Fill_Ranking_List(0), 1);
     EXPECT_EQ(Ctrl(ID_RANKING_VIEW), nullptr) << "the chat area stays as it is";
     EXPECT_STREQ(RankingRows[0][CELL_NAME], "carol");
+}
+
+TEST_F(RankingView, TheRankingButtonBuildsTheWholeViewOnTheWindowsPane) {
+    LogInWithLists();
+    Open_Stand_In_Lobby();
+    // The pane is found on the open window by its id.
+    Lobby_View.paneControls[LOBBY_PANE_RANKING] = nullptr;
+    Install_Ranking_View();
+    ASSERT_NE(Lobby_List_Hooks.fillRanking, nullptr);
+    EXPECT_EQ(Lobby_List_Hooks.fillRanking(1), 1);
+    Lobby_List_Hooks = LobbyListHooks{};
+    EXPECT_NE(Ctrl(ID_RANKING_VIEW), nullptr);
+    EXPECT_EQ(Range(), "1~10");
+    EXPECT_EQ(Shown_Cell(0, CELL_NAME), "alice");
+    // Closed, the window's pane is no longer the view's.
+    Lobby_View.lobbyOpen = 0;
+    EXPECT_EQ(Ranking_View_Container(), nullptr);
 }
 
 class RankingJumps : public RankingView {
