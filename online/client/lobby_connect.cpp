@@ -7,6 +7,33 @@
 #include "online/client/lobby_state.h"
 #include "platform/tcp_socket.h"
 
+namespace {
+
+// How long a closing client waits for the service to close its side.
+constexpr u32 LOBBY_CLOSE_WAIT_MS = 250;
+
+// Closing a socket that still holds unread bytes resets the connection, and
+// the service may then lose what was sent last (the logout). What is left is
+// read and dropped until the service closes its side, for a short while.
+// A service that keeps sending is not waited for beyond this many bytes.
+constexpr i32 LOBBY_CLOSE_DRAIN_MAX = 1 << 20;
+
+void Lobby_Drain_Before_Close(i32 s) {
+    u8 scrap[512];
+    for (i32 drained = 0; drained < LOBBY_CLOSE_DRAIN_MAX;) {
+        const i32 got = Tcp_Recv_Now(s, scrap, sizeof scrap);
+        if (got > 0) {
+            drained += got;
+            continue;
+        }
+        if (got != -2) return;
+        bool readable = false;
+        if (Tcp_Wait_Readable(&s, 1, LOBBY_CLOSE_WAIT_MS, &readable) <= 0) return;
+    }
+}
+
+}  // namespace
+
 i32 Lobby_Connect() {
     const i32 s = Tcp_Open();
     if (s < 0) return 0;
@@ -30,6 +57,7 @@ i32 Lobby_Disconnect() {
     const i32 s = Lobby_Client.socket.exchange(-1);
     if (s >= 0) {
         Tcp_Shutdown(s, TCP_SHUT_SEND);
+        Lobby_Drain_Before_Close(s);
         Tcp_Close(s);
         Ping_Shutdown();
     }

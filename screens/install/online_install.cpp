@@ -12,6 +12,7 @@
 #include "online/chat/lobby_chat.h"
 #include "online/client/lobby_client.h"
 #include "online/guild/guild_screens.h"
+#include "online/lobby/lobby_window.h"
 #include "online/ranking/ranking_view.h"
 #include "online/requests/online_requests.h"
 #include "online/requests/service_pages.h"
@@ -107,6 +108,7 @@ void Install_Online() {
     Lobby_Client_Hooks.chatLine = FormatChatLine;
     Install_Lobby_Chat();
 
+    Install_Lobby_Window();
     LobbySearchHooks& search = Lobby_Search_Hooks;
     search.initMenuResources = Init_Menu_Resources;
     search.freePanelImage = Free_Panel_Image;

@@ -48,6 +48,7 @@
 #include "screens/install/cmdline_front_hooks.h"
 #include "screens/install/connect_front_hooks.h"
 #include "screens/install/lobby_game_front_hooks.h"
+#include "screens/install/login_install.h"
 #include "screens/install/online_install.h"
 #include "screens/install/room_front_hooks.h"
 #include "screens/lists/setup_lists.h"
@@ -122,6 +123,7 @@ void Install_Torv_Hooks() {
     Install_Net_Room();
     Install_Room_Front_Hooks();
     Install_Online();
+    Install_Login();
     Install_Lobby_Game_Front_Hooks();
     Install_CmdLine_Net();
     Install_CmdLine_Front_Hooks();

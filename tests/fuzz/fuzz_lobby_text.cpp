@@ -1,11 +1,11 @@
 // Texts of the lobby on arbitrary bytes: byte 0 chooses the code page (bit
 // 0: Korean 949, else 437) and how many words of the rest form a word table;
-// the rest splits at NULs into a sender, a word and a line. The line goes
-// through the chat word filter with the built-in table and with the input's
-// own, the word is looked for in the line, the sender is ignored and asked
-// for, and the line is formatted as each kind of received chat line. Every
-// text lies in a buffer of exactly its size, so that a read past its end
-// shows.
+// the rest splits at NULs into a sender, a word and a line, each also checked
+// as a user id. The line goes through the chat word filter with the built-in
+// table and with the input's own, the word is looked for in the line, the
+// sender is ignored and asked for, and the line is formatted as each kind of
+// received chat line. Every text lies in a buffer of exactly its size, so
+// that a read past its end shows.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +16,7 @@
 #include "engine/text/font.h"
 #include "online/chat/ignore_list.h"
 #include "online/chat/word_filter.h"
+#include "online/login/login_screens.h"
 #include "online/requests/online_requests.h"
 
 namespace {
@@ -54,6 +55,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto sender = Exact(parts[0]);
     const auto word = Exact(parts[1]);
     const auto line = Exact(parts[2]);
+
+    // A user id is read up to its terminator, a final lead byte included,
+    // and never accepted below three bytes.
+    for (const char* text : {sender.get(), word.get(), line.get()})
+        if (Is_Valid_User_Id(text) && std::strlen(text) < 3) std::abort();
 
     Chat_Word_Table_Install(nullptr, 0);
     const i32 builtIn = Chat_Word_Filter(line.get());

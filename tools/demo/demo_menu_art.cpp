@@ -5,6 +5,7 @@
 #include "tools/demo/demo_lobby_search.h"
 #include "tools/demo/demo_net_connect.h"
 #include "tools/demo/demo_net_room.h"
+#include "tools/demo/demo_lobby_window.h"
 #include "tools/demo/demo_panel_art.h"
 #include "tools/demo/demo_panel_draw.h"
 #include "tools/demo/demo_shapes.h"
@@ -83,6 +84,9 @@ std::vector<DemoMenuShape> Make_Shapes() {
         // frame of the other load and save screens is the dialogs').
         {"mjll", 117, 144, 1, "LOAD"},
         {"mjopo", 146, 149, 1, "OPTIONS"},
+        // The online login screens' banner and their new-account button.
+        {"mjiwww", 319, 144, 1, "ONLINE"},
+        {"mjnid", 26, 26, 2, "NEW"},
     };
     for (const char* name : CACHED) {
         const std::string n = name;
@@ -191,6 +195,8 @@ std::pair<std::string, std::string> Demo_Menu_Pack() {
     for (const auto& [name, bytes] : Demo_Menu_Shape_Files(Demo_Net_Connect_Shapes(), "NC"))
         pak.add(name, bytes);
     for (const auto& [name, bytes] : Demo_Lobby_List_Files()) pak.add(name, bytes);
+    for (const auto& [name, bytes] : Demo_Menu_Shape_Files(Demo_Lobby_Window_Shapes(), "LW"))
+        pak.add(name, bytes);
     for (const auto& [name, bytes] : Demo_Menu_Shape_Files(Demo_Lobby_Search_Shapes(), "LS"))
         pak.add(name, bytes);
     pak.add(std::string(DEMO_CHECK_BOX) + ".HMX", Check_Box_Image());

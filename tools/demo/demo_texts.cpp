@@ -11,9 +11,11 @@
 #include "tools/demo/demo_ingame_menus.h"
 #include "tools/demo/demo_lobby_game_texts.h"
 #include "tools/demo/demo_lobby_search.h"
+#include "tools/demo/demo_login_texts.h"
 #include "tools/demo/demo_net_connect.h"
 #include "tools/demo/demo_net_end.h"
 #include "tools/demo/demo_net_room.h"
+#include "tools/demo/demo_lobby_window.h"
 #include "tools/demo/demo_net_texts.h"
 #include "tools/demo/demo_skirmish_texts.h"
 #include "tools/formats/dbx_writer.h"
@@ -149,7 +151,9 @@ std::vector<DemoText> All_Messages() {
     for (const DemoText& t : Demo_Chat_Shop_Texts()) all.push_back(t);
     for (const DemoText& t : Demo_Net_End_Texts()) all.push_back(t);
     for (const DemoText& t : Demo_Net_Connect_Texts()) all.push_back(t);
+    for (const DemoText& t : Demo_Lobby_Window_Texts()) all.push_back(t);
     for (const DemoText& t : Demo_Lobby_Game_Texts()) all.push_back(t);
+    for (const DemoText& t : Demo_Login_Texts()) all.push_back(t);
     for (const DemoText& t : Demo_Lobby_Search_Texts()) all.push_back(t);
     std::stable_sort(all.begin(), all.end(),
                      [](const DemoText& a, const DemoText& b) { return a.id < b.id; });

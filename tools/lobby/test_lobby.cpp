@@ -239,6 +239,14 @@ bool TestLobby::ClientConnected() {
     return Newest() != nullptr;
 }
 
+int TestLobby::OpenClients() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    int open = 0;
+    for (const Client& c : clients_)
+        if (!c.close) ++open;
+    return open;
+}
+
 // Called with the lock held.
 void TestLobby::Note(const std::string& line) {
     log_.push_back(line);
@@ -290,15 +298,17 @@ void TestLobby::Accept() {
 
 void TestLobby::ReadClient(Client& c) {
     std::uint8_t buffer[4096];
+    bool ended = false;
     for (;;) {
         ssize_t n = recv(c.fd, buffer, sizeof buffer, MSG_DONTWAIT);
         if (n > 0) {
             c.input.insert(c.input.end(), buffer, buffer + n);
             continue;
         }
-        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) c.close = true;
+        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) ended = true;
         break;
     }
+    // What a client sent before it closed (a logout, say) is still taken.
     while (c.input.size() >= HEADER && !c.close) {
         const std::size_t length = c.input[5] | c.input[6] << 8;
         if (length < HEADER || length > HEADER + MAX_FRAME) {
@@ -311,6 +321,7 @@ void TestLobby::ReadClient(Client& c) {
         c.input.erase(c.input.begin(), c.input.begin() + static_cast<std::ptrdiff_t>(length));
         TakeFrame(c, frame);
     }
+    if (ended) c.close = true;
 }
 
 void TestLobby::TakeFrame(Client& c, const Bytes& frame) {

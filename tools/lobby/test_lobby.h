@@ -83,6 +83,8 @@ class TestLobby {
     bool WaitUpdateRequest(int timeoutMs);
     int Connections();
     bool ClientConnected();
+    // Connections the lobby still holds open.
+    int OpenClients();
 
     std::uint32_t Address() const { return address_; }
     std::uint16_t UpdatePort() const { return updatePort_; }

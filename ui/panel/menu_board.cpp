@@ -119,8 +119,14 @@ i32 Menu_Input_Callback() {
     return 1;
 }
 
+i32 OnlineCommandEnabled = 1;
+
 i32 Default_Button_Callback(const InputEvent*, Control* control, i32 code) {
-    if (code == CODE_ACTIVATED) Close_Board(control, control->id);
+    if (code != CODE_ACTIVATED) return 1;
+    // The online command does not start a second connection while the
+    // login screens are open.
+    if (control->id == ONLINE_COMMAND_ID && !OnlineCommandEnabled) return 1;
+    Close_Board(control, control->id);
     return 1;
 }
 

@@ -27,6 +27,11 @@ i32 Load_Message_Macro(i32 n);
 i32 Focus_First_Edit(Control* root);
 i32 Bind_Scroll_Bars(Control* control);
 
+// The main menu's online command; 0 while the login screens are open, and
+// the command is then ignored.
+constexpr u16 ONLINE_COMMAND_ID = 1013;
+extern i32 OnlineCommandEnabled;
+
 // The chat screens' macro target and the flag that enables macros.
 extern EditControl* MessageMacroTarget;
 extern i32 MessageMacroEnabled;
