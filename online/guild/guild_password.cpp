@@ -9,6 +9,7 @@
 #include "online/guild/guild_screens.h"
 #include "online/lists/list_snapshots.h"
 #include "online/lobbystate/lobby_ui_state.h"
+#include "online/login/login_screens.h"
 #include "online/requests/online_requests.h"
 #include "online/search/lobby_search_hooks.h"
 #include "ui/controls/control.h"
@@ -84,7 +85,7 @@ const ControlDesc* Guild_Declare() {
     *c++ = Guild_Button(ID_GUILD_CANCEL, "mjscex", 97, 111, 26, 26);
     *c++ = Guild_Button(ID_GUILD_OK, "mjscok", 208, 111, 26, 26);
     ControlDesc next = Plain_Desc(ID_GUILD_NEXT_FIELD, CT_CONTROL, PT_NONE, 0, 0, 0, 0);
-    next.callback = Lobby_Search_Hooks.nextField;
+    next.callback = NewAccount_Next_Field;
     *c++ = next;
     ControlDesc& panel = Guild_Decl.panel;
     panel = Shape_Desc(ID_GUILD_PANEL, CT_CONTAINER, "mjepop", 234, 221, 332 | GUILD_SPLIT_3, 158);

@@ -13,14 +13,11 @@
 #include "online/requests/online_requests.h"
 #include "online/search/lobby_search_hooks.h"
 #include "ui/controls/control.h"
-#include "ui/panel/panel_manager.h"
 #include "ui/pictures/picture.h"
 
 namespace {
 
 constexpr i32 LOBBY_PANE_RANKING = 1;
-// The lobby window's ranking view pane.
-constexpr u16 ID_LOBBY_RANKING_PANE = 1201;
 
 // Own position: the logged-in user in a fresh snapshot of the user list,
 // letter case ignored, made the selected id; 0 when he is not there.
@@ -73,8 +70,6 @@ i32 Ranking_Replace_List(Container* view) {
 Control* Ranking_View_Container() {
     if (!Lobby_View.lobbyOpen || Lobby_View.activePane != LOBBY_PANE_RANKING) return nullptr;
     Control* view = Lobby_View.paneControls[LOBBY_PANE_RANKING];
-    // The window registers its pane, or the pane is found on its board.
-    if (view == nullptr && Main_Board()) view = FindCtrl(Main_Board(), ID_LOBBY_RANKING_PANE);
     return view && view->type == CT_CONTAINER ? view : nullptr;
 }
 

@@ -1,9 +1,8 @@
 // What the search, ranking and guild screens call of the front end, which is
 // built above the online library (its menu resources, its background image
-// and its message popup), and of the login screens built beside them. The
-// front end fills the hooks at start-up. Empty: the resources are ready,
-// there is no image to free, the popup shows nothing and the Tab key of the
-// guild password screen does nothing.
+// and its message popup). The front end fills the hooks at start-up. Empty:
+// the resources are ready, there is no image to free and the popup shows
+// nothing.
 #pragma once
 
 #include "platform/types.h"
@@ -20,9 +19,6 @@ struct LobbySearchHooks {
     // search screen's buttons.
     const char* (*popupButtonText)() = nullptr;
     const char* (*popupSecondText)() = nullptr;
-    // The callback of the guild password screen's Tab control: the next
-    // entry takes the focus.
-    ControlCallback nextField = nullptr;
 };
 extern LobbySearchHooks Lobby_Search_Hooks;
 

@@ -11,7 +11,7 @@ namespace {
 
 using searchtest::SearchFixture;
 
-constexpr i16 KEY_ESCAPE = 1, KEY_ENTER = 28;
+constexpr i16 KEY_ESCAPE = 1, KEY_ENTER = 28, KEY_TAB = 15;
 constexpr i32 NIGHT_WATCH = 302;
 
 class GuildScreens : public SearchFixture {
@@ -154,13 +154,16 @@ TEST_F(GuildPassword, EscapeAndTheGuildMissingFromTheList) {
     EXPECT_TRUE(Received_Of(LOBBY_MSG_GUILD_PASSWORD).empty());
 }
 
-TEST_F(GuildPassword, TheScreenOpensTheCurrentPasswordForTyping) {
+TEST_F(GuildPassword, TheScreenOpensTheCurrentPasswordForTypingAndTabMovesOn) {
     Open(SCREEN_LOBBY_GUILD_INFO, 0);
     auto* current = static_cast<EditControl*>(FindCtrl(Main_Board(), ID_GUILD_CURRENT));
     auto* fresh = static_cast<EditControl*>(FindCtrl(Main_Board(), ID_GUILD_NEW));
     ASSERT_NE(current, nullptr);
     EXPECT_NE(current->editBox, nullptr);
     EXPECT_EQ(fresh->editBox, nullptr);
+    // Tab moves on to the new password.
+    Key(KEY_TAB);
+    EXPECT_NE(fresh->editBox, nullptr);
 }
 
 }  // namespace

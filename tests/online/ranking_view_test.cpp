@@ -264,11 +264,9 @@ TEST_F(RankingView, WithoutTheRankingPaneOnlyThePageIsFetched) {
     EXPECT_STREQ(RankingRows[0][CELL_NAME], "carol");
 }
 
-TEST_F(RankingView, TheRankingButtonBuildsTheWholeViewOnTheWindowsPane) {
+TEST_F(RankingView, TheRankingButtonBuildsTheWholeView) {
     LogInWithLists();
     Open_Stand_In_Lobby();
-    // The pane is found on the open window by its id.
-    Lobby_View.paneControls[LOBBY_PANE_RANKING] = nullptr;
     Install_Ranking_View();
     ASSERT_NE(Lobby_List_Hooks.fillRanking, nullptr);
     EXPECT_EQ(Lobby_List_Hooks.fillRanking(1), 1);
