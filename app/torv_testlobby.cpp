@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "tools/lobby/lobby_ladders.h"
 #include "tools/lobby/test_lobby.h"
 
 namespace {
@@ -36,6 +37,8 @@ int main(int argc, char** argv) {
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);
     };
+    lobby.Configure(
+        [](testlobby::World& world, testlobby::Behaviour&) { testlobby::Add_Ladder_Field(world); });
     std::string error;
     if (!lobby.Start(address, &error)) {
         std::fprintf(stderr, "torv-testlobby: %s\n", error.c_str());

@@ -11,11 +11,17 @@
 #include "netgame/room/room_front_hooks.h"
 #include "online/chat/lobby_chat.h"
 #include "online/client/lobby_client.h"
+#include "online/guild/guild_screens.h"
 #include "online/lobby/lobby_window.h"
+#include "online/ranking/ranking_view.h"
 #include "online/requests/online_requests.h"
 #include "online/requests/service_pages.h"
 #include "online/requests/version_check.h"
+#include "online/search/lobby_search_hooks.h"
+#include "online/search/search_screen.h"
 #include "screens/frame/front_frame.h"
+#include "screens/popup/message_popup.h"
+#include "ui/lists/tree_helpers.h"
 
 namespace {
 
@@ -103,4 +109,17 @@ void Install_Online() {
     Install_Lobby_Chat();
 
     Install_Lobby_Window();
+    LobbySearchHooks& search = Lobby_Search_Hooks;
+    search.initMenuResources = Init_Menu_Resources;
+    search.freePanelImage = Free_Panel_Image;
+    search.fillMessagePopup = [](const char* text) {
+        Copy_Limited_String(Popup_Message, text, POPUP_TEXT_SIZE);
+        Copy_Limited_String(Popup_Button_Help, "OK", POPUP_TEXT_SIZE);
+        Popup_Cancel_Help[0] = 0;
+    };
+    search.popupButtonText = [] { return static_cast<const char*>(Popup_Button_Help); };
+    search.popupSecondText = [] { return static_cast<const char*>(Popup_Cancel_Help); };
+    Install_Search_Screen();
+    Install_Guild_Screens();
+    Install_Ranking_View();
 }

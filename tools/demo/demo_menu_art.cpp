@@ -2,6 +2,7 @@
 
 #include "tools/demo/demo_canvas.h"
 #include "tools/demo/demo_lobby_lists.h"
+#include "tools/demo/demo_lobby_search.h"
 #include "tools/demo/demo_net_connect.h"
 #include "tools/demo/demo_net_room.h"
 #include "tools/demo/demo_lobby_window.h"
@@ -195,6 +196,8 @@ std::pair<std::string, std::string> Demo_Menu_Pack() {
         pak.add(name, bytes);
     for (const auto& [name, bytes] : Demo_Lobby_List_Files()) pak.add(name, bytes);
     for (const auto& [name, bytes] : Demo_Menu_Shape_Files(Demo_Lobby_Window_Shapes(), "LW"))
+        pak.add(name, bytes);
+    for (const auto& [name, bytes] : Demo_Menu_Shape_Files(Demo_Lobby_Search_Shapes(), "LS"))
         pak.add(name, bytes);
     pak.add(std::string(DEMO_CHECK_BOX) + ".HMX", Check_Box_Image());
     pak.add(std::string(DEMO_SCORE_GAUGE) + ".HMX", Gauge_Image());

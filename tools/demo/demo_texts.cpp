@@ -10,6 +10,7 @@
 #include "tools/demo/demo_front_end_texts.h"
 #include "tools/demo/demo_ingame_menus.h"
 #include "tools/demo/demo_lobby_game_texts.h"
+#include "tools/demo/demo_lobby_search.h"
 #include "tools/demo/demo_login_texts.h"
 #include "tools/demo/demo_net_connect.h"
 #include "tools/demo/demo_net_end.h"
@@ -153,8 +154,13 @@ std::vector<DemoText> All_Messages() {
     for (const DemoText& t : Demo_Lobby_Window_Texts()) all.push_back(t);
     for (const DemoText& t : Demo_Lobby_Game_Texts()) all.push_back(t);
     for (const DemoText& t : Demo_Login_Texts()) all.push_back(t);
-    std::sort(all.begin(), all.end(),
-              [](const DemoText& a, const DemoText& b) { return a.id < b.id; });
+    for (const DemoText& t : Demo_Lobby_Search_Texts()) all.push_back(t);
+    std::stable_sort(all.begin(), all.end(),
+                     [](const DemoText& a, const DemoText& b) { return a.id < b.id; });
+    // Screens that share a message each list it; the table keeps one row.
+    all.erase(std::unique(all.begin(), all.end(),
+                          [](const DemoText& a, const DemoText& b) { return a.id == b.id; }),
+              all.end());
     return all;
 }
 
