@@ -10,7 +10,7 @@ namespace {
 
 using logintest::LoginScreensTest;
 
-class LoginPassword : public LoginScreensTest {
+class LoginRemembered : public LoginScreensTest {
   protected:
     void SetUp() override {
         LoginScreensTest::SetUp();
@@ -45,7 +45,7 @@ class LoginPassword : public LoginScreensTest {
     std::filesystem::file_time_type start;
 };
 
-TEST_F(LoginPassword, CheckedBoxKeepsThePasswordOutOfEveryFile) {
+TEST_F(LoginRemembered, CheckedBoxKeepsThePasswordOutOfEveryFile) {
     lobby.Configure([](testlobby::World& w, testlobby::Behaviour&) {
         w.users.push_back(testlobby::User{});
         w.users.back().id = "quentin";
@@ -69,7 +69,7 @@ TEST_F(LoginPassword, CheckedBoxKeepsThePasswordOutOfEveryFile) {
     EXPECT_TRUE(Remember_Checked());
 }
 
-TEST_F(LoginPassword, ClearBoxForgetsThePassword) {
+TEST_F(LoginRemembered, ClearBoxForgetsThePassword) {
     lobby.Configure([](testlobby::World& w, testlobby::Behaviour&) {
         w.users.push_back(testlobby::User{});
         w.users.back().id = "quentin";
