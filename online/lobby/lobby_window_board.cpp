@@ -264,10 +264,8 @@ const ControlDesc* LobbyWindow_Declare() {
     ticker.colours = Lobby_Strip_Colours;
     ticker.callback = Notice_Ticker_Callback;
     c[n++] = ticker;
-    c[n] = Plain_Desc(0, CT_CONTROL, PT_IMAGE, 702, 0, 51, 22);
-    c[n++].fNameToLoad = "mjhvx";
-    ControlDesc exit = Plain_Desc(ID_LOBBY_EXIT_TOP, CT_PUSH_BUTTON, PT_IMAGE, 753, 0, 47, 22);
-    exit.fNameToLoad = "mjexit";
+    c[n++] = Shape_Desc(0, CT_CONTROL, "mjhvx", 702, 0, 51, 22);
+    ControlDesc exit = Shape_Desc(ID_LOBBY_EXIT_TOP, CT_PUSH_BUTTON, "mjexit", 753, 0, 47, 22);
     exit.stateMap = LOBBY_STATE_PUSH;
     exit.callback = Default_Button_Callback;
     c[n++] = exit;

@@ -12,6 +12,7 @@
 #include "online/lobbystate/lobby_ui_state.h"
 #include "online/requests/online_requests.h"
 #include "ui/controls/control.h"
+#include "ui/edit/text_field.h"
 #include "ui/lists/drop_down.h"
 #include "ui/lists/text_list.h"
 #include "ui/panel/menu_board.h"
@@ -217,7 +218,10 @@ i32 Lobby_Input_Callback() {
         case LOBBY_CMD_IGNORED:
             return 1;
         default:
-            Send_Ctrl_Click(e.kind);
+            // Typed letters also come as command codes: while a text entry
+            // is open they are its typing, never a click of the control
+            // registered to that slot (the leave button, say).
+            if (Find_Active_Edit(board) == nullptr) Send_Ctrl_Click(e.kind);
             return 1;
     }
 }

@@ -142,6 +142,8 @@ void Login_Field_Text(Control* root, u16 id, char* out, i32 size) {
         field->editBox->GetText(typed, sizeof typed);
         Cut_At_Line_Break(typed);
         Copy_Limited_String(out, typed, size);
+        // The field may hold a password.
+        std::memset(typed, 0, sizeof typed);
         return;
     }
     Copy_Limited_String(out, static_cast<const TextPicture*>(c->picture)->text, size);

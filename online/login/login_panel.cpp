@@ -22,9 +22,9 @@ constexpr i32 SCREEN22_USER_Y = 186, SCREEN22_PASSWORD_Y = 210, SCREEN22_REMEMBE
 constexpr i32 SCREEN22_LABEL_X = 79, SCREEN22_LABEL_WIDTH = 150, SCREEN22_CHECK_X = 162;
 constexpr i32 SCREEN22_CHECK_Y = 233;
 constexpr i32 SCREEN22_BACK_X = 79, SCREEN22_NEW_X = 139, SCREEN22_OK_X = 259;
-constexpr i32 NOTICE_SLOT_COUNT = 10;
+constexpr i32 LOGIN_NOTICE_SLOTS = 10;
 // Check states of a checked box, and of one pressed while checked.
-constexpr i8 CHECK_CHECKED = 3, CHECK_CHECKED_PRESSED = 4;
+constexpr i8 LOGIN_CHECK_CHECKED = 3, LOGIN_CHECK_PRESSED = 4;
 
 i32 Login_Name_Count() {
     return Connect_Front_Hooks.nameCount ? Connect_Front_Hooks.nameCount() : 0;
@@ -38,7 +38,7 @@ bool Login_Box_Checked(Control* root) {
     Control* box = FindCtrl(root, ID_LOGIN_REMEMBER);
     if (box == nullptr || box->type != CT_CHECK_BUTTON) return false;
     const i8 state = static_cast<StateButton*>(box)->stateIndex;
-    return state == CHECK_CHECKED || state == CHECK_CHECKED_PRESSED;
+    return state == LOGIN_CHECK_CHECKED || state == LOGIN_CHECK_PRESSED;
 }
 
 // The login data from the fields, the user id kept as stored name 1, the
@@ -92,17 +92,18 @@ Control* Create_Login_Panel(i32) {
     LoginLayout_Text(TEXT_REMEMBER_PASSWORD, SCREEN22_LABEL_X, SCREEN22_REMEMBER_Y,
                      SCREEN22_LABEL_WIDTH);
     LoginLayout_CheckBox(ID_LOGIN_REMEMBER, SCREEN22_CHECK_X, SCREEN22_CHECK_Y);
-    LoginLayout_Button(ID_LOGIN_BACK, "mjscex", SCREEN22_BACK_X, TEXT_HELP_BACK,
+    LoginLayout_Button(ID_LOGIN_BACK, "mjscex", SCREEN22_BACK_X, TEXT_LOGIN_HELP_BACK,
                        Default_Button_Callback);
-    LoginLayout_Button(ID_LOGIN_NEW_ACCOUNT, "mjnid", SCREEN22_NEW_X, TEXT_HELP_NEW_ACCOUNT,
+    LoginLayout_Button(ID_LOGIN_NEW_ACCOUNT, "mjnid", SCREEN22_NEW_X, TEXT_LOGIN_HELP_NEW_ACCOUNT,
                        Default_Button_Callback);
-    LoginLayout_Button(ID_LOGIN_OK, "mjscok", SCREEN22_OK_X, TEXT_HELP_LOG_IN, Login_Form_Callback);
+    LoginLayout_Button(ID_LOGIN_OK, "mjscok", SCREEN22_OK_X, TEXT_LOGIN_HELP_LOG_IN,
+                       Login_Form_Callback);
     LoginLayout_KeyControl(ID_LOGIN_KEYS, Next_Field_Focus);
     const ControlDesc* board = LoginLayout_Place();
     Control* root = board ? Init_Menu_Board(board, Login_Panel_Init, nullptr) : nullptr;
     if (root == nullptr) return nullptr;
     if (Lobby_Client_Hooks.noticeRemove)
-        for (i32 slot = 0; slot < NOTICE_SLOT_COUNT; ++slot) Lobby_Client_Hooks.noticeRemove(slot);
+        for (i32 slot = 0; slot < LOGIN_NOTICE_SLOTS; ++slot) Lobby_Client_Hooks.noticeRemove(slot);
     OnlineCommandEnabled = 0;
     Panel_SetHotKey(ID_LOGIN_BACK, LOGIN_KEY_1, LOGIN_MASK_CTRL_OR_ALT);
     Panel_SetHotKey2(ID_LOGIN_BACK, LOGIN_KEY_ESC, LOGIN_MASK_NONE);

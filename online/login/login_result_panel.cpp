@@ -11,21 +11,22 @@
 
 namespace {
 
-constexpr i32 RESULT_TEXT_X = 79, RESULT_TEXT_Y = 186, RESULT_SECOND_Y = 203;
-constexpr i32 RESULT_TEXT_WIDTH = 200;
-constexpr i32 RESULT_BACK_X = 79, RESULT_OK_X = 139;
+constexpr i32 LOGIN_RESULT_X = 79, LOGIN_RESULT_Y = 186, LOGIN_RESULT_SECOND_Y = 203;
+constexpr i32 LOGIN_RESULT_WIDTH = 200;
+constexpr i32 LOGIN_RESULT_BACK_X = 79, LOGIN_RESULT_OK_X = 139;
 
 }  // namespace
 
 Control* Create_LoginResult_Panel(i32) {
     const i32 text = Login_Result_Text(LastOnlineResult);
     LoginLayout_Begin();
-    LoginLayout_Line(ID_RESULT_TEXT, text ? GetErrorMsg(text) : "", RESULT_TEXT_X, RESULT_TEXT_Y,
-                     RESULT_TEXT_WIDTH);
-    LoginLayout_Line(ID_RESULT_SECOND, "", RESULT_TEXT_X, RESULT_SECOND_Y, RESULT_TEXT_WIDTH);
-    LoginLayout_Button(ID_LOGIN_BACK, "mjscex", RESULT_BACK_X, TEXT_HELP_BACK,
+    LoginLayout_Line(ID_RESULT_TEXT, text ? GetErrorMsg(text) : "", LOGIN_RESULT_X, LOGIN_RESULT_Y,
+                     LOGIN_RESULT_WIDTH);
+    LoginLayout_Line(ID_RESULT_SECOND, "", LOGIN_RESULT_X, LOGIN_RESULT_SECOND_Y,
+                     LOGIN_RESULT_WIDTH);
+    LoginLayout_Button(ID_LOGIN_BACK, "mjscex", LOGIN_RESULT_BACK_X, TEXT_LOGIN_HELP_BACK,
                        Default_Button_Callback);
-    LoginLayout_Button(ID_LOGIN_OK, "mjscok", RESULT_OK_X, TEXT_HELP_LOG_IN,
+    LoginLayout_Button(ID_LOGIN_OK, "mjscok", LOGIN_RESULT_OK_X, TEXT_LOGIN_HELP_LOG_IN,
                        Default_Button_Callback);
     const ControlDesc* board = LoginLayout_Place();
     Control* root = board ? Init_Menu_Board(board, nullptr, nullptr) : nullptr;

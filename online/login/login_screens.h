@@ -38,11 +38,11 @@ constexpr i32 TEXT_CONTACT = 4651;
 constexpr i32 TEXT_ACCOUNT_HINT_1 = 28185;
 constexpr i32 TEXT_ACCOUNT_HINT_2 = 28186;
 constexpr i32 TEXT_BAD_USER_ID = 28187;
-constexpr i32 TEXT_HELP_CREATE = 4000;
-constexpr i32 TEXT_HELP_LOG_IN = 4002;
-constexpr i32 TEXT_HELP_ACCOUNT_BACK = 4020;
-constexpr i32 TEXT_HELP_BACK = 4021;
-constexpr i32 TEXT_HELP_NEW_ACCOUNT = 28251;
+constexpr i32 TEXT_LOGIN_HELP_CREATE = 4000;
+constexpr i32 TEXT_LOGIN_HELP_LOG_IN = 4002;
+constexpr i32 TEXT_LOGIN_HELP_ACCOUNT_BACK = 4020;
+constexpr i32 TEXT_LOGIN_HELP_BACK = 4021;
+constexpr i32 TEXT_LOGIN_HELP_NEW_ACCOUNT = 28251;
 // The message of a login or account result code 1..6; 0 for others.
 i32 Login_Result_Text(i32 code);
 // Result 2, a refused password, is also the text of an unconfirmed one.

@@ -87,9 +87,9 @@ Control* Create_NewAccount_Panel(i32) {
     LoginLayout_Row(TEXT_CONTACT, ID_ACCOUNT_CONTACT, ACCOUNT_ROW_Y[3], false, true);
     LoginLayout_Text(TEXT_ACCOUNT_HINT_1, ACCOUNT_HINT_X, ACCOUNT_HINT_1_Y, ACCOUNT_HINT_WIDTH);
     LoginLayout_Text(TEXT_ACCOUNT_HINT_2, ACCOUNT_HINT_X, ACCOUNT_HINT_2_Y, ACCOUNT_HINT_WIDTH);
-    LoginLayout_Button(ID_LOGIN_BACK, "mjscex", ACCOUNT_BACK_X, TEXT_HELP_ACCOUNT_BACK,
+    LoginLayout_Button(ID_LOGIN_BACK, "mjscex", ACCOUNT_BACK_X, TEXT_LOGIN_HELP_ACCOUNT_BACK,
                        Default_Button_Callback);
-    LoginLayout_Button(ID_LOGIN_OK, "mjscok", ACCOUNT_CREATE_X, TEXT_HELP_CREATE,
+    LoginLayout_Button(ID_LOGIN_OK, "mjscok", ACCOUNT_CREATE_X, TEXT_LOGIN_HELP_CREATE,
                        Default_Button_Callback);
     LoginLayout_KeyControl(ID_LOGIN_KEYS, NewAccount_Next_Field);
     const ControlDesc* board = LoginLayout_Place();

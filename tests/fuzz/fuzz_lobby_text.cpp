@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Chat_Word_Table_Install(nullptr, 0);
 
     if (const char* at = Find_Word_DBCS(line.get(), word.get())) {
-        // A word is compared on the bytes a table's field holds.
+        // The search takes at most a table word's length of the word.
         const std::size_t n = strnlen(word.get(), CHAT_FILTER_WORD_SIZE - 1);
         if (at < line.get() || std::memcmp(at, word.get(), n) != 0) std::abort();
     }

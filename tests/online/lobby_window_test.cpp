@@ -311,5 +311,32 @@ TEST_F(LobbyWindowTest, TheThirdFloodMutesTheWindowsChatForFiveMinutes) {
     EXPECT_EQ(Last_Chat_Line(), "Alia> free again");
 }
 
+// A letter typed into the chat also arrives as a command code: it must not
+// click the control registered to that slot (here the leave button).
+TEST_F(LobbyWindowTest, TypedLettersNeverClickARegisteredSlotWhileTheChatIsOpen) {
+    Connect_Only();
+    constexpr i32 SLOT = 16;
+    Register_Ctrl_Slot(SLOT, ID_LOBBY_LEAVE);
+    ASSERT_NE(Open_Window(), nullptr);
+    auto* edit = static_cast<EditControl*>(Ctrl(ID_LOBBY_CHAT_EDIT));
+    ASSERT_NE(edit->editBox, nullptr);
+    InputEvent letter;
+    letter.kind = SLOT;
+    pending.push_back(letter);
+    EXPECT_EQ(Lobby_Input_Callback(), 1);
+    EXPECT_EQ(Closed_With(), 0);
+    EXPECT_NE(edit->editBox, nullptr) << "the chat entry stays open";
+    // Without an open entry the code is the slot's hot-key click.
+    pending.push_back(uitest::Event(IK_LEFT_DOWN, 400, 400));
+    pending.push_back(uitest::Event(IK_LEFT_UP, 400, 400));
+    Lobby_Input_Callback();
+    Lobby_Input_Callback();
+    ASSERT_EQ(edit->editBox, nullptr) << "a click beside the entry closes it";
+    pending.push_back(letter);
+    EXPECT_EQ(Lobby_Input_Callback(), 1);
+    EXPECT_EQ(Closed_With(), ID_LOBBY_LEAVE);
+    Clear_Ctrl_Table();
+}
+
 }  // namespace
 }  // namespace lobbywindowtest

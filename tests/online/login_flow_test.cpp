@@ -64,7 +64,10 @@ TEST_F(LoginFlow, LoggedInPlayerSeesTheLobbyWindowTitledWithTheChannel) {
     ASSERT_EQ(PanelManager.currentId, SCREEN_LOBBY_MAIN);
     // The window names its channel once the channel list has come.
     const std::string title = std::string(GetErrorMsg(TEXT_CHANNEL_TITLE)) + "Main Hall";
-    for (i32 turn = 0; turn < 10 && Text(ID_LOBBY_CHANNEL_TITLE) != title; ++turn) {
+    // The list's answer comes over loopback in real time: a turn a second of
+    // the driven clock, for up to two seconds of real time.
+    for (i32 turn = 0; turn < 200 && Text(ID_LOBBY_CHANNEL_TITLE) != title; ++turn) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
         Platform_Clock_Advance(1000);
         Lobby_Input_Callback();
     }

@@ -10,7 +10,7 @@ namespace {
 
 using logintest::LoginScreensTest;
 
-class LoginPassword : public LoginScreensTest {
+class LoginRemembered : public LoginScreensTest {
   protected:
     void SetUp() override {
         LoginScreensTest::SetUp();
@@ -24,6 +24,7 @@ class LoginPassword : public LoginScreensTest {
     // A login as quentin, the box checked or not, then the program's end
     // saves the profile and the next start loads it again.
     void Log_In_And_Restart(bool remember) {
+        start = std::filesystem::file_time_type::clock::now();
         ASSERT_EQ(Load_User_Profile(0), 1);
         Open_Login_From_Menu();
         Type(ID_LOGIN_USER, "quentin");
@@ -40,9 +41,11 @@ class LoginPassword : public LoginScreensTest {
     }
     static constexpr char PASSWORD[] = "Qz7secret";
     ProfileListHooks savedListHooks;
+    // Files written from here on are the game's.
+    std::filesystem::file_time_type start;
 };
 
-TEST_F(LoginPassword, CheckedBoxKeepsThePasswordOutOfEveryFile) {
+TEST_F(LoginRemembered, CheckedBoxKeepsThePasswordOutOfEveryFile) {
     lobby.Configure([](testlobby::World& w, testlobby::Behaviour&) {
         w.users.push_back(testlobby::User{});
         w.users.back().id = "quentin";
@@ -50,7 +53,10 @@ TEST_F(LoginPassword, CheckedBoxKeepsThePasswordOutOfEveryFile) {
         w.users.back().account = 3001;
     });
     Log_In_And_Restart(true);
-    EXPECT_FALSE(Any_File_Holds(dir.file("."), PASSWORD));
+    const std::string profile = Profile_File_Name(User_Profile_Name().c_str());
+    ASSERT_TRUE(std::filesystem::exists(profile));
+    EXPECT_GE(std::filesystem::last_write_time(profile), start) << "the scan sees the profile";
+    EXPECT_FALSE(Any_File_Holds(dir.file("."), PASSWORD, start));
     std::string kept;
     EXPECT_TRUE(store.Lookup(Profile_File_Name(User_Profile_Name().c_str()), &kept));
     EXPECT_EQ(kept, PASSWORD);
@@ -63,7 +69,7 @@ TEST_F(LoginPassword, CheckedBoxKeepsThePasswordOutOfEveryFile) {
     EXPECT_TRUE(Remember_Checked());
 }
 
-TEST_F(LoginPassword, ClearBoxForgetsThePassword) {
+TEST_F(LoginRemembered, ClearBoxForgetsThePassword) {
     lobby.Configure([](testlobby::World& w, testlobby::Behaviour&) {
         w.users.push_back(testlobby::User{});
         w.users.back().id = "quentin";
@@ -73,7 +79,7 @@ TEST_F(LoginPassword, ClearBoxForgetsThePassword) {
     // A password remembered before is forgotten by a login without the box.
     Set_Names({"Halvern", "quentin", PASSWORD});
     Log_In_And_Restart(false);
-    EXPECT_FALSE(Any_File_Holds(dir.file("."), PASSWORD));
+    EXPECT_FALSE(Any_File_Holds(dir.file("."), PASSWORD, start));
     EXPECT_EQ(Text(ID_LOGIN_USER), "quentin");
     EXPECT_EQ(Text(ID_LOGIN_PASSWORD), "");
     EXPECT_FALSE(Remember_Checked());

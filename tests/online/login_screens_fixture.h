@@ -173,11 +173,12 @@ class LoginScreensTest : public customtest::CustomGameTest {
         std::string s(reinterpret_cast<const char*>(f.data() + at), size);
         return s.substr(0, s.find('\0'));
     }
-    // 1 when a file under the folder holds the bytes.
-    static bool Any_File_Holds(const std::string& folder, const std::string& bytes) {
+    // 1 when a file under the folder written since the mark holds the bytes.
+    static bool Any_File_Holds(const std::string& folder, const std::string& bytes,
+                               std::filesystem::file_time_type since) {
         namespace fs = std::filesystem;
         for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-            if (!entry.is_regular_file()) continue;
+            if (!entry.is_regular_file() || entry.last_write_time() < since) continue;
             std::ifstream in(entry.path(), std::ios::binary);
             const std::string content{std::istreambuf_iterator<char>(in), {}};
             if (content.find(bytes) != std::string::npos) return true;

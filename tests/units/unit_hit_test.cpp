@@ -296,7 +296,7 @@ TEST_F(UnitHit, AMissingWeaponDefinitionStopsTheGame) {
 // Two duelling heroes hurt each other on even draws only; the same seed
 // gives the same hits.
 TEST_F(UnitHit, DuellingHeroesDrawAlikeFromOneSeed) {
-    auto run = [this] {
+    auto run = [&] {
         Game_Srand(12345);
         std::string pattern;
         HitUnit* a = Make(HERO, 0, 100, 0);
