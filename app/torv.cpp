@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/shell/startup.h"
+#include "screens/install/online_install.h"
 #include "screens/install/torv_install.h"
 #include "sim/play_digests.h"
 #include "sim/play_record.h"
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
     if (!Play_Script_Start(stderr) || !Play_Digests_Start(stderr) || !Play_Record_Start(stderr))
         return 2;
     const int code = WinMain(nullptr, nullptr, argc, argv, SW_SHOWNORMAL);
+    Leave_Online_Service_At_Exit();
     Play_Digests_Finish();
     return Play_Record_Finish(code, stderr);
 }

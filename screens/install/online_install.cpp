@@ -123,3 +123,12 @@ void Install_Online() {
     Install_Guild_Screens();
     Install_Ranking_View();
 }
+
+void Leave_Online_Service_At_Exit() {
+    if (Lobby_ThreadsRunning()) {
+        Lobby_StopThreads();
+        Online_Logout();
+    }
+    Lobby_Disconnect();
+    StopHVNet();
+}

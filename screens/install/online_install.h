@@ -3,3 +3,7 @@
 #pragma once
 
 void Install_Online();
+
+// A player who closes the window while in the lobby leaves the service as
+// the lobby's Leave does: the client's threads end before the program.
+void Leave_Online_Service_At_Exit();

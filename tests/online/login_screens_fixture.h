@@ -34,6 +34,7 @@
 #include "screens/popup/message_popup.h"
 #include "screens/profile/profile_install.h"
 #include "tests/online/lobby_client_fixture.h"
+#include "tests/online/online_lobby_fixture.h"
 #include "tests/screens/custom_game_fixture.h"
 #include "tools/lobby/test_lobby.h"
 #include "ui/edit/edit_box.h"
@@ -49,13 +50,6 @@ inline std::string Login_Test_Address(int offset) {
            std::to_string(((pid & 63) << 2) + 1 + offset);
 }
 
-// Each reading of the driven clock lets a little real time pass, so that
-// the lobby's answers arrive within a few driven milliseconds.
-inline void Login_Pace_Clock(SeamKind kind, SeamValue*) {
-    if (kind == SeamKind::Clock && Platform_Clock_Is_Driven())
-        std::this_thread::sleep_for(std::chrono::microseconds(20));
-}
-
 inline i32 ignoreListCleared = 0;
 
 class LoginScreensTest : public customtest::CustomGameTest {
@@ -69,7 +63,7 @@ class LoginScreensTest : public customtest::CustomGameTest {
         std::string error;
         ASSERT_TRUE(lobby.Start(lobbyAddress, &error)) << error;
         Lobby_Write_Setting(LOBBY_HOST_VALUE, lobbyAddress);
-        Platform_Seam_Install(Login_Pace_Clock, false);
+        Platform_Seam_Install(Online_Pace_Driven_Clock, false);
         savedCodePage = Get_Code_Page();
         Set_Code_Page(949);
         Set_Credential_Store(&store);

@@ -34,9 +34,12 @@ inline std::string Online_Test_Address(int offset) {
            std::to_string(((pid & 127) << 1) + 1 + offset);
 }
 
+// A driven second lasts at least a tenth of a real one: the lobby thread's
+// answers arrive in time even on a machine busy with other tests, and a
+// wait that runs out (30 driven seconds) still ends within a few real ones.
 inline void Online_Pace_Driven_Clock(SeamKind kind, SeamValue*) {
     if (kind == SeamKind::Clock && Platform_Clock_Is_Driven())
-        std::this_thread::sleep_for(std::chrono::microseconds(20));
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
 }
 
 class OnlineLobbyFixture : public ::testing::Test {
