@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "control/text/text_tables.h"
 #include "core/shell/game_info.h"
@@ -165,8 +166,10 @@ void Lobby_Create_Guild() {
     char head[LOBBY_MESSAGE_SIZE];
     Lobby_Put_Number(head, sizeof head, GetErrorMsg(LOBBY_TEXT_GUILD_REFUSED),
                      Online_Records.guildRefusalNumber);
+    // The popup shows what fits of the two texts.
+    const std::string joined = std::string(head) + " " + GetErrorMsg(LOBBY_TEXT_GUILD_REFUSED_TAIL);
     char text[LOBBY_MESSAGE_SIZE];
-    std::snprintf(text, sizeof text, "%s %s", head, GetErrorMsg(LOBBY_TEXT_GUILD_REFUSED_TAIL));
+    Copy_Limited_String(text, joined.c_str(), sizeof text);
     Lobby_Show_Message(text);
 }
 
