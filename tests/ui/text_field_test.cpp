@@ -201,6 +201,26 @@ TEST_F(TextFieldTest, AChatLineCommitsOnEnterOnlyInsideAContainerWithoutCandidat
     EXPECT_EQ(f->editBox, nullptr);
 }
 
+// The board's idle steps reach the line too: a key waiting for its key
+// event is not taken there, so it is neither lost nor read as a close.
+TEST_F(TextFieldTest, AChatLineTakesKeysOnlyWithTheirKeyEvents) {
+    const ControlDesc fields[] = {Field(2, 10, LineEdit_OnEvent)};
+    Build(fields, 1);
+    EditControl* f = Edit(2);
+    Click(f, 20, 15);
+    ASSERT_NE(f->editBox, nullptr);
+    Press(SCAN_A);
+    const InputEvent idle;
+    EXPECT_EQ(f->callback(&idle, f, 0), 1);
+    EXPECT_EQ(Shown(f), "");
+    ASSERT_NE(f->editBox, nullptr);
+    InputEvent key = uitest::Event(IK_KEY);
+    key.key = SCAN_A;
+    EXPECT_EQ(f->callback(&key, f, 0), 1);
+    EXPECT_EQ(Shown(f), "a");
+    EXPECT_NE(f->editBox, nullptr);
+}
+
 TEST_F(TextFieldTest, AChatLineOutsideAContainerNeverCommits) {
     ControlDesc d = Field(2, 10, LineEdit_OnEvent);
     std::unique_ptr<Control> line(d.CreateControl(0));

@@ -128,7 +128,9 @@ i32 LineEdit_OnEvent(const InputEvent* event, Control* control, i32) {
         Close_Box(field);
         return FIELD_COMMITTED;
     }
-    if (!field->editBox) return 1;
+    // Keys are read only with their key event: the idle steps of the board
+    // must not take a key the line would then close on.
+    if (!field->editBox || event->kind != IK_KEY) return 1;
     bool enter = false;
     const i32 key = Line_Key(field, event, &enter);
     if (key < 0) return 1;
