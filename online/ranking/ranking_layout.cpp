@@ -19,6 +19,10 @@ constexpr i32 RANKING_KIND_TEXTS[3] = {4322, 4336, 4335};
 constexpr i32 TEXT_PLAYER_LADDER = 4334, TEXT_GUILD_LADDER = 4308, TEXT_VIEW_LABEL = 4352;
 constexpr i32 TEXT_CRITERIA = 4354, TEXT_PAGE_RANGE = 4353, TEXT_TOP = 4361, TEXT_OWN = 4360;
 constexpr char RANKING_RANGE_FIRST_PAGE[] = "1~10";
+// A container draws its children only inside itself: the list reaches to
+// the side column's frame and the view's foot, so that its last column and
+// its tenth row show.
+constexpr i32 RANKING_LIST_WIDTH = 592, RANKING_LIST_HEIGHT = 296;
 
 struct RankingColumn {
     i32 header, headerX, headerWidth, cellX, cellWidth;
@@ -100,7 +104,8 @@ const ControlDesc* Ranking_List_Desc() {
                 Ranking_Text(0, RANKING_COLUMNS[k].cellX, RANKING_ROW_Y + RANKING_ROW_PITCH * r,
                              RANKING_COLUMNS[k].cellWidth, RANKING_TEXT_HEIGHT, RankingRows[r][k]);
     Ranking_Decl.list =
-        Ranking_Group(ID_RANKING_LIST, 0, 0, 500, 250, Ranking_Decl.listChildren, LIST_CHILDREN);
+        Ranking_Group(ID_RANKING_LIST, 0, 0, RANKING_LIST_WIDTH, RANKING_LIST_HEIGHT,
+                      Ranking_Decl.listChildren, LIST_CHILDREN);
     return &Ranking_Decl.list;
 }
 

@@ -49,6 +49,13 @@ inline std::string Search_Test_Address(int offset) {
 
 namespace searchtest {
 
+// Each clock reading pauses this long: the lobby's answers arrive within the
+// waits' driven limits also on a loaded machine.
+inline void Search_Pace_Driven_Clock(SeamKind kind, SeamValue*) {
+    if (kind == SeamKind::Clock && Platform_Clock_Is_Driven())
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+}
+
 inline std::deque<InputEvent> pending;
 // The texts the message popup was filled with, in order.
 inline std::vector<std::string> popups;
@@ -92,6 +99,7 @@ class SearchFixture : public OnlineLobbyFixture {
         PanelManager = PanelManagerState{};
         LobbyUiState_Reset();
         OnlineLobbyFixture::SetUp();
+        Platform_Seam_Install(Search_Pace_Driven_Clock, false);
         lobby.Configure(
             [](testlobby::World& w, testlobby::Behaviour&) { testlobby::Add_Ladder_Field(w); });
     }
