@@ -2,7 +2,8 @@
 // scripted: each enters the service from the main menu's Internet command
 // and logs in; A hosts NET4.MAP from the lobby window's create pane, B joins
 // it from the games list; both reach the game room at their own loopback
-// addresses, leave it back into the lobby window and close the game there.
+// addresses, leave it back into the lobby window, leave the lobby and quit
+// from the main menu.
 // The test lobby runs in this process at an address of its own.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
