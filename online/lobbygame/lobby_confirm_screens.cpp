@@ -18,12 +18,12 @@ bool Confirm_Password_Taken(i32 result, const char* stored) {
         SetNextPanel(SCREEN_LOBBY_MAIN, 0);
         return false;
     }
-    // Passwords compare exactly: letter case counts.
-    if (SharedEntryText[0] == 0 || std::strcmp(SharedEntryText, stored) != 0) {
-        ReloadPanel();
-        return false;
-    }
-    return true;
+    // Passwords compare exactly: letter case counts. The typed password is
+    // not kept in the shared text once it has been checked.
+    const bool taken = SharedEntryText[0] != 0 && std::strcmp(SharedEntryText, stored) == 0;
+    SharedEntryText[0] = 0;
+    if (!taken) ReloadPanel();
+    return taken;
 }
 
 }  // namespace

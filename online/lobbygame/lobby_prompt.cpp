@@ -12,8 +12,6 @@
 #include "ui/panel/panel_manager.h"
 #include "ui/pictures/picture.h"
 
-LobbyGameFrontHooks Lobby_Game_Front_Hooks;
-
 namespace {
 
 constexpr i32 PROMPT_X = 234, PROMPT_Y = 225;

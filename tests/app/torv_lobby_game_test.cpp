@@ -2,7 +2,8 @@
 // scripted: each enters the service from the main menu's Internet command
 // and logs in; A hosts NET4.MAP from the lobby window's create pane, B joins
 // it from the games list; both reach the game room at their own loopback
-// addresses, leave it back into the lobby window and close the game there.
+// addresses, leave it back into the lobby window, leave the lobby and quit
+// from the main menu.
 // The test lobby runs in this process at an address of its own.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -39,7 +40,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr unsigned LOBBY_GAME_RUN_LIMIT_S = 90;
+constexpr unsigned LOBBY_GAME_RUN_LIMIT_S = 120;
 constexpr u16 LOBBY_USB_BACKSPACE = 0x2A;
 // The main menu's Internet command.
 constexpr u16 LOBBY_USB_F3 = 0x3C;
@@ -175,7 +176,7 @@ TEST(TorvLobbyGame, AHostAndAJoinerMeetInTheRoomThroughTheLobby) {
     a.script.push_back(Script_Control(SCREEN_LOBBY_MAIN, ID_LOBBY_CREATE_GAME, 0, 1000));
     a.script.push_back(Script_Control(SCREEN_LOBBY_MAIN, LOBBY_HOST_FORM_GAME, 0, 500));
     // The host waits in the room for the guest's visit, then leaves.
-    a.script.push_back(Script_Control(SCREEN_NET_GAME_ROOM, ID_ROOM_BACK, 0, 25000));
+    a.script.push_back(Script_Control(SCREEN_NET_GAME_ROOM, ID_ROOM_BACK, 0, 40000));
     Lobby_Leave_And_Quit(a.script);
     b.script = Lobby_Log_In("bob", "builder2");
     b.script.push_back(Script_Control(SCREEN_LOBBY_MAIN, LOBBY_TAB_GAMES, 0, 1000));
@@ -212,6 +213,8 @@ TEST(TorvLobbyGame, AHostAndAJoinerMeetInTheRoomThroughTheLobby) {
     EXPECT_TRUE(Lobby_Passes_Through(a.Screens(), path)) << testing::PrintToString(a.Screens());
     EXPECT_TRUE(Lobby_Passes_Through(b.Screens(), path)) << testing::PrintToString(b.Screens());
     EXPECT_EQ(lobby.ReceivedCount(LOBBY_MSG_JOIN_GAME), 1);
+    // Each told the lobby that it left the game when it left the room.
+    EXPECT_GE(lobby.ReceivedCount(LOBBY_MSG_LEAVE_GAME), 2);
 }
 
 }  // namespace

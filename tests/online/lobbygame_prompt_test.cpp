@@ -133,6 +133,8 @@ TEST_F(LobbyPromptTest, TheRightGamePasswordJoinsAtTheLinksDefaultPort) {
     EXPECT_FALSE(host.Request().empty());
     EXPECT_EQ(TcpLink_Mode(), LINK_JOINED);
     EXPECT_TRUE(popups.empty()) << popups.front().text;
+    // The typed password is not left behind in the shared text.
+    EXPECT_EQ(SharedEntryText[0], 0);
 }
 
 TEST_F(LobbyPromptTest, TheRightChannelPasswordEntersTheChannel) {
