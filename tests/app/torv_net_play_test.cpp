@@ -46,9 +46,11 @@ using namespace net_machines;
 constexpr int LIMIT_SECONDS = 300;
 constexpr u16 NET_PORT = 6112;
 constexpr u32 RELAY_SEED = 69;
-constexpr u32 DESYNC_TICK = 200;
+constexpr u32 DESYNC_TICK = 100;
 constexpr u32 KILLED_AT_TICK = 300;
-constexpr int DESYNCED = 2;
+// A west player: its own battle, a unit short on the other side, cannot end
+// in its defeat before the vote rules it out.
+constexpr int DESYNCED = 1;
 constexpr int KILLED = 3;
 constexpr u16 STEP_MS = 300;
 const std::vector<std::string> WINS = {"result 6 1", "result 6 1", "result 7 0", "result 7 0"};
@@ -183,8 +185,9 @@ class TorvNetPlay : public ::testing::Test {
         for (int k = 0; k < DEMO_NET4_TEAMS; ++k) {
             SCOPED_TRACE(run + " process " + std::to_string(k));
             const ChildResult& r = ends[static_cast<std::size_t>(k)];
-            if (!(twist == Twist::KILL && k == KILLED))
+            if (!(twist == Twist::KILL && k == KILLED)) {
                 EXPECT_TRUE(r.exited && r.status == 0) << r.status << "\n" << r.err;
+            }
             EXPECT_EQ(r.err.find("fatal"), std::string::npos) << r.err;
             printed.push_back(Read_Printed(Slurp(Digests(run, k))));
             EXPECT_TRUE(std::filesystem::exists(Received_Map(k))) << Received_Map(k);
