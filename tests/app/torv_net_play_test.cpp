@@ -48,9 +48,9 @@ constexpr u16 NET_PORT = 6112;
 constexpr u32 RELAY_SEED = 69;
 constexpr u32 DESYNC_TICK = 100;
 constexpr u32 KILLED_AT_TICK = 300;
-// A west player: its own battle, a unit short on the other side, cannot end
-// in its defeat before the vote rules it out.
-constexpr int DESYNCED = 1;
+// Made to part early, so that the vote rules it out before its own battle
+// could end.
+constexpr int DESYNCED = 2;
 constexpr int KILLED = 3;
 constexpr u16 STEP_MS = 300;
 const std::vector<std::string> WINS = {"result 6 1", "result 6 1", "result 7 0", "result 7 0"};
