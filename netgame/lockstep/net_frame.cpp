@@ -98,6 +98,10 @@ void NetFrameTimer() {
         Machines_SetClosedFrames(NetCommandFrame());
         Raise_Allowed_Frame(now);
     }
+    // The clock waits for the pass of the tick it stands on: a machine that
+    // comes late to the battle's first pass still runs tick 0's, as every
+    // other machine does, rather than start its tasks a tick behind.
+    if (GameTick != SchedulerLastTick) return;
     const u32 rate = Get_Frame_Rate();
     const u32 period = rate ? 1000 / rate : 1000;
     const u32 elapsed = now - s.frameTimerBase;

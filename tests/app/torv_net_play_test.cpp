@@ -10,15 +10,17 @@
 // part from the others is voted out (result 9 -2) while the others agree
 // to the end; a process killed mid-battle is waited for, dropped, and the
 // others finish in agreement.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,7 @@
 #include "netgame/room/net_room.h"
 #include "netgame/room/room_controls.h"
 #include "netgame/setup/net_setup_records.h"
+#include "platform/tcp_socket.h"
 #include "screens/ingame/ingame_panels.h"
 #include "screens/ingame/wait_panels.h"
 #include "screens/install/torv_install.h"
@@ -43,8 +46,10 @@ using namespace net_machines;
 constexpr int LIMIT_SECONDS = 300;
 constexpr u16 NET_PORT = 6112;
 constexpr u32 RELAY_SEED = 69;
-constexpr u32 DESYNC_TICK = 200;
+constexpr u32 DESYNC_TICK = 100;
 constexpr u32 KILLED_AT_TICK = 300;
+// Made to part early, so that the vote rules it out before its own battle
+// could end.
 constexpr int DESYNCED = 2;
 constexpr int KILLED = 3;
 constexpr u16 STEP_MS = 300;
@@ -62,6 +67,23 @@ std::string Slurp(const std::string& path) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+// Whether a socket listens at the IPv4 address on the TCP port, from the
+// kernel's table (addresses and ports in hex, the address in memory order).
+bool Tcp_Listening(const std::string& address, u16 port) {
+    in_addr a{};
+    if (inet_pton(AF_INET, address.c_str(), &a) != 1) return false;
+    char wanted[16];
+    std::snprintf(wanted, sizeof wanted, "%08X:%04X", a.s_addr, port);
+    std::ifstream table("/proc/net/tcp");
+    for (std::string line; std::getline(table, line);) {
+        std::istringstream fields(line);
+        std::string slot, local, remote, state;
+        fields >> slot >> local >> remote >> state;
+        if (local == wanted && state == "0A") return true;
+    }
+    return false;
+}
+
 bool Command_Line_Host_Built() {
     const ChildResult r = Run_In_Child([] {
         Install_Torv_Hooks();
@@ -72,9 +94,10 @@ bool Command_Line_Host_Built() {
 
 class TorvNetPlay : public ::testing::Test {
   protected:
-    // Process k's script: the host starts the battle, every process gives
-    // its team's orders, presses the drop on the waiting screen where one
-    // of them goes silent, and closes the game on its game-over screen.
+    // Process k's script: the host sets the room to the map's own teams and
+    // starts the battle, every process gives its team's orders, presses the
+    // drop on the waiting screen where one of them goes silent, and closes
+    // the game on its game-over screen.
     std::vector<KeyScriptStep> Script(int k, Twist twist) const {
         std::vector<KeyScriptStep> s;
         if (k == 0) {
@@ -123,11 +146,14 @@ class TorvNetPlay : public ::testing::Test {
         }
         const std::string folder = runs.file(run);
         std::filesystem::create_directories(folder);
-        // A guest has been given its slot once it has the map.
+        // The first guest joins once the host listens, each other once the
+        // one before has the map, and so its slot.
         const auto hasMap = [&](std::size_t k) {
             return std::filesystem::exists(Received_Map(static_cast<int>(k)));
         };
-        const auto mayStart = [&](std::size_t k) { return k == 0 || k == 1 || hasMap(k - 1); };
+        const auto mayStart = [&](std::size_t k) {
+            return k == 0 || (k == 1 ? Tcp_Listening(known[0], TCP_LINK_PORT) : hasMap(k - 1));
+        };
         const auto watch = [&](const std::vector<int>& pids) {
             if (pids.back() != 0 && hasMap(pids.size() - 1)) std::filesystem::remove(hold);
             if (twist != Twist::KILL || killed) return;
@@ -159,8 +185,9 @@ class TorvNetPlay : public ::testing::Test {
         for (int k = 0; k < DEMO_NET4_TEAMS; ++k) {
             SCOPED_TRACE(run + " process " + std::to_string(k));
             const ChildResult& r = ends[static_cast<std::size_t>(k)];
-            if (!(twist == Twist::KILL && k == KILLED))
+            if (!(twist == Twist::KILL && k == KILLED)) {
                 EXPECT_TRUE(r.exited && r.status == 0) << r.status << "\n" << r.err;
+            }
             EXPECT_EQ(r.err.find("fatal"), std::string::npos) << r.err;
             printed.push_back(Read_Printed(Slurp(Digests(run, k))));
             EXPECT_TRUE(std::filesystem::exists(Received_Map(k))) << Received_Map(k);

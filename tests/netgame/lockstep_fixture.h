@@ -15,6 +15,7 @@
 #include "control/text/text_tables.h"
 #include "core/sched/job_registry.h"
 #include "core/sched/scheduler.h"
+#include "core/shell/game_state.h"
 #include "engine/base/engine_clock.h"
 #include "engine/memory/heap.h"
 #include "netgame/lockstep/lockstep_install.h"
@@ -112,6 +113,7 @@ class Lockstep : public net_test::NetGame {
     // One tick's network step after ms milliseconds; the remote machines
     // were heard from meanwhile unless silent.
     void Step(u32 ms, std::initializer_list<NetMachine*> heard = {}) {
+        SchedulerLastTick = GameTick;  // the tick's pass has run
         Platform_Clock_Advance(ms);
         for (NetMachine* m : heard) m->lastHeard = timeGetTime();
         Net_Game_Frame_Update();

@@ -128,6 +128,24 @@ TEST_F(Lockstep, TwoSecondsOfSilenceStopTheClockAndAskForTheWaitingScreen) {
     EXPECT_EQ(GameTick, stopped);
 }
 
+// A machine that comes late to the battle's first pass runs it at tick 0
+// all the same: the clock never moves past a tick whose pass has not run.
+TEST_F(Lockstep, TheClockWaitsForThePassOfTheTickItStandsOn) {
+    Start_At(100);
+    b->SetFrame(400, 0);
+    c->SetFrame(400, 0);
+    Net_Session.allowedFrame = 400;
+    SchedulerLastTick = 99;
+    for (i32 i = 0; i < 5; ++i) {
+        Platform_Clock_Advance(500);
+        b->lastHeard = c->lastHeard = timeGetTime();
+        Net_Game_Frame_Update();
+    }
+    EXPECT_EQ(GameTick, 100u);
+    Step(42, {b, c});
+    EXPECT_EQ(GameTick, 101u) << "once tick 100's pass has run";
+}
+
 // The request can be lost on its way (a board that opens or closes empties
 // the ring): the game asks again each two seconds it stays lost, but not
 // while the waiting screen is asked for or another screen is on its way.
