@@ -1,8 +1,8 @@
 // The lobby window with its real panes on the demo installation's menu pack
 // and message texts, at the test lobby (this process's own loopback
-// addresses in 127.132.x.y). The driven platform clock paces both the
-// requests and the engine clock; list changes can be applied as the receive
-// thread applies them.
+// addresses in 127.132.x.y, or in a suite's own range). The driven platform
+// clock paces both the requests and the engine clock; list changes can be
+// applied as the receive thread applies them.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -55,9 +55,9 @@
 
 namespace lobbywindowtest {
 
-inline std::string Window_Address(int offset) {
+inline std::string Window_Address(int offset, const char* range = "127.132.") {
     const unsigned pid = static_cast<unsigned>(getpid());
-    return "127.132." + std::to_string((pid >> 7) & 255) + "." +
+    return range + std::to_string((pid >> 7) & 255) + "." +
            std::to_string(((pid & 127) << 1) + 1 + offset);
 }
 
@@ -113,10 +113,10 @@ class LobbyWindowTest : public ::testing::Test {
 
         env.set("TORV_REGISTRY", dir.file("registry"));
         env.set("XDG_DATA_HOME", dir.file("data"));
-        env.set("TORV_LINK_ADDRESS", Window_Address(1));
+        env.set("TORV_LINK_ADDRESS", Window_Address(1, addressRange));
         std::string error;
-        ASSERT_TRUE(lobby.Start(Window_Address(0), &error)) << error;
-        Lobby_Write_Setting(LOBBY_HOST_VALUE, Window_Address(0));
+        ASSERT_TRUE(lobby.Start(Window_Address(0, addressRange), &error)) << error;
+        Lobby_Write_Setting(LOBBY_HOST_VALUE, Window_Address(0, addressRange));
         Platform_Seam_Install(Online_Pace_Driven_Clock, false);
         Platform_Clock_Drive(CLOCK_START);
         Engine_Clock_Start(32);
@@ -247,6 +247,8 @@ class LobbyWindowTest : public ::testing::Test {
     }
     static constexpr i16 SCAN_ENTER = 28;
 
+    // The first three bytes of this suite's loopback addresses.
+    const char* addressRange = "127.132.";
     TempDir dir{true};
     LobbyTestEnv env;
     testlobby::TestLobby lobby;

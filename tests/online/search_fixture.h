@@ -132,18 +132,29 @@ class SearchFixture : public OnlineLobbyFixture {
         ErrorMsgCount = static_cast<i32>(rows.size());
     }
 
-    // Logs in and waits until the four lists have come from the lobby.
+    // Logs in and waits until the four lists have come whole from the
+    // lobby: a long list comes in several frames, so its first entries are
+    // not yet all of it.
     void LogInWithLists(const char* user = "alice", const char* password = "wonder1") {
         OpenAndLogIn(user, password);
         std::snprintf(LoginUserId, sizeof LoginUserId, "%s", user);
+        i32 listed[4] = {};
+        const i32 channel = Lobby_GetState();
+        lobby.Configure([&](testlobby::World& w, testlobby::Behaviour&) {
+            for (const testlobby::User& u : w.users) listed[0] += u.channel == channel ? 1 : 0;
+            listed[1] = static_cast<i32>(w.games.size());
+            listed[2] = static_cast<i32>(w.channels.size());
+            listed[3] = static_cast<i32>(w.guilds.size());
+        });
         i32 (*counts[4])() = {Online_UserCount, Online_List_Refresh_A, Online_ChannelCount,
                               Online_GuildCount};
-        for (auto count : counts) {
-            count();
+        for (int i = 0; i < 4; ++i) {
+            counts[i]();
             const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-            while (count() == 0 && std::chrono::steady_clock::now() < until)
+            while (counts[i]() != listed[i] && std::chrono::steady_clock::now() < until)
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            ASSERT_GT(count(), 0);
+            ASSERT_GT(listed[i], 0);
+            ASSERT_EQ(counts[i](), listed[i]);
         }
     }
 
