@@ -157,7 +157,7 @@ void MenuEntry() {
         Run_Hook(Shell_Hooks.Clear_Ignore_List);
         if (!RunPanels(lobby, 0)) Report_System_Error(5398145, "Error in Menu\n");
     } else if (const i32 next =
-            Front_End_Hooks.continueCampaign ? Front_End_Hooks.continueCampaign() : 0) {
+                   Front_End_Hooks.continueCampaign ? Front_End_Hooks.continueCampaign() : 0) {
         if (!RunPanels(next, 0))
             Report_System_Error(Campaign_Screen_Failure(next, won), "Error in Menu( %d )\n", next);
     } else if (c.netStart) {
