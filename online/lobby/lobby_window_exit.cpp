@@ -186,8 +186,10 @@ void Lobby_Create_Channel() {
 }  // namespace
 
 i32 Exit_Lobby_Panel() {
-    const i32 closed = Close_Panel(Main_Board());
+    // Closed first, under the set-up lock: a chat line the receive thread
+    // is adding finishes before the board is freed, and none starts after.
     Lobby_Set_Open(0);
+    const i32 closed = Close_Panel(Main_Board());
     const i32 action = Lobby_Remap(closed);
     switch (action) {
         case ID_LOBBY_LEAVE:
