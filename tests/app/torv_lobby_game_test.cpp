@@ -3,8 +3,9 @@
 // and logs in; A hosts NET4.MAP from the lobby window's create pane, B joins
 // it from the games list; both reach the game room at their own loopback
 // addresses, leave it back into the lobby window, leave the lobby and quit
-// from the main menu.
-// The test lobby runs in this process at an address of its own.
+// from the main menu. Closing the window in the lobby window ends the game
+// cleanly, leaving the service first. The test lobby runs in this process
+// at an address of its own.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -215,6 +216,35 @@ TEST(TorvLobbyGame, AHostAndAJoinerMeetInTheRoomThroughTheLobby) {
     EXPECT_EQ(lobby.ReceivedCount(LOBBY_MSG_JOIN_GAME), 1);
     // Each told the lobby that it left the game when it left the room.
     EXPECT_GE(lobby.ReceivedCount(LOBBY_MSG_LEAVE_GAME), 2);
+}
+
+TEST(TorvLobbyGame, ClosingTheWindowInTheLobbyLeavesTheServiceAndEndsCleanly) {
+    testlobby::TestLobby lobby;
+    std::string error;
+    ASSERT_TRUE(lobby.Start(Lobby_Game_Address(3), &error)) << error;
+    TempDir work;
+    LobbyGame a;
+    // The first test's A is gone: its address is free again; a lobby of
+    // its own keeps clear of the first lobby's closing connections.
+    a.address = Lobby_Game_Address(1);
+    a.lobbyAddress = Lobby_Game_Address(3);
+    a.script = Lobby_Log_In("alice", "wonder1");
+    a.script.push_back(Script_Close(SCREEN_LOBBY_MAIN, 3000));
+    a.Prepare(work, "a");
+    a.Run();
+    lobby.Stop();
+
+    std::string lobbyLog;
+    for (const std::string& line : lobby.Log()) lobbyLog += line + "\n";
+    SCOPED_TRACE(lobbyLog);
+    ASSERT_TRUE(a.result.exited) << a.result.status << "\n" << a.result.err;
+    EXPECT_EQ(a.result.status, 0) << a.result.out << a.result.err;
+    EXPECT_EQ(a.result.err.find("terminate"), std::string::npos) << a.result.err;
+    EXPECT_EQ(a.Screens().back(), SCREEN_LOBBY_MAIN) << testing::PrintToString(a.Screens());
+    // One logout ends the version check's connection, the other the
+    // logged-in one as the window closes.
+    EXPECT_EQ(lobby.ReceivedCount(LOBBY_MSG_LOGOUT), 2);
+    EXPECT_EQ(lobby.OpenClients(), 0);
 }
 
 }  // namespace
