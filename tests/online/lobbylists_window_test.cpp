@@ -35,6 +35,7 @@
 #include "online/lobbystate/lobby_ui_state.h"
 #include "screens/frame/front_frame.h"
 #include "screens/install/connect_front_hooks.h"
+#include "tests/online/lobby_window_fixture.h"
 #include "tests/online/online_lobby_fixture.h"
 #include "tests/support/demo_install.h"
 #include "tests/support/fatal_stop.h"
@@ -48,86 +49,13 @@
 
 namespace {
 
-std::string Lists_Window_Address(int offset) {
-    const unsigned pid = static_cast<unsigned>(getpid());
-    return "127.133." + std::to_string((pid >> 7) & 255) + "." +
-           std::to_string(((pid & 127) << 1) + offset);
-}
-
-class LobbyListsWindow : public ::testing::Test {
+// The window's own fixture, on this suite's addresses; the connection
+// screens' hooks the panes set are put back.
+class LobbyListsWindow : public lobbywindowtest::LobbyWindowTest {
   protected:
-    void SetUp() override {
-        ASSERT_NE(Init_Mem(32 << 20, 32 << 20, 20000), 0u);
-        Driver_Type = DRIVER_NONE;
-        Screen_Format = PIXEL_RGB565;
-        Build_Pixel_Tables();
-        Install_Shape_Hooks();
-        Copy_Demo_Installation(".");
-        Clear_Definitions();
-        savedLoadHooks = Data_Load_Hooks;
-        Install_Text_Tables();
-        ASSERT_NE(Open_Pack("res"), 0);
-        ASSERT_EQ(LoadDataFile(), 1);
-        Close_Pack("res");
-        ASSERT_NE(Open_Pack("menu"), 0);
-        Screen_Width = 800;
-        Screen_Height = 600;
-        savedMenuFont = MenuFont;
-        ASSERT_EQ(Font_Create_GDI("NanumGothic", 12, &MenuFont, 0, 0), 1);
-        uitest::Reset_Ui_State();
-        savedFatal = System_Error_Msg_Hook;
-        System_Error_Msg_Hook = test_support::Throw_Fatal;
-        CreateGameInfoManager();
-        NextPanelId = NO_PANEL;
-        PanelManager = PanelManagerState{};
-        PanelManager.currentId = SCREEN_LOBBY_MAIN;
-        LobbyUiState_Reset();
-        SetupBuffers_Reset();
-        ChatMuteUntil = 0;
-        LobbyLists_Reset();
-        Lobby_Link_Panes();
-
-        env.set("TORV_REGISTRY", dir.file("registry"));
-        env.set("XDG_DATA_HOME", dir.file("data"));
-        env.set("TORV_LINK_ADDRESS", Lists_Window_Address(1));
-        std::string error;
-        ASSERT_TRUE(lobby.Start(Lists_Window_Address(0), &error)) << error;
-        Lobby_Write_Setting(LOBBY_HOST_VALUE, Lists_Window_Address(0));
-        Platform_Seam_Install(Online_Pace_Driven_Clock, false);
-        Platform_Clock_Drive(100000);
-        Engine_Clock_Start(32);
-        Online_Records = OnlineRecords{};
-    }
+    LobbyListsWindow() { addressRange = "127.133."; }
     void TearDown() override {
-        if (Control* board = Main_Board()) Close_Panel(board);
-        _mainPanel = _subPanel = nullptr;
-        Lobby_StopThreads();
-        Lobby_Disconnect();
-        StopHVNet();
-        Online_FreeListSnapshots();
-        Lobby_SetCurrentGame(0);
-        Lobby_SetCurrentGuild(0);
-        Lobby_SetCurrentChannel(0);
-        Engine_Clock_Stop();
-        Platform_Clock_Release();
-        Platform_Seam_Install(nullptr, false);
-        lobby.Stop();
-        LobbyLists_Reset();
-        LobbyUiState_Reset();
-        Font_Free(&MenuFont);
-        MenuFont = savedMenuFont;
-        Close_Pack("menu");
-        Clear_Definitions();
-        Data_Load_Hooks = savedLoadHooks;
-        ErrorMsgCount = 0;
-        DeleteGameInfoManager();
-        Ui_Hooks = UiHooks{};
-        System_Error_Msg_Hook = savedFatal;
-        PanelManager = PanelManagerState{};
-        Palette_Free_All();
-        Shape_Class_Hooks = {};
-        End_Mem();
-        Screen_Width = Screen_Height = 0;
+        LobbyWindowTest::TearDown();
         Connect_Front_Hooks = savedConnectHooks;
     }
 
@@ -137,11 +65,6 @@ class LobbyListsWindow : public ::testing::Test {
         ASSERT_EQ(Lobby_StartThreads(), 1);
         ASSERT_EQ(Online_Login("alice", "wonder1", "alice"), LOGIN_OK);
         std::snprintf(LoginUserId, sizeof LoginUserId, "alice");
-    }
-    static Control* Ctrl(u16 id) { return Main_Board() ? FindCtrl(Main_Board(), id) : nullptr; }
-    static i32 Closed_With() {
-        Control* board = Main_Board();
-        return board && board->state == STATE_CLOSED ? board->result : 0;
     }
     // Turns of the front-end loop over one second and a bit of the engine
     // clock: the window refreshes its lists once.
@@ -177,13 +100,7 @@ class LobbyListsWindow : public ::testing::Test {
         return LobbyClientFixture::Eventually(condition);
     }
 
-    TempDir dir{true};
     ConnectFrontHooks savedConnectHooks = Connect_Front_Hooks;
-    LobbyTestEnv env;
-    testlobby::TestLobby lobby;
-    DataLoadHooks savedLoadHooks;
-    void (*savedFatal)(i32) = nullptr;
-    MemHandle savedMenuFont = 0;
 };
 
 TEST_F(LobbyListsWindow, UserRowsDrawTheirPicturesWithTheDemoShapes) {
