@@ -6,6 +6,7 @@
 #include "core/shell/game_state.h"
 #include "core/shell/shell_globals.h"
 #include "core/shell/shell_hooks.h"
+#include "netgame/session/net_session.h"
 #include "sim/sim_run.h"
 #include "sim/sim_state_hash.h"
 #include "sim/sim_teams.h"
@@ -34,9 +35,13 @@ void Check_Result() {
     std::fflush(g_file);
 }
 
+// A machine that leaves a network game drops the others at once and runs
+// its last ticks alone: from its leaving tick its state is no longer the
+// one the others share, and nothing more is written.
 i32 Tick_Done(i32 arg) {
     const i32 r = Run_Hook(g_tickDone, arg);
-    if (g_file && !g_decided) Put(Sim_Digest_Line(GameTick, Hash_Game_State()));
+    if (g_file && !g_decided && !Net_Session.leaving)
+        Put(Sim_Digest_Line(GameTick, Hash_Game_State()));
     Check_Result();
     return r;
 }

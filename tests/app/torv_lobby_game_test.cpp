@@ -1,52 +1,68 @@
 // Two games on one machine meet through the test lobby, headless and
 // scripted: each enters the service from the main menu's Internet command
-// and logs in; A hosts NET4.MAP from the lobby window's create pane, B joins
-// it from the games list; both reach the game room at their own loopback
-// addresses, leave it back into the lobby window, leave the lobby and quit
-// from the main menu. Closing the window in the lobby window ends the game
-// cleanly, leaving the service first. The test lobby runs in this process
-// at an address of its own.
+// and logs in; A hosts NET4.MAP from the lobby window's create pane; B says
+// hello in the lobby's chat and joins the game from the games list; the
+// guest gets the map from the host in the game room and A starts a game of
+// the normal type. Both give their orders over their own link; some seconds
+// in B leaves from the game menu and A wins. The service hears the players
+// at the start, each one's result and each one's return; the two digest
+// files agree up to B's leaving; both come back to the lobby window, leave
+// it and quit from the main menu. Closing the window in the lobby window
+// ends the game cleanly, leaving the service first. The test lobby runs in
+// this process at an address of its own.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "core/shell/game_state.h"
 #include "core/shell/startup.h"
 #include "netgame/room/net_room.h"
 #include "netgame/room/room_controls.h"
+#include "online/chat/lobby_chat.h"
 #include "online/client/lobby_settings.h"
 #include "online/lobby/lobby_window.h"
 #include "online/lobbystate/lobby_ui_state.h"
 #include "online/protocol/lobby_message.h"
+#include "online/protocol/lobby_requests.h"
 #include "platform/tcp_socket.h"
 #include "screens/frame/front_frame.h"
+#include "screens/ingame/game_menus.h"
 #include "screens/profile/user_profile.h"
+#include "screens/score/score_screen.h"
 #include "tests/app/app_support.h"
+#include "tests/app/net_machines.h"
 #include "tests/app/torv_play_runs.h"
 #include "tests/support/demo_install.h"
 #include "tests/support/temp_dir.h"
+#include "tools/demo/demo_net4_map.h"
 #include "tools/formats/input_record.h"
 #include "tools/formats/key_script.h"
 #include "tools/formats/profile_writer.h"
 #include "tools/lobby/test_lobby.h"
+#include "units/orders/order_codes.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr unsigned LOBBY_GAME_RUN_LIMIT_S = 120;
+constexpr unsigned LOBBY_GAME_RUN_LIMIT_S = 300;
 constexpr u16 LOBBY_USB_BACKSPACE = 0x2A;
 // The main menu's Internet command.
 constexpr u16 LOBBY_USB_F3 = 0x3C;
 constexpr u16 LOBBY_USB_ESC = 0x29;
 constexpr u16 LOBBY_KEY_GAP_MS = 30;
+// How long B plays before it leaves the battle.
+constexpr u16 LOBBY_BATTLE_MS = 10000;
 // The login screen's user id and password fields and its login button.
 constexpr u16 LOBBY_LOGIN_USER = 1220;
 constexpr u16 LOBBY_LOGIN_PASSWORD = 1221;
@@ -95,7 +111,11 @@ struct LobbyGame {
     std::string address;
     std::string lobbyAddress;
     std::vector<KeyScriptStep> script;
+    // While this file exists the script waits (empty: never).
+    std::string hold;
     ChildResult result;
+
+    std::string Digests() const { return root + "/digests"; }
 
     void Prepare(const TempDir& work, const std::string& name) {
         root = work.file(name);
@@ -132,11 +152,14 @@ struct LobbyGame {
                 {"TORV_LINK_ADDRESS", address},
                 {"TORV_SCRIPT", root + "/script.tvks"},
                 {"TORV_RECORD", root + "/run.rec"},
+                {"TORV_DIGESTS", Digests()},
                 {"ASAN_OPTIONS", "detect_leaks=0"},
             };
             for (const auto& [key, value] : env) setenv(key, value.c_str(), 1);
-            for (const char* v : {"TORV_REPLAY", "TORV_LINK_PORT", "DBUS_SESSION_BUS_ADDRESS"})
+            for (const char* v :
+                 {"TORV_SCRIPT_HOLD", "TORV_REPLAY", "TORV_LINK_PORT", "DBUS_SESSION_BUS_ADDRESS"})
                 unsetenv(v);
+            if (!hold.empty()) setenv("TORV_SCRIPT_HOLD", hold.c_str(), 1);
             alarm(LOBBY_GAME_RUN_LIMIT_S);
             char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
             ::execv(program.c_str(), argv);
@@ -151,6 +174,11 @@ struct LobbyGame {
     }
 };
 
+std::string Lobby_Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 // The screens follow one another in this order, others between them.
 bool Lobby_Passes_Through(const std::vector<i32>& screens, const std::vector<i32>& order) {
     auto at = screens.begin();
@@ -162,7 +190,85 @@ bool Lobby_Passes_Through(const std::vector<i32>& screens, const std::vector<i32
     return true;
 }
 
-TEST(TorvLobbyGame, AHostAndAJoinerMeetInTheRoomThroughTheLobby) {
+// What the service heard from the two games, in order: B's chat line and
+// its join; at the start from each the players and the threads' stop
+// (19 {1}); at the end each one's leaving and result, not counted in so
+// short a game; back in the lobby window each one's 19 {0}.
+void Lobby_Check_Service_Messages(const std::vector<testlobby::Bytes>& received) {
+    // Both user ids, neither in a team.
+    const std::string START = "start 2 alice/0 bob/0";
+    std::vector<std::string> seen;
+    for (const testlobby::Bytes& f : received) {
+        if (f.size() < 8) continue;
+        const u8 type = f[4];
+        if (type == LOBBY_MSG_CHAT && f.size() > 36)
+            seen.push_back("chat " + std::string(reinterpret_cast<const char*>(&f[36])));
+        else if (type == LOBBY_MSG_THREADS)
+            seen.push_back("19 " + std::to_string(f[7]));
+        else if (type == LOBBY_MSG_LEAVE_GAME || type == LOBBY_MSG_JOIN_GAME)
+            seen.push_back(std::to_string(type));
+        else if (type == LOBBY_MSG_GAME_RESULT)
+            seen.push_back("result " + std::to_string(f[7]));
+        else if (type == LOBBY_MSG_GAME_START) {
+            ASSERT_EQ(f.size(),
+                      static_cast<std::size_t>(LOBBY_HEADER_SIZE + GAME_START_RECORD_SIZE));
+            const u8* r = &f[LOBBY_HEADER_SIZE];
+            std::string line = "start " + std::to_string(r[0] | r[1] << 8);
+            for (int k = 0; k < (r[0] | r[1] << 8) && k < GAME_START_PLAYERS; ++k) {
+                const u8* team = r + 2 + GAME_START_PLAYERS * LOBBY_USER_ID_FIELD + 2 * k;
+                line += std::string(" ") +
+                        reinterpret_cast<const char*>(r + 2 + k * LOBBY_USER_ID_FIELD) + "/" +
+                        std::to_string(static_cast<i16>(team[0] | team[1] << 8));
+            }
+            seen.push_back(line);
+        }
+    }
+    const auto from = std::find(seen.begin(), seen.end(), "chat hello");
+    ASSERT_NE(from, seen.end()) << testing::PrintToString(seen);
+    // The two games' messages interleave: each phase's come as a whole
+    // before the next phase's, each game's thread stop after its start.
+    std::map<std::string, int> phase = {{"15", 0}, {START, 1},      {"19 1", 1},
+                                        {"17", 2}, {"result 4", 2}, {"19 0", 3}};
+    std::map<std::string, int> count;
+    int at = 0;
+    for (auto it = from + 1; it != seen.end() && count["19 0"] < 2; ++it) {
+        const auto p = phase.find(*it);
+        ASSERT_NE(p, phase.end()) << *it << " in " << testing::PrintToString(seen);
+        EXPECT_GE(p->second, at) << *it << " in " << testing::PrintToString(seen);
+        at = p->second;
+        ++count[*it];
+        EXPECT_LE(count["19 1"], count[START]) << testing::PrintToString(seen);
+    }
+    EXPECT_EQ(count,
+              (std::map<std::string, int>{
+                  {"15", 1}, {START, 2}, {"19 1", 2}, {"17", 2}, {"result 4", 2}, {"19 0", 2}}))
+        << testing::PrintToString(seen);
+}
+
+// A game of the normal type starts each side at a drawn start with a
+// centre and four workers, team by team (instances 0 to 4 A's, 5 to 9 B's).
+// Now and then each side's workers are sent at the other's centre.
+std::vector<Cmd> Lobby_Battle_Orders() {
+    constexpr int FIRST_TICK = 10;
+    constexpr int PERIOD = 96;
+    constexpr int PER_TEAM = 5;
+    std::vector<Cmd> orders;
+    for (int tick = FIRST_TICK; tick < DEMO_NET4_TICKS; tick += PERIOD)
+        for (int team = 0; team < 2; ++team)
+            for (int worker = 1; worker < PER_TEAM; ++worker) {
+                Cmd c{};
+                c.delivery = CMD_REPLACE;
+                c.executeTick = tick;
+                c.code = ORDER_ATTACK;
+                c.team = static_cast<u8>(team);
+                c.unit = team * PER_TEAM + worker;
+                c.param1 = (1 - team) * PER_TEAM;
+                orders.push_back(c);
+            }
+    return orders;
+}
+
+TEST(TorvLobbyGame, AHostAndAJoinerMeetThroughTheLobbyPlayAndReturnToIt) {
     testlobby::TestLobby lobby;
     std::string error;
     ASSERT_TRUE(lobby.Start(Lobby_Game_Address(0), &error)) << error;
@@ -176,31 +282,58 @@ TEST(TorvLobbyGame, AHostAndAJoinerMeetInTheRoomThroughTheLobby) {
     a.script = Lobby_Log_In("alice", "wonder1");
     a.script.push_back(Script_Control(SCREEN_LOBBY_MAIN, ID_LOBBY_CREATE_GAME, 0, 1000));
     a.script.push_back(Script_Control(SCREEN_LOBBY_MAIN, LOBBY_HOST_FORM_GAME, 0, 500));
-    // The host waits in the room for the guest's visit, then leaves.
-    a.script.push_back(Script_Control(SCREEN_NET_GAME_ROOM, ID_ROOM_BACK, 0, 40000));
+    // Once the game is announced the host's script is held until the guest
+    // has the map; then it starts a game of the normal type, each side on
+    // its own. The guest's leaving ends it: A wins.
+    a.script.push_back(Script_Repeat(Script_Control(SCREEN_NET_GAME_ROOM, ID_ROOM_START, 0, 1500)));
+    for (const Cmd& c : Lobby_Battle_Orders()) a.script.push_back(Script_Order(c));
+    a.script.push_back(Script_Key(PANEL_GAME_OVER, app_test::USB_ENTER, 300));
+    a.script.push_back(Script_Key(SCREEN_SCORE, app_test::USB_ESC, 300));
     Lobby_Leave_And_Quit(a.script);
     b.script = Lobby_Log_In("bob", "builder2");
-    b.script.push_back(Script_Control(SCREEN_LOBBY_MAIN, LOBBY_TAB_GAMES, 0, 1000));
+    // B says hello in the lobby's chat, then joins A's game from the list.
+    b.script.push_back(Script_Control(SCREEN_LOBBY_MAIN, ID_LOBBY_CHAT_EDIT, 0, 1000));
+    Lobby_Type(b.script, SCREEN_LOBBY_MAIN, "hello");
+    b.script.push_back(Script_Key(SCREEN_LOBBY_MAIN, app_test::USB_ENTER, 100));
+    b.script.push_back(Script_Control(SCREEN_LOBBY_MAIN, LOBBY_TAB_GAMES, 0, 500));
     b.script.push_back(Script_Control(SCREEN_LOBBY_MAIN, ID_LOBBY_TAB_LIST, 1, 500));
     b.script.push_back(Script_Control(SCREEN_LOBBY_MAIN, ID_LOBBY_SHOW, 0, 300));
-    b.script.push_back(Script_Control(SCREEN_NET_GAME_ROOM, ID_ROOM_BACK, 0, 2000));
+    // Some seconds into the battle B leaves it from the game menu.
+    for (const Cmd& c : Lobby_Battle_Orders()) b.script.push_back(Script_Order(c));
+    b.script.push_back(Script_Key(KEY_SCRIPT_NO_SCREEN, app_test::USB_ESC, LOBBY_BATTLE_MS));
+    b.script.push_back(Script_Control(SCREEN_NET_GAME_MENU, ID_NET_MENU_LEAVE, 0, 300));
+    b.script.push_back(Script_Control(SCREEN_LEAVE_NET_GAME, ID_LEAVE_GO, 0, 300));
+    b.script.push_back(Script_Key(SCREEN_SCORE, app_test::USB_ESC, 300));
     Lobby_Leave_And_Quit(b.script);
+    a.hold = work.file("a.hold");
     a.Prepare(work, "a");
     a.Keep_Only_Net4();
     b.Prepare(work, "b");
+    // The guest gets the map from the host.
+    fs::remove(b.root + "/install/" + DEMO_NET4_MAP);
+    const std::string received = b.root + "/data/torv/" + DEMO_NET4_MAP;
 
     std::thread hosting([&] { a.Run(); });
     // B enters the lobby once A's game is announced.
     testlobby::Bytes announce;
     const bool announced = lobby.WaitReceived(LOBBY_MSG_ANNOUNCE_GAME, 60000, &announce);
+    if (announced) std::ofstream(a.hold).put('h');
+    std::thread releasing([&] {
+        for (int i = 0; i < 1200 && !fs::exists(received); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        fs::remove(a.hold);
+    });
     if (announced) b.Run();
     hosting.join();
+    fs::remove(a.hold);
+    releasing.join();
     lobby.Stop();
 
     std::string lobbyLog;
     for (const std::string& line : lobby.Log()) lobbyLog += line + "\n";
+    SCOPED_TRACE(lobbyLog);
     ASSERT_TRUE(announced) << testing::PrintToString(a.Screens()) << "\n"
-                           << lobbyLog << a.result.err.substr(0, 4000);
+                           << a.result.err.substr(0, 4000);
     ASSERT_GE(announce.size(), 48u);
     EXPECT_EQ(announce[13] | announce[14] << 8, htons(TCP_LINK_PORT));
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&announce[15])), "alice");
@@ -209,13 +342,25 @@ TEST(TorvLobbyGame, AHostAndAJoinerMeetInTheRoomThroughTheLobby) {
     EXPECT_EQ(a.result.status, 0) << a.result.out << a.result.err;
     ASSERT_TRUE(b.result.exited) << b.result.err;
     EXPECT_EQ(b.result.status, 0) << b.result.out << b.result.err;
-    const std::vector<i32> path = {SCREEN_ONLINE_LOGIN, SCREEN_LOBBY_MAIN, SCREEN_NET_GAME_ROOM,
-                                   SCREEN_LOBBY_MAIN};
-    EXPECT_TRUE(Lobby_Passes_Through(a.Screens(), path)) << testing::PrintToString(a.Screens());
-    EXPECT_TRUE(Lobby_Passes_Through(b.Screens(), path)) << testing::PrintToString(b.Screens());
+    // A sees its victory; B leaves from the game menu; both come back to
+    // the lobby window.
+    EXPECT_TRUE(Lobby_Passes_Through(
+        a.Screens(), {SCREEN_ONLINE_LOGIN, SCREEN_LOBBY_MAIN, SCREEN_NET_GAME_ROOM, PANEL_GAME_OVER,
+                      SCREEN_SCORE, SCREEN_LOBBY_MAIN}))
+        << testing::PrintToString(a.Screens());
+    EXPECT_TRUE(Lobby_Passes_Through(b.Screens(),
+                                     {SCREEN_ONLINE_LOGIN, SCREEN_LOBBY_MAIN, SCREEN_NET_GAME_ROOM,
+                                      SCREEN_LEAVE_NET_GAME, SCREEN_SCORE, SCREEN_LOBBY_MAIN}))
+        << testing::PrintToString(b.Screens());
     EXPECT_EQ(lobby.ReceivedCount(LOBBY_MSG_JOIN_GAME), 1);
-    // Each told the lobby that it left the game when it left the room.
-    EXPECT_GE(lobby.ReceivedCount(LOBBY_MSG_LEAVE_GAME), 2);
+    Lobby_Check_Service_Messages(lobby.Received());
+    // Both ran the same battle up to B's leaving; A played on to its win.
+    const net_machines::Printed pa = net_machines::Read_Printed(Lobby_Slurp(a.Digests()));
+    const net_machines::Printed pb = net_machines::Read_Printed(Lobby_Slurp(b.Digests()));
+    EXPECT_GT(net_machines::Common_Ticks({&pa, &pb}), 100u);
+    EXPECT_EQ(net_machines::Differing_Ticks({&pa, &pb}), std::vector<u32>{});
+    EXPECT_EQ(pa.Result(), "result 6 1");
+    EXPECT_EQ(pb.Result(), "");
 }
 
 TEST(TorvLobbyGame, ClosingTheWindowInTheLobbyLeavesTheServiceAndEndsCleanly) {
