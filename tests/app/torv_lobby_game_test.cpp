@@ -232,6 +232,8 @@ void Lobby_Check_Service_Messages(const std::vector<testlobby::Bytes>& received)
     std::map<std::string, int> count;
     int at = 0;
     for (auto it = from + 1; it != seen.end() && count["19 0"] < 2; ++it) {
+        // One back in the lobby window may log out before the other is back.
+        if (*it == "19 1" && at >= 2) continue;
         const auto p = phase.find(*it);
         ASSERT_NE(p, phase.end()) << *it << " in " << testing::PrintToString(seen);
         EXPECT_GE(p->second, at) << *it << " in " << testing::PrintToString(seen);
