@@ -28,7 +28,6 @@
 #include "core/shell/startup.h"
 #include "netgame/room/net_room.h"
 #include "netgame/room/room_controls.h"
-#include "online/chat/lobby_chat.h"
 #include "online/client/lobby_settings.h"
 #include "online/lobby/lobby_window.h"
 #include "online/lobbystate/lobby_ui_state.h"
@@ -294,7 +293,8 @@ TEST(TorvLobbyGame, AHostAndAJoinerMeetThroughTheLobbyPlayAndReturnToIt) {
     Lobby_Leave_And_Quit(a.script);
     b.script = Lobby_Log_In("bob", "builder2");
     // B says hello in the lobby's chat, then joins A's game from the list.
-    b.script.push_back(Script_Control(SCREEN_LOBBY_MAIN, ID_LOBBY_CHAT_EDIT, 0, 1000));
+    // Typing goes to the chat line, which the window opens for it.
+    b.script.push_back(Script_Key(SCREEN_LOBBY_MAIN, LOBBY_USB_BACKSPACE, 1000));
     Lobby_Type(b.script, SCREEN_LOBBY_MAIN, "hello");
     b.script.push_back(Script_Key(SCREEN_LOBBY_MAIN, app_test::USB_ENTER, 100));
     b.script.push_back(Script_Control(SCREEN_LOBBY_MAIN, LOBBY_TAB_GAMES, 0, 500));
