@@ -47,8 +47,6 @@ class OrlaDemo : public ::testing::Test {
     TempDir dir;
 };
 
-}  // namespace
-
 TEST_F(OrlaDemo, PictureShowsEverySpriteFrameAndTheCursor) {
     ChildResult run = Run_Program(
         "orla-demo", {"--data", dir.file("demo"), "--png", dir.file("shot.png")}, kHeadless);
@@ -178,3 +176,5 @@ TEST(OrlaDemoArgs, RefusesUnknownArguments) {
         EXPECT_EQ(run.err, "usage: orla-demo [--data DIR] [--png FILE]\n");
     }
 }
+
+}  // namespace

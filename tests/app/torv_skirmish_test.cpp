@@ -135,7 +135,8 @@ TEST(TorvSkirmish, FromTheMainMenuThroughTheSetUpRoomToABattleAgainstTheComputer
     const std::string& out = r.out;
     // The map list, the first marked, both times the screen opens.
     const std::string list =
-        "map DEMO.MAP\nmap FIELD.MAP\nmap MISSION.MAP\nmap NET4.MAP\nmap PLAY.MAP\nmap SHOP.MAP\nmarked "
+        "map DEMO.MAP\nmap FIELD.MAP\nmap MISSION.MAP\nmap NET4.MAP\nmap PLAY.MAP\nmap "
+        "SHOP.MAP\nmarked "
         "DEMO.MAP\n";
     const std::size_t first = out.find("screen 36\n" + list);
     ASSERT_NE(first, std::string::npos) << out;
@@ -170,7 +171,9 @@ TEST(TorvSkirmish, FromTheMainMenuThroughTheSetUpRoomToABattleAgainstTheComputer
         EXPECT_EQ(used, 1) << k;
         EXPECT_EQ(local, k == 0 ? 1 : 0) << k;
         EXPECT_EQ(computer, k == 0 ? 0 : 1) << k;
-        if (k == 2) EXPECT_EQ(tribe, NEUTRAL_TRIBE) << "the last team is the neutral one";
+        if (k == 2) {
+            EXPECT_EQ(tribe, NEUTRAL_TRIBE) << "the last team is the neutral one";
+        }
     }
     EXPECT_TRUE(Has(out, "slot 0 state " + std::to_string(SLOT_HUMAN) + " team 0")) << out;
     EXPECT_TRUE(Has(out, "slot 1 state " + std::to_string(SLOT_COMPUTER) + " team 0")) << out;
