@@ -7,6 +7,7 @@
 #include "engine/sprites/hmx.h"
 #include "engine/sprites/hmx_draw.h"
 #include "tests/ui/picture_display.h"
+#include "tools/formats/clm_writer.h"
 #include "tools/formats/hmx_writer.h"
 #include "ui/text/text_measure.h"
 
@@ -87,6 +88,42 @@ TEST_F(Pictures, SplitImagesShowEachPartOfTheImageInTheirHalf) {
         if (c.mode != 2) EXPECT_EQ(Pixel(whole, X + c.imageW, Y), 0);
         Clear_Page();
     }
+}
+
+// The mirrored blitter refuses paletted sets: a paletted image is drawn as
+// it is whatever its mirror parameter, whole or clipped (check and radio
+// buttons are such images).
+TEST_F(Pictures, APalettedImageIsDrawnUnmirroredWholeOrClipped) {
+    ClmWriter palette;
+    palette.fill([](int i) { return static_cast<std::uint32_t>(i << 16 | 0x8040); }).marker(255);
+    ASSERT_TRUE(palette.build().save("RING.CLM"));
+    constexpr i32 W = 6, H = 4, X = 200, Y = 100;
+    std::vector<std::int32_t> px(W * H, HMX_CLEAR);
+    px[0] = 40;          // top left
+    px[W * H - 1] = 90;  // bottom right
+    ASSERT_TRUE(HmxWriter(W, H, HMX_FLAGS_PALETTED, "RING").frame(px).save("RING.HMX"));
+    const std::vector<u16> ref = Reference("RING", W, H);
+    ASSERT_NE(ref.front(), 0);
+    ASSERT_NE(ref.back(), 0);
+    for (i32 param : {-1, 0, 3}) {
+        SCOPED_TRACE(param);
+        ControlDesc d = Desc(1, CT_CONTROL, X, Y, W, H, PT_IMAGE);
+        d.fNameToLoad = "RING";
+        d.param = param;
+        std::unique_ptr<Control> ctl(d.CreateControl(0));
+        for (bool clipped : {false, true}) {
+            Clear_Page();
+            if (clipped)
+                ctl->picture->DrawClipped(0, 0, 0, 639, 479);
+            else
+                ctl->picture->Draw(0);
+            const std::vector<u16> page = Page(1);
+            EXPECT_EQ(Pixel(page, X, Y), ref.front()) << clipped;
+            EXPECT_EQ(Pixel(page, X + W - 1, Y + H - 1), ref.back()) << clipped;
+            EXPECT_EQ(Pixel(page, X + W - 1, Y), 0) << clipped;
+        }
+    }
+    Clear_Page();
 }
 
 TEST_F(Pictures, AnImageWithoutSizeTakesTheImagesSize) {

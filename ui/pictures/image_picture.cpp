@@ -14,8 +14,10 @@ namespace {
 // The flags byte of a set the mirrored blitter refuses.
 constexpr u8 HMX_NOT_MIRRORABLE = 0x88;
 
-bool Mirrored(i32 param) {
-    return param >= 0 && param <= 3;
+// Parameters 0..3 mirror the image, unless the mirrored blitter refuses
+// the set: a paletted one is drawn as it is.
+bool Mirrored(i32 param, const HMXSprite* set) {
+    return param >= 0 && param <= 3 && set->flags != HMX_NOT_MIRRORABLE;
 }
 
 }  // namespace
@@ -106,9 +108,8 @@ i32 ImagePicture::Init(i32 tag, const ControlDesc* desc) {
 
 i32 ImagePicture::Draw(i32 frame) {
     if (set == nullptr || !FrameOk(frame)) return 0;
-    const i32 r = Mirrored(param) && set->flags != HMX_NOT_MIRRORABLE
-                      ? HMX_Draw_Flipped(set, UI_Draw_Page, x, y, frame)
-                      : HMX_Draw(set, UI_Draw_Page, x, y, frame);
+    const i32 r = Mirrored(param, set) ? HMX_Draw_Flipped(set, UI_Draw_Page, x, y, frame)
+                                       : HMX_Draw(set, UI_Draw_Page, x, y, frame);
     if (numberLabel[0]) DrawNumberLabel();
     return r;
 }
@@ -123,10 +124,10 @@ i32 ImagePicture::DrawClipped(i32 frame, i32 x0, i32 y0, i32 x1, i32 y1) {
     i32 r = 1;
     for (i32 i = 0; i < n; ++i) {
         const SplitPart& p = parts[i];
-        r = Mirrored(param) ? HMX_Draw_Flipped_Clipped(set, UI_Draw_Page, p.x, p.y, p.x0, p.y0,
-                                                       p.x1, p.y1, frame, 255, 255, 255)
-                            : HMX_Draw_Clipped(set, UI_Draw_Page, p.x, p.y, p.x0, p.y0, p.x1, p.y1,
-                                               frame, 255, 255, 255);
+        r = Mirrored(param, set) ? HMX_Draw_Flipped_Clipped(set, UI_Draw_Page, p.x, p.y, p.x0, p.y0,
+                                                            p.x1, p.y1, frame, 255, 255, 255)
+                                 : HMX_Draw_Clipped(set, UI_Draw_Page, p.x, p.y, p.x0, p.y0, p.x1,
+                                                    p.y1, frame, 255, 255, 255);
     }
     if (numberLabel[0]) DrawNumberLabel();
     return r;
