@@ -5,7 +5,7 @@ const std::vector<DemoText>& Demo_Login_Texts() {
         {4000, "Create the account"},
         {4603, "User ID"},
         {4604, "New user ID"},
-        {4620, "Remember password"},
+        {4620, "Save password"},
         {4621, "Password again"},
         {4651, "E-mail"},
         // Why a login or a new account was refused.
