@@ -148,6 +148,13 @@ u32 HVKeyboard::Read_Key(u16* out) {
     return Scan_To_Char(last);
 }
 
+u32 HVKeyboard::Read_Key_Of(u16 scanCode) {
+    if (!Has_Thread()) Process_Buffered_Data();
+    u16 expected = scanCode;
+    lastKey_.compare_exchange_strong(expected, 0);
+    return Scan_To_Char(scanCode);
+}
+
 u32 HVKeyboard::Peek_Key(u16* out) {
     if (!Has_Thread()) Process_Buffered_Data();
     u16 last = lastKey_;

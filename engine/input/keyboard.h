@@ -50,6 +50,9 @@ class HVKeyboard : public HVInputDevice {
     u32 Read_Key(u16* out);
     // The same without consuming the key.
     u32 Peek_Key(u16* out);
+    // The character of the given key; the last key is consumed when it is
+    // that key.
+    u32 Read_Key_Of(u16 scanCode);
     // 1 when no record waits and no key is unread.
     i32 Is_Idle();
     // The state byte of a scan code (bit 7: down); 0 beyond the table.

@@ -71,6 +71,18 @@ u16 Keyboard_Read_Key(u16* modifiers) {
     return static_cast<u16>(v.value);
 }
 
+u16 Keyboard_Read_Key_Of(u16 scanCode, u16* modifiers) {
+    u32 c = 0;
+    u16 flags = 0;
+    if (Keyboard_Device) {
+        c = Keyboard_Device->Read_Key_Of(scanCode);
+        flags = Keyboard_Device->Get_Modifiers();
+    }
+    const SeamValue v = Through_Seam(SeamKind::KeyRead, 0, static_cast<u16>(c), flags);
+    if (modifiers && Keyboard_Device) *modifiers = static_cast<u16>(v.extra);
+    return static_cast<u16>(v.value);
+}
+
 u16 Keyboard_Peek_Key(u16* modifiers) {
     u16 scanCode = 0;
     u16 flags = 0;

@@ -18,6 +18,10 @@ i32 Keyboard_Has_Input();
 // The character of the last key, which is consumed; the modifier flags go
 // to modifiers.
 u16 Keyboard_Read_Key(u16* modifiers);
+// The character of the key a key event names, read as Keyboard_Read_Key
+// reads the last key (which is consumed when it is that key): a key typed
+// before the last one was read keeps its own character.
+u16 Keyboard_Read_Key_Of(u16 scanCode, u16* modifiers);
 // The scan code of the last key, not consumed; the modifier flags go to
 // modifiers when given.
 u16 Keyboard_Peek_Key(u16* modifiers);

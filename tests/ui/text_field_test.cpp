@@ -221,6 +221,29 @@ TEST_F(TextFieldTest, AChatLineTakesKeysOnlyWithTheirKeyEvents) {
     EXPECT_NE(f->editBox, nullptr);
 }
 
+// Keys typed faster than their events are handled (the keyboard keeps only
+// the last one) each reach the line as their own character, in order, in a
+// chat line and in a form field alike, doubled letters too.
+TEST_F(TextFieldTest, KeysTypedBeforeTheirEventsKeepTheirOwnCharacters) {
+    for (ControlCallback callback : {LineEdit_OnEvent, TextField_OnEvent}) {
+        const ControlDesc fields[] = {Field(2, 10, callback)};
+        Build(fields, 1);
+        EditControl* f = Edit(2);
+        Click(f, 20, 15);
+        ASSERT_NE(f->editBox, nullptr);
+        const u8 typed[] = {SCAN_A, SCAN_B, SCAN_B, SCAN_C};
+        for (u8 k : typed) Press(k);
+        for (u8 k : typed) {
+            InputEvent key = uitest::Event(IK_KEY);
+            key.key = k;
+            EXPECT_EQ(f->callback(&key, f, 0), 1);
+        }
+        EXPECT_EQ(Shown(f), "abbc");
+        EXPECT_EQ(Keyboard_Has_Input(), 0) << "the last key was read with its own event";
+        board.reset();
+    }
+}
+
 TEST_F(TextFieldTest, AChatLineOutsideAContainerNeverCommits) {
     ControlDesc d = Field(2, 10, LineEdit_OnEvent);
     std::unique_ptr<Control> line(d.CreateControl(0));

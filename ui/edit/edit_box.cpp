@@ -149,6 +149,14 @@ i32 EditBox::OnKey() {
     return InputKey(key, flags);
 }
 
+i32 EditBox::OnKey(u16 scanCode) {
+    const Font* f = Font_Record(font);
+    if (scanCode == 0 || f == nullptr || f->kind == FONT_GDI) return OnKey();
+    u16 flags = 0;
+    const u16 key = Keyboard_Read_Key_Of(scanCode, &flags);
+    return InputKey(key, flags);
+}
+
 void EditBox::Prepare() {
     Font* f = Font_Record(font);
     f->textColor = static_cast<i32>(textColor);

@@ -48,6 +48,9 @@ class EditBox {
     void Destroy();
     i32 SetFocus(i32 on);
     i32 OnKey();
+    // The key of a key event that names its scan code (0: the last key, as
+    // OnKey reads it).
+    i32 OnKey(u16 scanCode);
     i32 InputKey(i32 key, u16 flags);
     i32 PutChar(u32 character, u32 flags);
     i32 SetText(const char* text);

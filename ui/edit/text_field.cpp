@@ -74,19 +74,26 @@ bool Candidates_Open() {
     return Window_Hooks.candidatesOpen && Window_Hooks.candidatesOpen() != 0;
 }
 
+// The scan code a key event names: its own key is read, so that keys typed
+// faster than their events are handled each keep their character.
+u16 Event_Scan_Code(const InputEvent* event) {
+    return event->kind == IK_KEY ? static_cast<u16>(event->key) : 0;
+}
+
 // One key of a chat or search line: the key's result, or -1 when no key was
 // there to read.
 i32 Line_Key(EditControl* field, const InputEvent* event, bool* enter) {
     *enter = event->kind == IK_KEY && (event->key == SCAN_ENTER || event->key == SCAN_PAD_ENTER);
-    if (!Keyboard_Has_Input() && !*enter) return -1;
+    const u16 scanCode = Event_Scan_Code(event);
+    if (scanCode == 0 && !Keyboard_Has_Input() && !*enter) return -1;
     if (!field->IsShown()) {
         u16 flags = 0;
-        Keyboard_Read_Key(&flags);
+        scanCode ? Keyboard_Read_Key_Of(scanCode, &flags) : Keyboard_Read_Key(&flags);
         return -1;
     }
     Font* font = Font_Record(Field_Text(field)->font);
     if (font) font->flags = static_cast<u8>(font->flags & ~FIELD_FONT_FLAG);
-    const i32 key = field->editBox->OnKey();
+    const i32 key = field->editBox->OnKey(scanCode);
     if (font) font->flags = static_cast<u8>(font->flags | FIELD_FONT_FLAG);
     return key;
 }
@@ -112,7 +119,7 @@ i32 TextField_OnEvent(const InputEvent* event, Control* control, i32) {
         return 1;
     }
     if (event->kind == IK_KEY && field->editBox) {
-        const i32 key = field->editBox->OnKey();
+        const i32 key = field->editBox->OnKey(Event_Scan_Code(event));
         if (key != 0 && key != KEY_NOTHING && field->IsShown()) Copy_Back(field, true);
     }
     return 1;
