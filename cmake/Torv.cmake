@@ -28,6 +28,13 @@ if(TORV_TSAN)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)
 endif()
+# LLVM's linker, where installed, links the executables four to five times
+# faster than the GNU linker: linking took a third of a fresh test build.
+find_program(TORV_LLD ld.lld)
+if(TORV_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
 # A sanitizer report needs files and lines, not variables: line tables alone
 # build and link several times faster than full debug information.
 if(TORV_SANITIZE OR TORV_TSAN OR TORV_FUZZ)
