@@ -131,6 +131,9 @@ function(torv_test name)
   add_executable(${name} ${_srcs})
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest torv_test_main)
   torv_test_code(${name})
+  # Under CTest its tests copy the demo installation torv-mkdemo writes: a
+  # test built anew finds it written by the same demo code.
+  add_dependencies(${name} torv-mkdemo)
   torv_thread_suites(${name} ${_srcs})
   torv_test_suites(${name})
 endfunction()
