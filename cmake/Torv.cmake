@@ -28,6 +28,13 @@ if(TORV_TSAN)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)
 endif()
+# LLVM's linker, where installed, links the executables four to five times
+# faster than the GNU linker: linking took a third of a fresh test build.
+find_program(TORV_LLD ld.lld)
+if(TORV_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
 # A sanitizer report needs files and lines, not variables: line tables alone
 # build and link several times faster than full debug information.
 if(TORV_SANITIZE OR TORV_TSAN OR TORV_FUZZ)
@@ -124,6 +131,9 @@ function(torv_test name)
   add_executable(${name} ${_srcs})
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest torv_test_main)
   torv_test_code(${name})
+  # Under CTest its tests copy the demo installation torv-mkdemo writes: a
+  # test built anew finds it written by the same demo code.
+  add_dependencies(${name} torv-mkdemo)
   torv_thread_suites(${name} ${_srcs})
   torv_test_suites(${name})
 endfunction()

@@ -21,6 +21,11 @@
 
 set(_TORV_TEST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_FILE})
 
+# Every test copies the demo installation rather than writing its own (as
+# tests/support/demo_install.h has it): the test DemoInstallation writes it
+# here once a run, before any other starts.
+set(TORV_TEST_DEMO_DIR ${CMAKE_BINARY_DIR}/tests/demo-installation)
+
 # torv_tests_first(TARGET): TARGET's tests start before the others. CTest
 # starts the tests it knows to be long first, but a fresh build knows none:
 # listed last, a few minutes-long tests would run alone at the end of the
@@ -46,6 +51,7 @@ function(torv_test_suites target)
             -D TEST_WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}
             -D "TEST_ALONE=$<JOIN:$<TARGET_PROPERTY:${target},TORV_TESTS_ALONE>,:>"
             -D TEST_ENVIRONMENT=TORV_BACKEND=headless
+            -D TEST_DEMO=${TORV_TEST_DEMO_DIR}
             -D "TEST_COST=$<TARGET_PROPERTY:${target},TORV_TESTS_COST>"
             -D CTEST_FILE=${_tests}
             -P ${_TORV_TEST_SUITES_SCRIPT}
@@ -95,7 +101,8 @@ if(CMAKE_SCRIPT_MODE_FILE)
       "add_test([==[${name}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${filter}]==])\n"
       "set_tests_properties([==[${name}]==] PROPERTIES\n"
       "  WORKING_DIRECTORY [==[${TEST_WORKING_DIR}]==]\n"
-      "  ENVIRONMENT [==[${TEST_ENVIRONMENT}]==]\n"
+      "  ENVIRONMENT [==[${TEST_ENVIRONMENT};TORV_TEST_DEMO=${TEST_DEMO}]==]\n"
+      "  FIXTURES_REQUIRED torv_demo\n"
       "  SKIP_RETURN_CODE 77)\n")
     if(TEST_COST)
       string(APPEND _script "set_tests_properties([==[${name}]==] PROPERTIES COST ${TEST_COST})\n")

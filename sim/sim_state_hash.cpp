@@ -115,6 +115,8 @@ void Hash_Map_And_Registries(SaveLoadManager& digest) {
 }  // namespace
 
 void Feed_Game_State(StateHash& h) {
+    // The objects name their tasks by number, one ring walk each without it.
+    const TaskNumbering numbering;
     h.Add(GameTick);
     h.Add(Game_Rand_State());
     SaveLoadManager digest;

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "core/sched/job_registry.h"
+#include "core/sched/task_numbering.h"
 #include "core/shell/fatal_error.h"
 #include "core/shell/shell_globals.h"
 #include "engine/base/game_services.h"
@@ -110,6 +111,7 @@ void Scheduler::Step() {
 }
 
 void Scheduler::Link_After(Task* after, Task* t) {
+    ++ringChanges;
     if (!head) {
         t->next = t->prev = t;
         head = t;
@@ -122,6 +124,7 @@ void Scheduler::Link_After(Task* after, Task* t) {
 }
 
 void Scheduler::Unlink_And_Free(Task* t) {
+    ++ringChanges;
     --taskCount;
     if (taskCount == 0) {
         head = nullptr;
@@ -158,6 +161,7 @@ void Scheduler::Reset() {
     taskCountToRun = 0;
     head = nullptr;
     deferredRemoval = 0;
+    ++ringChanges;
     Dbg_Reset_Node64_Heap();
 }
 
@@ -183,6 +187,7 @@ Task* Scheduler::Index2Task(i32 index) {
 
 i32 Scheduler::Task2Index(Task* task) {
     if (!task) return -1;
+    if (const i32 known = Numbered_Task_Index(*this, task); known >= 0) return known;
     i32 shared = 0;
     i32 local = 0;
     i32 position = -1;

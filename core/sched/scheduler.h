@@ -49,6 +49,9 @@ class Scheduler {
     i32 Shared_Count() const;
 
     u32 nodeCount = 0;  // the pool's size: every node in use is a task of the ring
+    // Counts the ring's changes (a task linked or unlinked, a reset): a
+    // table of the tasks' numbers is good while it stays the same.
+    u32 ringChanges = 0;
 
   private:
     void Step();
@@ -78,6 +81,20 @@ void RemoveTask(Task* task);
 void ResetMajorScheduler();
 Task* Index2Task(i32 index);
 i32 Task2Index(Task* task);
+// While one lives, Task2Index answers from a table of the tasks' numbers made
+// when it began instead of walking the ring for each task: for a walk over
+// every object that numbers their tasks and changes none (the per-tick
+// digest). A change of the ring sets the table aside.
+class TaskNumbering {
+  public:
+    TaskNumbering();
+    ~TaskNumbering();
+    TaskNumbering(const TaskNumbering&) = delete;
+    TaskNumbering& operator=(const TaskNumbering&) = delete;
+
+  private:
+    bool owner = false;  // false for one made while another lives
+};
 i32 SLTaskList(SaveLoadManager* s);
 
 // Checks of a loaded ring against the objects it names, run before the

@@ -220,6 +220,40 @@ TEST_F(SchedulerPass, InterfaceTasksAreNumberedAfterTheSharedAndLeftOutOfADigest
     EXPECT_NE(Ring_Digest(), before);
 }
 
+// The table of numbers a digest walks with answers as the ring walk does,
+// also once the ring has changed under it (a task added or removed): stale
+// numbers would hash or save another task in the unit's place.
+TEST_F(SchedulerPass, TaskNumberingAgreesWithTheRingWalkThroughChanges) {
+    ASSERT_EQ(Register_Job(9005, Interface_Job), 1);
+    ASSERT_EQ(Register_Job(9009, Shared_Job), 1);
+    std::vector<Task*> tasks;
+    for (int i = 0; i < 7; ++i)
+        tasks.push_back(AddTask(i % 3 == 1 ? Interface_Job : Shared_Job, nullptr, nullptr, 0));
+    const auto numbers = [&] {
+        std::vector<i32> v;
+        for (Task* t : tasks) v.push_back(Task2Index(t));
+        return v;
+    };
+    std::vector<i32> walked = numbers();
+    std::vector<i32> numbered;
+    {
+        const TaskNumbering numbering;
+        EXPECT_EQ(numbers(), walked);
+        {
+            const TaskNumbering inner;
+            EXPECT_EQ(numbers(), walked);
+        }
+        EXPECT_EQ(numbers(), walked) << "the outer table outlives an inner one";
+        RemoveTask(tasks[0]);
+        tasks.erase(tasks.begin());
+        tasks.push_back(AddTask(Shared_Job, nullptr, nullptr, 0));
+        tasks.push_back(AddTask(Interface_Job, nullptr, nullptr, 0));
+        numbered = numbers();
+    }
+    EXPECT_EQ(numbered, numbers());
+    for (Task* t : tasks) EXPECT_EQ(Index2Task(Task2Index(t)), t);
+}
+
 TEST(SchedulerFatal, Reports) {
     const FatalCase cases[] = {
         {"a head other than the start task",

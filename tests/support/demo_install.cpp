@@ -15,6 +15,15 @@ struct SharedInstallation {
     pid_t owner = 0;
 
     SharedInstallation() {
+        // Under CTest the run's one installation, written by torv-mkdemo
+        // before the first test starts.
+        if (const char* run = std::getenv(TEST_DEMO_ENV); run && *run) {
+            path = run;
+            if (!std::filesystem::is_regular_file(std::filesystem::path(path) / DEMO_PACK))
+                throw std::runtime_error(std::string(TEST_DEMO_ENV) + "=" + path + " holds no " +
+                                         DEMO_PACK);
+            return;
+        }
         std::string pattern =
             (std::filesystem::temp_directory_path() / "torv-demo-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
@@ -28,9 +37,9 @@ struct SharedInstallation {
         }
     }
     // A forked child that ends through exit() runs this too; only the
-    // process that made the folder removes it.
+    // process that made the folder removes it (none when it was given).
     ~SharedInstallation() {
-        if (::getpid() != owner) return;
+        if (owner == 0 || ::getpid() != owner) return;
         std::error_code ec;
         std::filesystem::remove_all(path, ec);
     }
