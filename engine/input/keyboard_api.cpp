@@ -59,11 +59,16 @@ i32 Keyboard_Has_Input() {
     return Through_Seam(SeamKind::KeyInput, 0, static_cast<u32>(live)).value ? 1 : 0;
 }
 
-u16 Keyboard_Read_Key(u16* modifiers) {
+namespace {
+
+// A character the keyboard gave (read is its read, with a keyboard), with
+// the modifier flags, as the seam sees it.
+template <typename Read>
+u16 Read_Character(u16* modifiers, Read read) {
     u32 c = 0;
     u16 flags = 0;
     if (Keyboard_Device) {
-        c = Keyboard_Device->Read_Key(nullptr);
+        c = read();
         flags = Keyboard_Device->Get_Modifiers();
     }
     const SeamValue v = Through_Seam(SeamKind::KeyRead, 0, static_cast<u16>(c), flags);
@@ -71,16 +76,14 @@ u16 Keyboard_Read_Key(u16* modifiers) {
     return static_cast<u16>(v.value);
 }
 
+}  // namespace
+
+u16 Keyboard_Read_Key(u16* modifiers) {
+    return Read_Character(modifiers, [] { return Keyboard_Device->Read_Key(nullptr); });
+}
+
 u16 Keyboard_Read_Key_Of(u16 scanCode, u16* modifiers) {
-    u32 c = 0;
-    u16 flags = 0;
-    if (Keyboard_Device) {
-        c = Keyboard_Device->Read_Key_Of(scanCode);
-        flags = Keyboard_Device->Get_Modifiers();
-    }
-    const SeamValue v = Through_Seam(SeamKind::KeyRead, 0, static_cast<u16>(c), flags);
-    if (modifiers && Keyboard_Device) *modifiers = static_cast<u16>(v.extra);
-    return static_cast<u16>(v.value);
+    return Read_Character(modifiers, [scanCode] { return Keyboard_Device->Read_Key_Of(scanCode); });
 }
 
 u16 Keyboard_Peek_Key(u16* modifiers) {
