@@ -99,17 +99,6 @@ void Trim_Chat_List() {
         for (i32 k = 0; k < 2 && list->FirstChild(); ++k) Remove_Oldest(list);
 }
 
-void Scroll_To_End(Control* list) {
-    auto* bar = reinterpret_cast<Control*>(list->value);
-    if (bar == nullptr) return;
-    InputEvent e;
-    e.kind = IK_WHEEL;
-    e.x = static_cast<i16>(bar->Left());
-    e.y = static_cast<i16>(bar->Top());
-    bar->HandleEvent(&e, CODE_SCROLL_END);
-    bar->Invalidate();
-}
-
 }  // namespace
 
 void Room_Chat_Append(const char* text, i32 system) {
@@ -123,7 +112,7 @@ void Room_Chat_Append(const char* text, i32 system) {
     }
     List_AddWrappedText(list, text, MenuFont, colours, nullptr, nullptr, ROOM_CHAT_MARGIN,
                         ROOM_CHAT_WRAP_SIZE);
-    Scroll_To_End(list);
+    List_Scroll_To_End(list);
     list->Invalidate();
 }
 

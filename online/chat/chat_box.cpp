@@ -27,15 +27,9 @@ Control* Chat_Box_List() {
 }
 
 void Chat_Box_Scroll_To_End(Control* list) {
-    auto* bar = reinterpret_cast<Control*>(list->value);
     // The player dragging the bar keeps his place.
-    if (bar == nullptr || bar == Sub_Panel()) return;
-    InputEvent e;
-    e.kind = IK_WHEEL;
-    e.x = static_cast<i16>(bar->Left());
-    e.y = static_cast<i16>(bar->Top());
-    bar->HandleEvent(&e, CODE_SCROLL_END);
-    bar->Invalidate();
+    if (reinterpret_cast<Control*>(list->value) == Sub_Panel()) return;
+    List_Scroll_To_End(list);
 }
 
 }  // namespace

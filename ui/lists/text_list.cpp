@@ -137,3 +137,14 @@ Control* List_AddWrappedText(Control* list, const char* text, MemHandle font, co
     }
     return last;
 }
+
+void List_Scroll_To_End(Control* list) {
+    auto* bar = list ? reinterpret_cast<Control*>(list->value) : nullptr;
+    if (bar == nullptr) return;
+    InputEvent e;
+    e.kind = IK_WHEEL;
+    e.x = static_cast<i16>(bar->Left());
+    e.y = static_cast<i16>(bar->Top());
+    bar->HandleEvent(&e, CODE_SCROLL_END);
+    bar->Invalidate();
+}
