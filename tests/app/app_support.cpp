@@ -12,12 +12,12 @@
 
 namespace app_test {
 
-namespace {
 std::string Slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+namespace {
 u32 Expand(u32 value, int bits) {
     u32 v = value << (8 - bits);
     return (v | v >> bits) & 0xFF;

@@ -17,6 +17,8 @@ namespace app_test {
 
 // The path of a program of this build (build/<preset>/app/<name>).
 std::string Program(const std::string& name);
+// The whole file; empty when it cannot be read.
+std::string Slurp(const std::string& path);
 // Runs it with the arguments and extra environment; waits for its end.
 ChildResult Run_Program(const std::string& name, const std::vector<std::string>& args,
                         const std::vector<std::pair<std::string, std::string>>& env = {});

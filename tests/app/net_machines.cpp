@@ -7,8 +7,6 @@
 
 #include <chrono>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <thread>
 
@@ -22,11 +20,6 @@ namespace net_machines {
 namespace {
 
 constexpr int DIFFERING_SHOWN = 5;
-
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 }  // namespace
 
@@ -134,8 +127,8 @@ std::vector<ChildResult> Run_Together(
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     for (std::size_t k = 0; k < processes.size(); ++k) {
-        results[k].out = Slurp(folder + "/machine" + std::to_string(k) + ".out");
-        results[k].err = Slurp(folder + "/machine" + std::to_string(k) + ".err");
+        results[k].out = app_test::Slurp(folder + "/machine" + std::to_string(k) + ".out");
+        results[k].err = app_test::Slurp(folder + "/machine" + std::to_string(k) + ".err");
     }
     return results;
 }

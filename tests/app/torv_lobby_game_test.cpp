@@ -173,11 +173,6 @@ struct LobbyGame {
     }
 };
 
-std::string Lobby_Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 // The screens follow one another in this order, others between them.
 bool Lobby_Passes_Through(const std::vector<i32>& screens, const std::vector<i32>& order) {
     auto at = screens.begin();
@@ -321,7 +316,7 @@ TEST(TorvLobbyGame, AHostAndAJoinerMeetThroughTheLobbyPlayAndReturnToIt) {
     const bool announced = lobby.WaitReceived(LOBBY_MSG_ANNOUNCE_GAME, 60000, &announce);
     if (announced) std::ofstream(a.hold).put('h');
     std::thread releasing([&] {
-        for (int i = 0; i < 1200 && !fs::exists(received); ++i)
+        for (int i = 0; announced && i < 1200 && !fs::exists(received); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         fs::remove(a.hold);
     });
@@ -357,8 +352,8 @@ TEST(TorvLobbyGame, AHostAndAJoinerMeetThroughTheLobbyPlayAndReturnToIt) {
     EXPECT_EQ(lobby.ReceivedCount(LOBBY_MSG_JOIN_GAME), 1);
     Lobby_Check_Service_Messages(lobby.Received());
     // Both ran the same battle up to B's leaving; A played on to its win.
-    const net_machines::Printed pa = net_machines::Read_Printed(Lobby_Slurp(a.Digests()));
-    const net_machines::Printed pb = net_machines::Read_Printed(Lobby_Slurp(b.Digests()));
+    const net_machines::Printed pa = net_machines::Read_Printed(app_test::Slurp(a.Digests()));
+    const net_machines::Printed pb = net_machines::Read_Printed(app_test::Slurp(b.Digests()));
     EXPECT_GT(net_machines::Common_Ticks({&pa, &pb}), 100u);
     EXPECT_EQ(net_machines::Differing_Ticks({&pa, &pb}), std::vector<u32>{});
     EXPECT_EQ(pa.Result(), "result 6 1");

@@ -19,7 +19,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -33,6 +32,7 @@
 #include "screens/ingame/ingame_panels.h"
 #include "screens/ingame/wait_panels.h"
 #include "screens/install/torv_install.h"
+#include "tests/app/app_support.h"
 #include "tests/app/net_machines.h"
 #include "tests/app/torv_play_runs.h"
 #include "tests/support/child_process.h"
@@ -60,11 +60,6 @@ enum class Twist { NONE, DESYNC, KILL };
 
 std::string Address(int range, int k) {
     return "127." + std::to_string(range) + ".0." + std::to_string(k + 1);
-}
-
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 // Whether a socket listens at the IPv4 address on the TCP port, from the
@@ -157,7 +152,7 @@ class TorvNetPlay : public ::testing::Test {
         const auto watch = [&](const std::vector<int>& pids) {
             if (pids.back() != 0 && hasMap(pids.size() - 1)) std::filesystem::remove(hold);
             if (twist != Twist::KILL || killed) return;
-            const Printed shown = Read_Printed(Slurp(Digests(run, KILLED)));
+            const Printed shown = Read_Printed(app_test::Slurp(Digests(run, KILLED)));
             if (shown.digests.empty() || shown.digests.rbegin()->first < KILLED_AT_TICK) return;
             ::kill(pids[KILLED], SIGKILL);
             killed = true;
@@ -189,7 +184,7 @@ class TorvNetPlay : public ::testing::Test {
                 EXPECT_TRUE(r.exited && r.status == 0) << r.status << "\n" << r.err;
             }
             EXPECT_EQ(r.err.find("fatal"), std::string::npos) << r.err;
-            printed.push_back(Read_Printed(Slurp(Digests(run, k))));
+            printed.push_back(Read_Printed(app_test::Slurp(Digests(run, k))));
             EXPECT_TRUE(std::filesystem::exists(Received_Map(k))) << Received_Map(k);
         }
         return printed;

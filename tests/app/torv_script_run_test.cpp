@@ -12,8 +12,6 @@
 
 #include <cctype>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -29,6 +27,7 @@
 #include "screens/room/local_room_screen.h"
 #include "sim/play_script.h"
 #include "sim/sim_state_hash.h"
+#include "tests/app/app_support.h"
 #include "tests/app/net_machines.h"
 #include "tests/app/torv_play_runs.h"
 #include "tools/demo/demo_net4_map.h"
@@ -104,11 +103,6 @@ std::vector<KeyScriptStep> Skirmish_Script(const std::vector<Cmd>& orders) {
     return s;
 }
 
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 int Count(const std::string& text, const std::string& fragment) {
     int n = 0;
     for (std::size_t at = text.find(fragment); at != std::string::npos;
@@ -170,7 +164,7 @@ TEST(TorvScriptRun, ASkirmishTakesItsOrdersDesyncAndCloseAndWritesItsDigests) {
 
     // The digests: every tick from the first, the shown tick's the state's
     // digest, then the result and the teams, nothing after.
-    const std::string text = Slurp(digests);
+    const std::string text = app_test::Slurp(digests);
     const net_machines::Printed printed = net_machines::Read_Printed(text);
     ASSERT_FALSE(printed.digests.empty()) << text;
     EXPECT_EQ(printed.digests.begin()->first, 1u);
