@@ -10,6 +10,14 @@ struct Cmd;
 
 constexpr i32 NET_MACHINE_SLOTS = 9;
 
+// A drop order as message 35 carries it: the machines to drop and the frame
+// of each, with the time it came.
+struct NetDropOrder {
+    u8 mask = 0;
+    u32 frames[NET_MACHINE_SLOTS] = {};
+    u32 time = 0;
+};
+
 struct NetLockstepState {
     u32 frameTimerBase = 0;
     u32 tickBase20 = 0;
@@ -24,8 +32,21 @@ struct NetLockstepState {
     u8 pauseCount = 0;
     u32 pauseNoticeTime = 0;
     u8 pauseAcknowledged[NET_MACHINE_SLOTS] = {};
+    // The pauses each other machine took, and the machine whose pause holds
+    // the game (-1 none): a pause lasts no longer than its machine.
+    u8 pausesTaken[NET_MACHINE_SLOTS] = {};
+    i32 pausedBy = -1;
     // The vote named this machine: it leaves at the next frame update.
     u8 cheaterLeave = 0;
+    // The drop vote named this machine: it leaves at the next frame update.
+    u8 votedOut = 0;
+    // Drop orders that came from each machine before they could be taken,
+    // kept until they can.
+    NetDropOrder keptOrders[NET_MACHINE_SLOTS];
+    // The order this machine concluded as the vote's coordinator, and the
+    // machines that acknowledged it.
+    NetDropOrder sentOrder;
+    u8 sentAcked = 0;
 };
 extern NetLockstepState Net_Lockstep;
 

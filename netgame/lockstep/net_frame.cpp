@@ -15,6 +15,7 @@
 #include "netgame/lockstep/net_leave.h"
 #include "netgame/machine/machine_commands.h"
 #include "netgame/machine/net_machine.h"
+#include "netgame/vote/drop_vote.h"
 #include "netgame/vote/net_vote.h"
 #include "platform/clock.h"
 
@@ -63,6 +64,19 @@ void Ask_Wait_Again(u32 now) {
     if (now - n.lastLostCheck < NET_SILENCE_LIMIT_MS) return;
     n.lastLostCheck = now;
     if (!Panel_Open() && NextPanelId == NO_PANEL && !LostPeerWaitRequested) QueueNetWait();
+}
+
+// The drop vote named this machine: the others no longer take its
+// notices, so it drops them all and ends the game without waiting, lost to
+// them.
+void Leave_Voted_Out() {
+    Net_Lockstep.votedOut = 0;
+    Net_Lockstep.leaveDone = 1;
+    {
+        std::lock_guard<std::recursive_mutex> state(Net_State_Lock);
+        Net_Session.lost = 0;
+    }
+    Net_Leave_Game(LOOP_DEFEAT, 0);
 }
 
 }  // namespace
@@ -123,17 +137,26 @@ void Net_Game_Frame_Update() {
         Net_Leave_Game(OUTER_STATE_CHEATER, 0);
         return;
     }
+    if (Net_Lockstep.votedOut) {
+        Leave_Voted_Out();
+        return;
+    }
     bool lost = false;
+    bool paused = false;
     {
         std::lock_guard<std::recursive_mutex> state(Net_State_Lock);
-        if (!n.syncFlag || n.paused) return;
+        if (!n.syncFlag) return;
         lost = n.lost != 0;
+        paused = n.paused != 0;
     }
     if (lost) {
+        Drop_Vote_Take_Kept_Orders();
         if (GameLoopState == LOOP_NEW_GAME) Ask_Wait_Again(timeGetTime());
         return;
     }
-    NetFrameTimer();
+    // A pause stops the clock, not the silence check: a machine that paused
+    // the game and fell silent is voted out like any other.
+    if (!paused) NetFrameTimer();
     if (GameLoopState != LOOP_NEW_GAME) return;
     const u32 now = timeGetTime();
     if (now - n.lastLostCheck >= NET_SILENCE_LIMIT_MS) {
@@ -145,9 +168,11 @@ void Net_Game_Frame_Update() {
             Show_Lost_Line(MSG_CONNECTION_LOST);
             Show_Lost_Line(MSG_CONNECTION_WAIT);
             QueueNetWait();
+            Drop_Vote_Take_Kept_Orders();
         }
         n.lastLostCheck = now;
     }
+    if (paused) return;
     std::lock_guard<std::recursive_mutex> state(Net_State_Lock);
     if (n.received == Net_Lockstep.messagesSeen && Net_Remote_Machines() > 0) return;
     Net_Lockstep.messagesSeen = n.received;

@@ -4,6 +4,7 @@
 #include "core/shell/game_info.h"
 #include "netgame/lockstep/lockstep_state.h"
 #include "netgame/lockstep/net_wait.h"
+#include "netgame/machine/net_machine.h"
 #include "netgame/message/net_message.h"
 #include "netgame/session/net_session.h"
 #include "platform/clock.h"
@@ -40,13 +41,28 @@ void NetTogglePause() {
     s.pauseNoticeTime = 0;
     if (!wasPaused) ++s.pauseCount;
     Net_Session.paused = !wasPaused;
+    s.pausedBy = Net_Session.paused ? Net_Local_Sender() : -1;
     Show_Pause_State();
 }
 
-void Net_Apply_Pause_Notice(i32 type) {
+void Net_Apply_Pause_Notice(i32 type, i32 s) {
+    NetLockstepState& l = Net_Lockstep;
     const u8 pause = type == NETMSG_PAUSE;
     if (Net_Session.paused == pause) return;
+    if (pause) {
+        const NetMachine* m = s >= 0 && s < NET_MACHINE_SLOTS ? Machine_Of(s) : nullptr;
+        if (!m || m->closed || l.pausesTaken[s] >= NET_PAUSES_PER_GAME) return;
+        ++l.pausesTaken[s];
+    }
     Net_Session.paused = pause;
+    l.pausedBy = pause ? s : -1;
+    Show_Pause_State();
+}
+
+void Net_Pause_Holder_Dropped(i32 s) {
+    if (!Net_Session.paused || Net_Lockstep.pausedBy != s) return;
+    Net_Session.paused = 0;
+    Net_Lockstep.pausedBy = -1;
     Show_Pause_State();
 }
 

@@ -11,8 +11,12 @@ constexpr u32 NET_PAUSE_WAIT_LIMIT_MS = 30000;
 // Pauses or resumes the game once every live machine acknowledged (or the
 // wait ran out).
 void NetTogglePause();
-// A pause (19) or resume (21) notice from another machine: applied when it
-// changes something. The dispatch answers it with a type 20.
-void Net_Apply_Pause_Notice(i32 type);
+// A pause (19) or resume (21) notice from machine s: applied when it
+// changes something. Each machine takes at most four pauses a game, and
+// only an open machine pauses the game; the dispatch answers every notice
+// with a type 20.
+void Net_Apply_Pause_Notice(i32 type, i32 s);
+// Machine s was dropped: a pause it holds ends with it.
+void Net_Pause_Holder_Dropped(i32 s);
 // A type 20 from machine s.
 void Net_Pause_Acknowledged(i32 s);

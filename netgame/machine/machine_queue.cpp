@@ -49,7 +49,7 @@ u8* MachineCmdQueue::Pop() {
 
 void MachineCmdQueue::VoidAfter(i32 frame) {
     std::lock_guard<std::recursive_mutex> hold(Machine_Queue_Lock);
-    if (!valid || full) return;
+    if (!valid) return;
     valid = 0;
     // The entry at the read index is visited even when the queue is empty;
     // the walk then covers all entries.
@@ -60,6 +60,17 @@ void MachineCmdQueue::VoidAfter(i32 frame) {
         i = Next(i);
     } while (i != writeIndex);
     valid = 1;
+}
+
+void MachineCmdQueue::TrimVoidTail() {
+    std::lock_guard<std::recursive_mutex> hold(Machine_Queue_Lock);
+    if (!valid) return;
+    while (writeIndex != readIndex) {
+        const i32 last = (writeIndex + MACHINE_QUEUE_ENTRIES - 1) % MACHINE_QUEUE_ENTRIES;
+        if (!Entry_Is_Void(entries[last])) break;
+        writeIndex = last;
+        full = 0;
+    }
 }
 
 i32 MachineCmdQueue::SL(SaveLoadManager* s) {

@@ -25,8 +25,12 @@ class MachineCmdQueue {
     // The entry at the read index, or null when empty.
     u8* Peek();
     u8* Pop();
-    // Voids every queued list whose execute tick is above frame.
+    // Voids every queued list whose execute tick is above frame, in a full
+    // queue too: a dropped machine's later lists run nowhere.
     void VoidAfter(i32 frame);
+    // Frees the void entries at the end of the queue, which would only be
+    // skipped.
+    void TrimVoidTail();
     // The whole queue, header and entries; a load whose indices or full flag
     // cannot occur fails.
     i32 SL(SaveLoadManager* s);

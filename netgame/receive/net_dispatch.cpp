@@ -135,10 +135,15 @@ void Raise_Frame(NetMachine& machine, u32 frame, i32 callSite) {
         machine.SetFrame(frame, callSite);
 }
 
+// A live machine is heard from when its acknowledgements keep up.
+void Note_Heard(NetMachine& machine, u32 acknowledgedBefore) {
+    if (!machine.closed && Net_Acks_Keep_Up(static_cast<i32>(machine.number), acknowledgedBefore))
+        machine.lastHeard = timeGetTime();
+}
+
 void On_Frame_Report(const ReceivedMessage& r) {
     NetMachine* machine = Machine_Of(r.s);
     if (!machine || r.size() < NETPAY_FRAME_REPORT) return;
-    if (!machine->closed) machine->lastHeard = timeGetTime();
     const u32 f = Net_Message_Sequence(r.m);
     const u32 current = machine->FrameCount();
     if (Net_Frame_After(f, current)) {
@@ -151,7 +156,9 @@ void On_Frame_Report(const ReceivedMessage& r) {
     }
     const u32 acknowledged = Peek_U32(r.payload());
     const u32 sent = Peek_U32(r.payload() + 4);
+    const u32 before = machine->acknowledged;
     NetNoteAck(acknowledged, r.s);
+    Note_Heard(*machine, before);
     if (machine->received < sent) Request_Resend(r, machine->received + 1, sent);
     if (machine->announced < sent) machine->announced = sent;
 }
@@ -200,7 +207,8 @@ void On_Command_Block(const ReceivedMessage& r) {
 
 void On_Command_Ack(const ReceivedMessage& r) {
     if (r.size() < NETPAY_WORD) return;
-    if (NetMachine* machine = Open_Machine(r.s)) {
+    NetMachine* machine = Open_Machine(r.s);
+    if (machine) {
         const u32 frame = Peek_U32(r.m + NETHDR_COMMAND_FRAME);
         const u32 current = machine->FrameCount();
         if (Net_Frame_Too_Far(current, frame)) {
@@ -210,7 +218,9 @@ void On_Command_Ack(const ReceivedMessage& r) {
         }
         if (Net_Frame_After(frame, current)) machine->SetFrame(frame, SETFRAME_BLOCK);
     }
+    const u32 before = machine ? machine->acknowledged : 0;
     NetOnCommandAck(r.m, r.s);
+    if (machine) Note_Heard(*machine, before);
 }
 
 // The sending team's player name, "" when there is none.
@@ -245,7 +255,7 @@ void On_Leave(const ReceivedMessage& r) {
 }
 
 void On_Pause(const ReceivedMessage& r) {
-    Net_Apply_Pause_Notice(Net_Message_Type(r.m));
+    Net_Apply_Pause_Notice(Net_Message_Type(r.m), r.s);
     Send_To(r.s, NETMSG_PAUSE_ACK, nullptr);
 }
 

@@ -57,3 +57,9 @@ void NetDropMachine(i32 machine) {
     if (NetMachine* m = Machine_Of(machine)) m->acknowledged = NET_ACK_DROPPED;
     Release_Acked(false);
 }
+
+bool Net_Acks_Keep_Up(i32 machine, u32 before) {
+    std::lock_guard<std::recursive_mutex> hold(Net_Ring_Lock);
+    const NetMachine* m = Machine_Of(machine);
+    return m && (m->acknowledged > before || m->acknowledged >= Net_Session.sentCount);
+}

@@ -48,3 +48,12 @@ i32 NetHold_Take(u32 sequence, i32 machine, u8* out) {
     }
     return found;
 }
+
+void NetHold_Release(i32 machine) {
+    NetHoldBuffer& b = Net_Hold_Buffer;
+    for (i32 i = 0; i < NET_HOLD_SLOTS; ++i) {
+        if (!b.used[i] || b.slots[i][NETHDR_SENDER] != machine) continue;
+        b.used[i] = 0;
+        --b.count;
+    }
+}

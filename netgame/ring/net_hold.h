@@ -1,6 +1,6 @@
 // The hold buffer: command blocks that arrived ahead of their turn wait here
-// until the blocks before them came. Used only by the thread that receives
-// command blocks.
+// until the blocks before them came. Used by the thread that receives
+// command blocks and by a machine's drop, under the net-state lock.
 #pragma once
 
 #include "netgame/message/net_message.h"
@@ -23,3 +23,5 @@ i32 NetHold_Put(const u8* message);
 // (NET_MESSAGE_SIZE bytes) and freed: 1, or 0 when none. Held messages of
 // the machine with a lower sequence are freed on the way.
 i32 NetHold_Take(u32 sequence, i32 machine, u8* out);
+// Frees every message held from the machine (it was dropped).
+void NetHold_Release(i32 machine);

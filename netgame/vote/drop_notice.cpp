@@ -51,7 +51,9 @@ void Send_Notice(i32 to) {
 }  // namespace
 
 i32 Machines_FindSilent(u32 now, i32* count, i32* list) {
-    if (GameTick < Net_Session.allowedFrame) return 1;
+    // A silent machine matters only while the clock waits: for the frames
+    // of the others, or for a pause, which its machine may never lift.
+    if (GameTick < Net_Session.allowedFrame && !Net_Session.paused) return 1;
     std::lock_guard<std::recursive_mutex> state(Net_State_Lock);
     std::lock_guard<std::recursive_mutex> hold(Machine_Queue_Lock);
     GameInfoManager* g = GetGameInfoManager();

@@ -10,6 +10,9 @@
 
 constexpr u32 DROP_SILENT_MS = 4000;
 constexpr u32 DROP_VOTE_STEP_MS = 500;
+// A vote that has not settled by then ends without a drop; an order kept
+// longer is forgotten.
+constexpr u32 DROP_VOTE_LIMIT_MS = 30000;
 constexpr i32 DROP_SLOTS = 9;
 // Masks have a bit for machines 0 to 7; the ninth (the neutral team's,
 // always closed) has none.
@@ -50,9 +53,10 @@ struct DropVoteHooks {
 extern DropVoteHooks Drop_Vote_Hooks;
 
 // Fills the list with the open machines silent for more than 4 s (their
-// silent flags follow); 1 when none is. A silent ally of a local team that
-// won, or a silent team already decided while the local one is out, is
-// dropped at once instead (one a call).
+// silent flags follow) while the clock waits for them or for a pause; 1
+// when none is. A silent ally of a local team that won, or a silent team
+// already decided while the local one is out, is dropped at once instead
+// (one a call).
 i32 Machines_FindSilent(u32 now, i32* count, i32* list);
 // The silent list emptied (count 0, every entry -1).
 void Silent_List_Clear();
@@ -66,12 +70,20 @@ void Drop_Vote_Clear();
 // Whether machine X is open and some machine asked, reported or confirmed
 // its drop.
 bool Machine_Under_Vote(i32 number);
-// One step of the coordinated vote; 0 when it is over.
+// One step of the coordinated vote; 0 when it is over. The coordinator
+// drops once every voter, this machine and each healthy open one, reported
+// the frame it has of the machines voted on, and only when the voters are
+// at least as many as those; the others propose to it.
 i32 Drop_Vote_Step();
 // The coordinated vote from fresh entries, a step every 500 ms with the
 // silent list renewed before each and the window's events pumped between
-// them, until a step finds nothing to do; 1.
+// them, until a step finds nothing to do or 30 s have passed; 1.
 i32 Machines_RunDropVote();
+// The drop orders kept because they came before this machine could take
+// them, taken when they now can (this machine waits, the machines they name
+// are silent here); an order naming this machine makes it leave once no
+// other machine is heard from.
+void Drop_Vote_Take_Kept_Orders();
 
 // The handlers of the vote's messages from machine s; each takes the whole
 // message (its length checked by the receiver). 0 handled, 1 ignored.

@@ -9,8 +9,10 @@
 #include "core/shell/game_info.h"
 #include "core/shell/shell_globals.h"
 #include "netgame/lockstep/lockstep_state.h"
+#include "netgame/lockstep/net_pause.h"
 #include "netgame/machine/net_machine.h"
 #include "netgame/ring/net_ack.h"
+#include "netgame/ring/net_hold.h"
 #include "netgame/session/net_session.h"
 #include "netgame/vote/net_vote.h"
 
@@ -58,12 +60,21 @@ void NetMachine::Drop(u32 frame, i32 reason) {
     const u8 bit = me < MAX_MACHINES - 1 ? Machine_Bit(me) : 0;
     for (i32 i = 0; g && i < MAX_MACHINES; ++i)
         if (auto* m = dynamic_cast<NetMachine*>(g->machines[i])) m->suspectMask &= ~bit;
+    // Its blocks held for a gap it will never fill free their slots, and a
+    // pause it holds ends.
+    NetHold_Release(me);
+    Net_Pause_Holder_Dropped(me);
     if (!queue) return;
+    // However full this machine's copy of its queue, the lists after the
+    // frame run nowhere and leave their room to the drop's own list.
     queue->VoidAfter(static_cast<i32>(frame));
+    queue->TrimVoidTail();
     // The machine's hero items go back the frame after its last list, and a
     // machine that left or was voted out has its team defeated then: on that
     // frame on every machine, not when this machine happened to hear of it.
-    // A queue a peer filled takes nothing more, rather than stopping the game.
+    // A queue a peer filled with lists up to the frame (as on every machine,
+    // which all have those) takes nothing more, rather than stopping the
+    // game.
     if (!queue->full) {
         Cmd c = {};
         c.code = CMD_MACHINE_DROPPED;

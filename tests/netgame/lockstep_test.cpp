@@ -195,7 +195,7 @@ TEST_F(Lockstep, AFifthPauseIsIgnoredAndAResumeAfterItIsDone) {
     EXPECT_EQ(Net_Session.paused, 0);
     EXPECT_TRUE(g_sent.empty());
     // Paused by another machine, the resume still goes out.
-    Net_Apply_Pause_Notice(NETMSG_PAUSE);
+    Net_Apply_Pause_Notice(NETMSG_PAUSE, 1);
     EXPECT_EQ(Net_Session.paused, 1);
     NetTogglePause();
     EXPECT_EQ(Net_Session.paused, 0);

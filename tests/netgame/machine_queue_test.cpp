@@ -1,5 +1,6 @@
 // A machine's queue: its capacity of 299, void entries, lists due now and
-// later, voiding after a frame, and the frame counter's repair and limits.
+// later, voiding after a frame (a full queue too) and freeing the void end,
+// and the frame counter's repair and limits.
 #include "core/defs/le_bytes.h"
 #include "tests/netgame/machine_fixture.h"
 
@@ -73,6 +74,34 @@ TEST_F(Queue, VoidAfterVoidsOnlyLaterTicks) {
     std::vector<i32> codes;
     while (u8* e = q->Pop()) codes.push_back(CmdList_Code(e));
     EXPECT_EQ(codes, (std::vector<i32>{6001, 6001, CMD_LIST_VOID_CODE, CMD_LIST_VOID_CODE}));
+}
+
+// A full queue is voided all the same, so that a dropped machine's later
+// lists run on no machine; the void ones at its end then free their room.
+TEST_F(Queue, AFullQueueIsVoidedAfterAFrameAndItsVoidEndFreed) {
+    MachineCmdQueue* q = m1->Queue();
+    for (i32 i = 0; i < 299; ++i) q->Enqueue(U8(Bytes(List(1, 6001, {}, 100 + i / 3))));
+    ASSERT_EQ(q->full, 1);
+    q->VoidAfter(150);
+    q->TrimVoidTail();
+    EXPECT_EQ(q->full, 0);
+    i32 kept = 0;
+    while (u8* e = q->Pop()) {
+        EXPECT_NE(CmdList_Code(e), CMD_LIST_VOID_CODE);
+        EXPECT_LE(CmdList_Tick(e), 150);
+        ++kept;
+    }
+    EXPECT_EQ(kept, 153);
+}
+
+TEST_F(Queue, TrimmingStopsAtTheLastListThatRuns) {
+    MachineCmdQueue* q = m1->Queue();
+    for (i32 tick : {101, 99, 102}) q->Enqueue(U8(Bytes(List(1, 6001, {}, tick))));
+    q->VoidAfter(100);
+    q->TrimVoidTail();
+    std::vector<i32> codes;
+    while (u8* e = q->Pop()) codes.push_back(CmdList_Code(e));
+    EXPECT_EQ(codes, (std::vector<i32>{CMD_LIST_VOID_CODE, 6001}));
 }
 
 TEST_F(Queue, MachinesRunInTheGameInformationOrder) {

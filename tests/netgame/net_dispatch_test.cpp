@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "control/message/message_lines.h"
+#include "core/shell/game_state.h"
 #include "netgame/lockstep/lockstep_state.h"
 #include "netgame/receive/net_sync.h"
 #include "netgame/ring/net_ring.h"

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/defs/le_bytes.h"
+#include "core/shell/game_state.h"
 #include "core/shell/net_calls.h"
 #include "netgame/join/join_install.h"
 #include "netgame/join/net_close.h"

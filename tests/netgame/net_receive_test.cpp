@@ -1,6 +1,6 @@
 // The datagram receiver against fake peers: command blocks in and out of
 // order, frame reports and their resend requests, malformed datagrams, a
-// peer whose port changed, and pause notices.
+// peer whose port changed, pause notices, and when a peer counts as heard.
 #include <gtest/gtest.h>
 
 #include "control/message/message_lines.h"
@@ -154,6 +154,31 @@ TEST_F(NetReceiveGame, AReportPassSendsEachLiveMachineItsFrameReport) {
         EXPECT_EQ(Net_Message_Sequence(reports[0].data()), NetCommandFrame());
         EXPECT_EQ(reports[0][NET_HEADER_SIZE + 8], Machine_Bit(0)) << "the local machine closed";
     }
+}
+
+// A peer that reports its frames but leaves this machine's blocks
+// unacknowledged is not heard from: it holds the game as a silent one does,
+// and is found silent and voted out like one.
+TEST_F(NetReceiveGame, AMachineIsHeardFromOnlyWhileItsAcknowledgementsKeepUp) {
+    Open(50);
+    Platform_Clock_Drive(10000);
+    Net_Session.sentCount = 3;
+    a->acknowledged = 1;
+    a->lastHeard = 0;
+    const auto heard_after = [&](const std::vector<u8>& m) {
+        Platform_Clock_Advance(10);
+        Send(*peerA, m);
+        Pump();
+        return a->lastHeard == timeGetTime();
+    };
+    EXPECT_FALSE(heard_after(Report(1, 30, 1, 0))) << "no more acknowledged";
+    EXPECT_TRUE(heard_after(Report(1, 31, 2, 0))) << "one more";
+    ByteWriter w;
+    Write_Word_Payload(w, 3);
+    EXPECT_TRUE(heard_after(Message(NETMSG_COMMAND_ACK, w, 1, 0, 32))) << "the last, by type 4";
+    EXPECT_TRUE(heard_after(Report(1, 33, 3, 0))) << "nothing left to acknowledge";
+    Net_Session.sentCount = 4;
+    EXPECT_FALSE(heard_after(Report(1, 34, 3, 0))) << "a new block left waiting";
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/defs/le_bytes.h"
+#include "core/shell/game_state.h"
 #include "netgame/link/tcp_link.h"
 #include "netgame/message/net_message.h"
 #include "netgame/ping/ping_state.h"
