@@ -238,23 +238,38 @@ bool Cut_Off(u32 now) {
     return cut;
 }
 
+// The machines an order leaves in the game are at least as many as it
+// names, as the voters of a vote that made it were.
+bool Order_Has_Quorum(const NetDropOrder& order) {
+    i32 named = 0;
+    i32 left = 0;
+    For_Each_Machine([&](i32 n, NetMachine& m) {
+        if (n != Local() && m.closed) return;
+        ++((order.mask & Bit(n)) ? named : left);
+    });
+    return left >= named;
+}
+
 enum OrderOutcome { ORDER_KEEP, ORDER_TAKEN, ORDER_REFUSED };
 
-// An order from s, taken while this machine waits itself. An order naming
-// this machine is taken once every other machine went quiet, as all do
-// after voting it out: it then leaves. Otherwise the sender must be the
-// coordinator as this machine sees it, and each machine it names open,
-// silent here or under vote, at a frame not yet played.
+// An order from s, taken while this machine waits itself; one that names
+// more machines than it leaves is no vote's. An order naming this machine
+// is taken once every other machine went quiet, as all do after voting it
+// out: it then leaves. Otherwise the sender must be the coordinator as this
+// machine sees it, and each machine it names open, silent here or under
+// vote, at a frame not yet played.
 OrderOutcome Take_Order(i32 s, const NetDropOrder& order, u32 now) {
     NetMachine* sender = Machine_Of(s);
-    if (!sender || sender->closed || s == Local() || (order.mask & Bit(s))) return ORDER_REFUSED;
+    if (!sender || sender->closed || s == Local() || (order.mask & Bit(s)) ||
+        !Order_Has_Quorum(order))
+        return ORDER_REFUSED;
     if (!Net_Session.lost) return ORDER_KEEP;
     if (order.mask & Bit(Local())) {
         if (!Cut_Off(now)) return ORDER_KEEP;
         Net_Lockstep.votedOut = 1;
         return ORDER_TAKEN;
     }
-    if (!Healthy(sender, now) || Find_Coordinator(now) != s) return ORDER_KEEP;
+    if (!Healthy(sender, now) || Find_Coordinator(now) != s || !Has_Quorum(now)) return ORDER_KEEP;
     bool ready = true;
     bool behind = false;
     For_Each_Machine([&](i32 n, NetMachine& x) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "tests/app/app_support.h"
+#include "tests/app/net_checks.h"
 #include "tests/app/net_machines.h"
 #include "tests/support/demo_install.h"
 #include "tests/support/net_relay.h"
@@ -31,20 +32,16 @@ namespace sim_net_test {
 using namespace net_machines;
 
 constexpr const char SIM[] = "torv-sim";
-// Time for four sanitizer builds to load the demo before the common start.
-constexpr int START_DELAY_MS = 5000;
+// Time for four sanitizer builds to load the demo before the common start,
+// on a busy machine too: one that starts late is silent to the others, who
+// wait for it and may vote it out.
+constexpr int START_DELAY_MS = 15000;
 constexpr int LIMIT_SECONDS = 400;
 // The runner names each player for its slot.
 constexpr const char DESYNCED_PLAYER[] = "machine2";
 
 std::string Address(int range, int k) {
     return "127." + std::to_string(range) + ".0." + std::to_string(k + 1);
-}
-
-u64 Now_Since_1970() {
-    using namespace std::chrono;
-    return static_cast<u64>(
-        duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
 }
 
 class TorvSimNet : public ::testing::Test {
@@ -91,40 +88,6 @@ std::vector<std::string> Addresses(int range) {
     std::vector<std::string> a;
     for (int k = 0; k < DEMO_NET4_TEAMS; ++k) a.push_back(Address(range, k));
     return a;
-}
-
-// The lines of text that hold the fragment.
-int Count(const std::string& text, const std::string& fragment) {
-    int n = 0;
-    for (std::size_t at = text.find(fragment); at != std::string::npos;
-         at = text.find(fragment, at + 1))
-        ++n;
-    return n;
-}
-
-// Every machine ended by itself, without a fatal report, its ring never
-// full; what each printed.
-std::vector<Printed> Check_Ended(const std::vector<ChildResult>& runs) {
-    std::vector<Printed> printed;
-    for (std::size_t k = 0; k < runs.size(); ++k) {
-        SCOPED_TRACE("machine " + std::to_string(k));
-        EXPECT_TRUE(runs[k].exited && runs[k].status == 0) << runs[k].status << "\n" << runs[k].err;
-        EXPECT_EQ(Count(runs[k].err, "fatal"), 0) << runs[k].err;
-        printed.push_back(Read_Printed(runs[k].out));
-        int peak = -1;
-        for (const std::string& line : printed.back().report)
-            std::sscanf(line.c_str(), "ring peak %d", &peak);
-        EXPECT_GE(peak, 0) << "no ring peak reported";
-        EXPECT_LT(peak, 99);
-    }
-    return printed;
-}
-
-std::vector<const Printed*> Pointers(const std::vector<Printed>& printed,
-                                     const std::vector<int>& which) {
-    std::vector<const Printed*> p;
-    for (int k : which) p.push_back(&printed[static_cast<std::size_t>(k)]);
-    return p;
 }
 
 // What the demo's orders decide: the west alliance (teams 0 and 1) wins.
@@ -187,16 +150,6 @@ TEST_F(TorvSimNetVote, AMachineMadeToPartIsVotedOutAndTheOthersAgree) {
     for (int k : {0, 1, 3})
         EXPECT_EQ(Count(runs[static_cast<std::size_t>(k)].err, "I'm a cheater"), 0) << k;
     EXPECT_EQ(Count(runs[2].err, "I'm a cheater"), 1) << runs[2].err;
-}
-
-// The ticks of the lines of a log that start with the prefix, in order, and
-// the number after "frame " on each where there is one.
-std::vector<std::string> Lines_With(const std::string& text, const std::string& fragment) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        if (line.find(fragment) != std::string::npos) out.push_back(line);
-    return out;
 }
 
 // The highest tick machine k's output shows so far (its digests reach the

@@ -97,6 +97,7 @@ TEST_F(DropVoteGame, AForgedOrderIsNeverTaken) {
         const u32* frames;
         bool senderClosed = false;
         bool senderUnderVote = false;
+        bool othersQuiet = false;
     } cases[] = {
         {"from a closed machine", 1, 2, Bit(1), order, true},
         {"from a machine under vote", 1, 2, Bit(1), order, false, true},
@@ -108,6 +109,8 @@ TEST_F(DropVoteGame, AForgedOrderIsNeverTaken) {
         {"from a machine that does not coordinate", 2, 1, Bit(2), order},
         {"naming a machine heard here", NOBODY, 1, Bit(2), order},
         {"naming this machine while the others are heard", NOBODY, 1, Bit(0), order},
+        {"naming this machine and more machines than it leaves", NOBODY, 1,
+         static_cast<u8>(Bit(0) | Bit(2)), order, false, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
@@ -115,6 +118,7 @@ TEST_F(DropVoteGame, AForgedOrderIsNeverTaken) {
         if (c.senderClosed) m[c.sender]->closed = 1;
         if (c.senderUnderVote) m[c.sender]->dropVotes[0].state = DROP_ENTRY_PROPOSED;
         Deliver(NETMSG_DROP_ORDER, c.sender, c.mask, c.frames);
+        if (c.othersQuiet) Platform_Clock_Advance(3000);
         Drop_Vote_Take_Kept_Orders();
         for (i32 k = 0; k < 3; ++k) {
             if (k == c.sender && c.senderClosed) continue;

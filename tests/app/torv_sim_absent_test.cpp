@@ -1,0 +1,233 @@
+// torv-sim as three machines of a network game of four on NET4.MAP whose
+// fourth machine never starts: the three drop it on one frame, whether the
+// waiting screen's button is pressed at once or its count-down runs out,
+// and play one game to its end. So they do while a hostile peer at the
+// fourth machine's address sends them forged votes (32 to 35) or a pause
+// (19), or reports its frames but stops acknowledging their blocks: none of
+// it splits, stops or stalls the game, and no machine reports a fatal
+// error.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/defs/le_bytes.h"
+#include "netgame/message/net_message.h"
+#include "tests/app/net_checks.h"
+#include "tests/app/net_machines.h"
+#include "tests/support/demo_install.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/udp_peer.h"
+#include "tools/demo/demo_net4_map.h"
+#include "tools/formats/net_message_writer.h"
+
+namespace sim_absent_test {
+
+using namespace net_machines;
+
+constexpr const char SIM[] = "torv-sim";
+// Time for three sanitizer builds to load the demo on a busy machine before
+// the common start: one that starts late is silent to the others meanwhile.
+constexpr int START_DELAY_MS = 15000;
+constexpr int LIMIT_SECONDS = 400;
+constexpr int SURVIVORS = 3;
+constexpr int ABSENT = 3;
+constexpr u16 GAME_PORT = 6112;
+constexpr u32 FORGE_EVERY_MS = 500;
+// A frame the survivors have not played while they wait for the absent
+// machine, so that a forged order is not refused merely for its frame.
+constexpr u32 FORGED_FRAME = 30;
+// The peer that stops acknowledging takes the blocks due before this tick:
+// every survivor issues orders at the tick after it, each then waiting for
+// an acknowledgement of its own (a machine that sent nothing cannot tell).
+constexpr u32 ACKNOWLEDGED_BEFORE_TICK = 200;
+
+std::string Address(int range, int k) {
+    return "127." + std::to_string(range) + ".0." + std::to_string(k + 1);
+}
+
+// What the peer at the absent machine's address does while the three play.
+enum class Hostile { NONE, FORGE, STOP_ACKNOWLEDGING };
+
+// The fourth machine played by the test: it answers each frame report with
+// one of its own at the same frame and acknowledges the blocks due before a
+// tick, and from the first block due after it acknowledges nothing more,
+// reporting its frames all the same.
+class Unacknowledging {
+  public:
+    Unacknowledging(UdpPeer& peer, const std::vector<std::string>& known)
+        : peer(peer), known(known), inOrder(known.size(), 0) {}
+
+    void Answer() {
+        for (std::vector<u8> m; (m = peer.Receive(0)).size() >= NET_HEADER_SIZE;) {
+            const u8 k = m[NETHDR_SENDER];
+            if (k >= SURVIVORS) continue;
+            const i32 type = Net_Message_Type(m.data());
+            if (type == NETMSG_COMMAND_BLOCK) Take_Block(k, m);
+            if (type == NETMSG_FRAME_REPORT) Report(k, Net_Message_Sequence(m.data()));
+        }
+    }
+
+  private:
+    void Take_Block(u8 k, const std::vector<u8>& m) {
+        const u32 sequence = Net_Message_Sequence(m.data());
+        const bool lists =
+            m.size() > static_cast<std::size_t>(NET_FIRST_LIST_TICK) + 4 && m[NET_HEADER_SIZE] != 0;
+        if (lists && Peek_U32(m.data() + NET_FIRST_LIST_TICK) >= ACKNOWLEDGED_BEFORE_TICK)
+            stopped = true;
+        if (stopped || sequence != inOrder[k] + 1) return;
+        inOrder[k] = sequence;
+        ByteWriter w;
+        Write_Word_Payload(w, sequence);
+        Send(k, NETMSG_COMMAND_ACK, w, Peek_U32(m.data() + NETHDR_COMMAND_FRAME));
+    }
+    void Report(u8 k, u32 frame) {
+        ByteWriter w;
+        Write_Frame_Report_Payload(w, inOrder[k], 0, 0);
+        Send(k, NETMSG_FRAME_REPORT, w, frame);
+    }
+    void Send(u8 k, i32 type, const ByteWriter& w, u32 frame) {
+        NetMessageHeader h = Net_Header_For(type, DEMO_NET4_STAMP, ABSENT);
+        h.commandFrame = frame;
+        if (type == NETMSG_FRAME_REPORT) h.sequence = frame;
+        const std::vector<u8> m = Net_Message(h, w);
+        peer.SendTo(known[k].c_str(), GAME_PORT, m.data(), m.size());
+    }
+
+    UdpPeer& peer;
+    const std::vector<std::string>& known;
+    std::vector<u32> inOrder;
+    bool stopped = false;
+};
+
+class TorvSimNetAbsent : public ::testing::Test {
+  protected:
+    void SetUp() override { Copy_Demo_Installation(dir.file("demo")); }
+
+    // The three machines at 127.range.0.1 to .3, the fourth known at .4;
+    // extra arguments for each.
+    std::vector<ChildResult> Play(int range, const std::vector<std::string>& extra,
+                                  Hostile hostile = Hostile::NONE,
+                                  const std::vector<u8>& forged = {}) {
+        std::vector<std::string> known;
+        for (int k = 0; k < DEMO_NET4_TEAMS; ++k) known.push_back(Address(range, k));
+        const std::vector<u8> setup =
+            Setup_Message(known, DEMO_NET4_STAMP, DEMO_NET4_SPEED, DEMO_NET4_LATENCY);
+        dir.write("setup.msg", std::string(setup.begin(), setup.end()));
+        const u64 startAt = Now_Since_1970() + START_DELAY_MS;
+        std::vector<Process> machines;
+        for (int k = 0; k < SURVIVORS; ++k) {
+            Process p = Net4_Machine(dir.file("demo"), dir.file("setup.msg"), DEMO_NET4_TICKS, k,
+                                     std::to_string(startAt), known[static_cast<std::size_t>(k)]);
+            p.args.insert(p.args.end(), extra.begin(), extra.end());
+            machines.push_back(p);
+        }
+        UdpPeer peer(known[ABSENT].c_str(), GAME_PORT);
+        EXPECT_TRUE(hostile == Hostile::NONE || peer.Bound());
+        Unacknowledging fourth(peer, known);
+        u64 lastForged = 0;
+        const auto watch = [&](const std::vector<int>&) {
+            const u64 now = Now_Since_1970();
+            if (hostile == Hostile::FORGE && now >= startAt && now - lastForged >= FORGE_EVERY_MS) {
+                lastForged = now;
+                for (int k = 0; k < SURVIVORS; ++k)
+                    peer.SendTo(known[static_cast<std::size_t>(k)].c_str(), GAME_PORT,
+                                forged.data(), forged.size());
+            }
+            if (hostile == Hostile::STOP_ACKNOWLEDGING) fourth.Answer();
+        };
+        return Run_Together(SIM, machines, dir.path(), LIMIT_SECONDS, watch);
+    }
+
+    TempDir dir;
+};
+
+// One game: each survivor ended by itself with its result, dropped the
+// absent machine exactly once and on the frame the others did, and every
+// tick they all ran has one digest.
+void Check_One_Game(const std::vector<ChildResult>& runs) {
+    const std::vector<Printed> printed = Check_Ended(runs);
+    const std::vector<std::string> results = {"result 6 1", "result 6 1", "result 7 0"};
+    std::vector<std::string> drops;
+    for (int k = 0; k < SURVIVORS; ++k) {
+        SCOPED_TRACE("machine " + std::to_string(k));
+        const ChildResult& r = runs[static_cast<std::size_t>(k)];
+        EXPECT_EQ(printed[static_cast<std::size_t>(k)].Result(),
+                  results[static_cast<std::size_t>(k)]);
+        const std::vector<std::string> d = Lines_With(r.err, "dropped at frame");
+        ASSERT_EQ(d.size(), 1u) << r.err;
+        EXPECT_NE(d[0].find("machine 3 dropped"), std::string::npos) << d[0];
+        drops.push_back(d[0].substr(d[0].find("frame")));
+    }
+    EXPECT_EQ(drops[1], drops[0]);
+    EXPECT_EQ(drops[2], drops[0]);
+    const std::vector<const Printed*> all = Pointers(printed, {0, 1, 2});
+    EXPECT_GT(Common_Ticks(all), 400u);
+    EXPECT_EQ(Differing_Ticks(all), std::vector<u32>{});
+}
+
+TEST_F(TorvSimNetAbsent, TheThreeDropItOnOneFrameWhenTheButtonIsPressedAtOnce) {
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        Check_One_Game(Play(141, {"--drop-now"}));
+    }
+}
+
+TEST_F(TorvSimNetAbsent, TheThreeDropItOnOneFrameWhenTheCountDownRunsOut) {
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        const std::vector<ChildResult> runs = Play(142, {});
+        Check_One_Game(runs);
+        for (const ChildResult& r : runs) EXPECT_EQ(Count(r.err, "drop pressed"), 0);
+    }
+}
+
+// A message in the absent machine's name, as a peer at its address sends
+// it: mask 0x07 names the three that play.
+std::vector<u8> Forged(i32 type) {
+    ByteWriter w;
+    if (type == NETMSG_FRAME_ANSWER || type == NETMSG_DROP_ORDER) {
+        const u32 frames[9] = {FORGED_FRAME, FORGED_FRAME, FORGED_FRAME, FORGED_FRAME, FORGED_FRAME,
+                               FORGED_FRAME, FORGED_FRAME, FORGED_FRAME, FORGED_FRAME};
+        Write_Drop_Frames_Payload(w, 0x07, frames);
+    } else if (type != NETMSG_PAUSE) {
+        Write_Byte_Payload(w, 0x07);
+    }
+    return Net_Message(Net_Header_For(type, DEMO_NET4_STAMP, ABSENT), w);
+}
+
+TEST_F(TorvSimNetAbsent, AForgedProposalChangesNothing) {
+    Check_One_Game(Play(143, {"--drop-now"}, Hostile::FORGE, Forged(NETMSG_DROP_PROPOSAL)));
+}
+
+TEST_F(TorvSimNetAbsent, AForgedQueryChangesNothing) {
+    Check_One_Game(Play(144, {"--drop-now"}, Hostile::FORGE, Forged(NETMSG_FRAME_QUERY)));
+}
+
+TEST_F(TorvSimNetAbsent, AForgedAnswerChangesNothing) {
+    Check_One_Game(Play(145, {"--drop-now"}, Hostile::FORGE, Forged(NETMSG_FRAME_ANSWER)));
+}
+
+TEST_F(TorvSimNetAbsent, AForgedOrderChangesNothing) {
+    Check_One_Game(Play(146, {"--drop-now"}, Hostile::FORGE, Forged(NETMSG_DROP_ORDER)));
+}
+
+// The pause holds the game only as long as its machine: it is voted out
+// and the pause ends with it.
+TEST_F(TorvSimNetAbsent, APauseFromTheAbsentMachineEndsWithItsDrop) {
+    Check_One_Game(Play(147, {"--drop-now"}, Hostile::FORGE, Forged(NETMSG_PAUSE)));
+}
+
+// It holds each survivor's newest block: each finds it silent, and the
+// vote drops it before any ring fills.
+TEST_F(TorvSimNetAbsent, APeerThatStopsAcknowledgingIsVotedOut) {
+    const std::vector<ChildResult> runs = Play(148, {"--drop-now"}, Hostile::STOP_ACKNOWLEDGING);
+    Check_One_Game(runs);
+    for (const ChildResult& r : runs) {
+        const std::vector<std::string> d = Lines_With(r.err, "dropped at frame");
+        if (!d.empty())
+            EXPECT_GE(std::stoul(d[0].substr(d[0].find("frame ") + 6)), ACKNOWLEDGED_BEFORE_TICK);
+    }
+}
+
+}  // namespace sim_absent_test
