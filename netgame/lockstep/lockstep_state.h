@@ -47,6 +47,8 @@ struct NetLockstepState {
     // machines that acknowledged it.
     NetDropOrder sentOrder;
     u8 sentAcked = 0;
+    // When each machine voted out was last told so again.
+    u32 toldVotedOut[NET_MACHINE_SLOTS] = {};
 };
 extern NetLockstepState Net_Lockstep;
 

@@ -26,6 +26,9 @@ struct NetDispatchHooks {
     // Types 30 and 32 to 36, each with the whole message and the sender's
     // id as the path gives it (0 on the datagram path).
     void (*dropVote)(const u8* message, i32 length, i32 from) = nullptr;
+    // A datagram came from a machine this one closed: the vote tells a
+    // machine it voted out again, which may have missed its order.
+    void (*closedMachineHeard)(i32 machine) = nullptr;
 };
 extern NetDispatchHooks Net_Dispatch_Hooks;
 

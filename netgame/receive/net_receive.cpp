@@ -31,6 +31,8 @@ bool Source_Accepted(const u8* message, const u8* source) {
     const u8 sender = message[NETHDR_SENDER];
     if (sender >= NET_SLOT_COUNT) return false;
     NetMachine* machine = Machine_Of(sender);
+    if (machine && machine->closed && Net_Dispatch_Hooks.closedMachineHeard)
+        Net_Dispatch_Hooks.closedMachineHeard(sender);
     if (!machine || machine->closed) return false;
     u8* recorded = machine->address;
     const i32 port = Port_Offset(recorded);

@@ -44,4 +44,5 @@ void Build_Drop_Report(u8 out[DROP_REPORT_SIZE]) {
 
 void Install_Drop_Vote() {
     Net_Dispatch_Hooks.dropVote = Drop_Vote_Dispatch;
+    Net_Dispatch_Hooks.closedMachineHeard = Drop_Vote_Tell_Voted_Out;
 }

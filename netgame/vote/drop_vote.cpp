@@ -13,6 +13,7 @@
 #include "netgame/end/online_calls.h"
 #include "netgame/lockstep/lockstep_state.h"
 #include "netgame/lockstep/net_frame.h"
+#include "netgame/lockstep/net_wait.h"
 #include "netgame/machine/net_machine.h"
 #include "netgame/message/net_message.h"
 #include "netgame/receive/net_frames.h"
@@ -338,6 +339,20 @@ void Drop_Vote_Take_Kept_Orders() {
         if (now - kept.time > DROP_VOTE_LIMIT_MS || Take_Order(s, kept, now) != ORDER_KEEP)
             kept = {};
     }
+}
+
+void Drop_Vote_Tell_Voted_Out(i32 x) {
+    std::lock_guard<std::recursive_mutex> state(Net_State_Lock);
+    const NetMachine* m = Machine_Of(x);
+    if (!m || !m->closed || !m->dropped || !Bit(x)) return;
+    const u32 now = timeGetTime();
+    u32& told = Net_Lockstep.toldVotedOut[x];
+    if (told && now - told < NET_NOTICE_INTERVAL_MS) return;
+    told = now;
+    NetDropOrder order;
+    order.mask = Bit(x);
+    order.frames[x] = m->dropFrame;
+    Send_Mask_Frames(x, NETMSG_DROP_ORDER, order);
 }
 
 namespace {

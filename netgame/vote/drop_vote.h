@@ -85,6 +85,11 @@ i32 Machines_RunDropVote();
 // other machine is heard from.
 void Drop_Vote_Take_Kept_Orders();
 
+// Machine x, which this machine voted out, was heard from: it is sent its
+// order again, at most once a second, for it may have missed it (it was
+// not running yet, say) and waits on without it.
+void Drop_Vote_Tell_Voted_Out(i32 x);
+
 // The handlers of the vote's messages from machine s; each takes the whole
 // message (its length checked by the receiver). 0 handled, 1 ignored.
 i32 NetOnDropNotice(const u8* message, i32 s);
@@ -102,5 +107,6 @@ void Drop_Vote_Dispatch(const u8* message, i32 length, i32 from);
 // characters and a zero) and online account numbers.
 void Build_Drop_Report(u8 out[165]);
 
-// The receive side's hook for the vote's types.
+// The receive side's hooks for the vote's types and for the machines it
+// voted out.
 void Install_Drop_Vote();

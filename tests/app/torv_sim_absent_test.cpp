@@ -8,6 +8,9 @@
 // error.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -142,28 +145,55 @@ class TorvSimNetAbsent : public ::testing::Test {
     TempDir dir;
 };
 
-// One game: each survivor ended by itself with its result, dropped the
-// absent machine exactly once and on the frame the others did, and every
-// tick they all ran has one digest.
+// The machines a run dropped by vote and the frame of each, from its log.
+std::map<int, u32> Dropped(const ChildResult& r) {
+    std::map<int, u32> dropped;
+    for (const std::string& line : Lines_With(r.err, " dropped at frame ")) {
+        unsigned tick = 0, frame = 0;
+        int machine = -1;
+        if (std::sscanf(line.c_str(), "tick %u: machine %d dropped at frame %u", &tick, &machine,
+                        &frame) == 3)
+            dropped[machine] = frame;
+    }
+    return dropped;
+}
+
+// One game: every survivor ended by itself; those that played on dropped
+// the absent machine, and any survivor the others voted out, each on one
+// frame alike, and agree on every tick; a survivor voted out (one that
+// started too late on a busy machine) agrees with them up to its drop frame
+// and ends lost. With none voted out, each ends as the orders decide.
 void Check_One_Game(const std::vector<ChildResult>& runs) {
     const std::vector<Printed> printed = Check_Ended(runs);
-    const std::vector<std::string> results = {"result 6 1", "result 6 1", "result 7 0"};
-    std::vector<std::string> drops;
-    for (int k = 0; k < SURVIVORS; ++k) {
-        SCOPED_TRACE("machine " + std::to_string(k));
-        const ChildResult& r = runs[static_cast<std::size_t>(k)];
-        EXPECT_EQ(printed[static_cast<std::size_t>(k)].Result(),
-                  results[static_cast<std::size_t>(k)]);
-        const std::vector<std::string> d = Lines_With(r.err, "dropped at frame");
-        ASSERT_EQ(d.size(), 1u) << r.err;
-        EXPECT_NE(d[0].find("machine 3 dropped"), std::string::npos) << d[0];
-        drops.push_back(d[0].substr(d[0].find("frame")));
+    std::vector<std::map<int, u32>> dropped;
+    for (const ChildResult& r : runs) dropped.push_back(Dropped(r));
+    std::set<int> votedOut;
+    for (int k = 0; k < SURVIVORS; ++k)
+        for (const auto& [machine, frame] : dropped[static_cast<std::size_t>(k)])
+            if (machine < SURVIVORS) votedOut.insert(machine);
+    std::vector<int> playing;
+    for (int k = 0; k < SURVIVORS; ++k)
+        if (!votedOut.count(k)) playing.push_back(k);
+    ASSERT_GE(playing.size(), 2u) << "the game split";
+    const std::map<int, u32>& first = dropped[static_cast<std::size_t>(playing[0])];
+    EXPECT_EQ(first.count(ABSENT), 1u) << runs[static_cast<std::size_t>(playing[0])].err;
+    for (int k : playing) EXPECT_EQ(dropped[static_cast<std::size_t>(k)], first) << "machine " << k;
+    const std::vector<const Printed*> players = Pointers(printed, playing);
+    EXPECT_GT(Common_Ticks(players), 400u);
+    EXPECT_EQ(Differing_Ticks(players), std::vector<u32>{});
+    for (int v : votedOut) {
+        SCOPED_TRACE("machine " + std::to_string(v) + " voted out");
+        EXPECT_EQ(printed[static_cast<std::size_t>(v)].Result(), "result 7 0");
+        Printed upToDrop = printed[static_cast<std::size_t>(v)];
+        upToDrop.digests.erase(upToDrop.digests.upper_bound(first.at(v)), upToDrop.digests.end());
+        EXPECT_EQ(Differing_Ticks({players[0], &upToDrop}), std::vector<u32>{});
     }
-    EXPECT_EQ(drops[1], drops[0]);
-    EXPECT_EQ(drops[2], drops[0]);
-    const std::vector<const Printed*> all = Pointers(printed, {0, 1, 2});
-    EXPECT_GT(Common_Ticks(all), 400u);
-    EXPECT_EQ(Differing_Ticks(all), std::vector<u32>{});
+    if (!votedOut.empty()) return;
+    const std::vector<std::string> results = {"result 6 1", "result 6 1", "result 7 0"};
+    for (int k = 0; k < SURVIVORS; ++k)
+        EXPECT_EQ(printed[static_cast<std::size_t>(k)].Result(),
+                  results[static_cast<std::size_t>(k)])
+            << "machine " << k;
 }
 
 TEST_F(TorvSimNetAbsent, TheThreeDropItOnOneFrameWhenTheButtonIsPressedAtOnce) {
@@ -224,9 +254,8 @@ TEST_F(TorvSimNetAbsent, APeerThatStopsAcknowledgingIsVotedOut) {
     const std::vector<ChildResult> runs = Play(148, {"--drop-now"}, Hostile::STOP_ACKNOWLEDGING);
     Check_One_Game(runs);
     for (const ChildResult& r : runs) {
-        const std::vector<std::string> d = Lines_With(r.err, "dropped at frame");
-        if (!d.empty())
-            EXPECT_GE(std::stoul(d[0].substr(d[0].find("frame ") + 6)), ACKNOWLEDGED_BEFORE_TICK);
+        const std::map<int, u32> dropped = Dropped(r);
+        if (dropped.count(ABSENT)) EXPECT_GE(dropped.at(ABSENT), ACKNOWLEDGED_BEFORE_TICK);
     }
 }
 

@@ -54,6 +54,7 @@ class DropVoteGame : public Vote {
     }
     void TearDown() override {
         Net_Dispatch_Hooks.dropVote = nullptr;
+        Net_Dispatch_Hooks.closedMachineHeard = nullptr;
         Drop_Vote_Hooks = {};
         Online_Hooks = {};
         Platform_Clock_Release();

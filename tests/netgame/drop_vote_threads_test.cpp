@@ -25,6 +25,7 @@ class DropVoteThreads : public NetReceiveGame {
         NetStopThreads();
         Net_Sync_Thread_Enabled = false;
         Net_Dispatch_Hooks.dropVote = nullptr;
+        Net_Dispatch_Hooks.closedMachineHeard = nullptr;
         Drop_Vote_Clear();
         Silent_List_Clear();
         NetReceiveGame::TearDown();

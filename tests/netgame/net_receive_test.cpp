@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "control/message/message_lines.h"
+#include "netgame/lockstep/net_wait.h"
 #include "netgame/receive/net_sync.h"
 #include "netgame/ring/net_ring.h"
+#include "netgame/vote/drop_vote.h"
+#include "netgame/vote/machine_drop.h"
 #include "tests/netgame/net_receive_fixture.h"
 
 using namespace net_test;
@@ -179,6 +182,31 @@ TEST_F(NetReceiveGame, AMachineIsHeardFromOnlyWhileItsAcknowledgementsKeepUp) {
     EXPECT_TRUE(heard_after(Report(1, 33, 3, 0))) << "nothing left to acknowledge";
     Net_Session.sentCount = 4;
     EXPECT_FALSE(heard_after(Report(1, 34, 3, 0))) << "a new block left waiting";
+}
+
+// A machine voted out that missed its order (it was not running yet when
+// it was sent) reports on, unheard: it is told again, once a second.
+TEST_F(NetReceiveGame, AMachineVotedOutIsToldAgainWhenItIsHeard) {
+    Open(51);
+    Install_Drop_Vote();
+    Platform_Clock_Drive(10000);
+    b->Drop(40, DROP_BY_VOTE);
+    b->dropped = 1;
+    a->Drop(40, DROP_LEFT);
+    const auto orders_after = [&](UdpPeer& peer, u8 sender) {
+        Send(peer, Report(sender, 41, 0, 0));
+        Pump();
+        return Got(peer, NETMSG_DROP_ORDER);
+    };
+    std::vector<std::vector<u8>> orders = orders_after(*peerB, 2);
+    ASSERT_EQ(orders.size(), 1u);
+    EXPECT_EQ(orders[0][NET_HEADER_SIZE], Machine_Bit(2));
+    EXPECT_EQ(Peek_U32(orders[0].data() + NET_HEADER_SIZE + 1 + 4 * 2), 40u);
+    EXPECT_TRUE(orders_after(*peerB, 2).empty()) << "not twice in a second";
+    Platform_Clock_Advance(NET_NOTICE_INTERVAL_MS);
+    EXPECT_EQ(orders_after(*peerB, 2).size(), 1u);
+    EXPECT_TRUE(orders_after(*peerA, 1).empty()) << "one that left is not told";
+    Net_Dispatch_Hooks = {};
 }
 
 }  // namespace
