@@ -229,12 +229,12 @@ bool Sender_Matches(i32 s, i32 from) {
     return m && static_cast<i32>(m->playerId) == from;
 }
 
-// Every machine still open has not been heard from for the silence limit:
-// nobody plays with this machine any more.
-bool Cut_Off(u32 now) {
+// No machine still open has been heard from for longer than ms: nobody
+// plays with this machine any more.
+bool Cut_Off(u32 now, u32 ms) {
     bool cut = true;
     For_Each_Machine([&](i32, NetMachine& m) {
-        if (!m.closed && now - m.lastHeard <= NET_SILENCE_LIMIT_MS) cut = false;
+        if (!m.closed && now - m.lastHeard <= ms) cut = false;
     });
     return cut;
 }
@@ -266,7 +266,7 @@ OrderOutcome Take_Order(i32 s, const NetDropOrder& order, u32 now) {
         return ORDER_REFUSED;
     if (!Net_Session.lost) return ORDER_KEEP;
     if (order.mask & Bit(Local())) {
-        if (!Cut_Off(now)) return ORDER_KEEP;
+        if (!Cut_Off(now, NET_SILENCE_LIMIT_MS)) return ORDER_KEEP;
         Net_Lockstep.votedOut = 1;
         return ORDER_TAKEN;
     }
@@ -320,7 +320,13 @@ i32 Drop_Vote_Step() {
         Ask(now);
         return 1;
     }
-    if (!Has_Quorum(now)) return 0;
+    if (!Has_Quorum(now)) {
+        // Alone, this machine can drop nobody and waits for nothing: when it
+        // has heard none of the others for as long as a vote lasts, it
+        // leaves, lost, as the others (if any still play) vote it out.
+        if (Cut_Off(now, DROP_VOTE_LIMIT_MS)) Net_Lockstep.votedOut = 1;
+        return 0;
+    }
     Net_Session.dropConcluded = 1;
     const GameInfoManager* g = GetGameInfoManager();
     if (Online_Game_Running() && GameTick >= DROP_REPORT_FROM_FRAME && g &&

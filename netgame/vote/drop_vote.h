@@ -73,7 +73,8 @@ bool Machine_Under_Vote(i32 number);
 // One step of the coordinated vote; 0 when it is over. The coordinator
 // drops once every voter, this machine and each healthy open one, reported
 // the frame it has of the machines voted on, and only when the voters are
-// at least as many as those; the others propose to it.
+// at least as many as those; the others propose to it. A coordinator that
+// has heard no other machine for 30 s leaves the game instead.
 i32 Drop_Vote_Step();
 // The coordinated vote from fresh entries, a step every 500 ms with the
 // silent list renewed before each and the window's events pumped between

@@ -164,6 +164,13 @@ std::map<int, u32> Dropped(const ChildResult& r) {
 // started too late on a busy machine) agrees with them up to its drop frame
 // and ends lost. With none voted out, each ends as the orders decide.
 void Check_One_Game(const std::vector<ChildResult>& runs) {
+    std::string logs;
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+        logs += "machine " + std::to_string(k) + ":\n";
+        for (const std::string& line : Lines_With(runs[k].err, "tick ")) logs += line + "\n";
+        for (const std::string& line : Lines_With(runs[k].out, "result")) logs += line + "\n";
+    }
+    SCOPED_TRACE(logs);
     const std::vector<Printed> printed = Check_Ended(runs);
     std::vector<std::map<int, u32>> dropped;
     for (const ChildResult& r : runs) dropped.push_back(Dropped(r));

@@ -97,9 +97,9 @@ TEST_F(DropVoteGame, TheOtherVoterProposesAnswersAndDropsOnTheOrderThenRunsTheDr
     EXPECT_EQ(g_released, std::vector<i32>{1});
 }
 
-// Two silent machines of three: the one left is no quorum, and drops
-// nobody, however long it waits.
-TEST_F(DropVoteGame, APartCutOffFromTheRestDropsNobody) {
+// Two silent machines of three: the one left is no quorum and drops
+// nobody; once it has heard neither for as long as a vote lasts, it leaves.
+TEST_F(DropVoteGame, APartCutOffFromTheRestDropsNobodyAndInTheEndLeaves) {
     Start(0, 2);
     Silence(1);
     i32 steps = 1;
@@ -108,6 +108,11 @@ TEST_F(DropVoteGame, APartCutOffFromTheRestDropsNobody) {
     EXPECT_FALSE(m[1]->closed);
     EXPECT_FALSE(m[2]->closed);
     EXPECT_TRUE(Take().empty());
+    EXPECT_EQ(Net_Lockstep.votedOut, 0);
+    Platform_Clock_Advance(DROP_VOTE_LIMIT_MS);
+    EXPECT_EQ(Step(), 0);
+    EXPECT_EQ(Net_Lockstep.votedOut, 1);
+    EXPECT_FALSE(m[1]->closed) << "the leave itself drops them";
 }
 
 class AllyTeam : public PlayerTeam {
