@@ -22,6 +22,8 @@ struct NetLockstepState {
     u32 frameTimerBase = 0;
     u32 tickBase20 = 0;
     u32 allowedRiseTime = 0;
+    // A block without lists went out since the allowed frame last rose.
+    u8 probeSent = 0;
     // The received-message counter the last frame update saw.
     u32 messagesSeen = 0;
     // Leaving: start time, done flag, the machines that answered.

@@ -15,6 +15,8 @@
 #include "netgame/lockstep/net_leave.h"
 #include "netgame/machine/machine_commands.h"
 #include "netgame/machine/net_machine.h"
+#include "netgame/ring/net_ring.h"
+#include "netgame/session/net_send.h"
 #include "netgame/vote/drop_vote.h"
 #include "netgame/vote/net_vote.h"
 #include "platform/clock.h"
@@ -45,7 +47,23 @@ void Raise_Allowed_Frame(u32 now) {
     if (least != UINT_MAX && least > Net_Session.allowedFrame) {
         Net_Session.allowedFrame = least;
         Net_Lockstep.allowedRiseTime = now;
+        Net_Lockstep.probeSent = 0;
     }
+}
+
+// The clock has stood at the allowed frame for the silence limit while
+// every machine is heard from: one that reports its frames but does not
+// acknowledge holds it, and only a machine with a block out can tell. One
+// with none sends a block without lists, which changes nothing anywhere but
+// must be acknowledged like any other.
+void Probe_Held_Clock(u32 now) {
+    NetLockstepState& s = Net_Lockstep;
+    if (s.probeSent || GameTick != Net_Session.allowedFrame ||
+        now - s.allowedRiseTime <= NET_SILENCE_LIMIT_MS || NetRing_Count() != 0 ||
+        Net_Remote_Machines() == 0)
+        return;
+    s.probeSent = 1;
+    Net_Send_Command_Lists(nullptr, 0);
 }
 
 void Show_Lost_Line(i32 id) {
@@ -173,6 +191,7 @@ void Net_Game_Frame_Update() {
         n.lastLostCheck = now;
     }
     if (paused) return;
+    Probe_Held_Clock(now);
     std::lock_guard<std::recursive_mutex> state(Net_State_Lock);
     if (n.received == Net_Lockstep.messagesSeen && Net_Remote_Machines() > 0) return;
     Net_Lockstep.messagesSeen = n.received;
@@ -192,6 +211,7 @@ void Machines_Start() {
     // The clock's periods and the silence check count from the start of
     // play, not from before the loading wait.
     Net_Lockstep.frameTimerBase = Net_Lockstep.tickBase20 = now;
+    Net_Lockstep.allowedRiseTime = now;
     Net_Session.lastLostCheck = now;
 }
 

@@ -3,9 +3,8 @@
 // waiting screen's button is pressed at once or its count-down runs out,
 // and play one game to its end. So they do while a hostile peer at the
 // fourth machine's address sends them forged votes (32 to 35) or a pause
-// (19), or reports its frames but stops acknowledging their blocks: none of
-// it splits, stops or stalls the game, and no machine reports a fatal
-// error.
+// (19), or reports its frames but never acknowledges a block: none of it
+// splits, stops or stalls the game, and no machine reports a fatal error.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -40,68 +39,28 @@ constexpr u32 FORGE_EVERY_MS = 500;
 // A frame the survivors have not played while they wait for the absent
 // machine, so that a forged order is not refused merely for its frame.
 constexpr u32 FORGED_FRAME = 30;
-// The peer that stops acknowledging takes the blocks due before this tick:
-// every survivor issues orders at the tick after it, each then waiting for
-// an acknowledgement of its own (a machine that sent nothing cannot tell).
-constexpr u32 ACKNOWLEDGED_BEFORE_TICK = 200;
 
 std::string Address(int range, int k) {
     return "127." + std::to_string(range) + ".0." + std::to_string(k + 1);
 }
 
 // What the peer at the absent machine's address does while the three play.
-enum class Hostile { NONE, FORGE, STOP_ACKNOWLEDGING };
+enum class Hostile { NONE, FORGE, NEVER_ACKNOWLEDGE };
 
-// The fourth machine played by the test: it answers each frame report with
-// one of its own at the same frame and acknowledges the blocks due before a
-// tick, and from the first block due after it acknowledges nothing more,
-// reporting its frames all the same.
-class Unacknowledging {
-  public:
-    Unacknowledging(UdpPeer& peer, const std::vector<std::string>& known)
-        : peer(peer), known(known), inOrder(known.size(), 0) {}
-
-    void Answer() {
-        for (std::vector<u8> m; (m = peer.Receive(0)).size() >= NET_HEADER_SIZE;) {
-            const u8 k = m[NETHDR_SENDER];
-            if (k >= SURVIVORS) continue;
-            const i32 type = Net_Message_Type(m.data());
-            if (type == NETMSG_COMMAND_BLOCK) Take_Block(k, m);
-            if (type == NETMSG_FRAME_REPORT) Report(k, Net_Message_Sequence(m.data()));
-        }
-    }
-
-  private:
-    void Take_Block(u8 k, const std::vector<u8>& m) {
-        const u32 sequence = Net_Message_Sequence(m.data());
-        const bool lists =
-            m.size() > static_cast<std::size_t>(NET_FIRST_LIST_TICK) + 4 && m[NET_HEADER_SIZE] != 0;
-        if (lists && Peek_U32(m.data() + NET_FIRST_LIST_TICK) >= ACKNOWLEDGED_BEFORE_TICK)
-            stopped = true;
-        if (stopped || sequence != inOrder[k] + 1) return;
-        inOrder[k] = sequence;
+// Each frame report the peer got is answered with one of its own at the same
+// frame that acknowledges nothing.
+void Answer_Without_Acknowledging(UdpPeer& peer, const std::vector<std::string>& known) {
+    for (std::vector<u8> m; (m = peer.Receive(0)).size() >= NET_HEADER_SIZE;) {
+        const u8 k = m[NETHDR_SENDER];
+        if (Net_Message_Type(m.data()) != NETMSG_FRAME_REPORT || k >= SURVIVORS) continue;
+        NetMessageHeader h = Net_Header_For(NETMSG_FRAME_REPORT, DEMO_NET4_STAMP, ABSENT);
+        h.sequence = h.commandFrame = Net_Message_Sequence(m.data());
         ByteWriter w;
-        Write_Word_Payload(w, sequence);
-        Send(k, NETMSG_COMMAND_ACK, w, Peek_U32(m.data() + NETHDR_COMMAND_FRAME));
+        Write_Frame_Report_Payload(w, 0, 0, 0);
+        const std::vector<u8> report = Net_Message(h, w);
+        peer.SendTo(known[k].c_str(), GAME_PORT, report.data(), report.size());
     }
-    void Report(u8 k, u32 frame) {
-        ByteWriter w;
-        Write_Frame_Report_Payload(w, inOrder[k], 0, 0);
-        Send(k, NETMSG_FRAME_REPORT, w, frame);
-    }
-    void Send(u8 k, i32 type, const ByteWriter& w, u32 frame) {
-        NetMessageHeader h = Net_Header_For(type, DEMO_NET4_STAMP, ABSENT);
-        h.commandFrame = frame;
-        if (type == NETMSG_FRAME_REPORT) h.sequence = frame;
-        const std::vector<u8> m = Net_Message(h, w);
-        peer.SendTo(known[k].c_str(), GAME_PORT, m.data(), m.size());
-    }
-
-    UdpPeer& peer;
-    const std::vector<std::string>& known;
-    std::vector<u32> inOrder;
-    bool stopped = false;
-};
+}
 
 class TorvSimNetAbsent : public ::testing::Test {
   protected:
@@ -127,7 +86,6 @@ class TorvSimNetAbsent : public ::testing::Test {
         }
         UdpPeer peer(known[ABSENT].c_str(), GAME_PORT);
         EXPECT_TRUE(hostile == Hostile::NONE || peer.Bound());
-        Unacknowledging fourth(peer, known);
         u64 lastForged = 0;
         const auto watch = [&](const std::vector<int>&) {
             const u64 now = Now_Since_1970();
@@ -137,7 +95,7 @@ class TorvSimNetAbsent : public ::testing::Test {
                     peer.SendTo(known[static_cast<std::size_t>(k)].c_str(), GAME_PORT,
                                 forged.data(), forged.size());
             }
-            if (hostile == Hostile::STOP_ACKNOWLEDGING) fourth.Answer();
+            if (hostile == Hostile::NEVER_ACKNOWLEDGE) Answer_Without_Acknowledging(peer, known);
         };
         return Run_Together(SIM, machines, dir.path(), LIMIT_SECONDS, watch);
     }
@@ -255,15 +213,11 @@ TEST_F(TorvSimNetAbsent, APauseFromTheAbsentMachineEndsWithItsDrop) {
     Check_One_Game(Play(147, {"--drop-now"}, Hostile::FORGE, Forged(NETMSG_PAUSE)));
 }
 
-// It holds each survivor's newest block: each finds it silent, and the
-// vote drops it before any ring fills.
-TEST_F(TorvSimNetAbsent, APeerThatStopsAcknowledgingIsVotedOut) {
-    const std::vector<ChildResult> runs = Play(148, {"--drop-now"}, Hostile::STOP_ACKNOWLEDGING);
-    Check_One_Game(runs);
-    for (const ChildResult& r : runs) {
-        const std::map<int, u32> dropped = Dropped(r);
-        if (dropped.count(ABSENT)) EXPECT_GE(dropped.at(ABSENT), ACKNOWLEDGED_BEFORE_TICK);
-    }
+// It holds the blocks of the survivors that sent one, and the others find
+// it out with a block without lists once their clock stood still: each
+// finds it silent, and the vote drops it before any ring fills.
+TEST_F(TorvSimNetAbsent, APeerThatNeverAcknowledgesIsVotedOut) {
+    Check_One_Game(Play(148, {"--drop-now"}, Hostile::NEVER_ACKNOWLEDGE));
 }
 
 }  // namespace sim_absent_test

@@ -9,6 +9,7 @@
 #include "core/shell/game_state.h"
 #include "netgame/lockstep/net_latency.h"
 #include "netgame/ring/net_ring.h"
+#include "netgame/session/net_send.h"
 #include "tests/netgame/lockstep_fixture.h"
 
 using namespace lockstep_test;
@@ -266,6 +267,39 @@ TEST_F(Lockstep, ALatencyChangeIsIssuedOnlyWhenTheLevelsDelayDiffers) {
     EXPECT_EQ(c[0].executeTick, static_cast<i32>(GameTick + 6 + 1));
     // The delay changes only when the command runs.
     EXPECT_EQ(Net_Session.netDelay, 6u);
+}
+
+// The clock stands at the allowed frame with every machine heard: a machine
+// with no block out sends one without lists, once until the allowed frame
+// rises, so that a peer that never acknowledges shows itself as silent.
+i32 g_probes = 0;
+
+TEST_F(Lockstep, AClockHeldTwoSecondsWithNoBlockOutSendsOneBlockWithoutLists) {
+    g_probes = 0;
+    Net_Session.sendToAll = [](u8* m) {
+        if (Net_Message_Type(m) == NETMSG_COMMAND_BLOCK && m[NET_HEADER_SIZE] == 0) ++g_probes;
+        return 1;
+    };
+    Start_At(100);
+    for (i32 i = 0; i < 20; ++i) Step(42, {b, c});
+    ASSERT_EQ(GameTick, 106u) << "held at the allowed frame";
+    EXPECT_EQ(g_probes, 0) << "not within two seconds";
+    for (i32 i = 0; i < 60; ++i) Step(42, {b, c});
+    EXPECT_EQ(g_probes, 1);
+    EXPECT_EQ(Net_Session.lost, 0);
+
+    // With a block of its own out, a machine waits for its acknowledgement.
+    b->SetFrame(140, 0);
+    c->SetFrame(140, 0);
+    ++Net_Session.received;
+    Step(42, {b, c});
+    u8 block[NET_MESSAGE_SIZE];
+    NetMakeCommandData(nullptr, 0, block);
+    Net_Set_Sequence(block, 1);
+    ASSERT_EQ(NetRing_Push(block), 1);
+    for (i32 i = 0; i < 120; ++i) Step(42, {b, c});
+    EXPECT_EQ(g_probes, 1);
+    NetRing_Reset();
 }
 
 }  // namespace

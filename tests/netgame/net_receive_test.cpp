@@ -209,4 +209,21 @@ TEST_F(NetReceiveGame, AMachineVotedOutIsToldAgainWhenItIsHeard) {
     Net_Dispatch_Hooks = {};
 }
 
+// A block without lists (another machine's probe of a held clock) is taken
+// in its turn and acknowledged, and queues nothing.
+TEST_F(NetReceiveGame, ABlockWithoutListsIsAcknowledgedAndQueuesNothing) {
+    Open(52);
+    a->received = 3;
+    ByteWriter w;
+    w.u8(0);
+    Send(*peerA, Message(NETMSG_COMMAND_BLOCK, w, 1, 4, 12));
+    EXPECT_EQ(Pump(), 1);
+    EXPECT_EQ(a->received, 4u);
+    EXPECT_EQ(Queued(a), 0);
+    const auto acks = Got(*peerA, NETMSG_COMMAND_ACK);
+    ASSERT_EQ(acks.size(), 1u);
+    EXPECT_EQ(Peek_U32(acks[0].data() + NET_HEADER_SIZE), 4u);
+    EXPECT_TRUE(g_cheaters.empty());
+}
+
 }  // namespace
