@@ -106,9 +106,12 @@ bool Net_Block_May_Leave(u8* m) {
 i32 Net_Block_Sent(const u8* m) {
     NetSessionState& s = Net_Session;
     if (!NetRing_Push(m)) return 0;
-    s.lastBlockFrame = GameTick;
-    // A block without lists (a probe of the lockstep) has no first tick.
-    if (m[NET_HEADER_SIZE] != 0) s.lastBlockFirstTick = Peek_U32(m + NET_FIRST_LIST_TICK);
+    // A block without lists (a probe of a held clock) has no first tick, and
+    // leaves the frame's block to the player's commands.
+    if (m[NET_HEADER_SIZE] != 0) {
+        s.lastBlockFrame = GameTick;
+        s.lastBlockFirstTick = Peek_U32(m + NET_FIRST_LIST_TICK);
+    }
     s.sentCount = Net_Message_Sequence(m);
     s.commandsSent = 1;
     return 1;

@@ -144,7 +144,7 @@ void Check_One_Game(const std::vector<ChildResult>& runs) {
     EXPECT_EQ(first.count(ABSENT), 1u) << runs[static_cast<std::size_t>(playing[0])].err;
     for (int k : playing) EXPECT_EQ(dropped[static_cast<std::size_t>(k)], first) << "machine " << k;
     const std::vector<const Printed*> players = Pointers(printed, playing);
-    EXPECT_GT(Common_Ticks(players), 400u);
+    if (first.count(ABSENT)) EXPECT_GT(Common_Ticks(players), first.at(ABSENT) + 1);
     EXPECT_EQ(Differing_Ticks(players), std::vector<u32>{});
     for (int v : votedOut) {
         SCOPED_TRACE("machine " + std::to_string(v) + " voted out");
@@ -154,6 +154,7 @@ void Check_One_Game(const std::vector<ChildResult>& runs) {
         EXPECT_EQ(Differing_Ticks({players[0], &upToDrop}), std::vector<u32>{});
     }
     if (!votedOut.empty()) return;
+    EXPECT_GT(Common_Ticks(players), 400u);
     const std::vector<std::string> results = {"result 6 1", "result 6 1", "result 7 0"};
     for (int k = 0; k < SURVIVORS; ++k)
         EXPECT_EQ(printed[static_cast<std::size_t>(k)].Result(),

@@ -1,6 +1,6 @@
 // Sending over loopback: the datagram send-to-all and send-to-machine hooks,
-// one command block per frame into the ring, check bytes on the wire, and
-// what a game without remote machines sends.
+// one command block per frame into the ring (a block without lists aside),
+// check bytes on the wire, and what a game without remote machines sends.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -80,6 +80,24 @@ TEST_F(NetSend, EachOpenMachineGetsOneCheckedDatagramAndOneBlockLeavesPerFrame) 
     EXPECT_EQ(Net_Message_Sequence(again.data()), 1u);
     EXPECT_TRUE(Net_Checksum_Valid(again.data(), static_cast<i32>(again.size())));
     EXPECT_EQ(open2.Receive(20).size(), 0u);
+}
+
+// A block without lists (the probe of a held clock) takes a sequence and a
+// ring slot, but neither the frame's block nor the last block's first tick.
+TEST_F(NetSend, ABlockWithoutListsLeavesTheFramesBlockToTheCommands) {
+    UdpPeer open1("127.63.2.5", NET_UDP_PORT);
+    ASSERT_TRUE(open1.Bound());
+    Add_Machine(601)->SetAddress(open1.Word(), nullptr);
+    GameTick = 10;
+    Net_Session.lastBlockFirstTick = 7;
+    ASSERT_EQ(Net_Send_Command_Lists(nullptr, 0), 1);
+    EXPECT_EQ(Net_Session.sentCount, 1u);
+    EXPECT_EQ(NetRing_Count(), 1);
+    EXPECT_EQ(Net_Session.lastBlockFirstTick, 7u);
+    std::vector<u8> commands = Void_Block(20);
+    EXPECT_EQ(Net_Session.sendToAll(commands.data()), 1) << "in the same frame";
+    EXPECT_EQ(Net_Session.sentCount, 2u);
+    EXPECT_EQ(Net_Session.lastBlockFirstTick, 20u);
 }
 
 TEST_F(NetSend, SendToAllLiveAndChatReachTheLiveMachines) {
