@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/state_wait.h"
+
 namespace relay_test {
 
 constexpr std::uint16_t PORT = 6112;
@@ -115,7 +117,13 @@ TEST(NetRelay, DisturbsASeededShare) {
             while (b.Receive(&n, &from, 0)) got.push_back(n);
             if (k % 10 == 0) usleep(1000);
         }
-        while (b.Receive(&n, &from, 500)) got.push_back(n);
+        // Every datagram the relay does not drop arrives, later on a loaded
+        // machine: they are waited for, then a while for any beyond them.
+        Eventually([&] {
+            while (b.Receive(&n, &from, 0)) got.push_back(n);
+            return got.size() + relay.Stats().dropped >= BURST;
+        });
+        while (b.Receive(&n, &from, 200)) got.push_back(n);
         relay.Stop();
         stats = relay.Stats();
         const std::uint64_t disturbed = stats.dropped + stats.delayed + stats.reordered;
