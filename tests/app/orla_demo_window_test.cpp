@@ -34,7 +34,7 @@ constexpr int kScreenW = 1024, kScreenH = 768;
 constexpr int kPageW = 800, kPageH = 600;
 // How long a test waits for a state the demo reaches: minutes, so that a
 // loaded machine only makes it slower.
-constexpr auto kStateWait = std::chrono::minutes(3);
+constexpr auto kStateWait = std::chrono::minutes(5);
 
 // Starts a program of this build in the background with its output in a file.
 pid_t Start(const std::string& name, const std::vector<std::string>& args,
@@ -164,12 +164,25 @@ bool Find_Cursor(const ScreenPicture& shot, Point window, const ScreenPicture& p
     return false;
 }
 
+// Whether the demo drew its animated sprites anew between two screenshots:
+// the later one is no stale picture.
+bool Redrawn(const ScreenPicture& before, const ScreenPicture& after, Point window) {
+    const DemoBox anim = Demo_Anim_Box();
+    int changed = 0;
+    for (int y = anim.y0; y <= anim.y1; ++y)
+        for (int x = anim.x0; x <= anim.x1; ++x)
+            changed += Pixel_At(before, window.x + x, window.y + y) !=
+                       Pixel_At(after, window.x + x, window.y + y);
+    return changed > 20;
+}
+
 // Moves the demo's cursor to p by the mouse's motion and waits until a
 // screenshot shows it there (left in `shot`). Each round walks the cursor
 // from where the screen shows it, or from the page's corner when it shows
-// it nowhere, once two screenshots half a second apart agree: the picture
-// lags the motion on a loaded machine, and moves can be lost (the window
-// takes the pointer late, a move races the pointer's warp back).
+// it nowhere, once two screenshots agree on it with the demo's animation
+// drawn anew between them: the picture lags the motion on a loaded
+// machine, and moves can be lost (the window takes the pointer late, a
+// move races the pointer's warp back).
 bool Move_Cursor_To(int display, const std::string& id, const std::string& file, Point window,
                     const ScreenPicture& page, Point p, ScreenPicture* shot) {
     const std::string focus = " windowfocus --sync " + id + " sleep 0.2";
@@ -180,17 +193,20 @@ bool Move_Cursor_To(int display, const std::string& id, const std::string& file,
     const auto until = std::chrono::steady_clock::now() + kStateWait;
     bool haveLast = false, seenLast = false;
     Point last{-1, -1};
+    ScreenPicture lastShot;
     while (std::chrono::steady_clock::now() < until) {
         Sh(display, "import -window root -depth 8 rgb:" + file);
         if (!Read_Rgb(file, kScreenW, kScreenH, shot)) return false;
         Point at{-1, -1};
         const bool seen = Find_Cursor(*shot, window, page, &at);
         if (seen && at.x == p.x && at.y == p.y) return true;
-        if (haveLast && seen == seenLast && at.x == last.x && at.y == last.y) {
+        if (haveLast && seen == seenLast && at.x == last.x && at.y == last.y &&
+            Redrawn(lastShot, *shot, window)) {
             Sh(display, "xdotool" + focus + (seen ? Walk(at, p) : toCorner + Walk({0, 0}, p)));
             haveLast = false;
             continue;
         }
+        if (!haveLast || seen != seenLast || at.x != last.x || at.y != last.y) lastShot = *shot;
         haveLast = true;
         seenLast = seen;
         last = at;
