@@ -92,6 +92,9 @@ i32 MapNode::SL(SaveLoadManager* s) {
             // shadow is gone in the loaded game, which must save the same
             // bytes as the one it was saved from.
             if (node->object->IsShadow() && !Is_Saved(node->object)) continue;
+            // The selection markers are this machine's player's, not what
+            // every machine shares.
+            if (s->IsDigest() && node->object->IsSelector()) continue;
             i32 more = 1;
             i32 saved = Is_Saved(node->object) ? 1 : 0;
             if (!s->SL4(&more) || !s->SL4(&saved)) return 0;
