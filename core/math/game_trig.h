@@ -15,44 +15,42 @@ void Game_SinCos(double a, double* sine, double* cosine);
 // finite arguments.
 double Game_Atan2_Double(double y, double x);
 
+// A result as the C library gives it for an argument of type T.
+template <class T>
+inline auto Game_Trig_Result(double v) {
+    if constexpr (std::is_same_v<T, float>)
+        return static_cast<float>(v);
+    else
+        return v;
+}
+
 template <class T>
 inline auto Game_Sin(T a) {
-    double s = 0;
-    double c = 0;
+    double s = 0, c = 0;
     Game_SinCos(static_cast<double>(a), &s, &c);
-    if constexpr (std::is_same_v<T, float>)
-        return static_cast<float>(s);
-    else
-        return s;
+    return Game_Trig_Result<T>(s);
 }
 
 template <class T>
 inline auto Game_Cos(T a) {
-    double s = 0;
-    double c = 0;
+    double s = 0, c = 0;
     Game_SinCos(static_cast<double>(a), &s, &c);
-    if constexpr (std::is_same_v<T, float>)
-        return static_cast<float>(c);
-    else
-        return c;
+    return Game_Trig_Result<T>(c);
 }
 
 template <class T>
 inline auto Game_Tan(T a) {
-    double s = 0;
-    double c = 0;
+    double s = 0, c = 0;
     Game_SinCos(static_cast<double>(a), &s, &c);
-    if constexpr (std::is_same_v<T, float>)
-        return static_cast<float>(s / c);
-    else
-        return s / c;
+    return Game_Trig_Result<T>(s / c);
 }
 
 template <class Y, class X>
 inline auto Game_Atan2(Y y, X x) {
     const double a = Game_Atan2_Double(static_cast<double>(y), static_cast<double>(x));
-    if constexpr (std::is_same_v<Y, float> && std::is_same_v<X, float>)
-        return static_cast<float>(a);
+    // Float only when both are, as the C library's overloads.
+    if constexpr (std::is_same_v<Y, X>)
+        return Game_Trig_Result<Y>(a);
     else
         return a;
 }
