@@ -5,6 +5,7 @@
 // pair joined by a relay) and play the battle on the session layer. Every
 // tick all of them ran has the same digest on each.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -100,7 +101,10 @@ u32 Check_Agree(const std::vector<ChildResult>& runs) {
 
 TEST_F(TorvSimNetIpx, FourMachinesMeetInASessionAndAgreeOnEveryTick) {
     std::vector<std::string> own;
-    for (int k = 0; k < DEMO_NET4_TEAMS; ++k) own.push_back("127.86.0." + std::to_string(k + 1));
+    // A block of its own for each run, so that runs of other checkouts on
+    // the same machine do not take its ports.
+    const std::string block = "127.86." + std::to_string(getpid() % 250 + 1) + ".";
+    for (int k = 0; k < DEMO_NET4_TEAMS; ++k) own.push_back(block + std::to_string(k + 1));
     const std::vector<std::vector<std::string>> transport(own.size(), {"--transport", "ipx"});
     const std::vector<ChildResult> runs =
         Play(own, DEMO_NET4_TICKS, transport, {{"TORV_DISCOVERY", own[0]}});
