@@ -7,11 +7,11 @@
 #include <benchmark/benchmark.h>
 
 #include "ai/site/ai_site.h"
-#include "core/math/game_trig.h"
 #include "bench/bench_field.h"
 #include "bench/demo_folder.h"
 #include "bench/ratio.h"
 #include "control/place/build_orders.h"
+#include "core/math/game_trig.h"
 #include "core/object/k2object.h"
 #include "core/shell/game_random.h"
 #include "engine/base/rect.h"

@@ -2,10 +2,10 @@
 // beside their start on the side away from the deposits, others most of the
 // way toward them.
 #include "ai/site/ai_site.h"
-#include "core/math/game_trig.h"
 #include "ai/site/site_common.h"
 #include "ai/team/team.h"
 #include "ai/team/team_search.h"
+#include "core/math/game_trig.h"
 #include "core/shell/game_random.h"
 #include "engine/base/rect.h"
 #include "world/map/map.h"

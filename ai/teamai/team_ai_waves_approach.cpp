@@ -2,11 +2,11 @@
 // and a flank point beside it where the enemy is weaker.
 #include <cmath>
 
-#include "core/math/game_trig.h"
 #include "ai/site/site_common.h"
 #include "ai/team/base.h"
 #include "ai/team/team.h"
 #include "ai/teamai/team_ai_waves.h"
+#include "core/math/game_trig.h"
 #include "engine/base/rect.h"
 #include "world/map/map.h"
 #include "world/path/path_map.h"

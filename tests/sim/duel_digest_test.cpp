@@ -31,12 +31,12 @@ namespace {
 
 using namespace control_battle;
 
-constexpr u32 CHALLENGE_TICK = 4;
-constexpr u32 START_TICK = 8;
-constexpr u32 FIGHT_LIMIT = 900;
-constexpr u32 AFTER_END = 40;
+constexpr u32 DUEL_CHALLENGE_TICK = 4;
+constexpr u32 DUEL_START_TICK = 8;
+constexpr u32 DUEL_FIGHT_LIMIT = 900;
+constexpr u32 DUEL_AFTER_END = 40;
 
-Cmd Order(u32 tick, i32 code, u8 team, i32 unit, i32 param1, i32 param2) {
+Cmd Duel_Order(u32 tick, i32 code, u8 team, i32 unit, i32 param1, i32 param2) {
     Cmd c{};
     c.executeTick = static_cast<i32>(tick);
     c.code = code;
@@ -47,7 +47,7 @@ Cmd Order(u32 tick, i32 code, u8 team, i32 unit, i32 param1, i32 param2) {
     return c;
 }
 
-bool Fighting() {
+bool Duel_Fighting() {
     for (const DuelSlot& s : gHeroFightManager.slots)
         if (s.active && s.phase == DUEL_FIGHTING) return true;
     return false;
@@ -55,7 +55,7 @@ bool Fighting() {
 
 // The machine whose local team is the given one: digests by tick, then
 // what it kept for its own player ("local" lines, not compared).
-std::string Run_Machine(const std::string& data, u32 localTeam) {
+std::string Run_Duel_Machine(const std::string& data, u32 localTeam) {
     ChildResult r = Run_In_Child([&] {
         Print_Fatal_And_End();
         SimOptions options = Demo_Battle_Options(data);
@@ -77,18 +77,18 @@ std::string Run_Machine(const std::string& data, u32 localTeam) {
         const i32 ib = b->InstanceIndex();
         // The challenge reaches the other machine as a command; the
         // challenger's machine issues it itself and keeps its wait.
-        while (GameTick < CHALLENGE_TICK) tick();
+        while (GameTick < DUEL_CHALLENGE_TICK) tick();
         if (localTeam == 0)
             RequestHeroDuel(1, ia);
         else
-            orders.push_back(Order(GameTick + 1, CMD_DUEL_REQUEST, 0, 1, ia, 0));
+            orders.push_back(Duel_Order(GameTick + 1, CMD_DUEL_REQUEST, 0, 1, ia, 0));
         std::printf("local pending %d\n", HeroDuel_Pending());
-        orders.push_back(Order(START_TICK, CMD_DUEL_START, 0, ia, 0, ib));
-        while (GameTick < FIGHT_LIMIT && !Fighting()) tick();
-        if (!Fighting()) std::_Exit(7);
+        orders.push_back(Duel_Order(DUEL_START_TICK, CMD_DUEL_START, 0, ia, 0, ib));
+        while (GameTick < DUEL_FIGHT_LIMIT && !Duel_Fighting()) tick();
+        if (!Duel_Fighting()) std::_Exit(7);
         Unit_Hit_Hooks.onHeroHit(a, b);
         b->ChangeHP(-100000);
-        for (u32 i = 0; i < AFTER_END; ++i) tick();
+        for (u32 i = 0; i < DUEL_AFTER_END; ++i) tick();
         const TeamRecord* own = Team_At(static_cast<i32>(localTeam));
         std::printf("local duels %d won %d lost %d\n", gHeroFightManager.count, own->duelOutcome1,
                     own->duelOutcome0);
@@ -99,7 +99,7 @@ std::string Run_Machine(const std::string& data, u32 localTeam) {
     return r.out;
 }
 
-std::vector<std::string> Shared(const std::vector<std::string>& lines) {
+std::vector<std::string> Duel_Shared(const std::vector<std::string>& lines) {
     std::vector<std::string> out;
     for (const std::string& l : lines)
         if (l.rfind("local", 0) != 0) out.push_back(l);
@@ -109,8 +109,8 @@ std::vector<std::string> Shared(const std::vector<std::string>& lines) {
 TEST(DuelDigest, TwoMachinesAgreeThroughAChallengeAndItsEnd) {
     TempDir dir;
     Copy_Demo_Installation(dir.file("demo"));
-    const std::vector<std::string> challenger = Text_Lines(Run_Machine(dir.file("demo"), 0));
-    const std::vector<std::string> challenged = Text_Lines(Run_Machine(dir.file("demo"), 1));
+    const std::vector<std::string> challenger = Text_Lines(Run_Duel_Machine(dir.file("demo"), 0));
+    const std::vector<std::string> challenged = Text_Lines(Run_Duel_Machine(dir.file("demo"), 1));
     // The machines did keep different things for their players.
     const std::vector<std::string> mine = {"local pending 1", "local duels 0 won 1 lost 0"};
     const std::vector<std::string> theirs = {"local pending 0", "local duels 0 won 0 lost 1"};
@@ -121,10 +121,10 @@ TEST(DuelDigest, TwoMachinesAgreeThroughAChallengeAndItsEnd) {
         if (l.rfind("local", 0) == 0) localB.push_back(l);
     EXPECT_EQ(localA, mine);
     EXPECT_EQ(localB, theirs);
-    const std::vector<std::string> a = Shared(challenger);
-    const std::vector<std::string> b = Shared(challenged);
+    const std::vector<std::string> a = Duel_Shared(challenger);
+    const std::vector<std::string> b = Duel_Shared(challenged);
     ASSERT_EQ(a.size(), b.size());
-    ASSERT_GT(a.size(), static_cast<std::size_t>(AFTER_END));
+    ASSERT_GT(a.size(), static_cast<std::size_t>(DUEL_AFTER_END));
     for (std::size_t k = 0; k < a.size(); ++k) ASSERT_EQ(a[k], b[k]) << "line " << k;
 }
 
