@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -14,13 +13,6 @@
 #include "tests/app/net_machines.h"
 
 namespace net_machines {
-
-// Milliseconds since 1970, as --start-at takes them.
-inline u64 Now_Since_1970() {
-    using namespace std::chrono;
-    return static_cast<u64>(
-        duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
-}
 
 // How often the fragment occurs in the text.
 inline int Count(const std::string& text, const std::string& fragment) {

@@ -5,8 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -35,6 +38,23 @@ Process Net4_Machine(const std::string& demoFolder, const std::string& setupFile
               "--start-at", startAt};
     p.env = {{"TORV_BACKEND", "headless"}, {"TORV_NET_ADDRESS", ownAddress}};
     return p;
+}
+
+std::string Loopback_Address(int range, int k) {
+    return "127." + std::to_string(range) + "." + std::to_string(getpid() % 250 + 1) + "." +
+           std::to_string(k + 1);
+}
+
+void Start_When(Process* p, const std::string& start) {
+    const auto at = std::find(p->args.begin(), p->args.end(), "--start-at");
+    if (at != p->args.end()) p->args.erase(at, at + 2);
+    p->args.insert(p->args.end(), {"--start-when", start});
+}
+
+void Start_When_All_In(const std::string& start, std::size_t count) {
+    for (std::size_t k = 0; k < count; ++k)
+        if (!std::filesystem::exists(start + "." + std::to_string(k))) return;
+    if (!std::filesystem::exists(start)) std::ofstream(start).put('s');
 }
 
 std::vector<u8> Setup_Message(const std::vector<std::string>& knownAddress, u32 stamp, u32 speed,

@@ -7,7 +7,9 @@
 // splits, stops or stalls the game, and no machine reports a fatal error.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -28,9 +30,6 @@ namespace sim_absent_test {
 using namespace net_machines;
 
 constexpr const char SIM[] = "torv-sim";
-// Time for three sanitizer builds to load the demo on a busy machine before
-// the common start: one that starts late is silent to the others meanwhile.
-constexpr int START_DELAY_MS = 15000;
 constexpr int LIMIT_SECONDS = 400;
 constexpr int SURVIVORS = 3;
 constexpr int ABSENT = 3;
@@ -39,10 +38,6 @@ constexpr u32 FORGE_EVERY_MS = 500;
 // A frame the survivors have not played while they wait for the absent
 // machine, so that a forged order is not refused merely for its frame.
 constexpr u32 FORGED_FRAME = 30;
-
-std::string Address(int range, int k) {
-    return "127." + std::to_string(range) + ".0." + std::to_string(k + 1);
-}
 
 // What the peer at the absent machine's address does while the three play.
 enum class Hostile { NONE, FORGE, NEVER_ACKNOWLEDGE };
@@ -66,30 +61,36 @@ class TorvSimNetAbsent : public ::testing::Test {
   protected:
     void SetUp() override { Copy_Demo_Installation(dir.file("demo")); }
 
-    // The three machines at 127.range.0.1 to .3, the fourth known at .4;
-    // extra arguments for each.
+    // The three machines at 127.range.B.1 to .3 (B a block of this run's
+    // own, so that runs of other checkouts take other ports), the fourth
+    // known at .4; extra arguments for each. They start together once all
+    // three are in the game.
     std::vector<ChildResult> Play(int range, const std::vector<std::string>& extra,
                                   Hostile hostile = Hostile::NONE,
                                   const std::vector<u8>& forged = {}) {
         std::vector<std::string> known;
-        for (int k = 0; k < DEMO_NET4_TEAMS; ++k) known.push_back(Address(range, k));
+        for (int k = 0; k < DEMO_NET4_TEAMS; ++k) known.push_back(Loopback_Address(range, k));
         const std::vector<u8> setup =
             Setup_Message(known, DEMO_NET4_STAMP, DEMO_NET4_SPEED, DEMO_NET4_LATENCY);
         dir.write("setup.msg", std::string(setup.begin(), setup.end()));
-        const u64 startAt = Now_Since_1970() + START_DELAY_MS;
+        const std::string start = dir.file("start" + std::to_string(++runs));
         std::vector<Process> machines;
         for (int k = 0; k < SURVIVORS; ++k) {
             Process p = Net4_Machine(dir.file("demo"), dir.file("setup.msg"), DEMO_NET4_TICKS, k,
-                                     std::to_string(startAt), known[static_cast<std::size_t>(k)]);
+                                     "0", known[static_cast<std::size_t>(k)]);
+            Start_When(&p, start);
             p.args.insert(p.args.end(), extra.begin(), extra.end());
             machines.push_back(p);
         }
         UdpPeer peer(known[ABSENT].c_str(), GAME_PORT);
         EXPECT_TRUE(hostile == Hostile::NONE || peer.Bound());
-        u64 lastForged = 0;
+        auto lastForged = std::chrono::steady_clock::now();
         const auto watch = [&](const std::vector<int>&) {
-            const u64 now = Now_Since_1970();
-            if (hostile == Hostile::FORGE && now >= startAt && now - lastForged >= FORGE_EVERY_MS) {
+            Start_When_All_In(start, SURVIVORS);
+            if (!std::filesystem::exists(start)) return;
+            const auto now = std::chrono::steady_clock::now();
+            if (hostile == Hostile::FORGE &&
+                now - lastForged >= std::chrono::milliseconds(FORGE_EVERY_MS)) {
                 lastForged = now;
                 for (int k = 0; k < SURVIVORS; ++k)
                     peer.SendTo(known[static_cast<std::size_t>(k)].c_str(), GAME_PORT,
@@ -101,6 +102,7 @@ class TorvSimNetAbsent : public ::testing::Test {
     }
 
     TempDir dir;
+    int runs = 0;
 };
 
 // The machines a run dropped by vote and the frame of each, from its log.

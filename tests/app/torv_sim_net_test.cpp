@@ -32,17 +32,9 @@ namespace sim_net_test {
 using namespace net_machines;
 
 constexpr const char SIM[] = "torv-sim";
-// Time for four sanitizer builds to load the demo before the common start,
-// on a busy machine too: one that starts late is silent to the others, who
-// wait for it and may vote it out.
-constexpr int START_DELAY_MS = 15000;
 constexpr int LIMIT_SECONDS = 400;
 // The runner names each player for its slot.
 constexpr const char DESYNCED_PLAYER[] = "machine2";
-
-std::string Address(int range, int k) {
-    return "127." + std::to_string(range) + ".0." + std::to_string(k + 1);
-}
 
 class TorvSimNet : public ::testing::Test {
   protected:
@@ -64,19 +56,27 @@ class TorvSimNet : public ::testing::Test {
         const std::vector<u8> setup =
             Setup_Message(known, DEMO_NET4_STAMP, DEMO_NET4_SPEED, DEMO_NET4_LATENCY);
         dir.write("setup.msg", std::string(setup.begin(), setup.end()));
-        const std::string start = std::to_string(Now_Since_1970() + START_DELAY_MS);
+        // The battle starts once all four are in the game, however long each
+        // took to load: one that started late would be silent to the others.
+        const std::string start = dir.file("start" + std::to_string(++runs));
         std::vector<Process> machines;
         for (int k = 0; k < DEMO_NET4_TEAMS; ++k) {
-            Process p = Net4_Machine(dir.file("demo"), dir.file("setup.msg"), ticks, k, start,
+            Process p = Net4_Machine(dir.file("demo"), dir.file("setup.msg"), ticks, k, "0",
                                      own[static_cast<std::size_t>(k)]);
+            Start_When(&p, start);
             if (k == extraFor) p.args.insert(p.args.end(), extra.begin(), extra.end());
             if (k != extraFor) p.args.insert(p.args.end(), others.begin(), others.end());
             machines.push_back(p);
         }
-        return Run_Together(SIM, machines, dir.path(), LIMIT_SECONDS, watch);
+        const auto all_in = [&](const std::vector<int>& pids) {
+            Start_When_All_In(start, machines.size());
+            if (watch) watch(pids);
+        };
+        return Run_Together(SIM, machines, dir.path(), LIMIT_SECONDS, all_in);
     }
 
     TempDir dir;
+    int runs = 0;
 };
 
 // Suites of their own, so that the long runs go side by side.
@@ -86,7 +86,7 @@ class TorvSimNetDrop : public TorvSimNet {};
 
 std::vector<std::string> Addresses(int range) {
     std::vector<std::string> a;
-    for (int k = 0; k < DEMO_NET4_TEAMS; ++k) a.push_back(Address(range, k));
+    for (int k = 0; k < DEMO_NET4_TEAMS; ++k) a.push_back(Loopback_Address(range, k));
     return a;
 }
 

@@ -7,9 +7,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -60,18 +57,12 @@ class TorvSimNetTransport : public ::testing::Test {
         for (std::size_t k = 0; k < own.size(); ++k) {
             Process p = Net4_Machine(dir.file("demo"), dir.file("setup.msg"), ticks,
                                      static_cast<int>(k), "0", own[k]);
-            const auto at = std::find(p.args.begin(), p.args.end(), "--start-at");
-            p.args.erase(at, at + 2);
-            p.args.insert(p.args.end(), {"--start-when", start});
+            Start_When(&p, start);
             p.args.insert(p.args.end(), transport[k].begin(), transport[k].end());
             p.env.insert(p.env.begin(), env.begin(), env.end());
             machines.push_back(p);
         }
-        const auto all_in = [&](const std::vector<int>&) {
-            for (std::size_t k = 0; k < own.size(); ++k)
-                if (!std::filesystem::exists(start + "." + std::to_string(k))) return;
-            if (!std::filesystem::exists(start)) std::ofstream(start).put('s');
-        };
+        const auto all_in = [&](const std::vector<int>&) { Start_When_All_In(start, own.size()); };
         return Run_Together(SIM, machines, dir.path(), LIMIT_SECONDS, all_in);
     }
 
