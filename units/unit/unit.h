@@ -726,9 +726,11 @@ class Unit : public K2ObjChild {
     void End_Build(bool leave);
     bool Within_Build_Reach(K2Object* carrier);
     // Research and upgrades: the start sound by tribe, whether one more
-    // can be recorded, and a structure's picture while the bit lasts.
+    // can be recorded, the refund of a running upgrade (false when none
+    // runs) and a structure's picture while the bit lasts.
     void Play_Work_Sound();
-    bool Has_Assignment_Room(i32 id);
+    bool Has_Assignment_Room(i32 id, bool research);
+    bool Give_Back_Upgrade();
     void Start_Work_Image(i32 bit);
     // The change of kind's steps.
     void Change_Mover(i32 id);
