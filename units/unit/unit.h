@@ -722,8 +722,9 @@ class Unit : public K2ObjChild {
     void Begin_Site_Work(K2Object* carrier);
     K2Object* Build_Carrier();
     void Leave_Site(K2Object* site);
-    // Ends the order (unless held), letting the structure wait when leave.
-    void End_Build(bool leave);
+    // Ends the order (unless held): the structure waits for a builder, the
+    // worker takes commands again.
+    void End_Build();
     bool Within_Build_Reach(K2Object* carrier);
     // Research and upgrades: the start sound by tribe, whether one more
     // can be recorded, the refund of a running upgrade (false when none
