@@ -746,6 +746,8 @@ class Unit : public K2ObjChild {
     };
     KeptWeapons Change_Weapons();
     void Move_Change_Limits(i32 target, i32 sign);
+    bool Change_Fits(i32 target);
+    void Give_Back_Change(i32 target);
     i32 Change_Refused();
     i32 Change_Interrupted();
     i32 Start_Change(i32 target);
@@ -754,7 +756,9 @@ class Unit : public K2ObjChild {
     void Complete_Construction();
     void Sell();
 
-    // Placement's helpers.
+    // Placement's helpers: where a structure of the footprint flags stands
+    // when it is placed at xy.
+    static u32 Build_Grid_Spot(u32 xy, i32 footprintFlags);
     i32 Start_Construction(u32 xy, i32 z);
     void Place_Shadow(u32 xy, i32 z);
     void Start_Item_Refill(u32 delay);
