@@ -60,19 +60,16 @@ bool Is_Game_Command(i32 code) {
         case 2005:
         case 2006:
         case 2007:
+        case 5014:
         case 5023:
         case 5024:
         case 5025:
+        case 6017:
         case 11000:
             return true;
         default:
             return false;
     }
-}
-
-// The developer's level change and removal act on their actor.
-bool Is_Unit_Game_Command(i32 code) {
-    return code == 5014 || code == 6017;
 }
 
 // The actor when it is a unit the sender's team may command, else null
@@ -122,7 +119,7 @@ void Run(i32 machine, const Cmd& c) {
     }
     if (c.code == 2010) return;
     if (!Cmd_NamesExistingObjects(&c) || !ValidCommand(&c, VALID_CALLER)) return;
-    if (Is_Game_Command(c.code) || (Is_Unit_Game_Command(c.code) && Commanded_Unit(machine, c))) {
+    if (Is_Game_Command(c.code)) {
         if (Machine_Hooks.runGameCommand) Machine_Hooks.runGameCommand(machine, &c);
         return;
     }

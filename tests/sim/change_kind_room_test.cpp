@@ -8,7 +8,6 @@
 // tests the player's pending placement again at once.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdio>
 #include <string>
 #include <vector>

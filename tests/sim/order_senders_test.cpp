@@ -52,6 +52,7 @@ constexpr i32 SUMMON_ITEM = 21137;
 constexpr i32 SELF_DESTRUCT_SPELL = 2122;
 constexpr i32 MARKER_KIND_PLACED = 1990;
 constexpr i32 MOTHERSHIP_ESCORTS_OUT = 6020;
+constexpr i32 MOTHERSHIP_ESCORTS_IN = 6021;
 constexpr i32 TRANSPORT = 1110;
 constexpr i32 HORSE = 1137;
 constexpr i32 MCC = 1127;
@@ -229,6 +230,8 @@ const std::vector<Case>& Owner_Cases() {
          [](const World& w) { return One(Order(3008, w.centre, 0, GO_X, GO_Y)); }},
         {"6020 launch the escorts",
          [](const World& w) { return One(Order(MOTHERSHIP_ESCORTS_OUT, w.mothership)); }},
+        {"6021 recall the escorts",
+         [](const World& w) { return One(Order(MOTHERSHIP_ESCORTS_IN, w.mothership)); }},
         {"6013 load ki", [](const World& w) { return One(Order(6013, w.van)); }},
         {"6014 load ore", [](const World& w) { return One(Order(6014, w.van)); }},
         {"6015 load food", [](const World& w) { return One(Order(6015, w.van)); }},
