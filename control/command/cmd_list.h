@@ -48,11 +48,15 @@ void CmdList_SetVoid(u8* list);
 // count 0 when the list is refused: it runs past size, n is above 32, the
 // category or delivery kind is unknown, an instance index is outside the
 // table, an actor is missing, no unit or named twice, a team or machine
-// number is not in the game, a definition id to make a unit of names no unit
-// or structure kind, a target whose position is taken is missing, or a
+// number is not in the game, a definition id to make a unit of names no kind
+// that is made (Is_Made_Kind), a target whose position is taken is missing, or a
 // spread destination is off the map. Nothing is spread
 // or changed for a refused list.
 i32 CmdList2Cmd(Cmd* out, const u8* list, i32 size, i32* count);
+
+// 1 for a kind a command may make: a unit or structure kind the
+// definitions hold, or the map marker (1990), which has no definition.
+i32 Is_Made_Kind(i32 id);
 
 // 1 when any of n unpacked commands names a missing object: for codes that
 // are not always valid, the actor of categories 2 to 10 and 12 must exist

@@ -12,10 +12,15 @@
 #include "core/object/cmd_refs.h"
 #include "core/object/k2object.h"
 #include "core/shell/game_info.h"
+#include "units/unit/decoy_unit.h"
 #include "world/map/map.h"
 #include "world/map/map_terrain.h"
 
 CmdListHooks Cmd_List_Hooks;
+
+i32 Is_Made_Kind(i32 id) {
+    return id == MARKER_KIND || Is_Unit_Definition(id);
+}
 
 namespace {
 
@@ -53,7 +58,7 @@ bool Numbers_Known(const Cmd& c) {
         case 1002:
             return Is_Unit_Definition(c.param1);
         case 9002:  // the actor builds it and gives its team
-            return Is_Unit_Definition(c.param1) && Object_At(c.unit) != nullptr;
+            return Is_Made_Kind(c.param1) && Object_At(c.unit) != nullptr;
         case 2005:
         case 2006:
         case 11001:
@@ -197,7 +202,8 @@ bool Is_Research_Definition(i32 id) {
 
 // The orders that name a definition in their first parameter must name one
 // of their kind: a unit or structure to make or change into, a research or
-// upgrade to run or cancel, a structure for a worker to build.
+// upgrade to run, a structure for a worker to build. The cancel of an
+// upgrade (6005) carries nothing on the wire: it cancels what runs.
 bool Names_Its_Definition(const Cmd& c) {
     switch (c.code) {
         case 5000:
@@ -207,7 +213,6 @@ bool Names_Its_Definition(const Cmd& c) {
             return Is_Unit_Definition(c.param1) != 0;
         case 5001:
         case 5002:
-        case 6005:
             return Is_Research_Definition(c.param1);
         case 9000: {
             K2Object* actor = Object_At(c.unit);

@@ -2,6 +2,7 @@
 
 #include "control/orders/orders_internal.h"
 #include "core/object/k2object.h"
+#include "units/orders/item_orders.h"
 
 namespace {
 
@@ -22,15 +23,15 @@ bool Kind_In(const List& list, i32 id) {
     return false;
 }
 
-// Every selected unit at the ground point of P.
-void Issue_At_Ground(i32 code, u32 point) {
+// Every selected unit (that takes, when given) at the ground point of P.
+void Issue_At_Ground(i32 code, u32 point, bool (*takes)(K2Object*) = nullptr) {
     i16 x = 0, y = 0, z = 0;
     const bool onMap = Orders_Ground(point, &x, &y, &z);
-    Issue_For_Selection(code, MODE_AND_EVENT, [&](K2Object*, Cmd& c) {
+    Issue_For_Selection(code, MODE_AND_EVENT, [&](K2Object* unit, Cmd& c) {
         c.x = x;
         c.y = y;
         c.z = z;
-        return onMap;
+        return onMap && (!takes || takes(unit));
     });
 }
 
@@ -64,7 +65,8 @@ void IssueOrder3001At(u32 point) {
         Orders_After(MODE_AND_EVENT);
         return;
     }
-    Issue_At_Ground(3001, point);
+    // Every machine refuses a teleport of a unit without the scroll.
+    Issue_At_Ground(3001, point, Holds_Teleport);
 }
 
 void IssueOrder3008At(u32 point) {

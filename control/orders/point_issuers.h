@@ -10,7 +10,8 @@ void DoLayMine(u32 point);
 void DoCopy(u32 point);
 // Only units that move patrol; the others get no command at all.
 void DoPatrol(u32 point);
-// Refused with message 28056 where the point is not in sight.
+// Refused with message 28056 where the point is not in sight; only the
+// units that hold the teleport scroll are sent.
 void IssueOrder3001At(u32 point);
 void IssueOrder3008At(u32 point);
 void IssueOrder9002At(u32 point);

@@ -104,19 +104,26 @@ void PlaceCursor::SetOwner(i32 id, i32 builderIndex) {
     result = TestPlacement(Pack_XY(x, y));
 }
 
-void PlaceCursor::Update() {
-    if (!active) return;
+// A placement whose builder died or stopped placing ends here.
+bool PlaceCursor::Builder_Placing() {
     K2Object* b = PlaceObjectAt(builder);
-    if (!b || b->GetLifeState() == LIFE_DEAD || !b->TestPendingEffect(PENDING_PLACING)) {
-        Clear();
-        return;
-    }
+    if (b && b->GetLifeState() != LIFE_DEAD && b->TestPendingEffect(PENDING_PLACING)) return true;
+    Clear();
+    return false;
+}
+
+void PlaceCursor::Update() {
+    if (!active || !Builder_Placing()) return;
     if (MapPointX == MAP_POINT_NONE) return;
     const i32 cx = MapPointX / PATH_CELL_SIZE;
     const i32 cy = MapPointY / PATH_CELL_SIZE;
     if (cx == cellX && cy == cellY) return;
     Move_To_Mouse_Cell(cx, cy);
     result = TestPlacement(Pack_XY(x, y));
+}
+
+void PlaceCursor::Refresh() {
+    if (active && Builder_Placing()) result = TestPlacement(Pack_XY(x, y));
 }
 
 i32 PlaceCursor::TestPlacement(u32 position) {

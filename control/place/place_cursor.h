@@ -23,6 +23,9 @@ class PlaceCursor {
   public:
     void SetOwner(i32 structureId, i32 builder);
     void Update();
+    // Tests the placement again where the ghost stands: the sites change
+    // under it when a structure becomes a build centre.
+    void Refresh();
     i32 TestPlacement(u32 position);
     // 1 drawn or nothing to draw, 0 without a ghost shape.
     i32 Draw(u32 clipTopLeft, u32 clipBottomRight, u32 viewOrigin);
@@ -47,6 +50,9 @@ class PlaceCursor {
     u8 verticalEdges[BLOCK_EDGE_BYTES] = {};
 
   private:
+    // False, the placement ended, when its builder is gone or no longer
+    // places.
+    bool Builder_Placing();
     // Reads the footprint, mask, edges and ghost of the definition; 0 when
     // its footprint has more cells than the mask holds.
     i32 Load_Footprint(i32 id);

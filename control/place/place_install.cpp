@@ -7,6 +7,7 @@
 #include "control/select/unit_control.h"
 #include "control/select/unit_control_hooks.h"
 #include "core/object/k2object.h"
+#include "units/build/build_hooks.h"
 #include "units/orders/move_orders.h"
 #include "units/unit/unit_death_hooks.h"
 #include "world/map/map.h"
@@ -77,5 +78,6 @@ void Install_Placement() {
         Unit_Control_Hooks.resetNeighbours = Reset_Placement_Neighbour;
     }
     Move_Order_Hooks.cancelPlacementFor = CancelPlacementFor;
+    Build_Hooks.refreshPlacementCursor = [] { Place_Cursor.Refresh(); };
     Unit_Death_Hooks.leavePlacement = Unit_Leaves;
 }

@@ -1,7 +1,8 @@
 // Each tick every machine runs the lists due at its frame, in the game
 // information's machine order, so that all machines apply the same commands
-// in the same order. A list is outside input: one that does not unpack or
-// names missing objects changes nothing and its sender is reported.
+// in the same order. A list is outside input: one that does not unpack,
+// names missing objects or asks what its sender's units may not do changes
+// nothing and its sender is reported.
 #include <cstring>
 
 #include "control/command/cmd_list.h"
@@ -16,6 +17,7 @@
 #include "engine/base/game_services.h"
 #include "netgame/machine/machine_hooks.h"
 #include "netgame/machine/net_machine.h"
+#include "netgame/machine/sender_orders.h"
 #include "netgame/session/net_session.h"
 #include "units/unit/unit_factory.h"
 
@@ -58,12 +60,10 @@ bool Is_Game_Command(i32 code) {
         case 2005:
         case 2006:
         case 2007:
-        case 3008:
         case 5014:
         case 5023:
         case 5024:
         case 5025:
-        case 6011:
         case 6017:
         case 11000:
             return true;
@@ -72,9 +72,8 @@ bool Is_Game_Command(i32 code) {
     }
 }
 
-// Into the actor's order queue by its delivery kind, when the sender's team
-// may still command it (the unit may have changed team since).
-// The actor when it is a unit the sender's team may command, else null.
+// The actor when it is a unit the sender's team may command, else null
+// (the unit may have changed team since the command was issued).
 // Categories 1 and 11 carry no checked actor: theirs may name anything.
 K2Object* Commanded_Unit(i32 machine, const Cmd& c) {
     K2Object* actor = c.unit >= 0 && c.unit < _gMaxInstances ? Index2Ptr(c.unit) : nullptr;
@@ -82,6 +81,7 @@ K2Object* Commanded_Unit(i32 machine, const Cmd& c) {
     return actor;
 }
 
+// Into the actor's order queue by its delivery kind.
 void Deliver(i32 machine, const Cmd& c, bool checkMachine) {
     if (checkMachine && c.team != machine) return;
     if (!Commanded_Unit(machine, c)) return;
@@ -105,10 +105,10 @@ void Create_Near(const Cmd& c, i32 team) {
 }
 
 // A unit made by the actor for its team: only by a unit the sender may
-// command, and only of a unit or structure kind.
+// command, and only of a kind that is made.
 void Create_By(i32 machine, const Cmd& c) {
     K2Object* actor = Commanded_Unit(machine, c);
-    if (!actor || !Is_Unit_Definition(c.param1)) return;
+    if (!actor || !Is_Made_Kind(c.param1)) return;
     CreateUnit(c.unit, c.param1, Pack_XY(c.x, c.y), c.z, actor->GetTeam());
 }
 
@@ -124,6 +124,13 @@ void Run(i32 machine, const Cmd& c) {
         return;
     }
     switch (c.code) {
+        case 3008:
+            if (K2Object* actor = Commanded_Unit(machine, c))
+                actor->SetRallyPoint(Pack_XY(c.x, c.y), c.z);
+            return;
+        case 6011:
+            if (K2Object* actor = Commanded_Unit(machine, c)) actor->InterruptWork();
+            return;
         case 1001:
             Create_Near(c, machine);
             return;
@@ -177,15 +184,18 @@ i32 Team_MayCommand(i32 sender, i32 n) {
     return mine && theirs && mine->IsAllied(n) && theirs->IsAllied(sender) && !theirs->IsComputer();
 }
 
-i32 NetMachine::ExecuteCommandList(const u8* list) {
+i32 NetMachine::ExecuteCommandList(const u8* received) {
     const i32 me = static_cast<i32>(number);
-    const i32 code = CmdList_Code(list);
+    const i32 code = CmdList_Code(received);
+    u8 list[CMD_LIST_ROOM];
+    std::memcpy(list, received, CMD_LIST_ROOM);
     Cmd cmds[CMD_UNPACK_ROOM] = {};
     i32 count = 0;
     // A list names the machine it came from; one that claims another was
     // forged or broken on the way.
-    if (CmdList_Issuer(list) != me || !CmdList2Cmd(cmds, list, CMD_LIST_ROOM, &count) ||
-        IsCmdListInvalid(cmds, count)) {
+    if (CmdList_Issuer(list) != me || !CmdList_SortActors(me, list) ||
+        !CmdList2Cmd(cmds, list, CMD_LIST_ROOM, &count) || IsCmdListInvalid(cmds, count) ||
+        !CmdList_SenderMay(me, cmds, count)) {
         Inform_Cheater(me, code);
         return 1;
     }

@@ -15,8 +15,9 @@ struct MachineHooks {
     // The network-level codes 2002, 2003, 5016, 5017, 11002, 11003, 11004
     // and 11005, run for the machine whose list holds them.
     void (*runNetCommand)(i32 machine, const Cmd* cmd) = nullptr;
-    // The checked codes whose owners live above: 2005, 2006, 2007, 3008,
-    // 5014, 5023, 5024, 5025, 6011, 6017 and 11000.
+    // The checked codes whose owners live above: 2005, 2006, 2007, 5014,
+    // 5023, 5024, 5025, 6017 and 11000 (the actors of 5014 and 6017 are
+    // units the sender may command).
     void (*runGameCommand)(i32 machine, const Cmd* cmd) = nullptr;
     // 11001 for the local machine: the partner of a pending transfer.
     void (*setTransferPartner)(i32 machine) = nullptr;

@@ -50,7 +50,8 @@ class NetMachine : public Machine {
     i32 Enqueue(const u8* list);
     // Executes the lists due at the frame counter.
     void ProcessCommands();
-    // Unpacks, checks and runs one list this machine issued; 1.
+    // Unpacks, checks and runs one list this machine issued (in a buffer of
+    // CMD_LIST_ROOM bytes, as the queue holds it); 1.
     i32 ExecuteCommandList(const u8* list);
     // Closes the machine at frame; its lists after it never run
     // (netgame/vote/machine_drop.h).

@@ -256,7 +256,8 @@ TEST_F(Packets, AMissingActorOrTargetMakesTheListInvalid) {
 
 // Orders naming a definition in their first parameter must name one of
 // their kind: a worker's structure, a unit to make or change into, a
-// research or upgrade.
+// research or upgrade. The cancel of an upgrade names none: its first
+// parameter never reaches the wire.
 TEST_F(Packets, OrdersNamingNoDefinitionOfTheirKindAreRefused) {
     Register_Definition(1541, &world_test::g_ground);
     Register_Definition(20005, &world_test::g_ground);
@@ -273,7 +274,7 @@ TEST_F(Packets, OrdersNamingNoDefinitionOfTheirKindAreRefused) {
         {9000, base, 1042, 0},   {5008, base, 1042, 0},   {5008, base, 1043, 1},
         {5009, base, 20005, 1},  {5000, worker, 1541, 0}, {5003, worker, 7, 1},
         {5002, base, 20005, 0},  {5002, base, 20006, 1},  {5001, base, 1042, 1},
-        {6005, base, 20005, 0},  {6005, base, 0, 1},      {5007, base, 0, 0},
+        {6005, base, 20005, 0},  {6005, base, 0, 0},      {5007, base, 0, 0},
     };
     for (const auto& k : cases) {
         Cmd c{};

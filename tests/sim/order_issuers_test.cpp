@@ -141,6 +141,25 @@ TEST_F(OrderIssuers, APatrolSkipsAUnitWithoutMover) {
     EXPECT_EQ(out, "without mover 0, fighter 3003: one list 1 of one actor 1\n");
 }
 
+// Only a unit that holds the teleport scroll is sent: the others' teleport
+// would have every machine refuse the whole list.
+TEST_F(OrderIssuers, ATeleportGoesOnlyToTheUnitsHoldingTheScroll) {
+    const std::string out = In_Battle([](Sim_Battle&) {
+        Record_Panel_Effects();
+        Reveal_Map();
+        Unit* hero = control_battle::Spawn(DEMO_HERO, 0);
+        hero->AddItemCount(DEMO_TELEPORT, 1);
+        K2Object* picked[] = {Demo_Unit(Demo_Tribes()[0].fighter, 0), hero};
+        SelectUnits(picked, 2, 0);
+        Reset_Panel(9, TC_SPELL_2262);
+        Point_At(ISSUERS_GROUND_X, ISSUERS_GROUND_Y);
+        LeftPressOnMap();
+        std::printf("fighter %d, hero %d: %s\n", Unit_Control.pending[0].code,
+                    Unit_Control.pending[1].code, Panel_After().c_str());
+    });
+    EXPECT_EQ(out, "fighter 0, hero 3001: page 0 b0 i0 ev5 word 0 | 3001:0 \n");
+}
+
 // A defeated local team still selects by a left click but orders nothing,
 // neither the waiting order nor a right click's default.
 TEST_F(OrderIssuers, ADefeatedLocalTeamSelectsButIssuesNothing) {

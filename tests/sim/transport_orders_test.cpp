@@ -1,16 +1,21 @@
 // The transport orders on the demo's transports, given as a player's command
 // gives them: a load of a unit larger than the free room ends at once, a
 // transport fetches a unit that walks to board it, drives and unloads
-// everybody at the point, and puts down one passenger kind.
+// everybody at the point, and puts down one passenger kind; a load shows its
+// effect when it ends.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "core/instance/instance_table.h"
 #include "core/shell/shell_globals.h"
+#include "core/tables/sfx_tables.h"
 #include "tests/sim/demo_battle_fixture.h"
+#include "tests/sim/wire_lists.h"
 #include "units/cargo/cargo.h"
 #include "units/orders/order_codes.h"
+#include "units/unit/unit_place_hooks.h"
 #include "world/map/map.h"
 
 namespace {
@@ -22,6 +27,7 @@ constexpr i32 TRANSPORT = 1110;
 constexpr i32 BIG_PASSENGER = 1101;
 constexpr i32 SOLDIER_KIND = 1001;
 constexpr i32 WORKER_KIND = 1080;
+constexpr i32 LOAD_EFFECT = 85;
 
 Cargo* Hold_Of(Unit* u) {
     return static_cast<Cargo*>(u->GetCargo());
@@ -84,6 +90,34 @@ TEST_F(TransportOrders, ATransportFetchesAUnitThatWalksToBoardIt) {
                     Hold_Of(t)->GetCount(), !u->IsInserted(), Current_Code(t) != ORDER_LOAD);
     });
     EXPECT_EQ(out, "running 1 picking 1 | boarded 1 count 1 off map 1 order ended 1");
+}
+
+// The load given through the command lists, as the player's right click
+// sends it: the transport shows the load's effect once, when it ends.
+TEST_F(TransportOrders, ALoadShowsItsEffectOnTheTransportWhenItEnds) {
+    const std::string out = In_Battle([](Sim_Battle& battle) {
+        static Unit* t = nullptr;
+        static std::string shown;
+        t = Spawn(TRANSPORT, 0);
+        Unit* u = Spawn(SOLDIER_KIND, 0, 500);
+        static void (*show)(const SFXDef*, K2Object*) = Unit_Place_Hooks.createSFX;
+        Unit_Place_Hooks.createSFX = [](const SFXDef* effect, K2Object* owner) {
+            if (owner == t && effect == GetSFXDefByCode(LOAD_EFFECT))
+                shown += std::to_string(GameTick) + " ";
+            if (show) show(effect, owner);
+        };
+        Cmd load = wire_lists::Order(ORDER_LOAD, t->InstanceIndex(), u->InstanceIndex());
+        load.executeTick = static_cast<i32>(GameTick) + 2;
+        const std::vector<Cmd> orders{load};
+        std::size_t next = 0;
+        battle.Tick(orders, &next);
+        Run_For(battle, 3);
+        std::printf("running %d shown [%s] | ", Current_Code(t) == ORDER_LOAD, shown.c_str());
+        const bool ended = Run_Until(battle, 1500, [&] { return Current_Code(t) != ORDER_LOAD; });
+        std::printf("ended %d shown once %d", ended,
+                    !shown.empty() && shown.find(' ') + 1 == shown.size());
+    });
+    EXPECT_EQ(out, "running 1 shown [] | ended 1 shown once 1");
 }
 
 TEST_F(TransportOrders, UnloadAllAtDrivesFirstThenPutsEverybodyDown) {

@@ -89,6 +89,7 @@ class BuildOrders : public OrdersEnv {
         w->SetPositionRaw(Pack_XY(m->to[0] + dx, m->to[1] + dy), 0);
         w->Process();
     }
+    void Step_Around(WorkerUnit* w);
     // The tasks that step the worker's build work: one once it started.
     static i32 Build_Work_Tasks(WorkerUnit* w) {
         auto* work = static_cast<WorkOrder*>(w->GetWorkBuild());
@@ -183,11 +184,7 @@ TEST_F(BuildOrders, ANewOrderLeavesTheStructureWaitingAndBuildAtResumesIt) {
 // Between rounds of work the worker steps to the structure's approach
 // points in turn, one of them well beyond the reach of the first spot; it
 // builds on from each and the structure never waits for another builder.
-TEST_F(BuildOrders, AWorkerSteppingAroundItsStructureBuildsOnFromEachPoint) {
-    Define_Row(WORKER_KIND, {.hp = 60, .movement = 2, .turn = 128});
-    WorkerUnit* w = Worker(100, 100);
-    Give(w, ORDER_BUILD, CENTRE_KIND, 200, 200);
-    Run_Ticks(2);
+void BuildOrders::Step_Around(WorkerUnit* w) {
     auto* walk = static_cast<ArrivingMover*>(w->GetMover());
     const i32 spotX = walk->to[0], spotY = walk->to[1];
     Arrive(w, 0, 0);
@@ -210,6 +207,46 @@ TEST_F(BuildOrders, AWorkerSteppingAroundItsStructureBuildsOnFromEachPoint) {
     }
     EXPECT_GE(beyondReach, 1) << "a point beyond the first spot's reach was among them";
     EXPECT_GT(site->GetHP(), hp);
+}
+
+TEST_F(BuildOrders, AWorkerSteppingAroundItsStructureBuildsOnFromEachPoint) {
+    Define_Row(WORKER_KIND, {.hp = 60, .movement = 2, .turn = 128});
+    WorkerUnit* w = Worker(100, 100);
+    Give(w, ORDER_BUILD, CENTRE_KIND, 200, 200);
+    Run_Ticks(2);
+    Step_Around(w);
+}
+
+// A worker that resumes a waiting structure (8001) works round it as the
+// worker that laid it does; a new order then leaves it ready for commands
+// and no longer the structure's builder, and the structure waits again.
+TEST_F(BuildOrders, AWorkerResumingAStructureBuildsOnFromEachPointAndEndsReady) {
+    Define_Row(WORKER_KIND, {.hp = 60, .movement = 2, .turn = 128});
+    WorkerUnit* layer = Worker(100, 100);
+    Give(layer, ORDER_BUILD, CENTRE_KIND, 200, 200);
+    Run_Ticks(2);
+    Arrive(layer, 0, 0);
+    auto* site = static_cast<Unit*>(layer->target1.unit);
+    ASSERT_NE(site, nullptr);
+    Give(layer, ORDER_STAND, 0);
+    layer->Process();
+    Run_Ticks(2);
+    ASSERT_EQ(site->TestEffect(0, 0x2000), 1);
+
+    WorkerUnit* w = Worker(300, 300);
+    Give(w, ORDER_BUILD_AT, site->InstanceIndex());
+    Run_Ticks(2);
+    Step_Around(w);
+    ASSERT_EQ(w->target1.unit, site);
+    EXPECT_EQ(w->IsSelected(), 0) << "busy building";
+
+    Give(w, ORDER_STAND, 0);
+    w->Process();
+    Run_Ticks(2);
+    EXPECT_EQ(w->IsSelected(), 1);
+    EXPECT_EQ(w->GetMark(), 0);
+    EXPECT_EQ(site->GetBuilderIndex(), -1);
+    EXPECT_EQ(site->TestEffect(0, 0x2000), 1);
 }
 
 // A rider builds from its carrier: given the order its carrier hands on,

@@ -40,12 +40,18 @@ void Unit::Leave_Site(K2Object* site) {
     if (site->TestEffect(BIT_UNDER_CONSTRUCTION, 0)) site->SetEffect(0, BIT_WAITS_FOR_BUILDER);
 }
 
-void Unit::End_Build(bool leave) {
+// Whatever ends the work, the worker leaves its structure to the next
+// builder (unless it stands finished), lets go of its work's mark and takes
+// commands again, and so does its carrier.
+void Unit::End_Build() {
     ClearEffect(BIT_BUILDING, 0);
-    if (leave) Leave_Site(target1.unit);
+    Leave_Site(target1.unit);
     target1.Release();
     target2.Release();
     constructionCounter = 0;
+    Select();
+    if (K2Object* carrier = Build_Carrier()) carrier->Select();
+    if (!carrierFlag) ClearMark();
     End_Unless_Held();
 }
 
@@ -86,14 +92,7 @@ i32 Unit::Build_Order(bool resume) {
     if (newOrder) {
         ClearEffect(BIT_BUILDING, 0);
         constructionCounter = 0;
-        if (holdCount != 0) return 1;
-        Leave_Site(target1.unit);
-        target1.Release();
-        target2.Release();
-        End_Order_Now();
-        Select();
-        if (carrier) carrier->Select();
-        if (!carrierFlag) ClearMark();
+        if (holdCount == 0) End_Build();
         return 1;
     }
     if (TestEffect(BIT_STUNNED, 0)) return 1;
@@ -110,7 +109,7 @@ i32 Unit::Build_Walk(bool resume, K2Object* carrier) {
     if (resume) {
         K2Object* site = Index2Ptr(order.param1);
         if (!site || !site->IsUnit() || !site->IsStructure()) {
-            End_Build(false);
+            End_Build();
             return 1;
         }
         i16 at[3];
@@ -129,8 +128,7 @@ i32 Unit::Build_Walk(bool resume, K2Object* carrier) {
         orderPhase = 2;
         return 1;
     }
-    End_Build(false);
-    Select();
+    End_Build();
     return 1;
 }
 
@@ -139,29 +137,23 @@ i32 Unit::Build_Work(bool resume, K2Object* carrier) {
     K2Object* site = target1.unit;
     const bool walking = (carrier ? carrier->IsMoverActive() : Mover_State() != 0) != 0;
     if ((!work || carrierFlag) && !walking) {
-        End_Build(true);
+        End_Build();
         return 1;
     }
     if (constructionCounter == 1 && (!site || site->GetLifeState() == 1)) {
-        End_Build(false);
-        ClearMark();
+        End_Build();
         return 1;
     }
     // Cleared by someone else; the structure's completion frees its builder
-    // this way too, so the mark of the finished work goes with the order or
-    // the worker could never dock anywhere again.
+    // this way too.
     if (!TestEffect(BIT_BUILDING, 0)) {
-        End_Build(true);
-        if (!carrierFlag) ClearMark();
+        End_Build();
         return 1;
     }
     if (site && site->IsBuilt()) {
         if (markerShown) Panel(PANEL_CONSTRUCTION_FINISHED);
-        End_Build(false);
+        End_Build();
         if (!IsStructure()) SetAction(1);
-        Select();
-        if (carrier) carrier->Select();
-        ClearMark();
         return 1;
     }
     if (!walking && GetMark() == 0) return Build_Start(resume, carrier, work);
@@ -176,7 +168,7 @@ i32 Unit::Build_Work(bool resume, K2Object* carrier) {
             target2.SetPosition(Pack_XY(point[0], point[1]), point[2]);
             if (!carrierFlag) ClearMark();
         } else {
-            End_Build(false);
+            End_Build();
         }
     }
     return 1;
@@ -184,20 +176,27 @@ i32 Unit::Build_Work(bool resume, K2Object* carrier) {
 
 i32 Unit::Build_Start(bool resume, K2Object* carrier, WorkOrder* work) {
     if (!Within_Build_Reach(carrier)) {
-        End_Build(true);
+        End_Build();
         return 1;
     }
     const Cmd& order = currentOrder;
     if (resume) {
         K2Object* site = Index2Ptr(order.param1);
-        if (!site || site->GetLifeState() == 1 || !site->TestEffect(0, BIT_WAITS_FOR_BUILDER)) {
-            End_Build(false);
+        // After the first round the structure is this worker's and waits for
+        // nobody: the work goes on from the next approach point as it does
+        // for the worker that placed it.
+        const bool taken = site && site == target1.unit && constructionCounter == 1;
+        if (!taken &&
+            (!site || site->GetLifeState() == 1 || !site->TestEffect(0, BIT_WAITS_FOR_BUILDER))) {
+            End_Build();
             return 1;
         }
-        site->ClearEffect(0, BIT_WAITS_FOR_BUILDER);
-        target1.SetUnit(site, SITE_REF);
-        site->SetBuilderIndex(InstanceIndex());
-        Begin_Site_Work(carrier);
+        if (!taken) {
+            site->ClearEffect(0, BIT_WAITS_FOR_BUILDER);
+            target1.SetUnit(site, SITE_REF);
+            site->SetBuilderIndex(InstanceIndex());
+            Begin_Site_Work(carrier);
+        }
     } else if (!target1.unit) {
         const i32 noBlock = GetNoBlock();
         SetNoBlock(1);
@@ -209,14 +208,14 @@ i32 Unit::Build_Start(bool resume, K2Object* carrier, WorkOrder* work) {
         SetNoBlock(noBlock);
         if (carrier) carrier->SetNoBlock(carrierNoBlock);
         if (!site) {
-            End_Build(false);
+            End_Build();
             return 1;
         }
         target1.SetUnit(site, SITE_REF);
         Begin_Site_Work(carrier);
     }
     if (!work->Start(0)) {
-        End_Build(true);
+        End_Build();
         return 1;
     }
     if (!carrierFlag) SetMark();

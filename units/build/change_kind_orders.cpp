@@ -18,6 +18,7 @@
 #include "units/unit/unit_hooks.h"
 #include "units/unit/unit_place_hooks.h"
 #include "world/map/map.h"
+#include "world/place/placement.h"
 
 namespace {
 
@@ -26,6 +27,8 @@ constexpr i32 CLONE_DONE = 3;
 constexpr i32 SOUND_IN_PLACE = 450;
 constexpr i32 EFFECT_IN_PLACE_START = 26;
 constexpr i32 EFFECT_IN_PLACE_DONE = 82;
+constexpr i32 KIND_CHANGE_CENTRE = 1555;
+constexpr i32 CHANGE_STRUCTURE_KINDS = 1500;
 
 bool Changes_Free(i32 kind) {
     return Is_Kind_Of(
@@ -49,8 +52,6 @@ void Change_Panel(i32 event) {
     if (Unit_Hooks.panelEvent) Unit_Hooks.panelEvent(event);
 }
 
-constexpr i32 KIND_CHANGE_CENTRE = 1555;
-constexpr i32 CHANGE_STRUCTURE_KINDS = 1500;
 // Mask 2: the unit is shrunk or grown; the tall giant's definition flags.
 constexpr i32 CHANGED_SHRUNK = 0x10;
 constexpr i32 CHANGED_GROWN = 0x2;
@@ -165,16 +166,20 @@ i32 Unit::cmdChange() {
     return Finish_Change(target);
 }
 
-// The change ends unmade: the limit counts moved at its start go back and
-// a target that cost anything is refunded.
+// What the start of a change into the target took: the limit counts (a
+// unit's change only) and the price of a target that costs anything.
+void Unit::Give_Back_Change(i32 target) {
+    if (Is_Plain_Unit(ID()) && target) Move_Change_Limits(target, -1);
+    const ObjectDef* d = target ? Find_Definition(target) : nullptr;
+    if (d && !Changes_Free(target) && Build_Hooks.addResources)
+        Build_Hooks.addResources(team, d->GetKiCost(), d->GetOreCost(), d->GetFoodCost());
+}
+
+// The change ends unmade: what its start took comes back.
 i32 Unit::Change_Interrupted() {
     if (effects1 & BIT_CHANGING) {
         WorkOrder* m = workOrders[WORK_MUTATE];
-        const i32 pending = m ? static_cast<u16>(m->TargetId()) : 0;
-        if (ID() != KIND_COPIER && pending) Move_Change_Limits(pending, -1);
-        const ObjectDef* d = pending ? Find_Definition(pending) : nullptr;
-        if (d && !Changes_Free(pending) && Build_Hooks.addResources)
-            Build_Hooks.addResources(team, d->GetKiCost(), d->GetOreCost(), d->GetFoodCost());
+        Give_Back_Change(m ? static_cast<u16>(m->TargetId()) : 0);
     }
     ClearEffect(BIT_CHANGING, 0);
     if (holdCount != 0) return 0;
@@ -183,11 +188,31 @@ i32 Unit::Change_Interrupted() {
     return 1;
 }
 
+// A change into a structure puts the new footprint where the unit stands,
+// on the build grid when it is a structure already: it must fit there with
+// the unit itself out of the way, or the structure would stand over what
+// blocks it.
+bool Unit::Change_Fits(i32 target) {
+    const ObjectDef* d = Find_Definition(target);
+    if (!CurrentMap || !d || target <= CHANGE_STRUCTURE_KINDS) return true;
+    i16 at[3];
+    GetPosition(at);
+    u32 spot = Pack_XY(at[0], at[1]);
+    if (IsStructure()) spot = Build_Grid_Spot(spot, d->GetFootprintFlags());
+    MapPos position{spot, at[2]};
+    const i32 noBlock = GetNoBlock();
+    SetNoBlock(1);
+    const bool fits = CurrentMap->CanPlace(target, &position, this) != 0;
+    SetNoBlock(noBlock);
+    return fits;
+}
+
 i32 Unit::Start_Change(i32 target) {
     // An order that reached the unit without the command list's check (a
     // struck worker's own request, a paired change) may name a kind with
-    // no definition: refused before anything is paid or counted.
-    if (!Is_Unit_Definition(target)) return Change_Refused();
+    // no definition: refused before anything is paid or counted, as is a
+    // structure whose footprint has no room here.
+    if (!Is_Unit_Definition(target) || !Change_Fits(target)) return Change_Refused();
     const ObjectDef* d = Find_Definition(target);
     const i32 own = ID();
     if (Is_Plain_Unit(own) && Population_Of(own) < d->GetPopulation()) {
@@ -221,7 +246,7 @@ i32 Unit::Start_Change(i32 target) {
     if (changeable) {
         m->SetTargetId(target);
         SetEffect(BIT_CHANGING, 0);
-        if (own < 1500 && own != KIND_COPIER) Move_Change_Limits(target, 1);
+        if (Is_Plain_Unit(own)) Move_Change_Limits(target, 1);
     }
     if (markerShown) Change_Panel(PANEL_SHOWN_CHANGED);
     if (changeable) Change_Start_Effects(this);
@@ -231,7 +256,9 @@ i32 Unit::Start_Change(i32 target) {
 i32 Unit::Finish_Change(i32 target) {
     WorkOrder* m = workOrders[WORK_MUTATE];
     if (m && m->GetState() != 0) return 1;
-    if (!Is_Unit_Definition(target)) {
+    // What moved into the new footprint while the change ran undoes it.
+    if (!Is_Unit_Definition(target) || !Change_Fits(target)) {
+        Give_Back_Change(target);
         newOrder = 1;
         return Change_Interrupted();
     }

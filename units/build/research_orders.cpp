@@ -15,6 +15,7 @@
 #include "units/unit/unit.h"
 #include "units/unit/unit_hooks.h"
 #include "units/unit/unit_place_hooks.h"
+#include "units/work/work_orders.h"
 #include "world/events/map_events.h"
 #include "world/world_hooks.h"
 
@@ -24,7 +25,7 @@ constexpr i32 RESEARCH_FOR_KI = 20500;
 constexpr i32 RESEARCH_FOR_ORE = 20501;
 constexpr i32 RESEARCH_TRADE = 200;
 constexpr i32 FIRST_START_SOUND = 407;
-// Researches of these ids are never recorded on the unit.
+// Researches and upgrades of these ids are never recorded on the unit.
 constexpr i32 UNRECORDED_FIRST = 21001;
 constexpr i32 UNRECORDED_LAST = 21098;
 
@@ -53,6 +54,13 @@ void Give_Back(i32 team, const Cost& c) {
     if (Build_Hooks.addResources) Build_Hooks.addResources(team, c.ki, c.ore, c.food);
 }
 
+// Whether a finished research or upgrade of the id takes a place on the
+// unit; the unit's record passes over ids 21001..21098.
+bool Records_Assignment(i32 id, bool research) {
+    if (id >= UNRECORDED_FIRST && id <= UNRECORDED_LAST) return false;
+    return !research || Research_Records_Id(id);
+}
+
 ObjectDef* Research_Definition(i32 id) {
     return Load_Definition(static_cast<u16>(id));
 }
@@ -70,13 +78,30 @@ void Unit::Play_Work_Sound() {
 }
 
 // A unit records at most eight completed researches and upgrades; one that
-// would be a ninth, counting the one that runs, does not start.
-bool Unit::Has_Assignment_Room(i32 id) {
-    if (id >= UNRECORDED_FIRST && id <= UNRECORDED_LAST) return true;
+// would be a ninth, counting those that run, does not start. Only what
+// will be recorded counts: a trade or an item research never takes a place.
+bool Unit::Has_Assignment_Room(i32 id, bool research) {
+    if (!Records_Assignment(id, research)) return true;
     i32 used = assignmentCount;
-    if (effects1 & BIT_RESEARCHING) ++used;
-    if (effects1 & BIT_UPGRADING) ++used;
+    WorkOrder* running = workOrders[WORK_RESEARCH];
+    if ((effects1 & BIT_RESEARCHING) && running &&
+        Records_Assignment(static_cast<u16>(running->TargetId()), true))
+        ++used;
+    if ((effects1 & BIT_UPGRADING) && workOrders[WORK_UPGRADE] &&
+        Records_Assignment(static_cast<u16>(workOrders[WORK_UPGRADE]->TargetId()), false))
+        ++used;
     return used < MAX_ASSIGNMENTS;
+}
+
+// Only the base cost comes back: the surcharge of further copies is kept.
+bool Unit::Give_Back_Upgrade() {
+    if (!TestEffect(BIT_UPGRADING, 0)) return false;
+    ClearEffect(BIT_UPGRADING, 0);
+    if (WorkOrder* work = workOrders[WORK_UPGRADE]) {
+        const ObjectDef* d = Research_Definition(static_cast<u16>(work->TargetId()));
+        Give_Back(team, {d->GetKiCost(), d->GetOreCost(), d->GetFoodCost()});
+    }
+    return true;
 }
 
 void Unit::Start_Work_Image(i32 bit) {
@@ -107,7 +132,7 @@ i32 Unit::comdResearch(i32 id) {
             Unit_Hooks.showMessageToPlayer(currentOrder.team, MSG_CANNOT_PAY);
         return 0;
     }
-    if (!Has_Assignment_Room(id)) return 0;
+    if (!Has_Assignment_Room(id, true)) return 0;
     WorkOrder* work = workOrders[WORK_RESEARCH];
     if (!work || !work->Start(id)) return 0;
     Play_Work_Sound();
@@ -142,6 +167,10 @@ i32 Unit::CmdCancelResearch() {
 
 i32 Unit::CmdUpgrade() {
     if (newOrder) {
+        // Replaced while it runs: it ends as a cancel does, or its bit would
+        // block every later upgrade of the unit and its price be lost.
+        if (holdCount == 0 && orderPhase == 2 && Give_Back_Upgrade() && markerShown)
+            Panel(PANEL_SHOWN_CHANGED);
         End_Unless_Held();
         return 1;
     }
@@ -161,7 +190,7 @@ i32 Unit::CmdUpgrade() {
         }
         if (TestEffect(BIT_UPGRADING, 0) ||
             (Build_Hooks.techState && Build_Hooks.techState(team, id) != 0) ||
-            !Has_Assignment_Room(id) || !work || !work->Start(id)) {
+            !Has_Assignment_Room(id, false) || !work || !work->Start(id)) {
             End_Unless_Held();
             return 1;
         }
@@ -184,17 +213,8 @@ i32 Unit::CmdUpgrade() {
     return 1;
 }
 
-// Only the base cost comes back: the surcharge of further copies is kept.
 i32 Unit::CmdCancelUpgrade() {
     End_Order_Now();
-    if (TestEffect(BIT_UPGRADING, 0)) {
-        ClearEffect(BIT_UPGRADING, 0);
-        WorkOrder* work = workOrders[WORK_UPGRADE];
-        if (work) {
-            const ObjectDef* d = Research_Definition(static_cast<u16>(work->TargetId()));
-            Give_Back(team, {d->GetKiCost(), d->GetOreCost(), d->GetFoodCost()});
-        }
-        if (markerShown) Panel(PANEL_SHOWN_CHANGED);
-    }
+    if (Give_Back_Upgrade() && markerShown) Panel(PANEL_SHOWN_CHANGED);
     return 1;
 }

@@ -10,11 +10,13 @@
 #include "units/orders/order_handlers.h"
 #include "units/unit/unit.h"
 #include "units/unit/unit_consts.h"
+#include "units/unit/unit_hit.h"
 #include "units/unit/unit_hooks.h"
 
 namespace {
 constexpr u32 REF_LOAD_TARGET = 74280015;
 constexpr i32 LOAD_APPROACH = 30;
+constexpr i32 EFFECT_LOAD_DONE = 85;
 
 // An order's unit comes from a command and may name anything.
 K2Object* Live_Unit_Named(i32 index) {
@@ -82,6 +84,7 @@ i32 Unit::CmdLoadUnit() {
     if (Mover_State() != 0 && cargo && cargo->IsPickingUp()) return 1;
     newOrder = 1;
     Panel_If_Shown(this);
+    Show_Effect_Code(this, EFFECT_LOAD_DONE);
     if (holdCount != 0) return 1;
     target1.Release();
     if (mover) mover->ClearHoldAtEnd();

@@ -123,6 +123,10 @@ K2Object* Shop_Village(K2Object* customer) {
 }
 }  // namespace
 
+bool Holds_Teleport(K2Object* unit) {
+    return unit->GetItemCount(TELEPORT_ITEM) > 0 || unit->FindWeaponSlotById(TELEPORT_ITEM) != -1;
+}
+
 i32 Unit::CmdTeleport() {
     if (newOrder || orderPhase != 1) {
         End_Order_Now();

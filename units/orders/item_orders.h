@@ -27,5 +27,9 @@ struct ItemOrderHooks {
 };
 extern ItemOrderHooks Item_Order_Hooks;
 
+// Whether the unit holds the teleport scroll, as an item or in its weapon
+// set: only such a unit is given the teleport (3001).
+bool Holds_Teleport(K2Object* unit);
+
 // Puts the handlers under their codes: 0 when one of them cannot be put.
 i32 Register_Item_Orders();

@@ -722,13 +722,16 @@ class Unit : public K2ObjChild {
     void Begin_Site_Work(K2Object* carrier);
     K2Object* Build_Carrier();
     void Leave_Site(K2Object* site);
-    // Ends the order (unless held), letting the structure wait when leave.
-    void End_Build(bool leave);
+    // Ends the order (unless held): the structure waits for a builder, the
+    // worker takes commands again.
+    void End_Build();
     bool Within_Build_Reach(K2Object* carrier);
     // Research and upgrades: the start sound by tribe, whether one more
-    // can be recorded, and a structure's picture while the bit lasts.
+    // can be recorded, the refund of a running upgrade (false when none
+    // runs) and a structure's picture while the bit lasts.
     void Play_Work_Sound();
-    bool Has_Assignment_Room(i32 id);
+    bool Has_Assignment_Room(i32 id, bool research);
+    bool Give_Back_Upgrade();
     void Start_Work_Image(i32 bit);
     // The change of kind's steps.
     void Change_Mover(i32 id);
@@ -743,6 +746,8 @@ class Unit : public K2ObjChild {
     };
     KeptWeapons Change_Weapons();
     void Move_Change_Limits(i32 target, i32 sign);
+    bool Change_Fits(i32 target);
+    void Give_Back_Change(i32 target);
     i32 Change_Refused();
     i32 Change_Interrupted();
     i32 Start_Change(i32 target);
@@ -751,7 +756,9 @@ class Unit : public K2ObjChild {
     void Complete_Construction();
     void Sell();
 
-    // Placement's helpers.
+    // Placement's helpers: where a structure of the footprint flags stands
+    // when it is placed at xy.
+    static u32 Build_Grid_Spot(u32 xy, i32 footprintFlags);
     i32 Start_Construction(u32 xy, i32 z);
     void Place_Shadow(u32 xy, i32 z);
     void Start_Item_Refill(u32 delay);

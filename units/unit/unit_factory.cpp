@@ -159,8 +159,10 @@ Unit* CreateUnit(i32 builder, i32 id, u32 xy, i32 z, i32 team) {
     u->Set_Builder_Raw(-1);
 
     if (id == MARKER_UNIT) {
-        if (b && b->GetLifeState() != 1)
-            b->ChangeMP(-Load_Definition(MARKER_SPELL)->GetManaCost(), 0);
+        // A list may name a builder where the installation has no marker
+        // spell: nothing is charged then.
+        const ObjectDef* spell = Find_Definition(MARKER_SPELL);
+        if (b && b->GetLifeState() != 1 && spell) b->ChangeMP(-spell->GetManaCost(), 0);
         return u;
     }
     RegisterDeStealthByType(u);

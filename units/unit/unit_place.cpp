@@ -171,17 +171,20 @@ i32 Unit::PlaceEx(u32 xy, i32 atZ) {
 
 // A structure snaps to the 16-pixel grid, half a cell in on the axes its
 // footprint flags name.
+u32 Unit::Build_Grid_Spot(u32 xy, i32 footprintFlags) {
+    i32 px = Packed_X(xy) / 16 * 16;
+    i32 py = Packed_Y(xy) / 16 * 16;
+    if (footprintFlags & 0x01) px += 8;
+    if (footprintFlags & 0x10) py += 8;
+    return Pack_XY(px, py);
+}
+
 i32 Unit::ProcessBuild(u32 xy, i32 atZ, i32 strict, i32 flag) {
     const i32 kind = ID();
     const bool site = IsKiSite() || IsOreSite();
     if (Is_Structure_Id(kind)) {
-        i32 px = Packed_X(xy) / 16 * 16;
-        i32 py = Packed_Y(xy) / 16 * 16;
-        const i32 footprint = GetFootprintFlags();
-        if (footprint & 0x01) px += 8;
-        if (footprint & 0x10) py += 8;
         if (site) atZ -= SITE_DROP;
-        xy = Pack_XY(px, py);
+        xy = Build_Grid_Spot(xy, GetFootprintFlags());
     }
     if (flag == 0 && !Is_Ki_Ore_Id(kind) && !Position_Fits(this, xy, atZ, strict, nullptr))
         return 0;

@@ -70,6 +70,11 @@ bool Local(Unit* u) {
 }
 }  // namespace
 
+bool Research_Records_Id(i32 id) {
+    return id != KI_INTO_ORE && id != ORE_INTO_KI &&
+           !(id >= FIRST_ITEM_RESEARCH && id <= LAST_ITEM_RESEARCH);
+}
+
 void Research::Setup(i32 researchId) {
     if (researchId == RESTORING_POTION_RESEARCH) Unit_Sound(432, unit);
     if (researchId == SECOND_SOUND_RESEARCH) Unit_Sound(433, unit);

@@ -236,6 +236,10 @@ class SelfRepairWatch final : public SelfRepair {
     i32 state = WORK_IDLE;
 };
 
+// Whether a finished research of the id is recorded on its unit: the
+// trades pay out and the item researches add an item instead.
+bool Research_Records_Id(i32 id);
+
 // Turns the unit toward a point by at most its turn rate: 1 once it faces
 // it.
 i32 Turn_Toward(Unit* unit, const i16* target);
