@@ -1,8 +1,7 @@
 // Check_Map_File, the front end's test of every map it lists, on the demo
-// map grown to about 500 KB: once by a per-team section of 62,000 ids
-// (refused at the section's count) and once by every per-team list at its
-// cap (read whole and offered). "ratio" is against reading the same file's
-// bytes into memory.
+// map grown to about 500 KB: once by one team's block of 62,000 ids and once
+// by every per-team block at 1,024 ids (each read whole and offered).
+// "ratio" is against reading the same file's bytes into memory.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -13,9 +12,10 @@
 #include "bench/ratio.h"
 #include "tools/demo/demo_map.h"
 #include "world/map/map_file.h"
-#include "world/map/team_id_list.h"
 
 namespace {
+
+constexpr std::int32_t WIDE_BLOCK_IDS = 1024;
 
 std::vector<mapfile::IdEntry> Ids(std::int32_t first, std::int32_t n) {
     std::vector<mapfile::IdEntry> ids;
@@ -26,8 +26,8 @@ std::vector<mapfile::IdEntry> Ids(std::int32_t first, std::int32_t n) {
 struct Maps {
     Sim_Battle sim;  // the engine, the demo's definitions and the map's hooks
     bool ready = false;
-    std::string refused = "Map/LONGTEAM.MAP";
-    std::string capped = "Map/CAPPED.MAP";
+    std::string longTeam = "Map/LONGTEAM.MAP";
+    std::string wide = "Map/WIDE.MAP";
 };
 
 Maps& The_Maps() {
@@ -37,14 +37,14 @@ Maps& The_Maps() {
         if (!Begin_Demo_Battle(maps->sim, demo, "DEMO.MAP")) return maps;
         mapfile::MapFile longTeam = demo;
         longTeam.triggers.pairsA.teams[0] = Ids(1, 62000);
-        mapfile::MapFile capped = demo;
-        for (mapfile::IdSection* s : {&capped.triggers.pairsA, &capped.triggers.pairsB,
-                                      &capped.triggers.quadsA, &capped.triggers.quadsB})
-            for (auto& team : s->teams) team = Ids(1001, TeamIdList::MAX_IDS);
-        maps->ready = mapfile::Build(longTeam).save(maps->refused) &&
-                      mapfile::Build(capped).save(maps->capped) &&
-                      Check_Map_File(maps->refused.c_str()) == 0 &&
-                      Check_Map_File(maps->capped.c_str()) == 1;
+        mapfile::MapFile wide = demo;
+        for (mapfile::IdSection* s : {&wide.triggers.pairsA, &wide.triggers.pairsB,
+                                      &wide.triggers.quadsA, &wide.triggers.quadsB})
+            for (auto& team : s->teams) team = Ids(1001, WIDE_BLOCK_IDS);
+        maps->ready = mapfile::Build(longTeam).save(maps->longTeam) &&
+                      mapfile::Build(wide).save(maps->wide) &&
+                      Check_Map_File(maps->longTeam.c_str()) == 1 &&
+                      Check_Map_File(maps->wide.c_str()) == 1;
         return maps;
     }();
     return *m;
@@ -79,13 +79,13 @@ void Check_Against_Read(benchmark::State& state, const std::string& path, i32 ex
 }
 
 void BM_CheckLongTeamSection(benchmark::State& state) {
-    Check_Against_Read(state, The_Maps().refused, 0);
+    Check_Against_Read(state, The_Maps().longTeam, 1);
 }
 BENCHMARK(BM_CheckLongTeamSection)->Unit(benchmark::kMicrosecond);
 
-void BM_CheckListsAtTheirCaps(benchmark::State& state) {
-    Check_Against_Read(state, The_Maps().capped, 1);
+void BM_CheckEveryListWide(benchmark::State& state) {
+    Check_Against_Read(state, The_Maps().wide, 1);
 }
-BENCHMARK(BM_CheckListsAtTheirCaps)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CheckEveryListWide)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "control/tech/tech_tree.h"
 #include "core/shell/game_random.h"
 #include "core/shell/shell_globals.h"
+#include "engine/base/saturate.h"
 #include "units/unit/unit_hooks.h"
 #include "world/map/map.h"
 
@@ -198,8 +199,11 @@ i32 CmdGroup::Back_To_Base() {
     return 1;
 }
 
+// The seconds come from a map's or a saved game's record and may be any
+// number: a wait past the clock's end lasts as long as the clock does.
 i32 CmdGroup::Wait(i32 seconds) {
-    waitUntil = static_cast<i32>(GameTick) + CMD_GROUP_TICKS_PER_SECOND * seconds;
+    waitUntil = Saturate_I32(static_cast<i64>(static_cast<i32>(GameTick)) +
+                             static_cast<i64>(CMD_GROUP_TICKS_PER_SECOND) * seconds);
     Set_Ready(1);
     return 1;
 }

@@ -3,6 +3,7 @@
 #include "ai/install/fog_hooks.h"
 #include "ai/install/panel_table_hooks.h"
 #include "ai/team/breath_pass.h"
+#include "ai/team/group_refs.h"
 #include "ai/team/team_install.h"
 #include "ai/team/team_scan.h"
 #include "ai/team/team_tech.h"
@@ -32,6 +33,7 @@
 #include "units/orders/move_orders.h"
 #include "units/orders/order_jobs.h"
 #include "units/orders/special_orders.h"
+#include "units/save/unit_refs.h"
 #include "units/status/control_effects.h"
 #include "units/status/status_effect.h"
 #include "units/status/strike.h"
@@ -99,6 +101,8 @@ void Install_Game_Hooks() {
     Install_Weapon_Set();
     Install_Weapon();
     Install_Work_Orders();
+    Install_Unit_Ref_Counter();
+    Install_Group_Ref_Counter();
     Work_Hooks.isResearchOfSelectedUnit = IsResearchOfSelectedUnit;
     // The resource steps are also the damage table the hits read.
     Shell_Hooks.SetGlobalResourceData = [](i32) {

@@ -9,6 +9,7 @@
 #include "ai/trigger/mission_script.h"
 #include "core/shell/game_info.h"
 #include "core/shell/game_state.h"
+#include "engine/base/saturate.h"
 
 namespace {
 
@@ -29,12 +30,13 @@ i32 Sum_Neutral(Value value) {
     const Team* neutral = gim ? gim->FindNeutralTeam() : nullptr;
     TeamRecord* team = neutral ? Team_At(neutral->Number()) : nullptr;
     if (!team) return 0;
-    i32 sum = 0;
+    // Each deposit may hold as much as a 32-bit value does; their sum may not.
+    i64 sum = 0;
     Walk_Run(team, NULL_IN_RUN, [&](UnitNode* n) {
         sum += value(n->unit);
         return false;
     });
-    return sum;
+    return Saturate_I32(sum);
 }
 
 }  // namespace

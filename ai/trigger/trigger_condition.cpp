@@ -12,6 +12,7 @@
 #include "core/shell/game_random.h"
 #include "core/shell/shell_globals.h"
 #include "engine/base/rect.h"
+#include "engine/base/saturate.h"
 #include "world/events/map_events.h"
 
 namespace {
@@ -45,11 +46,13 @@ i32 Unit_In_Location_For(const GmEvent* e, i32 p) {
     return found ? 1 : 0;
 }
 
+// Resources and counts of several teams: a map may give each team as much
+// as a 32-bit value holds, so the sum may not.
 template <class PerTeam>
 i32 Sum_Selected(i32 p, PerTeam perTeam) {
-    i32 sum = 0;
+    i64 sum = 0;
     Selector_ForEachTeam(p, [&](i32 t) { sum += perTeam(t); });
-    return sum;
+    return Saturate_I32(sum);
 }
 
 i32 Resource_Of(i32 kind, i32 t) {

@@ -27,8 +27,11 @@ bool Has_Korean_Speech(i32 id) {
 SoundSample* LoadArchiveSample(SoundArchive* archive, i32 id) {
     if (!archive || !archive->GetOffset(id, 0)) return nullptr;
     const i32 size = archive->GetSize(id);
-    // A damaged archive entry is a silent speech, not the end of the game.
-    if (size <= 0) return nullptr;
+    // A damaged archive entry is a silent speech, not the end of the game:
+    // a size the archive's bytes after the entry's start cannot hold is
+    // refused before anything is allocated for it.
+    const i32 left = File_Length(archive->File()) - Tell_File(archive->File());
+    if (size <= 0 || size > left) return nullptr;
     void* data = AIL_mem_alloc_lock(static_cast<u32>(size));
     if (!data) System_Error(SOUND_ERR_SPEECH);
     if (!Read_File(archive->File(), data, static_cast<u32>(size))) {

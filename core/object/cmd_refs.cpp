@@ -7,6 +7,7 @@
 #include "core/instance/instance_table.h"
 #include "core/object/cmd.h"
 #include "core/object/k2object.h"
+#include "core/object/ref_census.h"
 #include "core/shell/fatal_error.h"
 #include "engine/base/game_services.h"
 
@@ -121,6 +122,14 @@ void Cmd_AddTargetRefs(const Cmd* cmd) {
         if (K2Object* o = Object_At(cmd->param1)) o->AddRef(0, 0);
     if (refs.param3)
         if (K2Object* o = Object_At(cmd->param3)) o->AddRef(0, 0);
+}
+
+void Cmd_CountTargetRefs(const Cmd* cmd, RefCensus& census) {
+    CategoryRefs refs = Refs_Of(cmd->code);
+    if (!refs.actor) return;
+    census.Add(Object_At(cmd->unit));
+    if (refs.param1) census.Add(Object_At(cmd->param1));
+    if (refs.param3) census.Add(Object_At(cmd->param3));
 }
 
 void Cmd_ReleaseTargetRefs(const Cmd* cmd) {

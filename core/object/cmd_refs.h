@@ -6,6 +6,7 @@
 
 #include "platform/types.h"
 
+class RefCensus;
 struct Cmd;
 
 // code / 1000: 1..12 for the order codes.
@@ -34,3 +35,5 @@ i32 Cmd_NamesExistingObjects(const Cmd* cmd);
 // again when the order is dropped or ends.
 void Cmd_AddTargetRefs(const Cmd* cmd);
 void Cmd_ReleaseTargetRefs(const Cmd* cmd);
+// The references Cmd_AddTargetRefs took for the order, into the census.
+void Cmd_CountTargetRefs(const Cmd* cmd, RefCensus& census);

@@ -1,6 +1,9 @@
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "core/object/ref_census.h"
 #include "core/save/game_save.h"
 #include "core/save/save_hooks.h"
 #include "core/save/save_load_manager.h"
@@ -11,6 +14,15 @@
 namespace {
 constexpr u32 REMEMBERED_NAME_SIZE = 256;
 char g_remembered[REMEMBERED_NAME_SIZE];
+std::vector<GameLoadCheck> g_checks;
+
+// The links between objects first, then the reference counts their holders
+// rely on: every object is whole once the links hold.
+i32 Whole_Game_Checks() {
+    for (GameLoadCheck check : g_checks)
+        if (!check()) return 0;
+    return Held_References_Covered();
+}
 
 // The whole file as a one-entry pack for the length of a load; the slot is
 // closed on every way out, a fatal report's included.
@@ -35,9 +47,14 @@ class FilePackSlot {
 i32 Load_Opened(SaveLoadManager* s) {
     return GameLoadInstanceTable(s) && Run_SL_Part(Save_Game_Hooks.SLSFXTable, s) &&
            GameLoadTaskList(s) && GameSaveLoadVariables(s) && GameLoadMap(s) &&
-           GameLoadMissionScript(s);
+           GameLoadMissionScript(s) && Whole_Game_Checks();
 }
 }  // namespace
+
+void Add_Game_Load_Check(GameLoadCheck check) {
+    if (std::find(g_checks.begin(), g_checks.end(), check) == g_checks.end())
+        g_checks.push_back(check);
+}
 
 i32 GameLoadFile(const char* name) {
     FilePackSlot pack(name);

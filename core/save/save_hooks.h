@@ -32,6 +32,12 @@ struct SaveGameHooks {
 };
 extern SaveGameHooks Save_Game_Hooks;
 
+// A check of the whole loaded game, run once every block is in: 0 refuses
+// the load. Each library adds the checks of links its objects keep to
+// objects of other blocks (a list naming a unit, a hold naming a passenger).
+using GameLoadCheck = i32 (*)();
+void Add_Game_Load_Check(GameLoadCheck check);
+
 // Runs a hook; an empty one succeeds.
 inline i32 Run_SL_Part(SLPartFn part, SaveLoadManager* s) {
     return part ? part(s) : 1;

@@ -73,6 +73,14 @@ T* Task_Arg_As(const Task* task) {
     return task->firstArg ? dynamic_cast<T*>(static_cast<Base*>(task->firstArg)) : nullptr;
 }
 
+// Visits every task of the ring in its order.
+template <class Visit>
+void For_Each_Ring_Task(Visit visit) {
+    if (!MajorScheduler) return;
+    Task* t = MajorScheduler->head;
+    for (i32 i = 0; t && i < MajorScheduler->taskCount; ++i, t = t->next) visit(t);
+}
+
 i32 Scheduler_Init(u32 nodeCount);
 void Scheduler_Shutdown();
 Task* AddTask(JobFn job, void* firstArg, void* secondArg, u32 delay);

@@ -10,6 +10,7 @@
 #include "core/object/k2objchild.h"
 
 class Movement;
+class RefCensus;
 struct StateHash;
 struct Task;
 
@@ -37,6 +38,8 @@ constexpr i32 JOB_BULLET_ARRIVE_INSTANT = 9013;
 constexpr i32 JOB_CALL_PROCESS = 9016;
 i32 Bullet_Step_Job(Task* t);
 i32 Call_Process_Job(Task* t);
+// Adds the bullets' counter to the reference census of a loaded game.
+void Install_Bullet_Ref_Counter();
 
 class Bullet : public K2ObjChild {
   public:
@@ -100,6 +103,12 @@ class Bullet : public K2ObjChild {
     static i32 ArriveInstant(Task* task);
     // Ticks from a movement-less bullet's launch to its hit.
     i32 InstantDelay();
+    // The object an instant impact is aimed at, held by its task; null for
+    // a bullet aimed at a point.
+    K2Object* InstantTarget();
+    // The references the bullet holds while it flies: itself, its owner and
+    // what its mover chases.
+    virtual void Count_References(RefCensus& census);
 
     // What of the bullet the battle's per-tick digest holds.
     void Hash_State(StateHash& h);

@@ -105,5 +105,6 @@ void Install_Bullets() {
     Register_Job(JOB_BULLET_STEP, Bullet_Step_Job);
     Register_Job(JOB_BULLET_ARRIVE_INSTANT, Bullet::ArriveInstant);
     Register_Job(JOB_CALL_PROCESS, Call_Process_Job);
+    Install_Bullet_Ref_Counter();
     Install_Spells();
 }

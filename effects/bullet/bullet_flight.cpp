@@ -38,8 +38,12 @@ i32 Bullet::InstantDelay() {
 
 // The instant hit is waited for once: the state moves on so that a second
 // run of the step cannot schedule a second hit.
+K2Object* Bullet::InstantTarget() {
+    return aimedAtObject ? Saved_Instance(order.unit) : nullptr;
+}
+
 void Bullet::Launch_Instant(i32 scheduleCode, i32 deadCode) {
-    K2Object* target = aimedAtObject ? Saved_Instance(order.unit) : nullptr;
+    K2Object* target = InstantTarget();
     if (aimedAtObject && (!target || target->GetLifeState() == 1))
         Report_System_Error(deadCode, "Bullet::Process ERROR1[%d]", ID());
     if (!AddTask(ArriveInstant, this, nullptr, static_cast<u32>(InstantDelay())))
@@ -110,7 +114,7 @@ i32 Bullet::ArriveInstant(Task* t) {
     auto* b = static_cast<Bullet*>(o);
     if (b->orderState == BULLET_IDLE) return 0;
     i16 p[3] = {b->order.x, b->order.y, b->order.z};
-    K2Object* target = b->aimedAtObject ? Saved_Instance(b->order.unit) : nullptr;
+    K2Object* target = b->InstantTarget();
     if (target) {
         target->GetPosition(p);
         if (!Is_Low_Unit(target->ID())) p[1] = static_cast<i16>(p[1] - AIM_ABOVE);

@@ -178,6 +178,8 @@ i32 Start_Animation_Row(SFXStartInfo record);
 // The empty object of the family member of a major type, for the loader;
 // fatal 89123 for any other.
 K2Object* MakeFXImg(u16 id, i32 majorType);
+// Adds the effects' counter to the reference census of a loaded game.
+void Install_Effect_Ref_Counter();
 // The jobs, the loader's factory, the unit code's structure pictures, and
 // the hash of every live image effect.
 void Install_FXImg();

@@ -42,6 +42,7 @@ void Install_FXImg() {
     Register_Job(JOB_FXIMG_SFX, FXImg::SFX_Job);
     Register_Job(JOB_FXIMG_LOCAL, FXImg::Local_Job);
     K2Object_Factories.MakeFXImg = MakeFXImg;
+    Install_Effect_Ref_Counter();
     Register_SFX_Starter(SFX_ANIMATION, Start_Animation_Row);
     Install_Smoke();
     Install_Motion_Blur();

@@ -27,7 +27,8 @@ i32 FXImg::SL(SaveLoadManager* s) {
 i32 FXImg::DoSL(SaveLoadManager* s) {
     u8 check = CHECK_BYTE;
     if (!s->SL1(&check)) return 0;
-    if (check != CHECK_BYTE) Report_System_Error(892384, "FXImg::DoSL ERROR0");
+    // Only a load can read another byte: a damaged save, refused.
+    if (check != CHECK_BYTE) return 0;
     if (!s->SL4(&action) || !s->SL1(&minor) || !s->SL4(&effectMask) || !s->SL4(&stopValue) ||
         !s->SL4(&running) || !s->SL4(&stepInterval) || !s->SL1(&mirror) || !s->SL1(&drawMode) ||
         !s->SL1(&overlayPlay) || !s->SL1(&triggerFrame) || !s->SL4(&followUpId) ||

@@ -28,6 +28,8 @@ class SFXObjectBase : public K2ObjChild {
     ~SFXObjectBase() override;
 
     K2Object* GetOwner() override { return owner; }
+    // Whether the effect holds a reference on its owner.
+    bool Holds_Owner() const { return owner && ownerHeld; }
     i32 State() const { return state; }
     const SFXStartInfo& Info() const { return info; }
 

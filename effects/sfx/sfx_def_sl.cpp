@@ -39,9 +39,10 @@ i32 SFXDef_DoSL(SFXStartInfo* info, SaveLoadManager* s) {
     if (!s->IsLoading()) GetIndexByScenario(info->list, &table, &key, &column);
     if (!s->SL4(&table) || !s->SL4(&key) || !s->SL4(&column)) return 0;
     if (!s->IsLoading()) return 1;
+    // A list the tables do not hold (a save of other data, or a damaged
+    // one) fails the load; the game goes on.
     info->list = GetScenarioByIndex(table, key, column);
-    if (!info->list)
-        Report_System_Error(8723625, "GetScenarioByIndex ERROR SFXDef_DoSL()");
+    if (!info->list) return 0;
     // The row the record names must be one of the list's rows.
     return info->rowIndex < SFX_List_Length(info->list);
 }

@@ -269,9 +269,6 @@ bool Shape3X::Read(i32 file) {
         if (mapped && !in.Raw(frameMap.data(), mapped)) return false;
         frameCount = i32(mapped);
     }
-    // Callers step through the frames the file reports: each must be one
-    // the shape holds.
-    if (reportedFrameCount > frameCount) return false;
 
     boxLeft = i16(i64(left) - d.originX);
     boxRight = i16(i64(right) - d.originX);

@@ -1,5 +1,6 @@
 // Model shapes: frames, orientation, bones, tint, part lists and groups,
 // nodes carrying other shapes, and the key shape.
+#include <algorithm>
 #include <cstring>
 
 #include "core/shell/fatal_error.h"
@@ -144,8 +145,10 @@ void* Shape3X::GetMotion() {
     return modelData->model->motions[motion];
 }
 
+// A unit steps through the frames the file reports, which may be more than
+// the shape holds: past its last frame no key frame follows.
 i32 Shape3X::NextNodeFrame(i32 frame) {
-    if (frame < 0 || frame >= frameCount) System_Error(2053397);
+    if (frame < 0 || frame >= std::max(frameCount, reportedFrameCount)) System_Error(2053397);
     bool any = false;
     for (const auto& list : pointLists) any = any || list;
     if (!any) return -2;

@@ -118,7 +118,7 @@ i32 SmokeImg::DoSL(SaveLoadManager* s) {
     i32 index = owner ? owner->InstanceIndex() : -1;
     if (!s->SL4(&index)) return 0;
     if (!s->IsLoading()) return 1;
-    owner = index == -1 ? nullptr : Index2Ptr(index);
+    owner = index == -1 ? nullptr : Saved_Instance(index);
     if (index != -1 && !owner) return 0;
     info.owner = owner;
     return 1;
@@ -134,7 +134,10 @@ i32 SmokeImg::SL(SaveLoadManager* s) {
         if (s->IsLoading()) return 0;
         Report_System_Error(8617803, "SmokeImg::SL ERROR1");
     }
-    if (!DoSL(s)) Report_System_Error(8617807, "SmokeImg::SL ERROR2");
+    if (!DoSL(s)) {
+        if (s->IsLoading()) return 0;
+        Report_System_Error(8617807, "SmokeImg::SL ERROR2");
+    }
     return 1;
 }
 

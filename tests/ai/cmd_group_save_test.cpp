@@ -176,6 +176,26 @@ TEST_P(CmdGroupBadLoad, FailsTheLoadWithoutAFatalReport) {
 INSTANTIATE_TEST_SUITE_P(Cases, CmdGroupBadLoad, ::testing::ValuesIn(BAD_PARTS),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A loaded program may wait longer than the game clock runs: the wait ends
+// at the clock's last tick instead of overflowing it.
+TEST_F(CmdGroupSave, ALoadedWaitPastTheClocksEndLastsToIt) {
+    std::vector<K2Object*> f;
+    Base* b = Mid_Program(f);
+    BaseSaveRecord r = Mid_Program_Record(b, f);
+    for (i32 k = 0; k < 4; ++k) f[static_cast<size_t>(k)]->SetGroupInfo(nullptr);
+    CmdGroupSaveRecord& waiting = r.groups[0].command;
+    waiting = {.current = -1, .records = {{0, 11, 100000000, 0, 0}, {0, 3, 100, 200, 0}}};
+    Base* loaded = Load_Target();
+    ASSERT_EQ(Load_Base(loaded, r.str()), 1);
+    auto* g = static_cast<CmdGroup*>(loaded->firstChild);
+    g->OnUnitIdle(f[3]);
+    EXPECT_EQ(g->current, 0);
+    EXPECT_EQ(g->waitUntil, INT32_MAX);
+    GameTick = 2000000000;
+    g->Poll();
+    EXPECT_EQ(g->current, 0) << "the wait ended before the clock did";
+}
+
 TEST_F(CmdGroupSave, ATruncatedProgramFailsTheLoad) {
     std::vector<K2Object*> f;
     Base* b = Mid_Program(f);

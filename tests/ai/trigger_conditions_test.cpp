@@ -4,6 +4,8 @@
 #include "ai/teamai/team_ai.h"
 #include "core/shell/game_random.h"
 #include "tests/ai/trigger_fixture.h"
+#include "units/unit/unit_factory.h"
+#include "units/worker/resource_sites.h"
 
 using namespace trigger_test;
 
@@ -164,6 +166,24 @@ TEST_F(TriggerConditions, ResourcesOfTheSelectedTeams) {
     EXPECT_EQ(Condition(Condition_Of(TRIGGER_RESOURCE, 32, 0, 2)), 3);
     EXPECT_EQ(Condition(Condition_Of(TRIGGER_RESOURCE, 32, 0, 3)), 0);
     EXPECT_EQ(Condition(Condition_Of(TRIGGER_RESOURCE, 5, 0, 0)), 0);
+}
+
+// A map may give every team and every deposit as much as a 32-bit value
+// holds: the sums stop at its top instead of overflowing.
+TEST_F(TriggerConditions, SumsPastTheTopOfA32BitValueStopThere) {
+    constexpr i32 KI_SITE = 1556;
+    constexpr i32 PLENTY = 2000000000;
+    Define(KI_SITE, Kind_Row(KI_SITE, 100));
+    Players(2);
+    for (i32 i = 0; i < 2; ++i) Team_At(i)->SetKi(PLENTY);
+    const UnitClassMaker plain = Unit_Class_Makers[CLASS_KI_ORE];
+    Unit_Class_Makers[CLASS_KI_ORE] = {[](u16 id) -> Unit* { return new KiOre(id); },
+                                       []() -> Unit* { return new KiOre(); }};
+    for (i32 k = 0; k < 2; ++k) At(KI_SITE, 2, 100 + 200 * k, 500)->SetKiOreAmount(PLENTY);
+    EXPECT_EQ(Condition(Condition_Of(TRIGGER_RESOURCE, 32, 0, 0)), INT32_MAX);
+    EXPECT_EQ(Condition(Condition_Of(TRIGGER_RESOURCE, 1, 0, 0)), PLENTY);
+    EXPECT_EQ(Condition(Condition_Of(TRIGGER_KI_LEFT)), INT32_MAX);
+    Unit_Class_Makers[CLASS_KI_ORE] = plain;
 }
 
 TEST_F(TriggerConditions, AUnitEventPassesForItsTeamClassAndPlace) {

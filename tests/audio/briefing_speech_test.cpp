@@ -2,11 +2,43 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstddef>
+
+#include "core/defs/le_bytes.h"
 #include "engine/text/font.h"
 #include "tests/audio/sound_fixture.h"
 #include "tools/demo/demo_sounds.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#include <sanitizer/allocator_interface.h>
+#define TORV_ALLOCATION_HOOKS 1
+#endif
+#endif
+
 namespace {
+
+// The largest allocation the sanitizer's allocator served since it was
+// cleared: what a load asked for, whether or not it kept it.
+std::atomic<std::size_t> Largest_Allocation{0};
+
+bool Watch_Allocations() {
+#ifdef TORV_ALLOCATION_HOOKS
+    static const bool installed =
+        __sanitizer_install_malloc_and_free_hooks(
+            [](const volatile void*, std::size_t n) {
+                std::size_t seen = Largest_Allocation.load();
+                while (n > seen && !Largest_Allocation.compare_exchange_weak(seen, n)) {
+                }
+            },
+            [](const volatile void*) {}) != 0;
+    Largest_Allocation = 0;
+    return installed;
+#else
+    return false;
+#endif
+}
 
 // A speech recognisable by its length in frames.
 std::string Speech_Wav(std::uint32_t frames) {
@@ -122,4 +154,22 @@ TEST_F(BriefingSpeech, TheDemoSpeaksTheFirstBriefingAndItsObjectives) {
     EXPECT_EQ(sizes[0], sizes[1]) << "two speeches of the same length";
     EXPECT_EQ(BriefingSampleId(0, 0), DEMO_FIRST_BRIEFING_SPEECH);
     EXPECT_EQ(ObjectivesPage2SampleId(0), DEMO_FIRST_OBJECTIVES_SPEECH);
+}
+
+// An entry that claims more bytes than the archive holds after its start is
+// a damaged one: silent, and nothing of its claimed size is allocated.
+TEST_F(BriefingSpeech, AnEntryLongerThanItsArchiveIsSilentAndAllocatesNothingForIt) {
+    constexpr u32 CLAIMED = 100000000;
+    constexpr u32 FIRST_RECORD_SIZE = 14;  // past the two counts, the id and the offset
+    std::string spk = SpkWriter().add(8023, Speech_Wav(1000)).build().str();
+    Poke_I32(reinterpret_cast<u8*>(spk.data()) + FIRST_RECORD_SIZE, static_cast<i32>(CLAIMED));
+    dir.write("SOUND/BRIEF.SPK", spk);
+    Set_Code_Page(1252);
+    const bool watched = Watch_Allocations();
+    Null_Sound_Clear_Events();
+    ASSERT_EQ(PlayBriefingSpeech(8023), 1);
+    EXPECT_TRUE(Starts_Of(Null_Sound_Events()).empty());
+    EXPECT_EQ(Sample_Manager->GetSample(8023), nullptr);
+    StopBriefingSpeech(8023);
+    if (watched) EXPECT_LT(Largest_Allocation.load(), CLAIMED);
 }

@@ -138,8 +138,11 @@ TEST_F(FXImgSave, EachDamagedFieldFailsTheLoad) {
         EXPECT_EQ(Load_One(Patched(block, c.fromEnd, &c.value, c.size)), 0);
     }
 
+    // A wrong check byte is a damaged save: refused, without a stop.
     const u8 wrongCheck = 'X';
-    EXPECT_EQ(Fatal_Of([&] { Load_One(Patched(block, start, &wrongCheck, 1)); }), 892384);
+    i32 loaded = -1;
+    EXPECT_EQ(Fatal_Of([&] { loaded = Load_One(Patched(block, start, &wrongCheck, 1)); }), 0);
+    EXPECT_EQ(loaded, 0);
     Clear_Definitions();
     EXPECT_EQ(Fatal_Of([&] { Load_One(block); }), 63057);
     EXPECT_STREQ(SystemErrorText, "Load_Definition Error in FXImg::DoSL(4104)\n");

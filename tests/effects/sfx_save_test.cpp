@@ -32,10 +32,12 @@ class SfxSave : public SfxBattle {
         SfxBattle::SetUp();
         Use_Real_Starters();
         K2Object_Factories.MakeUnit = [](u16) -> K2Object* { return new Owner(); };
-        lists = {Rows(Sfx_List({SfxRow(SFX_TEXTURE_ANIM).owner(SFX_OWNER_THIS).loop(SFX_LOOP_TIME, 300).tex(4901),
-                                SfxRow(SFX_KEY_ANIM).owner(SFX_OWNER_THIS).loop(SFX_LOOP_COUNT, 50).delay(4),
-                                SfxRow(SFX_LIGHT).delay(200)})),
-                 Rows(Sfx_List({SfxRow(SFX_LIGHT).delay(150).pos(3, 4, 5)}))};
+        lists = {
+            Rows(Sfx_List(
+                {SfxRow(SFX_TEXTURE_ANIM).owner(SFX_OWNER_THIS).loop(SFX_LOOP_TIME, 300).tex(4901),
+                 SfxRow(SFX_KEY_ANIM).owner(SFX_OWNER_THIS).loop(SFX_LOOP_COUNT, 50).delay(4),
+                 SfxRow(SFX_LIGHT).delay(200)})),
+            Rows(Sfx_List({SfxRow(SFX_LIGHT).delay(150).pos(3, 4, 5)}))};
         Put_In_Code_Table({lists[0].data(), lists[1].data()});
     }
     // Resets the battle as the outer loop does before a load.
@@ -213,7 +215,9 @@ TEST_F(SfxSave, StartRecordsKeepTheirFieldsAndPlaceholders) {
     Poke32(emptyCell, base + SFX_START_INFO_SAVED_SIZE + 4, 7);
     Poke32(emptyCell, base + SFX_START_INFO_SAVED_SIZE + 8, 0);
     Poke32(emptyCell, base + SFX_START_INFO_SAVED_SIZE + 12, 0);
-    EXPECT_EQ(Fatal_Of([&] { load(emptyCell, &back); }), 8723625);
+    i32 loaded = -1;
+    EXPECT_EQ(Fatal_Of([&] { loaded = load(emptyCell, &back); }), 0);
+    EXPECT_EQ(loaded, 0);
 }
 
 TEST_F(SfxSave, DamagedControllersAreFatalToTheLoad) {

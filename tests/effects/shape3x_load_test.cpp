@@ -110,6 +110,32 @@ TEST_F(Shape3xLoadTest, FrameCountsOfEachVersion) {
     EXPECT_EQ(s->frameCount, 6);
 }
 
+// The frame count of a version-1 header is what GetFrameCount reports,
+// whatever the box or the frame map holds: such files load, and a unit
+// stepping through the reported frames finds no key frame past the shape's
+// own (past the reported ones the step is fatal as before).
+TEST_F(Shape3xLoadTest, AHeaderMayReportMoreFramesThanTheShapeHolds) {
+    Shape3xFile boxed = Full_File();
+    boxed.frameMap.clear();
+    boxed.reportedFrames = boxed.frames + 4;
+    Shape3xFile mapped = Full_File();
+    mapped.key = "MAPPED";
+    mapped.reportedFrames = 7;
+    mapped.frameMap = {1, 2, 4, 4, 5, 6};
+    for (const Shape3xFile& f : {boxed, mapped}) {
+        Shape3X* s = Load(f, f.key + ".SHP");
+        ASSERT_NE(s, nullptr) << f.key;
+        const i32 reported = static_cast<i32>(f.reportedFrames);
+        EXPECT_EQ(s->GetFrameCount(), reported);
+        EXPECT_LT(s->frameCount, reported);
+        for (i32 frame = s->frameCount; frame < reported; ++frame) {
+            EXPECT_EQ(s->NextNodeFrame(frame), -1) << frame;
+            EXPECT_EQ(s->SetFrame(frame), 0) << frame;
+        }
+        Expect_Fatal([&] { s->NextNodeFrame(reported); }, 2053397);
+    }
+}
+
 TEST_F(Shape3xLoadTest, ASharedKeySkipsTheSecondFilesNodesAndBones) {
     Shape3X* first = Load(Full_File(), "A.SHP");
     ASSERT_NE(first, nullptr);
@@ -180,18 +206,6 @@ TEST_F(Shape3xLoadTest, BrokenFilesFailAndKeepNoModelData) {
         {"frame list of 21", [](Shape3xFile& f) { f.frameLists[1].assign(21, "flag"); }},
         {"frame map past the end", [](Shape3xFile& f) { f.frameMap.assign(300, 1); }},
         {"origin height out of range", [](Shape3xFile& f) { f.originHeight = 1e9f; }},
-        // Callers step through every reported frame: each must be one the
-        // shape holds.
-        {"more frames reported than mapped",
-         [](Shape3xFile& f) {
-             f.reportedFrames = 7;
-             f.frameMap = {1, 2, 3, 4, 5, 6};
-         }},
-        {"more frames reported than the box holds",
-         [](Shape3xFile& f) {
-             f.reportedFrames = f.frames + 1;
-             f.frameMap.clear();
-         }},
     };
     for (const Case& c : cases) {
         Shape3xFile f = Full_File();

@@ -1,7 +1,8 @@
 // Opens arbitrary bytes as the music archive and as a speech archive:
-// reads every entry the index holds, plays each entry as a music track
+// reads every entry the index holds, loads each as a briefing speech
+// through the speech loader, and plays each entry as a music track
 // (header, stream, timer feeds, the turn to the next tracks) on the null
-// device, and loads entries as speech samples.
+// device.
 #include <unistd.h>
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include "audio/music/music.h"
 #include "audio/sound/sound_globals.h"
 #include "audio/sound/sound_system.h"
+#include "audio/speech/briefing_speech.h"
 #include "engine/memory/heap.h"
 #include "platform/clock.h"
 #include "platform/redbook.h"
@@ -82,6 +84,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::string bytes(static_cast<std::size_t>(n), '\0');
             Read_File_Any(a.File(), bytes.data(), static_cast<u32>(n));
         }
+        // Whatever size an entry claims, the loader allocates no more than
+        // the archive holds.
+        for (i32 id = 0; id < SOUND_ARCHIVE_SLOTS; ++id)
+            if (a.GetSize(id) != 0) delete LoadArchiveSample(&a, id);
         a.Release();
     }
     if (a.IsOpen()) std::abort();

@@ -24,10 +24,12 @@ namespace altered_save {
 // The outcome of a load: "refused", "ran" (the ticks ran and the game saved
 // again), "fatal while loading CODE" or "fatal CODE" for a fatal report
 // after the load succeeded.
-// beforeBegin runs first, as in the battle that saved.
+// beforeBegin runs first, as in the battle that saved; afterLoad once the
+// game has loaded, before its ticks.
 inline std::string Load_Outcome(
     const std::string& data, const std::string& save, u32 ticks,
-    const std::function<int()>& beforeBegin = [] { return 0; }) {
+    const std::function<int()>& beforeBegin = [] { return 0; },
+    const std::function<void()>& afterLoad = [] {}) {
     ChildResult r = Run_In_Child([&] {
         if (int status = beforeBegin()) std::_Exit(status);
         static bool loaded = false;
@@ -46,6 +48,7 @@ inline std::string Load_Outcome(
             std::_Exit(0);
         }
         loaded = true;
+        afterLoad();
         const std::vector<Cmd> none;
         std::size_t next = 0;
         const u32 end = GameTick + ticks;

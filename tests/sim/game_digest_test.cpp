@@ -119,7 +119,6 @@ TEST_F(GameDigest, EachPartOfTheStateReachesTheDigest) {
 
 // The duels, which no save holds, reach the digest: every machine runs them.
 TEST_F(GameDigest, HeroDuelsReachTheDigest) {
-    K2Object hitter;
     HeroFightManager& m = gHeroFightManager;
     u64 last = Hash_Game_State();
     const struct {
@@ -131,7 +130,7 @@ TEST_F(GameDigest, HeroDuelsReachTheDigest) {
         {"a recorded MP", [&] { m.slots[2].mpA = 30; }},
         {"its countdown", [&] { --m.slots[2].timer; }},
         {"its phase", [&] { m.slots[2].phase = DUEL_FIGHTING; }},
-        {"its last hitter", [&] { m.slots[2].lastHitter = &hitter; }},
+        {"its last hitter", [&] { m.slots[2].lastHitter = 9; }},
         {"the count", [&] { m.count = 1; }},
         {"a team's flag", [&] { m.teamInDuel[8] = 1; }},
     };

@@ -10,8 +10,10 @@
 #include "ai/team/team.h"
 #include "core/defs/definitions.h"
 #include "core/defs/object_def.h"
+#include "core/instance/instance_table.h"
 #include "core/sched/job_registry.h"
 #include "core/shell/shell_globals.h"
+#include "sim/sim_state_hash.h"
 #include "tests/sim/demo_battle_fixture.h"
 #include "tests/sim/demo_units.h"
 #include "tools/demo/demo_defs.h"
@@ -300,6 +302,36 @@ TEST_F(HeroDuel, AThirdPartysBlowLeavesTheDuelWithoutWinnerUnlessADuellistHitsLa
                     b->GetScaleX() / scale, b->GetHP() - hp, In_Duel(b), gHeroFightManager.count);
     });
     EXPECT_EQ(out, "[28006 ] heroes 0 1 2 0 b scale 1.30 hp 0 duel 0 count 0\n");
+}
+
+// The duel notes a blow by a unit that is gone long before the duel ends:
+// the digest of every tick after and the duel's end read nothing of it.
+TEST_F(HeroDuel, AHitterThatDiedAndWasDeletedStillLeavesTheDuelWithoutWinner) {
+    const std::string out = In_Battle([](Sim_Battle& battle) {
+        Run_For(battle, 1);
+        Record_Duel_Texts();
+        Unit* a = Spawn(DEMO_BLADE_HERO, 0);
+        Unit* b = Spawn(DEMO_BLADE_HERO, 1, 1000);
+        Unit* hitter = Spawn(DEMO_GOLEM, 3);
+        Start_Duel(a, b);
+        Run_To_Fight(battle, a);
+        Unit_Hit_Hooks.onHeroHit(hitter, a);
+        const i32 gone = hitter->InstanceIndex();
+        hitter->ChangeHP(-100000);
+        // Past the deletion delay: the hitter's slot is empty again.
+        for (i32 t = 0; t < 200 && Index2Ptr(gone); ++t) {
+            Run_For(battle, 1);
+            Hash_Game_State();
+        }
+        const bool deleted = Index2Ptr(gone) == nullptr;
+        Duel_Log().clear();
+        a->ChangeHP(-100000);
+        Run_For(battle, 3);
+        Hash_Game_State();
+        std::printf("deleted %d [%s] count %d\n", deleted, Duel_Log().c_str(),
+                    gHeroFightManager.count);
+    });
+    EXPECT_EQ(out, "deleted 1 [28006 ] count 0\n");
 }
 
 TEST_F(HeroDuel, ASaveTakenMidDuelLoadsWithoutTheDuelAndTheNextDuelRunsAtItsPace) {

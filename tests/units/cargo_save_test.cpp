@@ -1,6 +1,7 @@
 // A transport's hold in a unit's saved block: a hold of three passengers
 // loads and saves again to the same 30 bytes; holds a carrier could not
 // have filled fail the load (or the relink after it) without a stop.
+// Passengers are marked loaded, as the hold marks the units it takes.
 #include <string>
 #include <vector>
 
@@ -36,7 +37,10 @@ class CargoSave : public OrderEnv {
         Clear_Motion_Tables();
         LoadShape_Hook = [](const char*, i32) -> Shape* { return new HoldShape; };
         Unit_Hooks.newCargo = Cargo_New;
-        for (int i = 0; i < 3; ++i) passengers.push_back(new TestUnit(SOLDIER));
+        for (int i = 0; i < 3; ++i) {
+            passengers.push_back(new TestUnit(SOLDIER));
+            passengers.back()->SetLoaded(1);
+        }
     }
     void TearDown() override {
         Free_All_Motions();
@@ -171,11 +175,30 @@ TEST_F(CargoSave, ADeadPassengerOrAnotherTaskFailsAfterLoading) {
         EXPECT_EQ(u.AfterLoad(), 0);
     }
     RemoveTask(foreign);
-    passengers[1]->lifeState = 1;
+    // A dead passenger, one not marked loaded, one riding and one on the
+    // map: each fails the relink; the hold of the three as they were loads.
+    const struct {
+        const char* what;
+        void (*damage)(TestUnit*);
+        void (*repair)(TestUnit*);
+    } cases[] = {
+        {"dead", [](TestUnit* p) { p->lifeState = 1; }, [](TestUnit* p) { p->lifeState = 0; }},
+        {"not loaded", [](TestUnit* p) { p->SetLoaded(0); }, [](TestUnit* p) { p->SetLoaded(1); }},
+        {"riding", [](TestUnit* p) { p->SetRiding(1); }, [](TestUnit* p) { p->SetRiding(0); }},
+        {"on the map", [](TestUnit* p) { p->inMap = 1; }, [](TestUnit* p) { p->inMap = 0; }},
+    };
+    for (const auto& c : cases) {
+        c.damage(passengers[1]);
+        TestUnit u;
+        u.detached = true;
+        ASSERT_EQ(Load(u, With(Hold()).str()), 1) << c.what;
+        EXPECT_EQ(u.AfterLoad(), 0) << c.what;
+        c.repair(passengers[1]);
+    }
     TestUnit u;
     u.detached = true;
     ASSERT_EQ(Load(u, With(Hold()).str()), 1);
-    EXPECT_EQ(u.AfterLoad(), 0);
+    EXPECT_EQ(u.AfterLoad(), 1);
 }
 
 }  // namespace

@@ -150,10 +150,10 @@ TEST_F(GatherSave, SitesLoadTheirFieldsAndSaveTheSameBytes) {
     EXPECT_EQ(store->GetResource1(), 1234);
     EXPECT_EQ(Save_Block(*store), Block(p.str()));
 
-    VillageRecord v{7};
+    VillageRecord v{static_cast<i16>(docked->InstanceIndex())};
     Village* village = nullptr;
     ASSERT_EQ(Load_Fresh(v.str(), &village), 1);
-    EXPECT_EQ(village->GetLinkedWorker(), 7);
+    EXPECT_EQ(village->GetLinkedWorker(), docked->InstanceIndex());
     EXPECT_EQ(Save_Block(*village), Block(v.str()));
     EXPECT_TRUE(test_support::Keep_Fuzz_Seed("unitsave", "village", "V" + Block(v.str())));
 
@@ -201,6 +201,18 @@ TEST_F(GatherSave, ReferencesASiteOrJobCannotHoldFailTheLoad) {
          &GatherSave::Load_As<KiOre>},
         {"a count that is not the filled slots",
          ki([&](KiOreRecord& r) { r.docked = 2, r.slots[0] = unit; }), &GatherSave::Load_As<KiOre>},
+        {"a worker docked in two slots",
+         ki([&](KiOreRecord& r) { r.docked = 2, r.slots[0] = r.slots[5] = unit; }),
+         &GatherSave::Load_As<KiOre>},
+        {"a worker inside twice",
+         ore([&](OreRecord& r) { r.docked = 2, r.slots[1] = r.slots[2] = unit; }),
+         &GatherSave::Load_As<Ore>},
+        {"a KI site's negative amount", ki([](KiOreRecord& r) { r.amount = -1; }),
+         &GatherSave::Load_As<KiOre>},
+        {"a store's negative amount", OrePlaceRecord{-20, 4000, 0}.str(),
+         &GatherSave::Load_As<OrePlace>},
+        {"a village linked to an empty index", VillageRecord{3000}.str(),
+         &GatherSave::Load_As<Village>},
         {"a covered site that is no site", ore([&](OreRecord& r) { r.coveredSite = unit; }),
          &GatherSave::Load_As<Ore>},
         {"an ore building with 21 inside", ore([](OreRecord& r) { r.docked = 21; }),

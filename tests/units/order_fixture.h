@@ -70,6 +70,7 @@ class TestUnit : public Unit {
     using Unit::heroItems;
     using Unit::holdCount;
     using Unit::idleTask;
+    using Unit::inMap;
     using Unit::instanceIndex;
     using Unit::lifeState;
     using Unit::motionState;

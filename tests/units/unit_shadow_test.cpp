@@ -311,13 +311,16 @@ TEST_F(ShadowEnv, OwnerlessShadowSavesOneWordForItsOwner) {
     EXPECT_EQ(r.str().size(), Save_Block(s).size() + 4);
 }
 
-TEST_F(ShadowEnv, WrongCheckByteIsFatal) {
+// A wrong check byte is a damaged save: refused, without a stop.
+TEST_F(ShadowEnv, WrongCheckByteFailsTheLoad) {
     ShadowRecord r;
     r.id = SHADOW_KIND;
     r.check = 98;
     Caster owner(1001);
     UnitShadow s(&owner);
-    EXPECT_EQ(Fatal_Of([&] { Load_Block(s, r.str()); }), 23423525);
+    i32 loaded = -1;
+    EXPECT_EQ(Fatal_Of([&] { loaded = Load_Block(s, r.str()); }), 0);
+    EXPECT_EQ(loaded, 0);
 }
 
 }  // namespace

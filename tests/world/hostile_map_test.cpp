@@ -86,8 +86,10 @@ TEST_F(HostileMap, TheTileTableRefusesCountsBeyondAMapsTiles) {
     FreeTileTable();
 }
 
-// Sections far longer than a map needs are refused before they fill the
-// heap, in time linear in the file; those at the caps are read whole.
+// Message and start sections far longer than a map needs are refused
+// before they fill the heap, in time linear in the file; those at the caps
+// are read whole. The per-team lists have no cap of their own: a map may
+// name as many ids as its file holds, and they take no heap handles.
 TEST_F(HostileMap, ListsAndSectionsBeyondTheirCapsAreRefused) {
     struct Case {
         const char* what;
@@ -96,22 +98,14 @@ TEST_F(HostileMap, ListsAndSectionsBeyondTheirCapsAreRefused) {
     };
     const Case cases[] = {
         {"62,000 ids in one team's block",
-         [](MapFile& m) { m.triggers.pairsA.teams[1] = Ids(1, 62000); }, 0},
-        {"every block of every section at the cap",
+         [](MapFile& m) { m.triggers.pairsA.teams[1] = Ids(1, 62000); }, 1},
+        {"every block of every section with 2,048 ids",
          [](MapFile& m) {
              for (mapfile::IdSection* s :
                   {&m.triggers.pairsA, &m.triggers.pairsB, &m.triggers.quadsA, &m.triggers.quadsB})
-                 for (auto& team : s->teams) team = Ids(1001, TeamIdList::MAX_IDS);
+                 for (auto& team : s->teams) team = Ids(1001, 2048);
          },
          1},
-        {"a block one past the cap",
-         [](MapFile& m) { m.triggers.pairsA.teams[4] = Ids(1001, TeamIdList::MAX_IDS + 1); }, 0},
-        {"a list that the second section grows past the cap",
-         [](MapFile& m) {
-             m.triggers.pairsA.teams[2] = Ids(1001, TeamIdList::MAX_IDS);
-             m.triggers.pairsB.teams[2] = Ids(1001 + TeamIdList::MAX_IDS, 1);
-         },
-         0},
         {"16,000 messages",
          [](MapFile& m) {
              m.triggers.messages = std::vector<mapfile::Message>(16000, {1, "", "", "Hold on!"});
@@ -149,15 +143,15 @@ TEST_F(HostileMap, ListsAndSectionsBeyondTheirCapsAreRefused) {
     }
 }
 
-TEST_F(HostileMap, AFiveHundredKilobyteTeamSectionIsRefusedWithoutAStop) {
+// A list longer than the heap has handles is read whole from a file of half
+// a megabyte, and the next map is offered as before.
+TEST_F(HostileMap, AFiveHundredKilobyteTeamSectionIsReadWithoutTheHeap) {
     MapFile m = Demo_Map_File();
     m.triggers.pairsA.teams[0] = Ids(1, 62000);
-    EXPECT_EQ(Check(m), 0);
+    EXPECT_EQ(Check(m), 1);
     EXPECT_GE(bytes.size(), 500000u);
-    // What the validator read before the lists stays sound; the next map
-    // is offered as before.
+    EXPECT_EQ(Team_Id_List.Find(-1, 61999), 1);
     EXPECT_EQ(Check_Map_File(DEMO_MAP), 1);
-    // An id of the refused list that the demo map does not name.
     EXPECT_EQ(Team_Id_List.Find(-1, 61999), 0);
 }
 

@@ -343,7 +343,8 @@ TEST_F(MapEventSave, WrittenTablesLoadOrFail) {
     }
 }
 
-TEST_F(MapEventSave, WrongCheckByteIsFatal) {
+// A wrong check byte is a damaged save: refused, without a stop.
+TEST_F(MapEventSave, WrongCheckByteFailsTheLoad) {
     ASSERT_EQ(Area(owner(), 1, 1, 1, 1), 0);
     Save();
     std::string bytes = File();
@@ -352,7 +353,9 @@ TEST_F(MapEventSave, WrongCheckByteIsFatal) {
     ASSERT_NE(at, std::string::npos);
     bytes[at] = 106;
     Write(bytes);
-    EXPECT_EQ(Fatal_Of([&] { Load(); }).code, 6732);
+    i32 loaded = -1;
+    EXPECT_EQ(Fatal_Of([&] { loaded = Load(); }).code, 0);
+    EXPECT_EQ(loaded, 0);
 }
 
 }  // namespace

@@ -238,12 +238,15 @@ TEST_F(MapBlock, DamagedBlocksFailTheLoad) {
     }
 }
 
-TEST_F(MapBlock, WrongCheckByteIsFatal) {
+// A wrong check byte is a damaged save: refused, without a stop.
+TEST_F(MapBlock, WrongCheckByteFailsTheLoad) {
     Save([](SaveLoadManager* s) {
         u8 wrong = 54;
         return s->SL1(&wrong);
     });
-    EXPECT_EQ(Fatal_Of([] { Load({}); }).code, 8792132);
+    i32 loaded = -1;
+    EXPECT_EQ(Fatal_Of([&] { loaded = Load({}); }).code, 0);
+    EXPECT_EQ(loaded, 0);
 }
 
 }  // namespace

@@ -467,6 +467,13 @@ std::string Demo_Database() {
                               .i32_at(65, 100)
                               .str());
     }
+    // The mist breath: a lingering spell no demo kind fires, for the tests
+    // of the no-attack regions it lays on the battle.
+    bullets.push_back(Bullet_Row(DEMO_MIST_BREATH, Name("BL", third.group))
+                          .i32_at(29, DEMO_MIST_SPEED)
+                          .i32_at(53, CASTER_RADIUS)
+                          .i32_at(65, 100)
+                          .str());
     units.push_back(Demo_Unit(DEMO_SDI, Name(DEMO_SDI_LETTERS, third.group), third, 800, 300)
                         .i32_at(13, 0)
                         .i32_at(21, 0)

@@ -132,11 +132,15 @@ Shape3xFile Engine_Model_Shape(int frames) {
 
 }  // namespace
 
-std::string Demo_Fighter_Attack_Shape_Bytes() {
+Shape3xFile Demo_Fighter_Attack_Shape() {
     Shape3xFile f = Engine_Model_Shape(DEMO_FIGHTER_ATTACK_FRAMES);
     // Node 0 is the fire point.
     f.pointLists = {{DEMO_FIGHTER_FIRE_FRAME, {0}}};
-    return f.build().str();
+    return f;
+}
+
+std::string Demo_Fighter_Attack_Shape_Bytes() {
+    return Demo_Fighter_Attack_Shape().build().str();
 }
 
 std::string Demo_Worker_Work_Shape_Bytes() {

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "tools/formats/shp_writer.h"
+
 inline constexpr const char DEMO_GOLEM_SET[] = "GOLEM";
 constexpr int DEMO_GOLEM_WIDTH = 32;
 constexpr int DEMO_GOLEM_HEIGHT = 40;
@@ -36,6 +38,7 @@ std::string Demo_Golem_Points_Bytes();
 inline constexpr const char DEMO_FIGHTER_ATTACK_LETTERS[] = "FA";
 constexpr int DEMO_FIGHTER_ATTACK_FRAMES = 8;
 constexpr int DEMO_FIGHTER_FIRE_FRAME = 4;
+Shape3xFile Demo_Fighter_Attack_Shape();
 std::string Demo_Fighter_Attack_Shape_Bytes();
 // The workers' work: one model shape per worker kind over the worker's own
 // model, a figure whose tunic takes its team's colour, with the same frames

@@ -51,6 +51,11 @@ class AsoozelMirB : public Unit {
     i32 CanAttack(i32 code, K2Object* target, i32 slot) override;
     i32 GetDefaultOrder(K2Object* target, i32 unused) override;
     i32 SL(SaveLoadManager* s) override;
+    // Each escort in a place names this mothership, and no escort has two
+    // places: 0 otherwise.
+    i32 AfterLoad() override;
+    // Each escort in a place is held.
+    void Count_References(RefCensus& census) override;
 
     i32 PartState(i32 i) const { return places[i].state; }
     Unit* Part(i32 i) const { return places[i].part; }
@@ -85,6 +90,10 @@ class AsoozelMirC : public Unit {
     // Order 6022: flies to its dock point and lands aboard.
     i32 CmdReturnToMothership() override;
     i32 SL(SaveLoadManager* s) override;
+    // The mothership names this escort in one of its places: 0 otherwise.
+    i32 AfterLoad() override;
+    // The mothership is held.
+    void Count_References(RefCensus& census) override;
     Unit* Mothership() const { return mothership; }
 
   private:

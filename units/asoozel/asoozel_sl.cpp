@@ -75,3 +75,26 @@ i32 AsoozelMirC::SL(SaveLoadManager* s) {
     }
     return Asoozel_Checked(ok, ASOOZEL_SL_OWN_CODE, 3, ID(), s);
 }
+
+// An escort and its mothership name each other: a mothership's place whose
+// escort follows another ship (or none), or an escort its ship has no place
+// for, would be let go by one side only.
+i32 AsoozelMirB::AfterLoad() {
+    if (!Unit::AfterLoad()) return 0;
+    if (places[0].part && places[0].part == places[1].part) return 0;
+    for (const Place& p : places) {
+        auto* escort = dynamic_cast<AsoozelMirC*>(p.part);
+        if (p.part && (!escort || escort->Mothership() != this)) return 0;
+    }
+    return 1;
+}
+
+i32 AsoozelMirC::AfterLoad() {
+    if (!Unit::AfterLoad()) return 0;
+    auto* ship = dynamic_cast<AsoozelMirB*>(mothership);
+    if (!mothership) return 1;
+    if (!ship) return 0;
+    for (i32 i = 0; i < MOTHERSHIP_PLACES; ++i)
+        if (ship->Part(i) == this) return 1;
+    return 0;
+}

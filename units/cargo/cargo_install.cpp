@@ -1,4 +1,7 @@
+#include <vector>
+
 #include "core/instance/instance_table.h"
+#include "core/save/save_hooks.h"
 #include "core/sched/job_registry.h"
 #include "units/cargo/cargo.h"
 #include "units/cargo/transport_orders.h"
@@ -42,6 +45,23 @@ void Leave_Hold(Unit* passenger) {
 K2Object* Carrier_Of(void* hold) {
     return static_cast<Cargo*>(hold)->GetCarrier();
 }
+
+// A unit rides in one hold at most: a second hold naming it would hold it
+// on after the first let it go.
+i32 Passengers_In_One_Hold() {
+    std::vector<u8> aboard(static_cast<std::size_t>(_gMaxInstances), 0);
+    for (i32 i = Next_Instance_In_Use(0); i >= 0; i = Next_Instance_In_Use(i + 1)) {
+        auto* hold = static_cast<Cargo*>(InstTbl[i]->GetCargo());
+        K2Object* passengers[CARGO_CAPACITY];
+        i32 n = 0;
+        if (!hold || !hold->GetPassengers(&n, passengers, CARGO_CAPACITY)) continue;
+        for (i32 k = 0; k < n; ++k) {
+            const i32 index = passengers[k]->InstanceIndex();
+            if (index < 0 || index >= _gMaxInstances || aboard[index]++) return 0;
+        }
+    }
+    return 1;
+}
 }  // namespace
 
 i32 Install_Cargo() {
@@ -57,6 +77,7 @@ i32 Install_Cargo() {
         if (Cargo* hold = Hold_Of(u)) hold->KillAll();
     };
     Unit_Death_Hooks.leaveHold = Leave_Hold;
+    Add_Game_Load_Check(Passengers_In_One_Hold);
     return Register_Job(JOB_CARGO_PICKUP, Cargo::PickupJob, Carrier_Of) &&
            Register_Transport_Orders();
 }

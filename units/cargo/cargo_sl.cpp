@@ -1,8 +1,9 @@
 // The hold's block: state, period, count, room used, the carrier's instance
 // index, one index per passenger and the pick-up task's ring position. A
 // load takes only a hold its carrier could have filled: at most 12 passengers
-// in at most 12 room, each another unit (alive, once every block is in), and
-// a task only while picking up.
+// in at most 12 room, each another unit that is alive and marked loaded once
+// every block is in (a transport's passenger off the map and not riding),
+// and a task only while picking up.
 #include "core/instance/instance_table.h"
 #include "core/save/save_load_manager.h"
 #include "core/sched/scheduler.h"
@@ -49,8 +50,11 @@ i32 Cargo::DoSL(SaveLoadManager* s) {
 }
 
 i32 Cargo::AfterLoad() {
-    for (i32 i = 0; i < count; ++i)
-        if (passengers[i]->GetLifeState() == 1) return 0;
+    for (i32 i = 0; i < count; ++i) {
+        K2Object* p = passengers[i];
+        if (p->GetLifeState() == 1 || !p->IsLoaded()) return 0;
+        if (!IsRideCargo() && (p->IsRiding() || p->IsInserted())) return 0;
+    }
     const i32 index = savedTask;
     savedTask = -1;
     if (index == -1) return 1;

@@ -49,7 +49,8 @@ i32 UnitShadow::SL(SaveLoadManager* s) {
 i32 UnitShadow::DoSL(SaveLoadManager* s) {
     u8 check = SHADOW_CHECK;
     if (!s->SL1(&check)) return 0;
-    if (check != SHADOW_CHECK) Report_System_Error(23423525, "UnitShadow::DoSL ERROR[1]");
+    // Only a load can read another byte: a damaged save, refused.
+    if (check != SHADOW_CHECK) return 0;
     i32 kind = Owner_Kind(owner);
     i32 index = Owner_Index(owner, kind);
     if (!s->SL2(&action) || !s->SL4(&heading) || !s->SL4(&pitch) || !s->SL4(&roll) ||

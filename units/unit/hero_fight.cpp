@@ -200,7 +200,7 @@ void HeroFightManager::OnHeroHit(K2Object* attacker, K2Object* victim) {
     if (count == 0 || !victim) return;
     for (DuelSlot& s : slots)
         if (s.active && (Hero(s.heroA) == victim || Hero(s.heroB) == victim))
-            s.lastHitter = attacker;
+            s.lastHitter = attacker ? attacker->InstanceIndex() : DUEL_NO_HITTER;
 }
 
 i32 HeroFightManager::Job(Task* t) {
@@ -225,8 +225,7 @@ void HeroFightManager::Hash_State(StateHash& h) const {
         for (i16 v : {s.hpA, s.mpA, s.hpB, s.mpB}) h.Add(v);
         h.Add(s.active);
         h.Add(s.phase);
-        h.Add<u8>(s.lastHitter ? 1 : 0);
-        if (s.lastHitter) h.Add(s.lastHitter->InstanceIndex());
+        h.Add(s.lastHitter);
         h.Add(s.timer);
     }
     // The request bytes are this machine's wait for its own challenge.
@@ -287,7 +286,7 @@ void HeroFightManager::Conclude(DuelSlot& s) {
     i32 outcome = DUEL_NO_WINNER;
     if (aDead != bDead) {
         outcome = Local(loser) ? DUEL_LOCAL_LOST : DUEL_WON;
-        if (s.lastHitter != a && s.lastHitter != b) outcome = DUEL_NO_WINNER;
+        if (s.lastHitter != s.heroA && s.lastHitter != s.heroB) outcome = DUEL_NO_WINNER;
     }
     const bool involved = Local(a) || Local(b);
     if (outcome == DUEL_NO_WINNER) {

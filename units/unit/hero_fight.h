@@ -17,6 +17,8 @@ constexpr i32 DUEL_TEAMS = 9;
 // A free slot's timer, and the countdown's start.
 constexpr i32 DUEL_TIMER_START = 150;
 constexpr i32 DUEL_STEP_TICKS = 2;
+// No blow recorded: index 0 names an object, so none is -1.
+constexpr i32 DUEL_NO_HITTER = -1;
 
 // The messages of a duel: a team already duelling, a duel disturbed by a
 // third unit, won, lost, and the fight begins.
@@ -32,7 +34,7 @@ enum DuelOutcome : i32 { DUEL_LOCAL_LOST = 0, DUEL_WON = 1, DUEL_NO_WINNER = 2 }
 
 enum DuelPhase : u8 { DUEL_COUNTDOWN = 0, DUEL_FACE_OFF = 1, DUEL_FIGHTING = 2 };
 
-// A free slot is all zero with the timer at its start.
+// A free slot is all zero, with no hitter and the timer at its start.
 struct DuelSlot {
     u16 heroA = 0;
     u16 heroB = 0;
@@ -44,8 +46,10 @@ struct DuelSlot {
     u8 active = 0;
     u8 phase = DUEL_COUNTDOWN;
     u8 spare = 0;
-    // The last object that hit either hero, compared and never followed.
-    K2Object* lastHitter = nullptr;
+    // The instance index of the last object that hit either hero, or
+    // DUEL_NO_HITTER: only compared with the heroes' own indexes, which the
+    // duel's references keep, so a hitter that is gone since is never read.
+    i32 lastHitter = DUEL_NO_HITTER;
     i32 timer = DUEL_TIMER_START;
 };
 

@@ -12,6 +12,7 @@
 
 class Motion;
 class ObjectDef;
+class RefCensus;
 class Weapon;
 struct HitContext;
 struct StateHash;
@@ -101,6 +102,7 @@ class Unit : public K2ObjChild {
     void* GetTarget1() override { return &target1; }
     void* GetTarget2() override { return &target2; }
     void HoldOrder() override { ++holdCount; }
+    i32 GetHoldCount() const { return holdCount; }
     void ReleaseOrder() override { --holdCount; }
     Cmd* GetOrder(Cmd* out) override;
     i16 GetStatModifier() override { return statModifier; }
@@ -661,6 +663,12 @@ class Unit : public K2ObjChild {
     i32 Stand(i32 arg) override { return CmdStand(arg); }
     // The first unit of a team not allied with the unit's near the point.
     K2Object* FindEnemyNear(u32 xy, i32 z, i32 radius);
+    // The unit whose blow a delayed strike deals, -1 for none.
+    i32 GetDamageSource() const { return damageSource; }
+    // The references the unit's own holders take (its orders, target
+    // holders, named units, mover and weapon set) and, while it lives, the
+    // one it holds on itself; kinds with holders of their own add theirs.
+    virtual void Count_References(RefCensus& census);
 
   private:
     using Delivery = i32 (K2Object::*)(const Cmd*);

@@ -9,6 +9,7 @@
 #include "units/move/movement.h"
 
 class K2Object;
+class RefCensus;
 class SaveLoadManager;
 class Unit;
 class Weapon;
@@ -75,6 +76,8 @@ class WeaponSet {
     // dropped and the first two weapons swapped.
     virtual i32 CanAddWeaponId(i32) { return 0; }
     virtual void SwapPickup() {}
+    // The references the set holds on its weapons, into the census.
+    virtual void Count_References(RefCensus&) const {}
 };
 
 class Producer {

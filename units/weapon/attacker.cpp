@@ -5,6 +5,7 @@
 
 #include "core/defs/def_rows.h"
 #include "core/defs/object_def.h"
+#include "core/object/ref_census.h"
 #include "core/shell/fatal_error.h"
 #include "engine/base/game_services.h"
 #include "units/unit/unit.h"
@@ -43,6 +44,11 @@ void Attacker::SetOwner(Unit* unit) {
     holder = unit;
     for (Weapon* w : slots)
         if (w) w->SetOwner(unit);
+}
+
+void Attacker::Count_References(RefCensus& census) const {
+    for (Weapon* w : slots) census.Add(w);
+    census.Add(parked);
 }
 
 i32 Attacker::SetWeapon(Weapon* weapon, i32 index, i32 noRef) {

@@ -78,6 +78,8 @@ class Attacker final : public WeaponSet {
     // The picked-up weapon leaves the set for the caller to place.
     Weapon* DropOnDeath();
     i32 SetSpecialWeapon(K2Object* owner, Weapon* weapon);
+    // Each weapon of a slot and the parked one holds a reference.
+    void Count_References(RefCensus& census) const override;
     void UpdateVisualWeapons();
     i32 PutWeaponOnMap(Weapon* weapon);
     void DropVisualWeapons() override;

@@ -25,7 +25,8 @@ bool Resolve_Unit(i32 index, K2Object** out) {
     return true;
 }
 
-// The 20 dock slots; on load the number of filled ones must be the count.
+// The 20 dock slots; on load the number of filled ones must be the count,
+// and a worker stands in one slot at most: leaving frees one slot only.
 i32 SL_Slots(SaveLoadManager* s, K2Object** slots, i32 docked) {
     i32 filled = 0;
     for (i32 i = 0; i < DOCK_SLOTS; ++i) {
@@ -33,7 +34,10 @@ i32 SL_Slots(SaveLoadManager* s, K2Object** slots, i32 docked) {
         if (!s->SL4(&index)) return 0;
         if (!s->IsLoading()) continue;
         if (!Resolve_Unit(index, &slots[i])) return 0;
-        filled += slots[i] ? 1 : 0;
+        if (!slots[i]) continue;
+        ++filled;
+        for (i32 k = 0; k < i; ++k)
+            if (slots[k] == slots[i]) return 0;
     }
     return !s->IsLoading() || filled == docked;
 }
@@ -96,17 +100,20 @@ i32 Worker::Worker_SL(SaveLoadManager* s) {
                         s->IsLoading() ? "Worker::DoSL ERROR5" : "Worker::DoSL ERROR4", 820371, s);
 }
 
+// A site's amount only goes down from what it was made with: a negative one
+// would pay out negative loads.
 i32 KiOre::SL(SaveLoadManager* s) {
     if (!Unit::SL(s)) return 0;
     const bool ok = s->SL4(&amount) && s->SL4(&docked) && s->SL4(&capacity) && s->SL1(&covered) &&
-                    (!s->IsLoading() || (docked >= 0 && docked <= DOCK_SLOTS)) &&
+                    (!s->IsLoading() || (amount >= 0 && docked >= 0 && docked <= DOCK_SLOTS)) &&
                     SL_Slots(s, slots, docked);
     return Check_Loaded(ok, "KiOre::SL ERROR0", 56612, s);
 }
 
 i32 OrePlace::SL(SaveLoadManager* s) {
     if (!Unit::SL(s)) return 0;
-    const bool ok = s->SL4(&amount) && s->SL4(&capacity) && s->SL1(&hidden);
+    const bool ok =
+        s->SL4(&amount) && s->SL4(&capacity) && s->SL1(&hidden) && (!s->IsLoading() || amount >= 0);
     return Check_Loaded(ok, "OrePlace::SL ERROR0", 56218, s);
 }
 
@@ -125,9 +132,13 @@ i32 Ore::SL(SaveLoadManager* s) {
     return Check_Loaded(ok, "Ore::SL ERROR0", 743623, s);
 }
 
+// The linked worker is a unit of the table: the village holds it and lets
+// it go when it leaves.
 i32 Village::SL(SaveLoadManager* s) {
     if (!Unit::SL(s)) return 0;
-    const bool ok = s->SL2(&linked) && (!s->IsLoading() || linked >= -1);
+    K2Object* worker = nullptr;
+    const bool ok =
+        s->SL2(&linked) && (!s->IsLoading() || (linked >= -1 && Resolve_Unit(linked, &worker)));
     return Check_Loaded(ok, "Village::SL ERROR0", 1829123, s);
 }
 

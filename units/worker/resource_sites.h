@@ -52,6 +52,8 @@ class KiOre : public Unit {
     i32 IsOreSite() override { return ID() == ORE_DEPOSIT; }
     i32 SL(SaveLoadManager* s) override;
     void SetKiOreAmount(i32 value) override;
+    // Each docked worker is held.
+    void Count_References(RefCensus& census) override;
 
   private:
     i32 amount = 0;
@@ -105,6 +107,8 @@ class Ore : public Unit {
     KiOre* CoveredSite() const { return site; }
     bool Holds(const K2Object* worker) const;
     i32 SL(SaveLoadManager* s) override;
+    // Each worker inside is held.
+    void Count_References(RefCensus& census) override;
 
   private:
     i32 Cover_Site();
@@ -127,6 +131,8 @@ class Village : public Unit {
     i32 LeaveDock(K2Object* worker, i32 giveOrder) override;
     i32 GetLinkedWorker() const { return linked; }
     i32 SL(SaveLoadManager* s) override;
+    // The linked worker is held.
+    void Count_References(RefCensus& census) override;
 
   private:
     i16 linked = -1;

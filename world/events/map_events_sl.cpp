@@ -86,7 +86,8 @@ i32 MapEventRegion::SL(SaveLoadManager* s, i16 slot) {
 i32 SLGameMapVar(SaveLoadManager* s) {
     u8 check = MAP_EVENT_SL_CHECK;
     if (!s->SL1(&check)) return 0;
-    if (check != MAP_EVENT_SL_CHECK) Report_System_Error(6732, "SLGameMapVar ERROR0");
+    // Only a load can read another byte: a damaged save, refused.
+    if (check != MAP_EVENT_SL_CHECK) return 0;
     for (i16 slot = 0; slot < MAP_EVENT_SLOTS; ++slot) {
         MapEventRegion& region = Map_Event_Regions[slot];
         if (s->IsDigest() && !region.used) {

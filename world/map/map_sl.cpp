@@ -63,7 +63,8 @@ i32 Map_Path_SL(SaveLoadManager* s, char* path) {
 i32 Node::SL(SaveLoadManager* s) {
     u8 check = NODE_SL_CHECK;
     if (!s->SL1(&check)) return 0;
-    if (check != NODE_SL_CHECK) Report_System_Error(1283912, "Node::SL ERROR1");
+    // Only a load can read another byte: a damaged save, refused.
+    if (check != NODE_SL_CHECK) return 0;
     if (!s->IsLoading()) return Save_Node(s, object);
     i32 kind = 0;
     i32 value = 0;
@@ -158,7 +159,8 @@ i32 Map::SL(SaveLoadManager* s) {
 i32 SLGameMap(SaveLoadManager* s) {
     u8 check = MAP_SL_CHECK;
     if (!s->SL1(&check)) return 0;
-    if (check != MAP_SL_CHECK) Report_System_Error(8792132, "%s", "");
+    // Only a load can read another byte: a damaged save, refused.
+    if (check != MAP_SL_CHECK) return 0;
     char name[MAP_NAME_SIZE] = {};
     if (s->IsLoading()) {
         if (!s->LoadString(name, sizeof name) || !LoadGameMap(name, 1)) return 0;

@@ -1,7 +1,6 @@
 #include "world/map/team_id_list.h"
 
 #include "core/shell/fatal_error.h"
-#include "engine/memory/game_alloc.h"
 #include "world/map/map_read.h"
 
 TeamIdList Team_Id_List;
@@ -22,29 +21,25 @@ TeamIdList::TeamIdList() : heads_{}, tails_{}, cursor_(nullptr) {}
 
 TeamIdNode* TeamIdList::Node(i32 slot, i32 id) {
     const auto found = byId_[slot].find(id);
-    return found == byId_[slot].end() ? nullptr : found->second;
+    return found == byId_[slot].end() ? nullptr : &found->second;
 }
 
-// Null, storing nothing, when the list is full.
 TeamIdNode* TeamIdList::Append(i32 slot, i32 id, i32 kind) {
-    if (static_cast<i32>(byId_[slot].size()) >= MAX_IDS) return nullptr;
-    auto* node = static_cast<TeamIdNode*>(Game_New(sizeof(TeamIdNode)));
-    if (!node) System_Error(2053304);
-    *node = TeamIdNode{nullptr, tails_[slot], id, kind, 0, 0};
+    TeamIdNode* node =
+        &byId_[slot].emplace(id, TeamIdNode{nullptr, tails_[slot], id, kind, 0, 0}).first->second;
     if (tails_[slot])
         tails_[slot]->next = node;
     else
         heads_[slot] = node;
     tails_[slot] = node;
-    byId_[slot][id] = node;
     return node;
 }
 
-i32 TeamIdList::SetKind(i32 team, i32 id, i32 kind) {
+void TeamIdList::SetKind(i32 team, i32 id, i32 kind) {
     const i32 slot = Slot_Of(team);
     TeamIdNode* node = Node(slot, id);
     if (kind == 0) {
-        if (!node) return 1;
+        if (!node) return;
         if (node->prev)
             node->prev->next = node->next;
         else
@@ -55,26 +50,23 @@ i32 TeamIdList::SetKind(i32 team, i32 id, i32 kind) {
             tails_[slot] = node->prev;
         if (cursor_ == node) cursor_ = nullptr;
         byId_[slot].erase(id);
-        Game_Delete(node);
-        return 1;
+        return;
     }
     if (kind < 1 || kind > 3) System_Error(2053301);
-    if (node) {
+    if (node)
         node->kind = kind;
-        return 1;
-    }
-    return Append(slot, id, kind) != nullptr;
+    else
+        Append(slot, id, kind);
 }
 
-i32 TeamIdList::SetValue(i32 team, i32 id, i32 which, i32 value) {
+void TeamIdList::SetValue(i32 team, i32 id, i32 which, i32 value) {
     const i32 slot = Slot_Of(team);
     TeamIdNode* node = Node(slot, id);
     if (!node) {
-        if (!(node = Append(slot, id, 1))) return 0;
+        node = Append(slot, id, 1);
         node->value2 = id <= 100000 ? 100 : 2;
     }
     (which == 1 ? node->value1 : node->value2) = value;
-    return 1;
 }
 
 i32 TeamIdList::ReadSection(FileHandle file, i32 values, i32 checking) {
@@ -87,17 +79,17 @@ i32 TeamIdList::ReadSection(FileHandle file, i32 values, i32 checking) {
             if (checking) return 0;
             System_Error(values == 2 ? 2053302 : 2053303);
         }
-        if (!Read_I32(file, &count) || count < 0 || count > MAX_IDS ||
-            count * entrySize > Bytes_Left(file))
-            return 0;
+        if (!Read_I32(file, &count) || count < 0 || count * entrySize > Bytes_Left(file)) return 0;
         for (i32 k = 0; k < count; ++k) {
             i32 v[4] = {};
             for (i32 i = 0; i < values; ++i)
                 if (!Read_I32(file, &v[i])) return 0;
             if (checking && (v[1] < 0 || v[1] > 3)) return 0;
-            if (!SetKind(n - 1, v[0], v[1])) return 0;
-            if (values == 4 && !(SetValue(n - 1, v[0], 1, v[2]) && SetValue(n - 1, v[0], 2, v[3])))
-                return 0;
+            SetKind(n - 1, v[0], v[1]);
+            if (values == 4) {
+                SetValue(n - 1, v[0], 1, v[2]);
+                SetValue(n - 1, v[0], 2, v[3]);
+            }
         }
     }
     return 1;
@@ -132,11 +124,7 @@ void TeamIdList::ApplyToTeams() {
 
 void TeamIdList::FreeAll() {
     for (i32 slot = 0; slot < SLOTS; ++slot) {
-        while (TeamIdNode* head = heads_[slot]) {
-            heads_[slot] = head->next;
-            Game_Delete(head);
-        }
-        tails_[slot] = nullptr;
+        heads_[slot] = tails_[slot] = nullptr;
         byId_[slot].clear();
     }
     cursor_ = nullptr;

@@ -21,17 +21,13 @@ struct TeamIdNode {
 class TeamIdList {
   public:
     static constexpr i32 SLOTS = 9;
-    // More ids than a team's list of units, structures and researches ever
-    // names; a block or a list beyond it is refused, so a file cannot fill
-    // the heap's handles with list nodes.
-    static constexpr i32 MAX_IDS = 1024;
 
     TeamIdList();
 
     // One pair or quad section: nine blocks numbered 0..8 in order. A block
     // out of order or an unknown kind stops the program, unless checking,
-    // where it gives 0; a short read, or a block or list of more than
-    // MAX_IDS ids, gives 0.
+    // where it gives 0; a short read, or a block longer than the bytes left,
+    // gives 0.
     i32 ReadPairs(FileHandle file, i32 checking = 0);
     i32 ReadQuads(FileHandle file, i32 checking = 0);
     // The kind stored for the id in the team's list (team -1: all teams;
@@ -41,10 +37,9 @@ class TeamIdList {
     void ApplyToTeams();
     void FreeAll();
 
-    // Kind 0 removes the id; 1..3 set it; any other kind is fatal. 0 when
-    // the id would be a list's entry beyond MAX_IDS (nothing is stored).
-    i32 SetKind(i32 team, i32 id, i32 kind);
-    i32 SetValue(i32 team, i32 id, i32 which, i32 value);
+    // Kind 0 removes the id; 1..3 set it; any other kind is fatal.
+    void SetKind(i32 team, i32 id, i32 kind);
+    void SetValue(i32 team, i32 id, i32 which, i32 value);
     const TeamIdNode* Head(i32 slot) const { return heads_[slot]; }
 
   private:
@@ -54,9 +49,11 @@ class TeamIdList {
 
     TeamIdNode* heads_[SLOTS];
     TeamIdNode* tails_[SLOTS];
-    // Each list's nodes by id, so reading a long list stays linear; the
-    // lists keep the order the ids first appeared in.
-    std::map<i32, TeamIdNode*> byId_[SLOTS];
+    // Each list's nodes, held by id, so reading a long list stays linear;
+    // the links keep the order the ids first appeared in. A map may list as
+    // many ids as its file holds: the nodes take no handles of the game's
+    // heap, so no list can exhaust it.
+    std::map<i32, TeamIdNode> byId_[SLOTS];
     TeamIdNode* cursor_;
 };
 

@@ -1,7 +1,9 @@
 #include "world/registry/destealth_units.h"
 
 #include <new>
+#include <unordered_map>
 
+#include "core/instance/instance_table.h"
 #include "engine/base/game_services.h"
 #include "world/registry/registry_list.h"
 #include "world/registry/registry_sl.h"
@@ -69,6 +71,15 @@ i32 DeStealth_IsRevealed(K2Object* unit) {
 i32 SLDeStealthUnits(SaveLoadManager* s) {
     return SL_Object_List(s, &DeStealthCount, &DeStealthHead,
                           [](K2Object* o) { return o->IsUnit() != 0; });
+}
+
+i32 DeStealth_AgreesWithMarks() {
+    std::unordered_map<const K2Object*, i32> listed;
+    for (DeStealthNode* node = DeStealthHead; node; node = node->next)
+        if (!node->object->IsDeStealthRegistered() || listed[node->object]++ != 0) return 0;
+    for (i32 i = Next_Instance_In_Use(0); i >= 0; i = Next_Instance_In_Use(i + 1))
+        if (InstTbl[i]->IsDeStealthRegistered() && !listed.count(InstTbl[i])) return 0;
+    return 1;
 }
 
 void DeStealth_Reset() {

@@ -21,5 +21,9 @@ void RemoveDeStealthUnit(K2Object* unit);
 // not blinded, not shut inside a carrier, stands within 320 pixels of it.
 i32 DeStealth_IsRevealed(K2Object* unit);
 i32 SLDeStealthUnits(SaveLoadManager* s);
+// The check of a loaded game: the list holds each marked unit once and
+// nothing else. A marked unit missing from it could not be taken off when
+// it dies; an unmarked one listed would never be.
+i32 DeStealth_AgreesWithMarks();
 void DeStealth_Reset();
 void DeStealth_FreeAll();
