@@ -29,31 +29,6 @@ bool Resume_Free_Builder(K2Object* u, i32 builderType) {
            !Resume_Is_Build_Order(Current_Order(u));
 }
 
-i64 Resume_Distance_Squared(K2Object* a, K2Object* b) {
-    i16 p[3], q[3];
-    a->GetPosition(p);
-    b->GetPosition(q);
-    const i64 dx = p[0] - q[0];
-    const i64 dy = p[1] - q[1];
-    return dx * dx + dy * dy;
-}
-
-K2Object* Resume_Nearest_Builder(TeamRecord* team, K2Object* site, i32 builderType) {
-    K2Object* best = nullptr;
-    i64 bestDistance = 0;
-    Walk_Run(team, NULL_IN_RUN, [&](UnitNode* node) {
-        K2Object* u = node->unit;
-        if (!Resume_Free_Builder(u, builderType)) return false;
-        const i64 d = Resume_Distance_Squared(u, site);
-        if (!best || d < bestDistance) {
-            best = u;
-            bestDistance = d;
-        }
-        return false;
-    });
-    return best;
-}
-
 }  // namespace
 
 bool BuildAI_BuilderBoundFor(const TeamRecord* team, K2Object* site) {
@@ -85,7 +60,9 @@ i32 BuildAI_ResumeWaiting(TeamRecord* team) {
         if (kind != RESUME_KIND_BUILT || builderType < RESUME_FIRST_UNIT ||
             builderType > RESUME_LAST_UNIT)
             continue;
-        K2Object* builder = Resume_Nearest_Builder(team, site, builderType);
+        i16 at[3];
+        site->GetPosition(at);
+        K2Object* builder = BuildAI_NearestBuilder(team, builderType, at, Resume_Free_Builder);
         if (!builder) continue;
         BuildAI_GiveOrder(builder, team->teamNumber, ORDER_BUILD_AT, site->InstanceIndex(),
                           nullptr);
