@@ -49,14 +49,16 @@ struct TribePlans {
     Plan later[LATER_ORDERS][VARIANTS];
 };
 
-// Workers and the first producer first; in a game of one against one the
-// opening builds on and its first wave comes with the next order.
+// Workers and the first producer first, then the first fighters and their
+// wave: a team that waited for the next order's army would strike late on
+// a map whose fields feed it slowly. In a game of one against one there
+// are no allies to wait for: the wave goes alone.
 constexpr Plan Opening(const TribeKinds& k, bool oneOnOne) {
     Plan p;
     p.Begin().Total(k.worker, 6).Total(k.producer, 1).End();
     p.Total(k.housing, 1);
     p.Begin().Total(k.worker, 8).Make(k.fighter, 4).Total(k.extra, 1).End();
-    if (!oneOnOne) p.Wave(0);
+    p.Wave(oneOnOne ? STEP_FLAG_ALONE : 0);
     return p.Wait(20);
 }
 

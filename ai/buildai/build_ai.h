@@ -7,6 +7,7 @@
 #include "platform/vantrel.h"
 
 class Base;
+class K2Object;
 class TeamRecord;
 struct MfgEntry;
 
@@ -60,6 +61,16 @@ i32 BuildAI_BusyTime(TeamRecord* team, i32 skipHeroes);
 i32 BuildAI_SpendSpare(TeamRecord* team, i32 spareKi, i32 spareOre);
 // Moves workers to ore when ore is what is missing.
 i32 BuildAI_CheckOreWorkers(TeamRecord* team, i32 missing);
+// A structure of the team waits for a builder when it is alive, marked as
+// waiting and no unit of the team is bound for it with an 8001.
+bool BuildAI_BuilderBoundFor(const TeamRecord* team, K2Object* site);
+bool BuildAI_WaitsForBuilder(const TeamRecord* team, K2Object* site);
+// The team's structures of id under construction that do not wait for a
+// builder: what is coming of them.
+i32 BuildAI_CountComing(const TeamRecord* team, i32 id);
+// Sends the free builder nearest to the first structure that waits for one
+// to resume it: 1 when an order was given.
+i32 BuildAI_ResumeWaiting(TeamRecord* team);
 // What is left in the deposits inside the team's base areas, or one base's.
 i32 BuildAI_DepositsNearBases(TeamRecord* team, i32* ki, i32* ore);
 i32 BuildAI_DepositsInBase(Base* base, i32* ki, i32* ore);

@@ -30,10 +30,11 @@ i32 Make_Merged_Kind(i32 id, u8 kind) {
 }
 
 // Something of the id is already coming: a builder holds an order for it,
-// it is queued, under construction, or a unit is changing into it.
+// it is queued, under construction by someone (a structure waiting for a
+// builder nobody sends is not coming), or a unit is changing into it.
 bool Make_On_Its_Way(TeamRecord* team, i32 id) {
     return team->SumUnitValue(id) > 0 || team->CountInProduction(id) > 0 ||
-           team->CountOwnUnitsOfType(id) > 0 || BuildAI_CountWorkingOn(team, id) > 0;
+           BuildAI_CountComing(team, id) > 0 || BuildAI_CountWorkingOn(team, id) > 0;
 }
 
 }  // namespace

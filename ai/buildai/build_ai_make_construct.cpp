@@ -29,17 +29,9 @@ bool Make_Builds_One_At_A_Time(i32 type) {
 
 // Units in a command group belong to its program.
 bool Make_Eligible(K2Object* u, i32 builderType) {
+    if (u->ID() != builderType) return false;
     if (BuildAI_GroupPriority(u) != 0) return false;
     return !Make_Builds_One_At_A_Time(builderType) || !u->TestEffect(STATUS_CONSTRUCTING, 0);
-}
-
-i64 Make_Distance_Squared(K2Object* u, const i16* site) {
-    i16 p[3];
-    u->GetPosition(p);
-    const i64 dx = p[0] - site[0];
-    const i64 dy = p[1] - site[1];
-    const i64 dz = p[2] - site[2];
-    return dx * dx + dy * dy + dz * dz;
 }
 
 // The first eligible builder with room for the centre around it; the site
@@ -47,7 +39,7 @@ i64 Make_Distance_Squared(K2Object* u, const i16* site) {
 K2Object* Make_Builder_With_Room(UnitContainer* container, i32 builderType, i32 id, i16* site) {
     UnitNode* n = Walk_Run(container, NULL_IN_RUN, [&](UnitNode* node) {
         K2Object* u = node->unit;
-        if (u->ID() != builderType || !Make_Eligible(u, builderType)) return false;
+        if (!Make_Eligible(u, builderType)) return false;
         u32 c1 = 0;
         u32 c2 = 0;
         BuildAI_SquareAround(u, MAKE_CENTRE_REACH, &c1, &c2);
@@ -55,22 +47,6 @@ K2Object* Make_Builder_With_Room(UnitContainer* container, i32 builderType, i32 
                                 BuildAI_RegionOf(u)) != 0;
     });
     return n ? n->unit : nullptr;
-}
-
-K2Object* Make_Nearest_Builder(UnitContainer* container, i32 builderType, const i16* site) {
-    K2Object* best = nullptr;
-    i64 bestDistance = 0;
-    Walk_Run(container, NULL_IN_RUN, [&](UnitNode* node) {
-        K2Object* u = node->unit;
-        if (u->ID() != builderType || !Make_Eligible(u, builderType)) return false;
-        const i64 d = Make_Distance_Squared(u, site);
-        if (!best || d < bestDistance) {
-            best = u;
-            bestDistance = d;
-        }
-        return false;
-    });
-    return best;
 }
 
 }  // namespace
@@ -110,8 +86,9 @@ i32 BuildAI_ConstructBuilding(TeamRecord* team, UnitContainer* container, i32 ba
             return 0;
         }
     }
-    K2Object* builder = aroundBuilder ? Make_Builder_With_Room(container, builderType, id, site)
-                                      : Make_Nearest_Builder(container, builderType, site);
+    K2Object* builder = aroundBuilder
+                            ? Make_Builder_With_Room(container, builderType, id, site)
+                            : BuildAI_NearestBuilder(container, builderType, site, Make_Eligible);
     if (!builder) {
         *reason =
             container->CountType(builderType) > 0 ? BUILD_AI_PRODUCERS_BUSY : BUILD_AI_NO_PRODUCER;

@@ -5,6 +5,7 @@
 #include "ai/team/base.h"
 #include "ai/team/group.h"
 #include "ai/team/team.h"
+#include "ai/team/unit_run.h"
 #include "core/defs/definitions.h"
 #include "core/object/cmd.h"
 #include "core/object/k2object.h"
@@ -65,4 +66,26 @@ Base* BuildAI_BaseAt(const TeamRecord* team, i32 slot) {
 i32 BuildAI_GroupPriority(K2Object* unit) {
     const auto* g = static_cast<const Group*>(unit->GetGroupInfo());
     return g ? g->priority : 0;
+}
+
+K2Object* BuildAI_NearestBuilder(UnitContainer* container, i32 builderType, const i16* site,
+                                 bool (*takes)(K2Object* unit, i32 builderType)) {
+    K2Object* best = nullptr;
+    i64 bestDistance = 0;
+    Walk_Run(container, NULL_IN_RUN, [&](UnitNode* node) {
+        K2Object* u = node->unit;
+        if (!takes(u, builderType)) return false;
+        i16 p[3];
+        u->GetPosition(p);
+        const i64 dx = p[0] - site[0];
+        const i64 dy = p[1] - site[1];
+        const i64 dz = p[2] - site[2];
+        const i64 d = dx * dx + dy * dy + dz * dz;
+        if (!best || d < bestDistance) {
+            best = u;
+            bestDistance = d;
+        }
+        return false;
+    });
+    return best;
 }

@@ -7,6 +7,7 @@
 class Base;
 class K2Object;
 class TeamRecord;
+class UnitContainer;
 
 // Reason 3 with the short resource (ki checked first) when the team cannot
 // pay for id; false when it can.
@@ -24,3 +25,7 @@ void BuildAI_SquareAround(K2Object* unit, i32 reach, u32* c1, u32* c2);
 Base* BuildAI_BaseAt(const TeamRecord* team, i32 slot);
 // The priority of the unit's group, 0 outside any group.
 i32 BuildAI_GroupPriority(K2Object* unit);
+// The container's unit nearest to the site (the first on a tie) that the
+// test takes as a builder of the type; null when none.
+K2Object* BuildAI_NearestBuilder(UnitContainer* container, i32 builderType, const i16* site,
+                                 bool (*takes)(K2Object* unit, i32 builderType));

@@ -159,6 +159,8 @@ i32 BuildAI_WaveFlags(i32 flags, u32 tick) {
 }
 
 i32 BuildAI_PlanTeam(TeamRecord* team) {
+    // A structure left waiting is built on before anything new is begun.
+    if (BuildAI_ResumeWaiting(team)) return plan_team::STOP;
     for (i32 slot = 0; slot < TEAM_BASES; ++slot) {
         Base* base = team->bases[slot];
         if (base && base->count > 0 && BuildAI_KeepBase(team, base, slot) == 0)

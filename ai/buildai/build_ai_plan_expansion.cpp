@@ -18,10 +18,9 @@ bool Site_Found(TeamRecord* team) {
     return AI_FindExpansionSite(team, site) != 0;
 }
 
-// A large shortfall after the team's first two build orders, while it has
-// fewer than two bases.
+// A shortfall of more than twice the centre's list (just made into the
+// expansion list) and a margin.
 bool Short_Enough_To_Go_Far(TeamRecord* team) {
-    if (!BuildAI_PlanExpansion(team, team->expansionList, &team->expansionCount)) return false;
     i32 kiNeed = 0;
     i32 oreNeed = 0;
     BuildAI_ListCosts(team->expansionList, team->expansionCount, &kiNeed, &oreNeed, __LINE__);
@@ -34,9 +33,10 @@ bool Short_Enough_To_Go_Far(TeamRecord* team) {
 u8 BuildAI_WantExpansion(TeamRecord* team) {
     if (BuildAI_InCampaign() || team->expansionFlags != 0) return 0;
     if (team->baseCount < 2 && team->buildOrderRequests > 2) {
-        if (!plan_expansion::Short_Enough_To_Go_Far(team)) return 0;
-        if (TeamAI_MayExpandFar() && plan_expansion::Site_Found(team) &&
-            (!AI_IsOneOnOne() || team->waveCounter != 0))
+        if (!BuildAI_PlanExpansion(team, team->expansionList, &team->expansionCount)) return 0;
+        // A small shortfall goes on to the shortage and crowding rules below.
+        if (plan_expansion::Short_Enough_To_Go_Far(team) && TeamAI_MayExpandFar() &&
+            plan_expansion::Site_Found(team) && (!AI_IsOneOnOne() || team->waveCounter != 0))
             return BUILD_AI_EXPAND_FAR;
     }
     if ((team->shortageFlags & (SHORT_OF_KI | SHORT_OF_ORE)) && plan_expansion::Site_Found(team))

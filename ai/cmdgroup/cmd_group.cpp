@@ -115,7 +115,8 @@ bool CmdGroup::IsReady() {
         return true;
     }
     const i32 next = current + 1;
-    if (next < 0 || next >= recordCount || program[next].type != CMD_RENDEZVOUS) return false;
+    if (next < 0 || next >= recordCount || program[next].type != CMD_RENDEZVOUS)
+        return Stragglers_Left_Behind(ready);
     if (static_cast<double>(ready) >= 0.8 * static_cast<double>(count)) {
         regroupDeadline = -1;
         return true;
@@ -130,6 +131,21 @@ bool CmdGroup::IsReady() {
         return true;
     }
     return false;
+}
+
+// A unit that can never be done with a record (stuck where it stands) would
+// hold the group for ever: once one unit is done the others have a while
+// more, then the group goes on without them.
+bool CmdGroup::Stragglers_Left_Behind(i32 ready) {
+    if (ready == 0) return false;
+    const u32 now = GameTick;
+    if (regroupDeadline == -1) {
+        regroupDeadline = static_cast<i32>(now + CMD_GROUP_STRAGGLER_TICKS);
+        return false;
+    }
+    if (static_cast<u32>(regroupDeadline) >= now) return false;
+    regroupDeadline = -1;
+    return true;
 }
 
 i32 CmdGroup::Run() {
@@ -234,7 +250,9 @@ i32 CmdGroup::Poll() {
     const i32 now = static_cast<i32>(GameTick);
     const i32 next = current + 1;
     const bool meeting = next >= 0 && next < recordCount && program[next].type == CMD_RENDEZVOUS;
-    if ((waitUntil > 0 && waitUntil < now) || meeting) return Advance();
+    // Nothing else wakes a group whose last units never come.
+    const bool late = regroupDeadline != -1 && static_cast<u32>(regroupDeadline) < GameTick;
+    if ((waitUntil > 0 && waitUntil < now) || meeting || late) return Advance();
     return 0;
 }
 

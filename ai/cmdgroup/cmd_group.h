@@ -23,6 +23,9 @@ constexpr i32 CMD_GROUP_TICKS_PER_SECOND = 30;
 // A group whose first unit is done waits this long for the others before a
 // rendezvous.
 constexpr i32 CMD_GROUP_REGROUP_TICKS = 300;
+// Before any other record, a minute, then the group goes on without its
+// stragglers.
+constexpr i32 CMD_GROUP_STRAGGLER_TICKS = 1800;
 
 // The unit orders the records give.
 constexpr i32 GROUP_ORDER_ATTACK = 2000;
@@ -102,8 +105,10 @@ class CmdGroup : public Group {
     // Runs the next records when the units are ready: 0 when the group is
     // gone (released), 1 while it lives.
     i32 Advance();
-    // Every unit ready, or enough of them before a rendezvous.
+    // Every unit ready, or enough of them before a rendezvous, or some of
+    // them long enough before any other record.
     bool IsReady();
+    bool Stragglers_Left_Behind(i32 ready);
     // Executes records until one gives the group something to wait for (1),
     // or the program is over (0); -1 when a record released the group.
     i32 Run();

@@ -44,6 +44,11 @@ MapPos At(i16 x, i16 y, i16 z) {
     return {Pack_XY(x, y), z};
 }
 
+// The start record each playing team drew in a game of random starts, plus
+// one (0: none, the record of its own index is its start): its heroes and
+// the horses' height go by it.
+i32 Drawn_Starts[MAX_TEAMS] = {};
+
 // The team number of the last used slot of the neutral tribe; none is fatal.
 i32 Neutral_Team_Number() {
     for (i32 i = TEAM_SLOTS - 1; i >= 0; --i)
@@ -141,6 +146,7 @@ i32 Place_Random_Starts(GameInfoManager* gim, const MapStartSection* s) {
         const MapPlayerStart* p = s->players[drawn[i]];
         const i32 teamNumber = s->players[i]->team;
         if (teamNumber < 0 || teamNumber > 8) return 0;
+        Drawn_Starts[i] = drawn[i] + 1;
         Place_Start_Units(gim, team, teamNumber, At(p->x, p->y, p->z));
     }
     return 1;
@@ -160,11 +166,13 @@ bool Random_Starts(const GameInfoManager* gim) {
     return networkOrSkirmish && (gim->subType == 0 || gim->subType == 2);
 }
 
-// The start record of a playing team, or null.
+// The start of a playing team: the one it drew, else the record of its
+// index; null when there is none.
 const MapPlayerStart* Team_Start(i32 i) {
     const MapStartSection* s = Map_Start_Section;
-    if (!s || !s->players || i < 0 || i >= MAX_PLAYER_STARTS) return nullptr;
-    return s->players[i];
+    if (!s || !s->players || i < 0 || i >= MAX_TEAMS) return nullptr;
+    const i32 k = Drawn_Starts[i] ? Drawn_Starts[i] - 1 : i;
+    return k < MAX_PLAYER_STARTS && k < s->playerCount ? s->players[k] : nullptr;
 }
 
 i32 Max_Of(i32 a, i32 b) {
@@ -235,6 +243,7 @@ i32 Load_Map_Units() {
     if (!gim) return 0;
     Neutral_Team_Number();
     const MapStartSection* s = Map_Start_Section;
+    for (i32& k : Drawn_Starts) k = 0;
     if (Random_Starts(gim)) {
         if (!Place_Random_Starts(gim, s)) return 0;
     } else {

@@ -16,6 +16,7 @@ constexpr i32 TEAM_AI_ORDER_FORMATION_MOVE = 3004;
 constexpr i32 TEAM_AI_ORDER_FIRE_AT = 3007;
 constexpr i32 TEAM_AI_ORDER_GATHER_KI = 4001;
 constexpr i32 TEAM_AI_ORDER_GATHER_ORE = 4002;
+constexpr i32 TEAM_AI_ORDER_RETURN_ORE = 4004;
 constexpr i32 TEAM_AI_ORDER_STAND = 6000;
 
 // A worker carries both property flags.

@@ -48,8 +48,13 @@ void TeamAI_AssignWorker(TeamRecord* team, K2Object* worker, i32 job) {
     const auto* group = static_cast<const Group*>(worker->GetGroupInfo());
     // Every group of a team is a child of one of its bases.
     auto* base = group ? static_cast<Base*>(group->parent) : nullptr;
-    const i32 k = base ? base->CountKiWorkers() : 0;
-    const i32 o = base ? base->CountOreWorkers() : 0;
+    // The worker itself is what is being decided: the gathering it stopped
+    // (its order may still read as current) does not count.
+    const i32 own = TeamAI_Current_Order(worker).code;
+    const bool ownKi = own == TEAM_AI_ORDER_GATHER_KI;
+    const bool ownOre = own == TEAM_AI_ORDER_GATHER_ORE || own == TEAM_AI_ORDER_RETURN_ORE;
+    const i32 k = base ? base->CountKiWorkers() - (ownKi ? 1 : 0) : 0;
+    const i32 o = base ? base->CountOreWorkers() - (ownOre ? 1 : 0) : 0;
     if (base && k + o > base->peakWorkers) base->peakWorkers = k + o;
     const i32 kiSites = TeamRecord::CountKiSitesNear(worker, 1);
     const i32 oreSites = TeamRecord::CountOreSitesNear(worker, 1);

@@ -45,6 +45,10 @@ i32 Start_SetGameSpeed(i32 loading) {
 void Install_Game_Start() {
     Shell_Hooks.StartGame_Teams = StartGame_Teams;
     Team_Hooks.localPlayerName = Local_Player_Name;
+    Team_Hooks.allowedSideMask = [](i32 teamIndex) {
+        const GameInfoManager* gim = GetGameInfoManager();
+        return gim && gim->gameType == GAME_SKIRMISH ? Skirmish_Random_Sides(teamIndex) : 0;
+    };
     Game_Settings_Hooks.localSettings = Local_Settings;
     Game_Settings_Hooks.networkSettings = Net_Settings;
     Install_Net_Start();

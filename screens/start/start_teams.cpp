@@ -68,6 +68,10 @@ void Become_Observer(MakeTeamInfo* t) {
     t->nation = OBSERVER_LEADER;
 }
 
+// The sides mask of each skirmish team's computer player whose faction was
+// a random choice, by team index; 0 for every other team.
+i32 Random_Sides[MAX_TEAMS] = {};
+
 [[noreturn]] void Init_Game_Error(i32 code, i32 line) {
     Report_System_Error(code, "ERROR : File[%s], Line[%d]\n", "InitGame", line);
 }
@@ -120,11 +124,16 @@ i32 RegisterSingleGameTeam() {
 i32 RegisterSkirmishTeam() {
     NetSlot* slots = Get_Local_Slot_Table();
     ColourClaims colours;
+    i32 teams = 0;
+    for (i32& sides : Random_Sides) sides = 0;
     for (i32 i = 0; i < NET_SLOT_COUNT; ++i) {
         NetSlot& s = slots[i];
         if (s.state != SLOT_COMPUTER && s.state != SLOT_HUMAN) continue;
-        if (s.faction == FACTION_RANDOM)
+        if (s.faction == FACTION_RANDOM) {
+            if (s.state == SLOT_COMPUTER && teams < MAX_TEAMS) Random_Sides[teams] = s.sidesMask;
             s.faction = Pick_Allowed_Faction(s.sidesMask, GameRandom());
+        }
+        ++teams;
         MakeTeamInfo t = Start_Values();
         const TribeLeader tl = Tribe_For_Faction(s.faction);
         t.tribe = tl.tribe;
@@ -168,6 +177,10 @@ i32 RegisterSkirmishUserMapSettingTeam() {
         RegisterTeamSlot(&t);
     }
     return 1;
+}
+
+i32 Skirmish_Random_Sides(i32 teamIndex) {
+    return teamIndex >= 0 && teamIndex < MAX_TEAMS ? Random_Sides[teamIndex] : 0;
 }
 
 i32 StartGame_Teams(i32 gameType) {

@@ -24,6 +24,11 @@ i32 RegisterSingleGameTeam();
 i32 RegisterSkirmishTeam();
 i32 RegisterSkirmishUserMapSettingTeam();
 
+// The sides mask of the computer player of a skirmish team (by index, as
+// the last skirmish registered them) whose faction was chosen at random; 0
+// for any other team: its heroes may come from every side.
+i32 Skirmish_Random_Sides(i32 teamIndex);
+
 // The registration of the game type, the neutral team and the teams made;
 // a failed registration is fatal, a game type without teams of its own 0.
 i32 StartGame_Teams(i32 gameType);

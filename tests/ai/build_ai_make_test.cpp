@@ -5,12 +5,17 @@
 // chain of substitutes and the orders given, field by field.
 #include "ai/buildai/build_ai_make.h"
 
+#include <algorithm>
+
+#include "ai/buildai/build_ai.h"
 #include "ai/site/ai_site.h"
 #include "control/tech/tech_tree.h"
 #include "core/defs/definitions.h"
 #include "core/shell/game_info.h"
 #include "tests/ai/cmd_group_fixture.h"
+#include "units/build/build_bits.h"
 #include "units/build/producer.h"
+#include "units/orders/order_codes.h"
 #include "world/map/team_id_list.h"
 
 using namespace cmd_group_test;
@@ -195,6 +200,64 @@ TEST_F(BuildAIMake, AUnitRefusedByTheLimitOrdersItsHousingOnce) {
     const auto again = All_Orders();
     ASSERT_EQ(again.size(), 1u);
     EXPECT_EQ(again[0].first, builder);
+}
+
+// A housing of team 0 begun and left: under construction, waiting for a
+// builder.
+K2Object* Waiting_Housing(TeamRecord* team) {
+    K2Object* h = Place(HOUSING, 0, 240, 400);
+    h->SetEffect(BIT_UNDER_CONSTRUCTION, BIT_WAITS_FOR_BUILDER);
+    EXPECT_EQ(team->AddConstruction(h), 1);
+    return h;
+}
+
+// A structure left waiting comes first: the free worker nearest to it (none
+// building, walking to build or held in a command group) is sent to build
+// on (8001), and the planner does nothing more in that call. Once a worker
+// is bound for it, it is coming, and nobody else is sent.
+TEST_F(BuildAIMake, AStructureLeftWaitingIsResumedByTheNearestFreeWorker) {
+    K2Object* housing = Waiting_Housing(team);
+    std::vector<K2Object*> workers = Units_Of(0, WORKER);
+    ASSERT_GE(workers.size(), 3u);
+    i16 at[3];
+    housing->GetPosition(at);
+    auto distance = [&](K2Object* w) {
+        i16 p[3];
+        w->GetPosition(p);
+        return (p[0] - at[0]) * (p[0] - at[0]) + (p[1] - at[1]) * (p[1] - at[1]);
+    };
+    std::sort(workers.begin(), workers.end(),
+              [&](K2Object* a, K2Object* b) { return distance(a) < distance(b); });
+    // The nearest is on its way to build something else, the next is held
+    // by a command group.
+    Set_Current_Order(workers[0], BUILD_AI_ORDER_BUILD, HOUSING);
+    CmdGroup* held = base->NewCmdGroup();
+    held->AddUnits(&workers[1], 1);
+    EXPECT_EQ(BuildAI_CountComing(team, HOUSING), 0);
+    ASSERT_EQ(BuildAI_PlanTeam(team), 1);
+    const auto orders = All_Orders();
+    ASSERT_EQ(orders.size(), 1u);
+    EXPECT_EQ(orders[0].first, workers[2]);
+    Expect_Order(orders[0].second, workers[2], ORDER_BUILD_AT, housing->InstanceIndex(), false);
+    // Bound for it: it is coming, and the next call resumes nothing.
+    Set_Current_Order(workers[2], ORDER_BUILD_AT, housing->InstanceIndex());
+    EXPECT_EQ(BuildAI_CountComing(team, HOUSING), 1);
+    BuildAI_PlanTeam(team);
+    for (const auto& o : All_Orders()) EXPECT_NE(o.second.code, ORDER_BUILD_AT);
+}
+
+// A housing left waiting is no housing on its way: a unit the limit refuses
+// has its housing ordered, as without it; once a worker is bound for the
+// waiting one, it is.
+TEST_F(BuildAIMake, AStructureWaitingForABuilderIsNotOnItsWay) {
+    K2Object* housing = Waiting_Housing(team);
+    Fill_Population(team);
+    i32 extra = 0;
+    ASSERT_EQ(BuildAI_Make(WORKER, 0, team, -1, team, &extra), BUILD_AI_SUBSTITUTE);
+    Clear_All_Orders();
+    Set_Current_Order(Units_Of(0, WORKER)[0], ORDER_BUILD_AT, housing->InstanceIndex());
+    EXPECT_EQ(BuildAI_Make(WORKER, 0, team, -1, team, &extra), BUILD_AI_PRODUCERS_BUSY);
+    EXPECT_TRUE(All_Orders().empty());
 }
 
 TEST_F(BuildAIMake, AMissingProducerOrItsFirstMissingPrerequisiteIsOrdered) {

@@ -139,6 +139,31 @@ const ProgramCase PROGRAM_CASES[] = {
          EXPECT_OR_SAY(g->current > 0, "the passed deadline kept the group");
          return std::string();
      }},
+    {"AStragglerIsLeftBehindAMinuteAfterTheFirstUnitIsDone",
+     [](CmdGroupBattle& b, std::vector<K2Object*>& u) {
+         auto& t = static_cast<ProgramTable&>(b);
+         std::vector<K2Object*> three(u.begin(), u.begin() + 3);
+         CmdGroup* g = t.Make(three, {{3, 500, 600, 0}, {3, 700, 600, 0}, {11, 100, 0, 0}});
+         g->Start();
+         for (K2Object* x : three) CmdGroupBattle::Take_Orders(x);
+         g->OnUnitIdle(three[0]);
+         EXPECT_OR_SAY(g->current == 0, "went on with a unit still walking");
+         EXPECT_OR_SAY(g->regroupDeadline == 1000 + CMD_GROUP_STRAGGLER_TICKS,
+                       "the first done unit set no deadline");
+         GameTick = 2000;
+         g->OnUnitIdle(three[1]);
+         EXPECT_OR_SAY(g->regroupDeadline == 1000 + CMD_GROUP_STRAGGLER_TICKS, "deadline moved");
+         GameTick = 1000 + CMD_GROUP_STRAGGLER_TICKS;
+         g->Poll();
+         EXPECT_OR_SAY(g->current == 0, "went on at the deadline's own tick");
+         GameTick = 1001 + CMD_GROUP_STRAGGLER_TICKS;
+         g->Poll();
+         EXPECT_OR_SAY(g->current == 1 && g->regroupDeadline == -1,
+                       "the straggler held the group past its deadline");
+         for (K2Object* x : three)
+             EXPECT_OR_SAY(CmdGroupBattle::Last_Code(x) == 3000, "the next move was not given");
+         return std::string();
+     }},
     {"ARendezvousWithoutSlotPassesAtOnce",
      [](CmdGroupBattle& b, std::vector<K2Object*>& u) {
          auto& t = static_cast<ProgramTable&>(b);

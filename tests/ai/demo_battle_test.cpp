@@ -41,6 +41,7 @@
 #include "tools/demo/demo_mission.h"
 #include "tools/demo/demo_net4_map.h"
 #include "tools/demo/demo_play.h"
+#include "tools/demo/demo_quad_map.h"
 #include "units/orders/order_jobs.h"
 #include "units/unit/unit_hooks.h"
 #include "world/map/map.h"
@@ -161,8 +162,9 @@ TEST_F(DemoBattle, EveryMapOfTheMapFolderIsOfferedWithItsStarts) {
         if (e.is_regular_file())
             maps.push_back(std::string(DEMO_MAP_FOLDER) + "/" + e.path().filename().string());
     std::sort(maps.begin(), maps.end());
-    EXPECT_EQ(maps, (std::vector<std::string>{DEMO_MAP, DEMO_FIELD_MAP, DEMO_MISSION_MAP,
-                                              DEMO_NET4_MAP, DEMO_PLAY_MAP, DEMO_SHOP_MAP}));
+    EXPECT_EQ(maps,
+              (std::vector<std::string>{DEMO_MAP, DEMO_FIELD_MAP, DEMO_MISSION_MAP, DEMO_NET4_MAP,
+                                        DEMO_PLAY_MAP, DEMO_QUAD_MAP, DEMO_SHOP_MAP}));
     for (const std::string& map : maps) EXPECT_EQ(Check_Map_File(map.c_str()), 1) << map;
     // The campaign's stages lie in a folder of their own, which the list
     // leaves out; each passes the same check.
@@ -185,6 +187,7 @@ TEST_F(DemoBattle, EveryMapOfTheMapFolderIsOfferedWithItsStarts) {
         {DEMO_PLAY_MAP, {PLAYER, PLAYER}, {4, 2}, {0, 0}},
         {DEMO_SHOP_MAP, {PLAYER, PLAYER}, {4, 2}, {0, 0}},
         {DEMO_FIELD_MAP, {PLAYER, COMPUTER, PLAYER}, {4, 2, 0}, {1, 2, 1}},
+        {DEMO_QUAD_MAP, {PLAYER, COMPUTER, COMPUTER, COMPUTER}, {4, 2, 0, 4}, {0, 0, 0, 0}},
         {DEMO_NET4_MAP, {PLAYER, PLAYER, PLAYER, PLAYER}, {4, 2, 0, 4}, {1, 1, 2, 2}},
     };
     for (const auto& c : cases) {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <vector>
@@ -322,6 +324,38 @@ TEST_F(MapUnits, HeroGamesPlaceTheAllowedSidesHeroesAndRaiseTheCapacities) {
     EXPECT_EQ(techs[47], (std::pair<i32, i32>{1, 12274}));
     EXPECT_EQ(Team_At(0)->GetLimit(LIMIT_POPULATION_CAPACITY), 9);
     EXPECT_EQ(Team_At(0)->GetLimit(LIMIT_TOWER_CAPACITY), 5);
+}
+
+constexpr i32 HEROES[] = {1009, 1012, 1018, 1073, 1027, 1030, 1042, 1045, 1055, 1058, 1061, 1067};
+
+// In a skirmish of random starts every team's heroes stand around the start
+// it drew, not the start record of its own index.
+TEST_F(MapUnits, HeroesStandAroundTheStartTheirTeamDrew) {
+    for (u32 seed : {1u, 2u, 3u, 99u}) {
+        SCOPED_TRACE(seed);
+        MapFile m = Open_Map();
+        m.starts = {{0, 1, 200, 250, 0}, {1, 1, 800, 250, 0}, {2, 1, 500, 600, 0}};
+        Create(m);
+        Team_Hooks.isHeroGame = [] { return 1; };
+        Teams(GAME_SKIRMISH, 0, {0, 1});
+        Game_Srand(seed);
+        ASSERT_EQ(PlaceMapUnits(), 1);
+        // Each team's first unit stands on its start.
+        const Made firsts[2] = {Of(1127)[0], Of(1026)[0]};
+        i32 heroes[2] = {};
+        for (const Made& u : Units()) {
+            if (!std::count(std::begin(HEROES), std::end(HEROES), u.id)) continue;
+            ASSERT_LE(u.team, 1);
+            ++heroes[u.team];
+            const Made& start = firsts[u.team];
+            EXPECT_LE(std::abs(u.x - start.x), 200) << u.id << " of team " << u.team;
+            EXPECT_LE(std::abs(u.y - start.y), 200) << u.id << " of team " << u.team;
+        }
+        EXPECT_EQ(heroes[0], 12);
+        EXPECT_EQ(heroes[1], 12);
+        TearDown();
+        SetUp();
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "ai/buildai/build_ai.h"
 #include "ai/teamai/team_ai_expansion.h"
 #include "ai/teamai/team_ai_waves.h"
 #include "ai/tribe/team_tribe.h"
@@ -87,6 +88,53 @@ TEST_P(FieldOccupation, TheNearestFreeFieldIsChosen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FieldOccupation, ::testing::ValuesIn(OCCUPATION_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Whether a one-base computer team expands, with the demo's centre list to
+// weigh its shortfall (the list's own, small beside the margin): from its
+// third build order as before it, a team short of ki or ore goes to a free
+// field, and one whose bases are crowded expands next to them.
+struct WantCase {
+    const char* name;
+    i32 requests;
+    i32 bases;
+    u8 shortage;
+    bool fieldFree;
+    u8 want;
+};
+
+const WantCase WANT_CASES[] = {
+    {"FirstOrdersCrowded", 2, 1, SHORT_BASES_CROWDED, true, BUILD_AI_EXPAND_NEAR},
+    {"FirstOrdersShort", 2, 1, SHORT_OF_KI, true, BUILD_AI_EXPAND_FAR},
+    {"FirstOrders", 2, 1, 0, true, 0},
+    {"TwoBasesShort", 5, 2, SHORT_OF_ORE, true, BUILD_AI_EXPAND_FAR},
+    {"ThirdOrderCrowded", 3, 1, SHORT_BASES_CROWDED, true, BUILD_AI_EXPAND_NEAR},
+    {"ThirdOrderCrowdedNowhereToGo", 3, 1, SHORT_BASES_CROWDED, false, BUILD_AI_EXPAND_NEAR},
+    {"ThirdOrderShortOfKi", 3, 1, SHORT_OF_KI, true, BUILD_AI_EXPAND_FAR},
+    {"ThirdOrderShortOfOre", 3, 1, SHORT_OF_ORE, true, BUILD_AI_EXPAND_FAR},
+    {"ThirdOrderShortNowhereToGo", 3, 1, SHORT_OF_ORE, false, 0},
+    {"ThirdOrderShortAndCrowdedNowhereToGo", 3, 1, SHORT_OF_KI | SHORT_BASES_CROWDED, false,
+     BUILD_AI_EXPAND_NEAR},
+    {"ThirdOrder", 3, 1, 0, true, 0},
+};
+
+class WantExpansion : public Expansions, public ::testing::WithParamInterface<WantCase> {};
+
+TEST_P(WantExpansion, FromTheThirdOrderTheShortageAndCrowdingRulesStillDecide) {
+    const WantCase& c = GetParam();
+    AI_DistantExpansionBudget = 1;
+    // Team 1's units by both fields take them.
+    if (!c.fieldFree)
+        for (const i32* f : {NEAR_FIELD, FAR_FIELD})
+            ASSERT_NE(Put(Fighter_Of(1), f[0], f[1] - 330, 1), nullptr);
+    team->buildOrderRequests = c.requests;
+    team->baseCount = c.bases;
+    team->shortageFlags = c.shortage;
+    team->expansionFlags = 0;
+    EXPECT_EQ(BuildAI_WantExpansion(team), c.want);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WantExpansion, ::testing::ValuesIn(WANT_CASES),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The expansion group's cost: taken at the order, held by the group, given

@@ -85,10 +85,12 @@ struct WorkerCase {
     i32 kiGatherers, oreGatherers, shortOfOre, job;
     i32 code;  // the order the worker gets; 0 none
     bool toKiSite;
+    i32 ownCode = 0;  // the worker's own order, still current as it is put to work
 };
 
 // The base's other workers gather as the row says; the site counts near the
-// worker are one KI site and one ORE site.
+// worker are one KI site and one ORE site. The gathering a worker put to
+// work again had stopped is none of the base's.
 const WorkerCase WORKER_CASES[] = {
     {"FiveOnKiNoneOnOreShortOfOreGoesToOre", 5, 0, 1, TEAM_AI_JOB_DECIDE, 4002, false},
     {"EnoughOnBothStands", 5, 3, 1, TEAM_AI_JOB_DECIDE, 6000, false},
@@ -96,6 +98,8 @@ const WorkerCase WORKER_CASES[] = {
     {"OreFullSendsToKi", 0, 3, 1, TEAM_AI_JOB_DECIDE, 4001, true},
     {"ThePlannersJobTwoIsOre", 0, 0, 0, 2, 4002, false},
     {"JobZeroStands", 0, 0, 0, 0, 6000, false},
+    {"TheKiGathererPutToWorkAgainGathersKi", 0, 3, 1, TEAM_AI_JOB_DECIDE, 4001, true, 4001},
+    {"AnOreCarrierPutToWorkAgainGathersOre", 1, 2, 1, TEAM_AI_JOB_DECIDE, 4002, false, 4004},
 };
 
 class WorkerTable : public TeamAIBattle, public ::testing::WithParamInterface<WorkerCase> {};
@@ -116,6 +120,7 @@ TEST_P(WorkerTable, TheWorkerGetsTheJobOfItsBase) {
         ++given;
     }
     ASSERT_GE(given, c.kiGatherers + c.oreGatherers);
+    Unit_Access::Current(worker).code = c.ownCode;
     team->oreShortfall = c.shortOfOre;
     home->peakWorkers = 0;
     TeamAI_AssignWorker(team, worker, c.job);

@@ -136,7 +136,7 @@ TEST(TorvSkirmish, FromTheMainMenuThroughTheSetUpRoomToABattleAgainstTheComputer
     // The map list, the first marked, both times the screen opens.
     const std::string list =
         "map DEMO.MAP\nmap FIELD.MAP\nmap MISSION.MAP\nmap NET4.MAP\nmap PLAY.MAP\nmap "
-        "SHOP.MAP\nmarked "
+        "QUAD.MAP\nmap SHOP.MAP\nmarked "
         "DEMO.MAP\n";
     const std::size_t first = out.find("screen 36\n" + list);
     ASSERT_NE(first, std::string::npos) << out;

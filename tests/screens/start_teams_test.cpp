@@ -142,6 +142,36 @@ TEST_F(StartTeams, RandomFactionsArePickedFromTheSidesMaskAndWrittenBack) {
     EXPECT_EQ(+Team_Slots[1].tribe, 2);
 }
 
+// A hero war gives a team the heroes of the sides its computer player may
+// take when its faction was a random choice; a human's team, a computer
+// player of a chosen faction and a closed slot's place give none (every
+// side). The teams are numbered as registered, closed slots skipped.
+TEST_F(StartTeams, TheSidesOfAComputerPlayersRandomChoiceAreKeptForItsTeam) {
+    Prepare_Starts({{0}, {0}, {0}, {0}, {0}});
+    Human(0);
+    Slot(0).faction = FACTION_RANDOM;
+    Slot(0).sidesMask = SIDE_POWER;
+    Computer(1);
+    Slot(1).sidesMask = SIDE_MAGIC;
+    Computer(3);
+    Slot(3).faction = FACTION_TECH1;
+    Slot(3).sidesMask = SIDE_POWER;
+    Computer(4);
+    Slot(4).sidesMask = SIDE_MAGIC | SIDE_TECH;
+    ASSERT_EQ(RegisterSkirmishTeam(), 1);
+    ASSERT_EQ(Team_Slot_Count, 4);
+    const i32 want[] = {0, SIDE_MAGIC, 0, SIDE_MAGIC | SIDE_TECH, 0};
+    for (i32 t = 0; t < 5; ++t) EXPECT_EQ(Skirmish_Random_Sides(t), want[t]) << t;
+    EXPECT_EQ(Skirmish_Random_Sides(-1), 0);
+    EXPECT_EQ(Skirmish_Random_Sides(MAX_TEAMS), 0);
+    // The next skirmish's registration forgets them.
+    Clear_Team_Slots();
+    Computer(1);
+    Slot(1).faction = FACTION_POWER1;
+    ASSERT_EQ(RegisterSkirmishTeam(), 1);
+    EXPECT_EQ(Skirmish_Random_Sides(1), 0);
+}
+
 TEST_F(StartTeams, MapSettingTakesTheMapsRecordsWithTheSlotsPlayers) {
     // Set-up kinds 2, 1 and 0 give tribes 0, 1 and 2.
     Prepare_Starts({{0, 2}, {1, 1}, {0, 0}});

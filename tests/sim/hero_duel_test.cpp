@@ -405,7 +405,8 @@ TEST_F(HeroDuel, SpecialWeaponNamesAndIconsComeFromTheTextsAndTheCharge) {
         std::printf("[%s] [%s] [%s] [%s]\n", GetSpecialWeaponName(DEMO_HERO_BLADE),
                     Hero_Item_Hooks.specialWeaponName(2009), GetSpecialWeaponName(2031),
                     GetSpecialWeaponName(0));
-        // Kind 5 is a hero the demo has no definition of.
+        // Kind 5 is the hero only hero wars place, in a fighter's looks;
+        // kinds 13 and -1 name no hero.
         std::printf("[%s] [%s] [%s] [%s] [%s]\n", Hero_Item_Hooks.heroNameByKind(0),
                     GetHeroNameByKind(10), GetHeroNameByKind(5), GetHeroNameByKind(13),
                     GetHeroNameByKind(-1));
@@ -422,7 +423,7 @@ TEST_F(HeroDuel, SpecialWeaponNamesAndIconsComeFromTheTextsAndTheCharge) {
     });
     EXPECT_EQ(out,
               "[Storm blade] [] [Unknown Weapon] [Unknown Weapon]\n"
-              "[No hero] [HM1] [] [] []\n"
+              "[No hero] [HM1] [FT2] [] []\n"
               "uncharged 1 charged 1116 no object 1 other weapon 1\n");
 }
 

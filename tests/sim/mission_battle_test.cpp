@@ -1,9 +1,12 @@
-// The demo's mission (MISSION.MAP) as torv-sim plays it. Its data: nine
+// The demo's mission (MISSION.MAP) as torv-sim plays it. Its data: ten
 // triggers, MISSION.ORD's fighters and target where the script expects
 // them; DEMO.MAP carries no trigger. Its runs: MISSION.ORD destroys team
-// 1's centre in the east camp and wins long before the countdown runs out;
-// left without orders team 0 loses when it does. Saved mid-countdown and
-// loaded, either battle runs on as the unbroken one to the same end.
+// 1's centre in the east camp and wins long before the countdown runs out,
+// its fighters met on the way by the gunships' landing and at the centre by
+// its guard, which kills two of them: the losses are counted and the
+// reinforcements come. Left without orders team 0 loses when the countdown
+// does. Saved mid-countdown and loaded, either battle runs on as the
+// unbroken one to the same end.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -12,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/team/group.h"
 #include "ai/trigger/trigger_data.h"
 #include "core/instance/instance_table.h"
 #include "core/save/state_hash.h"
@@ -26,6 +30,7 @@
 #include "tests/support/temp_dir.h"
 #include "tools/demo/demo_defs.h"
 #include "tools/demo/demo_mission.h"
+#include "tools/demo/demo_trigger.h"
 #include "units/orders/order_codes.h"
 #include "units/unit/unit.h"
 
@@ -36,12 +41,15 @@ constexpr u32 MISSION_COUNTDOWN_TICKS = MISSION_COUNTDOWN * MISSION_TICKS_PER_CO
 // last unit: the runs stop here at the latest.
 constexpr u32 MISSION_LAST_TICK = MISSION_COUNTDOWN_TICKS + 4 * MISSION_TICKS_PER_COUNT;
 // MISSION.ORD's fighters attack the centre from tick 900 on: mid-countdown,
-// the centre hurt.
-constexpr u32 MISSION_ATTACK_SAVE_TICK = 1200;
+// the centre hurt, the gunships landed, before the guard's first kill (the
+// script's variables and counts are the map's, not the save's).
+constexpr u32 MISSION_ATTACK_SAVE_TICK = 1000;
 // Without orders: after the gift of ki, ten units before the countdown's
 // end (the digests of the ticks after the save are the costly part).
 constexpr u32 MISSION_IDLE_SAVE_TICK = MISSION_COUNTDOWN_TICKS - 10 * MISSION_TICKS_PER_COUNT;
 constexpr i32 MISSION_VICTORY = 6;
+// A command group's kind among the groups of a base.
+constexpr i32 COMMAND_GROUP = 2;
 constexpr i32 MISSION_DEFEAT = 7;
 
 SimOptions Mission_Options(const std::string& data, const std::string& map) {
@@ -51,25 +59,48 @@ SimOptions Mission_Options(const std::string& data, const std::string& map) {
     return options;
 }
 
+// The reinforcements the script still holds: its trigger's count, used up
+// when they come.
+i32 Reinforcements_Left() {
+    for (i32 i = 0; i < Trigger_Count; ++i)
+        if (Trigger_Table[i].actionCode == demo_trigger::REINFORCE)
+            return Trigger_Table[i].actionCount;
+    return -1;
+}
+
+// Team 1's gunships a landing took into its command group.
+i32 Gunships_Landed() {
+    i32 n = 0;
+    for (i32 i = 0; i < _gMaxInstances; ++i) {
+        K2Object* o = InstTbl[i];
+        if (!o || !o->IsUnit() || o->ID() != DEMO_GUNSHIP || o->GetTeam() != 1) continue;
+        auto* g = static_cast<Group*>(o->GetGroupInfo());
+        n += g && g->GetGroupType() == COMMAND_GROUP ? 1 : 0;
+    }
+    return n;
+}
+
 // What decided the battle, in the saving and the loading run alike.
 std::string Mission_Report() {
     std::ostringstream out;
     out << " decided " << GameTick << ' ' << GameLoopState << ' ' << GameResult << " losses "
-        << Trigger_Variables[MISSION_LOSS_VARIABLE];
+        << Trigger_Variables[MISSION_LOSS_VARIABLE] << " reinforcements " << Reinforcements_Left()
+        << " landed " << Gunships_Landed();
     return out.str();
 }
 
 struct MissionEnd {
     unsigned long long chain = 0;
     u32 tick = 0;
-    i32 state = 0, result = 0, losses = 0;
+    i32 state = 0, result = 0, losses = 0, reinforcements = 0, landed = 0;
 };
 
 bool Parse_End(const std::string& output, MissionEnd* end) {
     std::istringstream in(output);
     std::string word;
     return static_cast<bool>(in >> end->chain >> word >> end->tick >> end->state >> end->result >>
-                             word >> end->losses);
+                             word >> end->losses >> word >> end->reinforcements >> word >>
+                             end->landed);
 }
 
 save_run::SaveRun Mission_Run(u32 saveTick, std::vector<Cmd> orders, const char* seed) {
@@ -128,7 +159,7 @@ class MissionData : public ::testing::Test {
 TEST_F(MissionData, TheMissionMapCarriesTheScriptAndTheDemoMapNone) {
     const auto count = [] { std::printf("%d %d", Trigger_Count, Location_Count); };
     EXPECT_EQ(In_Battle("MISSION.MAP", count),
-              std::to_string(Demo_Mission_Map_File().triggers.triggers.size()) + " 2");
+              std::to_string(Demo_Mission_Map_File().triggers.triggers.size()) + " 3");
     EXPECT_EQ(In_Battle("DEMO.MAP", count), "0 2");
 }
 
@@ -171,6 +202,11 @@ TEST(MissionBattle, TheOrdersWinBeforeTheCountdownRunsOutAndALoadGoesOnAlike) {
     EXPECT_EQ(end.state, MISSION_VICTORY);
     EXPECT_EQ(end.result, 1);
     EXPECT_LT(end.tick, MISSION_COUNTDOWN_TICKS);
+    // On the way the script's triggers ran: both gunships landed, the guard
+    // killed two fighters (counted), and the reinforcements came.
+    EXPECT_EQ(end.landed, MISSION_GUNSHIPS);
+    EXPECT_EQ(end.losses, 2);
+    EXPECT_EQ(end.reinforcements, 0);
 }
 
 TEST(MissionBattle, WithoutOrdersTheCountdownsEndLosesAndALoadGoesOnAlike) {
@@ -180,6 +216,10 @@ TEST(MissionBattle, WithoutOrdersTheCountdownsEndLosesAndALoadGoesOnAlike) {
     ASSERT_TRUE(Parse_End(out, &end)) << out;
     EXPECT_EQ(end.state, MISSION_DEFEAT);
     EXPECT_EQ(end.result, 0);
+    // Nobody entered the east camp: the gunships wait, the reinforcements
+    // are still held.
+    EXPECT_EQ(end.landed, 0);
+    EXPECT_EQ(end.reinforcements, MISSION_REINFORCEMENTS);
     // The countdown's end decides it: 300 periodic events after the first.
     EXPECT_GT(end.tick, MISSION_COUNTDOWN_TICKS - MISSION_TICKS_PER_COUNT);
     EXPECT_LT(end.tick, MISSION_LAST_TICK);

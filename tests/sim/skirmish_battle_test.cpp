@@ -22,9 +22,9 @@
 
 namespace {
 
-// The first wave leaves at tick 21,195; by this tick its first fighters
+// The first wave leaves at tick 15,015; by this tick its first fighters
 // stand at the flank point, the others still walk there.
-constexpr u32 SKIRMISH_SAVE_TICK = 21500;
+constexpr u32 SKIRMISH_SAVE_TICK = 15320;
 constexpr u32 SKIRMISH_LAST_TICK = 30000;
 constexpr i32 SKIRMISH_PLAYER = 0;
 constexpr i32 SKIRMISH_COMPUTER = 1;

@@ -2,6 +2,7 @@
 // ground click; the one order a kind may not take; and the points around a
 // unit where others stand and shots aim.
 #include <utility>
+#include <vector>
 
 #include "tests/units/attack_fixture.h"
 #include "world/map/map.h"
@@ -246,6 +247,44 @@ TEST_F(DefaultOrder, ApproachPointsGoRoundAndStayOnTheMap) {
             EXPECT_LE(p[1], 191);
         }
     }
+}
+
+// A structure whose block reaches up past its position, as the demo's do.
+class Blocky : public Fighter {
+  public:
+    using Fighter::Fighter;
+    i32 GetPathRect(u32* ul, u32* lr) override {
+        *ul = Pack_XY(x - 2, y - 31);
+        *lr = Pack_XY(x + 38, y + 1);
+        return 1;
+    }
+};
+
+// At the map's edge a point pulled back onto the unit's own block can be
+// reached by nobody: the next point is given instead. A unit in the
+// corner gives its two points off the edge in turn.
+TEST_F(DefaultOrder, ApproachPointsAtTheEdgeSkipThoseTheEdgePullsOntoTheBlock) {
+    Map map;
+    map.objectColumns = 4;  // 256 x 192 pixels
+    map.objectRows = 3;
+    CurrentMap = &map;
+    Blocky* u = new Blocky(1001, 100, 0, US);
+    auto points = [&](i32 n) {
+        std::vector<std::pair<i32, i32>> out;
+        i16 p[3];
+        for (i32 i = 0; i < n; ++i) {
+            EXPECT_EQ(u->GetApproachPoint(p), 1);
+            out.emplace_back(p[0], p[1]);
+        }
+        return out;
+    };
+    using Points = std::vector<std::pair<i32, i32>>;
+    EXPECT_EQ(points(4), (Points{{50, 0}, {150, 0}, {100, 50}, {50, 0}}));
+    u->SetPositionRaw(Pack_XY(0, 0), 0);
+    EXPECT_EQ(points(4), (Points{{50, 0}, {0, 50}, {50, 0}, {0, 50}}));
+    // A point the edge pulls back beside the block is still given.
+    u->SetPositionRaw(Pack_XY(20, 100), 0);
+    EXPECT_EQ(points(4), (Points{{20, 50}, {0, 100}, {70, 100}, {20, 150}}));
 }
 
 TEST_F(DefaultOrder, ScatterPointsGoRoundNineOffsets) {

@@ -45,11 +45,6 @@ std::string Bytes_Of(const GmAIBuildOrder* order) {
                        static_cast<size_t>(order->count) * BUILD_ORDER_STEP_SIZE);
 }
 
-bool Has_Wave(const std::vector<BuildOrderStep>& steps) {
-    return std::any_of(steps.begin(), steps.end(),
-                       [](const BuildOrderStep& s) { return s.code == STEP_ATTACK_WAVE; });
-}
-
 // Empty when the order is one the planner works as it should; else what is
 // wrong with it.
 std::string Fault_Of(const GmAIBuildOrder* order, const std::set<u32>& kinds) {
@@ -99,14 +94,13 @@ TEST(VantrelConformance, EveryOrderIsWorkableAndTheSameForTheSameInput) {
                     ASSERT_EQ(Fault_Of(order, TRIBE_KINDS[tribe]), "");
                     const std::string bytes = Bytes_Of(order);
                     const std::vector<BuildOrderStep> steps = Steps_Of(order);
-                    // Every order ends with its wave and a wait, except that
-                    // the first wave of a one-on-one game comes one later.
-                    if (n == 0 && oneOnOne) {
-                        EXPECT_FALSE(Has_Wave(steps));
-                    } else {
-                        ASSERT_GE(steps.size(), 2u);
-                        EXPECT_EQ(steps[steps.size() - 2].code, u32(STEP_ATTACK_WAVE));
-                    }
+                    // Every order ends with its wave and a wait; the
+                    // opening's wave of a one-on-one game goes alone.
+                    ASSERT_GE(steps.size(), 2u);
+                    EXPECT_EQ(steps[steps.size() - 2].code, u32(STEP_ATTACK_WAVE));
+                    if (n == 0)
+                        EXPECT_EQ(steps[steps.size() - 2].flags,
+                                  oneOnOne ? u32(STEP_FLAG_ALONE) : 0u);
                     // The same input, any order id: the same order and the
                     // same progress.
                     for (i32 id : Order_Ids()) {

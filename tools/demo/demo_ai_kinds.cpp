@@ -53,6 +53,10 @@ const std::vector<DemoAiKind> AI_KINDS = {
     {1045, 2, AiRole::Hero},
 };
 
+// The fourth hero of the POWER side: no build order names it, only a hero
+// war places it.
+constexpr DemoAiKind HERO_WAR_KINDS[] = {{1073, 1, AiRole::Hero}};
+
 // The demo lists its tribes by group 1..3, the computer players' tribes 0..2
 // the other way round.
 const DemoTribe& Ai_Tribe_Of(int tribe) {
@@ -113,6 +117,7 @@ const std::vector<DemoAiKind>& Demo_Ai_Kinds() {
 std::vector<std::string> Demo_Ai_Unit_Rows() {
     std::vector<std::string> rows;
     for (const DemoAiKind& k : AI_KINDS) rows.push_back(Ai_Row_Of(k));
+    for (const DemoAiKind& k : HERO_WAR_KINDS) rows.push_back(Ai_Row_Of(k));
     return rows;
 }
 

@@ -50,6 +50,7 @@ constexpr int DEMO_AI_TOWER_ROOM = 4;
 // The tower a fighter changes into creeps rather than walks.
 constexpr int DEMO_AI_TOWER_UNIT_SPEED = 20;
 
-// The rows of those kinds (units, then researches).
+// The rows of those kinds and of the hero a hero war places beside them
+// (units, then researches).
 std::vector<std::string> Demo_Ai_Unit_Rows();
 std::vector<std::string> Demo_Ai_Research_Rows();

@@ -22,6 +22,7 @@
 #include "tools/demo/demo_net4_map.h"
 #include "tools/demo/demo_panel_art.h"
 #include "tools/demo/demo_play.h"
+#include "tools/demo/demo_quad_map.h"
 #include "tools/demo/demo_shapes.h"
 #include "tools/demo/demo_sounds.h"
 #include "tools/demo/demo_tiles.h"
@@ -123,6 +124,7 @@ bool Demo_Write_Installation(const std::string& dir, std::string* error) {
     files.push_back({DEMO_PLAY_MAP, Demo_Play_Map()});
     files.push_back({DEMO_MISSION_MAP, Demo_Mission_Map()});
     files.push_back({DEMO_FIELD_MAP, Demo_Field_Map()});
+    files.push_back({DEMO_QUAD_MAP, Demo_Quad_Map()});
     files.push_back({DEMO_SHOP_MAP, Demo_Shop_Map()});
     files.push_back({DEMO_NET4_MAP, Demo_Net4_Map()});
     for (auto& file : Demo_Campaign_Files()) files.push_back(std::move(file));

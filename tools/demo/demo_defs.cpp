@@ -125,6 +125,7 @@ constexpr int SHOOTER_DAMAGE = 10;
 constexpr int SHOOTER_BOLT_SPEED = 12;
 // The circler's class is a flyer's, one that heals by itself.
 constexpr int FLYER_CLASS = 0x20;
+constexpr int AIR_CLASS = 0x8;
 // The attribute of a village that hires heroes out.
 constexpr int HIRES_HEROES = 0x20;
 
@@ -333,6 +334,13 @@ std::string Demo_Database() {
                                                            : 60)
                             .str());
     }
+    const DemoTribe& east = TRIBES[1];
+    units.push_back(Demo_Unit(DEMO_GUNSHIP, "FL0", east, DEMO_GUNSHIP_HP, 0)
+                        .i32_at(13, 3)
+                        .i32_at(53, 100)
+                        .i32_at(UNIT_WEAPON_IDS_OFFSET, east.weapon)
+                        .i32_at(153, AIR_CLASS)
+                        .str());
     for (const DemoExtraKind& k : EFFECT_KINDS) {
         const bool late = k.id == DEMO_MAGIC_HERO;
         units.push_back(Demo_Unit(k.id, k.name, first, 80, late ? 0 : 60)

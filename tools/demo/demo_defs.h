@@ -58,6 +58,11 @@ constexpr std::int32_t DEMO_BLADE_HERO = 1006;
 constexpr std::int32_t DEMO_HERO_BLADE = 2030;
 inline constexpr const char DEMO_BLADE_HERO_NAME[] = "HW1";
 inline constexpr const char DEMO_HERO_BLADE_NAME[] = "HB1";
+// The mission's gunship: a flyer of the east camp's tribe carrying its gun,
+// in the class of the air (whose flag a landing's pick asks for and the
+// fighters' weapons still aim at), wearing the wild flyer's looks.
+constexpr std::int32_t DEMO_GUNSHIP = 1148;
+constexpr int DEMO_GUNSHIP_HP = 160;
 // Kinds trained late in the demo battle, after the blade hero: a flyer
 // that bobs along its patrol and lands at each end of it (its flight digits
 // 111), a shooter of arcing bolts and one of homing bolts, each bolt with

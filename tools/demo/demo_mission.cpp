@@ -23,6 +23,19 @@ constexpr int ATTACK_TICK = 900;
 constexpr int GATHER_X = 800;
 constexpr int GATHER_Y = 720;
 
+// The north field, north-east of the east camp, where the gunships wait
+// in the air.
+constexpr int NORTH_FIELD[4] = {832, 224, 1024, 416};
+constexpr std::int16_t GUNSHIP_X = 896;
+constexpr std::int16_t GUNSHIP_Y = 320;
+constexpr std::int16_t GUNSHIP_GAP = 64;
+constexpr std::int16_t GUNSHIP_HEIGHT = 120;
+
+// The centre's guard, around it in the east camp: fighters of the kind the
+// computer player trains, which rally to the centre when it is hit.
+constexpr std::int32_t GUARD = 1116;
+constexpr std::int16_t GUARDS[][2] = {{848, 592}, {944, 592}, {848, 688}};
+
 bool Is_Fighter(std::int32_t id) {
     for (const DemoTribe& t : Demo_Tribes())
         if (t.fighter == id) return true;
@@ -40,6 +53,13 @@ mapfile::MapFile Demo_Mission_Map_File() {
         {MISSION_MESSAGE, "", "",
          "Destroy the command centre in the east camp before the countdown runs out."});
     (*m.triggers.teamSetup)[COMPUTER].controller = 1;
+    m.triggers.locations.push_back({MISSION_NORTH_FIELD, "north field", NORTH_FIELD[0],
+                                    NORTH_FIELD[1], NORTH_FIELD[2], NORTH_FIELD[3]});
+    for (const auto& g : GUARDS) m.units.push_back({COMPUTER, GUARD, g[0], g[1], 0});
+    for (int k = 0; k < MISSION_GUNSHIPS; ++k)
+        m.units.push_back({COMPUTER, DEMO_GUNSHIP,
+                           static_cast<std::int16_t>(GUNSHIP_X + k * GUNSHIP_GAP), GUNSHIP_Y,
+                           GUNSHIP_HEIGHT});
     const Condition atStart{ALWAYS};
     m.triggers.triggers = {
         Make_Trigger("computer player", ONCE, atStart, {START_COMPUTER_PLAYERS, COMPUTER}),
@@ -54,6 +74,9 @@ mapfile::MapFile Demo_Mission_Map_File() {
                      {GIVE_RESOURCE, PLAYER, KI, MISSION_GIFT_KI}),
         Make_Trigger("losses", EVERY_TIME, {UNIT_DESTROYED_IN, PLAYER, FIGHTERS, NO_LOCATION},
                      {CHANGE_VARIABLE, MISSION_LOSS_VARIABLE, ADD, 1}),
+        Make_Trigger("landing", ONCE,
+                     {UNITS_IN_LOCATION, PLAYER, FIGHTERS, MISSION_EAST_CAMP, NOT_ZERO},
+                     {LANDING_ATTACK, COMPUTER, MISSION_NORTH_FIELD, 0, MISSION_EAST_CAMP}),
         Make_Trigger("victory", ONCE,
                      {UNIT_DESTROYED_IN, COMPUTER, tribes[1].commandCentre, MISSION_EAST_CAMP},
                      {PLAYER_WINS, PLAYER}),

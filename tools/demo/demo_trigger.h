@@ -23,6 +23,7 @@ constexpr std::int32_t START_COMPUTER_PLAYERS = 10001;
 constexpr std::int32_t REINFORCE = 11001;
 constexpr std::int32_t GIVE_RESOURCE = 12001;
 constexpr std::int32_t START_COUNTDOWN = 13001;
+constexpr std::int32_t LANDING_ATTACK = 14001;
 
 // Comparison kinds of a condition's result against the trigger's value.
 constexpr std::int32_t LESS = 1;

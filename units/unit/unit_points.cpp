@@ -1,5 +1,6 @@
 // The points around a unit that others use: where another unit can stand
-// (four in turn, kept on the map) and where shots aim (nine in turn).
+// (four in turn, kept on the map and off its own block) and where shots
+// aim (nine in turn).
 #include "units/unit/unit.h"
 #include "world/map/map.h"
 
@@ -20,14 +21,26 @@ i32 Clamp_To(i32 v, i32 size) {
 }
 }  // namespace
 
+// A point the map's edge pulls back onto the unit's own block is no place
+// to stand: nobody reaches it, so the next one is taken (a unit in a corner
+// still has two).
 i32 Unit::GetApproachPoint(i16* out) {
-    if (++approachCounter >= APPROACH_COUNT) approachCounter = 0;
-    const i16* d = APPROACH_OFFSETS[approachCounter];
     const i32 width = CurrentMap ? CurrentMap->objectColumns * CELL_PIXELS : 0;
     const i32 height = CurrentMap ? CurrentMap->objectRows * CELL_PIXELS : 0;
-    out[0] = static_cast<i16>(Clamp_To(x + d[0], width));
-    out[1] = static_cast<i16>(Clamp_To(y + d[1], height));
-    out[2] = z;
+    for (i32 tries = 0; tries < APPROACH_COUNT; ++tries) {
+        if (++approachCounter >= APPROACH_COUNT) approachCounter = 0;
+        const i16* d = APPROACH_OFFSETS[approachCounter];
+        const i32 px = Clamp_To(x + d[0], width);
+        const i32 py = Clamp_To(y + d[1], height);
+        out[0] = static_cast<i16>(px);
+        out[1] = static_cast<i16>(py);
+        out[2] = z;
+        if (px == x + d[0] && py == y + d[1]) break;
+        u32 ul = 0, lr = 0;
+        if (!GetPathRect(&ul, &lr) || px < Packed_X(ul) || px > Packed_X(lr) || py < Packed_Y(ul) ||
+            py > Packed_Y(lr))
+            break;
+    }
     return 1;
 }
 
