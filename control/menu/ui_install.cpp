@@ -46,7 +46,11 @@ void Install_Ui_Hooks() {
         *min = RepaintList->boxMin;
         *max = RepaintList->boxMax;
     };
-    h.pendingCount = [] { return AddList->count; };
+    // With flipped pages the back page still lacks what the repaint list
+    // holds until the next frame has drawn it.
+    h.pendingCount = [] {
+        return AddList->count + (RepaintList != AddList ? RepaintList->count : 0);
+    };
     h.mergeRefreshLists = [] {
         if (RepaintList != AddList) MergeRefreshLists(RepaintList, AddList);
     };
