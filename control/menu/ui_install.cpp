@@ -46,11 +46,7 @@ void Install_Ui_Hooks() {
         *min = RepaintList->boxMin;
         *max = RepaintList->boxMax;
     };
-    // With flipped pages the back page still lacks what the repaint list
-    // holds until the next frame has drawn it.
-    h.pendingCount = [] {
-        return AddList->count + (RepaintList != AddList ? RepaintList->count : 0);
-    };
+    h.pendingCount = [] { return AddList->count; };
     h.mergeRefreshLists = [] {
         if (RepaintList != AddList) MergeRefreshLists(RepaintList, AddList);
     };

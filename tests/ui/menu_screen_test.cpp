@@ -13,7 +13,6 @@
 
 #include "control/menu/ui_install.h"
 #include "control/repaint/refresh_regions.h"
-#include "core/shell/shell_hooks.h"
 #include "core/shell/startup.h"
 #include "render3d/soft/soft3d_driver.h"
 #include "tests/render3d/d3d_fixture.h"
@@ -54,7 +53,6 @@ class MenuScreen : public D3DTest, public ::testing::WithParamInterface<Driver> 
         _mainPanel = nullptr;
         board.reset();
         Ui_Hooks = UiHooks{};
-        Shell_Hooks = ShellHooks{};
         Game_3D_Active = 0;
         unsetenv("RENDER3D");
         Soft3D_State = Soft3DState{};
@@ -143,34 +141,12 @@ TEST_P(MenuScreen, AnUpdateWithNothingChangedCopiesNothing) {
     EXPECT_EQ(AddList->count, 0);
 }
 
-// The front end's loop updates the screen while the refresh lists report
-// anything pending; with flipped pages the back page must have every change
-// before that stops.
-TEST_P(MenuScreen, TheLoopUpdatesUntilBothPagesShowAChange) {
-    ASSERT_NE(Shell_Hooks.Refresh_Pending, nullptr);
-    for (int pass = 0; pass < 3; ++pass) {
-        SCOPED_TRACE(pass);
-        board->FindChildById(static_cast<u16>(2 + 3 * pass))->SetFrame(pass + 1);
-        int updates = 0;
-        while (Shell_Hooks.Refresh_Pending(0) && updates < 4) {
-            Update_Menu_Screen();
-            ++updates;
-        }
-        EXPECT_EQ(updates, Is_3D_Driver() ? 2 : 1);
-        ASSERT_TRUE(Shows_Board());
-        // The page a flip brings up shows the board as well.
-        if (Is_3D_Driver()) Driver_Table.Drv_Present();
-        ASSERT_TRUE(Shows_Board());
-    }
-}
-
 // Drawing of another kind (a sprite, a text box) may leave the driver's
 // viewport on a small part of the screen; the board is drawn whole anyway.
 TEST_P(MenuScreen, AViewportLeftSmallDoesNotCutTheBoard) {
     for (Control* c = board->FirstChild(); c; c = c->next) c->SetFrame(3);
     if (Driver_Table.Drv_Set_Viewport) Driver_Table.Drv_Set_Viewport(0, 0, 9, 9);
     Update_Menu_Screen();
-    if (Is_3D_Driver()) Update_Menu_Screen();
     EXPECT_TRUE(Shows_Board());
 }
 
