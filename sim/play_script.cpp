@@ -64,9 +64,7 @@ void Move_Along(i32 distance, bool horizontal) {
 }
 
 void Click_At(i32 x, i32 y) {
-    Platform_Input_Wait_Handled(HANDLED_WAIT_MS);
-    Move_Along(x - MouseStatus.x.load(), true);
-    Move_Along(y - MouseStatus.y.load(), false);
+    Play_Script_Move_Pointer(x, y);
     Input_Feed_Mouse_Button(0, true);
     Platform_Input_Wait_Handled(HANDLED_WAIT_MS);
     Input_Feed_Mouse_Button(0, false);
@@ -197,6 +195,12 @@ void Play_Script_Begin(std::vector<KeyScriptStep> steps) {
         g_processCommands = Network_Hooks.machinesProcessCommands;
         Network_Hooks.machinesProcessCommands = Process_Commands;
     }
+}
+
+void Play_Script_Move_Pointer(i32 x, i32 y) {
+    Platform_Input_Wait_Handled(HANDLED_WAIT_MS);
+    Move_Along(x - MouseStatus.x.load(), true);
+    Move_Along(y - MouseStatus.y.load(), false);
 }
 
 std::size_t Play_Script_Left() {

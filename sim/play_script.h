@@ -23,3 +23,6 @@ bool Play_Script_Start(std::FILE* err);
 void Play_Script_Begin(std::vector<KeyScriptStep> steps);
 // The steps not yet taken, less orders and the desync.
 std::size_t Play_Script_Left();
+// Moves the pointer to the point the way a click step does (along x, then
+// along y), without the click.
+void Play_Script_Move_Pointer(i32 x, i32 y);
