@@ -46,7 +46,6 @@ constexpr u32 DEFEAT_TICK = 20;
 constexpr u16 STEP_MS = 1500;
 
 ShellHookFn realRun = nullptr;
-ShellHookFn realTick = nullptr;
 // The steps left and the screen when the screen was last compared.
 std::pair<std::size_t, i32> compared{~std::size_t{0}, 0};
 bool listSwept = false;
@@ -219,23 +218,15 @@ i32 Watch_Run(i32 arg) {
     return more;
 }
 
-// The computer team's units die at an early tick: the battle is won.
-i32 Defeat_Computer(i32 arg) {
-    const i32 r = realTick ? realTick(arg) : 1;
-    static bool done = false;
-    if (done || GameTick < DEFEAT_TICK) return r;
-    done = true;
-    std::printf("row 1 %s\n", Get_Local_Slot_Table()[1].state == SLOT_COMPUTER ? "COM" : "not COM");
-    app_test::Destroy_Team_Units(COMPUTER_TEAM);
-    return r;
-}
-
 void Install_Watches() {
     Install_Torv_Hooks();
     realRun = Shell_Hooks.RunUserCommands;
     Shell_Hooks.RunUserCommands = Watch_Run;
-    realTick = Shell_Hooks.Battle_Tick_Done;
-    Shell_Hooks.Battle_Tick_Done = Defeat_Computer;
+    // The computer team's units die at an early tick: the battle is won.
+    app_test::Defeat_Team_At(COMPUTER_TEAM, DEFEAT_TICK, [] {
+        std::printf("row 1 %s\n",
+                    Get_Local_Slot_Table()[1].state == SLOT_COMPUTER ? "COM" : "not COM");
+    });
     Play_Script_Begin(Steps());
 }
 
