@@ -42,7 +42,8 @@ namespace pointer_run {
 constexpr i32 PICK_COM = 1;
 constexpr i32 COMPUTER_TEAM = 1;
 constexpr u32 DEFEAT_TICK = 20;
-// Time for the game to catch up with a step before the next one.
+// The pause of a person between two steps (the next step also waits until
+// the screen has been compared since the last).
 constexpr u16 STEP_MS = 1500;
 
 ShellHookFn realRun = nullptr;
@@ -218,6 +219,16 @@ i32 Watch_Run(i32 arg) {
     return more;
 }
 
+// The next step waits until the screen it is taken on has been compared
+// since the last step, however long a loaded machine takes to draw it.
+bool Screen_Compared() {
+    const std::size_t left = Play_Script_Left();
+    if (left == 0) return true;
+    const i32 screen = Shown_Screen();
+    return Steps()[Steps().size() - left].screen != screen ||
+           compared == std::pair<std::size_t, i32>{left, screen};
+}
+
 void Install_Watches() {
     Install_Torv_Hooks();
     realRun = Shell_Hooks.RunUserCommands;
@@ -228,6 +239,7 @@ void Install_Watches() {
                     Get_Local_Slot_Table()[1].state == SLOT_COMPUTER ? "COM" : "not COM");
     });
     Play_Script_Begin(Steps());
+    Play_Script_Wait_For(Screen_Compared);
 }
 
 // Per screen compared, the most pixels that differed from the full repaint.
