@@ -58,7 +58,10 @@ void On_Control_Value(const u8* p, i32 size, i32 from) {
 // A player joins for itself, once: a seated player's repeated join would
 // take row after row.
 void Host_Join(const NetSlot& record, i32 from) {
-    if (!NetIsHost() || record.playerId != from || Find_Net_Player_Name(from)) return;
+    // A record of a state the room does not know had its fields left
+    // unchecked on the way in, and a join takes them all.
+    const bool known = record.state >= SLOT_NONE && record.state <= SLOT_HUMAN;
+    if (!NetIsHost() || !known || record.playerId != from || Find_Net_Player_Name(from)) return;
     if (!Send_Add_Multi_All_Player(from)) return;
     const i32 slot = Add_Net_Player(record, -1);
     if (slot < 0) {
@@ -79,7 +82,7 @@ void On_Slot(const u8* p, i32 size, i32 from) {
     const i32 index = Peek_U16(p);
     const u16 code = Peek_U16(p + 2);
     NetSlot record{};
-    if (!Read_Net_Slot(p + 4, NET_SLOT_SIZE, &record)) return;
+    if (!Read_Net_Slot_Message(p + 4, NET_SLOT_SIZE, &record)) return;
     if (code == SLOT_CODE_JOIN) return Host_Join(record, from);
     if (!From_Host(from) && !(code == SLOT_CODE_UPDATE && Host_Row_Answer(index, record, from)))
         return;

@@ -25,6 +25,7 @@
 #include "netgame/transport/net_transport.h"
 #include "tests/netgame/dplay_fixture.h"
 #include "tests/netgame/net_session_fixture.h"
+#include "tests/support/state_wait.h"
 #include "tools/formats/net_message_writer.h"
 
 using namespace net_test;
@@ -42,13 +43,9 @@ bool Session_Locked(const std::function<bool()>& condition) {
     return condition();
 }
 
-// Waits up to a few seconds for the condition.
+// Waits for the condition, for minutes at most.
 bool Session_Eventually(const std::function<bool()>& condition) {
-    for (int i = 0; i < 300; ++i) {
-        if (Session_Locked(condition)) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return Session_Locked(condition);
+    return Eventually([&] { return Session_Locked(condition); });
 }
 
 std::vector<i32> g_sessionGone;
@@ -133,7 +130,11 @@ TEST_F(NetJoinDirectPlay, AHostedRoomAnswersItsPeerByIdAndItsSendPairReachesIt) 
     ASSERT_EQ(echo.bytes.size(), ping.size());
     EXPECT_EQ(Net_Message_Type(echo.bytes.data()), NETMSG_PING_ECHO);
 
-    // Another game's message is dropped; this game's is dispatched.
+    // Another game's message is dropped; this game's is dispatched. Both
+    // name a machine of the player that sent them.
+    Add_Machine(hostId);
+    Add_Machine(0, true);
+    for (i32 n = 2; n <= 3; ++n) Add_Machine(static_cast<i32>(peerId));
     ByteWriter percent;
     Write_Byte_Payload(percent, 55);
     const std::vector<u8> stale = Typed(NETMSG_LOAD_PROGRESS, 2, percent, true);

@@ -10,6 +10,7 @@
 
 #include "netgame/room/net_room_chat.h"
 #include "tests/online/chat_fixture.h"
+#include "tests/support/state_wait.h"
 #include "ui/panel/menu_board.h"
 
 using namespace chattest;
@@ -80,7 +81,7 @@ TEST_F(ChatLobby, AWhisperToOneselfIsRefusedAndNothingIsSent) {
     Say("after");
     EXPECT_EQ(WhisperTarget, -1);
     EXPECT_EQ(ChatScreen::Last_Row(), "alice> after");
-    ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_CHAT, 2000));
+    ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_CHAT, STATE_WAIT_MS));
     EXPECT_EQ(Sent_Lines(), 1);
     EXPECT_EQ(Hear(*bob).text, "after");
 }
@@ -102,7 +103,7 @@ TEST_F(ChatLobby, TheThirdFloodMutesForExactlyFiveMinutes) {
     Platform_Clock_Set(muted + LOBBY_CHAT_MUTE_MS);
     Say("free again");
     EXPECT_EQ(ChatScreen::Last_Row(), "alice> free again");
-    ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_CHAT, 2000, nullptr, 2));
+    ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_CHAT, STATE_WAIT_MS, nullptr, 2));
     EXPECT_EQ(Hear(*bob).text, "one");
     EXPECT_EQ(Hear(*bob).text, "free again");
     EXPECT_EQ(Sent_Lines(), 2);
@@ -127,7 +128,7 @@ TEST_F(ChatLobby, TheEleventhFilteredLineMutesOnKoreanSystems) {
     Say("a clean line, but muted");
     Platform_Clock_Set(muted + LOBBY_CHAT_MUTE_MS);
     Say("clean");
-    ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_CHAT, 2000));
+    ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_CHAT, STATE_WAIT_MS));
     EXPECT_EQ(Hear(*bob).text, "clean") << "no refused line came first";
     EXPECT_EQ(Sent_Lines(), 1);
 }
@@ -143,12 +144,12 @@ TEST_F(ChatLobby, CodePage437FiltersNothing) {
 TEST_F(ChatLobby, AnIgnoredSendersLinesAreDropped) {
     ASSERT_EQ(Ignore_List.Add(-1, "BOB", nullptr, nullptr), 1);
     Bare_Says(*bob, "bob", "can you hear me");
-    ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_CHAT, 2000));
+    ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_CHAT, STATE_WAIT_MS));
     Bare_Says(*carol, "carol", "visible");
     ASSERT_TRUE(Shown_Within("carol> visible"));
     EXPECT_FALSE(Shown("bob> can you hear me"));
     Bare_Says(*bob, "bob", "whispered", 1001);
-    ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_CHAT, 2000, nullptr, 3));
+    ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_CHAT, STATE_WAIT_MS, nullptr, 3));
     Bare_Says(*carol, "carol", "still visible");
     ASSERT_TRUE(Shown_Within("carol> still visible"));
     EXPECT_FALSE(Shown("[from: bob] whispered"));
@@ -170,7 +171,7 @@ TEST_F(ChatLobby, TheGameRoomsLobbyChatSharesTheMuteAndSendsThroughTheLobby) {
     EXPECT_EQ(ChatScreen::Last_Row(), TEXT_MUTED);
     Platform_Clock_Set(ChatMuteUntil);
     Room_Chat_Line(nullptr, "free in the room");
-    ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_CHAT, 2000, nullptr, 3));
+    ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_CHAT, STATE_WAIT_MS, nullptr, 3));
     EXPECT_EQ(Hear(*bob).text, "a");
     EXPECT_EQ(Hear(*bob).text, "free in the room");
     EXPECT_EQ(Sent_Lines(), 3);
