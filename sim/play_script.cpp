@@ -36,6 +36,7 @@ ShellHookFn g_orderTickDone = nullptr;
 // While this file exists the steps wait (TORV_SCRIPT_HOLD): a test of
 // several processes holds one until the others are where it needs them.
 std::string g_holdFile;
+bool (*g_ready)() = nullptr;
 
 u32 g_desyncAt = 0;
 bool g_desynced = false;
@@ -64,9 +65,7 @@ void Move_Along(i32 distance, bool horizontal) {
 }
 
 void Click_At(i32 x, i32 y) {
-    Platform_Input_Wait_Handled(HANDLED_WAIT_MS);
-    Move_Along(x - MouseStatus.x.load(), true);
-    Move_Along(y - MouseStatus.y.load(), false);
+    Play_Script_Move_Pointer(x, y);
     Input_Feed_Mouse_Button(0, true);
     Platform_Input_Wait_Handled(HANDLED_WAIT_MS);
     Input_Feed_Mouse_Button(0, false);
@@ -103,6 +102,7 @@ void Script_Step() {
         g_seenScreen = screen;
         g_since = now;
     }
+    if (g_ready && !g_ready()) return;
     const KeyScriptStep& step = g_steps[g_next];
     const bool repeating = (step.action & SCRIPT_REPEAT) != 0;
     // A repeating step whose screen never came (the drop already voted
@@ -197,6 +197,16 @@ void Play_Script_Begin(std::vector<KeyScriptStep> steps) {
         g_processCommands = Network_Hooks.machinesProcessCommands;
         Network_Hooks.machinesProcessCommands = Process_Commands;
     }
+}
+
+void Play_Script_Move_Pointer(i32 x, i32 y) {
+    Platform_Input_Wait_Handled(HANDLED_WAIT_MS);
+    Move_Along(x - MouseStatus.x.load(), true);
+    Move_Along(y - MouseStatus.y.load(), false);
+}
+
+void Play_Script_Wait_For(bool (*ready)()) {
+    g_ready = ready;
 }
 
 std::size_t Play_Script_Left() {

@@ -23,3 +23,9 @@ bool Play_Script_Start(std::FILE* err);
 void Play_Script_Begin(std::vector<KeyScriptStep> steps);
 // The steps not yet taken, less orders and the desync.
 std::size_t Play_Script_Left();
+// No step is taken while ready (when given) says no: a test holds the
+// script until it has looked at what the last step brought about.
+void Play_Script_Wait_For(bool (*ready)());
+// Moves the pointer to the point the way a click step does (along x, then
+// along y), without the click.
+void Play_Script_Move_Pointer(i32 x, i32 y);

@@ -99,7 +99,10 @@ void TeamRecord::Set_Player_Name(i32 gameType, i32 playerId) {
             std::snprintf(playerName, sizeof playerName, "%s", name);
         return;
     }
-    if (Table_Name(Team_Hooks.localPlayerName, playerId))
+    // A campaign has no set-up room whose table could name its player: the
+    // local team takes the name a skirmish would give it.
+    const bool campaignPlayer = gameType == GAME_CAMPAIGN && isLocal;
+    if (Table_Name(Team_Hooks.localPlayerName, playerId) || campaignPlayer)
         std::snprintf(playerName, sizeof playerName, "%s %d", "Player", teamNumber);
 }
 

@@ -233,7 +233,9 @@ i32 HideGameMouse() {
     if (Display_Inactive() || !M.setUp) return 1;
     if (!Game_3D_Active) {
         Mouse_Erase_Cursor(&M.saves[M.saveIndex]);
-    } else if (Battle_View_Active()) {
+    } else if (battleRunning) {
+        // The battle stays on the screen under a board opened over it: the
+        // scene is repainted, not the board alone.
         if (!RepaintInProgress) RepaintRect();
     } else {
         Repaint_Cursor_Area();

@@ -7,6 +7,7 @@
 #include "core/shell/game_wndproc.h"
 #include "core/shell/startup.h"
 #include "effects/shapes/load_shape.h"
+#include "effects/shapes/scene_tables.h"
 #include "engine/base/rect.h"
 #include "engine/display/display_state.h"
 #include "engine/input/mouse_api.h"
@@ -35,6 +36,8 @@ bool Cursor_Box(const Shape* shape, i32 x, i32 y, u32* min, u32* max) {
     return true;
 }
 
+// Outside a flip the sprite goes straight onto the shown page: presenting
+// would bring up the back page, which lacks the last frame's changes.
 void Draw_Scene_Sprite(Shape* shape, i32 x, i32 y) {
     const DriverTable& d = Driver_Table;
     const bool ownScene = !RepaintInProgress;
@@ -43,7 +46,6 @@ void Draw_Scene_Sprite(Shape* shape, i32 x, i32 y) {
     shape->DrawClipped(Pack_Point(0, 0), Pack_Point(Screen_Width - 1, Screen_Height - 1), x, y);
     if (d.Drv_Bind_Texture) d.Drv_Bind_Texture(nullptr);
     if (ownScene && d.Drv_End_Scene) d.Drv_End_Scene();
-    if (ownScene && !GM.inFlip && d.Drv_Present) d.Drv_Present();
 }
 
 }  // namespace
@@ -56,7 +58,7 @@ void GameMouse_DrawSprite(i32, i32 x, i32 y, i32, void* user, i32 frame) {
     Shape* shape = GM.inFlip && s.flipShape ? s.flipShape : s.shape;
     if (!shape) return;
     const u16 savedPage = Shape_Draw_Page;
-    Shape_Draw_Page = static_cast<u16>(Mouse_Get_Page());
+    SetDrawPage(Mouse_Get_Page());
     const i32 frames = shape->GetFrameCount();
     shape->SetFrame(frames > 0 ? frame % frames : 0);
     shape->SetColor(s.r, s.g, s.b);
@@ -65,7 +67,7 @@ void GameMouse_DrawSprite(i32, i32 x, i32 y, i32, void* user, i32 frame) {
         Draw_Scene_Sprite(shape, x, y);
     else
         shape->DrawClipped(Pack_Point(0, 0), Pack_Point(Screen_Width - 1, Screen_Height - 1), x, y);
-    Shape_Draw_Page = savedPage;
+    SetDrawPage(savedPage);
 }
 
 void GameMouse_PreFlip() {

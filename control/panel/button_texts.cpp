@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "control/panel/panel_tables.h"
+#include "control/text/text_tables.h"
 #include "core/defs/data_file.h"
 #include "core/defs/data_hooks.h"
 #include "engine/base/game_services.h"
@@ -40,8 +41,8 @@ i32 AddButtonList(const ButtonDef* entry) {
         Refuse_Button_Row(IMAGE_COUNT, entry->value);
     ButtonDef& kept = Database_Button_Texts[entry->id];
     kept = *entry;
-    kept.name[BUTTON_TEXT_SIZE - 1] = 0;
-    kept.help[BUTTON_TEXT_SIZE - 1] = 0;
+    Cut_Text_Field(kept.name, BUTTON_TEXT_SIZE);
+    Cut_Text_Field(kept.help, BUTTON_TEXT_SIZE);
     PanelButtonDef& row = ButtonList[entry->id];
     row.image = entry->value;
     row.label = kept.name;

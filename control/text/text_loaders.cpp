@@ -4,6 +4,8 @@
 #include "core/defs/data_file.h"
 #include "core/defs/le_bytes.h"
 #include "engine/base/game_services.h"
+#include "engine/text/font.h"
+#include "platform/codepage.h"
 
 TextRow ResearchNameList[RESEARCH_NAME_ROWS] = {};
 TextRow UpgradeNameList[UPGRADE_NAME_ROWS] = {};
@@ -21,12 +23,12 @@ constexpr i32 MESSAGE_ROW_FAULT = 98743214;
 constexpr i32 RESEARCH_ROW_FAULT = 98743215;
 constexpr i32 UPGRADE_ROW_FAULT = 98743216;
 
-// The chosen column's 35 bytes; the last always becomes the terminator, so a
-// text the database fills to the end shows its first 34 bytes and no reader
-// runs on into the next row.
+// The chosen column's 35 bytes, ended within them: a text the database fills
+// to the end shows its first 34 bytes, or 33 when the 34th begins a
+// double-byte character, and no reader runs on into the next row.
 void Copy_Text_Column(TextRow* row, const u8* record) {
     std::memcpy(row->text, Text_Row_Text(record), TEXT_SIZE);
-    row->text[TEXT_SIZE - 1] = 0;
+    Cut_Text_Field(row->text, TEXT_SIZE);
 }
 
 // Row i of a row-numbered table; row 0 empties the table, as a new pass over
@@ -54,6 +56,18 @@ i32 Add_Name_Row(TextRow* table, i32 capacity, i32* count, const char* tableName
 }
 
 }  // namespace
+
+void Cut_Text_Field(char* text, i32 size) {
+    const UINT codePage = static_cast<UINT>(Get_Code_Page());
+    i32 at = 0;
+    while (at < size - 1 && text[at]) {
+        const i32 bytes = IsDBCSLeadByteEx(codePage, static_cast<u8>(text[at])) ? 2 : 1;
+        // A lead byte whose trail is the terminator or lies past the field.
+        if (at + bytes > size - 1 || (bytes == 2 && text[at + 1] == 0)) break;
+        at += bytes;
+    }
+    text[at] = 0;
+}
 
 i32 AddUnitName(const u8* record, i32 size) {
     if (size != TEXT_ROW_SIZE)

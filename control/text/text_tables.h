@@ -47,3 +47,8 @@ const char* GetUpgradeName(i32 id);
 // Binary search of the first count rows, ascending by id; null when none has
 // the id (always for a count of 0 or less).
 const TextRow* TextTable_Find(const TextRow* table, i32 count, i32 id);
+
+// Ends a text read from a fixed field of size bytes within the field, after
+// its last whole character: a double-byte character of the running code
+// page that the field's end would split is left out.
+void Cut_Text_Field(char* text, i32 size);

@@ -1,5 +1,7 @@
 #include "core/save/game_save.h"
 
+#include <strings.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -33,9 +35,14 @@ bool Replace_File(const std::string& from, const std::string& to) {
 }  // namespace
 
 i32 Format_Save_Path(const char* typed, char* out, u32 capacity) {
-    if (std::strlen(typed) > MAX_SAVE_NAME) System_Error(83753659);
+    const std::size_t length = std::strlen(typed);
+    if (length > MAX_SAVE_NAME) System_Error(83753659);
     if (typed[0] == '\0' || std::strpbrk(typed, "\\/") || std::strstr(typed, "..")) return 0;
-    return std::snprintf(out, capacity, ".\\SAVE\\%s", typed) < static_cast<int>(capacity);
+    // A dot in a typed name ("v1.2") would pass for an extension and keep
+    // the file out of the saved games: the extension is always given.
+    const bool hasSaveExtension = length > 4 && strcasecmp(typed + length - 4, ".SAV") == 0;
+    return std::snprintf(out, capacity, ".\\SAVE\\%s%s", typed, hasSaveExtension ? "" : ".SAV") <
+           static_cast<int>(capacity);
 }
 
 i32 GameSave(const char* name) {

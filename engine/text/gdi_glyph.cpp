@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/display/display_state.h"
+#include "engine/memory/heap.h"
 #include "engine/text/font_shared.h"
 #include "engine/text/glyph_bitmap.h"
 #include "engine/text/glyph_render.h"
@@ -17,6 +18,26 @@ constexpr MAT2 GDI_IDENTITY_MATRIX = {{0, 1}, {0, 0}, {0, 0}, {0, 1}};
 bool Cached(const Font* font, i32 entry) {
     return entry >= 0 && font->glyphCache != nullptr &&
            font->glyphCache->metrics[entry].gmCellIncX != 0;
+}
+
+// A glyph rendered on demand is kept in its cache entry, so that drawing it
+// again takes it from the cache instead of rendering it once more. A glyph
+// without an advance is not kept (the entry would not count as cached), nor
+// one whose copy finds no memory.
+void Keep(GlyphCache* cache, i32 entry, const GLYPHMETRICS& metrics, const u8* bitmap) {
+    if (cache == nullptr || entry < 0 || metrics.gmCellIncX == 0) return;
+    const u32 bytes = Gdi_Row_Bytes(metrics.gmBlackBoxX) * metrics.gmBlackBoxY;
+    if (bytes > 0xFFFF) return;
+    u8* copy = nullptr;
+    if (bytes != 0) {
+        copy = static_cast<u8*>(New_Mem(bytes));
+        if (copy == nullptr) return;
+        std::memcpy(copy, bitmap, bytes);
+    }
+    if (cache->bitmaps[entry] != nullptr) Free_Mem(cache->bitmaps[entry]);
+    cache->bitmaps[entry] = copy;
+    cache->sizes[entry] = static_cast<u16>(bytes);
+    cache->metrics[entry] = metrics;
 }
 
 // The glyph of a code into the font's glyph scratch, with its metrics and
@@ -39,8 +60,10 @@ bool Lookup(Font* font, u32 code, GLYPHMETRICS& metrics, u32& bytes) {
     i32 entry = Glyph_Cache_Index(code);
     if (Cached(font, entry) && use_entry(entry)) return true;
     bytes = capacity;
-    if (font->dc != nullptr && Glyph_Render_GDI(font->dc, code, &metrics, scratch, capacity))
+    if (font->dc != nullptr && Glyph_Render_GDI(font->dc, code, &metrics, scratch, capacity)) {
+        Keep(cache, entry, metrics, scratch);
         return true;
+    }
     return cache != nullptr && cache->bitmaps[GLYPH_CACHE_QUESTION_MARK] != nullptr &&
            use_entry(GLYPH_CACHE_QUESTION_MARK);
 }
@@ -226,10 +249,13 @@ i32 Render_GDI_Char_1555(Font* font, u32 code, u16* pixels, i32 x, i32 y, i32 wi
 
 namespace {
 
-// The metrics of a code without rendering it: cached, or asked of GDI.
+// The metrics of a code: cached, or asked of GDI. A code with a cache entry
+// is rendered into it first: the glyph measured is soon drawn.
 bool Query_Metrics(Font* font, u32 code, GLYPHMETRICS& m) {
     if (font == nullptr || font->kind != FONT_GDI || font->glyphCache == nullptr) return false;
     i32 entry = Glyph_Cache_Index(code);
+    u32 bytes = 0;
+    if (entry >= 0 && !Cached(font, entry) && font->dc != nullptr) Lookup(font, code, m, bytes);
     if (Cached(font, entry) || font->dc == nullptr) {
         m = font->glyphCache->metrics[Cached(font, entry) ? entry : GLYPH_CACHE_QUESTION_MARK];
         return true;

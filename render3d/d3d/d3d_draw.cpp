@@ -62,10 +62,11 @@ HRESULT Fill(i16 x, i16 y, u32 colour, u16 w, u16 h) {
     return r;
 }
 
-// Blits the sprite surface's rectangle to (x, y) of the back page; lost
-// surfaces are restored and the blit tried again.
+// Blits the sprite surface's rectangle to (x, y) of the page being drawn
+// on (the back page unless the shown one was chosen); lost surfaces are
+// restored and the blit tried again.
 i32 Blit(D3DTexture* t, i32 x, i32 y, RECT from) {
-    IDirectDrawSurface4* page = D3D_State.backPage;
+    IDirectDrawSurface4* page = D3D_State.onShowPage ? DD_Pages[0] : D3D_State.backPage;
     if (!page) return 0;
     const DWORD flags = DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT;
     HRESULT r =

@@ -1,5 +1,6 @@
 #include "screens/score/score_screen.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
 
@@ -14,6 +15,7 @@
 #include "ui/panel/menu_board.h"
 #include "ui/panel/panel_manager.h"
 #include "ui/pictures/picture.h"
+#include "ui/text/text_measure.h"
 
 namespace {
 
@@ -44,6 +46,8 @@ constexpr u8 SCORE_EXIT_STATE_MAP[STATE_MAP_SIZE] = {0, 1, 0, 0, 0, 0, 0, 0, 0};
 constexpr char SCORE_LIST_LABEL[] = "MENU BAR";
 constexpr char SCORE_TITLE[] = " ";
 
+constexpr i32 SCORE_TAB_WIDTH = 60;
+constexpr i32 SCORE_TAB_STEP = 70;
 constexpr i32 SCORE_COLUMN_X[SCORE_COLUMNS] = {164, 288, 417, 543};
 constexpr i32 SCORE_COLUMN_W[SCORE_COLUMNS] = {122, 127, 124, 120};
 constexpr i32 SCORE_HEADER_X[SCORE_HEADER_CELLS] = {42, 164, 288, 417, 543, 685};
@@ -116,15 +120,23 @@ const char* Score_Header_Text(i32 id) {
     return id == SCORE_TEXT_NONE ? "" : GetErrorMsg(id);
 }
 
+// The chosen tab's text, in the bold font, may be wider than a tab: its
+// button grows to show it whole, up to where the next tab begins.
+i32 Score_Tab_Width(bool chosen, const char* text) {
+    if (!chosen) return SCORE_TAB_WIDTH;
+    return std::clamp(Font_StringWidth(LargeMenuFont, text), SCORE_TAB_WIDTH, SCORE_TAB_STEP);
+}
+
 void Score_Declare_Tabs(i32 selected) {
     for (i32 i = 0; i <= SCORE_TAB_COUNT; ++i) {
         const bool back = i == SCORE_TAB_COUNT;
         const u16 id = back ? ID_SCORE_BACK : static_cast<u16>(SCORE_TAB_OVERVIEW + i);
         const bool chosen = id == selected;
+        const char* text = GetErrorMsg(back ? SCORE_TEXT_BACK : SCORE_TEXT_FIRST_TAB + i);
         ControlDesc& d = Score_Decl.tabs[i];
-        d = Score_Text(id, CT_PUSH_BUTTON, back ? 552 : 42 + 70 * i, chosen ? 0 : 1, 60, 17,
-                       chosen ? &LargeMenuFont : &MenuFont,
-                       GetErrorMsg(back ? SCORE_TEXT_BACK : SCORE_TEXT_FIRST_TAB + i));
+        d = Score_Text(id, CT_PUSH_BUTTON, back ? 552 : 42 + SCORE_TAB_STEP * i, chosen ? 0 : 1,
+                       Score_Tab_Width(chosen, text), 17, chosen ? &LargeMenuFont : &MenuFont,
+                       text);
         d.stateMap = id == SCORE_TAB_RESOURCE ? SCORE_LAST_TAB_STATE_MAP : SCORE_TAB_STATE_MAP;
         d.callback = Default_Button_Callback;
     }

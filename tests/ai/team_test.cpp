@@ -128,6 +128,9 @@ TEST_F(TeamSlots, PlayerNamesFollowTheGameTypeAndThePlayerTables) {
         {GAME_SKIRMISH, Player(7), "Player 0"},
         {GAME_SKIRMISH, Player(3), ""},
         {GAME_CAMPAIGN, Player(7), "Player 0"},
+        // The campaign's own player, whom no set-up table names.
+        {GAME_CAMPAIGN, Slot(0, 0, 0, 1), "Player 0"},
+        {GAME_SKIRMISH, Slot(0, 0, 0, 1), ""},
         {GAME_CAMPAIGN, Player(8, 1), "[CPU 0]"},
         {GAME_NONE, Player(7), ""},
         {GAME_NONE, Player(7, 1), ""},

@@ -166,6 +166,29 @@ void Destroy_Team_Units(i32 team) {
     }
 }
 
+namespace {
+ShellHookFn defeatRealTick = nullptr;
+i32 defeatTeam = 0;
+u32 defeatTick = 0;
+void (*defeatFirst)() = nullptr;
+}  // namespace
+
+void Defeat_Team_At(i32 team, u32 tick, void (*first)()) {
+    defeatTeam = team;
+    defeatTick = tick;
+    defeatFirst = first;
+    defeatRealTick = Shell_Hooks.Battle_Tick_Done;
+    Shell_Hooks.Battle_Tick_Done = [](i32 arg) {
+        const i32 r = defeatRealTick ? defeatRealTick(arg) : 1;
+        static bool done = false;
+        if (done || GameTick < defeatTick) return r;
+        done = true;
+        if (defeatFirst) defeatFirst();
+        Destroy_Team_Units(defeatTeam);
+        return r;
+    };
+}
+
 std::vector<KeyScriptStep> First_Stage_Script() {
     return {
         Script_Key(SCREEN_MAIN_MENU, USB_F1, 300),   Script_Key(SCREEN_CAMPAIGN, USB_ENTER, 300),

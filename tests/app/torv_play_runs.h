@@ -76,6 +76,10 @@ class TorvRuns {
 void Install_Fast_Game();
 // The team's units die the way the game kills one.
 void Destroy_Team_Units(i32 team);
+// Once the battle has run to the tick, the team's units die (after
+// `first`, when given, has run): a battle won early. Hooks the battle's
+// tick, after the game's hooks are installed.
+void Defeat_Team_At(i32 team, u32 tick, void (*first)() = nullptr);
 
 // Campaign A-1 from the main menu: chosen, briefed, started; its game-over
 // box and score screen passed; then Esc back from the next briefing through

@@ -35,7 +35,6 @@ constexpr i32 COMPUTER_TEAM = 1;
 constexpr u32 DEFEAT_TICK = 20;
 
 ShellHookFn realStart = nullptr;
-ShellHookFn realTick = nullptr;
 
 // Each row as the screen shows it: the name, then per column its text and
 // bar, then the last value; and each result record's overview values.
@@ -70,28 +69,21 @@ i32 Watch_Start(i32 id) {
     return r;
 }
 
-// The computer team's units die at an early tick.
-i32 Defeat_Computer(i32 arg) {
-    const i32 r = realTick ? realTick(arg) : 1;
-    static bool done = false;
-    if (done || GameTick < DEFEAT_TICK) return r;
-    done = true;
-    // Scores of their own, so that the bars have something to measure.
+// Scores of their own, so that the bars have something to measure.
+void Set_Scores() {
     for (i32 t = 0; t < 2; ++t)
         if (TeamRecord* team = Team_At(t)) {
             team->statistics[STAT_UNIT_SCORE] = t == 0 ? 300 : 100;
             team->statistics[STAT_STRUCTURE_SCORE] = t == 0 ? 50 : 150;
         }
-    app_test::Destroy_Team_Units(COMPUTER_TEAM);
-    return r;
 }
 
 void Install_Watches() {
     Install_Torv_Hooks();
     realStart = Shell_Hooks.PanelManagerStartPanel;
     Shell_Hooks.PanelManagerStartPanel = Watch_Start;
-    realTick = Shell_Hooks.Battle_Tick_Done;
-    Shell_Hooks.Battle_Tick_Done = Defeat_Computer;
+    // The computer team's units die at an early tick.
+    app_test::Defeat_Team_At(COMPUTER_TEAM, DEFEAT_TICK, Set_Scores);
 }
 
 struct Row {

@@ -1,11 +1,18 @@
 // The game mouse under the Direct3D driver with flipped pages: the cursor
 // is a sprite drawn onto the back page before each flip, its rectangle is
 // what the frame repaints next, and the second copies of the shapes are
-// released with the first.
+// released with the first. Shown between flips it goes straight onto the
+// shown page; hidden over a board opened in a battle, the scene beneath is
+// repainted.
+#include <vector>
+
 #include "control/repaint/refresh_regions.h"
 #include "core/shape/shape.h"
+#include "engine/display/dd_pages.h"
 #include "tests/control/game_mouse_fixture.h"
 #include "tests/render3d/d3d_fixture.h"
+#include "ui/controls/control.h"
+#include "ui/panel/panel_manager.h"
 
 namespace {
 
@@ -78,4 +85,41 @@ TEST_F(GameMouseFlip, TheSpriteIsDrawnBeforeTheFlipAndItsRectangleRepaintedAfter
     ASSERT_EQ(AddList->count, 1);
     EXPECT_EQ(AddList->entries[0].topLeft, min);
     EXPECT_EQ(AddList->entries[0].bottomRight, max);
+}
+
+TEST_F(GameMouseFlip, ShownOutsideAFlipTheSpriteGoesOntoTheShownPageAndNothingFlips) {
+    for (DWORD axis : {DIMOFS_X, DIMOFS_Y}) {
+        Platform_Input_Inject_Mouse(axis, static_cast<DWORD>(-20000));
+        ASSERT_TRUE(Platform_Input_Wait_Handled());
+    }
+    // Each page a colour of its own: a flip would bring the back page's up.
+    constexpr u16 SHOWN = 0x1234, BACK = 0x4321;
+    DD_Fill_Rect(0, 0, 0, SHOWN, static_cast<u16>(Screen_Width), static_cast<u16>(Screen_Height));
+    DD_Fill_Rect(1, 0, 0, BACK, static_cast<u16>(Screen_Width), static_cast<u16>(Screen_Height));
+    ShowGameMouse();
+    const std::vector<u16> shown = Page(0), back = Page(1);
+    EXPECT_NE(At(shown, 0, 0), SHOWN);  // the arrow's tip
+    EXPECT_EQ(At(shown, Screen_Width - 1, Screen_Height - 1), SHOWN);
+    for (u16 p : back) ASSERT_EQ(p, BACK);
+}
+
+TEST_F(GameMouseFlip, HiddenOverABoardInABattleTheSceneBeneathIsRepainted) {
+    static std::vector<u32> viewBoxes;
+    viewBoxes.clear();
+    Repaint_Layers = RepaintLayers{};
+    Repaint_Layers.Map_DrawView = [](u32 min, u32) { viewBoxes.push_back(min); };
+    Repaint_Layers.GetCursorRect = GetCursorRect;
+    Repaint_Layers.Dirty_Mouse_Rect = Dirty_Mouse_Rect;
+    battleRunning = 1;
+    // The game-over box, open over the battle.
+    Container box;
+    _mainPanel = &box;
+    ShowGameMouse();
+    u32 min = 0, max = 0;
+    GetCursorRect(&min, &max);
+    HideGameMouse();
+    EXPECT_EQ(viewBoxes, std::vector<u32>{min});
+    _mainPanel = nullptr;
+    battleRunning = 0;
+    Repaint_Layers = RepaintLayers{};
 }

@@ -3,12 +3,14 @@
 // the double-byte aware character search and trim under it.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "control/command/user_cmd_hooks.h"
 #include "control/message/balloon.h"
 #include "control/message/message_lines.h"
 #include "control/panel/battle_panel.h"
+#include "control/panel/panel_button_state.h"
 #include "control/panel/panel_hooks.h"
 #include "control/select/unit_control.h"
 #include "core/defs/definitions.h"
@@ -16,6 +18,7 @@
 #include "engine/memory/heap.h"
 #include "engine/text/font.h"
 #include "tools/formats/def_row_writer.h"
+#include "ui/controls/control.h"
 #include "ui/text/help_line.h"
 #include "ui/ui_hooks.h"
 
@@ -129,6 +132,38 @@ TEST_F(HelpBalloon, EmptyOrOverlongTextsAreRefusedAndTheRectangleSitsAboveTheBut
     EXPECT_EQ(Balloon_Hide(), 1);
     EXPECT_EQ(Balloon_Hide(), 0);
     EXPECT_EQ(Balloon_Shown_Now(), 0);
+}
+
+TEST_F(HelpBalloon, AHoveredButtonsBalloonReadsItsWholeText) {
+    Install_Message_Lines();
+    Panel_Hooks.createBalloon();
+    ControlDesc d;
+    d.type = CT_PUSH_BUTTON;
+    d.picType = PT_COLOR;
+    d.width = d.height = 20;
+    static const u32 block[COLOR_COUNT] = {};
+    d.colours = block;
+    d.label = "Play against the computer";
+    std::unique_ptr<Control> menuButton(d.CreateControl(0));
+    d.label = nullptr;
+    std::unique_ptr<Control> panelButton(d.CreateControl(0));
+    Set_Button_Text(panelButton.get(), "Not learned yet", 0);
+    const InputEvent over = [] {
+        InputEvent e;
+        e.kind = IK_MOUSE_MOVE;
+        e.x = e.y = 5;
+        return e;
+    }();
+    // A menu button in the front end, a panel button in a battle.
+    battleRunning = 0;
+    menuButton->HandleEvent(&over, 0);
+    EXPECT_STREQ(Help_Balloon->text, "Play against the computer");
+    Balloon_Hide();
+    battleRunning = 1;
+    panelButton->HandleEvent(&over, 0);
+    EXPECT_STREQ(Help_Balloon->text, "Not learned yet");
+    Ui_Hooks = UiHooks{};
+    Panel_Hooks = PanelHooks{};
 }
 
 TEST_F(HelpBalloon, TheToolkitAndThePanelReachTheBalloonThroughTheirHooks) {

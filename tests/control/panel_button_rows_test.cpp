@@ -115,6 +115,23 @@ TEST_F(PanelButtonRows, TextsWithoutTerminatorAreCutTo79Bytes) {
     EXPECT_EQ(ButtonList[653].labelLength, 80);
 }
 
+// Korean texts filling the field: the cut at 79 bytes never leaves the
+// lead byte of a character without its trail byte.
+TEST_F(PanelButtonRows, KoreanTextsAreCutBeforeASplitCharacter) {
+    Set_Code_Page(949);
+    // "K-", then syllables: the 39th syllable's lead byte is the 79th byte.
+    std::string syllables;
+    while (syllables.size() < BUTTON_TEXT_SIZE) syllables += "\xB0\xA1";
+    // One letter more, and the 39th syllable lies whole within 79 bytes.
+    const std::string evened = "x" + syllables;
+    ASSERT_EQ(AddButtonList(Panel_Button_Row(653, 5, syllables, evened).data(), BUTTON_ROW_SIZE),
+              1);
+    EXPECT_EQ(std::string(ButtonList[653].label), "K-" + syllables.substr(0, 76));
+    EXPECT_EQ(std::string(ButtonList[653].help), "K-" + evened.substr(0, 77));
+    EXPECT_EQ(ButtonList[653].labelLength, 79);
+    Set_Code_Page(1252);
+}
+
 TEST_F(PanelButtonRows, RowsOutsideTheTablesAreFatalAndChangeNothing) {
     struct Case {
         i32 id;

@@ -187,6 +187,26 @@ TEST_F(TextTables, AFullLengthTextShowsItsFirst34BytesInEveryTable) {
     EXPECT_EQ(std::string(GetErrorMsg(28012)), "next en");
 }
 
+// A Korean text filling its column: the 34-byte cut leaves no lead byte
+// without its trail byte, and a text of whole characters keeps them all.
+TEST_F(TextTables, AFullKoreanTextIsCutBeforeASplitCharacter) {
+    Set_Code_Page(949);
+    std::string syllables;
+    while (syllables.size() < TEXT_SIZE) syllables += "\xB0\xA1";
+    // A letter, then syllables: the 34th byte begins the 17th syllable.
+    const std::string split = "x" + syllables.substr(0, TEXT_SIZE - 1);
+    const std::string whole = syllables.substr(0, TEXT_SIZE);
+    const CodePageTexts splitTexts = {split, split, split, split, split, split};
+    const CodePageTexts wholeTexts = {whole, whole, whole, whole, whole, whole};
+    DbxWriter db;
+    db.rows_table("UnitName", {Text_Row(1024, splitTexts)})
+        .rows_table("ErrorMsg", {Text_Row(28011, splitTexts), Text_Row(28012, wholeTexts)});
+    ASSERT_EQ(Load(db), 1);
+    EXPECT_EQ(std::string(GetUnitName(1024)), split.substr(0, 33));
+    EXPECT_EQ(std::string(GetErrorMsg(28011)), split.substr(0, 33));
+    EXPECT_EQ(std::string(GetErrorMsg(28012)), whole.substr(0, 34));
+}
+
 // Each bad row stops the load with its fatal report; the row count of a
 // row-numbered table is one past its capacity.
 TEST_F(TextTables, BadRowsEndInTheirFatalReports) {

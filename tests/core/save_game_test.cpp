@@ -283,9 +283,19 @@ TEST(SaveName, TypedNamesStayInTheSaveFolder) {
               0);
     EXPECT_FALSE(dir.exists("QUICK.SAV"));
     ASSERT_EQ(Format_Save_Path("Game One", path, sizeof path), 1);
-    EXPECT_STREQ(path, ".\\SAVE\\Game One");
+    EXPECT_STREQ(path, ".\\SAVE\\Game One.SAV");
     ASSERT_EQ(GameSaveTyped("Game One"), 1);
     EXPECT_TRUE(dir.exists("SAVE/GAME ONE.SAV"));
+    // A dot in the name is no extension: it is a saved game all the same,
+    // which the load list (the folder's .SAV files) offers and loads; a name
+    // the list gives back keeps its one extension.
+    ASSERT_EQ(GameSaveTyped("v1.2"), 1);
+    EXPECT_TRUE(dir.exists("SAVE/V1.2.SAV"));
+    ASSERT_EQ(Format_Save_Path("V1.2.SAV", path, sizeof path), 1);
+    EXPECT_STREQ(path, ".\\SAVE\\V1.2.SAV");
+    EXPECT_EQ(GameLoad(path, 0), 1);
+    ASSERT_EQ(Format_Save_Path("Old.sav", path, sizeof path), 1);
+    EXPECT_STREQ(path, ".\\SAVE\\Old.sav");
 
     ChildResult r = Run_In_Child([&] {
         Platform_Clock_Drive(5000);

@@ -109,6 +109,28 @@ TEST_F(GdiFontTest, LatinCodePageCachesOnlyTheFirst63AndRendersTheRestOnDemand) 
     EXPECT_NE(std::count(pixels.begin(), pixels.end(), 0), static_cast<long>(pixels.size()));
 }
 
+// A glyph rendered on demand stays in its cache entry: drawn or measured
+// again it comes from there, even with the font's device context gone.
+TEST_F(GdiFontTest, AGlyphRenderedOnDemandIsKeptForTheNextDraw) {
+    Set_Code_Page(1252);
+    ASSERT_EQ(Font_Create_GDI("Arial", 13, &a, 0, 0), 1);
+    Font* f = Font_Record(a);
+    i32 first = 0, again = 0;
+    const std::vector<u16> drawn = Buffer_Glyph(f, 'a', &first);
+    ASSERT_GT(f->glyphCache->metrics[65].gmCellIncX, 0);
+    // Measured first, then drawn: 'z' is kept by the measure.
+    const i32 width = Get_Char_Width(f, 'z');
+    ASSERT_GT(f->glyphCache->metrics[90].gmCellIncX, 0);
+    HDC dc = f->dc;
+    f->dc = nullptr;
+    EXPECT_EQ(Buffer_Glyph(f, 'a', &again), drawn);
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(Get_Char_Width(f, 'z'), width);
+    // A code without an entry still needs the face.
+    EXPECT_EQ(Buffer_Glyph(f, 0xE9, &again), Buffer_Glyph(f, '?', &first));
+    f->dc = dc;
+}
+
 TEST_F(GdiFontTest, BoldFlagSetsSpacingAndDrawsEveryPixelTwice) {
     ASSERT_EQ(Font_Create_GDI("NanumGothic", 16, &a, 0, 0), 1);
     ASSERT_EQ(Font_Create_GDI("NanumGothic", 16, &b, 1, 0), 1);

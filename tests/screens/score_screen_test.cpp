@@ -12,6 +12,7 @@
 #include "screens/score/score_scale.h"
 #include "tests/screens/ingame_fixture.h"
 #include "tools/demo/demo_skirmish_texts.h"
+#include "ui/text/text_measure.h"
 
 using namespace ingametest;
 
@@ -263,6 +264,36 @@ TEST_F(ScoreScreen, NoRowsOrTooManyBuildNoBoard) {
         ScoreResults.count = count;
         EXPECT_EQ(Create_Score_Panel(0), nullptr) << count;
         EXPECT_EQ(Main_Board(), nullptr);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The chosen tab's text is drawn in the bold font, wider than the regular
+// one; no tab's text is cut.
+TEST_F(ScoreScreen, EveryTabReadsWholeChosenOrNot) {
+    const i32 tabs[] = {SCORE_TAB_OVERVIEW,     ID_SCORE_TAB_UNITS, ID_SCORE_TAB_HERO,
+                        ID_SCORE_TAB_STRUCTURE, SCORE_TAB_RESOURCE, ID_SCORE_BACK};
+    for (i32 chosen = SCORE_TAB_OVERVIEW; chosen <= SCORE_TAB_RESOURCE; ++chosen) {
+        SCOPED_TRACE(chosen);
+        ScoreResults.tab = chosen;
+        ASSERT_NE(Show(), nullptr);
+        i32 right = 0;
+        for (i32 id : tabs) {
+            Control* tab = Tab(static_cast<u16>(id));
+            ASSERT_NE(tab, nullptr);
+            const auto* picture = static_cast<const TextPicture*>(tab->picture);
+            char shown[MAX_LABEL];
+            ASSERT_EQ(FitText(shown, picture->text, sizeof shown, picture->font, picture->width),
+                      1);
+            EXPECT_STREQ(shown, picture->text) << id;
+            // The tabs stay apart.
+            EXPECT_GT(tab->Left(), right) << id;
+            right = tab->Right();
+        }
+        Close_Panel(Main_Board());
     }
 }
 

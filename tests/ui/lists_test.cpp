@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/clock.h"
 #include "tests/engine/font_test_support.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/controls/control_ref.h"
@@ -138,6 +139,29 @@ TEST_F(Lists, AClickOutsideClosesWithoutAChoice) {
     EXPECT_EQ(Anchor()->tag, 0);
     EXPECT_EQ(board->ChildCount(), 2);
     EXPECT_EQ(Anchor()->state, STATE_NORMAL);
+}
+
+TEST_F(Lists, ThePointerMayLeaveTheListAndComeBackBeforeTheClickChooses) {
+    // Long after any earlier press: the click is no double press.
+    Platform_Clock_Drive(60000);
+    ASSERT_EQ(DropDown_Open(Anchor(), NAMES[0], sizeof NAMES[0], 3), 1);
+    Control* open = PanelManager.openDropDown;
+    calls.clear();
+    const auto [x, y] = Row_Point(1);
+    // Over every row, far off the list, and back to the second row.
+    for (const auto& [mx, my] :
+         {Row_Point(0), Row_Point(2), std::pair<i32, i32>{500, 400}, std::pair<i32, i32>{x, y}}) {
+        const InputEvent move = Event(IK_MOUSE_MOVE, mx, my);
+        board->HandleEvent(&move, 0);
+    }
+    EXPECT_EQ(open->shown, 1);
+    EXPECT_EQ(board->ChildCount(), 3);
+    EXPECT_TRUE(Activations().empty());
+    Click(x, y);
+    EXPECT_EQ(Anchor()->tag, 1);
+    EXPECT_EQ(Activations(), (std::vector<Call>{{2, CODE_ACTIVATED, -1}}));
+    EXPECT_EQ(board->ChildCount(), 2);
+    Platform_Clock_Release();
 }
 
 // The anchor's callback opens another drop-down in place of the one whose

@@ -141,6 +141,15 @@ TEST_P(MenuScreen, AnUpdateWithNothingChangedCopiesNothing) {
     EXPECT_EQ(AddList->count, 0);
 }
 
+// Drawing of another kind (a sprite, a text box) may leave the driver's
+// viewport on a small part of the screen; the board is drawn whole anyway.
+TEST_P(MenuScreen, AViewportLeftSmallDoesNotCutTheBoard) {
+    for (Control* c = board->FirstChild(); c; c = c->next) c->SetFrame(3);
+    if (Driver_Table.Drv_Set_Viewport) Driver_Table.Drv_Set_Viewport(0, 0, 9, 9);
+    Update_Menu_Screen();
+    EXPECT_TRUE(Shows_Board());
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, MenuScreen,
                          ::testing::Values(Driver::TwoD, Driver::Software, Driver::Direct3D));
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 
 #include "engine/base/rect.h"
@@ -127,9 +128,11 @@ i32 PushButton::HandleEvent(const InputEvent* event, i32 code) {
         } else if (Ui_Hooks.balloonPresent && Ui_Hooks.balloonPresent()) {
             if (Balloon_Shown && Ui_Hooks.balloonHide) Ui_Hooks.balloonHide();
             UI_MousePosition(&Hover_Mouse_X, &Hover_Mouse_Y);
+            // The balloon takes the label's length with its terminator.
+            const u16 withEnd = static_cast<u16>(std::min<i32>(labelLength + 1, MAX_LABEL));
             if (Ui_Hooks.balloonSetText)
-                Ui_Hooks.balloonSetText(Left(), Top(), balloonParam, labelLength, label,
-                                        balloonFlags, value);
+                Ui_Hooks.balloonSetText(Left(), Top(), balloonParam, withEnd, label, balloonFlags,
+                                        value);
             Balloon_Owner = this;
             Balloon_Shown = 1;
         }

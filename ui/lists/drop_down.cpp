@@ -157,8 +157,10 @@ i32 DropDown_Item_OnEvent(const InputEvent*, Control* row, i32 code) {
     return 1;
 }
 
+// Only a press closes the list: the pointer may leave it and come back, as
+// it does on its way to a row.
 i32 DropDown_OnEvent(const InputEvent* event, Control* dropDown, i32) {
-    if (event == nullptr || event->kind < IK_MOUSE_MOVE || event->kind > IK_RIGHT_DOWN) return 1;
+    if (event == nullptr || (event->kind != IK_LEFT_DOWN && event->kind != IK_RIGHT_DOWN)) return 1;
     const u32 at = Pack_Point(event->x, event->y);
     Control* anchor = Anchor_Of(dropDown);
     const bool outside = !dropDown->HitTest(at) && !(anchor && anchor->HitTest(at));

@@ -140,6 +140,11 @@ void Redraw_Panel(u32 corner0, u32 corner1) {
     Control* board = Main_Board();
     if (board == nullptr) return;
     if (!Is_3D_Driver()) {
+        // A driver that clips its fills to the viewport (the software 3D
+        // one) is given the area, whatever an earlier drawing left there.
+        if (Driver_Table.Drv_Set_Viewport)
+            Driver_Table.Drv_Set_Viewport(Point_X(corner0), Point_Y(corner0), Point_X(corner1),
+                                          Point_Y(corner1));
         board->DrawClipped(Point_X(corner0), Point_Y(corner0), Point_X(corner1), Point_Y(corner1));
         Draw_Ime_Windows();
         return;
