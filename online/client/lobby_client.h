@@ -75,7 +75,9 @@ void Lobby_SetCurrentGuild(i32 id);
 // The lock of both reply queues; the list caches keep their own locks.
 CRITICAL_SECTION* Lobby_ReplyLock();
 
-// What the client hands to screens built above it; empty: dropped.
+// What the client hands to screens built above it; empty: dropped. They run
+// on the receive thread, so they keep what they are given for the main
+// thread and change no board themselves.
 struct LobbyClientHooks {
     // A chat line as it came: kind (0 channel, 1 whisper, 2 highlighted),
     // the text and the sender's user id, both terminated.

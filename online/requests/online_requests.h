@@ -70,6 +70,9 @@ i32 Lobby_SendGameUpdate(u8* startRecord);
 i32 Lobby_SendKind30(ChannelRecord* channel);
 i32 Lobby_SendKind31(i32 channelId, ChannelRecord* channel);
 i32 Lobby_SendChat(i32 channelId, const char* text, u8 whisper, i32 addressee);
+// Shows a chat line as it came from the service (kind 0 channel, 1 whisper,
+// 2 highlighted) in the chat box that shows the lobby's chat, unless the
+// sender is ignored; main thread.
 void FormatChatLine(i32 kind, const char* text, const char* sender);
 i32 Online_SendRequest51(i32 channelId, char (*names)[LOBBY_USER_ID_FIELD], i32* count,
                          i32 maximum);

@@ -1,0 +1,139 @@
+#include "online/chat/lobby_inbox.h"
+
+#include <cstring>
+#include <mutex>
+
+#include "online/chat/lobby_chat.h"
+#include "online/chat/notice_ticker.h"
+#include "online/protocol/lobby_answers.h"
+#include "online/requests/online_requests.h"
+
+namespace {
+
+struct InboxLine {
+    i32 kind;
+    char sender[sizeof(ChatLineIn::senderId) + 1];
+    char text[sizeof(ChatLineIn::text)];
+};
+
+struct InboxNotice {
+    bool set;
+    char text[NOTICE_TEXT_SIZE];
+};
+
+// A ring of the newest lines; the notice changes by slot, with the order in
+// which the slots last changed.
+struct Inbox {
+    std::mutex lock;
+    InboxLine lines[LOBBY_CHAT_LINES_MAX];
+    i32 firstLine = 0;
+    i32 lineCount = 0;
+    InboxNotice notices[NOTICE_SLOTS];
+    i32 order[NOTICE_SLOTS];
+    i32 noticeCount = 0;
+};
+
+Inbox Lobby_Inbox;
+
+void Copy_Cut(char* to, size_t size, const char* from) {
+    std::strncpy(to, from ? from : "", size - 1);
+    to[size - 1] = 0;
+}
+
+// Under the lock: the slot leaves the order of waiting changes.
+void Unlist_Notice(Inbox& in, i32 slot) {
+    for (i32 k = 0; k < in.noticeCount; ++k) {
+        if (in.order[k] != slot) continue;
+        std::memmove(in.order + k, in.order + k + 1,
+                     sizeof in.order[0] * static_cast<size_t>(in.noticeCount - k - 1));
+        --in.noticeCount;
+        return;
+    }
+}
+
+void Put_Notice(i32 slot, bool set, const char* text) {
+    if (slot < 0 || slot >= NOTICE_SLOTS) return;
+    std::lock_guard<std::mutex> hold(Lobby_Inbox.lock);
+    Inbox& in = Lobby_Inbox;
+    // A later change of a slot stands for the earlier ones.
+    Unlist_Notice(in, slot);
+    in.order[in.noticeCount++] = slot;
+    in.notices[slot].set = set;
+    Copy_Cut(in.notices[slot].text, sizeof in.notices[slot].text, text);
+}
+
+}  // namespace
+
+void Lobby_Inbox_Chat(i32 kind, const char* text, const char* sender) {
+    if (text == nullptr || sender == nullptr) return;
+    std::lock_guard<std::mutex> hold(Lobby_Inbox.lock);
+    Inbox& in = Lobby_Inbox;
+    // The chat box keeps no more lines than these: an older one would only
+    // be pushed out again.
+    if (in.lineCount == LOBBY_CHAT_LINES_MAX) {
+        in.firstLine = (in.firstLine + 1) % LOBBY_CHAT_LINES_MAX;
+        --in.lineCount;
+    }
+    InboxLine& line = in.lines[(in.firstLine + in.lineCount++) % LOBBY_CHAT_LINES_MAX];
+    line.kind = kind;
+    Copy_Cut(line.sender, sizeof line.sender, sender);
+    Copy_Cut(line.text, sizeof line.text, text);
+}
+
+void Lobby_Inbox_Notice_Set(i32 slot, const char* text) {
+    Put_Notice(slot, true, text);
+}
+
+void Lobby_Inbox_Notice_Remove(i32 slot) {
+    Put_Notice(slot, false, nullptr);
+}
+
+void Lobby_Inbox_Take() {
+    // One at a time under the lock, applied outside it: showing a line takes
+    // the set-up lock, which the receive thread never holds while it waits
+    // for this one.
+    for (;;) {
+        InboxNotice notice{};
+        i32 slot = -1;
+        {
+            std::lock_guard<std::mutex> hold(Lobby_Inbox.lock);
+            Inbox& in = Lobby_Inbox;
+            if (in.noticeCount == 0) break;
+            slot = in.order[0];
+            Unlist_Notice(in, slot);
+            notice = in.notices[slot];
+        }
+        if (notice.set)
+            Notice_Set(slot, notice.text);
+        else
+            Notice_Remove(slot);
+    }
+    for (;;) {
+        InboxLine line;
+        {
+            std::lock_guard<std::mutex> hold(Lobby_Inbox.lock);
+            Inbox& in = Lobby_Inbox;
+            if (in.lineCount == 0) break;
+            line = in.lines[in.firstLine];
+            in.firstLine = (in.firstLine + 1) % LOBBY_CHAT_LINES_MAX;
+            --in.lineCount;
+        }
+        FormatChatLine(line.kind, line.text, line.sender);
+    }
+}
+
+void Lobby_Inbox_Drop_Lines() {
+    std::lock_guard<std::mutex> hold(Lobby_Inbox.lock);
+    Lobby_Inbox.firstLine = 0;
+    Lobby_Inbox.lineCount = 0;
+}
+
+void Lobby_Inbox_Drop_Notices() {
+    std::lock_guard<std::mutex> hold(Lobby_Inbox.lock);
+    Lobby_Inbox.noticeCount = 0;
+}
+
+i32 Lobby_Inbox_Waiting() {
+    std::lock_guard<std::mutex> hold(Lobby_Inbox.lock);
+    return Lobby_Inbox.lineCount + Lobby_Inbox.noticeCount;
+}
