@@ -63,6 +63,11 @@ void Lobby_DrainMessages();
 ReplyQueue& Lobby_GeneralQueue();
 ReplyQueue& Lobby_ListReplyQueue();
 
+// The channel the lobby window's title shows; 0 none. A connect resets it,
+// so that a new session's title is shown anew.
+i32 Lobby_GetTitleChannel();
+void Lobby_SetTitleChannel(i32 id);
+
 // The ids of the player's channel, lobby game and guild; 0 = none.
 i32 Lobby_GetState();
 i32 Lobby_IsSmallValue();

@@ -46,6 +46,7 @@ i32 Lobby_Connect() {
     }
     Lobby_Client.socket = s;
     Lobby_Client.channelId = 0;
+    Lobby_Client.titleChannel = 0;
     Ping_Init(0);
     Lobby_Client.connected = 1;
     return 1;
