@@ -19,6 +19,12 @@ constexpr u32 LOBBY_THREAD_WAKE_MS = 1000;
 constexpr u32 LOBBY_FRAME_STALL_MS = 1000;
 // A service that takes no bytes holds a sender at most this long.
 constexpr u32 LOBBY_SEND_TIMEOUT_MS = 1000;
+// A service, or the update server it names, that has not taken the
+// connection within this time is given up.
+constexpr u32 LOBBY_CONNECT_TIMEOUT_MS = 5000;
+// A closing client reads what the service still sends for at most this
+// long, so that the logout is not lost to a reset.
+constexpr u32 LOBBY_CLOSE_DRAIN_MS = 1000;
 constexpr i32 LOBBY_DRAIN_LIMIT = 11;
 constexpr u32 LOBBY_ECHO_PAYLOAD = 32;
 constexpr i32 ERROR_HVNET_STARTED = 363525;

@@ -16,6 +16,10 @@ constexpr i32 ONLINE_LONG_WAIT_S = 10;
 // A login or new account that keeps being told to wait gives up after this
 // long in all and answers "no answer".
 constexpr u32 ONLINE_LOGIN_LIMIT_MS = 30000;
+// A guild's member pages that never end are given up after this many pages
+// or this long in all (the guild information then fails).
+constexpr i32 ONLINE_MEMBER_PAGES_MAX = 128;
+constexpr u32 ONLINE_MEMBER_PAGES_LIMIT_MS = 10000;
 
 // Results of Online_Login and Online_CreateAccount.
 enum LoginResult : i32 {

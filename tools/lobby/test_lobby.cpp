@@ -22,9 +22,6 @@ constexpr std::uint16_t LOBBY_PORT_NUMBER = 4800;
 constexpr int POLL_MS = 5;
 constexpr int UPDATE_READ_MS = 2000;
 constexpr int LONG_UPDATE_BYTES = 2000;
-// The status of a login answer sent again while a test keeps repeating it.
-constexpr int REPEAT_MS = 1000;
-constexpr int REPEATS = 60;
 constexpr std::uint8_t NOISE_TYPE = 200;
 
 std::int64_t Now_Ms() {
@@ -113,11 +110,12 @@ bool TestLobby::Start(const std::string& address, std::string* error) {
     if (listenFd_ < 0) return fail("cannot listen at " + address + ":4800");
     updateFd_ = Bind(SOCK_STREAM, address_, 0, &updatePort_);
     reportFd_ = Bind(SOCK_DGRAM, address_, 0, &reportPort_);
-    if (updateFd_ < 0 || reportFd_ < 0) return fail("cannot open the update and report ports");
+    if (updateFd_ < 0 || reportFd_ < 0 || !stuckUpdate_.Open(address_, 0))
+        return fail("cannot open the update and report ports");
     {
         std::lock_guard<std::mutex> lock(mutex_);
         behaviour_.updateAddress = address_;
-        behaviour_.updatePort = updatePort_;
+        NameUpdatePort();
         behaviour_.reportAddress = address_;
         behaviour_.reportPort = reportPort_;
     }
@@ -142,6 +140,7 @@ void TestLobby::Close_All() {
     for (UpdateConnection& u : updates_) close(u.fd);
     clients_.clear();
     updates_.clear();
+    stuckUpdate_.Close();
     for (int* fd : {&listenFd_, &updateFd_, &reportFd_}) {
         if (*fd >= 0) close(*fd);
         *fd = -1;
@@ -172,6 +171,22 @@ void TestLobby::SetUpdateMode(UpdateMode mode, std::uint8_t flag) {
     std::lock_guard<std::mutex> lock(mutex_);
     updateMode_ = mode;
     updateFlag_ = flag;
+    NameUpdatePort();
+}
+
+void TestLobby::NameUpdatePort() {
+    behaviour_.updatePort =
+        updateMode_ == UpdateMode::NeverAccept ? stuckUpdate_.Port() : updatePort_;
+}
+
+void TestLobby::SetDripAfterLogout(int everyMs) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    dripMs_ = everyMs;
+}
+
+int TestLobby::DripBytes() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return dripBytes_;
 }
 
 TestLobby::Client* TestLobby::Newest() {
@@ -265,6 +280,12 @@ bool TestLobby::ClientConnected() {
     return Newest() != nullptr;
 }
 
+int TestLobby::PendingFrames() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const Client* c = Newest();
+    return c ? static_cast<int>(c->output.size()) : 0;
+}
+
 int TestLobby::OpenClients() {
     std::lock_guard<std::mutex> lock(mutex_);
     int open = 0;
@@ -285,7 +306,8 @@ void TestLobby::Run() {
             {listenFd_, POLLIN, 0}, {updateFd_, POLLIN, 0}, {reportFd_, POLLIN, 0}};
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            for (const Client& c : clients_) fds.push_back({c.fd, POLLIN, 0});
+            for (const Client& c : clients_)
+                fds.push_back({c.fd, static_cast<short>(c.dripping ? 0 : POLLIN), 0});
             for (const UpdateConnection& u : updates_) fds.push_back({u.fd, POLLIN, 0});
         }
         poll(fds.data(), fds.size(), POLL_MS);
@@ -295,8 +317,9 @@ void TestLobby::Run() {
         if (fds[2].revents & POLLIN) TakeReport();
         const std::int64_t now = Now_Ms();
         for (Client& c : clients_) {
-            if (!c.close) ReadClient(c);
+            if (!c.close && !c.dripping) ReadClient(c);
             if (!c.close) FlushClient(c, now);
+            if (!c.close && c.dripping) Drip(c, now);
         }
         for (UpdateConnection& u : updates_) ServeUpdate(u);
         for (Client& c : clients_)
@@ -316,7 +339,7 @@ void TestLobby::Accept() {
     int fd = accept4(listenFd_, reinterpret_cast<sockaddr*>(&peer), &peerLength,
                      SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (fd < 0) return;
-    clients_.push_back({fd, {}, {}, {}, false});
+    clients_.push_back({fd, {}, {}, {}});
     clients_.back().session.peerAddress = peer.sin_addr.s_addr;
     ++connections_;
     Note("connection " + std::to_string(connections_) + " opened");
@@ -347,7 +370,7 @@ void TestLobby::ReadClient(Client& c) {
         c.input.erase(c.input.begin(), c.input.begin() + static_cast<std::ptrdiff_t>(length));
         TakeFrame(c, frame);
     }
-    if (ended) c.close = true;
+    if (ended && !c.dripping) c.close = true;
 }
 
 void TestLobby::TakeFrame(Client& c, const Bytes& frame) {
@@ -373,6 +396,10 @@ void TestLobby::TakeFrame(Client& c, const Bytes& frame) {
     }
     Note(line);
     if (type == CHAT_REQUEST_TYPE) RelayChat(c, frame);
+    if (type == LOGOUT_TYPE && dripMs_ > 0) {
+        c.dripping = true;
+        c.nextDrip = Now_Ms();
+    }
     if (answers.empty()) return;
     const std::int64_t due = Now_Ms() + answerDelay_;
     for (int i = 0; i < noise_; ++i) {
@@ -381,9 +408,22 @@ void TestLobby::TakeFrame(Client& c, const Bytes& frame) {
         c.output.push_back({due, Frame(NOISE_TYPE, nothing), false});
     }
     for (const Bytes& a : answers) c.output.push_back({due, a, false});
-    if (handler_.RepeatAnswer())
-        for (int i = 1; i <= REPEATS; ++i)
-            c.output.push_back({due + i * REPEAT_MS, answers.back(), true});
+    const Repeat repeat = handler_.RepeatAnswer();
+    for (int i = 1; i <= repeat.count; ++i)
+        c.output.push_back({due + i * repeat.everyMs, answers.back(), true});
+}
+
+// One byte at a time, never a whole frame; a client that closed its end
+// ends it.
+void TestLobby::Drip(Client& c, std::int64_t now) {
+    if (now < c.nextDrip || !c.output.empty()) return;
+    Bytes one{0};
+    if (!Send_Some(c.fd, &one) || !one.empty()) {
+        c.close = true;
+        return;
+    }
+    ++dripBytes_;
+    c.nextDrip = now + dripMs_;
 }
 
 // A chat line goes to the other logged-in users of the sender's channel, a
@@ -443,6 +483,7 @@ void TestLobby::ServeUpdate(UpdateConnection& u) {
                 w.u8(12).u16(LONG_UPDATE_BYTES).u8(updateFlag_).zeros(LONG_UPDATE_BYTES - 4);
                 break;
             case UpdateMode::Silent:
+            case UpdateMode::NeverAccept:
                 break;
             case UpdateMode::Close:
                 close(u.fd);
