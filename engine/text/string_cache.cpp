@@ -30,7 +30,7 @@ void Construct(CachedString* record) {
 }
 
 // Releases the record's glyphs; no draw finds it until it is built again.
-void Empty(CachedString* record) {
+void Empty_Record(CachedString* record) {
     CachedString_Release(record);
     record->text[0] = 0;
     record->length = 0;
@@ -42,29 +42,29 @@ u32 Glyph_Bytes(i32 cell) {
     return static_cast<u32>(cell * cell) * 2;
 }
 
-u32 Byte_Budget() {
+u32 Glyph_Byte_Budget() {
     return Mem_Get_Total_Bytes() / STRING_CACHE_HEAP_SHARE;
 }
 
-bool Fits(i32 glyphs, u32 bytes) {
+bool Glyphs_Fit(i32 glyphs, u32 bytes) {
     return Cache.glyphs + glyphs <= String_Cache_Glyph_Budget() &&
-           Cache.bytes + bytes <= Byte_Budget();
+           Cache.bytes + bytes <= Glyph_Byte_Budget();
 }
 
 // Makes room for a string of `glyphs` characters in the record: the other
 // records are emptied, those built longest ago first (records are built in
 // rotation, so the oldest follow the record), until the string fits. False
 // when it cannot fit even alone.
-bool Make_Room(const CachedString* record, i32 glyphs) {
+bool Make_Room_For_String(const CachedString* record, i32 glyphs) {
     const u32 bytes = Glyph_Bytes(record->cell) * static_cast<u32>(glyphs);
     i32 at = 0;
     while (at < Cache.used && Cache.records[at] != record) ++at;
-    for (i32 k = 1; k < Cache.used && !Fits(glyphs, bytes); ++k) {
+    for (i32 k = 1; k < Cache.used && !Glyphs_Fit(glyphs, bytes); ++k) {
         CachedString* oldest = Cache.records[(at + k) % Cache.used];
         if (oldest->glyphCount == 0) continue;
-        Empty(oldest);
+        Empty_Record(oldest);
     }
-    return Fits(glyphs, bytes);
+    return Glyphs_Fit(glyphs, bytes);
 }
 
 i32 Cell_Of(const Font* font) {
@@ -178,8 +178,8 @@ i32 CachedString_Render(CachedString* record, MemHandle handle) {
     }
     CachedString_Release(record);
     // Every byte of the text may be a character of its own.
-    if (!Make_Room(record, record->length)) {
-        Empty(record);
+    if (!Make_Room_For_String(record, record->length)) {
+        Empty_Record(record);
         return 0;
     }
     i32 text = font->textColor, back = font->backColor;

@@ -23,7 +23,7 @@ struct InboxNotice {
 
 // A ring of the newest lines; the notice changes by slot, with the order in
 // which the slots last changed.
-struct Inbox {
+struct LobbyInboxState {
     std::mutex lock;
     InboxLine lines[LOBBY_CHAT_LINES_MAX];
     i32 firstLine = 0;
@@ -33,15 +33,15 @@ struct Inbox {
     i32 noticeCount = 0;
 };
 
-Inbox Lobby_Inbox;
+LobbyInboxState Lobby_Inbox;
 
-void Copy_Cut(char* to, size_t size, const char* from) {
+void Inbox_Copy(char* to, size_t size, const char* from) {
     std::strncpy(to, from ? from : "", size - 1);
     to[size - 1] = 0;
 }
 
 // Under the lock: the slot leaves the order of waiting changes.
-void Unlist_Notice(Inbox& in, i32 slot) {
+void Inbox_Unlist_Notice(LobbyInboxState& in, i32 slot) {
     for (i32 k = 0; k < in.noticeCount; ++k) {
         if (in.order[k] != slot) continue;
         std::memmove(in.order + k, in.order + k + 1,
@@ -51,15 +51,15 @@ void Unlist_Notice(Inbox& in, i32 slot) {
     }
 }
 
-void Put_Notice(i32 slot, bool set, const char* text) {
+void Inbox_Put_Notice(i32 slot, bool set, const char* text) {
     if (slot < 0 || slot >= NOTICE_SLOTS) return;
     std::lock_guard<std::mutex> hold(Lobby_Inbox.lock);
-    Inbox& in = Lobby_Inbox;
+    LobbyInboxState& in = Lobby_Inbox;
     // A later change of a slot stands for the earlier ones.
-    Unlist_Notice(in, slot);
+    Inbox_Unlist_Notice(in, slot);
     in.order[in.noticeCount++] = slot;
     in.notices[slot].set = set;
-    Copy_Cut(in.notices[slot].text, sizeof in.notices[slot].text, text);
+    Inbox_Copy(in.notices[slot].text, sizeof in.notices[slot].text, text);
 }
 
 }  // namespace
@@ -67,7 +67,7 @@ void Put_Notice(i32 slot, bool set, const char* text) {
 void Lobby_Inbox_Chat(i32 kind, const char* text, const char* sender) {
     if (text == nullptr || sender == nullptr) return;
     std::lock_guard<std::mutex> hold(Lobby_Inbox.lock);
-    Inbox& in = Lobby_Inbox;
+    LobbyInboxState& in = Lobby_Inbox;
     // The chat box keeps no more lines than these: an older one would only
     // be pushed out again.
     if (in.lineCount == LOBBY_CHAT_LINES_MAX) {
@@ -76,16 +76,16 @@ void Lobby_Inbox_Chat(i32 kind, const char* text, const char* sender) {
     }
     InboxLine& line = in.lines[(in.firstLine + in.lineCount++) % LOBBY_CHAT_LINES_MAX];
     line.kind = kind;
-    Copy_Cut(line.sender, sizeof line.sender, sender);
-    Copy_Cut(line.text, sizeof line.text, text);
+    Inbox_Copy(line.sender, sizeof line.sender, sender);
+    Inbox_Copy(line.text, sizeof line.text, text);
 }
 
 void Lobby_Inbox_Notice_Set(i32 slot, const char* text) {
-    Put_Notice(slot, true, text);
+    Inbox_Put_Notice(slot, true, text);
 }
 
 void Lobby_Inbox_Notice_Remove(i32 slot) {
-    Put_Notice(slot, false, nullptr);
+    Inbox_Put_Notice(slot, false, nullptr);
 }
 
 void Lobby_Inbox_Take() {
@@ -97,10 +97,10 @@ void Lobby_Inbox_Take() {
         i32 slot = -1;
         {
             std::lock_guard<std::mutex> hold(Lobby_Inbox.lock);
-            Inbox& in = Lobby_Inbox;
+            LobbyInboxState& in = Lobby_Inbox;
             if (in.noticeCount == 0) break;
             slot = in.order[0];
-            Unlist_Notice(in, slot);
+            Inbox_Unlist_Notice(in, slot);
             notice = in.notices[slot];
         }
         if (notice.set)
@@ -112,7 +112,7 @@ void Lobby_Inbox_Take() {
         InboxLine line;
         {
             std::lock_guard<std::mutex> hold(Lobby_Inbox.lock);
-            Inbox& in = Lobby_Inbox;
+            LobbyInboxState& in = Lobby_Inbox;
             if (in.lineCount == 0) break;
             line = in.lines[in.firstLine];
             in.firstLine = (in.firstLine + 1) % LOBBY_CHAT_LINES_MAX;

@@ -33,7 +33,7 @@ i32 Slot_Memory(i32 total) {
 
 // Frees the files whose last chunk came longest ago until `needed` more
 // bytes fit under the memory limit.
-void Make_Room(i32 needed) {
+void Make_Room_For_File(i32 needed) {
     while (File_Transfer_Memory() + needed > FILE_TRANSFER_MEMORY_MAX) {
         FileTransferSlot* oldest = nullptr;
         for (FileTransferSlot& slot : File_Transfer_Slots)
@@ -110,7 +110,7 @@ FileTransferSlot* Find_Or_Take_Slot(const char* name, i32 total) {
         if (slot.buffer && strcasecmp(slot.name, name) == 0) return &slot;
     for (FileTransferSlot& slot : File_Transfer_Slots) {
         if (slot.buffer) continue;
-        Make_Room(Slot_Memory(total));
+        Make_Room_For_File(Slot_Memory(total));
         slot.buffer = static_cast<u8*>(std::calloc(static_cast<size_t>(total), 1));
         slot.arrived = static_cast<u8*>(std::calloc(static_cast<size_t>(total + 7) / 8, 1));
         if (!slot.buffer || !slot.arrived) {
