@@ -5,13 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "online/client/reply_queue.h"
 #include "online/protocol/lobby_answers.h"
-#include "platform/clock.h"
 #include "platform/user_folders.h"
 
 FileTransferSlot File_Transfer_Slots[FILE_TRANSFER_SLOTS];
@@ -19,6 +19,8 @@ FileTransferSlot File_Transfer_Slots[FILE_TRANSFER_SLOTS];
 namespace {
 
 constexpr char PUSHED_FOLDER[] = "/Pushed";
+
+u32 Chunks_Taken = 0;
 
 void Free_Slot(FileTransferSlot& slot) {
     std::free(slot.buffer);
@@ -37,7 +39,8 @@ void Make_Room_For_File(i32 needed) {
     while (File_Transfer_Memory() + needed > FILE_TRANSFER_MEMORY_MAX) {
         FileTransferSlot* oldest = nullptr;
         for (FileTransferSlot& slot : File_Transfer_Slots)
-            if (slot.buffer && (!oldest || static_cast<i32>(slot.touched - oldest->touched) < 0))
+            if (slot.buffer &&
+                (!oldest || static_cast<i32>(slot.chunkOrder - oldest->chunkOrder) < 0))
                 oldest = &slot;
         if (!oldest) return;
         Free_Slot(*oldest);
@@ -146,11 +149,12 @@ i32 Lobby_OnFileChunk(const u8* message) {
     const i32 end = chunk.endOffset;
     if (total <= 0 || total > FILE_TRANSFER_MAX_TOTAL) return 0;
     if (end < chunk.chunkLength || end > total) return 0;
-    const u32 now = timeGetTime();
+    const u32 now = File_Transfer_Clock();
     File_Transfer_Age(now);
     FileTransferSlot* slot = Find_Or_Take_Slot(chunk.name, total);
     if (!slot || slot->total != total) return 0;
     slot->touched = now;
+    slot->chunkOrder = ++Chunks_Taken;
     const i32 from = end - chunk.chunkLength;
     std::memcpy(slot->buffer + from, chunk.data, static_cast<size_t>(chunk.chunkLength));
     Mark_Arrived(*slot, from, end);
@@ -163,6 +167,12 @@ i32 Lobby_OnFileChunk(const u8* message) {
 
 void File_Transfer_Reset() {
     for (FileTransferSlot& slot : File_Transfer_Slots) Free_Slot(slot);
+}
+
+u32 File_Transfer_Clock() {
+    using namespace std::chrono;
+    return static_cast<u32>(
+        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
 void File_Transfer_Age(u32 now) {

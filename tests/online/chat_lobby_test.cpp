@@ -8,7 +8,6 @@
 #include <deque>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "netgame/room/net_room.h"
 #include "netgame/room/net_room_chat.h"
@@ -203,16 +202,12 @@ struct RoomLobbyPane {
     }
 };
 
-// Runs the room's steps until the condition holds, for at most a minute.
-template <class F>
-bool Room_Steps_Until(F reached) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (std::chrono::steady_clock::now() < end) {
+// Runs the room's steps until the pane holds the line, for at most a minute.
+bool Room_Steps_Until_Shown(const RoomLobbyPane& pane, const std::string& line) {
+    return Lobby_Within(std::chrono::minutes(1), [&] {
         Room_Input_Callback();
-        if (reached()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
+        return pane.Holds(line);
+    });
 }
 
 TEST_F(ChatLobby, TheRoomsStepShowsTheServicesLinesInItsLobbyChatOnly) {
@@ -220,20 +215,17 @@ TEST_F(ChatLobby, TheRoomsStepShowsTheServicesLinesInItsLobbyChatOnly) {
     RoomLobbyPane pane;
     RoomChatMode = ROOM_CHAT_LOBBY;
     Bare_Says(*bob, "bob", "to the room");
-    EXPECT_TRUE(Room_Steps_Until([&] { return pane.Holds("bob> to the room"); }));
+    EXPECT_TRUE(Room_Steps_Until_Shown(pane, "bob> to the room"));
 
     // With the room's own chat up, the lobby's lines are taken and dropped.
     RoomChatMode = ROOM_CHAT_ROOM;
     Bare_Says(*bob, "bob", "not shown");
-    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (Lobby_Inbox_Waiting() == 0 && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_GT(Lobby_Inbox_Waiting(), 0);
+    ASSERT_TRUE(Lobby_Within(std::chrono::minutes(1), [] { return Lobby_Inbox_Waiting() > 0; }));
     Room_Input_Callback();
     EXPECT_EQ(Lobby_Inbox_Waiting(), 0);
     RoomChatMode = ROOM_CHAT_LOBBY;
     Bare_Says(*bob, "bob", "shown again");
-    EXPECT_TRUE(Room_Steps_Until([&] { return pane.Holds("bob> shown again"); }));
+    EXPECT_TRUE(Room_Steps_Until_Shown(pane, "bob> shown again"));
     EXPECT_FALSE(pane.Holds("bob> not shown"));
 }
 

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
 #include "platform/user_folders.h"
 #include "tests/online/lobby_client_fixture.h"
 
@@ -173,27 +172,22 @@ i64 Held_Bytes() {
 }  // namespace
 
 TEST_F(LobbyFileChunk, AnIncompleteFileIsGivenUpAfterAMinuteWithoutChunks) {
-    Platform_Clock_Drive(1000);
     EXPECT_EQ(Apply_Chunk({1, 2, 1, "slow.txt", "a"}), 0);
-    Platform_Clock_Advance(FILE_TRANSFER_STALE_MS - 1);
-    File_Transfer_Age(timeGetTime());
-    EXPECT_EQ(Apply_Chunk({1, 2, 1, "late.txt", "a"}), 0);
-    EXPECT_EQ(Held_Bytes(), 4) << "both still wait";
-    Platform_Clock_Advance(1);
-    // The receive thread's next turn gives the first up; its last chunk
-    // then starts a file of its own.
-    File_Transfer_Age(timeGetTime());
+    u32 touched = 0;
+    for (const FileTransferSlot& slot : File_Transfer_Slots)
+        if (slot.buffer) touched = slot.touched;
+    // The receive thread's turns a minute later, less a millisecond and not.
+    File_Transfer_Age(touched + FILE_TRANSFER_STALE_MS - 1);
     EXPECT_EQ(Held_Bytes(), 2);
+    File_Transfer_Age(touched + FILE_TRANSFER_STALE_MS);
+    EXPECT_EQ(Held_Bytes(), 0);
+    // Its last chunk then starts a file of its own.
     EXPECT_EQ(Apply_Chunk({2, 2, 1, "slow.txt", "b"}), 0);
-    EXPECT_EQ(Apply_Chunk({2, 2, 1, "late.txt", "b"}), 1);
-    EXPECT_EQ(dir.read("data/torv/Pushed/late.txt"), "ab");
-    Platform_Clock_Release();
+    EXPECT_TRUE(written().empty());
 }
 
 TEST_F(LobbyFileChunk, IncompleteFilesHoldBoundedMemoryTheOldestGoingFirst) {
-    Platform_Clock_Drive(1000);
     for (int i = 0; i < FILE_TRANSFER_SLOTS; ++i) {
-        Platform_Clock_Advance(10);
         ASSERT_EQ(Apply_Chunk({1, FILE_TRANSFER_MAX_TOTAL, 1, "big" + std::to_string(i), "x"}), 0);
         EXPECT_LE(Held_Bytes(), FILE_TRANSFER_MEMORY_MAX) << i;
     }
@@ -206,5 +200,4 @@ TEST_F(LobbyFileChunk, IncompleteFilesHoldBoundedMemoryTheOldestGoingFirst) {
     }
     EXPECT_FALSE(first);
     EXPECT_TRUE(last);
-    Platform_Clock_Release();
 }

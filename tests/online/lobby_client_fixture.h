@@ -35,6 +35,18 @@ inline std::string Lobby_Test_Address(int offset) {
            "." + std::to_string(((pid & 63) << 2) + 1 + offset);
 }
 
+// Waits for the condition (checked every millisecond) at most the limit:
+// whether it came.
+template <class F>
+bool Lobby_Within(std::chrono::seconds limit, F condition) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
 inline std::vector<u8> Lobby_Frame(u8 type, const std::vector<u8>& payload) {
     const size_t length = 7 + payload.size();
     std::vector<u8> frame = {

@@ -36,16 +36,6 @@ constexpr auto FREEZE_LIMIT = std::chrono::seconds(60);
 constexpr int DRIP_MS = 50;
 constexpr auto CLOSE_LIMIT = std::chrono::seconds(20);
 
-template <class F>
-bool Within(std::chrono::seconds limit, F condition) {
-    const auto end = Real_Clock::now() + limit;
-    while (!condition()) {
-        if (Real_Clock::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
-
 class LobbyHostileServiceThreads : public OnlineLobbyFixture {
   protected:
     LobbyHostileServiceThreads() {
@@ -71,7 +61,7 @@ TEST_F(LobbyHostileServiceThreads, ClosingDoesNotWaitOutADripAfterTheLogout) {
         Online_Logout();
         closed = true;
     });
-    const bool bounded = Within(CLOSE_LIMIT, [&] { return closed.load(); });
+    const bool bounded = Lobby_Within(CLOSE_LIMIT, [&] { return closed.load(); });
     // A client that waits on would wait for as long as the drip goes: the
     // service stops it.
     if (!bounded) lobby.Stop();
@@ -131,7 +121,7 @@ TEST_F(LobbyHostileServiceThreads, APushedQuickSaveLeavesThePlayersOwn) {
     const std::string theirs = "a file the service pushed";
     lobby.PushFile("QUICK.SAV", testlobby::Bytes(theirs.begin(), theirs.end()), 10, false);
     // The push is over once the file is somewhere.
-    EXPECT_TRUE(Within(FREEZE_LIMIT, [&] {
+    EXPECT_TRUE(Lobby_Within(FREEZE_LIMIT, [&] {
         return dir.exists("data/torv/Pushed/QUICK.SAV") ||
                dir.read("data/torv/QUICK.SAV") != "the player's own quick save";
     }));

@@ -48,17 +48,6 @@ bool In_Send(pid_t thread) {
     return static_cast<bool>(call >> number) && number == SYS_sendto;
 }
 
-// Waits at most a minute for the condition.
-template <class F>
-bool Within_A_Minute(F condition) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
-
 // Sends until the connection to a service that reads nothing takes no more.
 void Fill_Connection() {
     std::vector<u8> frame = Lobby_Frame(200, std::vector<u8>(1017, 1));
@@ -286,7 +275,8 @@ TEST_F(LobbyReceiveThreads, ListsAreAppliedWhileTheirFirstRequestIsStuckInASend)
         Lobby_GetGames(games, &count, 4);
         answered = true;
     });
-    ASSERT_TRUE(Within_A_Minute([&] { return screen != 0 && In_Send(screen); }));
+    ASSERT_TRUE(
+        Lobby_Within(std::chrono::minutes(1), [&] { return screen != 0 && In_Send(screen); }));
 
     GameListRecord game{};
     game.operation = LIST_OP_ADD;
@@ -295,7 +285,8 @@ TEST_F(LobbyReceiveThreads, ListsAreAppliedWhileTheirFirstRequestIsStuckInASend)
     Lobby_Put_I32(payload, 0, 1);
     Write_Game_List_Record(game, payload.data() + 4);
     service.send(Lobby_Frame(LOBBY_ANS_GAME_LIST, payload));
-    const bool applied = Within_A_Minute([] { return Lobby_GamesChanged() == 1; });
+    const bool applied =
+        Lobby_Within(std::chrono::minutes(1), [] { return Lobby_GamesChanged() == 1; });
     EXPECT_TRUE(applied) << "the receive thread waited for the stuck request";
     EXPECT_FALSE(answered.load()) << "the request was still stuck";
     // The service going away ends the stuck send.

@@ -1,6 +1,7 @@
 // A listening socket on a loopback address whose queue of connections is
 // full and never taken: a further connect to it waits for an answer that
-// never comes, as from a server that does not accept.
+// never comes, as from a server that does not accept. Built with the test
+// lobby (test_lobby.cpp), which names one as its update server on request.
 #pragma once
 
 #include <cstdint>

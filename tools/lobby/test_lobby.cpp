@@ -29,7 +29,8 @@ std::int64_t Now_Ms() {
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-int Bind(int kind, std::uint32_t address, std::uint16_t port, std::uint16_t* bound) {
+int Bind(int kind, std::uint32_t address, std::uint16_t port, std::uint16_t* bound,
+         int backlog = 8) {
     int fd = socket(AF_INET, kind | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0) return -1;
     int on = 1;
@@ -39,7 +40,7 @@ int Bind(int kind, std::uint32_t address, std::uint16_t port, std::uint16_t* bou
     a.sin_addr.s_addr = address;
     a.sin_port = htons(port);
     if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
-        (kind == SOCK_STREAM && listen(fd, 8) != 0)) {
+        (kind == SOCK_STREAM && listen(fd, backlog) != 0)) {
         close(fd);
         return -1;
     }
@@ -82,6 +83,36 @@ std::string Sink_Report_Line(const std::uint8_t* d, ssize_t n) {
 }
 
 }  // namespace
+
+StuckListener::~StuckListener() {
+    Close();
+}
+
+bool StuckListener::Open(std::uint32_t address, std::uint16_t port) {
+    Close();
+    // A backlog of 0 keeps one connection waiting; the filler takes it, and
+    // the system drops the opening packets of every connect after it.
+    listenFd_ = Bind(SOCK_STREAM, address, port, &port_, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = address;
+    a.sin_port = htons(port_);
+    fillerFd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (listenFd_ < 0 || fillerFd_ < 0 ||
+        connect(fillerFd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+        Close();
+        return false;
+    }
+    return true;
+}
+
+void StuckListener::Close() {
+    for (int* fd : {&fillerFd_, &listenFd_}) {
+        if (*fd >= 0) close(*fd);
+        *fd = -1;
+    }
+    port_ = 0;
+}
 
 bool Loopback_Address(const std::string& dotted, std::uint32_t* address) {
     in_addr a{};
