@@ -7,11 +7,11 @@
 #include <benchmark/benchmark.h>
 
 #include "ai/site/ai_site.h"
-#include "ai/site/ai_trig.h"
 #include "bench/bench_field.h"
 #include "bench/demo_folder.h"
 #include "bench/ratio.h"
 #include "control/place/build_orders.h"
+#include "core/math/game_trig.h"
 #include "core/object/k2object.h"
 #include "core/shell/game_random.h"
 #include "engine/base/rect.h"
@@ -112,7 +112,7 @@ void BM_CircleFindingNothing(benchmark::State& state) {
                 for (i32 k = 0; k * 0.005 < 6.283185307; ++k) {
                     double s = 0;
                     double c = 0;
-                    AI_SinCos(offset + k * 0.005, &s, &c);
+                    Game_SinCos(offset + k * 0.005, &s, &c);
                     const u32 p =
                         AI_SnapToGrid(kCircleKind, Pack_XY(kMid + static_cast<i32>(c * radius),
                                                            kMid + static_cast<i32>(s * radius)));

@@ -1,6 +1,7 @@
 #include "sim/play_digests.h"
 
 #include <cstdlib>
+#include <fstream>
 
 #include "core/shell/frame_loop.h"
 #include "core/shell/game_state.h"
@@ -17,6 +18,9 @@ std::FILE* g_file = nullptr;
 bool g_decided = false;
 ShellHookFn g_tickDone = nullptr;
 ShellHookFn g_runCommands = nullptr;
+ShellHookFn g_waitAllLoaded = nullptr;
+std::string g_loadedFile;
+bool g_loadedMarked = false;
 
 void Put(const std::string& line) {
     std::fputs(line.c_str(), g_file);
@@ -44,6 +48,13 @@ i32 Tick_Done(i32 arg) {
         Put(Sim_Digest_Line(GameTick, Hash_Game_State()));
     Check_Result();
     return r;
+}
+
+// The shell first asks whether all have loaded once this machine has.
+i32 Wait_All_Loaded(i32 arg) {
+    if (!g_loadedMarked && !g_loadedFile.empty()) std::ofstream(g_loadedFile).put('l');
+    g_loadedMarked = true;
+    return Run_Hook(g_waitAllLoaded, arg);
 }
 
 i32 Run_Commands(i32 arg) {
@@ -75,6 +86,12 @@ void Play_Digests_Finish() {
 }
 
 bool Play_Digests_Start(std::FILE* err) {
+    const char* loaded = std::getenv("TORV_LOADED");
+    if (loaded && *loaded && Shell_Hooks.Wait_All_Loaded != play_digests::Wait_All_Loaded) {
+        play_digests::g_loadedFile = loaded;
+        play_digests::g_waitAllLoaded = Shell_Hooks.Wait_All_Loaded;
+        Shell_Hooks.Wait_All_Loaded = play_digests::Wait_All_Loaded;
+    }
     const char* path = std::getenv("TORV_DIGESTS");
     if (!path || !*path) return true;
     if (Play_Digests_Begin(path)) return true;

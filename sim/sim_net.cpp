@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -103,6 +104,15 @@ u64 Now_Since_1970() {
 
 void Wait_Until(u64 startAt) {
     while (Now_Since_1970() < startAt) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
+// This machine is in the game: it says so beside the start file and waits
+// for it, which whoever runs the machines makes once all have said so.
+void Wait_For_Start_File(const std::string& start, u32 machine) {
+    std::ofstream(start + "." + std::to_string(machine)).put('r');
+    std::error_code ignored;
+    while (!std::filesystem::exists(start, ignored))
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
 }  // namespace sim_net
@@ -235,7 +245,10 @@ int Run_Sim_Net(const SimOptions& options, std::FILE* out, std::FILE* err) {
         Sim_Net_Close();
         return 1;
     }
-    Wait_Until(options.startAt);
+    if (!options.startWhen.empty())
+        Wait_For_Start_File(options.startWhen, options.machine);
+    else
+        Wait_Until(options.startAt);
     battle.Start_Net();
     Sim_Net_Battle_Started();
     std::size_t next = 0;
@@ -252,7 +265,10 @@ int Run_Sim_Net(const SimOptions& options, std::FILE* out, std::FILE* err) {
         if (options.desyncAt && GameTick == options.desyncAt) Desync_Now("torv-sim", err);
         ProcessAllTasks();
         SchedulerLastTick = GameTick;
-        std::fputs(Sim_Digest_Line(GameTick, Hash_Game_State()).c_str(), out);
+        // A machine that leaves drops the others at once and runs its last
+        // ticks alone: from its leaving tick its state is not the shared one.
+        if (!Net_Session.leaving)
+            std::fputs(Sim_Digest_Line(GameTick, Hash_Game_State()).c_str(), out);
         if (Game_Over_Result(GameLoopState, &GameResult)) {
             std::fputs(Sim_Result_Line(GameLoopState, GameResult).c_str(), out);
             break;

@@ -15,8 +15,8 @@ bool Parse_Number(const char* text, T* out) {
 // The options a network machine takes besides --net itself.
 bool Net_Option(const std::string& name) {
     return name == "--data" || name == "--map" || name == "--ticks" || name == "--orders" ||
-           name == "--machine" || name == "--start-at" || name == "--desync-at" ||
-           name == "--transport";
+           name == "--machine" || name == "--start-at" || name == "--start-when" ||
+           name == "--desync-at" || name == "--transport";
 }
 
 // The checks of a network machine's command line: an empty text when it is one.
@@ -25,8 +25,8 @@ std::string Net_Error(const SimOptions& o, const std::string& foreign, bool have
     if (o.transport == "serial" && o.machine > 1)
         return "--transport serial joins two machines: --machine 0 or 1";
     if (o.net.empty()) {
-        if (haveMachine || o.startAt || o.desyncAt)
-            return "--machine, --start-at and --desync-at take --net";
+        if (haveMachine || o.startAt || !o.startWhen.empty() || o.desyncAt)
+            return "--machine, --start-at, --start-when and --desync-at take --net";
         return "";
     }
     if (!foreign.empty())
@@ -69,8 +69,8 @@ bool Parse_Sim_Options(int argc, const char* const* argv, SimOptions* out, std::
         if (name != "--data" && name != "--map" && name != "--orders" && name != "--load" &&
             name != "--ticks" && name != "--seed" && name != "--local" && name != "--save-at" &&
             name != "--png-at" && name != "--record" && name != "--replay" && name != "--net" &&
-            name != "--machine" && name != "--start-at" && name != "--desync-at" &&
-            name != "--transport") {
+            name != "--machine" && name != "--start-at" && name != "--start-when" &&
+            name != "--desync-at" && name != "--transport") {
             *error = "unknown option " + name;
             return false;
         }
@@ -107,6 +107,8 @@ bool Parse_Sim_Options(int argc, const char* const* argv, SimOptions* out, std::
                 return false;
             }
             if (values == 2) o.serialDevice = argv[i + 2];
+        } else if (name == "--start-when") {
+            o.startWhen = value;
         } else if (name == "--start-at") {
             if (!Parse_Number(value, &o.startAt)) {
                 *error = name + " takes a whole number, not \"" + value + "\"";

@@ -49,11 +49,14 @@ struct SimOptions {
     bool skirmish = false;
     u32 pngAt = 0;  // 0: no picture
     std::string pngFile;
-    std::string record;        // the input record to write, or none
-    std::string replay;        // the input record to run, or none
-    std::string net;           // the game set-up message of a network game, or none
-    u32 machine = 0;           // with net: this machine's slot
-    u64 startAt = 0;           // with net: when the battle starts (ms since 1970), 0 at once
+    std::string record;  // the input record to write, or none
+    std::string replay;  // the input record to run, or none
+    std::string net;     // the game set-up message of a network game, or none
+    u32 machine = 0;     // with net: this machine's slot
+    u64 startAt = 0;     // with net: when the battle starts (ms since 1970), 0 at once
+    // With net: this machine, once in the game, makes the file START.K (K
+    // its machine) and starts when the file START is there.
+    std::string startWhen;
     u32 desyncAt = 0;          // with net: 0 none, else the tick another team's unit goes here
     std::string transport;     // with net: "ipx", "serial" or none (UDP)
     std::string serialDevice;  // with --transport serial: the line's device
@@ -66,7 +69,7 @@ inline constexpr const char SIM_USAGE[] =
     "                [--view [--intro] [--png-at T FILE] [--record FILE]]\n"
     "       torv-sim --data DIR --replay FILE\n"
     "       torv-sim --data DIR --map NAME --ticks N --net SETUP --machine K\n"
-    "                [--orders FILE] [--start-at MS] [--desync-at T]\n"
+    "                [--orders FILE] [--start-at MS | --start-when FILE] [--desync-at T]\n"
     "                [--transport ipx | --transport serial DEVICE] [--drop-now]\n";
 
 // false with the reason in *error for a command line that is not one.

@@ -84,17 +84,22 @@ DIGEST_UNTRACED __attribute__((no_sanitize("address"))) void Hash_Path_Map(State
 // Each team as it saves itself (resources, tables, bases, groups and their
 // units), then the hooks with their counts and due ticks, the mission
 // script, the heroes in production and the hero duels. Which team is this
-// machine's own is not shared state: every machine of a battle hashes the
-// teams as if none were.
+// machine's own is not shared state, nor are the duels it counts for its
+// player: every machine of a battle hashes the teams as if none were.
 void Hash_Teams_And_Hooks(SaveLoadManager& digest, StateHash& h) {
     for (i32 i = 0; i < MAX_TEAMS; ++i) {
         TeamRecord* t = Team_At(i);
         if (!t) continue;
         h.Add(i);
         const auto local = t->isLocal;
+        const i32 won = t->duelOutcome1;
+        const i32 lost = t->duelOutcome0;
         t->isLocal = 0;
+        t->duelOutcome1 = t->duelOutcome0 = 0;
         t->DoSL(&digest);
         t->isLocal = local;
+        t->duelOutcome1 = won;
+        t->duelOutcome0 = lost;
     }
     if (GmAI_Manager) GmAIManager_SL(&digest);
     SLMissionScript(&digest);

@@ -2,10 +2,10 @@
 // beside their start on the side away from the deposits, others most of the
 // way toward them.
 #include "ai/site/ai_site.h"
-#include "ai/site/ai_trig.h"
 #include "ai/site/site_common.h"
 #include "ai/team/team.h"
 #include "ai/team/team_search.h"
+#include "core/math/game_trig.h"
 #include "core/shell/game_random.h"
 #include "engine/base/rect.h"
 #include "world/map/map.h"
@@ -89,7 +89,7 @@ i32 AI_CircleSite(u32 start, i16* site, i32 id, u32 c1, u32 c2, i32 region) {
         for (i32 k = 0; k * CIRCLE_ANGLE_STEP < CIRCLE_TURN; ++k) {
             double s = 0;
             double c = 0;
-            AI_SinCos(offset + k * CIRCLE_ANGLE_STEP, &s, &c);
+            Game_SinCos(offset + k * CIRCLE_ANGLE_STEP, &s, &c);
             const u32 point =
                 Pack_XY(ux + static_cast<i32>(c * radius), uy + static_cast<i32>(s * radius));
             if (havePrevious && point == previous) continue;

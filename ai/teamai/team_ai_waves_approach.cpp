@@ -2,11 +2,11 @@
 // and a flank point beside it where the enemy is weaker.
 #include <cmath>
 
-#include "ai/site/ai_trig.h"
 #include "ai/site/site_common.h"
 #include "ai/team/base.h"
 #include "ai/team/team.h"
 #include "ai/teamai/team_ai_waves.h"
+#include "core/math/game_trig.h"
 #include "engine/base/rect.h"
 #include "world/map/map.h"
 #include "world/path/path_map.h"
@@ -72,7 +72,7 @@ u32 Flank(u32 start, u32 s, i32 side) {
     for (i32 k = 0; k < FLANK_STEPS; ++k) {
         const double angle = side * (PI / 2 - k * PI / 10);
         double sine = 0, cosine = 0;
-        AI_SinCos(angle, &sine, &cosine);
+        Game_SinCos(angle, &sine, &cosine);
         const i32 x = Point_X(start) + static_cast<i32>(dx * cosine - dy * sine);
         const i32 y = Point_Y(start) + static_cast<i32>(dx * sine + dy * cosine);
         if (x >= 0 && x < width && y >= 0 && y < height) return Pack_Point(x, y);

@@ -17,10 +17,14 @@ void ShowTargetMarker(u32 point) {
     // An installation without the marker's picture shows none.
     if (!Orders_Ground(point, &x, &y, &z) || !Find_Definition(TARGET_MARKER_EFFECT)) return;
     // A network game keeps this machine's marker out of the shared instance
-    // table.
-    auto* marker = new FXImg(TARGET_MARKER_EFFECT, Is_Network_Game() ? 0 : 1);
+    // table and its task out of the shared schedule.
+    const bool network = Is_Network_Game();
+    auto* marker = new FXImg(TARGET_MARKER_EFFECT, network ? 0 : 1);
     if (!marker)
         Report_System_Error(MARKER_CREATE_FAILED, "new FXImg ERROR [%d] in %s, %d\n",
                             TARGET_MARKER_EFFECT, __FILE__, __LINE__);
-    if (!marker->Start(Pack_XY(x, y), z, 1, 0, 1, FXIMG_PLAY_ONCE, 0)) delete marker;
+    const u32 at = Pack_XY(x, y);
+    const i32 started = network ? marker->Start_Local(at, z, 1, 0, 1, FXIMG_PLAY_ONCE, 0)
+                                : marker->Start(at, z, 1, 0, 1, FXIMG_PLAY_ONCE, 0);
+    if (!started) delete marker;
 }

@@ -133,6 +133,7 @@ const JobSpec JOB_SPECS[JOB_COUNT] = {
     {9026, NONE, NONE},
     {9027, VALUE, NONE},
     {9028, NONE, NONE},
+    {9029, NONE, NONE},
 };
 #undef COMP
 
@@ -194,9 +195,10 @@ void Build_Job_Index() {
 
 namespace {
 // The game cursor, the placement cursor, the minimap's scroll, the message
-// lines' two and the minimap's indicators, and the victory screen's step
-// (scheduled only where the local player's side won).
-constexpr i32 LOCAL_JOB_IDS[] = {3000, 9000, 9005, 9006, 9007, 9008, 9028};
+// lines' two and the minimap's indicators, the victory screen's step
+// (scheduled only where the local player's side won), and the marker of a
+// network game's order where this machine's player gave it.
+constexpr i32 LOCAL_JOB_IDS[] = {3000, 9000, 9005, 9006, 9007, 9008, 9028, 9029};
 constexpr i32 LOCAL_JOB_COUNT = sizeof LOCAL_JOB_IDS / sizeof LOCAL_JOB_IDS[0];
 JobFn g_localJobs[LOCAL_JOB_COUNT] = {};
 

@@ -36,7 +36,7 @@ struct JobEntry {
     ComponentOwnerFn ownerOf;
 };
 
-constexpr i32 JOB_COUNT = 105;
+constexpr i32 JOB_COUNT = 106;
 constexpr i32 JOB_DELETE_OBJECT = 9001;
 constexpr i32 JOB_START_TASK = 9003;
 

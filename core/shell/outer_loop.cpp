@@ -25,6 +25,7 @@ FrontEndHooks Front_End_Hooks;
 namespace {
 
 constexpr u32 LOAD_WAIT_MS = 15000;
+constexpr i32 NET_LOAD_DONE_PERCENT = 100;
 // The sound of a screen that opens.
 constexpr i32 SOUND_SCREEN_OPENED = 10;
 constexpr i32 SCREEN_SCORE_AFTER_BATTLE = 78;
@@ -68,6 +69,8 @@ OuterLoopEnd Run_Battle(i32 loading) {
     Run_Hook(Shell_Hooks.Mark_Whole_Screen);
     Run_Hook(Shell_Hooks.RepaintFrame);
     if (Is_Network_Game()) {
+        // The others start as soon as this machine is counted loaded too.
+        Run_Hook(Shell_Hooks.NetSendLoadProgress, NET_LOAD_DONE_PERCENT);
         const u32 start = timeGetTime();
         while (!Run_Hook(Shell_Hooks.Wait_All_Loaded) && timeGetTime() - start < LOAD_WAIT_MS)
             Sleep(10);

@@ -42,7 +42,8 @@ using ShellHookFn = i32 (*)(i32 arg);
     X(StartAllUnitSetNextCut) X(StopAllUnitSetNextCut) X(StartBreathProcess)                   \
     X(StopBreathProcess) X(StartTeamScanTask) X(StopTeamScanTask) X(SetScreenLimits)           \
     X(ResetLights) X(Marker_ClearList) X(Marker_RelinkAfterLoad) X(AI_StartNewGame)            \
-    X(RepaintFrame) X(Mark_Whole_Screen) X(Screen_Layout_Changed) X(Wait_All_Loaded) X(Close_Start_Transport) X(Machines_Start)              \
+    X(RepaintFrame) X(Mark_Whole_Screen) X(Screen_Layout_Changed) X(NetSendLoadProgress)      \
+    X(Wait_All_Loaded) X(Close_Start_Transport) X(Machines_Start)                              \
     X(AnnounceHeroItems) X(Clear_Net_Started) X(RunUserCommands) X(Map_ProcessScroll)          \
     X(Save_Campaign_Progress) X(Battle_Tick_Done)                                             \
     /* screens */                                                                              \

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/math/game_trig.h"
 #include "core/shell/game_random.h"
 #include "effects/batch/batch_fximg.h"
 
@@ -38,9 +39,9 @@ void BatchFXImg::StepParticle(i32 p) {
         const i16* a = &blurPoints[p * 6];
         const i16* b = a + 3;
         q.current[0] = static_cast<i16>((a[0] + b[0]) / 2 + o[0] +
-                                        static_cast<i32>(dx * std::cos(h) - dy * std::sin(h)));
+                                        static_cast<i32>(dx * Game_Cos(h) - dy * Game_Sin(h)));
         q.current[1] = static_cast<i16>((a[1] + b[1]) / 2 + o[1] +
-                                        static_cast<i32>(dx * std::sin(h) + dy * std::cos(h)));
+                                        static_cast<i32>(dx * Game_Sin(h) + dy * Game_Cos(h)));
         q.current[2] = static_cast<i16>((a[2] + b[2]) / 2 + o[2] + row.Pos_Z);
     }
     // The tick steps a particle only while its path has steps left.
@@ -60,7 +61,7 @@ void BatchFXImg::StepParticle(i32 p) {
             if (d == 0) {
                 q.current[1] = Straight(q.current[1], q.target[1], n);
             } else {
-                const double t = std::tan(static_cast<double>(q.arcAngle));
+                const double t = Game_Tan(static_cast<double>(q.arcAngle));
                 const double u = q.current[0] - q.origin[0];
                 const double hy = q.target[1] - q.origin[1];
                 const double dd = static_cast<double>(d);
@@ -115,10 +116,10 @@ void BatchFXImg::Step_Trail(BatchParticle& q, const i16* previous) {
     if (q.stepsDone < q.stepsTotal) {
         const i64 size = q.sizeStart + (i64{q.sizeEnd} - q.sizeStart) / q.stepsTotal * q.stepsDone;
         const float half = static_cast<float>(size) / 2.0f;
-        const float a = std::atan2(static_cast<float>(q.current[1] - previous[1]),
+        const float a = Game_Atan2(static_cast<float>(q.current[1] - previous[1]),
                                    static_cast<float>(q.current[0] - previous[0]));
-        const float sx = half * std::sin(a);
-        const float cy = half * std::cos(a);
+        const float sx = half * Game_Sin(a);
+        const float cy = half * Game_Cos(a);
         const float px = static_cast<float>(q.current[0]);
         const float py = static_cast<float>(q.current[1]);
         q.trail[0] = static_cast<i16>(static_cast<i32>(px + sx));

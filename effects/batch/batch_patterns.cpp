@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/math/game_trig.h"
 #include "core/shell/game_random.h"
 #include "effects/batch/batch_fximg.h"
 #include "engine/memory/heap.h"
@@ -128,8 +129,8 @@ void BatchFXImg::Init_Sunlight(BatchParticle& q, bool redraw) {
             r = Game_Random_Below(FULL_TURN_STEPS);
     const float a = static_cast<float>(r) * ANGLE_STEP;
     const float half = static_cast<float>(row.randomSize / 2);
-    Set3(q.target, q.origin[0] + static_cast<i32>(std::cos(a) * half),
-         q.origin[1] + static_cast<i32>(-std::sin(a) * half), q.origin[2]);
+    Set3(q.target, q.origin[0] + static_cast<i32>(Game_Cos(a) * half),
+         q.origin[1] + static_cast<i32>(-Game_Sin(a) * half), q.origin[2]);
     q.arcAngle = row.randomdir_S;
     q.stepsTotal = Path_Steps(q, row.batchSpeed);
     Finish_Particle(q);
@@ -234,8 +235,8 @@ void BatchFXImg::Init_Jet(BatchParticle& q) {
             const float h = owner->GetHeading();
             const float dx = static_cast<float>(row.Pos_X);
             const float dy = static_cast<float>(row.Pos_Y);
-            Set3(q.origin, p[0] + static_cast<i32>(dx * std::cos(h) - dy * std::sin(h)),
-                 p[1] + static_cast<i32>(dx * std::sin(h) + dy * std::cos(h)), p[2] + row.Pos_Z);
+            Set3(q.origin, p[0] + static_cast<i32>(dx * Game_Cos(h) - dy * Game_Sin(h)),
+                 p[1] + static_cast<i32>(dx * Game_Sin(h) + dy * Game_Cos(h)), p[2] + row.Pos_Z);
         }
     } else {
         Set3(q.origin, Packed_X(info.position), Packed_Y(info.position), static_cast<i16>(info.z));

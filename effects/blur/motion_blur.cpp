@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/defs/definitions.h"
+#include "core/math/game_trig.h"
 #include "core/sched/job_registry.h"
 #include "core/shape/shape.h"
 #include "effects/sfx/sfx_cntrl.h"
@@ -146,8 +147,8 @@ void MotionBlur::Take_Points() {
     i16 p[3];
     owner->GetPosition(p);
     const float h = owner->GetHeading();
-    const float c = std::cos(h);
-    const float s = std::sin(h);
+    const float c = Game_Cos(h);
+    const float s = Game_Sin(h);
     const float ox = static_cast<float>(offset[0]);
     const float oy = static_cast<float>(offset[1]);
     const i32 fx = p[0] + static_cast<i32>(ox * c - oy * s);

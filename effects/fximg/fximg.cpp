@@ -85,7 +85,16 @@ i32 FXImg::SetAction(i32 actionRow) {
 }
 
 i32 FXImg::Start(u32 xy, i32 atZ, i32 actionRow, u8 mode, u8 minorRow, u8 play, i32 param) {
-    if (!AddTask(Job, static_cast<K2Object*>(this), nullptr, 0)) return 0;
+    return Start_With(Job, xy, atZ, actionRow, mode, minorRow, play, param);
+}
+
+i32 FXImg::Start_Local(u32 xy, i32 atZ, i32 actionRow, u8 mode, u8 minorRow, u8 play, i32 param) {
+    return Start_With(Local_Job, xy, atZ, actionRow, mode, minorRow, play, param);
+}
+
+i32 FXImg::Start_With(JobFn job, u32 xy, i32 atZ, i32 actionRow, u8 mode, u8 minorRow, u8 play,
+                      i32 param) {
+    if (!AddTask(job, static_cast<K2Object*>(this), nullptr, 0)) return 0;
     drawMode = mode;
     running = FXIMG_RUNNING;
     SetMotionCut(actionRow, minorRow);

@@ -19,7 +19,9 @@ enum FXImgJobId : i32 {
     JOB_FXIMG_COUNTDOWN = 1203,
     JOB_FXIMG_LOOP = 1204,
     JOB_FXIMG_DRIFT = 1205,
-    JOB_FXIMG_SFX = 1207
+    JOB_FXIMG_SFX = 1207,
+    // An effect of this machine's interface alone (saved without it).
+    JOB_FXIMG_LOCAL = 9029
 };
 
 enum FXImgRunning : i32 { FXIMG_FINISHED = 0, FXIMG_FADING = 1, FXIMG_RUNNING = 2 };
@@ -82,6 +84,10 @@ class FXImg : public K2ObjChild {
 
     // 1 started, 0 when the task could not be scheduled.
     i32 Start(u32 xy, i32 atZ, i32 actionRow, u8 drawMode, u8 minorRow, u8 playMode, i32 param);
+    // As Start, for an effect only this machine shows (not in the instance
+    // table): its task is this machine's own.
+    i32 Start_Local(u32 xy, i32 atZ, i32 actionRow, u8 drawMode, u8 minorRow, u8 playMode,
+                    i32 param);
     // The owner's reference is the caller's, handed over.
     i32 StartWithOwner(u32 xy, i32 atZ, i32 actionRow, K2Object* o, u8 triggerFrame);
     i32 StartAttached(K2Object* o, i32 mask);
@@ -104,6 +110,7 @@ class FXImg : public K2ObjChild {
     static i32 Loop_Job(Task* task);
     static i32 Drift_Job(Task* task);
     static i32 SFX_Job(Task* task);
+    static i32 Local_Job(Task* task);
 
   protected:
     // The definition's motion ("%s.MOT"), none when there is no file.
@@ -117,6 +124,8 @@ class FXImg : public K2ObjChild {
         i32 selfCode;
         bool selfFirst;
     };
+    i32 Start_With(JobFn job, u32 xy, i32 atZ, i32 actionRow, u8 mode, u8 minorRow, u8 play,
+                   i32 param);
     // A job's run with its step; interval 0 is the effect's own.
     static i32 Run_Job(Task* task, void (*step)(FXImg&), JobEnd end, i32 interval = 0);
     // The end of every job: off the map, both references given back in the

@@ -40,6 +40,7 @@ void Install_FXImg() {
     Register_Job(JOB_FXIMG_LOOP, FXImg::Loop_Job);
     Register_Job(JOB_FXIMG_DRIFT, FXImg::Drift_Job);
     Register_Job(JOB_FXIMG_SFX, FXImg::SFX_Job);
+    Register_Job(JOB_FXIMG_LOCAL, FXImg::Local_Job);
     K2Object_Factories.MakeFXImg = MakeFXImg;
     Register_SFX_Starter(SFX_ANIMATION, Start_Animation_Row);
     Install_Smoke();

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/defs/definitions.h"
+#include "core/math/game_trig.h"
 #include "core/sched/scheduler.h"
 #include "core/shape/shape.h"
 #include "core/shell/game_random.h"
@@ -52,8 +53,8 @@ void FXImg::Row_Owner_Point(i32* px, i32* py, i32* pz) {
     const float a = row.Argument == SFX_ARGUMENT_NOTURN ? 0.0f : Owner_Heading(owner);
     const float dx = static_cast<i16>(row.Pos_X & 0xFFFF);
     const float dy = static_cast<i16>(row.Pos_Y & 0xFFFF);
-    const float c = std::cos(a);
-    const float s = std::sin(a);
+    const float c = Game_Cos(a);
+    const float s = Game_Sin(a);
     *px = p[0] + static_cast<i32>(dx * c - dy * s);
     *py = p[1] + static_cast<i32>(dx * s + dy * c) + static_cast<i16>(row.Tex_Cut & 0xFFFF);
     *pz = p[2] + row.Pos_Z;

@@ -204,6 +204,12 @@ i32 FXImg::Job(Task* task) {
                    {99991100, 99991101, false});
 }
 
+// The same steps for an effect that only this machine shows: its task is
+// no part of what the machines share.
+i32 FXImg::Local_Job(Task* task) {
+    return Job(task);
+}
+
 i32 FXImg::Attached_Job(Task* task) {
     return Run_Job(task, [](FXImg& e) { e.Attached_Step(); }, {99991107, 99991106, true});
 }

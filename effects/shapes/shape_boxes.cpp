@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/math/game_trig.h"
 #include "core/shape/shape.h"
 #include "render3d/math/matrix.h"
 #include "render3d/math/mesh.h"
@@ -27,8 +28,8 @@ i32 Rotated_Box(const Shape& shape, float heading, float sx, float sy, u32* ul, 
     const float y0 = float(shape.boxTop) * sy;
     const float x1 = float(shape.boxRight + 1) * sx;
     const float y1 = float(shape.boxBottom + 1) * sy;
-    const float c = std::cos(heading);
-    const float s = std::sin(heading);
+    const float c = Game_Cos(heading);
+    const float s = Game_Sin(heading);
     // Each bound comes from the corner that is outermost in that quadrant.
     float l, t, r, b;
     if (a < HALF_PI) {

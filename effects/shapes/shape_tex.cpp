@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/math/game_trig.h"
 #include "effects/shapes/scene_tables.h"
 #include "effects/shapes/shape_boxes.h"
 #include "effects/shapes/shape_tex_lights.h"
@@ -291,7 +292,7 @@ i32 ShapeTex::DetachKeyShape() {
 }
 
 i32 ShapeTex::GetBlurSpan(i32* a, i32* b) {
-    const float c = std::cos(heading), s = std::sin(heading);
+    const float c = Game_Cos(heading), s = Game_Sin(heading);
     a[0] = i32(std::lround(c * boxLeft - s * boxTop));
     a[1] = i32(std::lround(s * boxLeft + c * boxTop));
     b[0] = i32(std::lround(c * boxRight - s * boxTop));

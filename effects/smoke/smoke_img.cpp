@@ -5,6 +5,7 @@
 
 #include "core/defs/definitions.h"
 #include "core/instance/instance_table.h"
+#include "core/math/game_trig.h"
 #include "core/save/save_load_manager.h"
 #include "core/sched/job_registry.h"
 #include "core/sched/scheduler.h"
@@ -66,8 +67,8 @@ i32 SmokeImg::Process() {
             const float h = owner->GetHeading();
             const float dx = static_cast<float>(row.Pos_X);
             const float dy = static_cast<float>(row.Pos_Y);
-            px += static_cast<i32>(dx * std::cos(h) - dy * std::sin(h));
-            py += static_cast<i32>(dx * std::sin(h) + dy * std::cos(h)) + row.Tex_Cut;
+            px += static_cast<i32>(dx * Game_Cos(h) - dy * Game_Sin(h));
+            py += static_cast<i32>(dx * Game_Sin(h) + dy * Game_Cos(h)) + row.Tex_Cut;
             pz += row.Pos_Z;
         }
         puff.position = Pack_XY(px, py);

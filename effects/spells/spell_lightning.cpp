@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "core/instance/instance_table.h"
+#include "core/math/game_trig.h"
 #include "core/sched/scheduler.h"
 #include "core/shape/shape.h"
 #include "effects/spells/spell_strike.h"
@@ -51,7 +52,7 @@ i32 Lightning::Process() {
     const i32 h = shape->GetHeight();
     stretch =
         h > 0 ? static_cast<float>(std::sqrt(static_cast<double>(dx * dx + dy * dy)) / h) : 0.0f;
-    SetHeading(static_cast<float>(std::atan2(dy, dx)) - QUARTER_TURN);
+    SetHeading(static_cast<float>(Game_Atan2(dy, dx)) - QUARTER_TURN);
     Bullet::Place(Pack_XY(startX, startY), startZ);
     if (!AddTask(LightningStepJob, static_cast<K2Object*>(this), nullptr, BEAM_STEP)) return 0;
     x = order.x;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/instance/instance_table.h"
+#include "core/math/game_trig.h"
 #include "core/sched/scheduler.h"
 #include "core/shell/game_random.h"
 #include "core/tables/sfx_tables.h"
@@ -158,7 +159,7 @@ void ZigZag::Next_Link(K2Object* target, u8 nextParity) {
     link->parity = nextParity;
     i16 t[3];
     target->GetPosition(t);
-    link->SetHeading(static_cast<float>(std::atan2(t[1] - link->y, t[0] - link->x)) -
+    link->SetHeading(static_cast<float>(Game_Atan2(t[1] - link->y, t[0] - link->x)) -
                      STORM_QUARTER_TURN);
     link->aimedAtObject = 1;
     Cmd c{};

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/defs/object_def.h"
+#include "core/math/game_trig.h"
 #include "core/object/object_grid.h"
 #include "core/save/save_load_manager.h"
 #include "core/shell/game_random.h"
@@ -87,8 +88,8 @@ i32 ShadowFXImg::Process() {
     const i32 result = FXImg::Process();
     const float h = heading + 1.5707964f;
     const float d = static_cast<float>(probeDistance);
-    const i32 px = x + static_cast<i32>(d * std::cos(h) + 0.5f);
-    const i32 py = y + static_cast<i32>(d * std::sin(h) + 0.5f);
+    const i32 px = x + static_cast<i32>(d * Game_Cos(h) + 0.5f);
+    const i32 py = y + static_cast<i32>(d * Game_Sin(h) + 0.5f);
     const i32 newZ = z - fallStep;
     if (newZ >= Map_GroundHeight(px, py) && mirror == 0) {
         // A wreck flung off the map ends where it is.

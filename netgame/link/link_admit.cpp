@@ -89,7 +89,7 @@ void TcpLink_AcceptJoin(i32 entry, const u8* frame) {
     Write_Net_Session_Desc(session, payload + LINK_ANS_SESSION);
     Write_Net_Player_Record(Tcp_Link.slots[index].player, payload + LINK_ANS_PLAYER);
     Write_Link_Table(Tcp_Link.slots, payload + LINK_ANS_TABLE);
-    if (!TcpLink_SendFrame(socket, answer)) {
+    if (!Link_Send_To_Peer(entry, answer)) {
         Free_Slot(index);
         Tcp_Link.slots[index].player.playerId = 0;
         LeaveCriticalSection(&Tcp_Link.joinLock);
@@ -116,9 +116,8 @@ void TcpLink_RouteFromPeer(u8* frame, i32 entry) {
         if (target == 0) {
             if (own)
                 Link_Queue_Push(frame);
-            else if (slot.player.playerId != sender && slot.connection < LINK_PEERS &&
-                     Tcp_Link.peers[slot.connection] >= 0)
-                TcpLink_SendFrame(Tcp_Link.peers[slot.connection], frame);
+            else if (slot.player.playerId != sender)
+                Link_Send_To_Peer(slot.connection, frame);
         } else if (target == 1) {
             if (own) Link_Queue_Push(frame);
         } else if (slot.player.playerId == target) {
@@ -126,8 +125,7 @@ void TcpLink_RouteFromPeer(u8* frame, i32 entry) {
                 Link_Queue_Push(frame);
                 continue;
             }
-            if (slot.connection < LINK_PEERS && Tcp_Link.peers[slot.connection] >= 0)
-                TcpLink_SendFrame(Tcp_Link.peers[slot.connection], frame);
+            Link_Send_To_Peer(slot.connection, frame);
             return;
         }
     }

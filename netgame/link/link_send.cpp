@@ -17,10 +17,9 @@ i32 TcpLink_Send(i32 sender, i32 target, const u8* data, i32 size) {
     if (Tcp_Link.mode != LINK_HOSTING || target == 1) return 1;
     std::lock_guard<std::recursive_mutex> lock(Tcp_Link.tableLock);
     for (const LinkSlot& slot : Tcp_Link.slots) {
-        if (!slot.used || slot.connection < 0 || slot.connection >= LINK_PEERS) continue;
+        if (!slot.used || slot.connection < 0) continue;
         if (target != 0 && slot.player.playerId != target) continue;
-        if (Tcp_Link.peers[slot.connection] >= 0)
-            TcpLink_SendFrame(Tcp_Link.peers[slot.connection], frame);
+        Link_Send_To_Peer(slot.connection, frame);
     }
     return 1;
 }

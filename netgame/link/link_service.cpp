@@ -15,7 +15,7 @@ bool Accept_Peer() {
     std::lock_guard<std::recursive_mutex> lock(Tcp_Link.tableLock);
     for (i32 i = 0; i < LINK_PEERS; ++i) {
         if (Tcp_Link.peers[i] >= 0) continue;
-        Tcp_Set_Send_Timeout(s, LINK_SEND_TIMEOUT_MS);
+        Tcp_Set_Send_Timeout(s, LINK_PEER_SEND_TIMEOUT_MS);
         Link_Set_Peer(i, s);
         Tcp_Link.readers[i].have = 0;
         return true;

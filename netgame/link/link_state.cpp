@@ -37,9 +37,17 @@ void Link_Send_To_Connected(const u8* frame, i32 exceptEntry) {
     for (const LinkSlot& slot : Tcp_Link.slots) {
         if (!slot.used || slot.connection < 0 || slot.connection >= LINK_PEERS) continue;
         if (slot.connection == exceptEntry) continue;
-        const i32 socket = Tcp_Link.peers[slot.connection];
-        if (socket >= 0) TcpLink_SendFrame(socket, frame);
+        Link_Send_To_Peer(slot.connection, frame);
     }
+}
+
+i32 Link_Send_To_Peer(i32 entry, const u8* frame) {
+    if (entry < 0 || entry >= LINK_PEERS) return 0;
+    const i32 socket = Tcp_Link.peers[entry];
+    if (socket < 0) return 0;
+    if (TcpLink_SendFrame(socket, frame)) return 1;
+    Tcp_Shutdown(socket, TCP_SHUT_BOTH);
+    return 0;
 }
 
 i32 Link_Start_Threads() {

@@ -21,8 +21,12 @@ constexpr u32 LINK_PING_WAIT_MS = 5000;
 constexpr u32 LINK_ABORT_WAIT_MS = 3000;
 // A host that does not answer a join request in this time fails the join.
 constexpr u32 LINK_ANSWER_WAIT_MS = 10000;
-// A peer that takes nothing for this long fails the send to it.
+// A host that takes nothing for this long fails a joined machine's send.
 constexpr u32 LINK_SEND_TIMEOUT_MS = 2000;
+// A joined machine that takes nothing for this long is dropped by the host:
+// every send to it, and every other sender behind the table lock, would
+// wait as long again.
+constexpr u32 LINK_PEER_SEND_TIMEOUT_MS = 500;
 constexpr i32 LINK_PING_PAYLOAD = 32;
 constexpr u32 LINK_PING_UNKNOWN = 999;
 
@@ -90,3 +94,8 @@ void Link_Copy_Table(LinkSlot* out);
 void Link_Set_Peer(i32 entry, i32 socket);
 // Sends a frame to every used slot with a connection, but the one given.
 void Link_Send_To_Connected(const u8* frame, i32 exceptEntry);
+// Sends a frame to peer entry, with the table lock held: 1, or 0. A send
+// that failed, timed out or went out in part leaves the peer's stream
+// corrupt, so its connection is shut down; the service thread's read then
+// fails and drops the player like any lost connection.
+i32 Link_Send_To_Peer(i32 entry, const u8* frame);

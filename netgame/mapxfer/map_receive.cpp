@@ -38,6 +38,9 @@ struct MapReceiveState {
     u32 total = 0;
     // Where chunks go: the received-map folder, under the host's base name.
     char receiveName[MAP_NAME_SIZE] = {};
+    // The files this room has written.
+    char roomNames[MAPXFER_ROOM_NAMES_MAX][MAP_NAME_SIZE] = {};
+    i32 roomNameCount = 0;
 };
 MapReceiveState Receive;
 
@@ -94,9 +97,26 @@ i32 Drop_Chunk(RoomEffects* room) {
     return 0;
 }
 
+// Whether this room may write the receive file: one it wrote already, or a
+// new one while fewer than the limit were written.
+bool Room_May_Write(RoomEffects* room) {
+    for (i32 i = 0; i < Receive.roomNameCount; ++i)
+        if (std::strcmp(Receive.roomNames[i], Receive.receiveName) == 0) return true;
+    if (Receive.roomNameCount < MAPXFER_ROOM_NAMES_MAX) return true;
+    room->notValid = true;
+    return false;
+}
+
+void Note_Room_Name() {
+    for (i32 i = 0; i < Receive.roomNameCount; ++i)
+        if (std::strcmp(Receive.roomNames[i], Receive.receiveName) == 0) return;
+    std::memcpy(Receive.roomNames[Receive.roomNameCount++], Receive.receiveName, MAP_NAME_SIZE);
+}
+
 // The first chunk: the received-map folder made, the file created anew.
 bool Start_File(RoomEffects* room) {
     Close_Receive_File();
+    if (!Room_May_Write(room)) return false;
     room->trace += "!";
     const std::string folder = Received_Map_Folder();
     if (!Make_Folders(folder)) {
@@ -109,7 +129,9 @@ bool Start_File(RoomEffects* room) {
             path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
             std::filesystem::perm_options::add, ignored);
     Receive.file = Create_File(Receive.receiveName, nullptr);
-    return Receive.file >= 0;
+    if (Receive.file < 0) return false;
+    Note_Room_Name();
+    return true;
 }
 
 void Report_Mismatch(bool oneChunk) {
@@ -139,6 +161,8 @@ void Finish_File(bool oneChunk, RoomEffects* room) {
         MapXfer_Send_Reply(NETMSG_MAP_PRESENT);
         return;
     }
+    // Not the host's map: nothing plays it, so it does not stay.
+    Delete_File(Receive.receiveName, nullptr);
     MapXfer_Send_Reply(NETMSG_MAP_REQUEST);
     room->trace += oneChunk ? " REQUEST3" : " REQUEST2";
     Report_Mismatch(oneChunk);
@@ -256,6 +280,7 @@ void MapXfer_Reset_Receive() {
     Receive.mismatchOne = 0;
     Receive.mismatchMany = 0;
     Receive.receiveName[0] = 0;
+    Receive.roomNameCount = 0;
 }
 
 i32 MapXfer_Send_Reply(i32 type) {

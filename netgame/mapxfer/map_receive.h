@@ -18,6 +18,9 @@ constexpr i32 MAPXFER_MISMATCH_REPORTS = 10;
 constexpr i32 REPORT_MAP_MISMATCH_ONE = 7777777;
 constexpr i32 REPORT_MAP_MISMATCH_MANY = 383838;
 constexpr i32 FATAL_MAP_FOLDER = 7774981;
+// The map files one room may write under the received-map folder: a host
+// that names map after map cannot fill the disk a whole map each time.
+constexpr i32 MAPXFER_ROOM_NAMES_MAX = 8;
 
 // The settings arrived: the host's map name and checksum. Chooses the local
 // map file (the settings' map name becomes it) and what it holds; false

@@ -284,6 +284,23 @@ bool Path_Takes(NetReceivePath path, i32 type) {
     return false;
 }
 
+// The types that name their sending machine by the header's sender byte,
+// not by the transport's player id: the game-room, map and ping types and
+// the set-up go by the player id alone.
+bool Names_Sender_Machine(i32 type) {
+    return type != NETMSG_GAME_SETUP && !(type >= NETMSG_CONTROL_VALUE && type <= NETMSG_KICK) &&
+           !(type >= NETMSG_MAP_PRESENT && type <= NETMSG_PING_ECHO);
+}
+
+// On the paths that say who sent a message, the sender byte must name the
+// machine of that player: one peer cannot speak for another. The datagram
+// path checks the source address instead.
+bool Sender_Byte_Matches(const ReceivedMessage& r) {
+    if (r.path == NET_PATH_DATAGRAM || !Names_Sender_Machine(Net_Message_Type(r.m))) return true;
+    const NetMachine* machine = Machine_Of(r.s);
+    return r.from != 0 && machine && static_cast<i32>(machine->playerId) == r.from;
+}
+
 }  // namespace
 
 void Net_Dispatch_Message(const u8* m, i32 length, NetReceivePath path, i32 from) {
@@ -292,6 +309,7 @@ void Net_Dispatch_Message(const u8* m, i32 length, NetReceivePath path, i32 from
     const i32 type = Net_Message_Type(m);
     if (!Path_Takes(path, type)) return;
     const ReceivedMessage r{m, length, path, from, m[NETHDR_SENDER]};
+    if (!Sender_Byte_Matches(r)) return;
     switch (type) {
         case NETMSG_GAME_SETUP:
             // Only the host starts a game.

@@ -24,6 +24,14 @@ i32 Port_Offset(const u8* address) {
     return address[0] == NET_FAMILY_IPX ? NETADDR_NODE : NETADDR_PORT;
 }
 
+// The types that carry the game stamp and keep the lockstep going: only
+// they may move a machine's port. Any other type (a chat carries no stamp)
+// comes from the port already recorded.
+bool Type_Moves_Port(i32 type) {
+    return (type >= NETMSG_FRAME_REPORT && type <= NETMSG_COMMAND_ACK) ||
+           type == NETMSG_RESEND_REQUEST || (type >= NETMSG_LEAVE && type <= NETMSG_RESUME);
+}
+
 // A datagram is taken only from the recorded address of the open machine
 // its sender byte names; that machine's port may then change (a machine
 // behind a translating router sends from another port than it was given).
@@ -33,10 +41,11 @@ bool Source_Accepted(const u8* message, const u8* source) {
     NetMachine* machine = Machine_Of(sender);
     if (!machine || machine->closed) return false;
     u8* recorded = machine->address;
+    const bool moves = Type_Moves_Port(Net_Message_Type(message));
     const i32 port = Port_Offset(recorded);
     if (source[0] != recorded[0] || source[1] != recorded[1]) return false;
     for (i32 i = 2; i < NET_ADDRESS_SIZE; ++i)
-        if ((i < port || i >= port + 2) && source[i] != recorded[i]) return false;
+        if ((!moves || i < port || i >= port + 2) && source[i] != recorded[i]) return false;
     std::memcpy(recorded + port, source + port, 2);
     return true;
 }

@@ -79,7 +79,7 @@ void On_Slot(const u8* p, i32 size, i32 from) {
     const i32 index = Peek_U16(p);
     const u16 code = Peek_U16(p + 2);
     NetSlot record{};
-    if (!Read_Net_Slot(p + 4, NET_SLOT_SIZE, &record)) return;
+    if (!Read_Net_Slot_Message(p + 4, NET_SLOT_SIZE, &record)) return;
     if (code == SLOT_CODE_JOIN) return Host_Join(record, from);
     if (!From_Host(from) && !(code == SLOT_CODE_UPDATE && Host_Row_Answer(index, record, from)))
         return;

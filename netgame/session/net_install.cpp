@@ -34,6 +34,10 @@ void Install_Net_Session() {
     Machine_Hooks.resetSession = Reset_For_New_Machine;
     Net_Command_Hooks.sendCommandLists = Net_Send_Command_Lists;
     Battle_Hooks.networkSeed = [] { return Net_Session.gameStamp; };
+    Shell_Hooks.NetSendLoadProgress = [](i32 percentage) {
+        NetSendLoadProgress(percentage);
+        return 1;
+    };
     Shell_Hooks.Wait_All_Loaded = [](i32) { return NetAllLoaded(); };
     Shell_Hooks.Clear_Net_Started = [](i32) {
         Net_Session.gameStarted = 0;

@@ -47,11 +47,16 @@ bool Terminated(const char* text, i32 size) {
     return std::memchr(text, 0, static_cast<std::size_t>(size)) != nullptr;
 }
 
-bool Slot_Valid(const NetSlot& s) {
-    return In(s.colour, 0, SLOT_COLOUR_NONE) && In(s.state, SLOT_NONE, SLOT_HUMAN) &&
-           In(s.faction, FACTION_RANDOM, FACTION_MAGIC2) &&
+// The fields a slot keeps from a record: colour, faction, team, ready and
+// sides.
+bool Slot_Values_Valid(const NetSlot& s) {
+    return In(s.colour, 0, SLOT_COLOUR_NONE) && In(s.faction, FACTION_RANDOM, FACTION_MAGIC2) &&
            In(s.team, SLOT_TEAM_UNUSED, SLOT_TEAM_OBSERVER) &&
-           In(s.ready, SLOT_READY_CLEAR, SLOT_READY_CHECKED) && s.sidesMask <= SIDES_ALL &&
+           In(s.ready, SLOT_READY_CLEAR, SLOT_READY_CHECKED) && s.sidesMask <= SIDES_ALL;
+}
+
+bool Slot_Valid(const NetSlot& s) {
+    return Slot_Values_Valid(s) && In(s.state, SLOT_NONE, SLOT_HUMAN) &&
            s.name[NET_SLOT_NAME_LENGTH] == 0;
 }
 
@@ -143,6 +148,18 @@ i32 Read_Net_Slot(const u8* data, i32 size, NetSlot* out) {
     NetSlot s{};
     Read_Slot_Fields(r, &s);
     if (!r.Ok() || !Slot_Valid(s)) return 0;
+    *out = s;
+    return 1;
+}
+
+i32 Read_Net_Slot_Message(const u8* data, i32 size, NetSlot* out) {
+    if (!out) return 0;
+    FieldReader r(data, size);
+    NetSlot s{};
+    Read_Slot_Fields(r, &s);
+    if (!r.Ok()) return 0;
+    // A state the room does not know takes nothing from the record.
+    if (In(s.state, SLOT_NONE, SLOT_HUMAN) && !Slot_Values_Valid(s)) return 0;
     *out = s;
     return 1;
 }

@@ -8,6 +8,11 @@
 #include "netgame/setup/net_setup_records.h"
 
 i32 Read_Net_Slot(const u8* data, i32 size, NetSlot* out);
+// A slot record of a room message: whatever its state (the slot operations
+// refuse a state they do not know, and trace it) and with a name that may
+// lack its 0 (a taken slot cuts it at 20 characters). A record of a known
+// state must hold values in range: a join or a computer slot keeps them.
+i32 Read_Net_Slot_Message(const u8* data, i32 size, NetSlot* out);
 i32 Read_Net_Game_Settings(const u8* data, i32 size, NetGameSettings* out);
 // Nine slots followed by the settings.
 i32 Read_Net_Setup_Block(const u8* data, i32 size, NetSlot* slots, NetGameSettings* settings);

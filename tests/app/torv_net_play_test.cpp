@@ -9,16 +9,21 @@
 // that drops, delays and reorders 5 % of the datagrams; a process made to
 // part from the others is voted out (result 9 -2) while the others agree
 // to the end; a process killed mid-battle is waited for, dropped, and the
-// others finish in agreement.
+// others finish in agreement. The battle starts on each within a second of
+// the last process's load, not after the wait for a machine that never
+// reports it.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -53,6 +58,8 @@ constexpr u32 KILLED_AT_TICK = 300;
 constexpr int DESYNCED = 2;
 constexpr int KILLED = 3;
 constexpr u16 STEP_MS = 300;
+// How soon after the last machine has loaded every battle runs.
+constexpr auto START_AFTER_LOAD = std::chrono::seconds(1);
 const std::vector<std::string> WINS = {"result 6 1", "result 6 1", "result 7 0", "result 7 0"};
 
 // The way a run goes.
@@ -116,6 +123,8 @@ class TorvNetPlay : public ::testing::Test {
                                   const std::vector<std::string>& own, Twist twist) {
         std::vector<Process> processes;
         installs.clear();
+        loadedAt.assign(DEMO_NET4_TEAMS, {});
+        startedAt.assign(DEMO_NET4_TEAMS, {});
         // The host's script waits until every guest is in the room.
         const std::string hold = runs.file(run + ".hold");
         std::ofstream(hold).put('h');
@@ -130,7 +139,8 @@ class TorvNetPlay : public ::testing::Test {
             Process p = runs.Machine(name, own[static_cast<std::size_t>(k)], args,
                                      {{"TORV_SCRIPT", script},
                                       {"TORV_SCRIPT_HOLD", k == 0 ? hold : ""},
-                                      {"TORV_DIGESTS", runs.file(name + ".digests")}});
+                                      {"TORV_DIGESTS", runs.file(name + ".digests")},
+                                      {"TORV_LOADED", runs.file(name + ".loaded")}});
             // The guests get the map from the host.
             if (k != 0) std::filesystem::remove(p.folder + "/" + DEMO_NET4_MAP);
             // The link is where the others learn the datagram address.
@@ -151,6 +161,7 @@ class TorvNetPlay : public ::testing::Test {
         };
         const auto watch = [&](const std::vector<int>& pids) {
             if (pids.back() != 0 && hasMap(pids.size() - 1)) std::filesystem::remove(hold);
+            Note_Load_And_Start(run);
             if (twist != Twist::KILL || killed) return;
             const Printed shown = Read_Printed(app_test::Slurp(Digests(run, KILLED)));
             if (shown.digests.empty() || shown.digests.rbegin()->first < KILLED_AT_TICK) return;
@@ -166,6 +177,40 @@ class TorvNetPlay : public ::testing::Test {
         const std::filesystem::path install = installs[static_cast<std::size_t>(k)];
         return k == 0 ? (install / DEMO_NET4_MAP).string()
                       : (install.parent_path() / "data/torv" / DEMO_NET4_MAP).string();
+    }
+
+    // When each process's load finished and its first tick was written, as
+    // this test's polling sees them.
+    void Note_Load_And_Start(const std::string& run) {
+        const auto now = std::chrono::steady_clock::now();
+        std::error_code ignored;
+        for (int k = 0; k < DEMO_NET4_TEAMS; ++k) {
+            const std::size_t i = static_cast<std::size_t>(k);
+            const std::string name = run + std::to_string(k);
+            if (!loadedAt[i] && std::filesystem::exists(runs.file(name + ".loaded"), ignored))
+                loadedAt[i] = now;
+            if (!startedAt[i] && std::filesystem::exists(Digests(run, k), ignored) &&
+                std::filesystem::file_size(Digests(run, k), ignored) > 0)
+                startedAt[i] = now;
+        }
+    }
+
+    // Every process ran its battle within a second of the last one's load.
+    void Check_Start_After_Load() const {
+        std::chrono::steady_clock::time_point last{};
+        for (const auto& at : loadedAt) {
+            ASSERT_TRUE(at.has_value()) << "a process never finished its load";
+            last = std::max(last, *at);
+        }
+        for (std::size_t k = 0; k < startedAt.size(); ++k) {
+            ASSERT_TRUE(startedAt[k].has_value()) << k;
+            std::printf(
+                "process %zu started %lld ms after the last load\n", k,
+                static_cast<long long>(
+                    std::chrono::duration_cast<std::chrono::milliseconds>(*startedAt[k] - last)
+                        .count()));
+            EXPECT_LT(*startedAt[k] - last, START_AFTER_LOAD) << k;
+        }
     }
 
     std::string Digests(const std::string& run, int k) const {
@@ -192,6 +237,7 @@ class TorvNetPlay : public ::testing::Test {
 
     app_test::TorvRuns runs;
     std::vector<std::string> installs;
+    std::vector<std::optional<std::chrono::steady_clock::time_point>> loadedAt, startedAt;
     bool killed = false;
 };
 
@@ -227,6 +273,7 @@ TEST_F(TorvNetPlay, FourGamesHostJoinAndPlayToTheSameResult) {
         Written("plain", Play("plain", own, own, Twist::NONE), Twist::NONE);
     Check_Agree(All_But(p, -1), 100);
     Check_Results(p);
+    Check_Start_After_Load();
 }
 
 TEST_F(TorvNetPlay, FourGamesAgreeThroughALossyRelay) {

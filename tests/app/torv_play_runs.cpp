@@ -126,8 +126,8 @@ net_machines::Process TorvRuns::Machine(
     p.args = args;
     p.env = Environment(root);
     // What this process was given for its own runs is not passed on.
-    for (const char* v :
-         {"TORV_RECORD", "TORV_REPLAY", "TORV_SCRIPT", "TORV_DIGESTS", "DBUS_SESSION_BUS_ADDRESS"})
+    for (const char* v : {"TORV_RECORD", "TORV_REPLAY", "TORV_SCRIPT", "TORV_DIGESTS",
+                          "TORV_LOADED", "DBUS_SESSION_BUS_ADDRESS"})
         p.env.emplace_back(v, "");
     p.env.emplace_back("TORV_NET_ADDRESS", address);
     p.env.emplace_back("TORV_LINK_ADDRESS", address);

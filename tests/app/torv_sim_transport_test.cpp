@@ -5,8 +5,11 @@
 // pair joined by a relay) and play the battle on the session layer. Every
 // tick all of them ran has the same digest on each.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
-#include <chrono>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -23,19 +26,9 @@ namespace sim_transport_test {
 using namespace net_machines;
 
 constexpr const char SIM[] = "torv-sim";
-// Time for the sanitizer builds to load the demo and meet before the start:
-// the serial handshake alone takes some 15 seconds of blocks 3 seconds apart.
-constexpr int START_DELAY_MS = 12000;
-constexpr int SERIAL_START_DELAY_MS = 45000;
 // A shorter battle over the serial line: two of the map's four players.
 constexpr u32 SERIAL_TICKS = 600;
-constexpr int LIMIT_SECONDS = 400;
-
-u64 Now_Since_1970() {
-    using namespace std::chrono;
-    return static_cast<u64>(
-        duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
-}
+constexpr int LIMIT_SECONDS = 600;
 
 // The map's players without a machine play as computers.
 void Computers_In_Open_Slots(std::vector<u8>* message) {
@@ -52,24 +45,34 @@ class TorvSimNetTransport : public ::testing::Test {
 
     // The machines at the addresses, each with its own transport arguments
     // and environment.
+    // The battle starts once every machine is in the game, however long the
+    // sanitizer builds take to load the demo and meet (the serial handshake
+    // alone takes some 15 seconds).
     std::vector<ChildResult> Play(const std::vector<std::string>& own, u32 ticks,
                                   const std::vector<std::vector<std::string>>& transport,
-                                  const std::vector<std::pair<std::string, std::string>>& env,
-                                  int startDelayMs = START_DELAY_MS) {
+                                  const std::vector<std::pair<std::string, std::string>>& env) {
         std::vector<u8> setup =
             Setup_Message(own, DEMO_NET4_STAMP, DEMO_NET4_SPEED, DEMO_NET4_LATENCY);
         Computers_In_Open_Slots(&setup);
         dir.write("setup.msg", std::string(setup.begin(), setup.end()));
-        const std::string start = std::to_string(Now_Since_1970() + static_cast<u64>(startDelayMs));
+        const std::string start = dir.file("start");
         std::vector<Process> machines;
         for (std::size_t k = 0; k < own.size(); ++k) {
             Process p = Net4_Machine(dir.file("demo"), dir.file("setup.msg"), ticks,
-                                     static_cast<int>(k), start, own[k]);
+                                     static_cast<int>(k), "0", own[k]);
+            const auto at = std::find(p.args.begin(), p.args.end(), "--start-at");
+            p.args.erase(at, at + 2);
+            p.args.insert(p.args.end(), {"--start-when", start});
             p.args.insert(p.args.end(), transport[k].begin(), transport[k].end());
             p.env.insert(p.env.begin(), env.begin(), env.end());
             machines.push_back(p);
         }
-        return Run_Together(SIM, machines, dir.path(), LIMIT_SECONDS);
+        const auto all_in = [&](const std::vector<int>&) {
+            for (std::size_t k = 0; k < own.size(); ++k)
+                if (!std::filesystem::exists(start + "." + std::to_string(k))) return;
+            if (!std::filesystem::exists(start)) std::ofstream(start).put('s');
+        };
+        return Run_Together(SIM, machines, dir.path(), LIMIT_SECONDS, all_in);
     }
 
     TempDir dir;
@@ -98,7 +101,10 @@ u32 Check_Agree(const std::vector<ChildResult>& runs) {
 
 TEST_F(TorvSimNetIpx, FourMachinesMeetInASessionAndAgreeOnEveryTick) {
     std::vector<std::string> own;
-    for (int k = 0; k < DEMO_NET4_TEAMS; ++k) own.push_back("127.86.0." + std::to_string(k + 1));
+    // A block of its own for each run, so that runs of other checkouts on
+    // the same machine do not take its ports.
+    const std::string block = "127.86." + std::to_string(getpid() % 250 + 1) + ".";
+    for (int k = 0; k < DEMO_NET4_TEAMS; ++k) own.push_back(block + std::to_string(k + 1));
     const std::vector<std::vector<std::string>> transport(own.size(), {"--transport", "ipx"});
     const std::vector<ChildResult> runs =
         Play(own, DEMO_NET4_TICKS, transport, {{"TORV_DISCOVERY", own[0]}});
@@ -117,8 +123,7 @@ TEST_F(TorvSimNetSerial, TwoMachinesMeetOverALineAndAgreeOnEveryTick) {
     const std::vector<std::string> own = {"127.87.0.1", "127.87.0.2"};
     const std::vector<std::vector<std::string>> transport = {
         {"--transport", "serial", cable.End(0)}, {"--transport", "serial", cable.End(1)}};
-    const std::vector<ChildResult> runs =
-        Play(own, SERIAL_TICKS, transport, {{"TORV_COM2", ""}}, SERIAL_START_DELAY_MS);
+    const std::vector<ChildResult> runs = Play(own, SERIAL_TICKS, transport, {{"TORV_COM2", ""}});
     cable.Stop();
     EXPECT_GT(Check_Agree(runs), SERIAL_TICKS / 2);
     EXPECT_GT(cable.Copied(), 0u);

@@ -289,8 +289,8 @@ TEST_F(MapXferTest, UnsolicitedChunksChangeNothing) {
     EXPECT_TRUE(dir->read(Received("WORLD.MAP")) == map.substr(0, 1024));
 }
 
-// A whole file that is not the host's map is asked for again, with at most
-// ten error reports of each kind.
+// A whole file that is not the host's map is deleted and asked for again,
+// with at most ten error reports of each kind.
 TEST_F(MapXferTest, AWrongMapIsAskedForAgain) {
     const struct {
         std::size_t size;
@@ -309,8 +309,11 @@ TEST_F(MapXferTest, AWrongMapIsAskedForAgain) {
             for (const auto& m : chunks) Deliver(m, XFER_HOST);
             EXPECT_EQ(Replies(),
                       (std::vector<std::pair<i32, i32>>{{NETMSG_MAP_REQUEST, XFER_ANNA}}));
-            EXPECT_EQ(Trace(), std::string("!") + c.token);
+            // The wrong file does not stay, and the room's trace says so.
+            EXPECT_EQ(Trace(),
+                      std::string("!") + c.token + "DnMapN/A:" + dir->file(Received("WORLD.MAP")));
             EXPECT_EQ(MapXfer_Expected_Checksum(), 12345u);
+            EXPECT_FALSE(std::filesystem::exists(dir->file(Received("WORLD.MAP"))));
         }
         ASSERT_EQ(g_xferReports.size(), static_cast<std::size_t>(MAPXFER_MISMATCH_REPORTS));
         EXPECT_EQ(g_xferReports[0].first, c.code);
@@ -355,4 +358,34 @@ TEST_F(MapXferTest, HostileMapNamesLandInTheMapFolderOrNowhere) {
         EXPECT_EQ(All_Files(), want);
         if (c.lands) std::filesystem::remove(dir->file(Received(c.lands)));
     }
+}
+
+// A host that names one map after another writes at most a few files into
+// the received-map folder per room; the names past them take no chunk and
+// the room says the map is not valid.
+TEST_F(MapXferTest, ARoomWritesAFewMapNamesNotAHundred) {
+    const std::string map = Map_Bytes(700, 9);
+    dir->write("host/ANY.MAP", map);
+    const u32 sum = FileChecksum("host/ANY.MAP");
+    const auto chunks = Map_Chunk_Messages(map);
+    i32 held = 0;
+    for (i32 i = 0; i < 100; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "M%03d.MAP", i);
+        Guest_Takes(name, sum);
+        Clear_Sent();
+        for (const auto& m : chunks) Deliver(m, XFER_HOST);
+        held += std::filesystem::exists(dir->file(Received(name)));
+    }
+    EXPECT_EQ(held, MAPXFER_ROOM_NAMES_MAX);
+    EXPECT_EQ(All_Files().size(), static_cast<std::size_t>(MAPXFER_ROOM_NAMES_MAX + 1));
+    // A name the room wrote already may be written again, and a new room
+    // starts counting anew.
+    Guest_Takes("M000.MAP", sum);
+    for (const auto& m : chunks) Deliver(m, XFER_HOST);
+    EXPECT_TRUE(dir->read(Received("M000.MAP")) == map);
+    MapXfer_New_Room();
+    Guest_Takes("NEXT.MAP", sum);
+    for (const auto& m : chunks) Deliver(m, XFER_HOST);
+    EXPECT_TRUE(dir->read(Received("NEXT.MAP")) == map);
 }

@@ -161,7 +161,7 @@ TEST_F(NetDispatch, EachPathTakesOnlyItsTypes) {
         const NetReceivePath paths[] = {NET_PATH_DATAGRAM, NET_PATH_DIRECTPLAY, NET_PATH_TCP_LINK};
         for (i32 p = 0; p < 3; ++p) {
             g_handled.clear();
-            Dispatch(m, paths[p]);
+            Dispatch(m, paths[p], p == 0 ? 0 : 601);
             EXPECT_EQ(g_handled.size(), expected[p] ? 1u : 0u)
                 << "type " << c.type << " path " << p;
         }
@@ -170,10 +170,50 @@ TEST_F(NetDispatch, EachPathTakesOnlyItsTypes) {
     const std::vector<u8> progress = Message(NETMSG_LOAD_PROGRESS, ByteWriter().u8(100), 1);
     Dispatch(progress, NET_PATH_DATAGRAM);
     EXPECT_EQ(Net_Session.loadProgress[1], 0);
-    Dispatch(progress, NET_PATH_TCP_LINK);
+    Dispatch(progress, NET_PATH_TCP_LINK, 601);
     EXPECT_EQ(Net_Session.loadProgress[1], 100);
     // A sender beyond the slots has none.
-    Dispatch(Message(NETMSG_LOAD_PROGRESS, ByteWriter().u8(50), 200), NET_PATH_TCP_LINK);
+    Dispatch(Message(NETMSG_LOAD_PROGRESS, ByteWriter().u8(50), 200), NET_PATH_TCP_LINK, 601);
+}
+
+// DirectPlay and the link say which player sent a message; a sender byte
+// that names another player's machine is a forgery and changes nothing.
+TEST_F(NetDispatch, ASenderByteThatIsNotTheTransportsSenderIsIgnored) {
+    GameTick = 10;
+    Add_Machine(LOCAL_ID);
+    NetMachine* a = Add_Machine(601);
+    NetMachine* b = Add_Machine(602);
+    Message_Lines = {};
+    const u32 frameOfA = a->FrameCount();
+    const u32 frameOfB = b->FrameCount();
+    const struct {
+        NetReceivePath path;
+        i32 from;
+    } forgers[] = {{NET_PATH_DIRECTPLAY, 601},
+                   {NET_PATH_DIRECTPLAY, 0},
+                   {NET_PATH_DIRECTPLAY, 999},
+                   {NET_PATH_TCP_LINK, 601}};
+    for (const auto& f : forgers) {
+        SCOPED_TRACE(f.from);
+        Dispatch(Message(NETMSG_LOAD_PROGRESS, ByteWriter().u8(100), 2), f.path, f.from);
+        if (f.path != NET_PATH_DIRECTPLAY) continue;
+        Dispatch(Message(NETMSG_CHAT, ByteWriter().bytes(std::string("hi", 3)), 2), f.path, f.from);
+        Dispatch(Report(2, frameOfB + 40, 0, 0), f.path, f.from);
+        ByteWriter leave;
+        Write_Two_Words_Payload(leave, 602, 40);
+        Dispatch(Message(NETMSG_LEAVE, leave, 2), f.path, f.from);
+        Dispatch(Message(NETMSG_PAUSE, ByteWriter(), 2), f.path, f.from);
+    }
+    EXPECT_EQ(Net_Session.loadProgress[2], 0);
+    EXPECT_EQ(Message_Lines.activeCount, 0);
+    EXPECT_EQ(b->FrameCount(), frameOfB);
+    EXPECT_EQ(b->closed, 0);
+    EXPECT_EQ(Net_Session.paused, 0);
+    // The machine's own player is believed.
+    Dispatch(Message(NETMSG_LOAD_PROGRESS, ByteWriter().u8(100), 2), NET_PATH_TCP_LINK, 602);
+    EXPECT_EQ(Net_Session.loadProgress[2], 100);
+    Dispatch(Report(1, frameOfA + 40, 0, 0), NET_PATH_DIRECTPLAY, 601);
+    EXPECT_EQ(a->FrameCount(), frameOfA + 40);
 }
 
 TEST_F(NetDispatch, RoomAndMapMessagesCarryTheTransportsSenderId) {
@@ -231,7 +271,7 @@ TEST_F(NetDispatch, TheHostIgnoresAGameSetupAndChatOverDirectPlayIsSystemColoure
 
     Message_Lines = {};
     Dispatch(Message(NETMSG_CHAT, ByteWriter().bytes(std::string("hi", 3)), 1), NET_PATH_DIRECTPLAY,
-             9);
+             601);
     ASSERT_EQ(Message_Lines.activeCount, 1);
     EXPECT_EQ(Message_Lines.lines[0].owner, MESSAGE_OWNER_SYSTEM);
     EXPECT_STREQ(Message_Lines.lines[0].text, "[]: hi");
@@ -247,11 +287,11 @@ TEST_F(NetDispatch, AFrameFarAheadIsDroppedOnTheDirectPlayPathToo) {
     Add_Machine(LOCAL_ID);
     NetMachine* remote = Add_Machine(601);
     const u32 frame = remote->FrameCount();
-    EXPECT_NO_THROW(Dispatch(Report(1, frame + 600, 0, 0), NET_PATH_DIRECTPLAY));
-    EXPECT_NO_THROW(Dispatch(Block(1, 1, 20, frame + 500), NET_PATH_DIRECTPLAY));
+    EXPECT_NO_THROW(Dispatch(Report(1, frame + 600, 0, 0), NET_PATH_DIRECTPLAY, 601));
+    EXPECT_NO_THROW(Dispatch(Block(1, 1, 20, frame + 500), NET_PATH_DIRECTPLAY, 601));
     EXPECT_EQ(remote->FrameCount(), frame);
     EXPECT_EQ(remote->received, 0u);
-    Dispatch(Report(1, frame + 499, 0, 0), NET_PATH_DIRECTPLAY);
+    Dispatch(Report(1, frame + 499, 0, 0), NET_PATH_DIRECTPLAY, 601);
     EXPECT_EQ(remote->FrameCount(), frame + 499);
 }
 

@@ -139,15 +139,22 @@ TEST_F(NetJoinLink, TheHostsReceiveThreadDispatchesItsPeersFramesAndNoticesItsDe
     ASSERT_EQ(joiner.Join("guest"), 2);
     const u32 stamp = Net_Stamp_For_Type(NETMSG_LOAD_PROGRESS, GAME_STAMP);
     // A message of another game, and a frame report (which the link's path
-    // does not take), are dropped; the next good message is dispatched.
+    // does not take), are dropped; the next good message is dispatched. A
+    // message for the machine of another player is no good message.
+    Add_Machine(1);
+    Add_Machine(0, true);
+    for (i32 n = 2; n <= 3; ++n) Add_Machine(2);
     joiner.Frame(LINK_DATA, 2, 0, Progress(2, 55, stamp ^ 1));
     ByteWriter report;
     Write_Frame_Report_Payload(report, 1, 1, 0);
     joiner.Frame(LINK_DATA, 2, 0,
                  Net_Message(Net_Header_For(NETMSG_FRAME_REPORT, GAME_STAMP, 2), report));
+    joiner.Frame(LINK_DATA, 2, 1, Progress(1, 66, stamp));
     joiner.Frame(LINK_DATA, 2, 1, Progress(3, 77, stamp));
     EXPECT_TRUE(Join_Eventually([] { return Net_Session.loadProgress[3] == 77; }));
     EXPECT_TRUE(Join_Locked([] { return Net_Session.loadProgress[2] == 0; }));
+    EXPECT_TRUE(Join_Locked([] { return Net_Session.loadProgress[1] == 0; }))
+        << "no player speaks for another's machine";
     EXPECT_TRUE(Join_Locked([] { return g_joinGone.empty(); })) << "a joining is no departure";
 
     // A guaranteed message of a TCP/IP game goes through the link.

@@ -133,7 +133,11 @@ TEST_F(NetJoinDirectPlay, AHostedRoomAnswersItsPeerByIdAndItsSendPairReachesIt) 
     ASSERT_EQ(echo.bytes.size(), ping.size());
     EXPECT_EQ(Net_Message_Type(echo.bytes.data()), NETMSG_PING_ECHO);
 
-    // Another game's message is dropped; this game's is dispatched.
+    // Another game's message is dropped; this game's is dispatched. Both
+    // name a machine of the player that sent them.
+    Add_Machine(hostId);
+    Add_Machine(0, true);
+    for (i32 n = 2; n <= 3; ++n) Add_Machine(static_cast<i32>(peerId));
     ByteWriter percent;
     Write_Byte_Payload(percent, 55);
     const std::vector<u8> stale = Typed(NETMSG_LOAD_PROGRESS, 2, percent, true);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 
+#include "control/message/message_lines.h"
 #include "netgame/ring/net_ring.h"
 #include "tests/netgame/net_receive_fixture.h"
 
@@ -47,6 +48,18 @@ class NetReceiveHostile : public NetReceiveGame {
         UdpPeer foreign(Address(9).c_str(), NET_UDP_PORT);
         ASSERT_TRUE(foreign.SendTo(Address(1).c_str(), NET_UDP_PORT, m.data(), m.size()));
     }
+    // From the host at address n of the range, but another port than the
+    // one its machine was given.
+    void From_Port(i32 n, u16 port, const std::vector<u8>& m) {
+        UdpPeer moved(Address(n).c_str(), port);
+        ASSERT_TRUE(moved.Bound());
+        Send(moved, m);
+    }
+    static std::vector<u8> Chat(u8 sender) {
+        ByteWriter w;
+        w.bytes(std::string("come here", 10));
+        return Message(NETMSG_CHAT, w, sender);
+    }
     static std::vector<u8> Ack(u8 sender, u32 sequence, u32 frame) {
         ByteWriter w;
         Write_Word_Payload(w, sequence);
@@ -63,6 +76,7 @@ TEST_F(NetReceiveHostile, EachIsDroppedWithoutChangeOrFatal) {
     Open(20);
     a->received = 3;
     const u32 frameOfA = a->FrameCount();
+    Message_Lines = {};
     const std::vector<Hostile> table = {
         {"a foreign source naming machine 1",
          [](NetReceiveHostile& t) { t.From_Foreign(Report(1, 30, 2, 9)); }},
@@ -107,6 +121,12 @@ TEST_F(NetReceiveHostile, EachIsDroppedWithoutChangeOrFatal) {
          [frameOfA](NetReceiveHostile& t) { t.From_A(Report(1, frameOfA - 5, 0, 0)); }},
         {"a leave notice forged as machine 2",
          [](NetReceiveHostile& t) { t.From_A(Leave(2, 602)); }},
+        // A chat carries no game stamp: anyone on a machine's host could
+        // send one, so it moves no port.
+        {"a chat from machine 1's host on another port",
+         [](NetReceiveHostile& t) { t.From_Port(2, 7001, Chat(1)); }},
+        {"a chat naming the silent machine 2 from its host on another port",
+         [](NetReceiveHostile& t) { t.From_Port(3, 7002, Chat(2)); }},
     };
     for (const Hostile& h : table) {
         const MachineSnapshot beforeA = Snapshot(a), beforeB = Snapshot(b);
@@ -121,6 +141,7 @@ TEST_F(NetReceiveHostile, EachIsDroppedWithoutChangeOrFatal) {
         EXPECT_TRUE(g_cheaters.empty()) << h.name;
     }
     EXPECT_EQ(g_errorReports.size(), 3u) << "one for each frame +600";
+    EXPECT_EQ(Message_Lines.activeCount, 0) << "no forged chat is shown";
 }
 
 TEST_F(NetReceiveHostile, ALateBlockDropsItsListsAndReportsItsSender) {

@@ -226,11 +226,13 @@ TEST_F(NetRoom, HostileRoomMessagesChangeNothing) {
          HOST_ID},
         {"an update beyond the usable rows", Room_Slot_Message(6, SLOT_CODE_UPDATE, computer),
          HOST_ID},
-        {"an impossible slot record",
+        {"a computer record with a colour out of range",
          [] {
-             std::vector<u8> m = Room_Slot_Message(3, SLOT_CODE_UPDATE, Human(OTHER_ID, "X"));
-             m[NET_HEADER_SIZE + 4 + 4] = 9;  // state 9
-             return m;
+             NetSlot wild{};
+             wild.state = SLOT_COMPUTER;
+             wild.colour = 40;
+             wild.version = NETSLOT_VERSION;
+             return Room_Slot_Message(3, SLOT_CODE_UPDATE, wild);
          }(),
          HOST_ID},
         {"a truncated control value",
@@ -343,6 +345,32 @@ TEST_F(NetRoom, TheHostsSlotCodesOnAGuest) {
     // A computer update leaves its trace token.
     Deliver(Room_Slot_Message(3, SLOT_CODE_UPDATE, computer), HOST_ID);
     EXPECT_NE(std::string(Net_Room.setupTrace).find("[3X]"), std::string::npos);
+}
+
+// A record of a state the room does not know reaches the slot update,
+// which frees the row's map-ready entry and leaves its trace; a name that
+// runs to the record's end is cut at 20 characters, not dropped.
+TEST_F(NetRoom, AnUnknownStateIsTracedAndAnUnendedNameIsCut) {
+    static std::vector<i32> cleared;
+    cleared.clear();
+    Guest();
+    Net_Room_Hooks.clearMapReadySlot = [](i32 index) { cleared.push_back(index); };
+    ASSERT_EQ(Add_Net_Player(Human(OTHER_ID, "OTHER"), 2), 2);
+    const NetSlot before = Get_Net_Slot_Table()[2];
+    std::vector<u8> m = Room_Slot_Message(2, SLOT_CODE_UPDATE, Human(OTHER_ID, "X"));
+    m[NET_HEADER_SIZE + 4 + 4] = 9;  // the record's state
+    Deliver(m, HOST_ID);
+    EXPECT_EQ(cleared, std::vector<i32>{2});
+    EXPECT_NE(std::string(Net_Room.setupTrace).find("[2X]"), std::string::npos);
+    EXPECT_EQ(std::memcmp(&Get_Net_Slot_Table()[2], &before, sizeof before), 0);
+
+    NetSlot named = Human(GUEST_ID + 10, "");
+    named.state = SLOT_HUMAN;
+    std::memset(named.name, 'N', sizeof named.name);  // no terminator at all
+    Deliver(Room_Slot_Message(3, SLOT_CODE_UPDATE, named), HOST_ID);
+    EXPECT_EQ(Get_Net_Slot_Table()[3].playerId, GUEST_ID + 10);
+    EXPECT_EQ(std::string(Get_Net_Slot_Table()[3].name), std::string(20, 'N'));
+    EXPECT_EQ(g_room.closes, 0);
 }
 
 TEST_F(NetRoom, ACommandLineJoinKeepsWhyItWasRefused) {

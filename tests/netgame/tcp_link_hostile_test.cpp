@@ -75,6 +75,40 @@ TEST_F(TcpLinkHostile, AbortReturnsWithinThreeSecondsWhilePeersFlood) {
     EXPECT_EQ(TcpLink_Mode(), LINK_CLOSED);
 }
 
+// A joiner that stops reading fills its connection; the host's next send to
+// it fails, and the host drops it as a lost player instead of waiting on it
+// at every frame it relays.
+TEST_F(TcpLinkHostile, AJoinerThatNeverReadsIsDroppedAndHoldsNobody) {
+    ASSERT_EQ(Host(8), 1);
+    TcpPeer deaf, talker;
+    ASSERT_EQ(Answer_Id(Join(deaf, 2)), 2);
+    ASSERT_EQ(Answer_Id(Join(talker, 3)), 3);
+    std::atomic<bool> done{false};
+    std::thread flood([&] {
+        // Each broadcast goes on to the joiner that never reads.
+        const std::string frame = Link_Data_Frame(3, 0, std::string(2000, 'f'));
+        while (!done && talker.Send(frame)) {
+        }
+    });
+    // The host's own queue hears of the drop; the talker's frames pass by.
+    bool dropped = false;
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (!dropped && std::chrono::steady_clock::now() < bound) {
+        const link_test::Received r = Next(100);
+        dropped = r.any && r.from == 0 && Int_At(r.bytes, 2) == LINK_PLAYER_LEFT &&
+                  Int_At(r.bytes, 14) == 2;
+    }
+    done = true;
+    shutdown(talker.Fd(), SHUT_WR);
+    flood.join();
+    ASSERT_TRUE(dropped);
+    EXPECT_TRUE(deaf.Closed());
+    EXPECT_EQ(TcpLink_GetPlayerAddress(2), 0u);
+    // The host goes on serving: a new joiner is answered at once.
+    TcpPeer late;
+    EXPECT_EQ(Answer_Id(Join(late, 4)), 4);
+}
+
 TEST_F(TcpLinkHostile, ForgedSendersNoticesAndEarlyDataAreNotBelieved) {
     ASSERT_EQ(Host(8), 1);
     TcpPeer a, b, stranger;

@@ -73,6 +73,12 @@ TEST(SimOptions, ANewRunAndALoadedRun) {
         << error;
     EXPECT_EQ(o.startAt, 0u);
     EXPECT_EQ(o.desyncAt, 0u);
+    EXPECT_EQ(o.startWhen, "");
+    ASSERT_TRUE(Parse({"--data", "d", "--map", "M", "--ticks", "9", "--net", "s", "--machine", "1",
+                       "--start-when", "run/start"},
+                      &o, &error))
+        << error;
+    EXPECT_EQ(o.startWhen, "run/start");
     EXPECT_EQ(o.transport, "");
 
     // serial takes the line's device as a second value.
@@ -163,9 +169,11 @@ TEST(SimOptions, BadLinesAreRefusedWithTheirReason) {
           "1"},
          "not with --local"},
         {{"--data", "d", "--map", "M", "--ticks", "5", "--machine", "1"},
-         "--machine, --start-at and --desync-at take --net"},
+         "--machine, --start-at, --start-when and --desync-at take --net"},
         {{"--data", "d", "--map", "M", "--ticks", "5", "--desync-at", "3"},
-         "--machine, --start-at and --desync-at take --net"},
+         "--machine, --start-at, --start-when and --desync-at take --net"},
+        {{"--data", "d", "--map", "M", "--ticks", "5", "--start-when", "go"},
+         "--machine, --start-at, --start-when and --desync-at take --net"},
         {{"--data", "d", "--map", "M", "--ticks", "5", "--transport", "ipx"},
          "--transport takes --net"},
         {{"--data", "d", "--map", "M", "--ticks", "5", "--net", "s", "--machine", "1",

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/instance/instance_table.h"
+#include "core/math/game_trig.h"
 #include "units/asoozel/escort_orders.h"
 #include "units/build/producer.h"
 #include "units/orders/order_codes.h"
@@ -148,8 +149,8 @@ void AsoozelMirB::Launch(i32 i) {
     part->SetLoaded(0);
     part->Stand(0);
     const float side = i == 0 ? 1.0f : -1.0f;
-    const float c = std::cos(GetHeading());
-    const float s = std::sin(GetHeading());
+    const float c = Game_Cos(GetHeading());
+    const float s = Game_Sin(GetHeading());
     const i32 gx = static_cast<i32>(std::lround(x + ESCORT_AHEAD * c - side * ESCORT_ASIDE * s));
     const i32 gy = static_cast<i32>(std::lround(y + ESCORT_AHEAD * s + side * ESCORT_ASIDE * c));
     Order_Escort(part, ORDER_MOVE, part->GetTeam(), gx, gy, z);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/defs/object_def.h"
+#include "core/math/game_trig.h"
 #include "core/object/k2object.h"
 #include "core/shell/game_random.h"
 #include "core/shell/shell_globals.h"
@@ -47,7 +48,7 @@ i32 Style_Of_Digit(i32 digit) {
 }
 
 BezierPoint Along(const BezierPoint& p, float angle, float length) {
-    return {p.x + length * std::cos(angle), p.y + length * std::sin(angle), p.z};
+    return {p.x + length * Game_Cos(angle), p.y + length * Game_Sin(angle), p.z};
 }
 
 // steps x 5 for a curve length, saturated: a zero step length (or a
@@ -209,7 +210,7 @@ i32 MoveBird::BuildFlightPlan(const i16* from, const i16* to, i32 kind) {
     const float dx = static_cast<float>(to[0] - from[0]);
     const float dy = static_cast<float>(to[1] - from[1]);
     if (kind == 3) {
-        const float a = Wrap_Positive(std::atan2(dy, dx));
+        const float a = Wrap_Positive(Game_Atan2(dy, dx));
         plan[planCount++] = {FLIGHT_PLAN_MANOEUVRE, FLIGHT_PLAN_TURN,
                              static_cast<i16>(Trunc_I32(a * 100.0f))};
         return 1;
@@ -284,10 +285,10 @@ i32 MoveBird::Start_Arc_Or_Leg(const FlightPlanEntry& e) {
     float px = e.x;
     float py = e.y;
     if (e.x == FLIGHT_PLAN_AHEAD && e.y == 1) {
-        px = x + e.parameter * std::cos(h);
-        py = y + e.parameter * std::sin(h);
+        px = x + e.parameter * Game_Cos(h);
+        py = y + e.parameter * Game_Sin(h);
     }
-    const float b = Wrap_Positive(std::atan2(py - y, px - x));
+    const float b = Wrap_Positive(Game_Atan2(py - y, px - x));
     const float turn = Wrap_Signed(b - h);
     const float length = Distance2D(px, py);
     const i32 wholeTurn = std::abs(Trunc_I32(turn));
@@ -316,7 +317,7 @@ i32 MoveBird::Start_Arc_Or_Leg(const FlightPlanEntry& e) {
         const float m = turnRadius / 4.0f;
         p1 = Along(p0, h, m);
         p2 = Along(p1, h + turn / 2.0f, 2.0f * m);
-        const BezierPoint end = Along(p2, std::atan2(py - p2.y, px - p2.x), 2.0f * m);
+        const BezierPoint end = Along(p2, Game_Atan2(py - p2.y, px - p2.x), 2.0f * m);
         steps = Leg_Steps(turnRadius * 1.3f, stepLength);
         return Finish_Leg(steps, p0, p1, p2, end);
     }
@@ -346,14 +347,14 @@ i32 MoveBird::SideStep() {
     const i32 py = Trunc_I32(y);
     if (!Map_HasStandingUnitNear(owner, px, py)) return 0;
     auto taken = [&](float a) {
-        return Map_HasStandingUnitNear(owner, Trunc_I32(x + SIDE_STEP * std::cos(a)),
-                                       Trunc_I32(y + SIDE_STEP * std::sin(a))) != 0;
+        return Map_HasStandingUnitNear(owner, Trunc_I32(x + SIDE_STEP * Game_Cos(a)),
+                                       Trunc_I32(y + SIDE_STEP * Game_Sin(a))) != 0;
     };
     float dir = sideStepAngle;
     if (owner->IsAttacking()) {
         i16 p[3] = {goalX, goalY, goalZ};
         if (target) target->GetPosition(p);
-        const float bearing = std::atan2(p[1] - y, p[0] - x);
+        const float bearing = Game_Atan2(p[1] - y, p[0] - x);
         const float a = bearing + (GameRandom() % 2 ? FLIGHT_PI / 2.0f : -FLIGHT_PI / 2.0f);
         const float b = a + FLIGHT_PI;
         if (!taken(a)) {
@@ -378,8 +379,8 @@ i32 MoveBird::SideStep() {
         if (!found) dir = start + offset;
     }
     sideStepAngle = dir;
-    goalX = static_cast<i16>(Trunc_I32(x + SIDE_STEP * std::cos(dir)));
-    goalY = static_cast<i16>(Trunc_I32(y + SIDE_STEP * std::sin(dir)));
+    goalX = static_cast<i16>(Trunc_I32(x + SIDE_STEP * Game_Cos(dir)));
+    goalY = static_cast<i16>(Trunc_I32(y + SIDE_STEP * Game_Sin(dir)));
     sideStepping = 1;
     PlanFlight();
     NextLeg();

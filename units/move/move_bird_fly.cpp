@@ -2,6 +2,7 @@
 // the motion pattern on top, then height, bank and pitch.
 #include <cmath>
 
+#include "core/math/game_trig.h"
 #include "core/object/k2object.h"
 #include "core/shell/game_random.h"
 #include "units/move/flight_math.h"
@@ -71,7 +72,7 @@ void MoveBird::Step_Curve(float* bankTarget) {
         curve.Step(&px, &py, &pz);
     }
     if (px != x || py != y) {
-        const float b = Wrap_Positive(std::atan2(py - y, px - x));
+        const float b = Wrap_Positive(Game_Atan2(py - y, px - x));
         const float oldHeading = owner->GetHeading();
         const float turn = Wrap_Signed(b - (oldHeading + FLIGHT_PI / 2.0f));
         if (style == 0) {
@@ -112,7 +113,7 @@ void MoveBird::Motion_Pattern(float* dx, float* dy, float* dz, float* pitch, flo
             if (c < n && c < stepsLeft) {
                 const float phase = static_cast<float>((n - c) % BOB_PERIOD) / BOB_PERIOD;
                 *dy = *dz =
-                    static_cast<float>(Trunc_I32(-std::sin(phase * FLIGHT_TWO_PI) * amplitude));
+                    static_cast<float>(Trunc_I32(-Game_Sin(phase * FLIGHT_TWO_PI) * amplitude));
             }
             break;
         }
@@ -125,14 +126,14 @@ void MoveBird::Motion_Pattern(float* dx, float* dy, float* dz, float* pitch, flo
             break;
         case 2: {
             const float c = static_cast<float>(stepsLeft) / segmentLength;
-            *pitch = (std::cos(c * FLIGHT_PI) - std::cos((c + 1.0f) * FLIGHT_PI)) * 0.1f;
-            *dy = *dz = static_cast<float>(Trunc_I32((std::cos(c * FLIGHT_PI) + 1.0f) * 15.0f));
+            *pitch = (Game_Cos(c * FLIGHT_PI) - Game_Cos((c + 1.0f) * FLIGHT_PI)) * 0.1f;
+            *dy = *dz = static_cast<float>(Trunc_I32((Game_Cos(c * FLIGHT_PI) + 1.0f) * 15.0f));
             break;
         }
         case 3: {
             const float c = static_cast<float>(n) / segmentLength;
-            *pitch = (std::cos(c * FLIGHT_PI) - std::cos((c - 1.0f) * FLIGHT_PI)) * 0.1f;
-            *dy = *dz = static_cast<float>(Trunc_I32((std::cos(c * FLIGHT_PI) + 1.0f) * 15.0f));
+            *pitch = (Game_Cos(c * FLIGHT_PI) - Game_Cos((c - 1.0f) * FLIGHT_PI)) * 0.1f;
+            *dy = *dz = static_cast<float>(Trunc_I32((Game_Cos(c * FLIGHT_PI) + 1.0f) * 15.0f));
             break;
         }
         case 4: {
@@ -149,11 +150,11 @@ void MoveBird::Motion_Pattern(float* dx, float* dy, float* dz, float* pitch, flo
                 oneWay = a < 0.3f * FLIGHT_PI ? 1 : 0;
             }
             const float e = FLIGHT_PI / 2.0f - a;
-            const float r = std::cos(e) * LOOP_RADIUS;
+            const float r = Game_Cos(e) * LOOP_RADIUS;
             const float h = owner->GetHeading() + FLIGHT_PI / 2.0f;
-            *dx = static_cast<float>(Trunc_I32(r * std::cos(h)));
-            *dy = static_cast<float>(Trunc_I32(r * std::sin(h)));
-            *dz = static_cast<float>(Trunc_I32(LOOP_RADIUS * (1.0f - std::sin(e)) * -0.5f));
+            *dx = static_cast<float>(Trunc_I32(r * Game_Cos(h)));
+            *dy = static_cast<float>(Trunc_I32(r * Game_Sin(h)));
+            *dz = static_cast<float>(Trunc_I32(LOOP_RADIUS * (1.0f - Game_Sin(e)) * -0.5f));
             *dy += *dz;
             break;
         }
@@ -185,9 +186,9 @@ void MoveBird::Turn_Pattern(i32 n, float* dx, float* dy) {
     if (diff > 0.0f) dir += TURN_RATE;
     if (diff < 0.0f) dir -= TURN_RATE;
     owner->SetHeading(dir - FLIGHT_PI / 2.0f);
-    const float back = std::sin(static_cast<float>(n) / segmentLength * FLIGHT_PI) * 10.0f;
-    *dx = static_cast<float>(Round_I32(-back * std::cos(dir)));
-    *dy = static_cast<float>(Round_I32(-back * std::sin(dir)));
+    const float back = Game_Sin(static_cast<float>(n) / segmentLength * FLIGHT_PI) * 10.0f;
+    *dx = static_cast<float>(Round_I32(-back * Game_Cos(dir)));
+    *dy = static_cast<float>(Round_I32(-back * Game_Sin(dir)));
 }
 
 void MoveBird::Loop_Pattern(i32 n, float* dx, float* dy, float* dz, float* pitch) {
@@ -200,8 +201,8 @@ void MoveBird::Loop_Pattern(i32 n, float* dx, float* dy, float* dz, float* pitch
         if (n < 400) {
             const float g = n * 0.0025f;
             *pitch = g * FLIGHT_PI / 2.0f;
-            lift = 1.0f - std::sin((1.0f - g) * FLIGHT_PI / 2.0f);
-            forward = std::cos((1.0f - g) * FLIGHT_PI / 2.0f);
+            lift = 1.0f - Game_Sin((1.0f - g) * FLIGHT_PI / 2.0f);
+            forward = Game_Cos((1.0f - g) * FLIGHT_PI / 2.0f);
             Throttle_Toward(&speed, g<0.5f, 0.1f, BIRD_MAX_THROTTLE, g> 0.8f, 2.0f);
             if (g > 0.7f) owner->SetRoll(1.5f * FLIGHT_PI);
         } else if (n < 600) {
@@ -210,7 +211,7 @@ void MoveBird::Loop_Pattern(i32 n, float* dx, float* dy, float* dz, float* pitch
             owner->SetRoll(3.0f * FLIGHT_PI);
             forward = 1.0f;
             *dz = static_cast<float>(
-                Trunc_I32((std::sin(g * FLIGHT_PI) * 0.4f + 1.0f) * -AEROBATIC_SIZE));
+                Trunc_I32((Game_Sin(g * FLIGHT_PI) * 0.4f + 1.0f) * -AEROBATIC_SIZE));
             flatDrop = true;
         } else {
             if (Within(dir, entry, 1)) {
@@ -219,20 +220,20 @@ void MoveBird::Loop_Pattern(i32 n, float* dx, float* dy, float* dz, float* pitch
             }
             const float g = (n - 600) * 0.0025f;
             *pitch = -(1.0f - g) * FLIGHT_PI / 2.0f;
-            lift = 1.0f - std::sin(g * FLIGHT_PI / 2.0f);
-            forward = std::cos(g * FLIGHT_PI / 2.0f);
+            lift = 1.0f - Game_Sin(g * FLIGHT_PI / 2.0f);
+            forward = Game_Cos(g * FLIGHT_PI / 2.0f);
             Throttle_Toward(&speed, g<0.8f, 0.2f, FAST_THROTTLE, g> 0.8f, BIRD_MAX_THROTTLE);
         }
     } else if (n <= 499) {
         const float f = n * 0.002f;
         *pitch = f * FLIGHT_PI / 2.0f;
-        lift = 1.0f - std::sin((1.0f - f) * FLIGHT_PI / 2.0f);
-        forward = std::cos((1.0f - f) * FLIGHT_PI / 2.0f);
+        lift = 1.0f - Game_Sin((1.0f - f) * FLIGHT_PI / 2.0f);
+        forward = Game_Cos((1.0f - f) * FLIGHT_PI / 2.0f);
         Throttle_Toward(&speed, f<0.5f, 0.1f, BIRD_MAX_THROTTLE, f> 0.7f, 1.0f);
     } else {
         const float g = (n - 500) * 0.002f;
-        lift = 1.0f - std::sin(g * FLIGHT_PI / 2.0f);
-        forward = std::cos(g * FLIGHT_PI / 2.0f);
+        lift = 1.0f - Game_Sin(g * FLIGHT_PI / 2.0f);
+        forward = Game_Cos(g * FLIGHT_PI / 2.0f);
         float k;
         if (n < 650) {
             if (Within(dir, entry, 1)) dir = entry - FLIGHT_PI / 2.0f;
@@ -252,8 +253,8 @@ void MoveBird::Loop_Pattern(i32 n, float* dx, float* dy, float* dz, float* pitch
     owner->SetPitch(*pitch);
     owner->SetHeading(dir - FLIGHT_PI / 2.0f);
     const float r = forward * AEROBATIC_SIZE * AEROBATIC_STRETCH;
-    *dx = static_cast<float>(Trunc_I32(r * std::cos(entry)));
-    *dy = static_cast<float>(Trunc_I32(r * std::sin(entry)));
+    *dx = static_cast<float>(Trunc_I32(r * Game_Cos(entry)));
+    *dy = static_cast<float>(Trunc_I32(r * Game_Sin(entry)));
     if (!flatDrop) *dz = static_cast<float>(Trunc_I32(-(lift * AEROBATIC_SIZE)));
     *dy += *dz;
 }

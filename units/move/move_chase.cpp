@@ -4,6 +4,7 @@
 // up after 250 steps.
 #include <cmath>
 
+#include "core/math/game_trig.h"
 #include "core/object/k2object.h"
 #include "units/move/flight_math.h"
 #include "units/move/move_projectiles.h"
@@ -67,7 +68,7 @@ void MoveChase::Start_Chase() {
     turnMode = 0;
     stepCount = 0;
     chaseHeading =
-        Wrap_Degrees(std::atan2(-static_cast<float>(goalY - p[1]), goalX - p[0]) * TO_DEGREES);
+        Wrap_Degrees(Game_Atan2(-static_cast<float>(goalY - p[1]), goalX - p[0]) * TO_DEGREES);
     climb = -5;
     sideValue = 1;
     phase = 1;
@@ -129,12 +130,12 @@ i32 MoveChase::Step() {
     }
     const float gx = static_cast<float>(goalX - p[0]);
     const float gy = static_cast<float>(goalY - p[1]);
-    const float bearing = std::atan2(-gy, gx) * TO_DEGREES;
+    const float bearing = Game_Atan2(-gy, gx) * TO_DEGREES;
     Steer(Signed_Degrees(bearing - chaseHeading), std::sqrt(gx * gx + gy * gy));
 
     const float h = Signed_Degrees(chaseHeading) * TO_RADIANS;
-    lastDx = static_cast<i16>(Trunc_I32(chaseSpeed * std::cos(h)));
-    lastDy = static_cast<i16>(Trunc_I32(-chaseSpeed * std::sin(h)));
+    lastDx = static_cast<i16>(Trunc_I32(chaseSpeed * Game_Cos(h)));
+    lastDy = static_cast<i16>(Trunc_I32(-chaseSpeed * Game_Sin(h)));
     const i32 nx = p[0] + lastDx;
     const i32 ny = p[1] + lastDy;
     if (stepCount > CHASE_CRUISE_AFTER) phase = 2;
@@ -142,7 +143,7 @@ i32 MoveChase::Step() {
     const float hy = static_cast<float>(goalY - ny);
     const i32 nz = chaseSpeed * 0.5f > std::sqrt(hx * hx + hy * hy) ? goalZ : p[2] + climb;
 
-    owner->SetHeading(std::atan2(static_cast<float>(lastDy), static_cast<float>(lastDx)) -
+    owner->SetHeading(Game_Atan2(static_cast<float>(lastDy), static_cast<float>(lastDx)) -
                       FLIGHT_PI / 2.0f);
     owner->SetPitch(climb * CLIMB_PITCH);
     x = static_cast<float>(nx);

@@ -4,6 +4,7 @@
 // fails the load.
 #include <cmath>
 
+#include "core/math/game_trig.h"
 #include "core/object/k2object.h"
 #include "core/save/save_load_manager.h"
 #include "engine/base/game_services.h"
@@ -42,7 +43,7 @@ i32 MoveLand::DoSL(SaveLoadManager* s) {
     if (!s->IsLoading()) return 1;
     // A turn in progress started from the exact position, which does not
     // change while the unit turns: its heading comes back the same.
-    if (turning) desiredHeading = std::atan2(waypointY - y, waypointX - x);
+    if (turning) desiredHeading = Game_Atan2(waypointY - y, waypointX - x);
     return Own_Fields_Valid();
 }
 

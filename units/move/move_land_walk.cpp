@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/defs/object_def.h"
+#include "core/math/game_trig.h"
 #include "core/object/k2object.h"
 #include "core/tables/angles.h"
 #include "engine/base/game_services.h"
@@ -125,7 +126,7 @@ i32 MoveLand::NextWaypoint(i32 push) {
     waypointY = Packed_Y(next);
     const float dx = waypointX - x;
     const float dy = waypointY - y;
-    desiredHeading = std::atan2(dy, dx);
+    desiredHeading = Game_Atan2(dy, dx);
     speed = owner->GetSpeed() * WALK_STEPS_PER_SECOND_INV * TEAM_SPEED_FACTOR;
     const float distance = std::sqrt(dx * dx + dy * dy);
     stepsLeft = Step_Count(distance, speed);

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "core/math/game_trig.h"
 #include "core/object/k2object.h"
 #include "core/tables/angles.h"
 #include "units/move/flight_math.h"
@@ -79,7 +80,7 @@ i32 MoveParabola::Step() {
     y = baselineY + static_cast<float>((arcCoefficient + 2 * k) * k);
     const i32 nx = Round_Position(x);
     const i32 ny = Round_Position(y);
-    owner->SetHeading(std::atan2(static_cast<float>(i64{ny} - previousY),
+    owner->SetHeading(Game_Atan2(static_cast<float>(i64{ny} - previousY),
                                  static_cast<float>(i64{nx} - previousX)) -
                       FLIGHT_PI / 2.0f);
     previousX = nx;
@@ -105,8 +106,8 @@ i32 MoveFreeSine::Step() {
     const i32 e = Trunc_I32(accumulator + degreesPerStep);
     accumulator = e;
     const float deg = static_cast<float>(e) * DEGREE;
-    const float w = 2.0f * std::sin(8.0f * deg + 4.0f * seed) + 3.0f * std::sin(deg + 0.5f * seed) +
-                    4.0f * std::sin(4.0f * deg + seed);
+    const float w = 2.0f * Game_Sin(8.0f * deg + 4.0f * seed) + 3.0f * Game_Sin(deg + 0.5f * seed) +
+                    4.0f * Game_Sin(4.0f * deg + seed);
     // The wobble stays in the exact position and fades as the later steps
     // pull toward the goal.
     y += static_cast<float>(Round_I32(w));
@@ -120,7 +121,7 @@ i32 MoveHoming::Step() {
         state = MOVE_STATE_IDLE;
         return 0;
     }
-    const float facing = std::atan2(goalY - y, goalX - x) - FLIGHT_PI / 2.0f;
+    const float facing = Game_Atan2(goalY - y, goalX - x) - FLIGHT_PI / 2.0f;
     const float h = owner->GetHeading();
     const long double down = Angle_Turn_Down(h, facing);
     const long double up = Angle_Turn_Up(h, facing);
@@ -135,8 +136,8 @@ i32 MoveHoming::Step() {
         const float sx = (goalX - x) / n;
         const float sy = (goalY - y) / n;
         const float length = std::sqrt(sx * sx + sy * sy);
-        x += length * std::cos(turned + FLIGHT_PI / 2.0f);
-        y += length * std::sin(turned + FLIGHT_PI / 2.0f);
+        x += length * Game_Cos(turned + FLIGHT_PI / 2.0f);
+        y += length * Game_Sin(turned + FLIGHT_PI / 2.0f);
         z += (goalZ - z) / n;
         owner->SetHeading(turned);
     }

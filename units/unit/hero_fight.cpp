@@ -229,9 +229,8 @@ void HeroFightManager::Hash_State(StateHash& h) const {
         if (s.lastHitter) h.Add(s.lastHitter->InstanceIndex());
         h.Add(s.timer);
     }
+    // The request bytes are this machine's wait for its own challenge.
     for (u8 f : teamInDuel) h.Add(f);
-    h.Add(request[0]);
-    h.Add(request[1]);
 }
 
 void HeroFightManager::Step(DuelSlot& s) {

@@ -79,7 +79,7 @@ class HeroFightManager {
     // Job 3500: every 2 ticks while a duel runs.
     static i32 Job(Task* task);
     // The duels every machine runs alike, for the battle's digest (the last
-    // hitter by its instance index).
+    // hitter by its instance index; not the local request's bytes).
     void Hash_State(StateHash& h) const;
 
   private:

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/defs/object_def.h"
+#include "core/math/game_trig.h"
 #include "core/object/k2object.h"
 #include "core/shell/shell_globals.h"
 #include "engine/base/game_services.h"
@@ -114,8 +115,8 @@ i32 Idle_Motion(K2Object* unit, i32 b) {
             b = Sway(unit, b, 5);
             auto* u = dynamic_cast<Unit*>(unit);
             const bool landing = u && u->Mover_State() == MOVER_LANDING;
-            const float pitchTo = landing ? 0.0f : std::cos(angle) * HOVER_TILT;
-            const float rollTo = std::sin(angle) * HOVER_TILT;
+            const float pitchTo = landing ? 0.0f : Game_Cos(angle) * HOVER_TILT;
+            const float rollTo = Game_Sin(angle) * HOVER_TILT;
             unit->SetPitch(unit->GetPitch() * IDLE_KEEP + pitchTo * IDLE_BLEND);
             unit->SetRoll(unit->GetRoll() * IDLE_KEEP + rollTo * IDLE_BLEND);
             return b;
@@ -123,7 +124,7 @@ i32 Idle_Motion(K2Object* unit, i32 b) {
         case IdleMotion::FLOATING:
             b = Sway(unit, b, 10);
             unit->SetPitch(unit->GetPitch() * IDLE_KEEP);
-            unit->SetRoll(unit->GetRoll() * IDLE_KEEP + std::sin(angle) * FLOAT_ROLL * IDLE_BLEND);
+            unit->SetRoll(unit->GetRoll() * IDLE_KEEP + Game_Sin(angle) * FLOAT_ROLL * IDLE_BLEND);
             return b;
         case IdleMotion::SETTLING:
             if (std::fabs(unit->GetRoll()) > SETTLED) unit->SetRoll(unit->GetRoll() * IDLE_KEEP);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/defs/definitions.h"
+#include "core/math/game_trig.h"
 #include "core/object/cmd.h"
 #include "core/object/k2object.h"
 #include "engine/base/game_services.h"
@@ -79,7 +80,7 @@ i32 PlaceWeaponAtTarget(K2Object* owner, i32 bulletId, i32 weaponId, K2Object* t
     const u32 to = Position_Of(target, &targetZ);
     const double dy = Packed_Y(to) - Packed_Y(xy);
     const double dx = Packed_X(to) - Packed_X(xy);
-    b->SetHeading(static_cast<float>(std::atan2(dy, dx) - HALF_PI_D));
+    b->SetHeading(static_cast<float>(Game_Atan2(dy, dx) - HALF_PI_D));
     Set_Up_And_Order(b, owner, weaponId, target->InstanceIndex(), to, targetZ);
     return 1;
 }

@@ -5,6 +5,7 @@
 
 #include "core/defs/definitions.h"
 #include "core/defs/object_def.h"
+#include "core/math/game_trig.h"
 #include "core/object/cmd.h"
 #include "core/save/save_load_manager.h"
 #include "engine/base/game_services.h"
@@ -108,7 +109,7 @@ i32 CrossWeapon::Release_Shot(i32, i32) {
         order.x = static_cast<i16>(o[0] + DX[k] * range);
         order.y = static_cast<i16>(o[1] + DY[k] * range);
         order.z = static_cast<i16>(o[2] + 1);
-        b->SetHeading(std::atan2(static_cast<float>(DY[k]), static_cast<float>(DX[k])) - HALF_PI);
+        b->SetHeading(Game_Atan2(static_cast<float>(DY[k]), static_cast<float>(DX[k])) - HALF_PI);
         b->AddCmd(&order);
     }
     --usesLeft;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/defs/object_def.h"
+#include "core/math/game_trig.h"
 #include "core/shell/shell_globals.h"
 #include "core/tables/angles.h"
 #include "core/tables/sfx_tables.h"
@@ -105,7 +106,7 @@ i32 SDILockWeapon::Aim_Step() {
     i16 o[3] = {};
     owner->GetPosition(o);
     const float bearing =
-        std::atan2(static_cast<float>(p[1] - o[1]), static_cast<float>(p[0] - o[0]));
+        Game_Atan2(static_cast<float>(p[1] - o[1]), static_cast<float>(p[0] - o[0]));
     const float heading = owner->GetHeading();
     const float diff = static_cast<float>(Normalize_Angle(bearing - (heading + HALF_PI)));
     const float turn = static_cast<float>(definition->GetParamC()) * PI_F / 128.0f;

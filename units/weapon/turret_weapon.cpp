@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/defs/object_def.h"
+#include "core/math/game_trig.h"
 #include "units/unit/unit.h"
 #include "units/unit/unit_death_hooks.h"
 #include "units/unit/unit_place_hooks.h"
@@ -131,7 +132,7 @@ i32 TurretWeapon::Shoot() {
     i16 point[3] = {};
     Shot_Point(t, Target()->GetPosition(), point);
     const float heading =
-        std::atan2(static_cast<float>(point[1] - o[1]), static_cast<float>(point[0] - o[0])) -
+        Game_Atan2(static_cast<float>(point[1] - o[1]), static_cast<float>(point[0] - o[0])) -
         HALF_PI;
     if (bullet) bullet->SetHeading(heading);
     if (Unit_Place_Hooks.playUnitSound)

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/defs/object_def.h"
+#include "core/math/game_trig.h"
 #include "core/object/cmd.h"
 #include "core/object/k2object.h"
 #include "core/tables/angles.h"
@@ -67,7 +68,7 @@ float Turret_Turn(K2Object* owner, const i16* p, float turretAngle) {
     i16 o[3] = {};
     owner->GetPosition(o);
     const float bearing =
-        std::atan2(static_cast<float>(p[1] - o[1]), static_cast<float>(p[0] - o[0]));
+        Game_Atan2(static_cast<float>(p[1] - o[1]), static_cast<float>(p[0] - o[0]));
     return static_cast<float>(
         Normalize_Angle(bearing - owner->GetHeading() - turretAngle - HALF_PI));
 }

@@ -6,6 +6,7 @@
 
 #include "core/defs/definitions.h"
 #include "core/defs/object_def.h"
+#include "core/math/game_trig.h"
 #include "core/object/cmd.h"
 #include "core/shell/game_random.h"
 #include "core/tables/sfx_tables.h"
@@ -227,7 +228,7 @@ void Weapon::Set_Up_Bullet(K2Object* bullet, bool immediate) {
     i16 b[3] = {};
     bullet->GetPosition(b);
     bullet->SetHeading(
-        std::atan2(static_cast<float>(p[1] - b[1]), static_cast<float>(p[0] - b[0])) - HALF_PI);
+        Game_Atan2(static_cast<float>(p[1] - b[1]), static_cast<float>(p[0] - b[0])) - HALF_PI);
     Cmd order{};
     order.code = ORDER_MOVE;
     K2Object* t = holder->unit;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/defs/object_def.h"
+#include "core/math/game_trig.h"
 #include "core/object/k2object.h"
 #include "core/sched/scheduler.h"
 #include "core/tables/angles.h"
@@ -99,7 +100,7 @@ i32 Turn_Toward(Unit* unit, const i16* target) {
     unit->GetPosition(at);
     const float heading = unit->GetHeading();
     const float wanted =
-        std::atan2(static_cast<float>(target[1] - at[1]), static_cast<float>(target[0] - at[0]));
+        Game_Atan2(static_cast<float>(target[1] - at[1]), static_cast<float>(target[0] - at[0]));
     const float diff = static_cast<float>(Normalize_Angle(wanted - (heading + HALF_PI)));
     if (diff >= -limit && diff <= limit) {
         unit->SetHeading(wanted - HALF_PI);

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "core/math/game_trig.h"
 #include "core/sched/job_registry.h"
 #include "core/shell/shell_globals.h"
 #include "units/unit/unit_consts.h"
@@ -50,7 +51,7 @@ void Face_Point(Worker* w, K2Object* target) {
     target->GetPosition(to);
     if (from[0] == to[0] && from[1] == to[1]) return;
     const double wanted =
-        std::atan2(static_cast<double>(to[1] - from[1]), static_cast<double>(to[0] - from[0]));
+        Game_Atan2(static_cast<double>(to[1] - from[1]), static_cast<double>(to[0] - from[0]));
     w->SetHeading(static_cast<float>(wanted - HALF_PI));
 }
 

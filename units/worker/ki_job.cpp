@@ -6,6 +6,7 @@
 
 #include "core/defs/definitions.h"
 #include "core/defs/object_def.h"
+#include "core/math/game_trig.h"
 #include "core/shell/shell_globals.h"
 #include "units/unit/unit_consts.h"
 #include "units/weapon/create_bullet.h"
@@ -69,7 +70,7 @@ void KiJob::Throw(K2Object* dropOff) {
     w->AddRef(b->ID(), THROW_OWNER_REF);
     b->SetTargetObject(weaponId);
     b->SetHeading(static_cast<float>(
-        std::atan2(static_cast<double>(to[1] - at[1]), static_cast<double>(to[0] - at[0])) -
+        Game_Atan2(static_cast<double>(to[1] - at[1]), static_cast<double>(to[0] - at[0])) -
         HALF_PI));
     b->SetStatModifier(1);
     Set_Bullet_Aimed(b, 1);

@@ -44,6 +44,13 @@ bool Is_Saved(K2Object* o) {
     return !(owner && owner->IsTile()) && !o->GetShadowFlag();
 }
 
+// An effect the instance table does not hold is one this machine alone
+// shows (a network game's order marker): no other machine has it, and a
+// loaded game could not name it.
+bool Machine_Own(K2Object* o) {
+    return !o->IsTile() && !o->IsShadow() && !o->IsSelector() && o->InstanceIndex() == -1;
+}
+
 // The map file's path is where this machine keeps it (a guest's copy lies
 // in its own data folder): saved and loaded, but left out of a digest of
 // what all machines share.
@@ -92,6 +99,10 @@ i32 MapNode::SL(SaveLoadManager* s) {
             // shadow is gone in the loaded game, which must save the same
             // bytes as the one it was saved from.
             if (node->object->IsShadow() && !Is_Saved(node->object)) continue;
+            if (Machine_Own(node->object)) continue;
+            // The selection markers are this machine's player's, not what
+            // every machine shares.
+            if (s->IsDigest() && node->object->IsSelector()) continue;
             i32 more = 1;
             i32 saved = Is_Saved(node->object) ? 1 : 0;
             if (!s->SL4(&more) || !s->SL4(&saved)) return 0;

@@ -3,13 +3,14 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/math/game_trig.h"
 #include "core/object/k2object.h"
 #include "world/path/path_search.h"
 
 namespace {
 
 double Angle(const PathNode* from, const PathNode* to) {
-    return std::atan2(static_cast<double>(Packed_Y(to->position) - Packed_Y(from->position)),
+    return Game_Atan2(static_cast<double>(Packed_Y(to->position) - Packed_Y(from->position)),
                       static_cast<double>(Packed_X(to->position) - Packed_X(from->position)));
 }
 

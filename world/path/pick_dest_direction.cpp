@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <numbers>
 
+#include "core/math/game_trig.h"
 #include "world/path/path_map.h"
 #include "world/path/pick_dest_flood.h"
 
@@ -16,7 +17,7 @@ enum DirectionKind : i32 { KIND_HORIZONTAL = 1, KIND_VERTICAL = 2, KIND_DIAGONAL
 // The angle from a to b, in [0, 2 pi).
 static double Angle_To(u32 a, u32 b) {
     const double angle =
-        std::atan2(Packed_Y(b) - Packed_Y(a), static_cast<double>(Packed_X(b) - Packed_X(a)));
+        Game_Atan2(Packed_Y(b) - Packed_Y(a), static_cast<double>(Packed_X(b) - Packed_X(a)));
     return angle < 0 ? angle + 2 * PI : angle;
 }
 
