@@ -89,9 +89,8 @@ void Lobby_Inbox_Notice_Remove(i32 slot) {
 }
 
 void Lobby_Inbox_Take() {
-    // One at a time under the lock, applied outside it: showing a line takes
-    // the set-up lock, which the receive thread never holds while it waits
-    // for this one.
+    // Each is taken under the inbox's lock and shown outside it, so the
+    // receive thread never waits while a line is drawn into the board.
     for (;;) {
         InboxNotice notice{};
         i32 slot = -1;
