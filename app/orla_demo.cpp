@@ -3,9 +3,15 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/program_help.h"
 #include "tools/demo/demo_run.h"
 
+namespace {
+constexpr char USAGE[] = "usage: orla-demo [--data DIR] [--png FILE]\n";
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (Help_Asked(argc, argv, USAGE)) return 0;
     DemoOptions options;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--data") == 0 && i + 1 < argc) {
@@ -13,7 +19,7 @@ int main(int argc, char** argv) {
         } else if (std::strcmp(argv[i], "--png") == 0 && i + 1 < argc) {
             options.pngPath = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: orla-demo [--data DIR] [--png FILE]\n");
+            std::fputs(USAGE, stderr);
             return 2;
         }
     }

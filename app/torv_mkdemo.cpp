@@ -2,11 +2,17 @@
 #include <cstdio>
 #include <string>
 
+#include "app/program_help.h"
 #include "tools/demo/demo_data.h"
 
+namespace {
+constexpr char USAGE[] = "usage: torv-mkdemo DIR\n";
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (Help_Asked(argc, argv, USAGE)) return 0;
     if (argc != 2 || argv[1][0] == '\0' || argv[1][0] == '-') {
-        std::fprintf(stderr, "usage: torv-mkdemo DIR\n");
+        std::fputs(USAGE, stderr);
         return 2;
     }
     std::string error;

@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <string>
 
+#include "app/program_help.h"
 #include "sim/sim_net.h"
 #include "sim/sim_options.h"
 #include "sim/sim_run.h"
 
 int main(int argc, char** argv) {
+    if (Help_Asked(argc, argv, SIM_USAGE)) return 0;
     SimOptions options;
     std::string error;
     if (!Parse_Sim_Options(argc, argv, &options, &error)) {

@@ -7,10 +7,14 @@
 #include <cstring>
 #include <string>
 
+#include "app/program_help.h"
 #include "tools/lobby/lobby_ladders.h"
 #include "tools/lobby/test_lobby.h"
 
 namespace {
+
+constexpr char USAGE[] =
+    "usage: torv-testlobby [--address 127.x.y.z]   (default 127.0.0.1; the lobby at port 4800)\n";
 
 volatile std::sig_atomic_t stopRequested = 0;
 
@@ -21,12 +25,13 @@ void On_Signal(int) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (Help_Asked(argc, argv, USAGE)) return 0;
     std::string address = "127.0.0.1";
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--address") == 0 && i + 1 < argc) {
             address = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: torv-testlobby [--address 127.x.y.z]\n");
+            std::fputs(USAGE, stderr);
             return 2;
         }
     }

@@ -1,4 +1,6 @@
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "pathcopy/copy_report.h"
@@ -22,6 +24,17 @@ std::string Resolved(const std::string& path) {
     return resolved.string();
 }
 
+std::string Without_Trailing_Slash(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+// Whether path lies below folder (both resolved, without a trailing slash).
+bool Lies_Inside(const std::string& path, const std::string& folder) {
+    const std::string prefix = folder == "/" ? folder : folder + "/";
+    return path.size() > prefix.size() && path.compare(0, prefix.size(), prefix) == 0;
+}
+
 void Advance_Progress(const CopyJob& job) {
     const LRESULT position = SendMessageA(job.progress, PBM_GETPOS, 0, 0);
     SendMessageA(job.progress, PBM_SETPOS, static_cast<WPARAM>(position + 1), 0);
@@ -29,18 +42,17 @@ void Advance_Progress(const CopyJob& job) {
 
 }  // namespace
 
-bool Target_Inside_Source(const std::string& source, const std::string& target) {
-    std::string from = Resolved(source);
-    const std::string to = Resolved(target);
-    while (from.size() > 1 && from.back() == '/') from.pop_back();
-    if (to == from) return true;
-    const std::string prefix = from == "/" ? from : from + "/";
-    return to.compare(0, prefix.size(), prefix) == 0;
+bool Target_Overlaps_Source(const std::string& source, const std::string& target) {
+    const std::string from = Without_Trailing_Slash(Resolved(source));
+    const std::string to = Without_Trailing_Slash(Resolved(target));
+    return to == from || Lies_Inside(to, from) || Lies_Inside(from, to);
 }
 
-i32 CopyTree(const std::string& from, const std::string& to, CopyJob* job) {
-    DirList list;
-    if (!DirList_Build(&list, from)) return 0;
+namespace {
+
+// Copies (or, without a job, counts) the listed entries of `from` into `to`.
+i32 Copy_Entries(const DirList& list, const std::string& from, const std::string& to,
+                 CopyJob* job) {
     i32 result = 0;
     for (u32 i = 0; i < list.count && g_running; ++i) {
         const DirEntry& entry = list.entries[i];
@@ -53,13 +65,27 @@ i32 CopyTree(const std::string& from, const std::string& to, CopyJob* job) {
                 g_running = 0;
                 break;
             }
-            const i32 inner = CopyTree(source, destination, job);
-            if (inner < 0) {
-                result = inner;
+            DirList inner;
+            if (!DirList_Build(&inner, source)) {
+                // A sub-folder that cannot be listed fails as a file that
+                // cannot be read does: counted as one, reported, not copied.
+                const int error = errno;
+                ++result;
+                if (!job) continue;
+                Report_Copy_Failure(source, std::strerror(error));
+                --result;
+                ++job->failures;
+                Advance_Progress(*job);
+                continue;
+            }
+            const i32 copied = Copy_Entries(inner, source, destination, job);
+            DirList_Free(&inner);
+            if (copied < 0) {
+                result = copied;
                 g_running = 0;
                 break;
             }
-            result += inner;
+            result += copied;
             continue;
         }
         ++result;
@@ -71,14 +97,24 @@ i32 CopyTree(const std::string& from, const std::string& to, CopyJob* job) {
         }
         Advance_Progress(*job);
     }
+    return result;
+}
+
+}  // namespace
+
+i32 CopyTree(const std::string& from, const std::string& to, CopyJob* job) {
+    DirList list;
+    if (!DirList_Build(&list, from)) return 0;
+    const i32 result = Copy_Entries(list, from, to, job);
     DirList_Free(&list);
     return result;
 }
 
 u32 CopyThread(CopyJob* job) {
     std::string text;
-    if (Target_Inside_Source(job->source, job->target)) {
-        Report_Copy_Failure(job->target, "the target folder is the source folder or inside it");
+    if (Target_Overlaps_Source(job->source, job->target)) {
+        Report_Copy_Failure(job->target,
+                            "the target folder is the source folder, inside it or above it");
         text = TEXT_COPY_ERROR;
     } else {
         const i32 total = CopyTree(job->source, job->target, nullptr);

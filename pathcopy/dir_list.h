@@ -17,6 +17,7 @@ struct DirList {
     u32 count = 0;
 };
 
-// Lists the folder (links are not followed); false when it cannot be read.
+// Lists the folder (links are not followed); false, with errno set, when it
+// cannot be read.
 bool DirList_Build(DirList* list, const std::string& folder);
 void DirList_Free(DirList* list);

@@ -69,8 +69,8 @@ const DialogTemplate& Progress_Template();
 // progress dialog; 0.
 u32 CopyThread(CopyJob* job);
 // Copies the tree under `from` into `to`: the number of files copied (with
-// no job, the number that would be copied), or -1 when a folder could not
-// be made.
+// no job, the number that would be copied; a sub-folder that cannot be
+// listed counts as one), or -1 when a folder could not be made.
 i32 CopyTree(const std::string& from, const std::string& to, CopyJob* job);
 // 1 when source was copied to destination; the old destination stays when
 // the copy fails.
@@ -79,10 +79,10 @@ i32 CopyOneFile(const std::string& source, const std::string& destination);
 i32 MakeFolder(const std::string& path);
 // 1 and the path's attributes when it exists (a link is not followed).
 i32 GetPathAttributes(const std::string& path, DWORD* attributes);
-// Whether target is source or lies inside it, after resolving links and
-// "." and ".." (a target that does not exist yet is resolved as far as it
-// does).
-bool Target_Inside_Source(const std::string& source, const std::string& target);
+// Whether target is source, lies inside it or above it, after resolving
+// links and "." and ".." (a target that does not exist yet is resolved as
+// far as it does): copying would then write over the source's own files.
+bool Target_Overlaps_Source(const std::string& source, const std::string& target);
 
 // Cuts the last part of a path in place: at the last "\" or "/", or after
 // a drive's ":" when nothing follows a separator.

@@ -62,7 +62,7 @@ TEST(Mkdemo, SameBytesEveryRun) {
 TEST(Mkdemo, RefusesBadCommandLinesAndUnwritableFolders) {
     TempDir dir;
     for (const std::vector<std::string>& args :
-         {std::vector<std::string>{}, {"x", "y"}, {"--help"}, {""}}) {
+         {std::vector<std::string>{}, {"x", "y"}, {"-x"}, {""}}) {
         ChildResult run = Run_Program("torv-mkdemo", args);
         EXPECT_EQ(run.status, 2) << args.size();
         EXPECT_EQ(run.err, "usage: torv-mkdemo DIR\n");

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/state_wait.h"
+
 namespace relay_test {
 
 constexpr std::uint16_t PORT = 6112;
@@ -24,6 +26,8 @@ constexpr std::uint16_t PORT = 6112;
 const char* const KNOWN[2] = {"127.91.0.1", "127.91.0.2"};
 const char* const OWN[2] = {"127.92.0.1", "127.92.0.2"};
 constexpr int BURST = 2000;
+// Datagrams of a burst sent but not yet received or dropped, at most.
+constexpr std::size_t IN_FLIGHT = 64;
 
 sockaddr_in At(const char* address) {
     sockaddr_in a{};
@@ -110,12 +114,21 @@ TEST(NetRelay, DisturbsASeededShare) {
         std::uint32_t n = 0;
         std::string from;
         for (std::uint32_t k = 0; k < BURST; ++k) {
+            // At most a window of datagrams on the way, so that no socket's
+            // buffer overflows however late this thread or the relay runs.
+            Eventually([&] {
+                while (b.Receive(&n, &from, 0)) got.push_back(n);
+                return got.size() + relay.Stats().dropped + IN_FLIGHT > k;
+            });
             a.Send(KNOWN[1], k);
-            // Paced, so that the socket's buffer never overflows.
-            while (b.Receive(&n, &from, 0)) got.push_back(n);
-            if (k % 10 == 0) usleep(1000);
         }
-        while (b.Receive(&n, &from, 500)) got.push_back(n);
+        // Every datagram the relay does not drop arrives, later on a loaded
+        // machine: they are waited for, then a while for any beyond them.
+        Eventually([&] {
+            while (b.Receive(&n, &from, 0)) got.push_back(n);
+            return got.size() + relay.Stats().dropped >= BURST;
+        });
+        while (b.Receive(&n, &from, 200)) got.push_back(n);
         relay.Stop();
         stats = relay.Stats();
         const std::uint64_t disturbed = stats.dropped + stats.delayed + stats.reordered;

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +31,10 @@ using namespace app_test;
 namespace {
 
 constexpr int kScreenW = 1024, kScreenH = 768;
+constexpr int kPageW = 800, kPageH = 600;
+// How long a test waits for a state the demo reaches: minutes, so that a
+// loaded machine only makes it slower.
+constexpr auto kStateWait = std::chrono::minutes(5);
 
 // Starts a program of this build in the background with its output in a file.
 pid_t Start(const std::string& name, const std::vector<std::string>& args,
@@ -111,36 +116,101 @@ bool In(const DemoBox& b, int x, int y) {
     return x >= b.x0 && x <= b.x1 && y >= b.y0 && y <= b.y1;
 }
 
-// How many opaque pixels of the arrow at p (black outline, body in the
-// colour of one of its frames) the screenshot does not show; -1 when the
-// arrow has too few opaque pixels to tell.
-int Cursor_Misses(const ScreenPicture& shot, Point window, Point p) {
-    int wrong = 0, checked = 0;
+// The arrow's opaque pixels: where they lie from the hot spot and the
+// colours its frames give them on the screen.
+struct CursorPixel {
+    int dx, dy;
+    std::vector<u32> shown;
+};
+
+std::vector<CursorPixel> Cursor_Pixels() {
+    std::vector<CursorPixel> pixels;
     const DemoFrame first = Demo_Cursor_Frame(0);
     for (size_t i = 0; i < first.size(); ++i) {
         if ((first[i] >> 16) != 31) continue;
-        const int x = p.x - DEMO_CURSOR_HOT_X + static_cast<int>(i) % DEMO_CURSOR_WIDTH;
-        const int y = p.y - DEMO_CURSOR_HOT_Y + static_cast<int>(i) / DEMO_CURSOR_WIDTH;
-        const u32 got = Pixel_At(shot, window.x + x, window.y + y);
-        bool any = false;
+        CursorPixel c{static_cast<int>(i) % DEMO_CURSOR_WIDTH - DEMO_CURSOR_HOT_X,
+                      static_cast<int>(i) / DEMO_CURSOR_WIDTH - DEMO_CURSOR_HOT_Y,
+                      {}};
         for (int f = 0; f < DEMO_CURSOR_FRAMES; ++f)
-            any = any || got == Shown(Rgb565_Of_444(Demo_Cursor_Frame(f)[i] & 0xFFFF));
-        wrong += any ? 0 : 1;
-        ++checked;
+            c.shown.push_back(Shown(Rgb565_Of_444(Demo_Cursor_Frame(f)[i] & 0xFFFF)));
+        pixels.push_back(c);
     }
-    return checked > 50 ? wrong : -1;
+    return pixels;
 }
 
-// Runs `step` (xdotool commands) and takes a screenshot, for at most `tries`
-// rounds, until one shows the cursor at p; the last screenshot is left in
-// `shot`.
-bool Shot_With_Cursor_At(int display, const std::string& file, Point window, Point p,
-                         const std::string& step, int tries, ScreenPicture* shot) {
-    for (int i = 0; i < tries; ++i) {
-        Sh(display, "xdotool" + step + " sleep 0.3");
+// Whether the picture shows the whole arrow with its hot spot at p (page
+// coordinates; the page lies at `window` in the picture).
+bool Arrow_At(const ScreenPicture& picture, Point window, Point p) {
+    static const std::vector<CursorPixel> pixels = Cursor_Pixels();
+    for (const CursorPixel& c : pixels) {
+        const int x = p.x + c.dx, y = p.y + c.dy;
+        if (x < 0 || y < 0 || x >= kPageW || y >= kPageH) return false;
+        const u32 got = Pixel_At(picture, window.x + x, window.y + y);
+        if (std::find(c.shown.begin(), c.shown.end(), got) == c.shown.end()) return false;
+    }
+    return true;
+}
+
+// Where the screenshot shows the cursor, its hot spot in page coordinates:
+// an arrow the reference page does not show there (the page draws the
+// cursor's frames as sprites too). False when it shows it nowhere.
+bool Find_Cursor(const ScreenPicture& shot, Point window, const ScreenPicture& page, Point* at) {
+    for (int y = 0; y < kPageH; ++y)
+        for (int x = 0; x < kPageW; ++x)
+            if (Arrow_At(shot, window, {x, y}) && !Arrow_At(page, {0, 0}, {x, y})) {
+                *at = {x, y};
+                return true;
+            }
+    return false;
+}
+
+// Whether the demo drew its animated sprites anew between two screenshots:
+// the later one is no stale picture.
+bool Redrawn(const ScreenPicture& before, const ScreenPicture& after, Point window) {
+    const DemoBox anim = Demo_Anim_Box();
+    int changed = 0;
+    for (int y = anim.y0; y <= anim.y1; ++y)
+        for (int x = anim.x0; x <= anim.x1; ++x)
+            changed += Pixel_At(before, window.x + x, window.y + y) !=
+                       Pixel_At(after, window.x + x, window.y + y);
+    return changed > 20;
+}
+
+// Moves the demo's cursor to p by the mouse's motion and waits until a
+// screenshot shows it there (left in `shot`). Each round walks the cursor
+// from where the screen shows it, or from the page's corner when it shows
+// it nowhere, once two screenshots agree on it with the demo's animation
+// drawn anew between them: the picture lags the motion on a loaded
+// machine, and moves can be lost (the window takes the pointer late, a
+// move races the pointer's warp back).
+bool Move_Cursor_To(int display, const std::string& id, const std::string& file, Point window,
+                    const ScreenPicture& page, Point p, ScreenPicture* shot) {
+    const std::string focus = " windowfocus --sync " + id + " sleep 0.2";
+    // Large moves up and left put the cursor in the corner, whatever came
+    // before.
+    const std::string toCorner =
+        " mousemove_relative -- -900 -700 sleep 0.1 mousemove_relative -- -900 -700 sleep 0.1";
+    const auto until = std::chrono::steady_clock::now() + kStateWait;
+    bool haveLast = false, seenLast = false;
+    Point last{-1, -1};
+    ScreenPicture lastShot;
+    while (std::chrono::steady_clock::now() < until) {
         Sh(display, "import -window root -depth 8 rgb:" + file);
         if (!Read_Rgb(file, kScreenW, kScreenH, shot)) return false;
-        if (Cursor_Misses(*shot, window, p) == 0) return true;
+        Point at{-1, -1};
+        const bool seen = Find_Cursor(*shot, window, page, &at);
+        if (seen && at.x == p.x && at.y == p.y) return true;
+        if (haveLast && seen == seenLast && at.x == last.x && at.y == last.y &&
+            Redrawn(lastShot, *shot, window)) {
+            Sh(display, "xdotool" + focus + (seen ? Walk(at, p) : toCorner + Walk({0, 0}, p)));
+            haveLast = false;
+            continue;
+        }
+        if (!haveLast || seen != seenLast || at.x != last.x || at.y != last.y) lastShot = *shot;
+        haveLast = true;
+        seenLast = seen;
+        last = at;
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
     }
     return false;
 }
@@ -189,11 +259,12 @@ DemoWindow Start_Demo_Window(TempDir& dir, const std::vector<Env>& extra) {
         {"DISPLAY", name}, {"TORV_BACKEND", "sdl2"}, {"ASAN_OPTIONS", asanOptions}};
     env.insert(env.end(), extra.begin(), extra.end());
     w.demo = Start("orla-demo", {"--data", dir.file("demo")}, env, dir.file("demo.out"));
-    w.id = Sh(w.display, "timeout 30 xdotool search --sync --onlyvisible --name '^orla demo$'");
+    w.id = Sh(w.display, "timeout " + std::to_string(kStateWait.count() * 60) +
+                             " xdotool search --sync --onlyvisible --name '^orla demo$'");
     // The demo names its renderer once its mouse follows the pointer.
-    for (int waited = 0;
-         waited < 30000 && dir.read("demo.out").find("renderer:") == std::string::npos;
-         waited += 50)
+    const auto until = std::chrono::steady_clock::now() + kStateWait;
+    while (std::chrono::steady_clock::now() < until &&
+           dir.read("demo.out").find("renderer:") == std::string::npos)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     w.id = w.id.substr(0, w.id.find('\n'));
     w.geometry = Sh(w.display, "xdotool getwindowgeometry --shell " + w.id);
@@ -205,7 +276,7 @@ DemoWindow Start_Demo_Window(TempDir& dir, const std::vector<Env>& extra) {
 // status, or -1 when it did not end (it is killed then).
 int Close_Demo_Window(const DemoWindow& w) {
     Sh(w.display, "xdotool windowfocus --sync " + w.id + " key --clearmodifiers alt+F4");
-    int status = Wait_For(w.demo, 10000);
+    int status = Wait_For(w.demo, static_cast<int>(kStateWait.count() * 60000));
     if (status == -1) ::kill(w.demo, SIGKILL), ::waitpid(w.demo, nullptr, 0);
     ::kill(w.server, SIGTERM);
     ::waitpid(w.server, nullptr, 0);
@@ -233,20 +304,11 @@ TEST(OrlaDemoWindow, CursorFollowsTheRealMouseAndLeavesNoTrail) {
     const int display = w.display;
     const std::string id = w.id, geometry = w.geometry;
     const Point window = w.window;
-    // Focus keeps the mouse device acquired; then large moves up and left
-    // put the cursor in the page's corner, whatever came before, and a walk
-    // takes it to its place. On a loaded machine moves can be lost (the
-    // window takes the pointer late, or a move races the pointer's warp
-    // back): a round is repeated until the cursor shows where its walk ends.
+    // Focus keeps the mouse device acquired; the cursor goes to a, then b.
     const Point a{150, 60}, b{430, 340};
-    const std::string toCorner = " windowfocus --sync " + id +
-                                 " sleep 0.2 mousemove_relative -- -900 -700 sleep 0.1"
-                                 " mousemove_relative -- -900 -700 sleep 0.1";
     ScreenPicture shotA, shotB;
-    const bool atA = Shot_With_Cursor_At(display, dir.file("a.rgb"), window, a,
-                                         toCorner + Walk({0, 0}, a), 10, &shotA);
-    const bool atB = atA && Shot_With_Cursor_At(display, dir.file("b.rgb"), window, b,
-                                                toCorner + Walk({0, 0}, b), 10, &shotB);
+    const bool atA = Move_Cursor_To(display, id, dir.file("a.rgb"), window, page, a, &shotA);
+    const bool atB = atA && Move_Cursor_To(display, id, dir.file("b.rgb"), window, page, b, &shotB);
     int status = Close_Demo_Window(w);
 
     const std::string output = dir.read("demo.out");
@@ -293,15 +355,17 @@ TEST(OrlaDemoWindow, TheSoftwareDriverTurnsTheModel) {
     const std::string id = w.id;
     const Point window = w.window;
     // A first screenshot once the models are drawn, then screenshots until
-    // they have moved, for some seconds at most each: a loaded machine draws
-    // the sanitizer build slowly.
+    // they have moved, for minutes at most: a loaded machine draws the
+    // sanitizer build slowly.
     ScreenPicture first, later;
     bool haveFirst = false;
     auto drawn = [&] {
         const ModelColours c = Model_Colours(first, window.x, window.y);
         return c.count[0] > 50 && c.count[1] > 50 && c.count[2] > 50 && c.count[3] > 50;
     };
-    for (int round = 0; round < 30 && !(haveFirst && drawn()); ++round) {
+    const auto until = std::chrono::steady_clock::now() + kStateWait;
+    auto waiting = [&] { return std::chrono::steady_clock::now() < until; };
+    while (waiting() && !(haveFirst && drawn())) {
         Sh(display, "sleep 0.3");
         Sh(display, "import -window root -depth 8 rgb:" + dir.file("a.rgb"));
         haveFirst = Read_Rgb(dir.file("a.rgb"), kScreenW, kScreenH, &first);
@@ -309,7 +373,7 @@ TEST(OrlaDemoWindow, TheSoftwareDriverTurnsTheModel) {
     }
     const DemoBox model = Demo_Model_Box();
     int moved = 0;
-    for (int round = 0; haveFirst && round < 30 && moved <= 500; ++round) {
+    while (haveFirst && waiting() && moved <= 500) {
         Sh(display, "sleep 0.3");
         Sh(display, "import -window root -depth 8 rgb:" + dir.file("b.rgb"));
         if (!Read_Rgb(dir.file("b.rgb"), kScreenW, kScreenH, &later)) break;

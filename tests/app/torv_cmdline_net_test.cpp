@@ -2,11 +2,15 @@
 // hosts NET4.MAP with "-tcpiphost", the other joins it with "-tcpipjoin";
 // the joiner's screen 88 finds the host and both sit in the game room,
 // then each leaves it, which ends a command-line game.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,10 +18,12 @@
 #include "netgame/cmdline/cmdline_net.h"
 #include "netgame/room/net_room.h"
 #include "netgame/room/room_controls.h"
+#include "platform/tcp_socket.h"
 #include "screens/profile/user_profile.h"
 #include "tests/app/app_support.h"
 #include "tests/app/torv_play_runs.h"
 #include "tests/support/demo_install.h"
+#include "tests/support/state_wait.h"
 #include "tests/support/temp_dir.h"
 #include "tools/formats/input_record.h"
 #include "tools/formats/key_script.h"
@@ -27,9 +33,27 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr unsigned CMDLINE_RUN_LIMIT_S = 120;
+constexpr unsigned CMDLINE_RUN_LIMIT_S = 600;
 // USB keyboard usage of N: "No" on the retry question.
 constexpr u16 CMDLINE_USB_N = 0x11;
+
+// Whether a socket listens at the IPv4 address and TCP port (the kernel's
+// table of TCP sockets, which holds addresses in the machine's byte order).
+bool Cmdline_Listening(const std::string& address, u16 port) {
+    in_addr a{};
+    if (inet_pton(AF_INET, address.c_str(), &a) != 1) return false;
+    char wanted[16];
+    std::snprintf(wanted, sizeof wanted, "%08X:%04X", a.s_addr, port);
+    std::ifstream table("/proc/net/tcp");
+    std::string line;
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        std::string slot, local, remote, state;
+        fields >> slot >> local >> remote >> state;
+        if (local == wanted && state == "0A") return true;
+    }
+    return false;
+}
 
 // One game in a folder of its own: installation copy, user folders (whose
 // profile has seen the intro), registry file, script and record; started
@@ -39,6 +63,8 @@ struct CmdLineGame {
     std::vector<std::string> args;
     std::string address;
     std::vector<KeyScriptStep> script;
+    // While this file exists the script waits (empty: never).
+    std::string hold;
     ChildResult result;
 
     void Prepare(const TempDir& work, const std::string& name) {
@@ -69,7 +95,9 @@ struct CmdLineGame {
                 {"ASAN_OPTIONS", "detect_leaks=0"},
             };
             for (const auto& [key, value] : env) setenv(key, value.c_str(), 1);
-            for (const char* v : {"TORV_REPLAY", "DBUS_SESSION_BUS_ADDRESS"}) unsetenv(v);
+            for (const char* v : {"TORV_REPLAY", "TORV_SCRIPT_HOLD", "DBUS_SESSION_BUS_ADDRESS"})
+                unsetenv(v);
+            if (!hold.empty()) setenv("TORV_SCRIPT_HOLD", hold.c_str(), 1);
             // A game that goes wrong ends rather than waiting for ever; the
             // alarm outlives the exec.
             alarm(CMDLINE_RUN_LIMIT_S);
@@ -93,9 +121,11 @@ TEST(TorvCmdLineNet, AHostAndAJoinerFromTheCommandLineMeetInTheGameRoom) {
     CmdLineGame host, guest;
     host.args = {"-tcpiphost", "P1", "NET4.MAP"};
     host.address = "127.113.1.1";
-    // The host stays in the room well past the guest's first attempts and
-    // its stay there, then leaves.
-    host.script = {Script_Control(SCREEN_NET_GAME_ROOM, ID_ROOM_BACK, 0, 8000)};
+    // The host stays in the room until the guest has come and gone (its
+    // script is held till then), then leaves.
+    host.script = {Script_Control(SCREEN_NET_GAME_ROOM, ID_ROOM_BACK, 0, 300)};
+    host.hold = work.file("host.hold");
+    std::ofstream(host.hold).put('h');
     guest.args = {"-tcpipjoin", "P2", "127.113.1.1"};
     guest.address = "127.113.1.2";
     guest.script = {Script_Control(SCREEN_NET_GAME_ROOM, ID_ROOM_BACK, 0, 1000),
@@ -103,9 +133,11 @@ TEST(TorvCmdLineNet, AHostAndAJoinerFromTheCommandLineMeetInTheGameRoom) {
     host.Prepare(work, "host");
     guest.Prepare(work, "guest");
     std::thread hosting([&] { host.Run(); });
-    // The host opens its room first, as a player would start it first.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // The host opens its room first, as a player would start it first: the
+    // guest starts once the host listens on the link's port.
+    EXPECT_TRUE(Eventually([&] { return Cmdline_Listening(host.address, TCP_LINK_PORT); }));
     guest.Run();
+    std::filesystem::remove(host.hold);
     hosting.join();
 
     ASSERT_TRUE(guest.result.exited) << guest.result.err;

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -54,14 +55,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr unsigned LOBBY_GAME_RUN_LIMIT_S = 300;
+constexpr unsigned LOBBY_GAME_RUN_LIMIT_S = 600;
+// How long the test waits for a state the games reach: minutes, so that a
+// loaded machine only makes the test slower.
+constexpr int LOBBY_STATE_WAIT_MS = 240000;
 constexpr u16 LOBBY_USB_BACKSPACE = 0x2A;
 // The main menu's Internet command.
 constexpr u16 LOBBY_USB_F3 = 0x3C;
 constexpr u16 LOBBY_USB_ESC = 0x29;
 constexpr u16 LOBBY_KEY_GAP_MS = 30;
-// How long B plays before it leaves the battle.
-constexpr u16 LOBBY_BATTLE_MS = 10000;
+// B leaves the battle once it has run this many ticks.
+constexpr std::size_t LOBBY_BATTLE_TICKS = 240;
 // The login screen's user id and password fields and its login button.
 constexpr u16 LOBBY_LOGIN_USER = 1220;
 constexpr u16 LOBBY_LOGIN_PASSWORD = 1221;
@@ -173,6 +177,11 @@ struct LobbyGame {
     }
 };
 
+// The battle ticks a digests file holds so far.
+std::size_t Lobby_Ticks_Run(const std::string& digests) {
+    return net_machines::Read_Printed(app_test::Slurp(digests)).digests.size();
+}
+
 // The screens follow one another in this order, others between them.
 bool Lobby_Passes_Through(const std::vector<i32>& screens, const std::vector<i32>& order) {
     auto at = screens.begin();
@@ -184,11 +193,14 @@ bool Lobby_Passes_Through(const std::vector<i32>& screens, const std::vector<i32
     return true;
 }
 
-// What the service heard from the two games, in order: B's chat line and
-// its join; at the start from each the players and the threads' stop
-// (19 {1}); at the end each one's leaving and result, not counted in so
-// short a game; back in the lobby window each one's 19 {0}.
-void Lobby_Check_Service_Messages(const std::vector<testlobby::Bytes>& received) {
+// What the service heard from one game, in the order that game sent it:
+// the guest's chat line and join first; at the start the players and the
+// threads' stop (19 {1}); at the end its leaving and result, not counted in
+// so short a game; back in the lobby window its 19 {0}. The two games'
+// messages interleave as they may: each is checked alone.
+void Lobby_Check_Service_Messages(const std::vector<testlobby::Bytes>& received,
+                                  const std::string& user, bool guest) {
+    SCOPED_TRACE(user);
     // Both user ids, neither in a team.
     const std::string START = "start 2 alice/0 bob/0";
     std::vector<std::string> seen;
@@ -217,17 +229,19 @@ void Lobby_Check_Service_Messages(const std::vector<testlobby::Bytes>& received)
             seen.push_back(line);
         }
     }
-    const auto from = std::find(seen.begin(), seen.end(), "chat hello");
-    ASSERT_NE(from, seen.end()) << testing::PrintToString(seen);
-    // The two games' messages interleave: each phase's come as a whole
-    // before the next phase's, each game's thread stop after its start.
+    auto from = seen.begin();
+    if (guest) {
+        from = std::find(seen.begin(), seen.end(), "chat hello");
+        ASSERT_NE(from, seen.end()) << testing::PrintToString(seen);
+        ++from;
+    }
+    // The phases in order; within one, the game's threads may send in
+    // either order.
     std::map<std::string, int> phase = {{"15", 0}, {START, 1},      {"19 1", 1},
                                         {"17", 2}, {"result 4", 2}, {"19 0", 3}};
     std::map<std::string, int> count;
     int at = 0;
-    for (auto it = from + 1; it != seen.end() && count["19 0"] < 2; ++it) {
-        // One back in the lobby window may log out before the other is back.
-        if (*it == "19 1" && at >= 2) continue;
+    for (auto it = from; it != seen.end() && count["19 0"] < 1; ++it) {
         const auto p = phase.find(*it);
         ASSERT_NE(p, phase.end()) << *it << " in " << testing::PrintToString(seen);
         EXPECT_GE(p->second, at) << *it << " in " << testing::PrintToString(seen);
@@ -235,10 +249,10 @@ void Lobby_Check_Service_Messages(const std::vector<testlobby::Bytes>& received)
         ++count[*it];
         EXPECT_LE(count["19 1"], count[START]) << testing::PrintToString(seen);
     }
-    EXPECT_EQ(count,
-              (std::map<std::string, int>{
-                  {"15", 1}, {START, 2}, {"19 1", 2}, {"17", 2}, {"result 4", 2}, {"19 0", 2}}))
-        << testing::PrintToString(seen);
+    std::map<std::string, int> expected = {
+        {START, 1}, {"19 1", 1}, {"17", 1}, {"result 4", 1}, {"19 0", 1}};
+    if (guest) expected["15"] = 1;
+    EXPECT_EQ(count, expected) << testing::PrintToString(seen);
 }
 
 // A game of the normal type starts each side at a drawn start with a
@@ -295,14 +309,16 @@ TEST(TorvLobbyGame, AHostAndAJoinerMeetThroughTheLobbyPlayAndReturnToIt) {
     b.script.push_back(Script_Control(SCREEN_LOBBY_MAIN, LOBBY_TAB_GAMES, 0, 500));
     b.script.push_back(Script_Control(SCREEN_LOBBY_MAIN, ID_LOBBY_TAB_LIST, 1, 500));
     b.script.push_back(Script_Control(SCREEN_LOBBY_MAIN, ID_LOBBY_SHOW, 0, 300));
-    // Some seconds into the battle B leaves it from the game menu.
+    // Some ticks into the battle B leaves it from the game menu: its script
+    // is held from its join until its battle has run that far.
     for (const Cmd& c : Lobby_Battle_Orders()) b.script.push_back(Script_Order(c));
-    b.script.push_back(Script_Key(KEY_SCRIPT_NO_SCREEN, app_test::USB_ESC, LOBBY_BATTLE_MS));
+    b.script.push_back(Script_Key(KEY_SCRIPT_NO_SCREEN, app_test::USB_ESC, 300));
     b.script.push_back(Script_Control(SCREEN_NET_GAME_MENU, ID_NET_MENU_LEAVE, 0, 300));
     b.script.push_back(Script_Control(SCREEN_LEAVE_NET_GAME, ID_LEAVE_GO, 0, 300));
     b.script.push_back(Script_Key(SCREEN_SCORE, app_test::USB_ESC, 300));
     Lobby_Leave_And_Quit(b.script);
     a.hold = work.file("a.hold");
+    b.hold = work.file("b.hold");
     a.Prepare(work, "a");
     a.Keep_Only_Net4();
     b.Prepare(work, "b");
@@ -313,14 +329,29 @@ TEST(TorvLobbyGame, AHostAndAJoinerMeetThroughTheLobbyPlayAndReturnToIt) {
     std::thread hosting([&] { a.Run(); });
     // B enters the lobby once A's game is announced.
     testlobby::Bytes announce;
-    const bool announced = lobby.WaitReceived(LOBBY_MSG_ANNOUNCE_GAME, 60000, &announce);
+    const bool announced =
+        lobby.WaitReceived(LOBBY_MSG_ANNOUNCE_GAME, LOBBY_STATE_WAIT_MS, &announce);
     if (announced) std::ofstream(a.hold).put('h');
+    std::atomic<bool> bEnded{false};
     std::thread releasing([&] {
-        for (int i = 0; announced && i < 1200 && !fs::exists(received); ++i)
+        const auto until =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(LOBBY_STATE_WAIT_MS);
+        auto waiting = [&] { return !bEnded && std::chrono::steady_clock::now() < until; };
+        while (announced && waiting() && !fs::exists(received))
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         fs::remove(a.hold);
+        while (announced && waiting() && Lobby_Ticks_Run(b.Digests()) < LOBBY_BATTLE_TICKS)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        fs::remove(b.hold);
+    });
+    std::thread holding([&] {
+        // From its join on (long before its battle), B's script waits.
+        if (announced && lobby.WaitReceived(LOBBY_MSG_JOIN_GAME, LOBBY_STATE_WAIT_MS))
+            std::ofstream(b.hold).put('h');
     });
     if (announced) b.Run();
+    bEnded = true;
+    holding.join();
     hosting.join();
     fs::remove(a.hold);
     releasing.join();
@@ -350,7 +381,8 @@ TEST(TorvLobbyGame, AHostAndAJoinerMeetThroughTheLobbyPlayAndReturnToIt) {
                                       SCREEN_LEAVE_NET_GAME, SCREEN_SCORE, SCREEN_LOBBY_MAIN}))
         << testing::PrintToString(b.Screens());
     EXPECT_EQ(lobby.ReceivedCount(LOBBY_MSG_JOIN_GAME), 1);
-    Lobby_Check_Service_Messages(lobby.Received());
+    Lobby_Check_Service_Messages(lobby.ReceivedFrom("alice"), "alice", false);
+    Lobby_Check_Service_Messages(lobby.ReceivedFrom("bob"), "bob", true);
     // Both ran the same battle up to B's leaving; A played on to its win.
     const net_machines::Printed pa = net_machines::Read_Printed(app_test::Slurp(a.Digests()));
     const net_machines::Printed pb = net_machines::Read_Printed(app_test::Slurp(b.Digests()));

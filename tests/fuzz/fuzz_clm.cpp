@@ -16,6 +16,7 @@
 #include "engine/sprites/hmx_draw.h"
 #include "engine/sprites/palette.h"
 #include "tests/engine/sprite_test_page.h"
+#include "tests/fuzz/fuzz_work_dir.h"
 #include "tools/formats/hmx_writer.h"
 #include "tools/formats/pak_writer.h"
 
@@ -30,9 +31,7 @@ u16 Make_Pixel(i32 r, i32 g, i32 b) {
 }
 
 bool Setup() {
-    char pattern[] = "/tmp/torv-fuzz-clm-XXXXXX";
-    if (!mkdtemp(pattern)) std::abort();
-    g_packPath = std::string(pattern) + "/CLM.PAK";
+    g_packPath = fuzz::Make_Work_Dir("clm") + "/CLM.PAK";
     if (!Init_Mem(64 << 20, 64 << 20, 60000)) return false;
     if (!DD_Create(nullptr, 0, 0, nullptr)) return false;
     Screen_Format = PIXEL_BGR565;

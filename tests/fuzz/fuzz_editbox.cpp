@@ -34,6 +34,7 @@
 #include "platform/imm.h"
 #include "platform/message.h"
 #include "tests/fuzz/fuzz_page.h"
+#include "tests/fuzz/fuzz_work_dir.h"
 #include "tools/formats/syf_writer.h"
 #include "ui/edit/edit_box.h"
 #include "ui/edit/ime_windows.h"
@@ -77,8 +78,7 @@ void Pump() {
 }
 
 bool Setup() {
-    char pattern[] = "/tmp/torv-fuzz-editbox-XXXXXX";
-    if (!mkdtemp(pattern)) std::abort();
+    const std::string pattern = fuzz::Make_Work_Dir("editbox");
     EditPage::Install();
     Driver_Table.Drv_Fill_Rect = Fill;
     Driver_Table.Drv_Fill_Rect_Half = Fill_Half;

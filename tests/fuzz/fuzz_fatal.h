@@ -12,6 +12,7 @@
 
 #include "core/shell/fatal_error.h"
 #include "engine/base/game_services.h"
+#include "tests/fuzz/fuzz_work_dir.h"
 
 namespace fuzz {
 
@@ -45,12 +46,6 @@ inline void Write_Input(const std::string& path, const std::uint8_t* data, std::
     if (!f) std::abort();
     std::fwrite(data, 1, size, f);
     std::fclose(f);
-}
-
-inline std::string Make_Work_Dir(const char* tag) {
-    std::string pattern = std::string("/tmp/torv-fuzz-") + tag + "-XXXXXX";
-    if (!mkdtemp(pattern.data())) std::abort();
-    return pattern;
 }
 
 // Enters the folder for one input; libFuzzer reads its corpus folders by

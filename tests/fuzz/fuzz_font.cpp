@@ -24,6 +24,7 @@
 #include "engine/text/text.h"
 #include "engine/textures/texture.h"
 #include "tests/fuzz/fuzz_page.h"
+#include "tests/fuzz/fuzz_work_dir.h"
 
 namespace {
 
@@ -49,9 +50,7 @@ void Install_3D_Entries() {
 }
 
 bool Setup() {
-    char pattern[] = "/tmp/torv-fuzz-font-XXXXXX";
-    if (!mkdtemp(pattern)) std::abort();
-    g_fontPath = std::string(pattern) + "/FUZZ";
+    g_fontPath = fuzz::Make_Work_Dir("font") + "/FUZZ";
     fuzz::SoftPage<PAGE_W, PAGE_H>::Install();
     Install_3D_Entries();
     return Init_Mem(64 << 20, 64 << 20, 60000) != 0;

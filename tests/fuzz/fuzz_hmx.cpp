@@ -18,6 +18,7 @@
 #include "engine/sprites/hmx_draw.h"
 #include "engine/sprites/palette.h"
 #include "tests/engine/sprite_test_page.h"
+#include "tests/fuzz/fuzz_work_dir.h"
 #include "tools/formats/clm_writer.h"
 #include "tools/formats/pak_writer.h"
 
@@ -28,11 +29,10 @@ namespace {
 std::string g_setPath;
 
 bool Setup() {
-    char pattern[] = "/tmp/torv-fuzz-hmx-XXXXXX";
-    if (!mkdtemp(pattern)) std::abort();
-    g_setPath = std::string(pattern) + "/FUZZ";
+    const std::string pattern = fuzz::Make_Work_Dir("hmx");
+    g_setPath = pattern + "/FUZZ";
     if (!Init_Mem(64 << 20, 64 << 20, 60000)) return false;
-    const std::string pack = std::string(pattern) + "/PALS.PAK";
+    const std::string pack = pattern + "/PALS.PAK";
     PakWriter()
         .add("P.CLM", ClmWriter().fill([](int i) { return i * 0x050301u; }).marker(0).build().str())
         .add("Q.CLM", ClmWriter().marker(250).build().str())

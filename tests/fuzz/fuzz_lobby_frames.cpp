@@ -26,6 +26,7 @@
 #include "online/lists/lobby_lists.h"
 #include "online/protocol/lobby_answers.h"
 #include "online/protocol/update_exchange.h"
+#include "tests/fuzz/fuzz_work_dir.h"
 
 namespace {
 
@@ -219,11 +220,9 @@ void Check_Notice(i32 slot, const char* text) {
 // The data folder pushed files land in, made once per process.
 const std::string& Data_Folder() {
     static const std::string folder = [] {
-        char pattern[] = "/tmp/fuzz_lobby_frames.XXXXXX";
-        const char* made = mkdtemp(pattern);
-        if (!made) std::abort();
-        setenv("XDG_DATA_HOME", made, 1);
-        return std::string(made);
+        std::string made = fuzz::Make_Work_Dir("lobby_frames");
+        setenv("XDG_DATA_HOME", made.c_str(), 1);
+        return made;
     }();
     return folder;
 }

@@ -13,6 +13,7 @@
 #include "render3d/math/matrix_stack.h"
 #include "render3d/models/model.h"
 #include "render3d/models/model_draw.h"
+#include "tests/fuzz/fuzz_work_dir.h"
 
 namespace {
 // The model goes to a folder of its own, named by absolute path: libFuzzer
@@ -20,9 +21,7 @@ namespace {
 std::string g_path;
 
 bool Setup() {
-    char pattern[] = "/tmp/torv-fuzz-mdl-XXXXXX";
-    if (!mkdtemp(pattern)) std::abort();
-    g_path = std::string(pattern) + "/FUZZ";
+    g_path = fuzz::Make_Work_Dir("mdl") + "/FUZZ";
     return Init_Mem(64 << 20, 64 << 20, 60000) != 0;
 }
 }  // namespace

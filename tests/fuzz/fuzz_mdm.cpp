@@ -11,15 +11,14 @@
 #include "engine/memory/heap.h"
 #include "render3d/models/model.h"
 #include "render3d/models/motion.h"
+#include "tests/fuzz/fuzz_work_dir.h"
 
 namespace {
 std::string g_path;
 Model g_model;
 
 bool Setup() {
-    char pattern[] = "/tmp/torv-fuzz-mdm-XXXXXX";
-    if (!mkdtemp(pattern)) std::abort();
-    g_path = std::string(pattern) + "/FUZZ";
+    g_path = fuzz::Make_Work_Dir("mdm") + "/FUZZ";
     if (!Init_Mem(64 << 20, 64 << 20, 60000)) return false;
     // A root with every skeleton frame and one other frame as children.
     g_model.root = ModelFrame_Create();

@@ -27,6 +27,7 @@
 #include "screens/campaign/campaign_state.h"
 #include "screens/lists/setup_lists.h"
 #include "screens/rows/player_rows.h"
+#include "tests/fuzz/fuzz_work_dir.h"
 #include "tools/formats/map_writer.h"
 #include "ui/controls/control.h"
 #include "ui/pictures/picture.h"
@@ -38,21 +39,11 @@ constexpr i32 MISSION_TEXT_PAGES[2] = {949, 1252};
 constexpr i32 MISSION_TEXT_ROW_BYTES = 256;
 constexpr char MISSION_TEXT_FACE[] = "NanumGothic";
 
-// The run's folder, removed when the run ends.
-struct MissionTextScratch {
-    std::string path;
-    ~MissionTextScratch() {
-        if (!path.empty()) std::filesystem::remove_all(path);
-    }
-} Mission_Text_Scratch;
-
 ControlDesc Mission_Text_List;
 ControlDesc Mission_Text_Root;
 
 bool Setup() {
-    char pattern[] = "/tmp/torv-fuzz-mission-text-XXXXXX";
-    if (!mkdtemp(pattern) || chdir(pattern) != 0) std::abort();
-    Mission_Text_Scratch.path = pattern;
+    if (chdir(fuzz::Make_Work_Dir("mission-text").c_str()) != 0) std::abort();
     std::filesystem::create_directories("MAP/SINGLE");
     if (Init_Mem(32 << 20, 32 << 20, 20000) == 0) return false;
     Driver_Type = DRIVER_NONE;

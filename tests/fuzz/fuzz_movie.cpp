@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/sound.h"
 #include "platform/sound_null.h"
+#include "tests/fuzz/fuzz_work_dir.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ bool Setup() {
     HDIGDRIVER driver = nullptr;
     if (AIL_waveOutOpen(&driver, nullptr, 0, &f) != 0) std::abort();
     BinkSetSoundSystem(BinkOpenMiles, driver);
-    g_path = "/tmp/fuzz_movie_" + std::to_string(getpid()) + ".bik";
+    g_path = fuzz::Make_Work_Dir("movie") + "/FUZZ.BIK";
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/files/file_layer.h"
 #include "engine/files/pack.h"
 #include "engine/memory/heap.h"
+#include "tests/fuzz/fuzz_work_dir.h"
 
 namespace {
 // The pack goes to a folder of its own, named by absolute path: libFuzzer
@@ -16,9 +17,7 @@ namespace {
 std::string g_packPath;
 
 bool Setup() {
-    char pattern[] = "/tmp/torv-fuzz-pack-XXXXXX";
-    if (!mkdtemp(pattern)) std::abort();
-    g_packPath = std::string(pattern) + "/FUZZ";
+    g_packPath = fuzz::Make_Work_Dir("pack") + "/FUZZ";
     return Init_Mem(64 << 20, 64 << 20, 60000) != 0;
 }
 }  // namespace

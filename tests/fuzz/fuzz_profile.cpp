@@ -11,18 +11,13 @@
 
 #include "platform/credential_store.h"
 #include "screens/profile/user_profile.h"
+#include "tests/fuzz/fuzz_work_dir.h"
 
 namespace {
 
 // The run's scratch folder, removed when the run ends.
 struct Scratch {
-    std::string path;
-    Scratch() {
-        char pattern[] = "/tmp/fuzz_profile_XXXXXX";
-        if (!mkdtemp(pattern)) std::abort();
-        path = pattern;
-    }
-    ~Scratch() { std::filesystem::remove_all(path); }
+    std::string path = fuzz::Make_Work_Dir("profile");
 };
 
 std::string Read_All(const std::string& path) {

@@ -19,6 +19,7 @@
 #include "platform/redbook.h"
 #include "platform/sound.h"
 #include "platform/sound_null.h"
+#include "tests/fuzz/fuzz_work_dir.h"
 #include "tools/formats/pak_writer.h"
 
 namespace {
@@ -26,9 +27,7 @@ namespace {
 std::string g_dir;
 
 bool Setup() {
-    char pattern[] = "/tmp/torv-fuzz-spk-XXXXXX";
-    if (!mkdtemp(pattern)) std::abort();
-    g_dir = pattern;
+    g_dir = fuzz::Make_Work_Dir("spk");
     if (!Init_Mem(16 << 20, 16 << 20, 2000)) return false;
     std::filesystem::create_directories(g_dir + "/MUSIC");
     std::filesystem::create_directories(g_dir + "/SOUND");

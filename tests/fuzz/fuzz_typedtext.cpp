@@ -19,6 +19,7 @@
 #include "engine/memory/heap.h"
 #include "engine/text/font.h"
 #include "tests/fuzz/fuzz_page.h"
+#include "tests/fuzz/fuzz_work_dir.h"
 #include "tools/demo/demo_data.h"
 #include "tools/formats/syf_writer.h"
 #include "ui/controls/control.h"
@@ -33,8 +34,7 @@ constexpr i32 PAGE_W = 96, PAGE_H = 32;
 MemHandle fonts[3] = {};
 
 bool Setup() {
-    char pattern[] = "/tmp/torv-fuzz-typedtext-XXXXXX";
-    if (!mkdtemp(pattern) || chdir(pattern) != 0) std::abort();
+    if (chdir(fuzz::Make_Work_Dir("typedtext").c_str()) != 0) std::abort();
     fuzz::SoftPage<PAGE_W, PAGE_H>::Install();
     if (Init_Mem(64 << 20, 64 << 20, 60000) == 0) return false;
     Set_Code_Page(949);

@@ -21,6 +21,7 @@
 #include "render3d/models/model_draw.h"
 #include "render3d/models/motion.h"
 #include "render3d/models/x_load.h"
+#include "tests/fuzz/fuzz_work_dir.h"
 
 namespace {
 // The file goes to a folder of its own, named by absolute path: libFuzzer
@@ -33,9 +34,7 @@ LRESULT Window_Proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
 
 // A headless 640 x 480 display under the software 3D driver.
 bool Setup() {
-    char pattern[] = "/tmp/torv-fuzz-x-XXXXXX";
-    if (!mkdtemp(pattern)) std::abort();
-    g_path = std::string(pattern) + "/FUZZ";
+    g_path = fuzz::Make_Work_Dir("x") + "/FUZZ";
     if (!Init_Mem(64 << 20, 64 << 20, 60000)) return false;
     setenv("TORV_BACKEND", "headless", 1);
     setenv("RENDER3D", "SOFTWARE", 1);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/dplay/dplay.h"
+#include "tests/support/state_wait.h"
 
 namespace dplay_test {
 
@@ -143,7 +144,7 @@ struct Received {
 };
 
 // The next message, waiting at most ms; from -1 when none came.
-inline Received Wait_Message(DirectPlay& dp, int ms = 3000) {
+inline Received Wait_Message(DirectPlay& dp, int ms = STATE_WAIT_MS) {
     Received r;
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     std::vector<u8> buffer(DP_MAX_MESSAGE);
@@ -181,7 +182,7 @@ inline DPID System_Player(const Received& r) {
 }
 
 // The next system message of a type, skipping others; from -1 when none.
-inline Received Wait_System(DirectPlay& dp, u32 type, int ms = 3000) {
+inline Received Wait_System(DirectPlay& dp, u32 type, int ms = STATE_WAIT_MS) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (std::chrono::steady_clock::now() < end) {
         Received r = Wait_Message(dp, 50);

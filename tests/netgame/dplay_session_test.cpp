@@ -11,6 +11,7 @@
 #include "platform/dplay/dplay_frame.h"
 #include "tests/netgame/dplay_fixture.h"
 #include "tests/support/net_relay.h"
+#include "tests/support/state_wait.h"
 #include "tests/support/udp_peer.h"
 #include "tools/formats/session_writer.h"
 
@@ -85,10 +86,12 @@ TEST(DPlaySession, HostsIsFoundJoinedAndGivesIdsAndSends) {
     // A message waits: its size is told before it is taken.
     ASSERT_EQ(host->SendEx(hostPlayer, joined, DPSEND_GUARANTEED, hello, 3, 0, 0), DP_OK);
     u32 size = 0;
-    for (int i = 0; i < 1000 && size == 0; ++i) {
-        if (joiner->Receive(nullptr, nullptr, 0, nullptr, &size) != DPERR_BUFFERTOOSMALL) size = 0;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    Eventually([&] {
+        if (joiner->Receive(nullptr, nullptr, 0, nullptr, &size) == DPERR_BUFFERTOOSMALL)
+            return true;
+        size = 0;
+        return false;
+    });
     EXPECT_EQ(size, 3u);
 
     // A machine leaving destroys its players for the others.
@@ -152,11 +155,10 @@ TEST(DPlaySession, JoinsAreRefusedWithTheirReason) {
     ASSERT_EQ(host->SetSessionDesc(&now), DP_OK);
     EXPECT_EQ(second->Open(&full, DPOPEN_JOIN), DPERR_JOINDISABLED);
     // The joined machine sees the host's changes.
-    for (int i = 0; i < 200; ++i) {
+    Eventually([&] {
         first->GetSessionDesc(&now);
-        if (now.dwMaxPlayers == 3) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+        return now.dwMaxPlayers == 3;
+    });
     EXPECT_EQ(now.dwMaxPlayers, 3u);
     EXPECT_TRUE(now.dwFlags & DPSESSION_JOINDISABLED);
 }
@@ -184,8 +186,7 @@ TEST(DPlaySession, GuaranteedSendsArriveWholeAndInOrderThroughALossyRelay) {
     const DPID pb = Create_Player(*b, "B");
     ASSERT_EQ(Wait_System(*b, DPSYS_CREATEPLAYERORGROUP, 1).from, -1);  // B came last
     // A hears of B through the host, later than B itself on a loaded machine.
-    for (int i = 0; i < 500 && Players_Of(*a).size() < 3; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    Eventually([&] { return Players_Of(*a).size() >= 3; });
     ASSERT_EQ(Players_Of(*a).size(), 3u);
 
     constexpr u32 COUNT = 120;
@@ -197,7 +198,7 @@ TEST(DPlaySession, GuaranteedSendsArriveWholeAndInOrderThroughALossyRelay) {
                   DPERR_PENDING);
     }
     for (u32 n = 0; n < COUNT; ++n) {
-        const Received r = Wait_Message(*b, 5000);
+        const Received r = Wait_Message(*b);
         ASSERT_EQ(r.from, pa) << "message " << n;
         EXPECT_EQ(r.to, pb);
         EXPECT_EQ(r.bytes, Numbered(n, 3 + (n * 97) % 1900)) << "message " << n;
@@ -237,9 +238,9 @@ TEST(DPlaySession, ASilentPlayerIsDestroyedAndASilentHostLosesTheSession) {
     EXPECT_EQ(joiner->SendEx(j, h, 0, &ping, 1, 0, 0), DP_OK);
 
     relay.Stop();
-    const Received gone = Wait_System(*host, DPSYS_DESTROYPLAYERORGROUP, 4000);
+    const Received gone = Wait_System(*host, DPSYS_DESTROYPLAYERORGROUP);
     EXPECT_EQ(System_Player(gone), j);
-    EXPECT_EQ(Wait_System(*joiner, DPSYS_SESSIONLOST, 4000).from, DPID_SYSMSG);
+    EXPECT_EQ(Wait_System(*joiner, DPSYS_SESSIONLOST).from, DPID_SYSMSG);
     EXPECT_NE(joiner->SendEx(j, h, 0, &ping, 1, 0, 0), DP_OK);
     DPSESSIONDESC2 now;
     EXPECT_NE(joiner->GetSessionDesc(&now), DP_OK);
@@ -353,7 +354,7 @@ TEST(DPlaySession, RunsOverAByteStream) {
     for (u32 n = 0; n < 40; ++n) EXPECT_EQ(Wait_Data(*host).bytes, Numbered(n, 2 + n * 45));
     // The line hangs up: the session is lost.
     host.reset();
-    EXPECT_EQ(Wait_System(*joiner, DPSYS_SESSIONLOST, 3000).from, DPID_SYSMSG);
+    EXPECT_EQ(Wait_System(*joiner, DPSYS_SESSIONLOST).from, DPID_SYSMSG);
 }
 
 }  // namespace dplay_test

@@ -22,6 +22,7 @@
 #include "netgame/session/net_send.h"
 #include "netgame/session/net_session.h"
 #include "platform/net_socket.h"
+#include "tests/support/state_wait.h"
 #include "tools/formats/link_writer.h"
 
 namespace link_test {
@@ -195,7 +196,7 @@ class LinkTest : public ::testing::Test {
         return peer.Read_Frame();
     }
     // The next frame in the local queue, waiting at most ms.
-    Received Next(int ms = 2000) {
+    Received Next(int ms = STATE_WAIT_MS) {
         Received r;
         u8 buffer[LINK_FRAME_MAX];
         i32 size = 0;

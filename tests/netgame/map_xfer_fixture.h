@@ -28,6 +28,7 @@
 #include "netgame/setup/net_setup_block.h"
 #include "platform/clock.h"
 #include "tests/netgame/map_folder_fixture.h"
+#include "tests/support/state_wait.h"
 #include "tools/formats/map_xfer_writer.h"
 
 namespace map_test {
@@ -154,8 +155,7 @@ class MapXferTest : public MapFolderTest {
 
     // Waits until the host has served every request.
     static void Wait_Served() {
-        for (i32 i = 0; i < 20000 && MapXfer_Pending_Count() > 0; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Eventually([] { return MapXfer_Pending_Count() == 0; });
         ASSERT_EQ(MapXfer_Pending_Count(), 0);
     }
 

@@ -28,6 +28,7 @@
 #include "netgame/setup/net_room_state.h"
 #include "netgame/setup/net_setup_block.h"
 #include "tests/netgame/net_join_fixture.h"
+#include "tests/support/state_wait.h"
 #include "tools/formats/net_message_writer.h"
 
 using namespace net_test;
@@ -42,13 +43,9 @@ bool Join_Locked(const std::function<bool()>& condition) {
     return condition();
 }
 
-// Waits up to a few seconds for the condition.
+// Waits for the condition, for minutes at most.
 bool Join_Eventually(const std::function<bool()>& condition) {
-    for (int i = 0; i < 300; ++i) {
-        if (Join_Locked(condition)) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return Join_Locked(condition);
+    return Eventually([&] { return Join_Locked(condition); });
 }
 
 // A joiner speaking the link's frames on a blocking socket.

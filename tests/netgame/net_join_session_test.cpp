@@ -25,6 +25,7 @@
 #include "netgame/transport/net_transport.h"
 #include "tests/netgame/dplay_fixture.h"
 #include "tests/netgame/net_session_fixture.h"
+#include "tests/support/state_wait.h"
 #include "tools/formats/net_message_writer.h"
 
 using namespace net_test;
@@ -42,13 +43,9 @@ bool Session_Locked(const std::function<bool()>& condition) {
     return condition();
 }
 
-// Waits up to a few seconds for the condition.
+// Waits for the condition, for minutes at most.
 bool Session_Eventually(const std::function<bool()>& condition) {
-    for (int i = 0; i < 300; ++i) {
-        if (Session_Locked(condition)) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return Session_Locked(condition);
+    return Eventually([&] { return Session_Locked(condition); });
 }
 
 std::vector<i32> g_sessionGone;

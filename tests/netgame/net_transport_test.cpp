@@ -20,6 +20,7 @@
 #include "platform/net_socket.h"
 #include "tests/netgame/dplay_fixture.h"
 #include "tests/support/pty_relay.h"
+#include "tests/support/state_wait.h"
 
 namespace dplay_test {
 
@@ -165,18 +166,22 @@ TEST_F(TransportTest, RefreshSessionsTellsWhenSessionsVanishOrAppear) {
     DPSESSIONDESC2 d2 = Session_Desc("Second", 4);
     ASSERT_EQ(second->Open(&d2, DPOPEN_CREATE), DP_OK);
     i32 changed = 0;
-    for (int i = 0; i < 40 && !changed; ++i) {
+    for (int i = 0; i < STATE_WAIT_MS / 50 && !changed; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         changed = NetRefreshSessions(&filter, &out);
     }
     EXPECT_EQ(changed, 1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_EQ(Count(NetRefreshSessions(&filter, &out) ? out : Net_Transport.sessions), 2);
+    i32 listed = 0;
+    for (int i = 0; i < STATE_WAIT_MS / 50 && listed != 2; ++i) {
+        listed = Count(NetRefreshSessions(&filter, &out) ? out : Net_Transport.sessions);
+        if (listed != 2) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_EQ(listed, 2);
     EXPECT_EQ(NetRefreshSessions(&filter, nullptr), 0);
 
     first.reset();
     changed = 0;
-    for (int i = 0; i < 40 && !changed; ++i) {
+    for (int i = 0; i < STATE_WAIT_MS / 50 && !changed; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         changed = NetRefreshSessions(&filter, &out);
     }
@@ -255,7 +260,7 @@ TEST_F(TransportTest, AJoinedMachineCreatesItsPlayerAndExchangesMessages) {
     // The host goes: the session is lost, told by a system message.
     host.reset();
     bool lost = false;
-    for (int i = 0; i < 300 && !lost; ++i) {
+    for (int i = 0; i < STATE_WAIT_MS / 10 && !lost; ++i) {
         size = static_cast<u32>(buffer.size());
         if (NetReceive(&from, &to, buffer.data(), &size) && from == 0 &&
             DP_Get32(buffer.data()) == DPSYS_SESSIONLOST)
@@ -283,7 +288,7 @@ TEST_F(TransportTest, AHostingMachineLimitsAndClosesItsSession) {
     std::vector<u8> buffer(NET_RECEIVE_BUFFER);
     i32 from = -1, to = -1;
     u32 size = 0;
-    for (int i = 0; i < 300 && from != 0; ++i) {
+    for (int i = 0; i < STATE_WAIT_MS / 10 && from != 0; ++i) {
         size = static_cast<u32>(buffer.size());
         if (!NetReceive(&from, &to, buffer.data(), &size))
             std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -14,6 +14,7 @@
 
 #include "platform/serial/serial_port.h"
 #include "tests/support/pty_relay.h"
+#include "tests/support/state_wait.h"
 #include "tests/support/step_clock.h"
 
 namespace {
@@ -158,7 +159,7 @@ TEST(SerialHandshakeThreads, MachinesStartingApartMeetOnTheirPortAndTalkAfter) {
         ASSERT_TRUE(SerialPort_Write(b, frame, sizeof frame));
         u8 got[8] = {};
         i32 have = 0;
-        for (int tries = 0; tries < 1000 && have < 5; ++tries) {
+        for (int tries = 0; tries < STATE_WAIT_MS / 2 && have < 5; ++tries) {
             have += SerialPort_Read(a, got + have, 8 - have);
             if (have < 5) usleep(2000);
         }
@@ -331,7 +332,7 @@ TEST_F(SerialCable, ModemDialsAndWaitsForConnect) {
             ASSERT_TRUE(SerialPort_Write(modem.fd, frame, sizeof frame));
             u8 got[8] = {};
             i32 have = 0;
-            for (int tries = 0; tries < 1000 && have < 4; ++tries) {
+            for (int tries = 0; tries < STATE_WAIT_MS / 2 && have < 4; ++tries) {
                 have += SerialPort_Read(fd, got + have, 8 - have);
                 if (have < 4) usleep(2000);
             }

@@ -2,6 +2,7 @@
 // ids, the player table and its lookups, routing, the queue and the limits
 // on names and passwords.
 #include "tests/netgame/link_fixture.h"
+#include "tests/support/state_wait.h"
 
 namespace {
 
@@ -238,8 +239,7 @@ TEST_F(TcpLinkHost, ThePingThreadStoresTheEchoTimeOfEveryOtherSlot) {
     TcpPeer a;
     Join(a, 7);
     Net_Session.transport = TRANSPORT_UDP;
-    for (int i = 0; i < 200 && Net_GetPlayerPing(2) == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    Eventually([] { return Net_GetPlayerPing(2) != 0; });
     EXPECT_EQ(Net_GetPlayerPing(2), 107u);
     EXPECT_EQ(Net_GetPlayerPing(1), 0u);  // never its own
 }

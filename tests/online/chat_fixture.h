@@ -34,6 +34,7 @@
 #include "tests/engine/font_test_support.h"
 #include "tests/online/lobby_wire_client.h"
 #include "tests/online/online_lobby_fixture.h"
+#include "tests/support/state_wait.h"
 #include "tests/ui/ui_fixture.h"
 #include "tools/lobby/lobby_request_bytes.h"
 #include "ui/controls/control.h"
@@ -299,13 +300,11 @@ class ChatLobbyTest : public OnlineLobbyFixture {
     }
     // Takes what the receive thread left, as the board's step does, until
     // the rows hold the text; the driven clock stands still meanwhile.
-    static bool Shown_Within(const std::string& text, int realMs = 3000) {
-        for (int k = 0; k < realMs; ++k) {
+    static bool Shown_Within(const std::string& text) {
+        return Eventually([&] {
             Lobby_Inbox_Take();
-            if (Shown(text)) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
+            return Shown(text);
+        });
     }
     static bool Shown(const std::string& text) {
         std::lock_guard<std::recursive_mutex> hold(Net_Setup_Lock);
@@ -314,12 +313,8 @@ class ChatLobbyTest : public OnlineLobbyFixture {
         return false;
     }
     // Polls until the user list's snapshot knows the account.
-    static bool User_Known(i32 account, int realMs = 3000) {
-        for (int k = 0; k < realMs; ++k) {
-            if (Lobby_Chat_User_Name(account)) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
+    static bool User_Known(i32 account) {
+        return Eventually([&] { return Lobby_Chat_User_Name(account) != nullptr; });
     }
     // The game's chat lines that reached the lobby.
     int Sent_Lines() { return lobby.ReceivedCount(LOBBY_MSG_CHAT); }

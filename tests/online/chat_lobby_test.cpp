@@ -13,6 +13,7 @@
 #include "netgame/room/net_room_chat.h"
 #include "netgame/room/net_room_rows.h"
 #include "tests/online/chat_fixture.h"
+#include "tests/support/state_wait.h"
 #include "ui/panel/menu_board.h"
 
 using namespace chattest;
@@ -83,7 +84,7 @@ TEST_F(ChatLobby, AWhisperToOneselfIsRefusedAndNothingIsSent) {
     Say("after");
     EXPECT_EQ(WhisperTarget, -1);
     EXPECT_EQ(ChatScreen::Last_Row(), "alice> after");
-    ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_CHAT, 2000));
+    ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_CHAT, STATE_WAIT_MS));
     EXPECT_EQ(Sent_Lines(), 1);
     EXPECT_EQ(Hear(*bob).text, "after");
 }
@@ -105,7 +106,7 @@ TEST_F(ChatLobby, TheThirdFloodMutesForExactlyFiveMinutes) {
     Platform_Clock_Set(muted + LOBBY_CHAT_MUTE_MS);
     Say("free again");
     EXPECT_EQ(ChatScreen::Last_Row(), "alice> free again");
-    ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_CHAT, 2000, nullptr, 2));
+    ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_CHAT, STATE_WAIT_MS, nullptr, 2));
     EXPECT_EQ(Hear(*bob).text, "one");
     EXPECT_EQ(Hear(*bob).text, "free again");
     EXPECT_EQ(Sent_Lines(), 2);
@@ -130,7 +131,7 @@ TEST_F(ChatLobby, TheEleventhFilteredLineMutesOnKoreanSystems) {
     Say("a clean line, but muted");
     Platform_Clock_Set(muted + LOBBY_CHAT_MUTE_MS);
     Say("clean");
-    ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_CHAT, 2000));
+    ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_CHAT, STATE_WAIT_MS));
     EXPECT_EQ(Hear(*bob).text, "clean") << "no refused line came first";
     EXPECT_EQ(Sent_Lines(), 1);
 }
@@ -146,12 +147,12 @@ TEST_F(ChatLobby, CodePage437FiltersNothing) {
 TEST_F(ChatLobby, AnIgnoredSendersLinesAreDropped) {
     ASSERT_EQ(Ignore_List.Add(-1, "BOB", nullptr, nullptr), 1);
     Bare_Says(*bob, "bob", "can you hear me");
-    ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_CHAT, 2000));
+    ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_CHAT, STATE_WAIT_MS));
     Bare_Says(*carol, "carol", "visible");
     ASSERT_TRUE(Shown_Within("carol> visible"));
     EXPECT_FALSE(Shown("bob> can you hear me"));
     Bare_Says(*bob, "bob", "whispered", 1001);
-    ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_CHAT, 2000, nullptr, 3));
+    ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_CHAT, STATE_WAIT_MS, nullptr, 3));
     Bare_Says(*carol, "carol", "still visible");
     ASSERT_TRUE(Shown_Within("carol> still visible"));
     EXPECT_FALSE(Shown("[from: bob] whispered"));
@@ -173,7 +174,7 @@ TEST_F(ChatLobby, TheGameRoomsLobbyChatSharesTheMuteAndSendsThroughTheLobby) {
     EXPECT_EQ(ChatScreen::Last_Row(), TEXT_MUTED);
     Platform_Clock_Set(ChatMuteUntil);
     Room_Chat_Line(nullptr, "free in the room");
-    ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_CHAT, 2000, nullptr, 3));
+    ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_CHAT, STATE_WAIT_MS, nullptr, 3));
     EXPECT_EQ(Hear(*bob).text, "a");
     EXPECT_EQ(Hear(*bob).text, "free in the room");
     EXPECT_EQ(Sent_Lines(), 3);
@@ -202,9 +203,9 @@ struct RoomLobbyPane {
     }
 };
 
-// Runs the room's steps until the pane holds the line, for at most a minute.
+// Runs the room's steps until the pane holds the line, for minutes at most.
 bool Room_Steps_Until_Shown(const RoomLobbyPane& pane, const std::string& line) {
-    return Lobby_Within(std::chrono::minutes(1), [&] {
+    return Eventually([&] {
         Room_Input_Callback();
         return pane.Holds(line);
     });
@@ -220,7 +221,7 @@ TEST_F(ChatLobby, TheRoomsStepShowsTheServicesLinesInItsLobbyChatOnly) {
     // With the room's own chat up, the lobby's lines are taken and dropped.
     RoomChatMode = ROOM_CHAT_ROOM;
     Bare_Says(*bob, "bob", "not shown");
-    ASSERT_TRUE(Lobby_Within(std::chrono::minutes(1), [] { return Lobby_Inbox_Waiting() > 0; }));
+    ASSERT_TRUE(Eventually([] { return Lobby_Inbox_Waiting() > 0; }));
     Room_Input_Callback();
     EXPECT_EQ(Lobby_Inbox_Waiting(), 0);
     RoomChatMode = ROOM_CHAT_LOBBY;

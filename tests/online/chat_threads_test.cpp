@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/online/chat_fixture.h"
+#include "tests/support/state_wait.h"
 
 using namespace chattest;
 
@@ -50,10 +51,10 @@ TEST_F(ChatThreads, ReceivedLinesAndNoticesMeetTheMainThreadsChanges) {
     lobby.PushNotice(NOTICE_OP_SET, 9, "the last notice");
     lobby.PushChat(0, "zed", "the last line");
     EXPECT_TRUE(Shown_Within("zed> the last line"));
-    for (i32 k = 0; k < 3000 && !Chat_Threads_Notice_Is(9, "the last notice"); ++k) {
+    Eventually([] {
         Lobby_Inbox_Take();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+        return Chat_Threads_Notice_Is(9, "the last notice");
+    });
     EXPECT_TRUE(Chat_Threads_Notice_Is(9, "the last notice"));
     std::lock_guard<std::recursive_mutex> hold(Net_Setup_Lock);
     EXPECT_LT(ChatScreen::Chat_List()->ChildCount(), LOBBY_CHAT_LINES_MAX + 2);

@@ -23,6 +23,7 @@
 #include "online/client/lobby_client.h"
 #include "online/client/lobby_settings.h"
 #include "platform/registry.h"
+#include "tests/support/state_wait.h"
 #include "tests/support/temp_dir.h"
 
 // Each test process has four loopback addresses of its own (offsets 0 to
@@ -33,18 +34,6 @@ inline std::string Lobby_Test_Address(int offset) {
     const unsigned pid = static_cast<unsigned>(getpid());
     return std::string(pid >> 14 ? "127.124." : "127.121.") + std::to_string((pid >> 6) & 255) +
            "." + std::to_string(((pid & 63) << 2) + 1 + offset);
-}
-
-// Waits for the condition (checked every millisecond) at most the limit:
-// whether it came.
-template <class F>
-bool Lobby_Within(std::chrono::seconds limit, F condition) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
 }
 
 inline std::vector<u8> Lobby_Frame(u8 type, const std::vector<u8>& payload) {
@@ -202,15 +191,10 @@ class LobbyClientFixture : public ::testing::Test {
     }
 
   public:
-    // Waits at most 2 s for the condition, checking every millisecond.
+    // Waits for the condition, for minutes at most.
     template <class F>
     static bool Eventually(F condition) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+        return ::Eventually(condition);
     }
 
   protected:

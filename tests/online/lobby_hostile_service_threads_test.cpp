@@ -29,12 +29,12 @@ std::string Hostile_Address(int offset) {
 using Real_Clock = std::chrono::steady_clock;
 
 // Far above the client's own limits, far below "never".
-constexpr auto FREEZE_LIMIT = std::chrono::seconds(60);
+constexpr int FREEZE_LIMIT_MS = 60000;
 // The drip after a logout, and how long the closing may take against it:
 // far above the client's second, far below the drip's end (the client's
 // reads would take 1 MiB of it).
 constexpr int DRIP_MS = 50;
-constexpr auto CLOSE_LIMIT = std::chrono::seconds(20);
+constexpr int CLOSE_LIMIT_MS = 20000;
 
 class LobbyHostileServiceThreads : public OnlineLobbyFixture {
   protected:
@@ -61,7 +61,7 @@ TEST_F(LobbyHostileServiceThreads, ClosingDoesNotWaitOutADripAfterTheLogout) {
         Online_Logout();
         closed = true;
     });
-    const bool bounded = Lobby_Within(CLOSE_LIMIT, [&] { return closed.load(); });
+    const bool bounded = Eventually([&] { return closed.load(); }, CLOSE_LIMIT_MS);
     // A client that waits on would wait for as long as the drip goes: the
     // service stops it.
     if (!bounded) lobby.Stop();
@@ -75,7 +75,7 @@ TEST_F(LobbyHostileServiceThreads, TheVersionCheckGivesUpAnUpdateServerThatNever
     i32 result = -1;
     const auto took = Timed([&] { result = Online_CheckVersion(); });
     EXPECT_EQ(result, 1) << "no answer means no update";
-    EXPECT_LT(took, FREEZE_LIMIT);
+    EXPECT_LT(took, std::chrono::milliseconds(FREEZE_LIMIT_MS));
     u32 address = 0;
     u16 port = 0;
     ASSERT_EQ(Online_GetUpdateServer(&address, &port), 1) << "the service did name it";
@@ -93,7 +93,7 @@ TEST_F(LobbyHostileServiceThreads, ALobbyThatNeverAcceptsIsGivenUp) {
     const auto took = Timed([&] { result = Online_Connect(); });
     EXPECT_EQ(result, 0);
     EXPECT_EQ(Lobby_IsConnected(), 0);
-    EXPECT_LT(took, FREEZE_LIMIT);
+    EXPECT_LT(took, std::chrono::milliseconds(FREEZE_LIMIT_MS));
 }
 
 TEST_F(LobbyHostileServiceThreads, MemberPagesThatNeverEndAreGivenUp) {
@@ -120,9 +120,9 @@ TEST_F(LobbyHostileServiceThreads, APushedQuickSaveLeavesThePlayersOwn) {
     OpenAndLogIn();
     const std::string theirs = "a file the service pushed";
     lobby.PushFile("QUICK.SAV", testlobby::Bytes(theirs.begin(), theirs.end()), 10, false);
-    // The push is over once the file is somewhere.
-    EXPECT_TRUE(Lobby_Within(FREEZE_LIMIT, [&] {
-        return dir.exists("data/torv/Pushed/QUICK.SAV") ||
+    // The push is over once the file is written whole somewhere.
+    EXPECT_TRUE(Eventually([&] {
+        return dir.read("data/torv/Pushed/QUICK.SAV") == theirs ||
                dir.read("data/torv/QUICK.SAV") != "the player's own quick save";
     }));
     EXPECT_EQ(dir.read("data/torv/QUICK.SAV"), "the player's own quick save");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/online/lobby_client_fixture.h"
+#include "tests/support/state_wait.h"
 #include "tools/lobby/lobby_pushes.h"
 #include "tools/lobby/test_lobby.h"
 
@@ -35,7 +36,7 @@ class LobbyHostileThreads : public LobbyClientFixture {
         const int announced = lobby.ReceivedCount(19);
         ASSERT_EQ(Lobby_Connect(), 1);
         ASSERT_EQ(Lobby_StartThreads(), 1);
-        ASSERT_TRUE(lobby.WaitReceived(19, 2000, nullptr, announced + 1));
+        ASSERT_TRUE(lobby.WaitReceived(19, STATE_WAIT_MS, nullptr, announced + 1));
     }
     // After the frames, either the connection is gone or a chat line pushed
     // behind them still arrives whole.

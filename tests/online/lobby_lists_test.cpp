@@ -10,6 +10,7 @@
 
 #include "core/defs/le_bytes.h"
 #include "tests/online/online_lobby_fixture.h"
+#include "tests/support/state_wait.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ TEST_F(LobbyLists, FirstAskSendsTheRequestOnceAndAnswersEmpty) {
     i32 count = -1;
     ASSERT_EQ(Lobby_GetGames(games, &count, 4), 1);
     EXPECT_EQ(count, 0);
-    ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_GET_GAMES, 2000));
+    ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_GET_GAMES, STATE_WAIT_MS));
     ASSERT_EQ(Lobby_GetGames(games, &count, 4), 1);
     EXPECT_EQ(count, 0);
     EXPECT_EQ(Lobby_GamesChanged(), 0);
@@ -120,13 +121,13 @@ TEST_F(LobbyLists, ChannelChangeAsksAgainAndDropsTheOldChannelsUsers) {
                  User_Op(1002, "bob", USER_OP_ADD_OR_UPDATE, here),
                  User_Op(1009, "elsewhere", USER_OP_ADD_OR_UPDATE, here + 1)});
     EXPECT_EQ(User_Names(), (std::vector<std::string>{"alice", "bob"}));
-    ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_GET_USERS, 2000));
+    ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_GET_USERS, STATE_WAIT_MS));
     EXPECT_EQ(lobby.ReceivedCount(LOBBY_MSG_GET_USERS), 1);
 
     Lobby_SetCurrentChannel(here + 1);
     EXPECT_EQ(Lobby_UsersChanged(), 1);
     EXPECT_TRUE(User_Names().empty());
-    ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_GET_USERS, 2000, nullptr, 2));
+    ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_GET_USERS, STATE_WAIT_MS, nullptr, 2));
     Apply_Users({User_Op(1003, "carol", USER_OP_ADD_OR_UPDATE, here + 1)});
     EXPECT_EQ(User_Names(), (std::vector<std::string>{"carol"}));
 }
@@ -209,7 +210,7 @@ TEST_F(LobbyLists, GuildsAndChannelsKeepTheirOwnFields) {
     EXPECT_EQ(Online_TakeList4(&count), nullptr) << "an empty cache gives no snapshot";
     char name[LOBBY_NAME_FIELD];
     EXPECT_EQ(Lobby_GetChannelName(5, name), 0);
-    ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_GET_CHANNELS, 2000));
+    ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_GET_CHANNELS, STATE_WAIT_MS));
 
     GuildListRecord add{LIST_OP_ADD, 301, "Iron Hand", "old"};
     GuildListRecord pass{LIST_OP_UPDATE, 301, "ignored", "new"};

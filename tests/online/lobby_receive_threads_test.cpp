@@ -276,7 +276,7 @@ TEST_F(LobbyReceiveThreads, ListsAreAppliedWhileTheirFirstRequestIsStuckInASend)
         answered = true;
     });
     ASSERT_TRUE(
-        Lobby_Within(std::chrono::minutes(1), [&] { return screen != 0 && In_Send(screen); }));
+        Eventually([&] { return screen != 0 && In_Send(screen); }));
 
     GameListRecord game{};
     game.operation = LIST_OP_ADD;
@@ -286,7 +286,7 @@ TEST_F(LobbyReceiveThreads, ListsAreAppliedWhileTheirFirstRequestIsStuckInASend)
     Write_Game_List_Record(game, payload.data() + 4);
     service.send(Lobby_Frame(LOBBY_ANS_GAME_LIST, payload));
     const bool applied =
-        Lobby_Within(std::chrono::minutes(1), [] { return Lobby_GamesChanged() == 1; });
+        Eventually([] { return Lobby_GamesChanged() == 1; });
     EXPECT_TRUE(applied) << "the receive thread waited for the stuck request";
     EXPECT_FALSE(answered.load()) << "the request was still stuck";
     // The service going away ends the stuck send.

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "tests/online/lobby_window_fixture.h"
+#include "tests/support/state_wait.h"
 
 namespace lobbywindowtest {
 namespace {
@@ -62,7 +63,7 @@ TEST_F(LobbyWindowTest, OpeningAsksForThePlayersOwnStanding) {
     Log_In();
     ASSERT_NE(Open_Window(), nullptr);
     testlobby::Bytes asked;
-    ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_LADDER_RECORD, 2000, &asked));
+    ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_LADDER_RECORD, STATE_WAIT_MS, &asked));
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(asked.data()) + 8), "alice");
 }
 
@@ -94,7 +95,7 @@ TEST_F(LobbyWindowTest, EscapeLeavesTheServiceForTheMainMenu) {
     EXPECT_EQ(Exit_Lobby_Panel(), 1);
     EXPECT_EQ(NextPanelId, SCREEN_MAIN_MENU_OF_LOBBY);
     EXPECT_EQ(Lobby_View.lobbyOpen, 0);
-    EXPECT_TRUE(lobby.WaitReceived(LOBBY_MSG_LOGOUT, 2000));
+    EXPECT_TRUE(lobby.WaitReceived(LOBBY_MSG_LOGOUT, STATE_WAIT_MS));
     EXPECT_FALSE(Lobby_ThreadsRunning());
     EXPECT_EQ(Lobby_IsConnected(), 0);
     EXPECT_EQ(GetGameInfoManager()->gameType, GAME_NETWORK);
@@ -286,7 +287,7 @@ TEST_F(LobbyWindowTest, ALineTypedInTheWindowIsShownAndSent) {
     Say("hello all");
     EXPECT_EQ(Last_Chat_Line(), "Alia> hello all");
     testlobby::Bytes line;
-    ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_CHAT, 2000, &line));
+    ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_CHAT, STATE_WAIT_MS, &line));
     const std::string bytes(line.begin(), line.end());
     EXPECT_NE(bytes.find("hello all"), std::string::npos);
 }

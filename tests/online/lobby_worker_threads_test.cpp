@@ -11,6 +11,7 @@
 #include "online/lists/list_snapshots.h"
 #include "online/protocol/lobby_records.h"
 #include "tests/online/lobby_client_fixture.h"
+#include "tests/support/state_wait.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ TEST_F(LobbyWorkerThreads, TwoUsersOfOneAddressBothTakeEachMeasurement) {
     service.send(
         Worker_User_Frame({Worker_User(11, "127.0.0.1", 0), Worker_User(12, "127.0.0.1", 0),
                            Worker_User(13, "127.0.0.2", 1), Worker_User(14, "0.0.0.0", 0)}));
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(STATE_WAIT_MS);
     std::vector<i32> times;
     do {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -30,6 +30,7 @@
 #include "tests/netgame/link_fixture.h"
 #include "tests/online/online_lobby_fixture.h"
 #include "tests/screens/custom_game_fixture.h"
+#include "tests/support/state_wait.h"
 #include "ui/edit/edit_box.h"
 #include "ui/edit/text_field.h"
 #include "ui/pictures/picture.h"
@@ -143,7 +144,7 @@ class LobbyGameTest : public customtest::CustomGameTest {
         StartHVNet();
         ASSERT_EQ(Online_Connect(), 1);
         ASSERT_EQ(Lobby_StartThreads(), 1);
-        ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_THREADS, 2000));
+        ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_THREADS, STATE_WAIT_MS));
         ASSERT_EQ(Online_Login("alice", "wonder1", "alice"), LOGIN_OK);
         descriptors = Open_Descriptors();
     }
@@ -219,11 +220,7 @@ class LobbyGameTest : public customtest::CustomGameTest {
     // The descriptors are those open after the login once the link's
     // threads are gone.
     bool Descriptors_Back() {
-        for (int i = 0; i < 200; ++i) {
-            if (Open_Descriptors() == descriptors) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return false;
+        return Eventually([&] { return Open_Descriptors() == descriptors; });
     }
 
     static Control* Find(u16 id) { return FindCtrl(Main_Board(), id); }

@@ -3,6 +3,7 @@
 // left, and every descriptor opened for the attempt closed again.
 #include "control/text/text_tables.h"
 #include "tests/online/lobbygame_fixture.h"
+#include "tests/support/state_wait.h"
 #include "tools/demo/demo_net4_map.h"
 
 namespace lobbygametest {
@@ -66,7 +67,7 @@ TEST_F(LobbyGameTest, AFailedLinkJoinClosesEverythingAndLeavesTheLobbyGame) {
         EXPECT_EQ(Requested(), std::make_pair(SCREEN_LOBBY_MESSAGE, SCREEN_LOBBY_MAIN));
         ASSERT_EQ(popups.size(), 1u);
         EXPECT_EQ(popups[0].text, GetErrorMsg(c.text));
-        ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_LEAVE_GAME, 2000, nullptr,
+        ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_LEAVE_GAME, STATE_WAIT_MS, nullptr,
                                        static_cast<int>(leavesBefore) + 2));
         const std::vector<i32> leaves = Leaves();
         EXPECT_EQ(std::vector<i32>(leaves.begin() + static_cast<long>(leavesBefore), leaves.end()),
@@ -88,7 +89,7 @@ TEST_F(LobbyGameTest, HostsTheFormGameAnnouncingItsNameAndPasswordCut) {
     EXPECT_TRUE(popups.empty()) << popups.front().text;
     EXPECT_EQ(TcpLink_Mode(), LINK_HOSTING);
     testlobby::Bytes frame;
-    ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_ANNOUNCE_GAME, 2000, &frame));
+    ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_ANNOUNCE_GAME, STATE_WAIT_MS, &frame));
     ASSERT_GE(frame.size(), 48u);
     const u16 linkPort = static_cast<u16>(TcpLink_GetLocalPort() & 0xFFFF);
     EXPECT_NE(linkPort, 0);

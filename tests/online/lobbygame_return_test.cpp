@@ -7,12 +7,13 @@
 #include "screens/install/lobby_game_front_hooks.h"
 #include "screens/rows/player_rows.h"
 #include "tests/online/lobbygame_fixture.h"
+#include "tests/support/state_wait.h"
 
 namespace lobbygametest {
 
 TEST_F(LobbyGameTest, AfterALobbyGamesBattleTheLobbyThreadsRunAgain) {
     ASSERT_EQ(Lobby_StopThreads(), 1);
-    ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_THREADS, 2000, nullptr, 2));
+    ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_THREADS, STATE_WAIT_MS, nullptr, 2));
     GetGameInfoManager()->gameType = GAME_NONE;
     Net_Setup.connectionKind = 0;
     const FrontEndHooks savedFrontEnd = Front_End_Hooks;
@@ -25,7 +26,7 @@ TEST_F(LobbyGameTest, AfterALobbyGamesBattleTheLobbyThreadsRunAgain) {
     EXPECT_TRUE(Is_Online_Game());
     EXPECT_TRUE(Lobby_ThreadsRunning());
     testlobby::Bytes started;
-    ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_THREADS, 2000, &started, 3));
+    ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_THREADS, STATE_WAIT_MS, &started, 3));
     ASSERT_EQ(started.size(), 8u);
     EXPECT_EQ(started[7], LOBBY_THREADS_START);
     // Without a lobby game behind it the front end goes its usual way.

@@ -22,6 +22,7 @@
 #include "online/lobbystate/lobby_ui_state.h"
 #include "tests/engine/font_test_support.h"
 #include "tests/online/online_lobby_fixture.h"
+#include "tests/support/state_wait.h"
 #include "ui/controls/control.h"
 #include "ui/lists/drop_down.h"
 #include "ui/lists/tree_helpers.h"
@@ -164,12 +165,8 @@ class ListsTest : public OnlineLobbyFixture {
     }
     // Waits (real time, the receive thread being real) until the check holds.
     template <typename Check>
-    static bool Eventually(Check check, int ms = 3000) {
-        for (int waited = 0; waited < ms; waited += 5) {
-            if (check()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return check();
+    static bool Eventually(Check check) {
+        return ::Eventually(check);
     }
     static void Click(Control* c, i32 code = CODE_ACTIVATED) { c->callback(nullptr, c, code); }
 

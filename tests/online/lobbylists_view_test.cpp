@@ -11,6 +11,7 @@
 #include "netgame/connect/connect_hooks.h"
 #include "online/lists/lobby_lists.h"
 #include "tests/online/lobbylists_fixture.h"
+#include "tests/support/state_wait.h"
 
 using liststest::ListsTest;
 
@@ -131,7 +132,7 @@ TEST(LobbyListsPictures, FramesOfRoundTripsGradesAndCodePages) {
 
 TEST_F(LobbyListsView, UserRowsShowRoundTripGradeAndMarkerBesideTheName) {
     EXPECT_EQ(Fill_User_List(board.get(), 1), 1);
-    ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_GET_USERS, 2000));
+    ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_GET_USERS, STATE_WAIT_MS));
     EXPECT_TRUE(Rows(List(LOBBY_CTRL_USER_LIST)).empty());
     Apply_Users({{2001, "ann", "127.0.0.11", 50, 0, 0, 1252},
                  {2002, "ben", "127.0.0.12", 100, 0, 0, 949},
@@ -255,7 +256,7 @@ TEST_F(LobbyListsView, GuildListSortsNamesWithoutCaseAndFindsTheSearchedOne) {
     EXPECT_GT(Compare_Names("b", "A"), 0);
 
     Fill_Guild_List(board.get(), 1);
-    ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_GET_GUILDS, 2000));
+    ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_GET_GUILDS, STATE_WAIT_MS));
     Apply_Guilds({{11, {"Gamma", ""}}, {12, {"beta", "0123456789"}}, {13, {"Alpha", "Sesame"}}});
     std::snprintf(LobbySearchText, sizeof LobbySearchText, "GAMMA");
     ASSERT_EQ(Fill_Guild_List(board.get(), 1), 1);

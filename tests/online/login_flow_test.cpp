@@ -7,6 +7,7 @@
 #include "online/lobby/lobby_window.h"
 #include "online/lobbylists/lobby_lists_view.h"
 #include "tests/online/login_screens_fixture.h"
+#include "tests/support/state_wait.h"
 
 namespace {
 
@@ -138,10 +139,10 @@ TEST_F(LoginFlow, EscapeLeavesTheServiceAndShowsTheMainMenu) {
     EXPECT_EQ(PanelManager.currentId, SCREEN_FRONT_MAIN_MENU);
     EXPECT_EQ(OnlineCommandEnabled, 1);
     testlobby::Bytes stop;
-    ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_THREADS, 2000, &stop, 2));
+    ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_THREADS, STATE_WAIT_MS, &stop, 2));
     ASSERT_GE(stop.size(), 8u);
     EXPECT_EQ(stop[7], 1) << "19 {1}: the threads stop";
-    EXPECT_TRUE(lobby.WaitReceived(LOBBY_MSG_LOGOUT, 2000));
+    EXPECT_TRUE(lobby.WaitReceived(LOBBY_MSG_LOGOUT, STATE_WAIT_MS));
     EXPECT_EQ(Lobby_IsConnected(), 0);
     EXPECT_FALSE(Lobby_ThreadsRunning());
 }

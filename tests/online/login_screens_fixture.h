@@ -36,6 +36,7 @@
 #include "tests/online/lobby_client_fixture.h"
 #include "tests/online/online_lobby_fixture.h"
 #include "tests/screens/custom_game_fixture.h"
+#include "tests/support/state_wait.h"
 #include "tools/lobby/test_lobby.h"
 #include "ui/edit/edit_box.h"
 #include "ui/panel/menu_board.h"
@@ -115,7 +116,7 @@ class LoginScreensTest : public customtest::CustomGameTest {
         Click(online);
         Turn();
         ASSERT_EQ(PanelManager.currentId, SCREEN_ONLINE_LOGIN);
-        ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_THREADS, 2000));
+        ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_THREADS, STATE_WAIT_MS));
     }
     static Control* Find(u16 id) { return FindCtrl(Main_Board(), id); }
     // What the player typed into a field, as the toolkit copies it back.

@@ -24,6 +24,7 @@
 #include "platform/clock.h"
 #include "platform/seam.h"
 #include "tests/online/lobby_client_fixture.h"
+#include "tests/support/state_wait.h"
 #include "tools/lobby/test_lobby.h"
 
 // This process's pair of loopback addresses in 127.123.x.y: the lobby's and
@@ -72,7 +73,7 @@ class OnlineLobbyFixture : public ::testing::Test {
         StartHVNet();
         ASSERT_EQ(Online_Connect(), 1);
         ASSERT_EQ(Lobby_StartThreads(), 1);
-        ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_THREADS, 2000));
+        ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_THREADS, STATE_WAIT_MS));
     }
     // A login answer of the status, pushed unasked (the service's second
     // answer to one request); success carries the default channel.

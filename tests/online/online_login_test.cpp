@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "tests/online/online_lobby_fixture.h"
+#include "tests/support/state_wait.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ TEST_F(OnlineLogin, WaitStatusThenSuccessLogsInAndEntersTheChannel) {
     Open();
     lobby.Configure([](testlobby::World&, testlobby::Behaviour& b) { b.loginStatuses = {4}; });
     std::thread second([this] {
-        if (lobby.WaitReceived(LOBBY_MSG_LOGIN, 2000))
+        if (lobby.WaitReceived(LOBBY_MSG_LOGIN, STATE_WAIT_MS))
             lobby.Push(Login_Answer(LOGIN_STATUS_SUCCESS));
     });
     const u32 start = timeGetTime();
@@ -52,7 +53,7 @@ TEST_F(OnlineLogin, WaitStatusThenSuccessLogsInAndEntersTheChannel) {
     EXPECT_STREQ(Online_Records.currentChannel.name, "Main Hall");
 
     testlobby::Bytes frame;
-    ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_LOGIN, 2000, &frame));
+    ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_LOGIN, STATE_WAIT_MS, &frame));
     EXPECT_EQ(frame.size(), static_cast<size_t>(LOBBY_LOGIN_LENGTH));
 }
 
@@ -71,7 +72,7 @@ TEST_F(OnlineLogin, EndlessWaitStatusesGiveUpAfterThirtySeconds) {
     // The service keeps telling the client to wait, faster than it waits.
     std::atomic<bool> done{false};
     std::thread nag([&] {
-        lobby.WaitReceived(LOBBY_MSG_LOGIN, 2000);
+        lobby.WaitReceived(LOBBY_MSG_LOGIN, STATE_WAIT_MS);
         while (!done) {
             lobby.Push(Login_Answer(4));
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -88,7 +89,7 @@ TEST_F(OnlineLogin, EndlessWaitStatusesGiveUpAfterThirtySeconds) {
 TEST_F(OnlineLogin, NoPasswordReachesTheLobbysLog) {
     Open();
     EXPECT_EQ(Online_Login("alice", "wonder1", "alice"), LOGIN_OK);
-    ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_LOGIN, 2000));
+    ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_LOGIN, STATE_WAIT_MS));
     for (const std::string& line : lobby.Log())
         EXPECT_EQ(line.find("wonder1"), std::string::npos) << line;
 }

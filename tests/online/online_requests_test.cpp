@@ -7,6 +7,7 @@
 
 #include "core/defs/le_bytes.h"
 #include "tests/online/online_lobby_fixture.h"
+#include "tests/support/state_wait.h"
 
 namespace {
 
@@ -48,13 +49,13 @@ TEST_F(OnlineRequests, LadderPageLooksPastOneOtherMessageButNotTwo) {
 
     lobby.SetNoiseBeforeAnswers(2);
     EXPECT_EQ(Online_SendRequestN(1, 3, &count, 1), 0);
-    ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_LADDER_PAGE_1, 2000));
+    ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_LADDER_PAGE_1, STATE_WAIT_MS));
 
     lobby.SetNoiseBeforeAnswers(0);
     ASSERT_EQ(Online_SendRequest45(1, 2, &count, 2), 1);
     EXPECT_EQ(count, 2);
     EXPECT_STREQ(Online_Records.guildLadderPage[0].guildName, "Iron Hand");
-    EXPECT_TRUE(lobby.WaitReceived(LOBBY_MSG_GUILD_LADDER_PAGE_2, 2000));
+    EXPECT_TRUE(lobby.WaitReceived(LOBBY_MSG_GUILD_LADDER_PAGE_2, STATE_WAIT_MS));
 }
 
 TEST_F(OnlineRequests, OwnLadderRecordUpdatesTheLocalRecordAnotherDoesNot) {
@@ -112,7 +113,7 @@ TEST_F(OnlineRequests, UncountedGameClearsTheRecordAndCountsOneMoreGame) {
               1);
 
     testlobby::Bytes frame;
-    ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_GAME_RESULT, 2000, &frame));
+    ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_GAME_RESULT, STATE_WAIT_MS, &frame));
     ASSERT_EQ(frame.size(), static_cast<size_t>(LOBBY_GAME_RESULT_LENGTH));
     EXPECT_EQ(frame[7], LOBBY_RESULT_UNCOUNTED);
     RankingRecord sent{};
@@ -141,7 +142,7 @@ TEST_F(OnlineRequests, ChatLineOf993CharactersLeavesAs1030Bytes) {
     const std::string longest(993, 'x');
     ASSERT_EQ(Lobby_SendChat(Lobby_GetState(), longest.c_str(), 1, 1003), 1);
     testlobby::Bytes frame;
-    ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_CHAT, 2000, &frame));
+    ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_CHAT, STATE_WAIT_MS, &frame));
     EXPECT_EQ(frame.size(), 1030u);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(frame.data() + 12)), "alice");
     EXPECT_EQ(Peek_I32(frame.data() + 32), 1003);
@@ -168,7 +169,7 @@ TEST_F(OnlineRequests, GuildsJoinLeaveAndRefusal) {
     EXPECT_EQ(Lobby_LeaveGuild(), 1);
     EXPECT_EQ(Lobby_GetValue7(), 0);
     testlobby::Bytes frame;
-    ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_LEAVE_GUILD, 2000, &frame));
+    ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_LEAVE_GUILD, STATE_WAIT_MS, &frame));
     EXPECT_EQ(Peek_I32(frame.data() + 7), 302);
 }
 
@@ -197,7 +198,7 @@ TEST_F(OnlineRequests, AnnounceJoinAndLeaveAGame) {
     start[0] = 1;
     ASSERT_EQ(Lobby_SendGameUpdate(start), 1);
     testlobby::Bytes frame;
-    ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_GAME_START, 2000, &frame));
+    ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_GAME_START, STATE_WAIT_MS, &frame));
     ASSERT_EQ(frame.size(), 157u);
     EXPECT_EQ(Peek_I32(frame.data() + 7 + 146), 501);
 }

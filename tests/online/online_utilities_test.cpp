@@ -16,6 +16,7 @@
 #include "online/requests/online_requests.h"
 #include "online/requests/service_pages.h"
 #include "tests/online/lobby_client_fixture.h"
+#include "tests/support/state_wait.h"
 
 namespace {
 
@@ -110,10 +111,15 @@ class OnlineServicePages : public ::testing::Test {
         ASSERT_EQ(chmod(dir.file("xdg-open").c_str(), 0700), 0);
         env.set("PATH", dir.path() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : ""));
     }
+    // What the stand-in wrote, once it has written it whole (it ends its
+    // line with "|").
     std::string Opened() {
-        for (int i = 0; i < 200 && !dir.exists("opened"); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        return dir.exists("opened") ? dir.read("opened") : std::string();
+        auto written = [&] { return dir.exists("opened") ? dir.read("opened") : std::string(); };
+        Eventually([&] {
+            const std::string text = written();
+            return !text.empty() && text.back() == '|';
+        });
+        return written();
     }
 
     TempDir dir;

@@ -8,6 +8,7 @@
 #include "core/defs/le_bytes.h"
 #include "online/lobbylists/lobby_lists_view.h"
 #include "tests/online/search_fixture.h"
+#include "tests/support/state_wait.h"
 #include "ui/edit/edit_box.h"
 #include "ui/lists/tree_helpers.h"
 
@@ -215,7 +216,8 @@ TEST_F(RankingView, AnAnswerWithoutRecordsStartsAgainAtRankOne) {
     lobby.SetDropAnswers(true);
     const int before = lobby.ReceivedCount(LOBBY_MSG_LADDER_PAGE_0);
     std::thread answer([&] {
-        if (!lobby.WaitReceived(LOBBY_MSG_LADDER_PAGE_0, 3000, nullptr, before + 1)) return;
+        if (!lobby.WaitReceived(LOBBY_MSG_LADDER_PAGE_0, STATE_WAIT_MS, nullptr, before + 1))
+            return;
         ByteWriter w;
         w.i32(21).i32(20);
         lobby.Push(testlobby::Frame(LOBBY_ANS_LADDER_PAGE, w));
@@ -297,7 +299,7 @@ TEST_F(RankingJumps, OwnPositionOnThePlayerLadderAsksWithTheLoginId) {
     const int before = lobby.ReceivedCount(LOBBY_MSG_LADDER_RECORD);
     Click(ID_RANKING_OWN);
     testlobby::Bytes asked;
-    ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_LADDER_RECORD, 2000, &asked, before + 1));
+    ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_LADDER_RECORD, STATE_WAIT_MS, &asked, before + 1));
     EXPECT_STREQ(reinterpret_cast<const char*>(asked.data() + 8), "carol");
     EXPECT_EQ(RankingFirstRank, 4);
     EXPECT_EQ(Shown_Cell(0, CELL_NAME), "carol");

@@ -29,6 +29,7 @@
 #include "tests/online/online_lobby_fixture.h"
 #include "tests/support/demo_install.h"
 #include "tests/support/fatal_stop.h"
+#include "tests/support/state_wait.h"
 #include "tests/ui/ui_fixture.h"
 #include "tools/demo/demo_lobby_search.h"
 #include "tools/lobby/lobby_ladders.h"
@@ -150,9 +151,7 @@ class SearchFixture : public OnlineLobbyFixture {
                               Online_GuildCount};
         for (int i = 0; i < 4; ++i) {
             counts[i]();
-            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-            while (counts[i]() != listed[i] && std::chrono::steady_clock::now() < until)
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            Eventually([&] { return counts[i]() == listed[i]; });
             ASSERT_GT(listed[i], 0);
             ASSERT_EQ(counts[i](), listed[i]);
         }
@@ -210,7 +209,8 @@ class SearchFixture : public OnlineLobbyFixture {
     std::vector<testlobby::Bytes> Received_Of(u8 type) {
         const int before = lobby.ReceivedCount(LOBBY_MSG_LADDER_RECORD);
         EXPECT_EQ(Online_SendRequest2(0, "erin"), 1);
-        EXPECT_TRUE(lobby.WaitReceived(LOBBY_MSG_LADDER_RECORD, 2000, nullptr, before + 1));
+        EXPECT_TRUE(
+            lobby.WaitReceived(LOBBY_MSG_LADDER_RECORD, STATE_WAIT_MS, nullptr, before + 1));
         std::vector<testlobby::Bytes> out;
         for (const testlobby::Bytes& f : lobby.Received())
             if (f.size() > 4 && f[4] == type) out.push_back(f);

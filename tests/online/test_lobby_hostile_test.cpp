@@ -13,6 +13,7 @@
 
 #include "online/protocol/lobby_requests.h"
 #include "tests/online/lobby_wire_client.h"
+#include "tests/support/state_wait.h"
 #include "tools/lobby/lobby_pushes.h"
 #include "tools/lobby/test_lobby.h"
 
@@ -27,7 +28,7 @@ class TestLobbyHostileThreadsFixture : public ::testing::Test {
         ASSERT_TRUE(lobby.Start(HOSTILE_AT, &error)) << error;
         client = std::make_unique<LobbyWireClient>(HOSTILE_AT);
         ASSERT_TRUE(client->connected());
-        for (int i = 0; i < 200 && !lobby.ClientConnected(); ++i) usleep(5000);
+        Eventually([&] { return lobby.ClientConnected(); });
         ASSERT_TRUE(lobby.ClientConnected());
     }
     void TearDown() override {
@@ -95,7 +96,7 @@ TEST_F(TestLobbyHostileThreads, LateAnswersWaitDroppedOnesNeverComePaddedOnesFol
     lobby.SetAnswerDelay(0);
     lobby.SetDropAnswers(true);
     ASSERT_TRUE(client->Send(Request(LOBBY_MSG_GET_CHANNELS)));
-    ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_GET_CHANNELS, 3000));
+    ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_GET_CHANNELS, STATE_WAIT_MS));
     EXPECT_TRUE(client->ReadFrame(300).empty());
 
     lobby.SetDropAnswers(false);
@@ -112,7 +113,7 @@ TEST_F(TestLobbyHostileThreads, BadRequestsGetNoAnswerAndBadLengthsClose) {
     wrong.push_back(0);
     wrong[5] = 8;
     ASSERT_TRUE(client->Send(wrong));
-    ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_SERVER_INFO, 3000));
+    ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_SERVER_INFO, STATE_WAIT_MS));
     EXPECT_TRUE(client->ReadFrame(300).empty());
     ASSERT_TRUE(client->Send(testlobby::Short_Length_Frame(3)));
     EXPECT_TRUE(client->ClosedWithin(3000));
@@ -163,7 +164,7 @@ TEST_F(TestLobbyHostileThreads, ReportSinkKeepsEachDatagram) {
                      sizeof to),
               508);
     close(fd);
-    for (int i = 0; i < 300 && lobby.Reports().empty(); ++i) usleep(10000);
+    Eventually([&] { return !lobby.Reports().empty(); });
     ASSERT_EQ(lobby.Reports().size(), 1u);
     EXPECT_EQ(lobby.Reports()[0], datagram);
 }
@@ -204,8 +205,8 @@ TEST(TestLobbyAddressThreads, LogNeverHoldsAPassword) {
     std::strcpy(game.password, secrets[4]);
     client.Send(frame, static_cast<std::size_t>(Build_Announce_Game(game, frame)));
     client.Send(frame, static_cast<std::size_t>(Build_Guild_Password(301, secrets[5], frame)));
-    ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_GUILD_PASSWORD, 3000));
-    for (int i = 0; i < 100 && lobby.Log().size() < 8; ++i) usleep(10000);
+    ASSERT_TRUE(lobby.WaitReceived(LOBBY_MSG_GUILD_PASSWORD, STATE_WAIT_MS));
+    Eventually([&] { return lobby.Log().size() >= 8; });
     for (const std::string& line : lobby.Log())
         for (const char* secret : secrets) EXPECT_EQ(line.find(secret), std::string::npos) << line;
 }

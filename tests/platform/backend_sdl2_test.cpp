@@ -28,6 +28,10 @@ LRESULT Close_Noting_Proc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
+// How long the child waits for a state the server and the window reach:
+// minutes, so that a loaded machine only makes the test slower.
+constexpr int STATE_WAIT_MS = 180000;
+
 void Pump_For(int ms) {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (std::chrono::steady_clock::now() < end && !g_closed) {
@@ -67,13 +71,23 @@ void Show_And_Close(const std::string& shot) {
     RECT right{103, 25, 203, 125};
     screen->Blt(&left, nullptr, nullptr, DDBLT_COLORFILL, &red);
     screen->Blt(&right, nullptr, nullptr, DDBLT_COLORFILL, &blue);
-    Pump_For(1500);
-    std::string grab = "import -window root -depth 8 rgb:" + shot;
-    if (std::system(grab.c_str()) != 0) std::_Exit(14);
+    // Screenshots until one shows the window's red half.
+    const std::string grab = "import -window root -depth 8 rgb:" + shot;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(STATE_WAIT_MS);
+    bool shown = false;
+    while (!shown && std::chrono::steady_clock::now() < until) {
+        Pump_For(200);
+        if (std::system(grab.c_str()) != 0) std::_Exit(14);
+        std::ifstream in(shot, std::ios::binary);
+        const std::string rgb((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
+        for (size_t at = 0; !shown && at + 2 < rgb.size(); at += 3)
+            shown = rgb.compare(at, 3, "\xFF\x00\x00", 3) == 0;
+    }
     std::system(
         "w=$(xdotool search --name 'torv sdl2 test' | head -1) && xdotool windowfocus --sync "
         "\"$w\" && xdotool key --clearmodifiers alt+F4");
-    Pump_For(5000);
+    Pump_For(STATE_WAIT_MS);
     std::_Exit(g_closed && !IsWindow(window) ? 0 : 15);
 }
 }  // namespace

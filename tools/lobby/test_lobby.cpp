@@ -254,6 +254,14 @@ std::vector<Bytes> TestLobby::Received() {
     return received_;
 }
 
+std::vector<Bytes> TestLobby::ReceivedFrom(const std::string& user) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<Bytes> frames;
+    for (std::size_t i = 0; i < received_.size(); ++i)
+        if (senders_[i] == user) frames.push_back(received_[i]);
+    return frames;
+}
+
 bool TestLobby::WaitReceived(std::uint8_t type, int timeoutMs, Bytes* frame, int count) {
     std::unique_lock<std::mutex> lock(mutex_);
     auto found = [&] {
@@ -410,6 +418,7 @@ void TestLobby::TakeFrame(Client& c, const Bytes& frame) {
     const bool marker =
         frame[0] == 0xFF && frame[1] == 0xFF && frame[2] == 0xFF && frame[3] == 0xFF;
     received_.push_back(frame);
+    senders_.push_back(c.session.user);
     if (!marker || expected < 0 ||
         (expected == 0 ? frame.size() < 37 || frame.back() != 0
                        : static_cast<int>(frame.size()) != expected)) {

@@ -81,6 +81,9 @@ class TestLobby {
 
     // Every well-formed frame received, in order.
     std::vector<Bytes> Received();
+    // Those that came from the user logged in on their connection: the
+    // order one client sent them in, whatever other clients sent between.
+    std::vector<Bytes> ReceivedFrom(const std::string& user);
     // Waits for the count-th frame of the type (1 = the first); false when
     // none came within timeoutMs.
     bool WaitReceived(std::uint8_t type, int timeoutMs, Bytes* frame = nullptr, int count = 1);
@@ -178,6 +181,7 @@ class TestLobby {
     int connections_ = 0;
 
     std::vector<Bytes> received_;
+    std::vector<std::string> senders_;  // the user of each received frame's connection
     std::vector<std::string> log_;
     std::vector<Bytes> reports_;
     std::vector<std::int32_t> updateVersions_;
