@@ -275,8 +275,7 @@ TEST_F(LobbyReceiveThreads, ListsAreAppliedWhileTheirFirstRequestIsStuckInASend)
         Lobby_GetGames(games, &count, 4);
         answered = true;
     });
-    ASSERT_TRUE(
-        Eventually([&] { return screen != 0 && In_Send(screen); }));
+    ASSERT_TRUE(Eventually([&] { return screen != 0 && In_Send(screen); }));
 
     GameListRecord game{};
     game.operation = LIST_OP_ADD;
@@ -285,8 +284,7 @@ TEST_F(LobbyReceiveThreads, ListsAreAppliedWhileTheirFirstRequestIsStuckInASend)
     Lobby_Put_I32(payload, 0, 1);
     Write_Game_List_Record(game, payload.data() + 4);
     service.send(Lobby_Frame(LOBBY_ANS_GAME_LIST, payload));
-    const bool applied =
-        Eventually([] { return Lobby_GamesChanged() == 1; });
+    const bool applied = Eventually([] { return Lobby_GamesChanged() == 1; });
     EXPECT_TRUE(applied) << "the receive thread waited for the stuck request";
     EXPECT_FALSE(answered.load()) << "the request was still stuck";
     // The service going away ends the stuck send.
