@@ -1,6 +1,7 @@
 #include "platform/tcp_socket.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -8,7 +9,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -86,7 +90,14 @@ i32 Tcp_Accept(i32 socket, u32* remoteAddress) {
     return s;
 }
 
-i32 Tcp_Connect(i32 socket, const char* dotted, u16 port) {
+namespace {
+
+// A poll time-out of -1 waits without limit.
+constexpr int POLL_NO_LIMIT = -1;
+
+// Connects, waiting at most limitMs for the outcome (POLL_NO_LIMIT: as long
+// as the system tries). The socket keeps its blocking mode.
+i32 Connect_Waiting(i32 socket, const char* dotted, u16 port, int limitMs) {
     sockaddr_in to{};
     to.sin_family = AF_INET;
     to.sin_port = port;
@@ -94,21 +105,41 @@ i32 Tcp_Connect(i32 socket, const char* dotted, u16 port) {
     in_addr local{};
     if (!Tcp_Bind_Address(&local)) return 0;
     if (local.s_addr != htonl(INADDR_ANY) && !Tcp_Bind(socket, 0)) return 0;
-    i32 r;
-    do {
-        r = connect(socket, reinterpret_cast<sockaddr*>(&to), sizeof to);
-    } while (r != 0 && errno == EINTR);
-    if (r != 0 && errno == EINPROGRESS) {
-        // An interrupted connect goes on by itself: wait for its outcome.
+    const int flags = fcntl(socket, F_GETFL);
+    if (flags < 0 || fcntl(socket, F_SETFL, flags | O_NONBLOCK) != 0) return 0;
+    i32 r = connect(socket, reinterpret_cast<sockaddr*>(&to), sizeof to);
+    if (r != 0 && (errno == EINPROGRESS || errno == EINTR)) {
+        // The connect goes on by itself: wait for its outcome.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
         pollfd p{socket, POLLOUT, 0};
-        while (poll(&p, 1, -1) < 0 && errno == EINTR) {
+        int ready;
+        for (;;) {
+            int wait = limitMs;
+            if (limitMs != POLL_NO_LIMIT) {
+                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    deadline - std::chrono::steady_clock::now());
+                wait = left.count() > 0 ? static_cast<int>(left.count()) : 0;
+            }
+            ready = poll(&p, 1, wait);
+            if (ready >= 0 || errno != EINTR) break;
         }
-        int error = 0;
+        int error = ETIMEDOUT;
         socklen_t length = sizeof error;
-        getsockopt(socket, SOL_SOCKET, SO_ERROR, &error, &length);
+        if (ready == 1) getsockopt(socket, SOL_SOCKET, SO_ERROR, &error, &length);
         r = error == 0 ? 0 : -1;
     }
+    fcntl(socket, F_SETFL, flags);
     return r == 0 ? 1 : 0;
+}
+
+}  // namespace
+
+i32 Tcp_Connect(i32 socket, const char* dotted, u16 port) {
+    return Connect_Waiting(socket, dotted, port, POLL_NO_LIMIT);
+}
+
+i32 Tcp_Connect_Within(i32 socket, const char* dotted, u16 port, u32 ms) {
+    return Connect_Waiting(socket, dotted, port, static_cast<int>(std::min<u32>(ms, INT32_MAX)));
 }
 
 i32 Tcp_Recv_Now(i32 socket, void* buffer, i32 size) {

@@ -25,6 +25,9 @@ i32 Tcp_Accept(i32 socket, u32* remoteAddress);
 // Binds the link's address (when one is set) and connects to a dotted IPv4
 // address without name lookup: 1, or 0 (a text that is no address too).
 i32 Tcp_Connect(i32 socket, const char* dotted, u16 port);
+// As Tcp_Connect, but a peer that has not taken the connection within ms
+// milliseconds is given up: 0.
+i32 Tcp_Connect_Within(i32 socket, const char* dotted, u16 port, u32 ms);
 // Up to size bytes without waiting: the count, 0 for a closed connection,
 // -1 on error; -2 when nothing has arrived yet.
 constexpr i32 TCP_NOTHING_YET = -2;

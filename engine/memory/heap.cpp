@@ -112,6 +112,10 @@ u32 Mem_Get_Handle_Count() {
     return MemHeap.exists ? MemHeap.highest + 1 : 0;
 }
 
+u32 Mem_Get_Total_Bytes() {
+    return MemHeap.exists ? MemHeap.stats.total : 0;
+}
+
 u32 Mem_Handle_Size(MemHandle handle) {
     if (!MemHeap.exists) {
         LibError = LIBERR_NO_HEAP;

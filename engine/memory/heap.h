@@ -20,6 +20,8 @@ i32 Mem_Get_Stats(u32* freeBytes, u32* freeSum, u32* largestFree);
 u32 Mem_Get_Used_Blocks();
 // The number of block handles the heap was made with; 0 without a heap.
 u32 Mem_Get_Handle_Count();
+// The bytes the heap obtained in all; 0 without a heap.
+u32 Mem_Get_Total_Bytes();
 // The block's size, its header and rounding included: more than its owner
 // may use, which is only the bytes it asked for.
 u32 Mem_Handle_Size(MemHandle handle);

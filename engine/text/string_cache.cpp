@@ -18,12 +18,53 @@ struct Pool {
     i32 used;
     i32 next;
     i32 initialised;
+    // What the records' glyphs hold together: their count and pixel bytes.
+    i32 glyphs;
+    u32 bytes;
 };
 
 Pool Cache{};
 
 void Construct(CachedString* record) {
     std::memset(record, 0, sizeof(CachedString));
+}
+
+// Releases the record's glyphs; no draw finds it until it is built again.
+void Empty_Record(CachedString* record) {
+    CachedString_Release(record);
+    record->text[0] = 0;
+    record->length = 0;
+    record->textPointer = nullptr;
+    record->font = 0;
+}
+
+u32 Glyph_Bytes(i32 cell) {
+    return static_cast<u32>(cell * cell) * 2;
+}
+
+u32 Glyph_Byte_Budget() {
+    return Mem_Get_Total_Bytes() / STRING_CACHE_HEAP_SHARE;
+}
+
+bool Glyphs_Fit(i32 glyphs, u32 bytes) {
+    return Cache.glyphs + glyphs <= String_Cache_Glyph_Budget() &&
+           Cache.bytes + bytes <= Glyph_Byte_Budget();
+}
+
+// Makes room for a string of `glyphs` characters in the record: the other
+// records are emptied, those built longest ago first (records are built in
+// rotation, so the oldest follow the record), until the string fits. False
+// when it cannot fit even alone.
+bool Make_Room_For_String(const CachedString* record, i32 glyphs) {
+    const u32 bytes = Glyph_Bytes(record->cell) * static_cast<u32>(glyphs);
+    i32 at = 0;
+    while (at < Cache.used && Cache.records[at] != record) ++at;
+    for (i32 k = 1; k < Cache.used && !Glyphs_Fit(glyphs, bytes); ++k) {
+        CachedString* oldest = Cache.records[(at + k) % Cache.used];
+        if (oldest->glyphCount == 0) continue;
+        Empty_Record(oldest);
+    }
+    return Glyphs_Fit(glyphs, bytes);
 }
 
 i32 Cell_Of(const Font* font) {
@@ -76,6 +117,8 @@ i32 String_Cache_Init() {
     }
     Cache.used = 0;
     Cache.next = 0;
+    Cache.glyphs = 0;
+    Cache.bytes = 0;
     Cache.initialised = 1;
     return 1;
 }
@@ -107,6 +150,8 @@ i32 CachedString_Build(CachedString* record, MemHandle handle, const char* text)
         LibError = LIBERR_BAD_FONT;
         return 0;
     }
+    // Its glyphs go before its cell changes: they are counted by it.
+    CachedString_Release(record);
     record->length = static_cast<i32>(length);
     record->textPointer = text;
     std::memcpy(record->text, text, length + 1);
@@ -120,6 +165,8 @@ void CachedString_Release(CachedString* record) {
         Texture_Release(record->glyphs[i]);
         record->glyphs[i] = nullptr;
     }
+    Cache.glyphs -= record->glyphCount;
+    Cache.bytes -= Glyph_Bytes(record->cell) * static_cast<u32>(record->glyphCount);
     record->glyphCount = 0;
 }
 
@@ -130,6 +177,11 @@ i32 CachedString_Render(CachedString* record, MemHandle handle) {
         return 0;
     }
     CachedString_Release(record);
+    // Every byte of the text may be a character of its own.
+    if (!Make_Room_For_String(record, record->length)) {
+        Empty_Record(record);
+        return 0;
+    }
     i32 text = font->textColor, back = font->backColor;
     // Bitmap glyph renderers advance the cursor; the string's advance is
     // added once, when it is drawn.
@@ -164,6 +216,8 @@ i32 CachedString_Render(CachedString* record, MemHandle handle) {
         record->glyphs[record->glyphCount] = texture;
         record->xOffsets[record->glyphCount] = offset;
         ++record->glyphCount;
+        ++Cache.glyphs;
+        Cache.bytes += size;
         p += bytes;
     }
     font->textColor = text;
@@ -213,4 +267,13 @@ void String_Cache_Free() {
     Cache.used = 0;
     Cache.next = 0;
     Cache.initialised = 0;
+}
+
+i32 String_Cache_Glyphs() {
+    return Cache.glyphs;
+}
+
+i32 String_Cache_Glyph_Budget() {
+    return static_cast<i32>(Mem_Get_Handle_Count() / STRING_CACHE_HEAP_SHARE /
+                            STRING_CACHE_GLYPH_BLOCKS);
 }

@@ -40,6 +40,7 @@ Control* Chat_Input() {
 
 i32 Room_Input_Callback() {
     Room_Ping_Tick();
+    if (Room_Front_Hooks.lobbyStep) Room_Front_Hooks.lobbyStep();
     return Menu_Input_Callback();
 }
 

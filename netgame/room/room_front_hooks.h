@@ -33,6 +33,10 @@ struct RoomFrontHooks {
     void (*sendLobbyChat)(const char* line) = nullptr;
     void (*addChatLine)(const char* line) = nullptr;
     i32 (*wordFilter)(const char* line) = nullptr;
+    // Each step of the room's board: the lobby's chat lines that arrived
+    // since the last are shown (the room shows them when its lobby chat is
+    // up; otherwise they are dropped).
+    void (*lobbyStep)() = nullptr;
 };
 extern RoomFrontHooks Room_Front_Hooks;
 

@@ -5,6 +5,7 @@
 #include "netgame/room/net_room_rows.h"
 #include "netgame/setup/net_setup_lock.h"
 #include "online/chat/lobby_chat.h"
+#include "online/chat/lobby_inbox.h"
 #include "online/lobbystate/lobby_ui_state.h"
 #include "ui/controls/control.h"
 #include "ui/lists/drop_down.h"
@@ -42,6 +43,7 @@ Control* Lobby_Chat_Board() {
 void Lobby_Set_Open(i32 open) {
     std::lock_guard<std::recursive_mutex> hold(Net_Setup_Lock);
     Lobby_View.lobbyOpen = open;
+    Lobby_Inbox_Drop_Lines();
 }
 
 i32 Lobby_Chat_Shown() {

@@ -2,6 +2,7 @@
 #include "netgame/room/room_front_hooks.h"
 #include "online/chat/ignore_list.h"
 #include "online/chat/lobby_chat.h"
+#include "online/chat/lobby_inbox.h"
 #include "online/chat/notice_ticker.h"
 #include "online/chat/word_filter.h"
 #include "online/client/lobby_client.h"
@@ -18,9 +19,11 @@ void Install_Lobby_Chat() {
     chat.isIgnored = Is_Ignored;
     chat.addChatLine = [](const char* line, i32 highlighted) { Add_Chat_Line(line, highlighted); };
 
-    Lobby_Client_Hooks.chatLine = FormatChatLine;
-    Lobby_Client_Hooks.noticeSet = [](i32 slot, const char* text) { Notice_Set(slot, text); };
-    Lobby_Client_Hooks.noticeRemove = [](i32 slot) { Notice_Remove(slot); };
+    // The receive thread leaves its lines and notices for the boards' steps.
+    Lobby_Client_Hooks.chatLine = Lobby_Inbox_Chat;
+    Lobby_Client_Hooks.noticeSet = Lobby_Inbox_Notice_Set;
+    Lobby_Client_Hooks.noticeRemove = Lobby_Inbox_Notice_Remove;
+    room.lobbyStep = Lobby_Inbox_Take;
 
     Shell_Hooks.Clear_Ignore_List = [](i32) {
         Clear_Ignore_List();

@@ -1,8 +1,8 @@
 // The chat box that the lobby window and the game room's lobby chat share,
 // the lobby's chat line (mute, flood, word filter, whispers) and the small
-// key callbacks of the lobby's chat entry. Add_Chat_Line also runs on the
-// lobby client's receive thread: it holds the set-up lock for the whole
-// update of the list, and so does everything here that touches the chat.
+// key callbacks of the lobby's chat entry. All of it runs on the main
+// thread: the lines the service sends reach it through the lobby inbox
+// (lobby_inbox.h), taken at each step of the board that shows the chat.
 #pragma once
 
 #include "platform/types.h"

@@ -6,6 +6,7 @@
 #include "engine/base/rect.h"
 #include "netgame/setup/net_setup_lock.h"
 #include "online/chat/lobby_chat.h"
+#include "online/chat/lobby_inbox.h"
 #include "platform/clock.h"
 #include "ui/controls/control.h"
 #include "ui/panel/panel_manager.h"
@@ -107,6 +108,7 @@ i32 Notice_Show(const char* text) {
 
 i32 Notice_Clear_All() {
     std::lock_guard<std::recursive_mutex> hold(Net_Setup_Lock);
+    Lobby_Inbox_Drop_Notices();
     Notice_Store = NoticeStore{};
     Notice_Stepped = false;
     return 1;

@@ -1,7 +1,8 @@
 // The service's notices: ten numbered slots that the service sets and
 // removes, shown one after the other as a line scrolling through the lobby
-// window's ticker. The store and the ticker's text change under the set-up
-// lock, which the receive thread takes when a notice arrives.
+// window's ticker. The store and the ticker's text change on the main
+// thread, under the set-up lock: the notices the service sends reach them
+// through the lobby inbox (lobby_inbox.h).
 #pragma once
 
 #include "platform/types.h"

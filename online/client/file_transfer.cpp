@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -17,10 +18,33 @@ FileTransferSlot File_Transfer_Slots[FILE_TRANSFER_SLOTS];
 
 namespace {
 
+constexpr char PUSHED_FOLDER[] = "/Pushed";
+
+u32 Chunks_Taken = 0;
+
 void Free_Slot(FileTransferSlot& slot) {
     std::free(slot.buffer);
     std::free(slot.arrived);
     slot = FileTransferSlot{};
+}
+
+// The file's bytes and its map of arrived bytes.
+i32 Slot_Memory(i32 total) {
+    return total + (total + 7) / 8;
+}
+
+// Frees the files whose last chunk came longest ago until `needed` more
+// bytes fit under the memory limit.
+void Make_Room_For_File(i32 needed) {
+    while (File_Transfer_Memory() + needed > FILE_TRANSFER_MEMORY_MAX) {
+        FileTransferSlot* oldest = nullptr;
+        for (FileTransferSlot& slot : File_Transfer_Slots)
+            if (slot.buffer &&
+                (!oldest || static_cast<i32>(slot.chunkOrder - oldest->chunkOrder) < 0))
+                oldest = &slot;
+        if (!oldest) return;
+        Free_Slot(*oldest);
+    }
 }
 
 bool Ends_With(const std::string& text, const char* tail) {
@@ -44,7 +68,7 @@ bool Names_Program(const char* name) {
 // renames it into place, so that no reader sees half a file and nothing that
 // stands at the name (a link, a program) is written through.
 bool Write_Pushed_File(const char* name, const u8* data, i32 size) {
-    const std::string folder = User_Data_Folder();
+    const std::string folder = File_Transfer_Folder();
     if (folder.empty() || !Make_Folders(folder)) return false;
     const std::string path = folder + "/" + name;
     struct stat existing {};
@@ -89,6 +113,7 @@ FileTransferSlot* Find_Or_Take_Slot(const char* name, i32 total) {
         if (slot.buffer && strcasecmp(slot.name, name) == 0) return &slot;
     for (FileTransferSlot& slot : File_Transfer_Slots) {
         if (slot.buffer) continue;
+        Make_Room_For_File(Slot_Memory(total));
         slot.buffer = static_cast<u8*>(std::calloc(static_cast<size_t>(total), 1));
         slot.arrived = static_cast<u8*>(std::calloc(static_cast<size_t>(total + 7) / 8, 1));
         if (!slot.buffer || !slot.arrived) {
@@ -124,8 +149,12 @@ i32 Lobby_OnFileChunk(const u8* message) {
     const i32 end = chunk.endOffset;
     if (total <= 0 || total > FILE_TRANSFER_MAX_TOTAL) return 0;
     if (end < chunk.chunkLength || end > total) return 0;
+    const u32 now = File_Transfer_Clock();
+    File_Transfer_Age(now);
     FileTransferSlot* slot = Find_Or_Take_Slot(chunk.name, total);
     if (!slot || slot->total != total) return 0;
+    slot->touched = now;
+    slot->chunkOrder = ++Chunks_Taken;
     const i32 from = end - chunk.chunkLength;
     std::memcpy(slot->buffer + from, chunk.data, static_cast<size_t>(chunk.chunkLength));
     Mark_Arrived(*slot, from, end);
@@ -138,4 +167,27 @@ i32 Lobby_OnFileChunk(const u8* message) {
 
 void File_Transfer_Reset() {
     for (FileTransferSlot& slot : File_Transfer_Slots) Free_Slot(slot);
+}
+
+u32 File_Transfer_Clock() {
+    using namespace std::chrono;
+    return static_cast<u32>(
+        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+void File_Transfer_Age(u32 now) {
+    for (FileTransferSlot& slot : File_Transfer_Slots)
+        if (slot.buffer && now - slot.touched >= FILE_TRANSFER_STALE_MS) Free_Slot(slot);
+}
+
+i32 File_Transfer_Memory() {
+    i32 held = 0;
+    for (const FileTransferSlot& slot : File_Transfer_Slots)
+        if (slot.buffer) held += Slot_Memory(slot.total);
+    return held;
+}
+
+std::string File_Transfer_Folder() {
+    const std::string data = User_Data_Folder();
+    return data.empty() ? data : data + PUSHED_FOLDER;
 }

@@ -19,6 +19,12 @@ constexpr u32 LOBBY_THREAD_WAKE_MS = 1000;
 constexpr u32 LOBBY_FRAME_STALL_MS = 1000;
 // A service that takes no bytes holds a sender at most this long.
 constexpr u32 LOBBY_SEND_TIMEOUT_MS = 1000;
+// A service, or the update server it names, that has not taken the
+// connection within this time is given up.
+constexpr u32 LOBBY_CONNECT_TIMEOUT_MS = 5000;
+// A closing client reads what the service still sends for at most this
+// long, so that the logout is not lost to a reset.
+constexpr u32 LOBBY_CLOSE_DRAIN_MS = 1000;
 constexpr i32 LOBBY_DRAIN_LIMIT = 11;
 constexpr u32 LOBBY_ECHO_PAYLOAD = 32;
 constexpr i32 ERROR_HVNET_STARTED = 363525;
@@ -63,6 +69,11 @@ void Lobby_DrainMessages();
 ReplyQueue& Lobby_GeneralQueue();
 ReplyQueue& Lobby_ListReplyQueue();
 
+// The channel the lobby window's title shows; 0 none. A connect resets it,
+// so that a new session's title is shown anew.
+i32 Lobby_GetTitleChannel();
+void Lobby_SetTitleChannel(i32 id);
+
 // The ids of the player's channel, lobby game and guild; 0 = none.
 i32 Lobby_GetState();
 i32 Lobby_IsSmallValue();
@@ -75,7 +86,9 @@ void Lobby_SetCurrentGuild(i32 id);
 // The lock of both reply queues; the list caches keep their own locks.
 CRITICAL_SECTION* Lobby_ReplyLock();
 
-// What the client hands to screens built above it; empty: dropped.
+// What the client hands to screens built above it; empty: dropped. They run
+// on the receive thread, so they keep what they are given for the main
+// thread and change no board themselves.
 struct LobbyClientHooks {
     // A chat line as it came: kind (0 channel, 1 whisper, 2 highlighted),
     // the text and the sender's user id, both terminated.

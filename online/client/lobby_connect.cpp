@@ -1,5 +1,7 @@
 #include <arpa/inet.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 
 #include "netgame/ping/ping.h"
@@ -9,16 +11,20 @@
 
 namespace {
 
-// How long a closing client waits for the service to close its side.
+// How long a closing client waits for the next bytes of the service.
 constexpr u32 LOBBY_CLOSE_WAIT_MS = 250;
 
 // Closing a socket that still holds unread bytes resets the connection, and
 // the service may then lose what was sent last (the logout). What is left is
-// read and dropped until the service closes its side, for a short while.
-// A service that keeps sending is not waited for beyond this many bytes.
+// read and dropped until the service closes its side, for a short while: a
+// service that keeps sending, however slowly, is not waited for beyond
+// LOBBY_CLOSE_DRAIN_MS or this many bytes. Real time: the network keeps it.
 constexpr i32 LOBBY_CLOSE_DRAIN_MAX = 1 << 20;
 
 void Lobby_Drain_Before_Close(i32 s) {
+    using Close_Clock = std::chrono::steady_clock;
+    const Close_Clock::time_point end =
+        Close_Clock::now() + std::chrono::milliseconds(LOBBY_CLOSE_DRAIN_MS);
     u8 scrap[512];
     for (i32 drained = 0; drained < LOBBY_CLOSE_DRAIN_MAX;) {
         const i32 got = Tcp_Recv_Now(s, scrap, sizeof scrap);
@@ -26,9 +32,12 @@ void Lobby_Drain_Before_Close(i32 s) {
             drained += got;
             continue;
         }
-        if (got != -2) return;
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(end - Close_Clock::now());
+        if (got != TCP_NOTHING_YET || left.count() <= 0) return;
         bool readable = false;
-        if (Tcp_Wait_Readable(&s, 1, LOBBY_CLOSE_WAIT_MS, &readable) <= 0) return;
+        const u32 wait = std::min<u32>(LOBBY_CLOSE_WAIT_MS, static_cast<u32>(left.count()));
+        if (Tcp_Wait_Readable(&s, 1, wait, &readable) <= 0) return;
     }
 }
 
@@ -40,12 +49,14 @@ i32 Lobby_Connect() {
     Tcp_Set_Buffers(s, LOBBY_SOCKET_BUFFER, LOBBY_SOCKET_BUFFER);
     Tcp_Set_Send_Timeout(s, LOBBY_SEND_TIMEOUT_MS);
     const std::string address = Lobby_ServerAddress(Lobby_Client.alternateServer != 0);
-    if (address.empty() || !Tcp_Connect(s, address.c_str(), htons(LOBBY_PORT))) {
+    if (address.empty() ||
+        !Tcp_Connect_Within(s, address.c_str(), htons(LOBBY_PORT), LOBBY_CONNECT_TIMEOUT_MS)) {
         Tcp_Close(s);
         return 0;
     }
     Lobby_Client.socket = s;
     Lobby_Client.channelId = 0;
+    Lobby_Client.titleChannel = 0;
     Ping_Init(0);
     Lobby_Client.connected = 1;
     return 1;

@@ -74,6 +74,7 @@ i32 Lobby_ReceiveMessage(u8* buffer) {
 void Lobby_ReceiveThread() {
     alignas(8) u8 buffer[LOBBY_SLOT_SIZE];
     while (!Lobby_Client.stop.load() && Lobby_Client.connected.load()) {
+        File_Transfer_Age(File_Transfer_Clock());
         const i32 sockets[] = {Lobby_Client.socket.load(), Lobby_Client.wake};
         bool readable[2] = {};
         if (Tcp_Wait_Readable(sockets, 2, LOBBY_THREAD_WAKE_MS, readable) <= 0 || !readable[0])

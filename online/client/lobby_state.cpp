@@ -45,6 +45,12 @@ i32 Lobby_IsSmallValue() {
 void Lobby_SetCurrentChannel(i32 id) {
     Lobby_Client.channelId = id;
 }
+i32 Lobby_GetTitleChannel() {
+    return Lobby_Client.titleChannel.load();
+}
+void Lobby_SetTitleChannel(i32 id) {
+    Lobby_Client.titleChannel = id;
+}
 i32 Lobby_GetCurrentGame() {
     return Lobby_Client.gameId.load();
 }

@@ -30,6 +30,7 @@ struct LobbyClientState {
     ReplyQueue generalQueue;
     ReplyQueue listReplyQueue;
     std::atomic<i32> channelId{0};
+    std::atomic<i32> titleChannel{0};
     std::atomic<i32> gameId{0};
     std::atomic<i32> guildId{0};
 };

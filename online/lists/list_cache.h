@@ -1,51 +1,72 @@
-// One list cache: its entries in order of arrival, its request and changed
-// flags, and its lock. Internal to the lists.
+// One list cache: its entries in order of arrival, an index from their ids
+// to them, its request and changed flags, and its lock. Internal to the
+// lists.
 #pragma once
 
 #include <atomic>
+#include <cstddef>
+#include <list>
 #include <mutex>
-#include <vector>
+#include <unordered_map>
 
 #include "online/lists/lobby_entries.h"
 #include "platform/types.h"
 
-template <typename Entry>
+// Id: the entry's id field. Capacity: the most entries the cache keeps; a
+// service that announces more has the rest skipped, as entries that could
+// not be had.
+template <typename Entry, i32 Entry::*Id, std::size_t Capacity>
 struct ListCache {
     std::mutex lock;
-    std::vector<Entry> entries;
+    std::list<Entry> entries;
     bool requested = false;
     // Written under the lock, read without it by the screens' polls.
     std::atomic<i32> changed{1};
 
-    // A lookup walks from the head, as the service's lists stay small.
-    template <typename Id>
-    Entry* Find(Id id, Id Entry::*field) {
-        for (Entry& entry : entries)
-            if (entry.*field == id) return &entry;
-        return nullptr;
+    // A list message of thousands of records finds each entry by its id at
+    // once, never by walking the list.
+    Entry* Find(i32 id) {
+        const auto it = places.find(id);
+        return it == places.end() ? nullptr : &*it->second;
     }
-    template <typename Id>
-    void Remove(Id id, Id Entry::*field) {
-        for (auto it = entries.begin(); it != entries.end(); ++it)
-            if ((*it).*field == id) {
-                entries.erase(it);
-                return;
-            }
+    // A new entry of the id at the end: null when the cache is full.
+    Entry* Append(i32 id) {
+        if (entries.size() >= Capacity) return nullptr;
+        entries.emplace_back();
+        entries.back().*Id = id;
+        places[id] = std::prev(entries.end());
+        return &entries.back();
+    }
+    // The order of the others stays.
+    void Remove(i32 id) {
+        const auto it = places.find(id);
+        if (it == places.end()) return;
+        entries.erase(it->second);
+        places.erase(it);
     }
     void Clear() {
         entries.clear();
-        entries.shrink_to_fit();
+        places.clear();
         requested = false;
         changed = 1;
     }
+
+  private:
+    std::unordered_map<i32, typename std::list<Entry>::iterator> places;
 };
 
-struct UserListCache : ListCache<LobbyUserEntry> {
+struct UserListCache
+    : ListCache<LobbyUserEntry, &LobbyUserEntry::account, LOBBY_USER_SNAPSHOT_MAX> {
     // The channel of the last user request.
     i32 requestChannel = 0;
 };
+using GameListCache = ListCache<LobbyGameEntry, &LobbyGameEntry::gameId, LOBBY_GAME_SNAPSHOT_MAX>;
+using ChannelListCache =
+    ListCache<LobbyChannelEntry, &LobbyChannelEntry::channelId, LOBBY_CHANNEL_SNAPSHOT_MAX>;
+using GuildListCache =
+    ListCache<LobbyGuildEntry, &LobbyGuildEntry::guildId, LOBBY_GUILD_SNAPSHOT_MAX>;
 
 UserListCache& Lobby_UserCache();
-ListCache<LobbyGameEntry>& Lobby_GameCache();
-ListCache<LobbyChannelEntry>& Lobby_ChannelCache();
-ListCache<LobbyGuildEntry>& Lobby_GuildCache();
+GameListCache& Lobby_GameCache();
+ChannelListCache& Lobby_ChannelCache();
+GuildListCache& Lobby_GuildCache();

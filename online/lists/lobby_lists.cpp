@@ -1,6 +1,7 @@
 #include "online/lists/lobby_lists.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "online/client/lobby_client.h"
 #include "online/lists/list_cache.h"
@@ -10,9 +11,9 @@
 namespace {
 
 UserListCache userCache;
-ListCache<LobbyGameEntry> gameCache;
-ListCache<LobbyChannelEntry> channelCache;
-ListCache<LobbyGuildEntry> guildCache;
+GameListCache gameCache;
+ChannelListCache channelCache;
+GuildListCache guildCache;
 
 i32 SendListRequest(u8 type) {
     u8 message[LOBBY_SLOT_SIZE];
@@ -27,37 +28,50 @@ i32 RecordsInFrame(const u8* message, i32 length, i32 recordSize) {
     return message && Read_List_Count(message, length, recordSize, &count) ? count : 0;
 }
 
-template <typename Entry>
-i32 CopyOut(ListCache<Entry>& cache, Entry* entries, i32* count, i32 maximum, u8 request) {
+// A list's first ask is marked under the lock and sent after it: a service
+// that takes no bytes holds the sender up to the send's time-out, and the
+// receive thread applies the service's lists under that lock meanwhile. A
+// request that could not be sent leaves the list unrequested again.
+template <typename Cache>
+i32 SendFirstRequest(Cache& cache, u8 request) {
+    if (SendListRequest(request)) return 1;
     std::lock_guard<std::mutex> hold(cache.lock);
-    cache.changed = 0;
-    *count = 0;
-    if (!cache.requested) {
-        if (!SendListRequest(request)) return 0;
+    cache.requested = false;
+    return 0;
+}
+
+template <typename Cache, typename Entry>
+i32 CopyOut(Cache& cache, Entry* entries, i32* count, i32 maximum, u8 request) {
+    {
+        std::lock_guard<std::mutex> hold(cache.lock);
+        cache.changed = 0;
+        *count = 0;
+        if (cache.requested) {
+            for (const Entry& entry : cache.entries) {
+                if (*count >= maximum) break;
+                entries[(*count)++] = entry;
+            }
+            return 1;
+        }
         cache.requested = true;
-        return 1;
     }
-    for (const Entry& entry : cache.entries) {
-        if (*count >= maximum) break;
-        entries[(*count)++] = entry;
-    }
-    return 1;
+    return SendFirstRequest(cache, request);
 }
 
 void ApplyUser(const UserListRecord& r, i32 currentChannel) {
     auto& cache = userCache;
-    LobbyUserEntry* listed = cache.Find(r.account, &LobbyUserEntry::account);
+    LobbyUserEntry* listed = cache.Find(r.account);
     const bool here = r.channelId == currentChannel;
     const bool addOrStatus =
         r.operation == USER_OP_ADD_OR_UPDATE || r.operation == USER_OP_UPDATE_STATUS;
     if (r.operation == USER_OP_REMOVE || (addOrStatus && !here)) {
-        cache.Remove(r.account, &LobbyUserEntry::account);
+        cache.Remove(r.account);
         return;
     }
     if (r.account == 0) return;
     if (r.operation == USER_OP_ADD_OR_UPDATE) {
-        LobbyUserEntry* user = listed ? listed : &cache.entries.emplace_back();
-        user->account = r.account;
+        LobbyUserEntry* user = listed ? listed : cache.Append(r.account);
+        if (!user) return;
         user->address = r.address;
         user->channelId = r.channelId;
         user->noMeasure = r.noMeasure;
@@ -78,13 +92,13 @@ void ApplyUser(const UserListRecord& r, i32 currentChannel) {
 UserListCache& Lobby_UserCache() {
     return userCache;
 }
-ListCache<LobbyGameEntry>& Lobby_GameCache() {
+GameListCache& Lobby_GameCache() {
     return gameCache;
 }
-ListCache<LobbyChannelEntry>& Lobby_ChannelCache() {
+ChannelListCache& Lobby_ChannelCache() {
     return channelCache;
 }
-ListCache<LobbyGuildEntry>& Lobby_GuildCache() {
+GuildListCache& Lobby_GuildCache() {
     return guildCache;
 }
 
@@ -102,22 +116,24 @@ std::mutex& Lobby_GuildListLock() {
 }
 
 i32 Lobby_GetUsers(LobbyUserEntry* entries, i32* count, i32 maximum) {
-    std::lock_guard<std::mutex> hold(userCache.lock);
-    userCache.changed = 0;
-    *count = 0;
     const i32 channel = Lobby_GetState();
-    if (userCache.requested && userCache.requestChannel == channel) {
-        for (const LobbyUserEntry& user : userCache.entries) {
-            if (*count >= maximum) break;
-            if (user.channelId == channel) entries[(*count)++] = user;
+    {
+        std::lock_guard<std::mutex> hold(userCache.lock);
+        userCache.changed = 0;
+        *count = 0;
+        if (userCache.requested && userCache.requestChannel == channel) {
+            for (const LobbyUserEntry& user : userCache.entries) {
+                if (*count >= maximum) break;
+                if (user.channelId == channel) entries[(*count)++] = user;
+            }
+            return 1;
         }
-        return 1;
+        // Cleared before the request goes, so that no answer to it is lost.
+        Lobby_ClearUsers();
+        userCache.requested = true;
+        userCache.requestChannel = channel;
     }
-    if (!SendListRequest(LOBBY_MSG_GET_USERS)) return 0;
-    Lobby_ClearUsers();
-    userCache.requested = true;
-    userCache.requestChannel = channel;
-    return 1;
+    return SendFirstRequest(userCache, LOBBY_MSG_GET_USERS);
 }
 
 i32 Lobby_GetGames(LobbyGameEntry* entries, i32* count, i32 maximum) {
@@ -185,15 +201,13 @@ void Lobby_OnGameList(const u8* message, i32 length) {
         GameListRecord r;
         Read_Game_List_Record(List_Record_At(message, i, GAME_LIST_RECORD_SIZE), &r);
         const i32 id = r.game.gameId;
-        LobbyGameEntry* listed = gameCache.Find(id, &LobbyGameEntry::gameId);
+        LobbyGameEntry* listed = gameCache.Find(id);
         if (r.operation == LIST_OP_ADD && !listed) {
-            LobbyGameEntry& game = gameCache.entries.emplace_back();
-            game.gameId = id;
-            game.record = r.game;
+            if (LobbyGameEntry* game = gameCache.Append(id)) game->record = r.game;
         } else if (r.operation == LIST_OP_UPDATE && listed) {
             listed->record = r.game;
         } else if (r.operation == LIST_OP_REMOVE) {
-            gameCache.Remove(id, &LobbyGameEntry::gameId);
+            gameCache.Remove(id);
         }
     }
     gameCache.changed = 1;
@@ -206,12 +220,10 @@ void Lobby_OnChannelList(const u8* message, i32 length) {
         ChannelListRecord r;
         Read_Channel_List_Record(List_Record_At(message, i, CHANNEL_LIST_RECORD_SIZE), &r);
         const i32 id = r.channel.channelId;
-        if (r.operation == LIST_OP_ADD && !channelCache.Find(id, &LobbyChannelEntry::channelId)) {
-            LobbyChannelEntry& channel = channelCache.entries.emplace_back();
-            channel.channelId = id;
-            channel.record = r.channel;
+        if (r.operation == LIST_OP_ADD && !channelCache.Find(id)) {
+            if (LobbyChannelEntry* channel = channelCache.Append(id)) channel->record = r.channel;
         } else if (r.operation == LIST_OP_REMOVE) {
-            channelCache.Remove(id, &LobbyChannelEntry::channelId);
+            channelCache.Remove(id);
         }
     }
     channelCache.changed = 1;
@@ -223,16 +235,16 @@ void Lobby_OnGuildList(const u8* message, i32 length) {
     for (i32 i = 0; i < records; ++i) {
         GuildListRecord r;
         Read_Guild_List_Record(List_Record_At(message, i, GUILD_LIST_RECORD_SIZE), &r);
-        LobbyGuildEntry* listed = guildCache.Find(r.guildId, &LobbyGuildEntry::guildId);
+        LobbyGuildEntry* listed = guildCache.Find(r.guildId);
         if (r.operation == LIST_OP_ADD && !listed) {
-            LobbyGuildEntry& guild = guildCache.entries.emplace_back();
-            guild.guildId = r.guildId;
-            std::memcpy(guild.name, r.name, sizeof guild.name);
-            std::memcpy(guild.password, r.password, sizeof guild.password);
+            if (LobbyGuildEntry* guild = guildCache.Append(r.guildId)) {
+                std::memcpy(guild->name, r.name, sizeof guild->name);
+                std::memcpy(guild->password, r.password, sizeof guild->password);
+            }
         } else if (r.operation == LIST_OP_UPDATE && listed) {
             std::memcpy(listed->password, r.password, sizeof listed->password);
         } else if (r.operation == LIST_OP_REMOVE) {
-            guildCache.Remove(r.guildId, &LobbyGuildEntry::guildId);
+            guildCache.Remove(r.guildId);
         }
     }
     guildCache.changed = 1;
@@ -240,15 +252,18 @@ void Lobby_OnGuildList(const u8* message, i32 length) {
 
 i32 Lobby_GetChannelName(i32 channelId, char (&name)[LOBBY_NAME_FIELD]) {
     name[0] = '\0';
-    std::lock_guard<std::mutex> hold(channelCache.lock);
-    if (!channelCache.requested) {
-        if (SendListRequest(LOBBY_MSG_GET_CHANNELS)) channelCache.requested = true;
-        return 0;
+    {
+        std::lock_guard<std::mutex> hold(channelCache.lock);
+        if (channelCache.requested) {
+            const LobbyChannelEntry* channel = channelCache.Find(channelId);
+            if (!channel) return 0;
+            std::memcpy(name, channel->record.name, sizeof name);
+            return 1;
+        }
+        channelCache.requested = true;
     }
-    const LobbyChannelEntry* channel = channelCache.Find(channelId, &LobbyChannelEntry::channelId);
-    if (!channel) return 0;
-    std::memcpy(name, channel->record.name, sizeof name);
-    return 1;
+    SendFirstRequest(channelCache, LOBBY_MSG_GET_CHANNELS);
+    return 0;
 }
 
 i32 Lobby_NextUserToMeasure(i32* cursor, u32* address) {
@@ -259,7 +274,8 @@ i32 Lobby_NextUserToMeasure(i32* cursor, u32* address) {
         *cursor = 0;
         return 0;
     }
-    const LobbyUserEntry& user = users[static_cast<size_t>((*cursor)++)];
+    // The worker measures one user a second: a walk to its place is cheap.
+    const LobbyUserEntry& user = *std::next(users.begin(), (*cursor)++);
     // An entry without an address is no target for an echo.
     if (user.noMeasure || user.address == 0) return 0;
     *address = user.address;

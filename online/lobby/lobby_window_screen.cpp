@@ -4,6 +4,7 @@
 
 #include "control/text/text_tables.h"
 #include "engine/base/engine_clock.h"
+#include "online/chat/lobby_inbox.h"
 #include "online/client/lobby_client.h"
 #include "online/lists/lobby_lists.h"
 #include "online/lobby/lobby_window.h"
@@ -203,6 +204,7 @@ i32 Lobby_Input_Callback() {
     Timer_Tick();
     Control* board = Main_Board();
     if (board == nullptr) return 0;
+    Lobby_Inbox_Take();
     Lobby_Refresh_Lists(board);
     if (!Lobby_IsConnected()) {
         if (Sub_Panel() == nullptr) Lobby_Close_Board(board, LOBBY_CONNECTION_LOST);

@@ -9,21 +9,15 @@
 #include "ui/controls/control.h"
 #include "ui/panel/panel_manager.h"
 
-namespace {
-
-// The channel the title shows; 0 none. A title whose name was not known
-// yet (the channel list only just asked for) stays stale and is tried on
-// the next refresh.
-i32 Title_Channel = 0;
-
-}  // namespace
-
+// A title whose name was not known yet (the channel list only just asked
+// for) stays stale and is tried on the next refresh.
 i32 Lobby_IsChannelTitleStale() {
-    return Title_Channel == 0 || Title_Channel != Lobby_GetState();
+    const i32 shown = Lobby_GetTitleChannel();
+    return shown == 0 || shown != Lobby_GetState();
 }
 
 void Lobby_MarkChannelTitleShown(i32 channelId) {
-    Title_Channel = channelId;
+    Lobby_SetTitleChannel(channelId);
 }
 
 i32 Update_Channel_Title(Control* board, i32 force) {
@@ -44,7 +38,7 @@ i32 Update_Channel_Title(Control* board, i32 force) {
 }
 
 void LobbyLists_Reset() {
-    Title_Channel = 0;
+    Lobby_SetTitleChannel(0);
     Lobby_Users_Shown().clear();
     Lobby_Games_Shown().clear();
     Lobby_Channels_Shown().clear();

@@ -12,6 +12,7 @@
 #include "online/login/login_service.h"
 #include "online/requests/online_requests.h"
 #include "ui/controls/control.h"
+#include "ui/edit/text_field.h"
 #include "ui/lists/tree_helpers.h"
 #include "ui/panel/menu_board.h"
 #include "ui/panel/panel_manager.h"

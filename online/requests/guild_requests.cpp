@@ -4,6 +4,7 @@
 #include "online/protocol/lobby_answers.h"
 #include "online/requests/online_requests.h"
 #include "online/requests/request_buffers.h"
+#include "platform/clock.h"
 
 i32 Lobby_SendKind40(GuildRecord* guild) {
     if (!guild) return 0;
@@ -65,7 +66,12 @@ i32 Online_SendRequest44(i32 guildId, GuildInfoRecord* info, char (*names)[LOBBY
         !Read_Guild_Info_Answer(Online_Answer_Buffer, Online_AnswerLength(), info))
         return 0;
     i32 received = 0;
-    while (Lobby_WaitMessage(Online_Answer_Buffer, LOBBY_ANS_MEMBER_PAGE, ONLINE_ANSWER_WAIT_S)) {
+    const u32 start = timeGetTime();
+    for (i32 pages = 0, seconds;
+         pages < ONLINE_MEMBER_PAGES_MAX &&
+         (seconds = Online_WaitWithin(start, ONLINE_MEMBER_PAGES_LIMIT_MS)) > 0;
+         ++pages) {
+        if (!Lobby_WaitMessage(Online_Answer_Buffer, LOBBY_ANS_MEMBER_PAGE, seconds)) return 0;
         MemberPage page{};
         i32 copied = 0;
         // Only what still fits under the maximum is copied.

@@ -16,6 +16,10 @@ constexpr i32 ONLINE_LONG_WAIT_S = 10;
 // A login or new account that keeps being told to wait gives up after this
 // long in all and answers "no answer".
 constexpr u32 ONLINE_LOGIN_LIMIT_MS = 30000;
+// A guild's member pages that never end are given up after this many pages
+// or this long in all (the guild information then fails).
+constexpr i32 ONLINE_MEMBER_PAGES_MAX = 128;
+constexpr u32 ONLINE_MEMBER_PAGES_LIMIT_MS = 10000;
 
 // Results of Online_Login and Online_CreateAccount.
 enum LoginResult : i32 {
@@ -70,6 +74,9 @@ i32 Lobby_SendGameUpdate(u8* startRecord);
 i32 Lobby_SendKind30(ChannelRecord* channel);
 i32 Lobby_SendKind31(i32 channelId, ChannelRecord* channel);
 i32 Lobby_SendChat(i32 channelId, const char* text, u8 whisper, i32 addressee);
+// Shows a chat line as it came from the service (kind 0 channel, 1 whisper,
+// 2 highlighted) in the chat box that shows the lobby's chat, unless the
+// sender is ignored; main thread.
 void FormatChatLine(i32 kind, const char* text, const char* sender);
 i32 Online_SendRequest51(i32 channelId, char (*names)[LOBBY_USER_ID_FIELD], i32* count,
                          i32 maximum);

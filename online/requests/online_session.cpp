@@ -46,11 +46,7 @@ i32 Log_In(u8 type, const LoginRequest& request) {
     if (!Online_SendBuilt(length)) return LOGIN_NO_ANSWER;
     const u32 start = timeGetTime();
     const bool account = type == LOBBY_MSG_NEW_ACCOUNT;
-    while (timeGetTime() - start < ONLINE_LOGIN_LIMIT_MS) {
-        const u32 left = ONLINE_LOGIN_LIMIT_MS - (timeGetTime() - start);
-        const i32 seconds = left < ONLINE_ANSWER_WAIT_S * 1000u
-                                ? static_cast<i32>((left + 999) / 1000)
-                                : ONLINE_ANSWER_WAIT_S;
+    for (i32 seconds; (seconds = Online_WaitWithin(start, ONLINE_LOGIN_LIMIT_MS)) > 0;) {
         if (!Lobby_WaitMessage(Online_Answer_Buffer, LOBBY_ANS_LOGIN, seconds))
             return LOGIN_NO_ANSWER;
         LoginAnswer answer{};

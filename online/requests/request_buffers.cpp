@@ -2,6 +2,8 @@
 
 #include "core/defs/le_bytes.h"
 #include "online/client/lobby_client.h"
+#include "online/requests/online_requests.h"
+#include "platform/clock.h"
 
 u8 Online_Request_Buffer[LOBBY_SLOT_SIZE];
 u8 Online_Answer_Buffer[LOBBY_SLOT_SIZE];
@@ -25,4 +27,12 @@ i32 Online_Ask(i32 length, i32 answerType, i32 seconds) {
 i32 Online_AskListReply(i32 length) {
     if (!Online_SendBuilt(length)) return 0;
     return Lobby_WaitReply(Online_Answer_Buffer);
+}
+
+i32 Online_WaitWithin(u32 start, u32 limitMs) {
+    const u32 spent = timeGetTime() - start;
+    if (spent >= limitMs) return 0;
+    const u32 left = limitMs - spent;
+    return left < ONLINE_ANSWER_WAIT_S * 1000u ? static_cast<i32>((left + 999) / 1000)
+                                               : ONLINE_ANSWER_WAIT_S;
 }

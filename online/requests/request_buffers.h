@@ -18,3 +18,7 @@ i32 Online_SendBuilt(i32 length);
 i32 Online_Ask(i32 length, i32 answerType, i32 seconds);
 // Sends and takes the next message of the list-reply queue: 1 when it came.
 i32 Online_AskListReply(i32 length);
+// The seconds the next answer wait may take under a limit of limitMs begun
+// at start (platform clock): ONLINE_ANSWER_WAIT_S, or what is left of the
+// limit rounded up; 0 once the limit has run out.
+i32 Online_WaitWithin(u32 start, u32 limitMs);

@@ -6,13 +6,13 @@
 #include <cstdio>
 #include <string>
 
+#include "online/client/file_transfer.h"
 #include "online/client/lobby_client.h"
 #include "online/protocol/update_exchange.h"
 #include "online/requests/online_requests.h"
 #include "online/requests/request_buffers.h"
 #include "platform/clock.h"
 #include "platform/tcp_socket.h"
-#include "platform/user_folders.h"
 
 VersionCheckHooks Version_Check_Hooks;
 
@@ -66,8 +66,8 @@ i32 Online_GetUpdateServer(u32* address, u16* port) {
 
 i32 Online_ReadVersion() {
     i32 version = DEFAULT_VERSION;
-    // A version the service pushed to the user's data folder comes first.
-    if (!Version_In(User_Data_Folder() + "/" + VERSION_FILE, &version))
+    // A version the service pushed comes first.
+    if (!Version_In(File_Transfer_Folder() + "/" + VERSION_FILE, &version))
         Version_In(VERSION_FILE, &version);
     return version;
 }
@@ -127,7 +127,7 @@ i32 Online_CheckVersion() {
     a.s_addr = info.updateAddress;
     i32 update = -1;
     if (inet_ntop(AF_INET, &a, dotted, sizeof dotted) &&
-        Tcp_Connect(socket, dotted, htons(info.updatePort))) {
+        Tcp_Connect_Within(socket, dotted, htons(info.updatePort), LOBBY_CONNECT_TIMEOUT_MS)) {
         Tcp_Set_Send_Timeout(socket, UPDATE_ANSWER_WAIT_MS);
         u8 request[UPDATE_REQUEST_LENGTH];
         Build_Update_Request(Online_ReadVersion(), request);

@@ -19,8 +19,8 @@ i32 Online_CheckVersion();
 // when none is known.
 i32 Online_GetUpdateServer(u32* address, u16* port);
 void Online_SetUpdateServer(u32 address, u16 port);
-// The version in torv.ver of the user's data folder, else the current
-// folder; 47 when neither holds 4 bytes.
+// The version in the torv.ver the service pushed, else in the current
+// folder's; 47 when neither holds 4 bytes.
 i32 Online_ReadVersion();
 // The service's answer 161 through a short connection of its own: 1.
 i32 Online_RequestServerInfo(ServerInfo* info);

@@ -105,7 +105,6 @@ void Install_Online() {
     room.stopThreads = [] { Lobby_StopThreads(); };
 
     Game_Info_Hooks.getLocalPlayerRating = [] { return Online_Records.rating; };
-    Lobby_Client_Hooks.chatLine = FormatChatLine;
     Install_Lobby_Chat();
 
     Install_Lobby_Window();

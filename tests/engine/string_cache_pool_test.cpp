@@ -1,16 +1,18 @@
-#include "engine/text/string_cache.h"
-
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine/base/lib_error.h"
+#include "engine/memory/heap.h"
 #include "engine/text/glyph_render.h"
+#include "engine/text/string_cache.h"
 #include "engine/text/text.h"
 #include "engine/textures/texture.h"
 #include "tests/engine/font_test_support.h"
+#include "tests/support/child_process.h"
 
 using namespace font_test;
 
@@ -177,4 +179,39 @@ TEST_F(StringCache, GdiGlyphsSitAtTheirOrigin) {
     EXPECT_EQ(record->xOffsets[0], Get_Glyph_Metrics(g, 'W'));
     EXPECT_EQ(record->xOffsets[1], Get_Char_Width(g, 'W') + Get_Glyph_Metrics(g, 'j'));
     EXPECT_EQ(g->cursorX, Get_Text_Width(other, text));
+}
+
+TEST_F(StringCache, LongStringsNeverUseUpTheHeapsHandles) {
+    // Each glyph takes two of the heap's handles: 100 distinct strings of
+    // 244 characters would take far more than the heap has.
+    constexpr int STRINGS = 100;
+    constexpr size_t LENGTH = 244;
+    std::vector<std::string> texts;
+    for (int i = 0; i < STRINGS; ++i) {
+        std::string text = "text " + std::to_string(i) + " ";
+        text.resize(LENGTH, static_cast<char>('a' + i % 26));
+        texts.push_back(text);
+    }
+    Set_Font_Window(font, 0, 0, 639, 479);
+    const ChildResult r = Run_In_Child([&] {
+        for (const std::string& text : texts)
+            if (Draw_Cached_String(font, text.c_str()) != 1) std::exit(1);
+        std::exit(0);
+    });
+    EXPECT_TRUE(r.exited);
+    EXPECT_EQ(r.status, 0) << r.out;
+
+    for (const std::string& text : texts) {
+        ASSERT_EQ(Draw_Cached_String(font, text.c_str()), 1);
+        ASSERT_LE(String_Cache_Glyphs(), String_Cache_Glyph_Budget());
+    }
+    EXPECT_LT(Mem_Get_Used_Blocks(), Mem_Get_Handle_Count() / 2);
+    // The strings drawn last are kept whole; the first ones went first.
+    const CachedString* last = String_Cache_Find(font, texts.back().c_str());
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->glyphCount, static_cast<i32>(LENGTH));
+    EXPECT_EQ(String_Cache_Find(font, texts.front().c_str()), nullptr);
+    // A string drawn again after it went is built again, whole.
+    ASSERT_EQ(Draw_Cached_String(font, texts.front().c_str()), 1);
+    EXPECT_EQ(String_Cache_Find(font, texts.front().c_str())->glyphCount, static_cast<i32>(LENGTH));
 }

@@ -27,6 +27,7 @@
 #include "netgame/setup/net_setup_lock.h"
 #include "online/chat/ignore_list.h"
 #include "online/chat/lobby_chat.h"
+#include "online/chat/lobby_inbox.h"
 #include "online/chat/notice_ticker.h"
 #include "online/chat/word_filter.h"
 #include "online/lobbystate/lobby_ui_state.h"
@@ -297,10 +298,13 @@ class ChatLobbyTest : public OnlineLobbyFixture {
         h.text = reinterpret_cast<const char*>(f.data() + 36);
         return h;
     }
-    // Polls until the rows hold the text (the receive thread adds it); the
-    // driven clock stands still meanwhile.
+    // Takes what the receive thread left, as the board's step does, until
+    // the rows hold the text; the driven clock stands still meanwhile.
     static bool Shown_Within(const std::string& text) {
-        return Eventually([&] { return Shown(text); });
+        return Eventually([&] {
+            Lobby_Inbox_Take();
+            return Shown(text);
+        });
     }
     static bool Shown(const std::string& text) {
         std::lock_guard<std::recursive_mutex> hold(Net_Setup_Lock);

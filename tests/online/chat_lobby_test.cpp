@@ -4,11 +4,14 @@
 // senders, and a line typed into the chat entry.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <deque>
 #include <memory>
 #include <string>
 
+#include "netgame/room/net_room.h"
 #include "netgame/room/net_room_chat.h"
+#include "netgame/room/net_room_rows.h"
 #include "tests/online/chat_fixture.h"
 #include "tests/support/state_wait.h"
 #include "ui/panel/menu_board.h"
@@ -175,6 +178,56 @@ TEST_F(ChatLobby, TheGameRoomsLobbyChatSharesTheMuteAndSendsThroughTheLobby) {
     EXPECT_EQ(Hear(*bob).text, "a");
     EXPECT_EQ(Hear(*bob).text, "free in the room");
     EXPECT_EQ(Sent_Lines(), 3);
+}
+
+// The room's lobby pane: list 1204 in frame 1203.
+struct RoomLobbyPane {
+    ControlDesc list = uitest::Desc(ID_ROOM_LOBBY_LIST, CT_CONTAINER, 31, 39, 497, 177);
+    ControlDesc frame;
+    ControlDesc room;
+    std::unique_ptr<Control> board;
+    RoomLobbyPane() {
+        list.callback = nullptr;
+        frame = uitest::Box_Of(ID_ROOM_LOBBY_CHAT_FRAME, 39, 200, 600, 222, &list, 1);
+        frame.callback = nullptr;
+        room = uitest::Box_Of(ID_ROOM_STARTED, 0, 0, 800, 600, &frame, 1);
+        room.callback = nullptr;
+        board.reset(room.CreateControl(0));
+        Set_Room_Board(board.get());
+    }
+    ~RoomLobbyPane() { Set_Room_Board(nullptr); }
+    bool Holds(const std::string& text) const {
+        for (Control* c = FindCtrl(board.get(), ID_ROOM_LOBBY_LIST)->FirstChild(); c; c = c->next)
+            if (static_cast<TextPicture*>(c->picture)->text == text) return true;
+        return false;
+    }
+};
+
+// Runs the room's steps until the pane holds the line, for minutes at most.
+bool Room_Steps_Until_Shown(const RoomLobbyPane& pane, const std::string& line) {
+    return Eventually([&] {
+        Room_Input_Callback();
+        return pane.Holds(line);
+    });
+}
+
+TEST_F(ChatLobby, TheRoomsStepShowsTheServicesLinesInItsLobbyChatOnly) {
+    Lobby_Set_Open(0);
+    RoomLobbyPane pane;
+    RoomChatMode = ROOM_CHAT_LOBBY;
+    Bare_Says(*bob, "bob", "to the room");
+    EXPECT_TRUE(Room_Steps_Until_Shown(pane, "bob> to the room"));
+
+    // With the room's own chat up, the lobby's lines are taken and dropped.
+    RoomChatMode = ROOM_CHAT_ROOM;
+    Bare_Says(*bob, "bob", "not shown");
+    ASSERT_TRUE(Eventually([] { return Lobby_Inbox_Waiting() > 0; }));
+    Room_Input_Callback();
+    EXPECT_EQ(Lobby_Inbox_Waiting(), 0);
+    RoomChatMode = ROOM_CHAT_LOBBY;
+    Bare_Says(*bob, "bob", "shown again");
+    EXPECT_TRUE(Room_Steps_Until_Shown(pane, "bob> shown again"));
+    EXPECT_FALSE(pane.Holds("bob> not shown"));
 }
 
 std::deque<InputEvent> Chat_Lobby_Input;

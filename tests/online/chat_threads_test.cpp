@@ -1,6 +1,7 @@
-// The receive thread's chat lines, notices and ignore checks against the main
-// thread's ignore toggles, ticker steps and chat lines, for the thread
-// sanitizer: every shared piece is taken under its lock.
+// The receive thread's chat lines and notices against the main thread's
+// ignore toggles, ticker steps, chat lines and board steps, for the thread
+// sanitizer: the receive thread leaves them in the inbox, and the main
+// thread alone shows them.
 #include <gtest/gtest.h>
 
 #include <mutex>
@@ -39,6 +40,7 @@ TEST_F(ChatThreads, ReceivedLinesAndNoticesMeetTheMainThreadsChanges) {
                          "notice " + std::to_string(k));
         Toggle_Ignored_User(Main_Board(), 1000 + k % 7, names[(k * 3) % 7]);
         Platform_Clock_Advance(NOTICE_STEP_MS);
+        Lobby_Inbox_Take();
         Notice_Ticker_Callback(nullptr, ticker, CODE_PASS);
         if (k % 10 == 0) {
             Platform_Clock_Advance(1000);
@@ -49,7 +51,10 @@ TEST_F(ChatThreads, ReceivedLinesAndNoticesMeetTheMainThreadsChanges) {
     lobby.PushNotice(NOTICE_OP_SET, 9, "the last notice");
     lobby.PushChat(0, "zed", "the last line");
     EXPECT_TRUE(Shown_Within("zed> the last line"));
-    Eventually([] { return Chat_Threads_Notice_Is(9, "the last notice"); });
+    Eventually([] {
+        Lobby_Inbox_Take();
+        return Chat_Threads_Notice_Is(9, "the last notice");
+    });
     EXPECT_TRUE(Chat_Threads_Notice_Is(9, "the last notice"));
     std::lock_guard<std::recursive_mutex> hold(Net_Setup_Lock);
     EXPECT_LT(ChatScreen::Chat_List()->ChildCount(), LOBBY_CHAT_LINES_MAX + 2);

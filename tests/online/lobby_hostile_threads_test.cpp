@@ -49,8 +49,8 @@ class LobbyHostileThreads : public LobbyClientFixture {
     }
     std::vector<std::string> Written() const {
         std::vector<std::string> names;
-        if (!std::filesystem::exists(dir.file("data/torv"))) return names;
-        for (const auto& e : std::filesystem::directory_iterator(dir.file("data/torv")))
+        if (!std::filesystem::exists(dir.file("data/torv/Pushed"))) return names;
+        for (const auto& e : std::filesystem::directory_iterator(dir.file("data/torv/Pushed")))
             names.push_back(e.path().filename().string());
         return names;
     }
@@ -107,12 +107,12 @@ TEST_F(LobbyHostileThreads, BadChunksWriteNothingAndAGoodFileStillArrivesReverse
     Bytes content(2500);
     for (size_t i = 0; i < content.size(); ++i) content[i] = static_cast<u8>(i * 31 + 7);
     lobby.PushFile("ladder.txt", content, 900, true);
-    ASSERT_TRUE(Eventually([&] { return dir.exists("data/torv/ladder.txt"); }));
-    const std::string got = dir.read("data/torv/ladder.txt");
+    ASSERT_TRUE(Eventually([&] { return dir.exists("data/torv/Pushed/ladder.txt"); }));
+    const std::string got = dir.read("data/torv/Pushed/ladder.txt");
     EXPECT_EQ(Bytes(got.begin(), got.end()), content);
     for (const std::string& name : Written()) {
         struct stat info {};
-        ASSERT_EQ(stat(dir.file("data/torv/" + name).c_str(), &info), 0);
+        ASSERT_EQ(stat(dir.file("data/torv/Pushed/" + name).c_str(), &info), 0);
         EXPECT_EQ(info.st_mode & 0111, 0u) << name;
     }
 }

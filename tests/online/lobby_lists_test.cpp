@@ -243,3 +243,78 @@ TEST_F(LobbyLists, GuildsAndChannelsKeepTheirOwnFields) {
 }
 
 }  // namespace
+
+namespace {
+
+// One list as the bounded-cache test drives it: an add or a remove of the
+// id as the service sends it, and the ids of a fresh snapshot.
+struct BoundedList {
+    const char* name;
+    i32 capacity;
+    void (*apply)(i32 id, u8 operation);
+    std::vector<i32> (*ids)();
+};
+
+template <typename Entry>
+std::vector<i32> Snapshot_Ids(const Entry* (*take)(i32*), i32 Entry::*id) {
+    i32 count = 0;
+    const Entry* entries = take(&count);
+    std::vector<i32> out;
+    for (i32 i = 0; i < count; ++i) out.push_back(entries[i].*id);
+    return out;
+}
+
+const BoundedList Bounded_Lists[] = {
+    {"users", LOBBY_USER_SNAPSHOT_MAX,
+     [](i32 id, u8 operation) {
+         Apply_Users(
+             {User_Op(id, "user", operation == LIST_OP_ADD ? USER_OP_ADD_OR_UPDATE : USER_OP_REMOVE,
+                      Lobby_GetState())});
+     },
+     [] { return Snapshot_Ids(Online_TakeList2, &LobbyUserEntry::account); }},
+    {"games", LOBBY_GAME_SNAPSHOT_MAX,
+     [](i32 id, u8 operation) { Apply_Games({Game_Op(id, operation, "game")}); },
+     [] { return Snapshot_Ids(Online_TakeList1, &LobbyGameEntry::gameId); }},
+    {"channels", LOBBY_CHANNEL_SNAPSHOT_MAX,
+     [](i32 id, u8 operation) {
+         ChannelListRecord r{};
+         r.operation = operation;
+         r.channel.channelId = id;
+         const std::vector<u8> m =
+             List_Message(LOBBY_ANS_CHANNEL_LIST, std::vector<ChannelListRecord>{r},
+                          CHANNEL_LIST_RECORD_SIZE, Write_Channel_List_Record);
+         Lobby_OnChannelList(m.data(), static_cast<i32>(m.size()));
+     },
+     [] { return Snapshot_Ids(Online_TakeList3, &LobbyChannelEntry::channelId); }},
+    {"guilds", LOBBY_GUILD_SNAPSHOT_MAX,
+     [](i32 id, u8 operation) {
+         const GuildListRecord r{operation, id, "guild", "pw"};
+         const std::vector<u8> m =
+             List_Message(LOBBY_ANS_GUILD_LIST, std::vector<GuildListRecord>{r},
+                          GUILD_LIST_RECORD_SIZE, Write_Guild_List_Record);
+         Lobby_OnGuildList(m.data(), static_cast<i32>(m.size()));
+     },
+     [] { return Snapshot_Ids(Online_TakeList4, &LobbyGuildEntry::guildId); }},
+};
+
+}  // namespace
+
+TEST_F(LobbyLists, CachesKeepNoMoreThanASnapshotShows) {
+    constexpr i32 PAST = 10;
+    for (const BoundedList& list : Bounded_Lists) {
+        SCOPED_TRACE(list.name);
+        list.ids();
+        for (i32 id = 1; id <= list.capacity + PAST; ++id) list.apply(id, LIST_OP_ADD);
+        std::vector<i32> ids = list.ids();
+        ASSERT_EQ(static_cast<i32>(ids.size()), list.capacity);
+        EXPECT_EQ(ids.back(), list.capacity) << "the ones past the bound are skipped";
+        // A removal makes room, and the order of the others stays.
+        list.apply(1, LIST_OP_REMOVE);
+        list.apply(list.capacity + PAST + 1, LIST_OP_ADD);
+        ids = list.ids();
+        ASSERT_EQ(static_cast<i32>(ids.size()), list.capacity);
+        EXPECT_EQ(ids.front(), 2);
+        EXPECT_EQ(ids[ids.size() - 2], list.capacity);
+        EXPECT_EQ(ids.back(), list.capacity + PAST + 1);
+    }
+}

@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "online/lists/lobby_lists.h"
+#include "online/protocol/lobby_records.h"
+#include "platform/tcp_socket.h"
 #include "tests/online/lobby_client_fixture.h"
 
 namespace {
@@ -32,6 +39,20 @@ bool Send_And_Settle(LobbyFakeService& service, const std::vector<std::vector<u8
     for (const auto& frame : frames) service.send(frame);
     service.send(Receive_Chat_Frame());
     return LobbyClientFixture::Eventually([&] { return Receive_Chat_Lines.load() > before; });
+}
+
+// Whether the thread is inside a send call right now.
+bool In_Send(pid_t thread) {
+    std::ifstream call("/proc/self/task/" + std::to_string(thread) + "/syscall");
+    long number = -1;
+    return static_cast<bool>(call >> number) && number == SYS_sendto;
+}
+
+// Sends until the connection to a service that reads nothing takes no more.
+void Fill_Connection() {
+    std::vector<u8> frame = Lobby_Frame(200, std::vector<u8>(1017, 1));
+    for (i32 sent = 0; sent < 100000 && Lobby_SendMessage(frame.data(), 1024); ++sent) {
+    }
 }
 
 i32 Stop_Threads_Ms() {
@@ -214,9 +235,9 @@ TEST_F(LobbyReceiveThreads, APushedFileArrivesInReversedChunksOverTheConnection)
     };
     const std::string first(900, 'a'), second(600, 'b');
     ASSERT_TRUE(Send_And_Settle(service, {chunk(1500, second)}));
-    EXPECT_FALSE(dir.exists("data/torv/Motd.txt"));
+    EXPECT_FALSE(dir.exists("data/torv/Pushed/Motd.txt"));
     ASSERT_TRUE(Send_And_Settle(service, {chunk(900, first)}));
-    EXPECT_EQ(dir.read("data/torv/Motd.txt"), first + second);
+    EXPECT_EQ(dir.read("data/torv/Pushed/Motd.txt"), first + second);
     u8 out[LOBBY_SLOT_SIZE];
     EXPECT_EQ(Lobby_GeneralQueue().Pop(out), 0);
 }
@@ -238,4 +259,35 @@ TEST_F(LobbyReceiveThreads, AServiceThatReadsNothingHoldsNeitherSendsNorTheStop)
     EXPECT_LT(sent, 100000);
     EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(10));
     EXPECT_LT(Stop_Threads_Ms(), 2000);
+}
+
+TEST_F(LobbyReceiveThreads, ListsAreAppliedWhileTheirFirstRequestIsStuckInASend) {
+    ConnectWithThreads();
+    Fill_Connection();
+    // The next send stays stuck for as long as the test looks at it.
+    Tcp_Set_Send_Timeout(Lobby_Client.socket.load(), 600000);
+    std::atomic<pid_t> screen{0};
+    std::atomic<bool> answered{false};
+    std::thread asker([&] {
+        screen = gettid();
+        LobbyGameEntry games[4];
+        i32 count = 0;
+        Lobby_GetGames(games, &count, 4);
+        answered = true;
+    });
+    ASSERT_TRUE(Eventually([&] { return screen != 0 && In_Send(screen); }));
+
+    GameListRecord game{};
+    game.operation = LIST_OP_ADD;
+    game.game.gameId = 41;
+    std::vector<u8> payload(4 + GAME_LIST_RECORD_SIZE);
+    Lobby_Put_I32(payload, 0, 1);
+    Write_Game_List_Record(game, payload.data() + 4);
+    service.send(Lobby_Frame(LOBBY_ANS_GAME_LIST, payload));
+    const bool applied = Eventually([] { return Lobby_GamesChanged() == 1; });
+    EXPECT_TRUE(applied) << "the receive thread waited for the stuck request";
+    EXPECT_FALSE(answered.load()) << "the request was still stuck";
+    // The service going away ends the stuck send.
+    service.closePeer();
+    asker.join();
 }

@@ -203,6 +203,20 @@ TEST_F(LobbyListsOnline, ChannelTitleFollowsTheCurrentChannel) {
     EXPECT_EQ(Update_Channel_Title(board.get(), 1), 1) << "forced";
 }
 
+TEST_F(LobbyListsOnline, ANewSessionShowsItsChannelTitleAnew) {
+    ASSERT_TRUE(Eventually([&] { return Update_Channel_Title(board.get(), 0) == 1; }));
+    // The player leaves and logs in again, to the same channel; the window
+    // he comes back to starts without a title.
+    Lobby_StopThreads();
+    Online_Logout();
+    StopHVNet();
+    OpenAndLogIn();
+    Type(LOBBY_CTRL_CHAT_TITLE, "");
+    EXPECT_EQ(Lobby_IsChannelTitleStale(), 1);
+    ASSERT_TRUE(Eventually([&] { return Update_Channel_Title(board.get(), 0) == 1; }));
+    EXPECT_NE(Text_Of(LOBBY_CTRL_CHAT_TITLE).find("Main Hall"), std::string::npos);
+}
+
 TEST_F(LobbyListsOnline, UserListShowsTheChannelsUsersAndAClickShowsTheirRecord) {
     ASSERT_TRUE(Eventually([&] {
         Fill_User_List(board.get(), 1);

@@ -82,15 +82,15 @@ TEST_F(VersionCheck, EveryFailureMeansNoUpdateInTime) {
     EXPECT_EQ(Lobby_Client.socket.load(), -1);
 }
 
-TEST_F(VersionCheck, VersionFileInTheDataFolderFirstThenTheCurrentFolder) {
+TEST_F(VersionCheck, PushedVersionFileFirstThenTheCurrentFolder) {
     TempDir cwd(true);
     EXPECT_EQ(Online_ReadVersion(), DEFAULT_VERSION) << "no file";
     cwd.write(VERSION_FILE, std::string("\x30\x00\x00", 3));
     EXPECT_EQ(Online_ReadVersion(), DEFAULT_VERSION) << "three bytes";
     cwd.write(VERSION_FILE, std::string("\x31\x00\x00\x00", 4));
     EXPECT_EQ(Online_ReadVersion(), 49);
-    ASSERT_TRUE(Make_Folders(dir.file("data/torv")));
-    dir.write("data/torv/torv.ver", std::string("\x02\x01\x00\x00", 4));
+    ASSERT_TRUE(Make_Folders(dir.file("data/torv/Pushed")));
+    dir.write("data/torv/Pushed/torv.ver", std::string("\x02\x01\x00\x00", 4));
     EXPECT_EQ(Online_ReadVersion(), 258);
 
     lobby.SetUpdateMode(testlobby::UpdateMode::Answer, 0);

@@ -9,6 +9,13 @@ namespace {
 constexpr std::int8_t STATUS_SUCCESS = 2;
 constexpr std::int8_t STATUS_NO_USER = 0;
 constexpr std::int8_t STATUS_BAD_PASSWORD = 1;
+// A login status a test keeps repeating comes again once a second, for a
+// minute.
+constexpr int STATUS_REPEATS = 60;
+constexpr int STATUS_REPEAT_MS = 1000;
+// Endless member pages: one every 2 ms for two minutes.
+constexpr int ENDLESS_PAGES = 60000;
+constexpr int ENDLESS_PAGE_MS = 2;
 
 // A list stream: records of recordSize, as many to a frame as fit.
 template <typename Item, typename Put>
@@ -143,8 +150,10 @@ std::vector<Bytes> Handler::Login(Session& session, FrameReader& r, bool account
     User* user = world_.FindUser(id);
     if (!behaviour_.loginStatuses.empty()) {
         status = behaviour_.loginStatuses.front();
-        repeat_ = behaviour_.loginStatuses.size() == 1 && behaviour_.repeatLastStatus;
-        if (!repeat_) behaviour_.loginStatuses.erase(behaviour_.loginStatuses.begin());
+        if (behaviour_.loginStatuses.size() == 1 && behaviour_.repeatLastStatus)
+            repeat_ = {STATUS_REPEATS, STATUS_REPEAT_MS};
+        else
+            behaviour_.loginStatuses.erase(behaviour_.loginStatuses.begin());
     } else if (account) {
         status = user ? STATUS_BAD_PASSWORD : STATUS_SUCCESS;
         if (!user) {
@@ -211,6 +220,13 @@ std::vector<Bytes> Handler::GuildInfo(std::int32_t id) {
     info.u8(6);
     Put_Guild_Info(info, *g);
     std::vector<Bytes> out{Frame(GUILD_INFO_TYPE, info)};
+    if (behaviour_.endlessMemberPages) {
+        ByteWriter empty;
+        empty.u8(0).u16(0);
+        out.push_back(Frame(145, empty));
+        repeat_ = {ENDLESS_PAGES, ENDLESS_PAGE_MS};
+        return out;
+    }
     const std::size_t page = static_cast<std::size_t>(std::max(1, behaviour_.memberPageSize));
     std::size_t at = 0;
     do {
@@ -260,7 +276,7 @@ std::vector<Bytes> Handler::Guilds(std::size_t from) {
 std::vector<Bytes> Handler::Answer(Session& session, const Bytes& frame, std::string* log) {
     FrameReader r(frame);
     const std::uint8_t type = r.type();
-    repeat_ = false;
+    repeat_ = {};
     *log = "message " + std::to_string(type) + " (" + std::to_string(frame.size()) + " bytes)";
     User* me = world_.FindAccount(session.account);
     switch (type) {

@@ -33,6 +33,10 @@ struct Behaviour {
     bool repeatLastStatus = false;
     // Names in one member page (145) of a guild's information.
     int memberPageSize = 60;
+    // The member pages never end: after the information, an empty page
+    // that is not the last, again and again until the client's next
+    // request.
+    bool endlessMemberPages = false;
     // Where answer 161 sends the game.
     std::uint32_t updateAddress = 0;
     std::uint16_t updatePort = 0;
@@ -51,13 +55,21 @@ int Expected_Length(std::uint8_t type, int length);
 constexpr std::uint8_t GUILD_INFO_TYPE = 144;
 constexpr std::uint8_t CHANNEL_USERS_TYPE = 151;
 
+// An answer sent again: count more times, one every everyMs, until the
+// client's next request.
+struct Repeat {
+    int count = 0;
+    int everyMs = 0;
+};
+
 class Handler {
   public:
     Handler(World& world, Behaviour& behaviour) : world_(world), behaviour_(behaviour) {}
     // The answers to one well-formed request; *log gets its line.
     std::vector<Bytes> Answer(Session& session, const Bytes& frame, std::string* log);
-    // Whether the last answer carried the status a test keeps repeating.
-    bool RepeatAnswer() const { return repeat_; }
+    // How the last answer of the last request is sent again: a login
+    // status a test keeps repeating, or an endless member page.
+    Repeat RepeatAnswer() const { return repeat_; }
 
   private:
     std::vector<Bytes> Login(Session& session, FrameReader& r, bool account, bool arena,
@@ -76,7 +88,7 @@ class Handler {
 
     World& world_;
     Behaviour& behaviour_;
-    bool repeat_ = false;
+    Repeat repeat_;
 };
 
 }  // namespace testlobby

@@ -22,9 +22,6 @@ constexpr std::uint16_t LOBBY_PORT_NUMBER = 4800;
 constexpr int POLL_MS = 5;
 constexpr int UPDATE_READ_MS = 2000;
 constexpr int LONG_UPDATE_BYTES = 2000;
-// The status of a login answer sent again while a test keeps repeating it.
-constexpr int REPEAT_MS = 1000;
-constexpr int REPEATS = 60;
 constexpr std::uint8_t NOISE_TYPE = 200;
 
 std::int64_t Now_Ms() {
@@ -32,7 +29,8 @@ std::int64_t Now_Ms() {
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-int Bind(int kind, std::uint32_t address, std::uint16_t port, std::uint16_t* bound) {
+int Bind(int kind, std::uint32_t address, std::uint16_t port, std::uint16_t* bound,
+         int backlog = 8) {
     int fd = socket(AF_INET, kind | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0) return -1;
     int on = 1;
@@ -42,7 +40,7 @@ int Bind(int kind, std::uint32_t address, std::uint16_t port, std::uint16_t* bou
     a.sin_addr.s_addr = address;
     a.sin_port = htons(port);
     if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
-        (kind == SOCK_STREAM && listen(fd, 8) != 0)) {
+        (kind == SOCK_STREAM && listen(fd, backlog) != 0)) {
         close(fd);
         return -1;
     }
@@ -86,6 +84,36 @@ std::string Sink_Report_Line(const std::uint8_t* d, ssize_t n) {
 
 }  // namespace
 
+StuckListener::~StuckListener() {
+    Close();
+}
+
+bool StuckListener::Open(std::uint32_t address, std::uint16_t port) {
+    Close();
+    // A backlog of 0 keeps one connection waiting; the filler takes it, and
+    // the system drops the opening packets of every connect after it.
+    listenFd_ = Bind(SOCK_STREAM, address, port, &port_, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = address;
+    a.sin_port = htons(port_);
+    fillerFd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (listenFd_ < 0 || fillerFd_ < 0 ||
+        connect(fillerFd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+        Close();
+        return false;
+    }
+    return true;
+}
+
+void StuckListener::Close() {
+    for (int* fd : {&fillerFd_, &listenFd_}) {
+        if (*fd >= 0) close(*fd);
+        *fd = -1;
+    }
+    port_ = 0;
+}
+
 bool Loopback_Address(const std::string& dotted, std::uint32_t* address) {
     in_addr a{};
     if (inet_pton(AF_INET, dotted.c_str(), &a) != 1) return false;
@@ -113,11 +141,12 @@ bool TestLobby::Start(const std::string& address, std::string* error) {
     if (listenFd_ < 0) return fail("cannot listen at " + address + ":4800");
     updateFd_ = Bind(SOCK_STREAM, address_, 0, &updatePort_);
     reportFd_ = Bind(SOCK_DGRAM, address_, 0, &reportPort_);
-    if (updateFd_ < 0 || reportFd_ < 0) return fail("cannot open the update and report ports");
+    if (updateFd_ < 0 || reportFd_ < 0 || !stuckUpdate_.Open(address_, 0))
+        return fail("cannot open the update and report ports");
     {
         std::lock_guard<std::mutex> lock(mutex_);
         behaviour_.updateAddress = address_;
-        behaviour_.updatePort = updatePort_;
+        NameUpdatePort();
         behaviour_.reportAddress = address_;
         behaviour_.reportPort = reportPort_;
     }
@@ -142,6 +171,7 @@ void TestLobby::Close_All() {
     for (UpdateConnection& u : updates_) close(u.fd);
     clients_.clear();
     updates_.clear();
+    stuckUpdate_.Close();
     for (int* fd : {&listenFd_, &updateFd_, &reportFd_}) {
         if (*fd >= 0) close(*fd);
         *fd = -1;
@@ -172,6 +202,22 @@ void TestLobby::SetUpdateMode(UpdateMode mode, std::uint8_t flag) {
     std::lock_guard<std::mutex> lock(mutex_);
     updateMode_ = mode;
     updateFlag_ = flag;
+    NameUpdatePort();
+}
+
+void TestLobby::NameUpdatePort() {
+    behaviour_.updatePort =
+        updateMode_ == UpdateMode::NeverAccept ? stuckUpdate_.Port() : updatePort_;
+}
+
+void TestLobby::SetDripAfterLogout(int everyMs) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    dripMs_ = everyMs;
+}
+
+int TestLobby::DripBytes() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return dripBytes_;
 }
 
 TestLobby::Client* TestLobby::Newest() {
@@ -273,6 +319,12 @@ bool TestLobby::ClientConnected() {
     return Newest() != nullptr;
 }
 
+int TestLobby::PendingFrames() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const Client* c = Newest();
+    return c ? static_cast<int>(c->output.size()) : 0;
+}
+
 int TestLobby::OpenClients() {
     std::lock_guard<std::mutex> lock(mutex_);
     int open = 0;
@@ -293,7 +345,8 @@ void TestLobby::Run() {
             {listenFd_, POLLIN, 0}, {updateFd_, POLLIN, 0}, {reportFd_, POLLIN, 0}};
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            for (const Client& c : clients_) fds.push_back({c.fd, POLLIN, 0});
+            for (const Client& c : clients_)
+                fds.push_back({c.fd, static_cast<short>(c.dripping ? 0 : POLLIN), 0});
             for (const UpdateConnection& u : updates_) fds.push_back({u.fd, POLLIN, 0});
         }
         poll(fds.data(), fds.size(), POLL_MS);
@@ -303,8 +356,9 @@ void TestLobby::Run() {
         if (fds[2].revents & POLLIN) TakeReport();
         const std::int64_t now = Now_Ms();
         for (Client& c : clients_) {
-            if (!c.close) ReadClient(c);
+            if (!c.close && !c.dripping) ReadClient(c);
             if (!c.close) FlushClient(c, now);
+            if (!c.close && c.dripping) Drip(c, now);
         }
         for (UpdateConnection& u : updates_) ServeUpdate(u);
         for (Client& c : clients_)
@@ -324,7 +378,7 @@ void TestLobby::Accept() {
     int fd = accept4(listenFd_, reinterpret_cast<sockaddr*>(&peer), &peerLength,
                      SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (fd < 0) return;
-    clients_.push_back({fd, {}, {}, {}, false});
+    clients_.push_back({fd, {}, {}, {}});
     clients_.back().session.peerAddress = peer.sin_addr.s_addr;
     ++connections_;
     Note("connection " + std::to_string(connections_) + " opened");
@@ -355,7 +409,7 @@ void TestLobby::ReadClient(Client& c) {
         c.input.erase(c.input.begin(), c.input.begin() + static_cast<std::ptrdiff_t>(length));
         TakeFrame(c, frame);
     }
-    if (ended) c.close = true;
+    if (ended && !c.dripping) c.close = true;
 }
 
 void TestLobby::TakeFrame(Client& c, const Bytes& frame) {
@@ -382,6 +436,10 @@ void TestLobby::TakeFrame(Client& c, const Bytes& frame) {
     }
     Note(line);
     if (type == CHAT_REQUEST_TYPE) RelayChat(c, frame);
+    if (type == LOGOUT_TYPE && dripMs_ > 0) {
+        c.dripping = true;
+        c.nextDrip = Now_Ms();
+    }
     if (answers.empty()) return;
     const std::int64_t due = Now_Ms() + answerDelay_;
     for (int i = 0; i < noise_; ++i) {
@@ -390,9 +448,22 @@ void TestLobby::TakeFrame(Client& c, const Bytes& frame) {
         c.output.push_back({due, Frame(NOISE_TYPE, nothing), false});
     }
     for (const Bytes& a : answers) c.output.push_back({due, a, false});
-    if (handler_.RepeatAnswer())
-        for (int i = 1; i <= REPEATS; ++i)
-            c.output.push_back({due + i * REPEAT_MS, answers.back(), true});
+    const Repeat repeat = handler_.RepeatAnswer();
+    for (int i = 1; i <= repeat.count; ++i)
+        c.output.push_back({due + i * repeat.everyMs, answers.back(), true});
+}
+
+// One byte at a time, never a whole frame; a client that closed its end
+// ends it.
+void TestLobby::Drip(Client& c, std::int64_t now) {
+    if (now < c.nextDrip || !c.output.empty()) return;
+    Bytes one{0};
+    if (!Send_Some(c.fd, &one) || !one.empty()) {
+        c.close = true;
+        return;
+    }
+    ++dripBytes_;
+    c.nextDrip = now + dripMs_;
 }
 
 // A chat line goes to the other logged-in users of the sender's channel, a
@@ -452,6 +523,7 @@ void TestLobby::ServeUpdate(UpdateConnection& u) {
                 w.u8(12).u16(LONG_UPDATE_BYTES).u8(updateFlag_).zeros(LONG_UPDATE_BYTES - 4);
                 break;
             case UpdateMode::Silent:
+            case UpdateMode::NeverAccept:
                 break;
             case UpdateMode::Close:
                 close(u.fd);

@@ -20,11 +20,13 @@
 #include "tools/lobby/lobby_handler.h"
 #include "tools/lobby/lobby_wire.h"
 #include "tools/lobby/lobby_world.h"
+#include "tools/lobby/stuck_listener.h"
 
 namespace testlobby {
 
 // The chat line request, which the lobby passes on to other users.
 constexpr std::uint8_t CHAT_REQUEST_TYPE = 7;
+constexpr std::uint8_t LOGOUT_TYPE = 9;
 
 enum class UpdateMode {
     // {type 12, length 4, flag}.
@@ -35,6 +37,9 @@ enum class UpdateMode {
     Long,
     // Closes without an answer.
     Close,
+    // Never takes the connection: answer 161 names a port whose listener
+    // does not accept.
+    NeverAccept,
 };
 
 class TestLobby {
@@ -58,6 +63,11 @@ class TestLobby {
     // Before each answer, this many frames of type 200.
     void SetNoiseBeforeAnswers(int frames);
     void SetUpdateMode(UpdateMode mode, std::uint8_t flag = 0);
+    // After a client's logout, one byte every everyMs for as long as the
+    // client keeps its end open; 0: none.
+    void SetDripAfterLogout(int everyMs);
+    // Bytes sent so far by the drip.
+    int DripBytes();
 
     // Sends to the newest connection, after what already waits.
     void Push(const Bytes& bytes);
@@ -89,6 +99,9 @@ class TestLobby {
     bool WaitUpdateRequest(int timeoutMs);
     int Connections();
     bool ClientConnected();
+    // Frames still waiting to go to the newest connection (answers sent
+    // again and again among them).
+    int PendingFrames();
     // Connections the lobby still holds open.
     int OpenClients();
 
@@ -111,6 +124,10 @@ class TestLobby {
         Bytes input;
         std::deque<Pending> output;
         bool close = false;
+        // Logged out with the drip on: its closed sending side is no reason
+        // to close, and it is read no more.
+        bool dripping = false;
+        std::int64_t nextDrip = 0;
     };
     struct UpdateConnection {
         int fd;
@@ -128,6 +145,9 @@ class TestLobby {
     void AcceptUpdate();
     void ServeUpdate(UpdateConnection& u);
     void TakeReport();
+    void Drip(Client& c, std::int64_t now);
+    // Under the lock: the update port answer 161 names for the mode.
+    void NameUpdatePort();
     void Note(const std::string& line);
     Client* Newest();
     void Close_All();
@@ -146,6 +166,9 @@ class TestLobby {
     int noise_ = 0;
     UpdateMode updateMode_ = UpdateMode::Answer;
     std::uint8_t updateFlag_ = 0;
+    int dripMs_ = 0;
+    int dripBytes_ = 0;
+    StuckListener stuckUpdate_;
 
     std::uint32_t address_ = 0;
     std::uint16_t updatePort_ = 0;
