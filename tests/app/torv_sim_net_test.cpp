@@ -33,7 +33,9 @@ using namespace net_machines;
 constexpr const char SIM[] = "torv-sim";
 // Time for four sanitizer builds to load the demo before the common start.
 constexpr int START_DELAY_MS = 5000;
-constexpr int LIMIT_SECONDS = 400;
+// A run takes minutes on a loaded machine: the bound only ends one that
+// would otherwise hang.
+constexpr int LIMIT_SECONDS = 1200;
 // The runner names each player for its slot.
 constexpr const char DESYNCED_PLAYER[] = "machine2";
 
