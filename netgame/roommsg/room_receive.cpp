@@ -58,7 +58,10 @@ void On_Control_Value(const u8* p, i32 size, i32 from) {
 // A player joins for itself, once: a seated player's repeated join would
 // take row after row.
 void Host_Join(const NetSlot& record, i32 from) {
-    if (!NetIsHost() || record.playerId != from || Find_Net_Player_Name(from)) return;
+    // A record of a state the room does not know had its fields left
+    // unchecked on the way in, and a join takes them all.
+    const bool known = record.state >= SLOT_NONE && record.state <= SLOT_HUMAN;
+    if (!NetIsHost() || !known || record.playerId != from || Find_Net_Player_Name(from)) return;
     if (!Send_Add_Multi_All_Player(from)) return;
     const i32 slot = Add_Net_Player(record, -1);
     if (slot < 0) {

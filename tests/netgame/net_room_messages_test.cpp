@@ -52,6 +52,22 @@ TEST_F(NetRoom, TheHostAnswersAJoinWithTheTableTheNewRowAndItsSettings) {
     EXPECT_TRUE(g_room.sent.empty());
 }
 
+// A join whose state the room does not know has its other fields unchecked on
+// the wire: the host seats nobody from it.
+TEST_F(NetRoom, AJoinThatIsNotAHumansRecordSeatsNobody) {
+    Host();
+    NetSlot wild = Human(GUEST_ID, "GUEST");
+    wild.state = 77;
+    wild.colour = 5000;
+    wild.faction = -9;
+    const std::vector<u8> before = Block_Bytes();
+    g_room.sent.clear();
+    Deliver(Room_Slot_Message(SLOT_INDEX_JOIN, SLOT_CODE_JOIN, wild), GUEST_ID);
+    EXPECT_EQ(Block_Bytes(), before);
+    EXPECT_EQ(Find_Net_Player_Name(GUEST_ID), nullptr);
+    EXPECT_TRUE(g_room.sent.empty());
+}
+
 TEST_F(NetRoom, ARefusedJoinIsAnsweredWithItsStatusOnly) {
     Host(2);
     ASSERT_EQ(Add_Net_Player(Human(OTHER_ID, "O"), 1), 1);
