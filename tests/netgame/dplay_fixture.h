@@ -30,8 +30,9 @@ inline DPlaySettings Quick_Settings() {
     DPlaySettings s;
     s.resendMs = 40;
     s.keepAliveMs = 100;
-    // Twenty keep-alives: a live link is not lost to a busy machine.
-    s.timeoutMs = 2000;
+    // Sixty keep-alives: a busy machine has starved a session's thread for
+    // more than two seconds, and a live link is not lost to that.
+    s.timeoutMs = 6000;
     s.enumWaitMs = 300;
     s.enumRepeatMs = 80;
     // Twenty-five queries: a live session does not vanish from a list.

@@ -202,7 +202,8 @@ TEST(DPlaySession, GuaranteedSendsArriveWholeAndInOrderThroughALossyRelay) {
     }
     for (u32 n = 0; n < COUNT; ++n) {
         const Received r = Wait_Message(*b);
-        ASSERT_EQ(r.from, pa) << "message " << n;
+        ASSERT_EQ(r.from, pa) << "message " << n << ", system message " << System_Type(r)
+                              << " of player " << System_Player(r);
         EXPECT_EQ(r.to, pb);
         EXPECT_EQ(r.bytes, Numbered(n, 3 + (n * 97) % 1900)) << "message " << n;
     }
