@@ -82,5 +82,11 @@ bool PtyRelay::Idle() {
     // Polling an end hands it what the kernel still holds back for it, so
     // a byte written to the far side is seen here however late it is moved.
     pollfd p[2] = {{master_[0], POLLIN, 0}, {master_[1], POLLIN, 0}};
-    return poll(p, 2, 0) == 0;
+    if (poll(p, 2, 0) != 0) return false;
+    // What was copied may still wait in the far end's own buffer; polling
+    // that end moves it into its input, where a program that asks how much
+    // input it has counts it.
+    pollfd ends[2] = {{hold_[0], POLLIN, 0}, {hold_[1], POLLIN, 0}};
+    poll(ends, 2, 0);
+    return true;
 }
