@@ -65,8 +65,11 @@ const std::vector<std::string> WINS = {"result 6 1", "result 6 1", "result 7 0",
 // The way a run goes.
 enum class Twist { NONE, DESYNC, KILL };
 
+// A block of each range for this process, so that the runs of other
+// checkouts on the same machine do not take its addresses.
 std::string Address(int range, int k) {
-    return "127." + std::to_string(range) + ".0." + std::to_string(k + 1);
+    return "127." + std::to_string(range) + "." + std::to_string(getpid() % 250 + 1) + "." +
+           std::to_string(k + 1);
 }
 
 // Whether a socket listens at the IPv4 address on the TCP port, from the
