@@ -24,7 +24,6 @@ FrontEndHooks Front_End_Hooks;
 
 namespace {
 
-constexpr u32 LOAD_WAIT_MS = 15000;
 constexpr i32 NET_LOAD_DONE_PERCENT = 100;
 // The sound of a screen that opens.
 constexpr i32 SOUND_SCREEN_OPENED = 10;

@@ -4,6 +4,10 @@
 
 #include "platform/types.h"
 
+// How long a network game's battle waits for every machine to report its
+// load; once this has passed it starts all the same.
+constexpr u32 LOAD_WAIT_MS = 15000;
+
 enum OuterLoopEnd : i32 {
     OUTER_QUIT = 0,          // state 3: shut down normally
     OUTER_DATA_FAILURE = 1,  // a reset, map or start failed

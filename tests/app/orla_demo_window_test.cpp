@@ -259,10 +259,14 @@ DemoWindow Start_Demo_Window(TempDir& dir, const std::vector<Env>& extra) {
         {"DISPLAY", name}, {"TORV_BACKEND", "sdl2"}, {"ASAN_OPTIONS", asanOptions}};
     env.insert(env.end(), extra.begin(), extra.end());
     w.demo = Start("orla-demo", {"--data", dir.file("demo")}, env, dir.file("demo.out"));
-    w.id = Sh(w.display, "timeout " + std::to_string(kStateWait.count() * 60) +
-                             " xdotool search --sync --onlyvisible --name '^orla demo$'");
-    // The demo names its renderer once its mouse follows the pointer.
+    // A search that meets a window closing while it looks (the libraries'
+    // helper windows) ends with an X error and finds nothing: it looks again.
     const auto until = std::chrono::steady_clock::now() + kStateWait;
+    do
+        w.id = Sh(w.display, "timeout " + std::to_string(kStateWait.count() * 60) +
+                                 " xdotool search --sync --onlyvisible --name '^orla demo$'");
+    while (w.id.empty() && std::chrono::steady_clock::now() < until);
+    // The demo names its renderer once its mouse follows the pointer.
     while (std::chrono::steady_clock::now() < until &&
            dir.read("demo.out").find("renderer:") == std::string::npos)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -196,10 +196,13 @@ bool Lobby_Passes_Through(const std::vector<i32>& screens, const std::vector<i32
 // What the service heard from one game, in the order that game sent it:
 // the guest's chat line and join first; at the start the players and the
 // threads' stop (19 {1}); at the end its leaving and result, not counted in
-// so short a game; back in the lobby window its 19 {0}. The two games'
-// messages interleave as they may: each is checked alone.
+// so short a game; back in the lobby window its 19 {0}. Each time the game
+// waited in the battle for the other, which a loaded machine can make late,
+// it tested the service connection: its threads started and stopped again
+// (19 {0}, 19 {1}). The two games' messages interleave as they may: each is
+// checked alone.
 void Lobby_Check_Service_Messages(const std::vector<testlobby::Bytes>& received,
-                                  const std::string& user, bool guest) {
+                                  const std::string& user, bool guest, int lostPeerWaits) {
     SCOPED_TRACE(user);
     // Both user ids, neither in a team.
     const std::string START = "start 2 alice/0 bob/0";
@@ -241,7 +244,15 @@ void Lobby_Check_Service_Messages(const std::vector<testlobby::Bytes>& received,
                                         {"17", 2}, {"result 4", 2}, {"19 0", 3}};
     std::map<std::string, int> count;
     int at = 0;
+    int connectionTests = 0;
     for (auto it = from; it != seen.end() && count["19 0"] < 1; ++it) {
+        const bool threadsStopped = count[START] == 1 && count["19 1"] == 1;
+        if (at == 1 && threadsStopped && *it == "19 0" && std::next(it) != seen.end() &&
+            *std::next(it) == "19 1") {
+            ++connectionTests;
+            ++it;
+            continue;
+        }
         const auto p = phase.find(*it);
         ASSERT_NE(p, phase.end()) << *it << " in " << testing::PrintToString(seen);
         EXPECT_GE(p->second, at) << *it << " in " << testing::PrintToString(seen);
@@ -253,6 +264,7 @@ void Lobby_Check_Service_Messages(const std::vector<testlobby::Bytes>& received,
         {START, 1}, {"19 1", 1}, {"17", 1}, {"result 4", 1}, {"19 0", 1}};
     if (guest) expected["15"] = 1;
     EXPECT_EQ(count, expected) << testing::PrintToString(seen);
+    EXPECT_EQ(connectionTests, lostPeerWaits) << testing::PrintToString(seen);
 }
 
 // A game of the normal type starts each side at a drawn start with a
@@ -381,8 +393,12 @@ TEST(TorvLobbyGame, AHostAndAJoinerMeetThroughTheLobbyPlayAndReturnToIt) {
                                       SCREEN_LEAVE_NET_GAME, SCREEN_SCORE, SCREEN_LOBBY_MAIN}))
         << testing::PrintToString(b.Screens());
     EXPECT_EQ(lobby.ReceivedCount(LOBBY_MSG_JOIN_GAME), 1);
-    Lobby_Check_Service_Messages(lobby.ReceivedFrom("alice"), "alice", false);
-    Lobby_Check_Service_Messages(lobby.ReceivedFrom("bob"), "bob", true);
+    const auto lostPeerWaits = [](const LobbyGame& game) {
+        const std::vector<i32> screens = game.Screens();
+        return static_cast<int>(std::count(screens.begin(), screens.end(), PANEL_LOST_PEER));
+    };
+    Lobby_Check_Service_Messages(lobby.ReceivedFrom("alice"), "alice", false, lostPeerWaits(a));
+    Lobby_Check_Service_Messages(lobby.ReceivedFrom("bob"), "bob", true, lostPeerWaits(b));
     // Both ran the same battle up to B's leaving; A played on to its win.
     const net_machines::Printed pa = net_machines::Read_Printed(app_test::Slurp(a.Digests()));
     const net_machines::Printed pb = net_machines::Read_Printed(app_test::Slurp(b.Digests()));

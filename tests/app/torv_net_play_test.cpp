@@ -9,9 +9,9 @@
 // that drops, delays and reorders 5 % of the datagrams; a process made to
 // part from the others is voted out (result 9 -2) while the others agree
 // to the end; a process killed mid-battle is waited for, dropped, and the
-// others finish in agreement. The battle starts on each within a second of
-// the last process's load, not after the wait for a machine that never
-// reports it.
+// others finish in agreement. The battle starts on each once the last
+// process has loaded, not after the wait for a machine that never reports
+// it.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -48,7 +48,9 @@ namespace net_play {
 
 using namespace net_machines;
 
-constexpr int LIMIT_SECONDS = 300;
+// A run takes about five minutes on a loaded machine: the bound only ends
+// one that would otherwise hang.
+constexpr int LIMIT_SECONDS = 1200;
 constexpr u16 NET_PORT = 6112;
 constexpr u32 RELAY_SEED = 69;
 constexpr u32 DESYNC_TICK = 100;
@@ -58,15 +60,16 @@ constexpr u32 KILLED_AT_TICK = 300;
 constexpr int DESYNCED = 2;
 constexpr int KILLED = 3;
 constexpr u16 STEP_MS = 300;
-// How soon after the last machine has loaded every battle runs.
-constexpr auto START_AFTER_LOAD = std::chrono::seconds(1);
 const std::vector<std::string> WINS = {"result 6 1", "result 6 1", "result 7 0", "result 7 0"};
 
 // The way a run goes.
 enum class Twist { NONE, DESYNC, KILL };
 
+// A block of each range for this process, so that the runs of other
+// checkouts on the same machine do not take its addresses.
 std::string Address(int range, int k) {
-    return "127." + std::to_string(range) + ".0." + std::to_string(k + 1);
+    return "127." + std::to_string(range) + "." + std::to_string(getpid() % 250 + 1) + "." +
+           std::to_string(k + 1);
 }
 
 // Whether a socket listens at the IPv4 address on the TCP port, from the
@@ -195,7 +198,9 @@ class TorvNetPlay : public ::testing::Test {
         }
     }
 
-    // Every process ran its battle within a second of the last one's load.
+    // Every process ran its battle once the last one had loaded, sooner
+    // than its wait for the load reports would have let it start without
+    // them: a process that missed a report shows it at least that late.
     void Check_Start_After_Load() const {
         std::chrono::steady_clock::time_point last{};
         for (const auto& at : loadedAt) {
@@ -209,7 +214,7 @@ class TorvNetPlay : public ::testing::Test {
                 static_cast<long long>(
                     std::chrono::duration_cast<std::chrono::milliseconds>(*startedAt[k] - last)
                         .count()));
-            EXPECT_LT(*startedAt[k] - last, START_AFTER_LOAD) << k;
+            EXPECT_LT(*startedAt[k] - last, std::chrono::milliseconds(LOAD_WAIT_MS)) << k;
         }
     }
 

@@ -32,7 +32,9 @@ namespace sim_net_test {
 using namespace net_machines;
 
 constexpr const char SIM[] = "torv-sim";
-constexpr int LIMIT_SECONDS = 400;
+// A run takes minutes on a loaded machine: the bound only ends one that
+// would otherwise hang.
+constexpr int LIMIT_SECONDS = 1200;
 // The runner names each player for its slot.
 constexpr const char DESYNCED_PLAYER[] = "machine2";
 

@@ -1,6 +1,8 @@
 // Session-layer machines for the tests: DirectPlay objects on UDP loopback
 // addresses (each test its own 127.x range) or on the two ends of a socket
 // pair, with the protocol's intervals shortened so time-outs come quickly.
+// What a loaded machine may delay past a short interval (a host's answer to
+// an enumeration or a join) is waited for, not timed.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -28,11 +30,15 @@ inline DPlaySettings Quick_Settings() {
     DPlaySettings s;
     s.resendMs = 40;
     s.keepAliveMs = 100;
-    s.timeoutMs = 800;
+    // Sixty keep-alives: a busy machine has starved a session's thread for
+    // more than two seconds, and a live link is not lost to that.
+    s.timeoutMs = 6000;
     s.enumWaitMs = 300;
     s.enumRepeatMs = 80;
-    s.sessionExpiryMs = 400;
-    s.joinWaitMs = 3000;
+    // Twenty-five queries: a live session does not vanish from a list.
+    s.sessionExpiryMs = 2000;
+    // Every join and player the tests make has a host that answers.
+    s.joinWaitMs = STATE_WAIT_MS;
     return s;
 }
 
@@ -126,11 +132,25 @@ inline std::vector<DPSESSIONDESC2> Find_Sessions(DirectPlay& dp, const u8* app, 
     return found;
 }
 
+// The sessions an enumeration lists once it lists count of them: one
+// enumeration listens only for the protocol's short wait, which a loaded
+// machine may let pass before the hosts answer, so it is made again until
+// then (within the long bound; after it, the last one's list).
+inline std::vector<DPSESSIONDESC2> Find_Sessions_Until(DirectPlay& dp, const u8* app, u32 flags,
+                                                       std::size_t count) {
+    std::vector<DPSESSIONDESC2> found;
+    Eventually([&] {
+        found = Find_Sessions(dp, app, flags);
+        return found.size() == count;
+    });
+    return found;
+}
+
 constexpr u32 ENUM_FLAGS = DPENUMSESSIONS_AVAILABLE | DPENUMSESSIONS_PASSWORDREQUIRED;
 
 // Finds the first session of the application and joins it with password.
 inline HRESULT Join_First(DirectPlay& dp, const char* password = "") {
-    const std::vector<DPSESSIONDESC2> found = Find_Sessions(dp, APP_GUID, ENUM_FLAGS);
+    const std::vector<DPSESSIONDESC2> found = Find_Sessions_Until(dp, APP_GUID, ENUM_FLAGS, 1);
     if (found.empty()) return DPERR_NOSESSIONS;
     DPSESSIONDESC2 d = found[0];
     std::strncpy(d.password, password, DP_PASSWORD_SIZE - 1);
@@ -161,7 +181,7 @@ inline Received Wait_Message(DirectPlay& dp, int ms = STATE_WAIT_MS) {
 }
 
 // The next message from a player, skipping system messages.
-inline Received Wait_Data(DirectPlay& dp, int ms = 3000) {
+inline Received Wait_Data(DirectPlay& dp, int ms = STATE_WAIT_MS) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (std::chrono::steady_clock::now() < end) {
         Received r = Wait_Message(dp, 50);

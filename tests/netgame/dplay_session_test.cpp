@@ -44,7 +44,7 @@ TEST(DPlaySession, HostsIsFoundJoinedAndGivesIdsAndSends) {
     ASSERT_EQ(host->Open(&d, DPOPEN_CREATE), DP_OK);
     const DPID hostPlayer = Create_Player(*host, "Hosting");
 
-    const std::vector<DPSESSIONDESC2> found = Find_Sessions(*joiner, APP_GUID, ENUM_FLAGS);
+    const std::vector<DPSESSIONDESC2> found = Find_Sessions_Until(*joiner, APP_GUID, ENUM_FLAGS, 1);
     ASSERT_EQ(found.size(), 1u);
     EXPECT_STREQ(found[0].name, "Twenty-one characters");
     EXPECT_EQ(std::memcmp(found[0].guidInstance, d.guidInstance, DP_GUID_SIZE), 0);
@@ -110,17 +110,20 @@ TEST(DPlaySession, EnumerationShowsOnlyTheApplicationsAvailableSessions) {
     ASSERT_EQ(host->Open(&d, DPOPEN_CREATE), DP_OK);
     Create_Player(*host, "Host");
 
-    EXPECT_EQ(Find_Sessions(*finder, OTHER_GUID, ENUM_FLAGS).size(), 0u);
+    // Each list that leaves the session out is taken once the host is
+    // seen to answer.
+    ASSERT_EQ(Find_Sessions_Until(*finder, APP_GUID, ENUM_FLAGS, 1).size(), 1u);
+    EXPECT_EQ(Find_Sessions_Until(*finder, OTHER_GUID, ENUM_FLAGS, 0).size(), 0u);
     // A session with a password shows only to who says it may need one.
-    EXPECT_EQ(Find_Sessions(*finder, APP_GUID, DPENUMSESSIONS_AVAILABLE).size(), 0u);
-    EXPECT_EQ(Find_Sessions(*finder, APP_GUID, ENUM_FLAGS).size(), 1u);
+    EXPECT_EQ(Find_Sessions_Until(*finder, APP_GUID, DPENUMSESSIONS_AVAILABLE, 0).size(), 0u);
 
     DPSESSIONDESC2 now;
     ASSERT_EQ(host->GetSessionDesc(&now), DP_OK);
     now.dwFlags |= DPSESSION_JOINDISABLED;
     ASSERT_EQ(host->SetSessionDesc(&now), DP_OK);
-    EXPECT_EQ(Find_Sessions(*finder, APP_GUID, ENUM_FLAGS).size(), 0u);
-    EXPECT_EQ(Find_Sessions(*finder, APP_GUID, DPENUMSESSIONS_PASSWORDREQUIRED).size(), 1u);
+    EXPECT_EQ(Find_Sessions_Until(*finder, APP_GUID, DPENUMSESSIONS_PASSWORDREQUIRED, 1).size(),
+              1u);
+    EXPECT_EQ(Find_Sessions_Until(*finder, APP_GUID, ENUM_FLAGS, 0).size(), 0u);
 }
 
 TEST(DPlaySession, JoinsAreRefusedWithTheirReason) {
@@ -136,10 +139,10 @@ TEST(DPlaySession, JoinsAreRefusedWithTheirReason) {
     EXPECT_EQ(Join_First(*first, "wrong"), DPERR_INVALIDPASSWORD);
     ASSERT_EQ(Join_First(*first, "pw"), DP_OK);
     Create_Player(*first, "First");
-    // Two players of two: full.
-    EXPECT_EQ(Join_First(*second, "pw"), DPERR_NOSESSIONS);
+    // Two players of two: full, no longer listed as open to a join.
+    EXPECT_EQ(Find_Sessions_Until(*second, APP_GUID, ENUM_FLAGS, 0).size(), 0u);
     const std::vector<DPSESSIONDESC2> all =
-        Find_Sessions(*second, APP_GUID, DPENUMSESSIONS_PASSWORDREQUIRED);
+        Find_Sessions_Until(*second, APP_GUID, DPENUMSESSIONS_PASSWORDREQUIRED, 1);
     ASSERT_EQ(all.size(), 1u);
     DPSESSIONDESC2 full = all[0];
     std::strcpy(full.password, "pw");
@@ -199,12 +202,13 @@ TEST(DPlaySession, GuaranteedSendsArriveWholeAndInOrderThroughALossyRelay) {
     }
     for (u32 n = 0; n < COUNT; ++n) {
         const Received r = Wait_Message(*b);
-        ASSERT_EQ(r.from, pa) << "message " << n;
+        ASSERT_EQ(r.from, pa) << "message " << n << ", system message " << System_Type(r)
+                              << " of player " << System_Player(r);
         EXPECT_EQ(r.to, pb);
         EXPECT_EQ(r.bytes, Numbered(n, 3 + (n * 97) % 1900)) << "message " << n;
     }
     for (u32 n = 1; n < COUNT; n += 2) {
-        const Received r = Wait_Data(*host, 5000);
+        const Received r = Wait_Data(*host);
         ASSERT_EQ(r.from, pa);
         EXPECT_EQ(r.to, h);
         EXPECT_EQ(r.bytes, Numbered(n, 3 + (n * 97) % 1900)) << "message " << n;
@@ -268,7 +272,7 @@ struct RawJoiner {
     // The next frame of a kind, skipping others.
     bool Expect(u8 kind, DPFrame* out) {
         for (int i = 0; i < 50; ++i) {
-            const std::vector<u8> got = peer.Receive(200);
+            const std::vector<u8> got = peer.Receive(STATE_WAIT_MS);
             if (got.empty()) return false;
             if (DPFrame_Read(got.data(), static_cast<u32>(got.size()), out) && out->kind == kind)
                 return true;

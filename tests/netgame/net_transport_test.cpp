@@ -69,6 +69,18 @@ i32 Count(const NetSessionNode* n) {
     return count;
 }
 
+// The list an enumeration gives once it lists count sessions, enumerating
+// again while a loaded machine lets the short wait of one pass before the
+// hosts answer.
+NetSessionNode* Enum_Sessions_Until(const NetSessionDesc* filter, i32 count) {
+    NetSessionNode* list = nullptr;
+    Eventually([&] {
+        list = NetEnumSessions(0, filter);
+        return Count(list) == count;
+    });
+    return list;
+}
+
 DPID Other_Player(DirectPlay& dp, const char* name) {
     DPID id = 0;
     EXPECT_EQ(dp.CreatePlayer(&id, name, nullptr, nullptr, 0, 0), DP_OK);
@@ -147,7 +159,7 @@ TEST_F(TransportTest, RefreshSessionsTellsWhenSessionsVanishOrAppear) {
     ASSERT_EQ(NetTransport_Init(1), 1);
     ASSERT_EQ(NetTransport_Connect(3, ""), 1);
     NetSessionDesc filter = Record("");
-    NetSessionNode* list = NetEnumSessions(0, &filter);
+    NetSessionNode* list = Enum_Sessions_Until(&filter, 1);
     ASSERT_EQ(Count(list), 1);
     EXPECT_STREQ(list->record->name, "First");
     EXPECT_EQ(std::memcmp(list->record->instance, d1.guidInstance, DP_GUID_SIZE), 0);
@@ -202,7 +214,7 @@ TEST_F(TransportTest, AJoinedMachineCreatesItsPlayerAndExchangesMessages) {
     ASSERT_EQ(NetTransport_Init(1), 1);
     ASSERT_EQ(NetTransport_Connect(3, ""), 1);
     NetSessionDesc filter = Record("");
-    NetSessionNode* list = NetEnumSessions(0, &filter);
+    NetSessionNode* list = Enum_Sessions_Until(&filter, 1);
     ASSERT_EQ(Count(list), 1);
     NetSessionDesc join = *list->record;
     EXPECT_EQ(NetOpenSession(&join), 0);  // no password
@@ -243,8 +255,9 @@ TEST_F(TransportTest, AJoinedMachineCreatesItsPlayerAndExchangesMessages) {
     ASSERT_EQ(host->SendEx(h, me.playerId, DPSEND_GUARANTEED, big.data(),
                            static_cast<u32>(big.size()), 0, 0),
               DP_OK);
-    EXPECT_EQ(MsgWaitForMultipleObjects(1, &Net_Transport.events[NET_EVENT_RECEIVE], 0, 3000, 0),
-              WAIT_OBJECT_0);
+    EXPECT_EQ(
+        MsgWaitForMultipleObjects(1, &Net_Transport.events[NET_EVENT_RECEIVE], 0, STATE_WAIT_MS, 0),
+        WAIT_OBJECT_0);
     u32 size = 0;
     ASSERT_EQ(NetPeekMessageSize(&size), 1);
     EXPECT_EQ(size, static_cast<u32>(NET_RECEIVE_BUFFER));
@@ -299,11 +312,12 @@ TEST_F(TransportTest, AHostingMachineLimitsAndClosesItsSession) {
 
     EXPECT_EQ(NetSetSessionMaxPlayers(1), 0);
     EXPECT_EQ(NetSetSessionMaxPlayers(2), 1);
-    EXPECT_EQ(Find_Sessions(*joiner, APP_GUID, ENUM_FLAGS).size(), 0u);  // full now
+    EXPECT_EQ(Find_Sessions_Until(*joiner, APP_GUID, ENUM_FLAGS, 0).size(), 0u);  // full now
     EXPECT_EQ(NetSetSessionMaxPlayers(6), 1);
     EXPECT_EQ(NetDisableJoin(), 1);
-    EXPECT_EQ(Find_Sessions(*joiner, APP_GUID, ENUM_FLAGS).size(), 0u);
-    EXPECT_EQ(Find_Sessions(*joiner, APP_GUID, DPENUMSESSIONS_PASSWORDREQUIRED).size(), 1u);
+    EXPECT_EQ(Find_Sessions_Until(*joiner, APP_GUID, DPENUMSESSIONS_PASSWORDREQUIRED, 1).size(),
+              1u);
+    EXPECT_EQ(Find_Sessions_Until(*joiner, APP_GUID, ENUM_FLAGS, 0).size(), 0u);
 
     EXPECT_EQ(NetLeaveSession(me.playerId), 1);
     EXPECT_EQ(Net_Transport.sessionOpen, 0);
@@ -350,7 +364,7 @@ TEST_F(TransportTest, SerialConnectHandsTheFoundPortToTheSession) {
     ASSERT_TRUE(host);
 
     NetSessionDesc filter = Record("");
-    NetSessionNode* list = NetEnumSessions(0, &filter);
+    NetSessionNode* list = Enum_Sessions_Until(&filter, 1);
     ASSERT_EQ(Count(list), 1);
     EXPECT_STREQ(list->record->name, "Cable");
     NetSessionDesc join = *list->record;

@@ -40,11 +40,20 @@ struct SerialMachine {
     u32 doneMs = 0;
 };
 
-// Runs the machines' handshakes on threads of one step clock; extra takes
-// part as one more member when given.
-void Run_Serial_Machines(std::vector<SerialMachine>& machines,
+// Whether nothing is on its way on any of the cables.
+bool Serial_Cables_Idle(const std::vector<PtyRelay*>& cables) {
+    for (PtyRelay* cable : cables)
+        if (!cable->Idle()) return false;
+    return true;
+}
+
+// Runs the machines' handshakes on threads of one step clock, which moves
+// only once what was sent on the cables has arrived; extra takes part as
+// one more member when given.
+void Run_Serial_Machines(std::vector<SerialMachine>& machines, std::vector<PtyRelay*> cables,
                          void (*extra)(StepClock&, void*) = nullptr, void* context = nullptr) {
-    StepClock clock(static_cast<int>(machines.size()) + (extra ? 1 : 0));
+    StepClock clock(static_cast<int>(machines.size()) + (extra ? 1 : 0),
+                    [cables] { return Serial_Cables_Idle(cables); });
     std::vector<std::thread> threads;
     for (SerialMachine& m : machines) {
         threads.emplace_back([&clock, &m] {
@@ -139,7 +148,7 @@ TEST(SerialHandshakeThreads, MachinesStartingApartMeetOnTheirPortAndTalkAfter) {
         ASSERT_TRUE(cable.Start(&error)) << error;
         std::vector<SerialMachine> machines = {{cable.End(0), kSerialNoPort, 0},
                                                {cable.End(1), kSerialNoPort, apart}};
-        Run_Serial_Machines(machines);
+        Run_Serial_Machines(machines, {&cable});
         for (const SerialMachine& m : machines) {
             EXPECT_EQ(m.result, 1) << apart << " ms apart";
             EXPECT_EQ(m.port, SERIAL_COM1) << apart << " ms apart";
@@ -150,7 +159,7 @@ TEST(SerialHandshakeThreads, MachinesStartingApartMeetOnTheirPortAndTalkAfter) {
         // The port found, opened again with the session's line, carries
         // bytes. The last answers may still be on the way: once they are
         // in, opening purges them.
-        usleep(100000);
+        ASSERT_TRUE(Eventually([&] { return cable.Idle(); }));
         const int a = Serial_OpenSessionPath(cable.End(0));
         const int b = Serial_OpenSessionPath(cable.End(1));
         ASSERT_GE(a, 0);
@@ -185,7 +194,7 @@ TEST(SerialHandshakeThreads, UnusableCom1LeavesCom2) {
         }
         std::vector<SerialMachine> machines = {{first, cable.End(0), 0},
                                                {cable.End(1), kSerialNoPort, 4000}};
-        Run_Serial_Machines(machines);
+        Run_Serial_Machines(machines, {&cable, &held});
         EXPECT_EQ(machines[0].result, 1) << com1;
         EXPECT_EQ(machines[0].port, SERIAL_COM2) << com1;
         EXPECT_EQ(machines[1].result, 1) << com1;
@@ -201,7 +210,7 @@ TEST(SerialHandshakeThreads, NobodyAnsweringGivesUpAfterTwoMinutes) {
     ASSERT_TRUE(cable1.Start(&error)) << error;
     ASSERT_TRUE(cable2.Start(&error)) << error;
     std::vector<SerialMachine> alone = {{cable1.End(0), cable2.End(0), 0}};
-    Run_Serial_Machines(alone);
+    Run_Serial_Machines(alone, {&cable1, &cable2});
     EXPECT_EQ(alone[0].result, 0);
     EXPECT_GE(alone[0].doneMs, SERIAL_HANDSHAKE_LIMIT_MS);
     EXPECT_LT(alone[0].doneMs, SERIAL_HANDSHAKE_LIMIT_MS + SERIAL_SEND_INTERVAL_MS);
@@ -209,7 +218,7 @@ TEST(SerialHandshakeThreads, NobodyAnsweringGivesUpAfterTwoMinutes) {
     EXPECT_GT(cable2.Copied(), 0u) << "and, after 20 s without one back, on COM2";
 
     std::vector<SerialMachine> noPorts = {{kSerialNoPort, kSerialNoPort, 0}};
-    Run_Serial_Machines(noPorts);
+    Run_Serial_Machines(noPorts, {});
     EXPECT_EQ(noPorts[0].result, 0);
     EXPECT_EQ(noPorts[0].doneMs, 0u) << "neither port opens: at once";
     EXPECT_EQ(noPorts[0].port, 0) << "no port found";
@@ -226,7 +235,7 @@ TEST(SerialHandshakeThreads, APulledCableEndsTheTryAfterOnePause) {
     std::string error;
     ASSERT_TRUE(cable.Start(&error)) << error;
     std::vector<SerialMachine> machine = {{cable.End(0), kSerialNoPort, 0}};
-    Run_Serial_Machines(machine, Serial_Cut_Cable, &cable);
+    Run_Serial_Machines(machine, {&cable}, Serial_Cut_Cable, &cable);
     EXPECT_EQ(machine[0].result, 0);
     // The greeting at 6 s fails; one send interval later neither port opens.
     EXPECT_EQ(machine[0].doneMs, 6000 + SERIAL_SEND_INTERVAL_MS);
@@ -261,7 +270,7 @@ void Serial_Run_Scripted_Peer(StepClock& clock, void* context) {
 TEST_F(SerialCable, NoiseIsDroppedAndTheAnswerIsRepeated) {
     SerialScriptedPeer peer{cable.End(1), {}};
     std::vector<SerialMachine> machine = {{cable.End(0), kSerialNoPort, 0}};
-    Run_Serial_Machines(machine, Serial_Run_Scripted_Peer, &peer);
+    Run_Serial_Machines(machine, {&cable}, Serial_Run_Scripted_Peer, &peer);
     EXPECT_EQ(machine[0].result, 1);
     EXPECT_EQ(machine[0].port, SERIAL_COM1);
 
@@ -290,7 +299,7 @@ struct SerialFakeModem {
 };
 
 void Serial_Modem_Answer(SerialFakeModem* modem) {
-    for (int tries = 0; tries < 2500; ++tries) {
+    for (int tries = 0; tries < STATE_WAIT_MS / 2; ++tries) {
         u8 c = 0;
         if (SerialPort_Read(modem->fd, &c, 1) == 1) {
             modem->command.push_back(static_cast<char>(c));
@@ -356,7 +365,7 @@ TEST_F(SerialCable, ModemSilentAbsentOrBadNumberFails) {
     EXPECT_EQ(fd, -1);
     EXPECT_GE(now, MODEM_CONNECT_LIMIT_MS) << "a silent modem is waited for a minute";
     EXPECT_LT(now, MODEM_CONNECT_LIMIT_MS + 1000);
-    usleep(20000);
+    ASSERT_TRUE(Eventually([&] { return cable.Idle(); }));
     u8 drain[64];
     while (SerialPort_Read(far, drain, sizeof drain) > 0) {
     }
@@ -373,7 +382,7 @@ TEST_F(SerialCable, ModemSilentAbsentOrBadNumberFails) {
         EXPECT_EQ(fd, -1);
     }
     EXPECT_EQ(Modem_Dial_Run(cable.End(0), nullptr, counting, &fd), MODEM_BAD_NUMBER);
-    usleep(20000);
+    ASSERT_TRUE(Eventually([&] { return cable.Idle(); }));
     EXPECT_EQ(SerialPort_Read(far, drain, sizeof drain), 0) << "no command was sent";
     SerialPort_Close(far);
 }

@@ -66,10 +66,11 @@ class LobbyFakeService {
         close(listener_);
     }
     bool bound() const { return bound_; }
-    // Takes the client's connection: true when one came within 2 s.
+    // Takes the client's connection: true when one came within the long
+    // bound.
     bool accept(u32* remote = nullptr) {
         pollfd p{listener_, POLLIN, 0};
-        if (poll(&p, 1, 2000) != 1) return false;
+        if (poll(&p, 1, STATE_WAIT_MS) != 1) return false;
         sockaddr_in from{};
         socklen_t length = sizeof from;
         peer_ = ::accept(listener_, reinterpret_cast<sockaddr*>(&from), &length);
@@ -80,7 +81,8 @@ class LobbyFakeService {
         ASSERT_EQ(::send(peer_, bytes.data(), bytes.size(), MSG_NOSIGNAL),
                   static_cast<ssize_t>(bytes.size()));
     }
-    // The next frame the client sent, empty when none came within 2 s.
+    // The next frame the client sent, empty when none came within the long
+    // bound.
     std::vector<u8> readFrame() {
         std::vector<u8> frame = readBytes(7);
         if (frame.size() < 7) return {};
@@ -90,15 +92,15 @@ class LobbyFakeService {
         frame.insert(frame.end(), rest.begin(), rest.end());
         return frame.size() == length ? frame : std::vector<u8>{};
     }
-    // True when the client closed or shut its side within 2 s.
+    // True when the client closed or shut its side within the long bound.
     bool peerClosed() const {
         pollfd p{peer_, POLLIN, 0};
-        if (poll(&p, 1, 2000) != 1) return false;
+        if (poll(&p, 1, STATE_WAIT_MS) != 1) return false;
         u8 byte;
         while (true) {
             const ssize_t n = recv(peer_, &byte, 1, MSG_DONTWAIT);
             if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) return true;
-            if (n < 0 && poll(&p, 1, 2000) != 1) return false;
+            if (n < 0 && poll(&p, 1, STATE_WAIT_MS) != 1) return false;
         }
     }
     void closePeer() {
@@ -111,7 +113,7 @@ class LobbyFakeService {
         std::vector<u8> out(n);
         size_t got = 0;
         pollfd p{peer_, POLLIN, 0};
-        while (got < n && poll(&p, 1, 2000) == 1) {
+        while (got < n && poll(&p, 1, STATE_WAIT_MS) == 1) {
             const ssize_t r = recv(peer_, out.data() + got, n - got, 0);
             if (r <= 0) break;
             got += static_cast<size_t>(r);

@@ -65,6 +65,7 @@ void PtyRelay::Run() {
     while (!stop_.load()) {
         pollfd p[2] = {{master_[0], POLLIN, 0}, {master_[1], POLLIN, 0}};
         if (poll(p, 2, 5) <= 0) continue;
+        const std::lock_guard<std::mutex> copy(copying_);
         for (int side = 0; side < 2; ++side) {
             if ((p[side].revents & POLLIN) == 0) continue;
             const ssize_t n = read(master_[side], buffer, sizeof buffer);
@@ -74,4 +75,18 @@ void PtyRelay::Run() {
             if (w > 0) copied_ += static_cast<unsigned long long>(w);
         }
     }
+}
+
+bool PtyRelay::Idle() {
+    const std::lock_guard<std::mutex> copy(copying_);
+    // Polling an end hands it what the kernel still holds back for it, so
+    // a byte written to the far side is seen here however late it is moved.
+    pollfd p[2] = {{master_[0], POLLIN, 0}, {master_[1], POLLIN, 0}};
+    if (poll(p, 2, 0) != 0) return false;
+    // What was copied may still wait in the far end's own buffer; polling
+    // that end moves it into its input, where a program that asks how much
+    // input it has counts it.
+    pollfd ends[2] = {{hold_[0], POLLIN, 0}, {hold_[1], POLLIN, 0}};
+    poll(ends, 2, 0);
+    return true;
 }

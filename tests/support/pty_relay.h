@@ -8,6 +8,7 @@
 #pragma once
 
 #include <atomic>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -25,6 +26,10 @@ class PtyRelay {
     const std::string& End(int side) const { return path_[side]; }
     // Bytes copied so far between the ends.
     unsigned long long Copied() const { return copied_.load(); }
+    // Whether nothing is on its way: no end holds bytes for the relay to
+    // copy and no copy is under way. What a program wrote to its end before
+    // the call is seen, and once copied it is in the far end's input.
+    bool Idle();
 
   private:
     void Run();
@@ -33,6 +38,8 @@ class PtyRelay {
     int hold_[2] = {-1, -1};  // the relay's own descriptors of the ends
     std::string path_[2];
     std::thread thread_;
+    // Held over each copy, from the read at one end to the write at the other.
+    std::mutex copying_;
     std::atomic<bool> stop_{false};
     std::atomic<unsigned long long> copied_{0};
 };

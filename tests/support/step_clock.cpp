@@ -1,8 +1,8 @@
 #include "tests/support/step_clock.h"
 
-#include <chrono>
 #include <iterator>
-#include <thread>
+
+#include "tests/support/state_wait.h"
 
 std::uint32_t StepClock::Now() {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -28,8 +28,9 @@ void StepClock::Advance_If_Idle() {
     // Members woken but not yet running still hold their (past) wake-ups.
     const auto waiting = wakes_.upper_bound(now_);
     if (members_ <= 0 || std::distance(waiting, wakes_.end()) < members_) return;
-    // Every member waits: nothing touches the clock while we pause.
-    std::this_thread::sleep_for(std::chrono::milliseconds(settleMs_));
+    // Every member waits: nothing touches the clock while what they sent
+    // is still on its way.
+    if (settled_) Eventually(settled_);
     now_ = *waiting;
     moved_.notify_all();
 }
