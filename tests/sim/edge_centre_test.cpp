@@ -72,11 +72,7 @@ TEST_P(EdgeCentre, TheComputerTeamsCentreThereIsFinished) {
     TempDir dir;
     Copy_Demo_Installation(dir.file("demo"));
     const ChildResult r = Run_In_Child([&] {
-        Fatal_Report_Hooks.sendErrorReport = [](i32 code, const char* text) {
-            std::printf("fatal %d %s\n", code, text ? text : "");
-            std::fflush(stdout);
-            std::_Exit(98);
-        };
+        Print_Fatal_Reports_And_Exit();
         SimOptions options = Demo_Battle_Options(dir.file("demo"));
         options.skirmish = true;
         options.seed = SEED;

@@ -57,11 +57,7 @@ TEST_P(WorkerBuild, CampWorkerArrivesBuildsItsHousingAndEnds) {
     TempDir dir;
     Copy_Demo_Installation(dir.file("demo"));
     const ChildResult r = Run_In_Child([&] {
-        Fatal_Report_Hooks.sendErrorReport = [](i32 code, const char* text) {
-            std::printf("fatal %d %s\n", code, text ? text : "");
-            std::fflush(stdout);
-            std::_Exit(98);
-        };
+        Print_Fatal_Reports_And_Exit();
         Sim_Battle battle;
         Begin_Demo_Battle(battle, dir.file("demo"));
         const i32 housing = Demo_Tribes()[camp.tribe].housing;
