@@ -82,9 +82,14 @@ bool Setup() {
 
 }  // namespace
 
+// The installation and the battle are made before the first input, so that
+// their time never counts against an input's time limit.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    if (!Setup()) std::abort();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static bool ready = Setup();
-    if (!ready) std::abort();
     fuzz::Write_Input(g_savePath, data, size);
     fuzz::InDir inside(g_data);
     Refuse_Fatal_Reports();
