@@ -1,5 +1,7 @@
 #include "core/math/game_trig.h"
 
+#include <limits>
+
 #include "platform/types.h"
 
 namespace {
@@ -100,6 +102,13 @@ long long Nearest_Integer(double v) {
 }  // namespace
 
 void Game_SinCos(double a, double* sine, double* cosine) {
+    // No angle of the game comes near this; a damaged one (infinite, NaN or
+    // absurdly large) has no sine, as in the C library, rather than a
+    // quadrant count that overflows.
+    if (!(Magnitude(a) < 1e15)) {
+        *sine = *cosine = std::numeric_limits<double>::quiet_NaN();
+        return;
+    }
     const long long n = Nearest_Integer(a * TRIG_TWO_OVER_PI);
     const double fn = static_cast<double>(n);
     const double r = (a - fn * TRIG_PIO2_HI) - fn * TRIG_PIO2_LO;

@@ -20,7 +20,7 @@ namespace {
 // Unpacking and the existence check come first: every object named here is
 // in the table.
 K2Object* Named(i32 index) {
-    return index >= 0 && index < _gMaxInstances ? Index2Ptr(index) : nullptr;
+    return InstTbl && index >= 0 && index < _gMaxInstances ? Index2Ptr(index) : nullptr;
 }
 
 bool Takes_No_Commands(K2Object* o) {

@@ -96,3 +96,11 @@ TEST(GameTrig, FloatArgumentsGiveAFloatAndOthersADouble) {
 }
 
 }  // namespace
+
+TEST(GameTrig, ADamagedAngleHasNoSine) {
+    for (double a : {HUGE_VAL, -HUGE_VAL, std::nan(""), 1e300}) {
+        EXPECT_TRUE(std::isnan(Game_Sin(a))) << a;
+        EXPECT_TRUE(std::isnan(Game_Cos(a))) << a;
+    }
+    EXPECT_TRUE(std::isnan(Game_Sin(static_cast<float>(HUGE_VAL))));
+}
