@@ -4,9 +4,8 @@
 // mist's linger and the command groups' waits) and saves it. A load of the
 // input that refuses it, with -1, 0 or a fatal report, is a pass; a fatal
 // report once the game has loaded, while it runs or saves, is a finding. Each
-// input
-// loads into the world the one before left, as a player's next load does
-// after a refused one.
+// input loads into the world the one before left, as a player's next load
+// does after a refused one.
 #include <unistd.h>
 
 #include <cstdint>
