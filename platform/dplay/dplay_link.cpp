@@ -7,7 +7,7 @@ std::vector<u8> DPLink::Stamp(DPFrame& f, u32 now) {
     std::vector<u8> bytes = DPFrame_Write(f);
     if (bytes.empty()) return {};
     ++next_;
-    kept_.push_back(Kept{f.sequence, now, bytes});
+    kept_.push_back(Kept{f.sequence, now, 1, bytes});
     return bytes;
 }
 
@@ -18,8 +18,9 @@ void DPLink::OnAck(u32 sequence) {
 void DPLink::Resend(u32 now, u32 resendMs,
                     const std::function<void(const std::vector<u8>&)>& send) {
     for (Kept& k : kept_) {
-        if (now - k.sentAt < resendMs) continue;
+        if (now - k.sentAt < resendMs * k.backoff) continue;
         k.sentAt = now;
+        if (k.backoff < DP_RESEND_BACKOFF_LIMIT) k.backoff *= 2;
         send(k.bytes);
     }
 }

@@ -14,6 +14,11 @@
 // Unacknowledged frames a link keeps before sends fail, and frames ahead of
 // the next one it takes and holds.
 constexpr u32 DP_LINK_WINDOW = 1024;
+// A frame resent and still not acknowledged waits twice as long before the
+// next resend, up to this many times the resend interval: a slow or lossy
+// line is not flooded with copies that crowd out the acknowledgements and
+// keep-alives the session lives on.
+constexpr u32 DP_RESEND_BACKOFF_LIMIT = 8;
 
 class DPLink {
   public:
@@ -24,7 +29,8 @@ class DPLink {
     std::vector<u8> Stamp(DPFrame& f, u32 now);
     // The other end holds every frame up to sequence in order.
     void OnAck(u32 sequence);
-    // Every kept frame not sent for resendMs goes again through send.
+    // Every kept frame not sent for its wait goes again through send: resendMs
+    // after the first sending, doubled with each resend up to the limit.
     void Resend(u32 now, u32 resendMs, const std::function<void(const std::vector<u8>&)>& send);
     // A guaranteed frame arrived: the frames now ready, in order (none for
     // a duplicate or one ahead of a gap, which waits).
@@ -41,6 +47,7 @@ class DPLink {
     struct Kept {
         u32 sequence;
         u32 sentAt;
+        u32 backoff;  // times resendMs the frame waits now
         std::vector<u8> bytes;
     };
     u32 next_ = 1;

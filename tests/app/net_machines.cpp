@@ -40,11 +40,6 @@ Process Net4_Machine(const std::string& demoFolder, const std::string& setupFile
     return p;
 }
 
-std::string Loopback_Address(int range, int k) {
-    return "127." + std::to_string(range) + "." + std::to_string(getpid() % 250 + 1) + "." +
-           std::to_string(k + 1);
-}
-
 void Start_When(Process* p, const std::string& start) {
     const auto at = std::find(p->args.begin(), p->args.end(), "--start-at");
     if (at != p->args.end()) p->args.erase(at, at + 2);

@@ -36,11 +36,6 @@ struct Process {
 Process Net4_Machine(const std::string& demoFolder, const std::string& setupFile, u32 ticks, int k,
                      const std::string& startAt, const std::string& ownAddress);
 
-// Machine k's loopback address in the range: 127.range.B.(k + 1), B a block
-// of this process's own, so that runs of other checkouts on the machine
-// take other ports.
-std::string Loopback_Address(int range, int k);
-
 // The machine starts its battle once the file start is there instead of at
 // its --start-at: once in the game it makes start.K (K its machine).
 void Start_When(Process* p, const std::string& start);

@@ -20,6 +20,7 @@
 #include "tests/app/net_checks.h"
 #include "tests/app/net_machines.h"
 #include "tests/support/demo_install.h"
+#include "tests/support/loopback_block.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/udp_peer.h"
 #include "tools/demo/demo_net4_map.h"
@@ -62,14 +63,14 @@ class TorvSimNetAbsent : public ::testing::Test {
     void SetUp() override { Copy_Demo_Installation(dir.file("demo")); }
 
     // The three machines at 127.range.B.1 to .3 (B a block of this run's
-    // own, so that runs of other checkouts take other ports), the fourth
+    // own, so that runs of other checkouts take other addresses), the fourth
     // known at .4; extra arguments for each. They start together once all
     // three are in the game.
     std::vector<ChildResult> Play(int range, const std::vector<std::string>& extra,
                                   Hostile hostile = Hostile::NONE,
                                   const std::vector<u8>& forged = {}) {
         std::vector<std::string> known;
-        for (int k = 0; k < DEMO_NET4_TEAMS; ++k) known.push_back(Loopback_Address(range, k));
+        for (int k = 0; k < DEMO_NET4_TEAMS; ++k) known.push_back(Loopback_Address(range, k + 1));
         const std::vector<u8> setup =
             Setup_Message(known, DEMO_NET4_STAMP, DEMO_NET4_SPEED, DEMO_NET4_LATENCY);
         dir.write("setup.msg", std::string(setup.begin(), setup.end()));

@@ -23,6 +23,7 @@
 #include "tests/app/net_checks.h"
 #include "tests/app/net_machines.h"
 #include "tests/support/demo_install.h"
+#include "tests/support/loopback_block.h"
 #include "tests/support/net_relay.h"
 #include "tests/support/temp_dir.h"
 #include "tools/demo/demo_net4_map.h"
@@ -88,7 +89,7 @@ class TorvSimNetDrop : public TorvSimNet {};
 
 std::vector<std::string> Addresses(int range) {
     std::vector<std::string> a;
-    for (int k = 0; k < DEMO_NET4_TEAMS; ++k) a.push_back(Loopback_Address(range, k));
+    for (int k = 0; k < DEMO_NET4_TEAMS; ++k) a.push_back(Loopback_Address(range, k + 1));
     return a;
 }
 

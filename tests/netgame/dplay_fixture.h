@@ -1,5 +1,5 @@
 // Session-layer machines for the tests: DirectPlay objects on UDP loopback
-// addresses (each test its own 127.x range) or on the two ends of a socket
+// addresses (of this process's own block) or on the two ends of a socket
 // pair, with the protocol's intervals shortened so time-outs come quickly.
 // What a loaded machine may delay past a short interval (a host's answer to
 // an enumeration or a join) is waited for, not timed.
@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/dplay/dplay.h"
+#include "tests/support/loopback_block.h"
 #include "tests/support/state_wait.h"
 
 namespace dplay_test {
@@ -25,6 +26,11 @@ namespace dplay_test {
 constexpr u8 APP_GUID[DP_GUID_SIZE] = {0xB0, 0x8A, 0xA9, 0xDB, 0x18, 0x5F, 0x18, 0x48,
                                        0xA4, 0x49, 0x1A, 0xA5, 0x33, 0x5E, 0x36, 0xC7};
 constexpr u8 OTHER_GUID[DP_GUID_SIZE] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+
+// Address k of a session test's own twenty in this process's loopback block.
+inline std::string At(int test, int k) {
+    return Loopback_Address(78, test * 20 + k);
+}
 
 inline DPlaySettings Quick_Settings() {
     DPlaySettings s;
@@ -88,8 +94,8 @@ class ScopedVariable {
 };
 
 // A machine on UDP at `bind`, querying `discovery`, on port.
-inline std::unique_ptr<DirectPlay> Udp_Machine(const char* bind, const std::string& discovery,
-                                               u16 port) {
+inline std::unique_ptr<DirectPlay> Udp_Machine(const std::string& bind,
+                                               const std::string& discovery, u16 port) {
     ScopedVariable address("TORV_DPLAY_ADDRESS", bind);
     ScopedVariable onPort("TORV_DPLAY_PORT", std::to_string(port));
     ScopedVariable targets("TORV_DISCOVERY", discovery);

@@ -3,12 +3,15 @@
 // through a lossy relay, silent machines, refusals and hostile frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/dplay/dplay.h"
 #include "platform/dplay/dplay_frame.h"
+#include "platform/dplay/dplay_link.h"
 #include "tests/netgame/dplay_fixture.h"
 #include "tests/support/net_relay.h"
 #include "tests/support/state_wait.h"
@@ -37,8 +40,8 @@ std::vector<u8> Numbered(u32 n, u32 size) {
 
 TEST(DPlaySession, HostsIsFoundJoinedAndGivesIdsAndSends) {
     QuickProtocol quick;
-    auto host = Udp_Machine("127.78.10.1", "127.78.10.1", 24811);
-    auto joiner = Udp_Machine("127.78.10.2", "127.78.10.1", 24811);
+    auto host = Udp_Machine(At(0, 1), At(0, 1), 24811);
+    auto joiner = Udp_Machine(At(0, 2), At(0, 1), 24811);
     ASSERT_TRUE(host && joiner);
     DPSESSIONDESC2 d = Session_Desc("Twenty-one characters", 4, "secret");
     ASSERT_EQ(host->Open(&d, DPOPEN_CREATE), DP_OK);
@@ -103,8 +106,8 @@ TEST(DPlaySession, HostsIsFoundJoinedAndGivesIdsAndSends) {
 
 TEST(DPlaySession, EnumerationShowsOnlyTheApplicationsAvailableSessions) {
     QuickProtocol quick;
-    auto host = Udp_Machine("127.78.11.1", "127.78.11.1", 24812);
-    auto finder = Udp_Machine("127.78.11.2", "127.78.11.1", 24812);
+    auto host = Udp_Machine(At(1, 1), At(1, 1), 24812);
+    auto finder = Udp_Machine(At(1, 2), At(1, 1), 24812);
     ASSERT_TRUE(host && finder);
     DPSESSIONDESC2 d = Session_Desc("Locked", 2, "pw");
     ASSERT_EQ(host->Open(&d, DPOPEN_CREATE), DP_OK);
@@ -128,9 +131,9 @@ TEST(DPlaySession, EnumerationShowsOnlyTheApplicationsAvailableSessions) {
 
 TEST(DPlaySession, JoinsAreRefusedWithTheirReason) {
     QuickProtocol quick;
-    auto host = Udp_Machine("127.78.12.1", "127.78.12.1", 24813);
-    auto first = Udp_Machine("127.78.12.2", "127.78.12.1", 24813);
-    auto second = Udp_Machine("127.78.12.3", "127.78.12.1", 24813);
+    auto host = Udp_Machine(At(2, 1), At(2, 1), 24813);
+    auto first = Udp_Machine(At(2, 2), At(2, 1), 24813);
+    auto second = Udp_Machine(At(2, 3), At(2, 1), 24813);
     ASSERT_TRUE(host && first && second);
     DPSESSIONDESC2 d = Session_Desc("Pair", 2, "pw");
     ASSERT_EQ(host->Open(&d, DPOPEN_CREATE), DP_OK);
@@ -171,14 +174,12 @@ TEST(DPlaySession, GuaranteedSendsArriveWholeAndInOrderThroughALossyRelay) {
     constexpr u16 PORT = 24814;
     NetRelay relay;
     std::string error;
-    ASSERT_TRUE(relay.Start({{"127.78.13.11", "127.78.13.1"},
-                             {"127.78.13.12", "127.78.13.2"},
-                             {"127.78.13.13", "127.78.13.3"}},
+    ASSERT_TRUE(relay.Start({{At(3, 11), At(3, 1)}, {At(3, 12), At(3, 2)}, {At(3, 13), At(3, 3)}},
                             PORT, 65, &error, 10))
         << error;
-    auto host = Udp_Machine("127.78.13.1", "127.78.13.11", PORT);
-    auto a = Udp_Machine("127.78.13.2", "127.78.13.11", PORT);
-    auto b = Udp_Machine("127.78.13.3", "127.78.13.11", PORT);
+    auto host = Udp_Machine(At(3, 1), At(3, 11), PORT);
+    auto a = Udp_Machine(At(3, 2), At(3, 11), PORT);
+    auto b = Udp_Machine(At(3, 3), At(3, 11), PORT);
     ASSERT_TRUE(host && a && b);
     DPSESSIONDESC2 d = Session_Desc("Lossy", 8);
     ASSERT_EQ(host->Open(&d, DPOPEN_CREATE), DP_OK);
@@ -222,11 +223,10 @@ TEST(DPlaySession, ASilentPlayerIsDestroyedAndASilentHostLosesTheSession) {
     constexpr u16 PORT = 24815;
     NetRelay relay;
     std::string error;
-    ASSERT_TRUE(relay.Start({{"127.78.14.11", "127.78.14.1"}, {"127.78.14.12", "127.78.14.2"}},
-                            PORT, 3, &error, 0))
+    ASSERT_TRUE(relay.Start({{At(4, 11), At(4, 1)}, {At(4, 12), At(4, 2)}}, PORT, 3, &error, 0))
         << error;
-    auto host = Udp_Machine("127.78.14.1", "127.78.14.11", PORT);
-    auto joiner = Udp_Machine("127.78.14.2", "127.78.14.11", PORT);
+    auto host = Udp_Machine(At(4, 1), At(4, 11), PORT);
+    auto joiner = Udp_Machine(At(4, 2), At(4, 11), PORT);
     ASSERT_TRUE(host && joiner);
     DPSESSIONDESC2 d = Session_Desc("Quiet", 8);
     ASSERT_EQ(host->Open(&d, DPOPEN_CREATE), DP_OK);
@@ -255,7 +255,7 @@ namespace {
 // A fake joiner speaking the wire format from the writer.
 struct RawJoiner {
     UdpPeer peer;
-    const char* host;
+    std::string host;
     u16 port;
     u32 sequence = 0;
 
@@ -267,7 +267,7 @@ struct RawJoiner {
         h.from = from;
         h.to = to;
         const std::vector<u8> f = Write_Session_Frame(h, payload);
-        peer.SendTo(host, port, f.data(), f.size());
+        peer.SendTo(host.c_str(), port, f.data(), f.size());
     }
     // The next frame of a kind, skipping others.
     bool Expect(u8 kind, DPFrame* out) {
@@ -286,8 +286,8 @@ struct RawJoiner {
 TEST(DPlaySession, HostileFramesChangeNothing) {
     QuickProtocol quick;
     constexpr u16 PORT = 24816;
-    auto host = Udp_Machine("127.78.15.1", "127.78.15.1", PORT);
-    auto honest = Udp_Machine("127.78.15.3", "127.78.15.1", PORT);
+    auto host = Udp_Machine(At(5, 1), At(5, 1), PORT);
+    auto honest = Udp_Machine(At(5, 3), At(5, 1), PORT);
     ASSERT_TRUE(host && honest);
     DPSESSIONDESC2 d = Session_Desc("Guarded", 8, "pw");
     ASSERT_EQ(host->Open(&d, DPOPEN_CREATE), DP_OK);
@@ -296,11 +296,11 @@ TEST(DPlaySession, HostileFramesChangeNothing) {
     const DPID other = Create_Player(*honest, "Honest");
     Wait_System(*host, DPSYS_CREATEPLAYERORGROUP);
 
-    RawJoiner raw{UdpPeer("127.78.15.2", PORT), "127.78.15.1", PORT};
+    RawJoiner raw{UdpPeer(At(5, 2).c_str(), PORT), At(5, 1), PORT};
     ASSERT_TRUE(raw.peer.Bound());
     // Noise first: short, wrong magic, a wrong length.
     const u8 noise[] = {0x44, 0x50, 10, 0, 0, 0, 0, 0};
-    raw.peer.SendTo("127.78.15.1", PORT, noise, sizeof noise);
+    raw.peer.SendTo(At(5, 1).c_str(), PORT, noise, sizeof noise);
 
     ByteWriter join;
     Write_Join_Payload(join, d.guidInstance, "pw");
@@ -334,6 +334,42 @@ TEST(DPlaySession, HostileFramesChangeNothing) {
     EXPECT_EQ(r.bytes, std::vector<u8>{5});
     EXPECT_EQ(Players_Of(*host).size(), 3u);
     EXPECT_EQ(Wait_Data(*host, 200).from, -1);
+}
+
+TEST(DPlaySession, AFrameNotAcknowledgedIsResentLessAndLessOften) {
+    QuickProtocol quick;
+    constexpr u16 PORT = 24817;
+    auto host = Udp_Machine(At(6, 1), At(6, 1), PORT);
+    ASSERT_TRUE(host);
+    DPSESSIONDESC2 d = Session_Desc("Slow line", 8);
+    ASSERT_EQ(host->Open(&d, DPOPEN_CREATE), DP_OK);
+    Create_Player(*host, "Host");
+
+    // A joiner that hears the host's answer but never acknowledges it, and
+    // keeps the link alive meanwhile.
+    RawJoiner raw{UdpPeer(At(6, 2).c_str(), PORT), At(6, 1), PORT};
+    ASSERT_TRUE(raw.peer.Bound());
+    ByteWriter join;
+    Write_Join_Payload(join, d.guidInstance, "");
+    raw.Send(DPF_JOIN, false, 0, 0, join.data());
+    std::vector<std::int64_t> copies;  // when each copy of the answer came
+    while (copies.size() < 6) {
+        std::int64_t at = 0;
+        const std::vector<u8> got = raw.peer.Receive(STATE_WAIT_MS, &at);
+        ASSERT_FALSE(got.empty()) << copies.size() << " copies of the answer";
+        DPFrame f;
+        if (DPFrame_Read(got.data(), static_cast<u32>(got.size()), &f) &&
+            f.kind == DPF_JOIN_ANSWER && f.sequence == 1)
+            copies.push_back(at);
+        raw.Send(DPF_KEEPALIVE, false, 0, 0, {});
+    }
+    // Each resend waits twice as long as the one before, up to a limit; the
+    // host's clock counts whole milliseconds.
+    const i64 resendNs = i64{Quick_Settings().resendMs} * 1000000;
+    for (size_t k = 1; k < copies.size(); ++k) {
+        const i64 wait = resendNs * std::min<i64>(i64{1} << (k - 1), DP_RESEND_BACKOFF_LIMIT);
+        EXPECT_GE(copies[k] - copies[k - 1], wait - 2000000) << "resend " << k;
+    }
 }
 
 TEST(DPlaySession, RunsOverAByteStream) {

@@ -16,6 +16,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int DATAGRAM_MAX = 8192;
 constexpr int POLL_MS = 2;
+constexpr int BATCH = 16;
 // Room for bursts while the relay thread waits for its turn.
 constexpr int SOCKET_BUFFER = 1 << 20;
 
@@ -113,7 +114,9 @@ void NetRelay::Run() {
         poll(polls.data(), polls.size(), POLL_MS);
         for (std::size_t to = 0; to < polls.size(); ++to) {
             if (!(polls[to].revents & POLLIN)) continue;
-            for (;;) {
+            // A batch from each way in turn: one sender's flood does not
+            // hold up the others' datagrams.
+            for (int taken = 0; taken < BATCH; ++taken) {
                 std::vector<std::uint8_t> data(DATAGRAM_MAX);
                 sockaddr_in source{};
                 socklen_t length = sizeof source;

@@ -6,10 +6,13 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -41,6 +44,33 @@ class UdpPeer {
         std::vector<std::uint8_t> data(4096);
         const ssize_t n = recv(fd_, data.data(), data.size(), 0);
         data.resize(n > 0 ? static_cast<size_t>(n) : 0);
+        return data;
+    }
+    // The same, with when the datagram reached the socket (ns of the real-time
+    // clock): the kernel's stamp, which a reader kept waiting by a loaded
+    // machine does not shift.
+    std::vector<std::uint8_t> Receive(int ms, std::int64_t* arrivedNs) {
+        const int on = 1;
+        setsockopt(fd_, SOL_SOCKET, SO_TIMESTAMPNS, &on, sizeof on);
+        pollfd p{fd_, POLLIN, 0};
+        if (poll(&p, 1, ms) != 1) return {};
+        std::vector<std::uint8_t> data(4096);
+        iovec io{data.data(), data.size()};
+        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(timespec))];
+        msghdr m{};
+        m.msg_iov = &io;
+        m.msg_iovlen = 1;
+        m.msg_control = control;
+        m.msg_controllen = sizeof control;
+        const ssize_t n = recvmsg(fd_, &m, 0);
+        data.resize(n > 0 ? static_cast<size_t>(n) : 0);
+        *arrivedNs = -1;
+        for (cmsghdr* c = CMSG_FIRSTHDR(&m); c; c = CMSG_NXTHDR(&m, c))
+            if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_TIMESTAMPNS) {
+                timespec t;
+                std::memcpy(&t, CMSG_DATA(c), sizeof t);
+                *arrivedNs = static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+            }
         return data;
     }
     bool SendTo(const char* address, std::uint16_t port, const void* data, size_t n) {
