@@ -17,35 +17,37 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/loopback_block.h"
 #include "tests/support/state_wait.h"
 
 namespace relay_test {
 
 constexpr std::uint16_t PORT = 6112;
-// Each case its own addresses, so that cases may run side by side.
-const char* const KNOWN[2] = {"127.91.0.1", "127.91.0.2"};
-const char* const OWN[2] = {"127.92.0.1", "127.92.0.2"};
+// The machines' addresses in this process's loopback block: where the others
+// know them, and their own.
+const std::string KNOWN[2] = {Loopback_Address(91, 1), Loopback_Address(91, 2)};
+const std::string OWN[2] = {Loopback_Address(92, 1), Loopback_Address(92, 2)};
 constexpr int BURST = 2000;
 // Datagrams of a burst sent but not yet received or dropped, at most.
 constexpr std::size_t IN_FLIGHT = 64;
 
-sockaddr_in At(const char* address) {
+sockaddr_in At(const std::string& address) {
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = htons(PORT);
-    inet_pton(AF_INET, address, &a.sin_addr);
+    inet_pton(AF_INET, address.c_str(), &a.sin_addr);
     return a;
 }
 
 // A machine's socket at its own address.
 struct Socket {
-    explicit Socket(const char* address) {
+    explicit Socket(const std::string& address) {
         fd = socket(AF_INET, SOCK_DGRAM, 0);
         const sockaddr_in a = At(address);
         bound = bind(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0;
     }
     ~Socket() { close(fd); }
-    void Send(const char* to, std::uint32_t n) const {
+    void Send(const std::string& to, std::uint32_t n) const {
         const sockaddr_in a = At(to);
         sendto(fd, &n, sizeof n, 0, reinterpret_cast<const sockaddr*>(&a), sizeof a);
     }
@@ -72,7 +74,7 @@ std::vector<NetRelay::Machine> Machines() {
 }
 
 TEST(NetRelay, ForwardsToTheOwnAddressFromTheSendersKnownOne) {
-    Socket a(OWN[0]), b(OWN[1]), stranger("127.93.0.1");
+    Socket a(OWN[0]), b(OWN[1]), stranger(Loopback_Address(93, 1));
     ASSERT_TRUE(a.bound && b.bound && stranger.bound);
     NetRelay relay;
     std::string error;

@@ -23,6 +23,7 @@
 #include "tests/app/app_support.h"
 #include "tests/app/torv_play_runs.h"
 #include "tests/support/demo_install.h"
+#include "tests/support/loopback_block.h"
 #include "tests/support/state_wait.h"
 #include "tests/support/temp_dir.h"
 #include "tools/formats/input_record.h"
@@ -120,14 +121,14 @@ TEST(TorvCmdLineNet, AHostAndAJoinerFromTheCommandLineMeetInTheGameRoom) {
     TempDir work;
     CmdLineGame host, guest;
     host.args = {"-tcpiphost", "P1", "NET4.MAP"};
-    host.address = "127.113.1.1";
+    host.address = Loopback_Address(113, 1);
     // The host stays in the room until the guest has come and gone (its
     // script is held till then), then leaves.
     host.script = {Script_Control(SCREEN_NET_GAME_ROOM, ID_ROOM_BACK, 0, 300)};
     host.hold = work.file("host.hold");
     std::ofstream(host.hold).put('h');
-    guest.args = {"-tcpipjoin", "P2", "127.113.1.1"};
-    guest.address = "127.113.1.2";
+    guest.args = {"-tcpipjoin", "P2", host.address};
+    guest.address = Loopback_Address(113, 2);
     guest.script = {Script_Control(SCREEN_NET_GAME_ROOM, ID_ROOM_BACK, 0, 1000),
                     Script_Key(SCREEN_AUTO_JOIN_RETRY, CMDLINE_USB_N, 0)};
     host.Prepare(work, "host");

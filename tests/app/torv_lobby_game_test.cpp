@@ -43,6 +43,7 @@
 #include "tests/app/net_machines.h"
 #include "tests/app/torv_play_runs.h"
 #include "tests/support/demo_install.h"
+#include "tests/support/loopback_block.h"
 #include "tests/support/temp_dir.h"
 #include "tools/demo/demo_net4_map.h"
 #include "tools/formats/input_record.h"
@@ -73,9 +74,7 @@ constexpr u16 LOBBY_LOGIN_OK = 1000;
 
 // This process's loopback addresses: the lobby's, A's and B's.
 std::string Lobby_Game_Address(int offset) {
-    const unsigned pid = static_cast<unsigned>(getpid());
-    return std::string(pid >> 14 ? "127.136." : "127.135.") + std::to_string((pid >> 6) & 255) +
-           "." + std::to_string(((pid & 63) << 2) + 1 + offset);
+    return Loopback_Address(135, 1 + offset);
 }
 
 // The USB keyboard usage of a lower-case letter or a digit.

@@ -14,6 +14,7 @@
 #include "netgame/setup/net_game_setup.h"
 #include "tests/app/net_machines.h"
 #include "tests/support/demo_install.h"
+#include "tests/support/loopback_block.h"
 #include "tests/support/pty_relay.h"
 #include "tests/support/temp_dir.h"
 #include "tools/demo/demo_net4_map.h"
@@ -92,10 +93,7 @@ u32 Check_Agree(const std::vector<ChildResult>& runs) {
 
 TEST_F(TorvSimNetIpx, FourMachinesMeetInASessionAndAgreeOnEveryTick) {
     std::vector<std::string> own;
-    // A block of its own for each run, so that runs of other checkouts on
-    // the same machine do not take its ports.
-    const std::string block = "127.86." + std::to_string(getpid() % 250 + 1) + ".";
-    for (int k = 0; k < DEMO_NET4_TEAMS; ++k) own.push_back(block + std::to_string(k + 1));
+    for (int k = 0; k < DEMO_NET4_TEAMS; ++k) own.push_back(Loopback_Address(86, k + 1));
     const std::vector<std::vector<std::string>> transport(own.size(), {"--transport", "ipx"});
     const std::vector<ChildResult> runs =
         Play(own, DEMO_NET4_TICKS, transport, {{"TORV_DISCOVERY", own[0]}});
@@ -111,7 +109,7 @@ TEST_F(TorvSimNetSerial, TwoMachinesMeetOverALineAndAgreeOnEveryTick) {
     PtyRelay cable;
     std::string error;
     ASSERT_TRUE(cable.Start(&error)) << error;
-    const std::vector<std::string> own = {"127.87.0.1", "127.87.0.2"};
+    const std::vector<std::string> own = {Loopback_Address(87, 1), Loopback_Address(87, 2)};
     const std::vector<std::vector<std::string>> transport = {
         {"--transport", "serial", cable.End(0)}, {"--transport", "serial", cable.End(1)}};
     const std::vector<ChildResult> runs = Play(own, SERIAL_TICKS, transport, {{"TORV_COM2", ""}});

@@ -27,7 +27,8 @@ constexpr u8 APP_GUID[DP_GUID_SIZE] = {0xB0, 0x8A, 0xA9, 0xDB, 0x18, 0x5F, 0x18,
                                        0xA4, 0x49, 0x1A, 0xA5, 0x33, 0x5E, 0x36, 0xC7};
 constexpr u8 OTHER_GUID[DP_GUID_SIZE] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
 
-// Address k of a session test's own twenty in this process's loopback block.
+// Address k (below 20) of session test number test (below 12) in this
+// process's loopback block.
 inline std::string At(int test, int k) {
     return Loopback_Address(78, test * 20 + k);
 }

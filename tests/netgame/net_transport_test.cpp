@@ -29,11 +29,11 @@ namespace {
 // This process's transport at `own`, querying `discovery`; closed after.
 class TransportTest : public ::testing::Test {
   protected:
-    void Use(const char* own, const char* discovery, u16 port) {
-        setenv("TORV_NET_ADDRESS", own, 1);
+    void Use(const std::string& own, const std::string& discovery, u16 port) {
+        setenv("TORV_NET_ADDRESS", own.c_str(), 1);
         setenv("TORV_DPLAY_PORT", std::to_string(port).c_str(), 1);
         setenv("TORV_IPX_PORT", std::to_string(port + 1).c_str(), 1);
-        setenv("TORV_DISCOVERY", discovery, 1);
+        setenv("TORV_DISCOVERY", discovery.c_str(), 1);
         port_ = port;
     }
     void TearDown() override {
@@ -44,7 +44,7 @@ class TransportTest : public ::testing::Test {
              {"TORV_NET_ADDRESS", "TORV_DPLAY_PORT", "TORV_IPX_PORT", "TORV_DISCOVERY"})
             unsetenv(v);
     }
-    std::unique_ptr<DirectPlay> Other(const char* own, const char* discovery) {
+    std::unique_ptr<DirectPlay> Other(const std::string& own, const std::string& discovery) {
         return Udp_Machine(own, discovery, port_);
     }
 
@@ -90,7 +90,7 @@ DPID Other_Player(DirectPlay& dp, const char* name) {
 }  // namespace
 
 TEST_F(TransportTest, ConnectRefusesLongTextsAfterSettingTheTransport) {
-    Use("127.78.30.1", "127.78.30.1", 24830);
+    Use(At(7, 1), At(7, 1), 24830);
     EXPECT_EQ(NetTransport_Connect(1, "x"), 0);  // before NetTransport_Init
     ASSERT_EQ(NetTransport_Init(1), 1);
     EXPECT_EQ(Net_Transport.ready, 1);
@@ -118,7 +118,7 @@ TEST_F(TransportTest, ConnectRefusesLongTextsAfterSettingTheTransport) {
 }
 
 TEST_F(TransportTest, SessionNamesOf21AreTakenAnd22Refused) {
-    Use("127.78.31.1", "127.78.31.1", 24832);
+    Use(At(8, 1), At(8, 1), 24832);
     ASSERT_EQ(NetTransport_Init(1), 1);
     ASSERT_EQ(NetTransport_Connect(3, ""), 1);
     struct Case {
@@ -148,9 +148,9 @@ TEST_F(TransportTest, SessionNamesOf21AreTakenAnd22Refused) {
 }
 
 TEST_F(TransportTest, RefreshSessionsTellsWhenSessionsVanishOrAppear) {
-    Use("127.78.32.2", "127.78.32.1,127.78.32.3", 24834);
-    auto first = Other("127.78.32.1", "127.78.32.1");
-    auto second = Other("127.78.32.3", "127.78.32.1");
+    Use(At(9, 2), At(9, 1) + "," + At(9, 3), 24834);
+    auto first = Other(At(9, 1), At(9, 1));
+    auto second = Other(At(9, 3), At(9, 1));
     ASSERT_TRUE(first && second);
     DPSESSIONDESC2 d1 = Session_Desc("First", 4);
     ASSERT_EQ(first->Open(&d1, DPOPEN_CREATE), DP_OK);
@@ -204,8 +204,8 @@ TEST_F(TransportTest, RefreshSessionsTellsWhenSessionsVanishOrAppear) {
 }
 
 TEST_F(TransportTest, AJoinedMachineCreatesItsPlayerAndExchangesMessages) {
-    Use("127.78.33.2", "127.78.33.1", 24836);
-    auto host = Other("127.78.33.1", "127.78.33.1");
+    Use(At(10, 2), At(10, 1), 24836);
+    auto host = Other(At(10, 1), At(10, 1));
     ASSERT_TRUE(host);
     DPSESSIONDESC2 d = Session_Desc("Joinable", 4, "pw");
     ASSERT_EQ(host->Open(&d, DPOPEN_CREATE), DP_OK);
@@ -284,8 +284,8 @@ TEST_F(TransportTest, AJoinedMachineCreatesItsPlayerAndExchangesMessages) {
 }
 
 TEST_F(TransportTest, AHostingMachineLimitsAndClosesItsSession) {
-    Use("127.78.34.1", "127.78.34.1", 24838);
-    auto joiner = Other("127.78.34.2", "127.78.34.1");
+    Use(At(11, 1), At(11, 1), 24838);
+    auto joiner = Other(At(11, 2), At(11, 1));
     ASSERT_TRUE(joiner);
     ASSERT_EQ(NetTransport_Init(1), 1);
     ASSERT_EQ(NetTransport_Connect(3, ""), 1);
