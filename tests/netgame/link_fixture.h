@@ -22,6 +22,7 @@
 #include "netgame/session/net_send.h"
 #include "netgame/session/net_session.h"
 #include "platform/net_socket.h"
+#include "tests/support/loopback_block.h"
 #include "tests/support/state_wait.h"
 #include "tools/formats/link_writer.h"
 
@@ -147,11 +148,11 @@ struct Received {
     std::string bytes;
 };
 
-// The base of a suite: its loopback block "127.65.N.", the link's address
-// at .1, fake machines from .2 on. Short service waits keep stops quick.
+// The base of a suite: addresses of its own in this process's loopback
+// block, the link's first, fake machines after it. Short service waits keep stops quick.
 class LinkTest : public ::testing::Test {
   protected:
-    explicit LinkTest(int block) : prefix_("127.65." + std::to_string(block) + ".") {}
+    explicit LinkTest(int suite) : suite_(suite) {}
 
     void SetUp() override {
         const std::string self = Address(1);
@@ -174,7 +175,7 @@ class LinkTest : public ::testing::Test {
         unsetenv("TORV_NET_ADDRESS");
     }
 
-    std::string Address(int n) const { return prefix_ + std::to_string(n); }
+    std::string Address(int n) const { return Loopback_Address(65, suite_ * 32 + n); }
 
     // NetConnect to the host's address, as Connect_TCPIP_Retry does.
     i32 Connect_Params(const std::string& host) {
@@ -220,7 +221,7 @@ class LinkTest : public ::testing::Test {
     }
 
   private:
-    std::string prefix_;
+    int suite_;
 };
 
 // The id that an admitted answer gives the joiner.

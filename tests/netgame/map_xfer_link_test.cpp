@@ -44,11 +44,12 @@
 #include "netgame/setup/net_setup_block.h"
 #include "netgame/setup/net_setup_lock.h"
 #include "tests/netgame/map_folder_fixture.h"
+#include "tests/support/loopback_block.h"
 
 namespace {
 
-constexpr const char* LINK_HOST_ADDRESS = "127.72.1.1";
-constexpr const char* LINK_GUEST_ADDRESS[] = {"127.72.1.2", "127.72.1.3"};
+const std::string LINK_HOST_ADDRESS = Loopback_Address(72, 1);
+const std::string LINK_GUEST_ADDRESS[] = {Loopback_Address(72, 2), Loopback_Address(72, 3)};
 // The maps of the host's settings, in turn; the guests hold HELD.MAP.
 const char* const XFER_MAPS[] = {"ONE.MAP", "TWO.MAP", "HELD.MAP", "BIG.MAP"};
 constexpr auto XFER_PATIENCE = std::chrono::seconds(90);
@@ -118,7 +119,7 @@ i32 Row_Of(i32 id) {
 // The host: waits for both guests, then names each map in turn and waits
 // until every guest still there holds it.
 int Run_Host(const std::string& dir) {
-    Enter_Installation(dir, LINK_HOST_ADDRESS);
+    Enter_Installation(dir, LINK_HOST_ADDRESS.c_str());
     NetConnection c{};
     c.kind = CONNECT_TCPIP;
     if (NetConnect(c) != 1 || NetHostSession("maps", "HOST", 8) != 1) return 50;
@@ -165,10 +166,10 @@ int Run_Host(const std::string& dir) {
 // A guest: joins, answers the host's settings, and keeps what arrives.
 // The leaver goes as soon as the large map is under way.
 int Run_Guest(const std::string& dir, i32 which) {
-    Enter_Installation(dir, LINK_GUEST_ADDRESS[which]);
+    Enter_Installation(dir, LINK_GUEST_ADDRESS[which].c_str());
     NetConnection c{};
     c.kind = CONNECT_TCPIP;
-    std::snprintf(c.text, sizeof c.text, "%s", LINK_HOST_ADDRESS);
+    std::snprintf(c.text, sizeof c.text, "%s", LINK_HOST_ADDRESS.c_str());
     if (NetConnect(c) != 1) return 60;
     const auto end = std::chrono::steady_clock::now() + XFER_PATIENCE;
     i32 joined = 0;

@@ -29,6 +29,7 @@
 #include "netgame/setup/net_room_state.h"
 #include "netgame/setup/net_setup_block.h"
 #include "tests/netgame/net_join_fixture.h"
+#include "tests/support/loopback_block.h"
 #include "tests/support/state_wait.h"
 #include "tools/formats/net_message_writer.h"
 
@@ -102,7 +103,7 @@ class NetJoinLink : public NetLinkGame {
   protected:
     void SetUp() override {
         NetGame::SetUp();
-        Open_Link_Game(HOST);
+        Open_Link_Game(HOST.c_str());
         g_joinGone.clear();
         g_joinLost = 0;
         Net_Session_Notice_Hooks.playerGone = [](i32 id) { g_joinGone.push_back(id); };
@@ -124,7 +125,7 @@ class NetJoinLink : public NetLinkGame {
         return Net_Message(Net_Header_For(NETMSG_LOAD_PROGRESS, stamp, sender), w);
     }
 
-    static constexpr const char* HOST = "127.67.1.1";
+    inline static const std::string HOST = Loopback_Address(67, 1);
 };
 
 TEST_F(NetJoinLink, TheHostsReceiveThreadDispatchesItsPeersFramesAndNoticesItsDeparture) {
@@ -132,7 +133,7 @@ TEST_F(NetJoinLink, TheHostsReceiveThreadDispatchesItsPeersFramesAndNoticesItsDe
     EXPECT_EQ(Net_Session.localPlayerId, 1) << "the host's own player is the link's first";
     EXPECT_TRUE(Net_Receive_Thread_Running());
 
-    RawLinkJoiner joiner(HOST);
+    RawLinkJoiner joiner(HOST.c_str());
     ASSERT_TRUE(joiner.Connected());
     ASSERT_EQ(joiner.Join("guest"), 2);
     const u32 stamp = Net_Stamp_For_Type(NETMSG_LOAD_PROGRESS, GAME_STAMP);
@@ -184,7 +185,7 @@ TEST_F(NetJoinLink, TheHostsReceiveThreadDispatchesItsPeersFramesAndNoticesItsDe
 // the room's; the thread itself ends when the battle runs.
 TEST_F(NetJoinLink, AfterTheStartNoticesChangeNothingAndTheBattleEndsTheThread) {
     Host();
-    RawLinkJoiner joiner(HOST);
+    RawLinkJoiner joiner(HOST.c_str());
     ASSERT_EQ(joiner.Join("guest"), 2);
     std::atomic_ref<u8>(Net_Session.gameStarted).store(1);
     joiner.Close();
@@ -204,7 +205,7 @@ TEST_F(NetJoinLink, ADeparturesNoticeOpensTheRoomRowOfThatPlayer) {
     Net_Room.panelExists = 1;
     Net_Room.open = 1;
     Host();
-    RawLinkJoiner joiner(HOST);
+    RawLinkJoiner joiner(HOST.c_str());
     ASSERT_EQ(joiner.Join("guest"), 2);
     {
         std::lock_guard<std::recursive_mutex> hold(Net_State_Lock);

@@ -33,8 +33,8 @@ using namespace dplay_test;
 
 namespace {
 
-constexpr const char* ROOM_HOST = "127.68.1.1";
-constexpr const char* ROOM_PEER = "127.68.1.2";
+const std::string ROOM_HOST = Loopback_Address(68, 1);
+const std::string ROOM_PEER = Loopback_Address(68, 2);
 constexpr u16 ROOM_PORT = 24861;
 
 // What the receive thread changes is read under the net-state lock.
@@ -63,9 +63,9 @@ class NetJoinDirectPlay : public NetGame {
         g_sessionLost = 0;
         Net_Session_Notice_Hooks.playerGone = [](i32 id) { g_sessionGone.push_back(id); };
         Net_Session_Notice_Hooks.sessionLost = [] { ++g_sessionLost; };
-        setenv("TORV_NET_ADDRESS", ROOM_HOST, 1);
+        setenv("TORV_NET_ADDRESS", ROOM_HOST.c_str(), 1);
         setenv("TORV_DPLAY_PORT", std::to_string(ROOM_PORT).c_str(), 1);
-        setenv("TORV_DISCOVERY", ROOM_PEER, 1);
+        setenv("TORV_DISCOVERY", ROOM_PEER.c_str(), 1);
         ASSERT_EQ(NetTransport_Init(1), 1);
         ASSERT_EQ(NetTransport_Connect(3, ""), 1);
         ASSERT_EQ(Net_Session.transport, TRANSPORT_IPX_DATAGRAM);
@@ -110,7 +110,7 @@ TEST_F(NetJoinDirectPlay, AHostedRoomAnswersItsPeerByIdAndItsSendPairReachesIt) 
     EXPECT_EQ(Net_Local_Player.playerId, hostId);
     EXPECT_TRUE(Net_Receive_Thread_Running());
 
-    auto peer = Udp_Machine(ROOM_PEER, ROOM_HOST, ROOM_PORT);
+    auto peer = Udp_Machine(ROOM_PEER.c_str(), ROOM_HOST.c_str(), ROOM_PORT);
     ASSERT_TRUE(peer);
     ASSERT_EQ(Join_First(*peer), DP_OK);
     DPID peerId = 0;
@@ -184,7 +184,7 @@ TEST_F(NetJoinDirectPlay, JoiningTakesTheFirstSessionAndTheHostsLossClosesTheRoo
     EXPECT_EQ(NetJoinSession(nullptr, "guest"), 0) << "no session yet";
     EXPECT_FALSE(Net_Receive_Thread_Running());
 
-    auto peer = Udp_Machine(ROOM_PEER, ROOM_HOST, ROOM_PORT);
+    auto peer = Udp_Machine(ROOM_PEER.c_str(), ROOM_HOST.c_str(), ROOM_PORT);
     ASSERT_TRUE(peer);
     DPSESSIONDESC2 desc = Session_Desc("peer room", 4);
     ASSERT_EQ(peer->Open(&desc, DPOPEN_CREATE), DP_OK);

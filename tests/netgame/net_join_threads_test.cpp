@@ -23,13 +23,14 @@
 #include "netgame/link/tcp_link.h"
 #include "netgame/receive/net_receive.h"
 #include "tests/netgame/net_join_fixture.h"
+#include "tests/support/loopback_block.h"
 #include "tools/formats/net_message_writer.h"
 
 using namespace net_test;
 
 namespace {
 
-constexpr const char* THREADS_HOST = "127.69.1.1";
+const std::string THREADS_HOST = Loopback_Address(69, 1);
 constexpr int THREADS_ROUNDS = 200;
 
 // A peer that joins and then sends its load progress until told to stop.
@@ -38,7 +39,7 @@ void Peer_Sends(std::atomic<bool>* stop, std::atomic<i32>* id) {
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = htons(4801);
-    inet_pton(AF_INET, THREADS_HOST, &a.sin_addr);
+    inet_pton(AF_INET, THREADS_HOST.c_str(), &a.sin_addr);
     if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
         ::close(fd);
         return;
@@ -75,7 +76,7 @@ class NetJoinLinkThreads : public NetLinkGame {
   protected:
     void SetUp() override {
         NetGame::SetUp();
-        Open_Link_Game(THREADS_HOST);
+        Open_Link_Game(THREADS_HOST.c_str());
     }
 };
 

@@ -240,7 +240,8 @@ TEST_F(TcpLinkHost, ThePingThreadStoresTheEchoTimeOfEveryOtherSlot) {
     Join(a, 7);
     Net_Session.transport = TRANSPORT_UDP;
     Eventually([] { return Net_GetPlayerPing(2) != 0; });
-    EXPECT_EQ(Net_GetPlayerPing(2), 107u);
+    // The echo time the hook gives: 100 and the last byte of the joiner's address.
+    EXPECT_EQ(Net_GetPlayerPing(2), 100u + (inet_addr(Address(7).c_str()) >> 24));
     EXPECT_EQ(Net_GetPlayerPing(1), 0u);  // never its own
 }
 
