@@ -156,6 +156,42 @@ TEST_F(SaveLinks, TheUnchangedBattlesLoadAndRunPastEveryTimer) {
               "ran");
 }
 
+// A breath of fire cast at a unit flies to the unit's place and lingers
+// there without holding it: the unit dies and is deleted first, and the
+// battle saved then loads and runs on.
+TEST_F(SaveLinks, ALingeringSpellWhoseAimedUnitIsGoneLoads) {
+    const auto castAtDoomedUnit = [] {
+        if (GameTick != 150) return 0;
+        Unit* caster = Spawn(SOLDIER, 1);
+        Unit* target = Spawn(SOLDIER, 0);
+        i16 at[3];
+        caster->GetPosition(at);
+        K2Object* breath = Create_Bullet(DEMO_FIRE_BREATH, Pack_XY(at[0], at[1]), at[2], 0);
+        if (!breath) return 7;
+        Set_Bullet_Owner(breath, caster);
+        caster->AddRef(DEMO_FIRE_BREATH, 1);
+        static_cast<Bullet*>(breath)->SetAimedAtObject(1);
+        Cmd go{};
+        go.code = BULLET_ORDER_CODE;
+        go.unit = target->InstanceIndex();
+        go.x = static_cast<i16>(at[0] + 900);
+        go.y = at[1];
+        go.z = at[2];
+        if (!breath->AddCmd(&go)) return 8;
+        Kill(target);
+        return 0;
+    };
+    const auto breathStillFlies = [] {
+        for (i32 i = Next_Instance_In_Use(0); i >= 0; i = Next_Instance_In_Use(i + 1))
+            if (InstTbl[i]->IsBullet() && InstTbl[i]->ID() == DEMO_FIRE_BREATH) return 0;
+        return 9;
+    };
+    EXPECT_EQ(Outcome(
+                  "breath_at_gone_unit.sav", 260, breathStillFlies, [] {}, Demo_Orders(),
+                  castAtDoomedUnit),
+              "ran");
+}
+
 // Units put down again but still named by the hold: one that dies there
 // would be read again after it is freed (the hold's next save).
 TEST_F(SaveLinks, AHoldNamingUnitsOnTheMapIsRefused) {
