@@ -28,6 +28,7 @@
 #include "tools/demo/demo_orders.h"
 #include "units/asoozel/asoozel_mir_b.h"
 #include "units/cargo/cargo.h"
+#include "units/orders/order_codes.h"
 #include "units/unit/hero_fight.h"
 #include "units/unit/unit.h"
 #include "units/unit/unit_target.h"
@@ -51,6 +52,7 @@ constexpr u16 MIST_REF = 0;
 struct Fields : Unit {
     static i32 K2ObjChild::*Ref_Count() { return &Fields::refCount; }
     static u8 Unit::*Hold_Count() { return &Fields::holdCount; }
+    static Cmd (Unit::*Queue())[MAX_UNIT_ORDERS] { return &Fields::queue; }
 };
 
 Cargo* Hold_Of(K2Object* u) {
@@ -190,6 +192,21 @@ TEST_F(SaveLinks, ALingeringSpellWhoseAimedUnitIsGoneLoads) {
                   "breath_at_gone_unit.sav", 260, breathStillFlies, [] {}, Demo_Orders(),
                   castAtDoomedUnit),
               "ran");
+}
+
+// A queued order whose actor is no object of the table: the unit would
+// fetch it and stop the game with a fatal report.
+TEST_F(SaveLinks, AQueuedOrderNamingNoObjectIsRefused) {
+    const auto alter = [] {
+        Unit* u = Spawn(SOLDIER, 0);
+        i16 at[3];
+        u->GetPosition(at);
+        Cmd wait{CMD_APPEND, 0, ORDER_STAND, 0, u->InstanceIndex(), 0, 0, 0, at[0], at[1], at[2]};
+        if (!u->PushOrder(&wait) || !u->HasQueuedOrders()) return 4;
+        (u->*Fields::Queue())[0].unit = _gMaxInstances + 3;
+        return 0;
+    };
+    EXPECT_EQ(Outcome("queued_order_of_no_object.sav", 200, alter), "refused");
 }
 
 // Units put down again but still named by the hold: one that dies there

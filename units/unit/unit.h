@@ -669,6 +669,9 @@ class Unit : public K2ObjChild {
     // holders, named units, mover and weapon set) and, while it lives, the
     // one it holds on itself; kinds with holders of their own add theirs.
     virtual void Count_References(RefCensus& census);
+    // Whether every queued order names objects of the table: a queued order
+    // holds what it names, so a running game's always do.
+    bool Queued_Orders_Name_Objects() const;
 
   private:
     using Delivery = i32 (K2Object::*)(const Cmd*);
