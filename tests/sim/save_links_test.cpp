@@ -53,6 +53,8 @@ struct Fields : Unit {
     static i32 K2ObjChild::*Ref_Count() { return &Fields::refCount; }
     static u8 Unit::*Hold_Count() { return &Fields::holdCount; }
     static Cmd (Unit::*Queue())[MAX_UNIT_ORDERS] { return &Fields::queue; }
+    static i16 K2ObjChild::*Frame_Step() { return &Fields::frameStep; }
+    static UnitMotionState Unit::*Motion_State() { return &Fields::motionState; }
 };
 
 Cargo* Hold_Of(K2Object* u) {
@@ -207,6 +209,27 @@ TEST_F(SaveLinks, AQueuedOrderNamingNoObjectIsRefused) {
         return 0;
     };
     EXPECT_EQ(Outcome("queued_order_of_no_object.sav", 200, alter), "refused");
+}
+
+// An animation that does not step: the unit's next idle turn asks how many
+// ticks it has left and stops the game with a fatal report.
+TEST_F(SaveLinks, AnAnimationThatCannotStepIsRefused) {
+    const std::vector<std::pair<const char*, void (*)(Unit*)>> cases = {
+        {"no_frame_step.sav", [](Unit* u) { u->*Fields::Frame_Step() = 0; }},
+        {"queued_motion_without_step.sav",
+         [](Unit* u) {
+             UnitMotionState& m = u->*Fields::Motion_State();
+             m.queueCount = 2;
+             m.queue[1] = {m.queue[0].action, 0, m.queue[0].minor};
+         }},
+    };
+    for (const auto& [seed, damage] : cases) {
+        const auto alter = [damage = damage] {
+            for (K2Object* u : All_Of(SOLDIER)) damage(static_cast<Unit*>(u));
+            return All_Of(SOLDIER).empty() ? 4 : 0;
+        };
+        EXPECT_EQ(Outcome(seed, 200, alter), "refused") << seed;
+    }
 }
 
 // Units put down again but still named by the hold: one that dies there

@@ -690,6 +690,7 @@ class Unit : public K2ObjChild {
     bool Is_Standing() const;
     i32 SL_Fixed(SaveLoadManager* s);
     i32 SL_Counts_Valid() const;
+    i32 SL_Animation_Valid() const;
     i32 SL_Owned(SaveLoadManager* s);
     i32 SL_Work_Orders(SaveLoadManager* s);
     i32 SL_Fire_Stage(SaveLoadManager* s);
