@@ -117,22 +117,31 @@ class SaveLinks : public ::testing::Test {
 };
 TempDir* SaveLinks::dir = nullptr;
 
-// A mist cast on the field that lingers when the battle is saved.
-int Cast_Mist() {
-    if (GameTick != 150) return 0;
+// A breath of the kind cast by a new soldier of team 1 at the place dx
+// east of it, or aimed at a unit there: 0 once it flies.
+int Cast_Breath(i32 kind, i32 dx, Unit* aimedAt = nullptr) {
     Unit* caster = Spawn(SOLDIER, 1);
     i16 at[3];
     caster->GetPosition(at);
-    K2Object* mist = Create_Bullet(DEMO_MIST_BREATH, Pack_XY(at[0], at[1]), at[2], 0);
-    if (!mist) return 7;
-    Set_Bullet_Owner(mist, caster);
-    caster->AddRef(DEMO_MIST_BREATH, 1);
+    K2Object* breath = Create_Bullet(kind, Pack_XY(at[0], at[1]), at[2], 0);
+    if (!breath) return 7;
+    Set_Bullet_Owner(breath, caster);
+    caster->AddRef(kind, 1);
     Cmd go{};
     go.code = BULLET_ORDER_CODE;
-    go.x = static_cast<i16>(at[0] + 100);
+    if (aimedAt) {
+        static_cast<Bullet*>(breath)->SetAimedAtObject(1);
+        go.unit = aimedAt->InstanceIndex();
+    }
+    go.x = static_cast<i16>(at[0] + dx);
     go.y = at[1];
     go.z = at[2];
-    return mist->AddCmd(&go) ? 0 : 8;
+    return breath->AddCmd(&go) ? 0 : 8;
+}
+
+// A mist cast on the field that lingers when the battle is saved.
+int Cast_Mist() {
+    return GameTick == 150 ? Cast_Breath(DEMO_MIST_BREATH, 100) : 0;
 }
 
 // Every link the checks look at, as a running game makes them: passengers
@@ -166,24 +175,10 @@ TEST_F(SaveLinks, TheUnchangedBattlesLoadAndRunPastEveryTimer) {
 TEST_F(SaveLinks, ALingeringSpellWhoseAimedUnitIsGoneLoads) {
     const auto castAtDoomedUnit = [] {
         if (GameTick != 150) return 0;
-        Unit* caster = Spawn(SOLDIER, 1);
         Unit* target = Spawn(SOLDIER, 0);
-        i16 at[3];
-        caster->GetPosition(at);
-        K2Object* breath = Create_Bullet(DEMO_FIRE_BREATH, Pack_XY(at[0], at[1]), at[2], 0);
-        if (!breath) return 7;
-        Set_Bullet_Owner(breath, caster);
-        caster->AddRef(DEMO_FIRE_BREATH, 1);
-        static_cast<Bullet*>(breath)->SetAimedAtObject(1);
-        Cmd go{};
-        go.code = BULLET_ORDER_CODE;
-        go.unit = target->InstanceIndex();
-        go.x = static_cast<i16>(at[0] + 900);
-        go.y = at[1];
-        go.z = at[2];
-        if (!breath->AddCmd(&go)) return 8;
+        const int cast = Cast_Breath(DEMO_FIRE_BREATH, 900, target);
         Kill(target);
-        return 0;
+        return cast;
     };
     const auto breathStillFlies = [] {
         for (i32 i = Next_Instance_In_Use(0); i >= 0; i = Next_Instance_In_Use(i + 1))
