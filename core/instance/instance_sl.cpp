@@ -88,8 +88,12 @@ i32 Load_Table(SaveLoadManager* s) {
         Set_Instance_Used(i, true);
         if (!InstTbl[i]->SL(s)) return Fail_Load();
         // The object keeps its own index: one that names another slot (or
-        // none) would unregister the wrong entry when the object goes.
-        if (InstTbl[i]->InstanceIndex() != i) return Fail_Load();
+        // none) would unregister the wrong entry when the object goes. Its
+        // kind is the one its class was made for: another would save the
+        // class's fields under a kind that makes another class at the next
+        // load.
+        if (InstTbl[i]->InstanceIndex() != i || Made_As_Kind(InstTbl[i]) != slots[i].id)
+            return Fail_Load();
     }
     std::memcpy(InstTblMirror, InstTbl, static_cast<u32>(_gMaxInstances + 1) * sizeof(K2Object*));
     return 1;
@@ -108,7 +112,7 @@ i32 Save_Table(SaveLoadManager* s) {
             Report_System_Error(7898669, "SaveInstanceTable Error[3]");
         }
         if (!o) continue;
-        i32 id = o->ID();
+        i32 id = Made_As_Kind(o);
         i32 major = o->GetMajorType();
         if (!s->SL4(&id) || !s->SL4(&major))
             Report_System_Error(78934667, "SaveInstanceTable Error[3]");

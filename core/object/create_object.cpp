@@ -3,6 +3,10 @@
 
 K2ObjectFactories K2Object_Factories;
 
+u16 Made_As_Kind(K2Object* o) {
+    return K2Object_Factories.MadeAsKind ? K2Object_Factories.MadeAsKind(o) : o->ID();
+}
+
 K2Object* CreateK2Object(u16 id, i32 majorType) {
     const K2ObjectFactories& f = K2Object_Factories;
     switch (majorType) {

@@ -115,5 +115,12 @@ struct K2ObjectFactories {
     K2Object* (*MakeSFXCntrl)(u16 id, i32 majorType) = nullptr;
     K2Object* (*MakeVisualWeapon)(u16 id) = nullptr;
     K2Object* (*MakeFXImg)(u16 id, i32 majorType) = nullptr;
+    // The kind whose class a saved object is made again as, when it can be
+    // another than its own kind; none set: its own.
+    u16 (*MadeAsKind)(K2Object* o) = nullptr;
 };
 extern K2ObjectFactories K2Object_Factories;
+
+// The kind a saved game's table records for an object: CreateK2Object of it
+// makes the object's own class again.
+u16 Made_As_Kind(K2Object* o);

@@ -46,9 +46,14 @@ i32 Bullet::SL_Fields(SaveLoadManager* s) {
     flags = savedFlags;
     if (orderState < BULLET_IDLE || orderState > BULLET_FLYING || aimedAtObject > 1) return 0;
     if (team < 0 || team >= MAX_TEAMS || noMovement != IsMovementlessBullet(id)) return 0;
-    // A bullet on its way to an object holds that object (itself or through
-    // its mover): it must be in the table.
-    if (orderState != BULLET_IDLE && aimedAtObject && !Saved_Instance(order.unit)) return 0;
+    // An ordered bullet reads its order's object when it sets off, and an
+    // instant hit's task holds it: it must be in the table. A flight holds
+    // its target through its mover, whose own block names it; a lingering
+    // spell flies to the order's place and holds nothing, so the object may
+    // be long gone.
+    const bool holdsObject =
+        orderState == BULLET_ORDERED || (orderState == BULLET_FLYING && noMovement);
+    if (holdsObject && aimedAtObject && !Saved_Instance(order.unit)) return 0;
     return 1;
 }
 

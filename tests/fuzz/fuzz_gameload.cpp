@@ -1,11 +1,12 @@
 // Loads arbitrary bytes as a saved game into the battle world of torv-sim on
 // the demo installation (its definitions, map, units and teams), runs a game
 // that loads 1,000 ticks through the task ring (past the deletion delay, a
-// mist's linger and the command groups' waits) and saves it. A load of the
-// input that refuses it, with -1, 0 or a fatal report, is a pass; a fatal
-// report once the game has loaded, while it runs or saves, is a finding. Each
-// input loads into the world the one before left, as a player's next load
-// does after a refused one.
+// mist's linger and the command groups' waits), saves it and loads that save
+// again. A load of the input that refuses it, with -1, 0 or a fatal report,
+// is a pass; a fatal report once the game has loaded, while it runs or
+// saves, and a refusal of the game's own save, are findings. Each input
+// loads into the world the one before left, as a player's next load does
+// after a refused one.
 #include <unistd.h>
 
 #include <cstdint>
@@ -108,5 +109,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t next = 0;
     for (u32 k = 0; k < RUN_TICKS; ++k) g_battle->Tick(none, &next);
     if (!g_battle->Save(g_againPath)) Finding(0);
+    // What the game saved it loads again, whole.
+    if (g_battle->Load(g_againPath) != 1) {
+        std::fprintf(stderr, "fuzz_gameload: the game refused its own save\n");
+        std::abort();
+    }
     return 0;
 }

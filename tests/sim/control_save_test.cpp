@@ -20,6 +20,7 @@
 #include "tools/demo/demo_defs.h"
 #include "tools/demo/demo_orders.h"
 #include "units/status/control_effects.h"
+#include "units/worker/worker.h"
 
 namespace {
 
@@ -81,6 +82,36 @@ TEST(ControlSave, ABattleSavedWithEveryControlEffectGoesOnAsTheUnbrokenOne) {
     ASSERT_FALSE(first.empty());
     // Only the confusion for ever is left; each pass runs once.
     EXPECT_EQ(first.substr(first.find(' ')), " 1 0 0 0 0 0 0 passes 1 1\n");
+}
+
+// The workers whose kind is now the transformed one.
+i32 Transformed_Workers() {
+    i32 n = 0;
+    for (i32 i = 0; i < _gMaxInstances; ++i)
+        n += dynamic_cast<Worker*>(InstTbl[i]) && InstTbl[i]->ID() == TRANSFORMED_KIND;
+    return n;
+}
+
+// A worker's class holds its gathering; transformed, its kind is another
+// one's. Saved mid-spell, the load makes it as a worker again, and it turns
+// back and runs on as the unbroken battle's does.
+TEST(ControlSave, AWorkerSavedWhileTransformedLoadsAsAWorkerAndTurnsBack) {
+    constexpr u32 TRANSFORMATION_ENDED = CONTROL_START + 1000;
+    save_run::SaveRun run;
+    run.saveTick = CONTROL_SAVE;
+    run.endTick = TRANSFORMATION_ENDED;
+    run.seedName = "transformed_worker_mid.sav";
+    run.orders = Demo_Orders();
+    run.beforeTick = [] {
+        if (GameTick != CONTROL_START) return 0;
+        return Spawn(DEMO_MASON, 1)->StartTransformation() ? 0 : 5;
+    };
+    run.atSave = [] { return Transformed_Workers() == 1 ? 0 : 6; };
+    run.report = [] {
+        return "transformed workers " + std::to_string(Transformed_Workers()) + "\n";
+    };
+    const std::string first = save_run::Expect_Loaded_Battle_Goes_On(run);
+    EXPECT_NE(first.find("transformed workers 0\n"), std::string::npos);
 }
 
 std::vector<std::string> Lines_Of(const std::string& text) {

@@ -28,6 +28,7 @@
 #include "tools/demo/demo_orders.h"
 #include "units/asoozel/asoozel_mir_b.h"
 #include "units/cargo/cargo.h"
+#include "units/orders/order_codes.h"
 #include "units/unit/hero_fight.h"
 #include "units/unit/unit.h"
 #include "units/unit/unit_target.h"
@@ -51,6 +52,9 @@ constexpr u16 MIST_REF = 0;
 struct Fields : Unit {
     static i32 K2ObjChild::*Ref_Count() { return &Fields::refCount; }
     static u8 Unit::*Hold_Count() { return &Fields::holdCount; }
+    static Cmd (Unit::*Queue())[MAX_UNIT_ORDERS] { return &Fields::queue; }
+    static i16 K2ObjChild::*Frame_Step() { return &Fields::frameStep; }
+    static UnitMotionState Unit::*Motion_State() { return &Fields::motionState; }
 };
 
 Cargo* Hold_Of(K2Object* u) {
@@ -113,22 +117,31 @@ class SaveLinks : public ::testing::Test {
 };
 TempDir* SaveLinks::dir = nullptr;
 
-// A mist cast on the field that lingers when the battle is saved.
-int Cast_Mist() {
-    if (GameTick != 150) return 0;
+// A breath of the kind cast by a new soldier of team 1 at the place dx
+// east of it, or aimed at a unit there: 0 once it flies.
+int Cast_Breath(i32 kind, i32 dx, Unit* aimedAt = nullptr) {
     Unit* caster = Spawn(SOLDIER, 1);
     i16 at[3];
     caster->GetPosition(at);
-    K2Object* mist = Create_Bullet(DEMO_MIST_BREATH, Pack_XY(at[0], at[1]), at[2], 0);
-    if (!mist) return 7;
-    Set_Bullet_Owner(mist, caster);
-    caster->AddRef(DEMO_MIST_BREATH, 1);
+    K2Object* breath = Create_Bullet(kind, Pack_XY(at[0], at[1]), at[2], 0);
+    if (!breath) return 7;
+    Set_Bullet_Owner(breath, caster);
+    caster->AddRef(kind, 1);
     Cmd go{};
     go.code = BULLET_ORDER_CODE;
-    go.x = static_cast<i16>(at[0] + 100);
+    if (aimedAt) {
+        static_cast<Bullet*>(breath)->SetAimedAtObject(1);
+        go.unit = aimedAt->InstanceIndex();
+    }
+    go.x = static_cast<i16>(at[0] + dx);
     go.y = at[1];
     go.z = at[2];
-    return mist->AddCmd(&go) ? 0 : 8;
+    return breath->AddCmd(&go) ? 0 : 8;
+}
+
+// A mist cast on the field that lingers when the battle is saved.
+int Cast_Mist() {
+    return GameTick == 150 ? Cast_Breath(DEMO_MIST_BREATH, 100) : 0;
 }
 
 // Every link the checks look at, as a running game makes them: passengers
@@ -154,6 +167,64 @@ TEST_F(SaveLinks, TheUnchangedBattlesLoadAndRunPastEveryTimer) {
     EXPECT_EQ(Outcome(
                   "links_mid.sav", 300, Every_Link, [] {}, Demo_Orders(), Cast_Mist),
               "ran");
+}
+
+// A breath of fire cast at a unit flies to the unit's place and lingers
+// there without holding it: the unit dies and is deleted first, and the
+// battle saved then loads and runs on.
+TEST_F(SaveLinks, ALingeringSpellWhoseAimedUnitIsGoneLoads) {
+    const auto castAtDoomedUnit = [] {
+        if (GameTick != 150) return 0;
+        Unit* target = Spawn(SOLDIER, 0);
+        const int cast = Cast_Breath(DEMO_FIRE_BREATH, 900, target);
+        Kill(target);
+        return cast;
+    };
+    const auto breathStillFlies = [] {
+        for (i32 i = Next_Instance_In_Use(0); i >= 0; i = Next_Instance_In_Use(i + 1))
+            if (InstTbl[i]->IsBullet() && InstTbl[i]->ID() == DEMO_FIRE_BREATH) return 0;
+        return 9;
+    };
+    EXPECT_EQ(Outcome(
+                  "breath_at_gone_unit.sav", 260, breathStillFlies, [] {}, Demo_Orders(),
+                  castAtDoomedUnit),
+              "ran");
+}
+
+// A queued order whose actor is no object of the table: the unit would
+// fetch it and stop the game with a fatal report.
+TEST_F(SaveLinks, AQueuedOrderNamingNoObjectIsRefused) {
+    const auto alter = [] {
+        Unit* u = Spawn(SOLDIER, 0);
+        i16 at[3];
+        u->GetPosition(at);
+        Cmd wait{CMD_APPEND, 0, ORDER_STAND, 0, u->InstanceIndex(), 0, 0, 0, at[0], at[1], at[2]};
+        if (!u->PushOrder(&wait) || !u->HasQueuedOrders()) return 4;
+        (u->*Fields::Queue())[0].unit = _gMaxInstances + 3;
+        return 0;
+    };
+    EXPECT_EQ(Outcome("queued_order_of_no_object.sav", 200, alter), "refused");
+}
+
+// An animation that does not step: the unit's next idle turn asks how many
+// ticks it has left and stops the game with a fatal report.
+TEST_F(SaveLinks, AnAnimationThatCannotStepIsRefused) {
+    const std::vector<std::pair<const char*, void (*)(Unit*)>> cases = {
+        {"no_frame_step.sav", [](Unit* u) { u->*Fields::Frame_Step() = 0; }},
+        {"queued_motion_without_step.sav",
+         [](Unit* u) {
+             UnitMotionState& m = u->*Fields::Motion_State();
+             m.queueCount = 2;
+             m.queue[1] = {m.queue[0].action, 0, m.queue[0].minor};
+         }},
+    };
+    for (const auto& [seed, damage] : cases) {
+        const auto alter = [damage = damage] {
+            for (K2Object* u : All_Of(SOLDIER)) damage(static_cast<Unit*>(u));
+            return All_Of(SOLDIER).empty() ? 4 : 0;
+        };
+        EXPECT_EQ(Outcome(seed, 200, alter), "refused") << seed;
+    }
 }
 
 // Units put down again but still named by the hold: one that dies there

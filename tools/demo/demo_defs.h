@@ -93,6 +93,7 @@ constexpr std::int32_t DEMO_SUMMONED_BLAST_WEAPON = 2128;
 constexpr std::int32_t DEMO_SUMMONED_BLAST = 3128;
 constexpr std::int32_t DEMO_BOOST_SPELL = 2202;
 constexpr std::int32_t DEMO_MIST_BREATH = 3315;  // a lingering spell's bullet
+constexpr std::int32_t DEMO_FIRE_BREATH = 3515;  // lingers, burning, where it lands
 constexpr int DEMO_MIST_SPEED = 240;             // pixels in 30 ticks
 constexpr int DEMO_BOOST_MP = 30;
 

@@ -195,7 +195,22 @@ i32 Order_Holds_Covered() {
     return 1;
 }
 
+bool Unit::Queued_Orders_Name_Objects() const {
+    for (i32 k = 0; k < queuedCount; ++k)
+        if (!Cmd_NamesExistingObjects(&queue[k])) return false;
+    return true;
+}
+
+i32 Queued_Orders_Named_Exist() {
+    for (i32 i = Next_Instance_In_Use(0); i >= 0; i = Next_Instance_In_Use(i + 1)) {
+        auto* u = dynamic_cast<Unit*>(InstTbl[i]);
+        if (u && !u->Queued_Orders_Name_Objects()) return 0;
+    }
+    return 1;
+}
+
 void Install_Unit_Ref_Counter() {
     Add_Ref_Counter(Count_Unit_References);
     Add_Game_Load_Check(Order_Holds_Covered);
+    Add_Game_Load_Check(Queued_Orders_Named_Exist);
 }

@@ -153,6 +153,15 @@ i32 Unit::SL_Counts_Valid() const {
         return 0;
     for (const HeroItem& h : heroItems)
         if (!Saved_Index_Valid(h.index)) return 0;
+    return SL_Animation_Valid();
+}
+
+// The animation steps a frame forward or back, never none, and so do the
+// motions queued to play after it.
+i32 Unit::SL_Animation_Valid() const {
+    if (frameStep == 0) return 0;
+    for (i32 k = 0; k < motionState.queueCount; ++k)
+        if (motionState.queue[k].step == 0) return 0;
     return 1;
 }
 

@@ -669,6 +669,9 @@ class Unit : public K2ObjChild {
     // holders, named units, mover and weapon set) and, while it lives, the
     // one it holds on itself; kinds with holders of their own add theirs.
     virtual void Count_References(RefCensus& census);
+    // Whether every queued order names objects of the table: a queued order
+    // holds what it names, so a running game's always do.
+    bool Queued_Orders_Name_Objects() const;
 
   private:
     using Delivery = i32 (K2Object::*)(const Cmd*);
@@ -687,6 +690,7 @@ class Unit : public K2ObjChild {
     bool Is_Standing() const;
     i32 SL_Fixed(SaveLoadManager* s);
     i32 SL_Counts_Valid() const;
+    i32 SL_Animation_Valid() const;
     i32 SL_Owned(SaveLoadManager* s);
     i32 SL_Work_Orders(SaveLoadManager* s);
     i32 SL_Fire_Stage(SaveLoadManager* s);

@@ -12,6 +12,7 @@
 #include "engine/base/game_services.h"
 #include "units/motion/motion_cache.h"
 #include "units/orders/order_codes.h"
+#include "units/status/control_effects.h"
 #include "units/unit/sdi_unit.h"
 #include "units/unit/structure_turret.h"
 #include "units/unit/unit.h"
@@ -251,8 +252,19 @@ i32 GetDefaultEffectArea(i32 id, i32* width, i32* height) {
     return 1;
 }
 
+namespace {
+// A transformed unit has the transformed kind but keeps the class (and the
+// saved fields) of the kind it was before the spell.
+u16 Unit_Made_As_Kind(K2Object* o) {
+    if (o->IsUnit() && o->TestEffect(Effect_Bits(EFFECT_TRANSFORMED), 0))
+        return static_cast<u16>(o->GetKindCopy());
+    return o->ID();
+}
+}  // namespace
+
 void Install_Unit_Factories() {
     K2Object_Factories.MakeUnit = MakeUnit;
+    K2Object_Factories.MadeAsKind = Unit_Made_As_Kind;
     Install_Unit_PickDest_Hooks();
     Install_SDI_Unit();
     Install_Structure_Turret();
