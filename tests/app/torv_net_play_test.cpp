@@ -41,6 +41,7 @@
 #include "tests/app/net_machines.h"
 #include "tests/app/torv_play_runs.h"
 #include "tests/support/child_process.h"
+#include "tests/support/loopback_block.h"
 #include "tests/support/net_relay.h"
 #include "tools/demo/demo_net4_map.h"
 
@@ -65,11 +66,10 @@ const std::vector<std::string> WINS = {"result 6 1", "result 6 1", "result 7 0",
 // The way a run goes.
 enum class Twist { NONE, DESYNC, KILL };
 
-// A block of each range for this process, so that the runs of other
-// checkouts on the same machine do not take its addresses.
+// Addresses of this process's own block, so that the runs of other
+// checkouts on the same machine do not take them.
 std::string Address(int range, int k) {
-    return "127." + std::to_string(range) + "." + std::to_string(getpid() % 250 + 1) + "." +
-           std::to_string(k + 1);
+    return Loopback_Address(range, k + 1);
 }
 
 // Whether a socket listens at the IPv4 address on the TCP port, from the

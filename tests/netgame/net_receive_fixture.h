@@ -1,6 +1,7 @@
 // A network game over loopback for the receive tests: the game's socket on
-// 127.64.R.1 (R the test's own range), the local machine 0, and two remote
-// machines 1 and 2 played by fake peers on 127.64.R.2 and 127.64.R.3.
+// 127.(160+R).B.1 (R the test's own range, B this process's own block), the
+// local machine 0, and two remote machines 1 and 2 played by fake peers on
+// hosts 2 and 3 of that range.
 // Reports of senders and error reports are recorded.
 #pragma once
 
@@ -15,6 +16,7 @@
 #include "netgame/ring/net_hold.h"
 #include "platform/clock.h"
 #include "tests/netgame/net_session_fixture.h"
+#include "tests/support/loopback_block.h"
 #include "tests/support/udp_peer.h"
 #include "tools/formats/net_message_writer.h"
 
@@ -28,7 +30,7 @@ class NetReceiveGame : public NetGame {
   protected:
     // Opens the game's socket and the two peers in the range.
     void Open(i32 range) {
-        prefix = "127.64." + std::to_string(range) + ".";
+        addressRange = 160 + range;
         Net_Session.transport = TRANSPORT_UDP;
         Set_Net_Transport_Hooks(TRANSPORT_UDP);
         Net_Receive_Reset();
@@ -60,7 +62,7 @@ class NetReceiveGame : public NetGame {
         NetGame::TearDown();
     }
 
-    std::string Address(i32 host) const { return prefix + std::to_string(host); }
+    std::string Address(i32 host) const { return Loopback_Address(addressRange, host); }
 
     // A checked message of the type as machine sender sends it.
     static std::vector<u8> Message(i32 type, const ByteWriter& payload, u8 sender, u32 sequence = 0,
@@ -106,7 +108,7 @@ class NetReceiveGame : public NetGame {
     }
     static i32 Queued(NetMachine* m) { return m->Queue()->writeIndex; }
 
-    std::string prefix;
+    i32 addressRange = 0;
     std::unique_ptr<UdpPeer> peerA, peerB;
     NetMachine* a = nullptr;
     NetMachine* b = nullptr;

@@ -11,20 +11,26 @@
 #include "netgame/ring/net_ring.h"
 #include "netgame/session/net_player.h"
 #include "tests/netgame/net_session_fixture.h"
+#include "tests/support/loopback_block.h"
 #include "tests/support/udp_peer.h"
 
 using namespace net_test;
 
 namespace {
 
-// This test's loopback range: 127.63.2.x; the game's socket is .1.
+// This test's loopback addresses: 127.63.B.host, B this process's own
+// block; the game's socket is at host 1.
+std::string At(int host) {
+    return Loopback_Address(63, host);
+}
+
 class NetSend : public NetGame {
   protected:
     void SetUp() override {
         NetGame::SetUp();
         Net_Session.transport = TRANSPORT_UDP;
         Set_Net_Transport_Hooks(TRANSPORT_UDP);
-        BindAddress bind("127.63.2.1");
+        BindAddress bind(At(1).c_str());
         ASSERT_EQ(NetOpenSocket(TRANSPORT_UDP), 1);
         Add_Machine(LOCAL_ID);
     }
@@ -40,8 +46,8 @@ TEST_F(NetSend, WithoutRemoteMachinesSendToAllSucceedsAndKeepsNothing) {
 }
 
 TEST_F(NetSend, EachOpenMachineGetsOneCheckedDatagramAndOneBlockLeavesPerFrame) {
-    UdpPeer open1("127.63.2.2", NET_UDP_PORT), open2("127.63.2.3", NET_UDP_PORT);
-    UdpPeer closed("127.63.2.4", NET_UDP_PORT);
+    UdpPeer open1(At(2).c_str(), NET_UDP_PORT), open2(At(3).c_str(), NET_UDP_PORT);
+    UdpPeer closed(At(4).c_str(), NET_UDP_PORT);
     ASSERT_TRUE(open1.Bound() && open2.Bound() && closed.Bound());
     Add_Machine(601)->SetAddress(open1.Word(), nullptr);
     Add_Machine(602)->SetAddress(open2.Word(), nullptr);
@@ -85,7 +91,7 @@ TEST_F(NetSend, EachOpenMachineGetsOneCheckedDatagramAndOneBlockLeavesPerFrame) 
 // A block without lists (the probe of a held clock) takes a sequence and a
 // ring slot, but neither the frame's block nor the last block's first tick.
 TEST_F(NetSend, ABlockWithoutListsLeavesTheFramesBlockToTheCommands) {
-    UdpPeer open1("127.63.2.5", NET_UDP_PORT);
+    UdpPeer open1(At(5).c_str(), NET_UDP_PORT);
     ASSERT_TRUE(open1.Bound());
     Add_Machine(601)->SetAddress(open1.Word(), nullptr);
     GameTick = 10;
@@ -101,7 +107,7 @@ TEST_F(NetSend, ABlockWithoutListsLeavesTheFramesBlockToTheCommands) {
 }
 
 TEST_F(NetSend, SendToAllLiveAndChatReachTheLiveMachines) {
-    UdpPeer open1("127.63.2.5", NET_UDP_PORT), open2("127.63.2.6", NET_UDP_PORT);
+    UdpPeer open1(At(5).c_str(), NET_UDP_PORT), open2(At(6).c_str(), NET_UDP_PORT);
     Add_Machine(601)->SetAddress(open1.Word(), nullptr);
     Add_Machine(602)->SetAddress(open2.Word(), nullptr);
     u8 m[NET_MESSAGE_SIZE];

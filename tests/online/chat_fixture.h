@@ -34,6 +34,7 @@
 #include "tests/engine/font_test_support.h"
 #include "tests/online/lobby_wire_client.h"
 #include "tests/online/online_lobby_fixture.h"
+#include "tests/support/loopback_block.h"
 #include "tests/support/state_wait.h"
 #include "tests/ui/ui_fixture.h"
 #include "tools/lobby/lobby_request_bytes.h"
@@ -48,11 +49,9 @@
 
 namespace chattest {
 
-// This process's loopback addresses: 127.134.x.y, four per process.
+// This process's loopback addresses: 127.134.B.y, four per process.
 inline std::string Address(int offset) {
-    const unsigned pid = static_cast<unsigned>(getpid());
-    return "127.134." + std::to_string((pid >> 6) & 255) + "." +
-           std::to_string(((pid & 63) << 2) + 1 + offset);
+    return Loopback_Address(134, 1 + offset);
 }
 
 constexpr const char* TEXT_MUTED = "Your chat is muted.";

@@ -23,17 +23,16 @@
 #include "online/client/lobby_client.h"
 #include "online/client/lobby_settings.h"
 #include "platform/registry.h"
+#include "tests/support/loopback_block.h"
 #include "tests/support/state_wait.h"
 #include "tests/support/temp_dir.h"
 
 // Each test process has four loopback addresses of its own (offsets 0 to
-// 3: the service's, the client's, another lobby's), in 127.121.x.y, or
-// 127.124.x.y for the upper half of process ids. Processes that CTest
-// starts one after another have neighbouring ids, so no two share one.
+// 3: the service's, the client's, another lobby's) in 127.121.B.y, B the
+// process's own block: the service's fixed port is bound there by no other
+// process.
 inline std::string Lobby_Test_Address(int offset) {
-    const unsigned pid = static_cast<unsigned>(getpid());
-    return std::string(pid >> 14 ? "127.124." : "127.121.") + std::to_string((pid >> 6) & 255) +
-           "." + std::to_string(((pid & 63) << 2) + 1 + offset);
+    return Loopback_Address(121, 1 + offset);
 }
 
 inline std::vector<u8> Lobby_Frame(u8 type, const std::vector<u8>& payload) {

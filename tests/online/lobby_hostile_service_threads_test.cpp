@@ -14,16 +14,15 @@
 #include "online/requests/version_check.h"
 #include "platform/lowio.h"
 #include "tests/online/online_lobby_fixture.h"
+#include "tests/support/loopback_block.h"
 #include "tools/lobby/stuck_listener.h"
 
 namespace {
 
-// This process's addresses in 127.141.x.y, four per process: the lobby's,
-// the client's and a lobby that never accepts.
+// This process's addresses in 127.141.B.y: the lobby's, the client's and a
+// lobby that never accepts.
 std::string Hostile_Address(int offset) {
-    const unsigned pid = static_cast<unsigned>(getpid());
-    return "127.141." + std::to_string((pid >> 6) & 255) + "." +
-           std::to_string(((pid & 63) << 2) + 1 + offset);
+    return Loopback_Address(141, 1 + offset);
 }
 
 using Real_Clock = std::chrono::steady_clock;

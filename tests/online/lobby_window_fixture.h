@@ -45,6 +45,7 @@
 #include "tests/online/online_lobby_fixture.h"
 #include "tests/support/demo_install.h"
 #include "tests/support/fatal_stop.h"
+#include "tests/support/loopback_block.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/controls/control.h"
 #include "ui/edit/edit_box.h"
@@ -55,10 +56,9 @@
 
 namespace lobbywindowtest {
 
-inline std::string Window_Address(int offset, const char* range = "127.132.") {
-    const unsigned pid = static_cast<unsigned>(getpid());
-    return range + std::to_string((pid >> 7) & 255) + "." +
-           std::to_string(((pid & 127) << 1) + 1 + offset);
+// This process's loopback addresses in 127.range.B.y.
+inline std::string Window_Address(int offset, int range = 132) {
+    return Loopback_Address(range, 1 + offset);
 }
 
 inline std::deque<InputEvent> pending;
@@ -247,8 +247,8 @@ class LobbyWindowTest : public ::testing::Test {
     }
     static constexpr i16 SCAN_ENTER = 28;
 
-    // The first three bytes of this suite's loopback addresses.
-    const char* addressRange = "127.132.";
+    // The second byte of this suite's loopback addresses.
+    int addressRange = 132;
     TempDir dir{true};
     LobbyTestEnv env;
     testlobby::TestLobby lobby;

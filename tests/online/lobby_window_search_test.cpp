@@ -42,7 +42,7 @@ void PrintTo(const WindowSearchCase& c, std::ostream* out) {
 class LobbyWindowSearch : public LobbyWindowTest,
                           public ::testing::WithParamInterface<WindowSearchCase> {
   protected:
-    LobbyWindowSearch() { addressRange = "127.139."; }
+    LobbyWindowSearch() { addressRange = 139; }
 
     void SetUp() override {
         LobbyWindowTest::SetUp();

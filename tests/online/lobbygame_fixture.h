@@ -30,6 +30,7 @@
 #include "tests/netgame/link_fixture.h"
 #include "tests/online/online_lobby_fixture.h"
 #include "tests/screens/custom_game_fixture.h"
+#include "tests/support/loopback_block.h"
 #include "tests/support/state_wait.h"
 #include "ui/edit/edit_box.h"
 #include "ui/edit/text_field.h"
@@ -38,12 +39,9 @@
 namespace lobbygametest {
 
 // This process's loopback addresses (offsets 0 to 3: the lobby's, this
-// machine's, the fake host's, one where nothing listens) in 127.135.x.y, or
-// 127.136.x.y for the upper half of process ids.
+// machine's, the fake host's, one where nothing listens) in 127.135.B.y.
 inline std::string Address(int offset) {
-    const unsigned pid = static_cast<unsigned>(getpid());
-    return std::string(pid >> 14 ? "127.136." : "127.135.") + std::to_string((pid >> 6) & 255) +
-           "." + std::to_string(((pid & 63) << 2) + 1 + offset);
+    return Loopback_Address(135, 1 + offset);
 }
 
 inline i32 Open_Descriptors() {

@@ -22,6 +22,7 @@
 #include "online/lobbystate/lobby_ui_state.h"
 #include "tests/engine/font_test_support.h"
 #include "tests/online/online_lobby_fixture.h"
+#include "tests/support/loopback_block.h"
 #include "tests/support/state_wait.h"
 #include "ui/controls/control.h"
 #include "ui/lists/drop_down.h"
@@ -33,10 +34,10 @@
 
 namespace liststest {
 
+// This process's loopback addresses in 127.133.B.y: the lobby's and the
+// client's.
 inline std::string List_Test_Address(int offset) {
-    const unsigned pid = static_cast<unsigned>(getpid());
-    return "127.133." + std::to_string((pid >> 7) & 255) + "." +
-           std::to_string(((pid & 127) << 1) + offset);
+    return Loopback_Address(133, 1 + offset);
 }
 
 inline ControlDesc Box(u16 id, i32 x, i32 y, i32 w, i32 h, const ControlDesc* kids = nullptr,

@@ -53,7 +53,7 @@ namespace {
 // screens' hooks the panes set are put back.
 class LobbyListsWindow : public lobbywindowtest::LobbyWindowTest {
   protected:
-    LobbyListsWindow() { addressRange = "127.133."; }
+    LobbyListsWindow() { addressRange = 133; }
     void TearDown() override {
         LobbyWindowTest::TearDown();
         Connect_Front_Hooks = savedConnectHooks;

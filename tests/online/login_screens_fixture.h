@@ -36,6 +36,7 @@
 #include "tests/online/lobby_client_fixture.h"
 #include "tests/online/online_lobby_fixture.h"
 #include "tests/screens/custom_game_fixture.h"
+#include "tests/support/loopback_block.h"
 #include "tests/support/state_wait.h"
 #include "tools/lobby/test_lobby.h"
 #include "ui/edit/edit_box.h"
@@ -44,11 +45,9 @@
 
 namespace logintest {
 
-// This process's loopback addresses in 127.131.x.y, offsets 0 to 2.
+// This process's loopback addresses in 127.131.B.y, offsets 0 to 2.
 inline std::string Login_Test_Address(int offset) {
-    const unsigned pid = static_cast<unsigned>(getpid());
-    return "127.131." + std::to_string((pid >> 6) & 255) + "." +
-           std::to_string(((pid & 63) << 2) + 1 + offset);
+    return Loopback_Address(131, 1 + offset);
 }
 
 inline i32 ignoreListCleared = 0;

@@ -24,15 +24,14 @@
 #include "platform/clock.h"
 #include "platform/seam.h"
 #include "tests/online/lobby_client_fixture.h"
+#include "tests/support/loopback_block.h"
 #include "tests/support/state_wait.h"
 #include "tools/lobby/test_lobby.h"
 
-// This process's pair of loopback addresses in 127.123.x.y: the lobby's and
+// This process's pair of loopback addresses in 127.123.B.y: the lobby's and
 // the client's.
 inline std::string Online_Test_Address(int offset) {
-    const unsigned pid = static_cast<unsigned>(getpid());
-    return "127.123." + std::to_string((pid >> 7) & 255) + "." +
-           std::to_string(((pid & 127) << 1) + 1 + offset);
+    return Loopback_Address(123, 1 + offset);
 }
 
 // A driven second lasts at least a tenth of a real one: the lobby thread's

@@ -20,13 +20,12 @@
 #include "online/report/error_report.h"
 #include "platform/net_socket.h"
 #include "tests/online/online_lobby_fixture.h"
+#include "tests/support/loopback_block.h"
 
 // Four addresses of this process (0..3): the lobby's, the lobby client's,
 // the game socket's and the installation's report address.
 inline std::string Error_Report_Test_Address(int offset) {
-    const unsigned pid = static_cast<unsigned>(getpid());
-    return "127.137." + std::to_string((pid >> 5) & 255) + "." +
-           std::to_string(((pid & 31) << 3) + 1 + offset);
+    return Loopback_Address(137, 1 + offset);
 }
 
 // The report's nine fields, split at the tabs of the datagram's line.

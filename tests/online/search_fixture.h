@@ -29,6 +29,7 @@
 #include "tests/online/online_lobby_fixture.h"
 #include "tests/support/demo_install.h"
 #include "tests/support/fatal_stop.h"
+#include "tests/support/loopback_block.h"
 #include "tests/support/state_wait.h"
 #include "tests/ui/ui_fixture.h"
 #include "tools/demo/demo_lobby_search.h"
@@ -40,12 +41,10 @@
 #include "ui/panel/panel_manager.h"
 #include "ui/pictures/picture.h"
 
-// This process's pair of loopback addresses in 127.138.x.y: the lobby's and
+// This process's pair of loopback addresses in 127.138.B.y: the lobby's and
 // the client's.
 inline std::string Search_Test_Address(int offset) {
-    const unsigned pid = static_cast<unsigned>(getpid());
-    return "127.138." + std::to_string((pid >> 7) & 255) + "." +
-           std::to_string(((pid & 127) << 1) + 1 + offset);
+    return Loopback_Address(138, 1 + offset);
 }
 
 namespace searchtest {

@@ -13,13 +13,15 @@
 
 #include "online/protocol/lobby_requests.h"
 #include "tests/online/lobby_wire_client.h"
+#include "tests/support/loopback_block.h"
 #include "tests/support/state_wait.h"
 #include "tools/lobby/lobby_pushes.h"
 #include "tools/lobby/test_lobby.h"
 
 namespace {
 
-constexpr const char* HOSTILE_AT = "127.122.2.1";
+// The lobby's fixed port is bound at addresses of this process's own.
+const std::string HOSTILE_AT = Loopback_Address(122, 11);
 
 class TestLobbyHostileThreadsFixture : public ::testing::Test {
   protected:
@@ -157,7 +159,7 @@ TEST_F(TestLobbyHostileThreads, ReportSinkKeepsEachDatagram) {
     sockaddr_in to{};
     to.sin_family = AF_INET;
     to.sin_port = htons(lobby.ReportPort());
-    to.sin_addr.s_addr = inet_addr(HOSTILE_AT);
+    to.sin_addr.s_addr = inet_addr(HOSTILE_AT.c_str());
     std::vector<u8> datagram(508, 0);
     datagram[8] = 'x';
     ASSERT_EQ(sendto(fd, datagram.data(), datagram.size(), 0, reinterpret_cast<sockaddr*>(&to),
@@ -176,15 +178,17 @@ TEST(TestLobbyAddressThreads, ListensOnlyOnLoopback) {
     EXPECT_NE(error.find("127.0.0.0/8"), std::string::npos) << error;
     EXPECT_FALSE(lobby.Start("0.0.0.0", &error));
     EXPECT_FALSE(lobby.Start("localhost", &error));
-    ASSERT_TRUE(lobby.Start("127.122.2.2", &error)) << error;
+    const std::string at = Loopback_Address(122, 12);
+    ASSERT_TRUE(lobby.Start(at, &error)) << error;
     testlobby::TestLobby second;
-    EXPECT_FALSE(second.Start("127.122.2.2", &error));
+    EXPECT_FALSE(second.Start(at, &error));
 }
 
 TEST(TestLobbyAddressThreads, LogNeverHoldsAPassword) {
     testlobby::TestLobby lobby;
-    ASSERT_TRUE(lobby.Start("127.122.2.3"));
-    LobbyWireClient client("127.122.2.3");
+    const std::string at = Loopback_Address(122, 13);
+    ASSERT_TRUE(lobby.Start(at));
+    LobbyWireClient client(at);
     u8 frame[LOBBY_SLOT_SIZE];
     const char* secrets[] = {"wonder1", "creatorpw", "chanpw", "guildpw", "gamepw", "newguildpw"};
     LoginRequest login{false, "alice", secrets[0], "alice", nullptr, 0, 1252};

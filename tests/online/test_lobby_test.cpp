@@ -14,10 +14,12 @@
 #include "online/protocol/lobby_requests.h"
 #include "online/protocol/update_exchange.h"
 #include "tests/online/lobby_wire_client.h"
+#include "tests/support/loopback_block.h"
 
 namespace {
 
-constexpr const char* LOBBY_AT = "127.122.1.1";
+// The lobby's fixed port is bound at an address of this process's own.
+const std::string LOBBY_AT = Loopback_Address(122, 1);
 
 class TestLobbyThreadsFixture : public ::testing::Test {
   protected:
@@ -151,9 +153,9 @@ TEST_F(TestLobbyThreads, VersionExchangeNamesItsPortsAndAnswersTheUpdateRequest)
         Ask(client, frame, Build_Lobby_Empty(LOBBY_MSG_SERVER_INFO, frame), LOBBY_ANS_SERVER_INFO);
     ServerInfo info{};
     ASSERT_TRUE(Read_Server_Info(answer.data(), static_cast<i32>(answer.size()), &info));
-    EXPECT_EQ(info.updateAddress, inet_addr(LOBBY_AT));
+    EXPECT_EQ(info.updateAddress, inet_addr(LOBBY_AT.c_str()));
     EXPECT_EQ(info.updatePort, lobby.UpdatePort());
-    EXPECT_EQ(info.reportAddress, inet_addr(LOBBY_AT));
+    EXPECT_EQ(info.reportAddress, inet_addr(LOBBY_AT.c_str()));
     EXPECT_EQ(info.reportPort, lobby.ReportPort());
 
     for (u8 flag : {0, 1}) {

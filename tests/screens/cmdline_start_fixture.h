@@ -1,6 +1,6 @@
 // The command-line start in this process: the custom game's front end (the
 // demo's menu art, texts and maps), the network layer on loopback addresses
-// of the suite's own (127.113.0.x: .1 a host, .2 this machine), the
+// of this process's own block (127.113.B.x: .1 a host, .2 this machine), the
 // command-line screens and stand-ins for the TCP/IP host screen (39) and
 // the game room (20), which record how they were opened. The board's input
 // route is kept here so that a test can run screen 88's input handler.
@@ -26,6 +26,7 @@
 #include "platform/net_socket.h"
 #include "screens/install/cmdline_front_hooks.h"
 #include "tests/screens/custom_game_fixture.h"
+#include "tests/support/loopback_block.h"
 
 namespace cmdlinetest {
 
@@ -37,8 +38,10 @@ inline i32 Counting_Connect(NetConnection c) {
     return NetConnect(c);
 }
 
-inline const char HOST_ADDRESS[] = "127.113.0.1";
-inline const char OWN_ADDRESS[] = "127.113.0.2";
+inline const std::string HOST_ADDRESS = Loopback_Address(113, 1);
+inline const std::string OWN_ADDRESS = Loopback_Address(113, 2);
+// No one listens there.
+inline const std::string ABSENT_ADDRESS = Loopback_Address(113, 9);
 
 class CmdLineTest : public customtest::CustomGameTest {
   protected:
@@ -49,8 +52,8 @@ class CmdLineTest : public customtest::CustomGameTest {
         savedReceive = Net_Receive_Hooks;
         savedNotices = Net_Session_Notice_Hooks;
         savedLinks = Net_Link_Hooks;
-        setenv("TORV_LINK_ADDRESS", OWN_ADDRESS, 1);
-        setenv("TORV_NET_ADDRESS", OWN_ADDRESS, 1);
+        setenv("TORV_LINK_ADDRESS", OWN_ADDRESS.c_str(), 1);
+        setenv("TORV_NET_ADDRESS", OWN_ADDRESS.c_str(), 1);
         Net_Session = {};
         Install_Net_Join();
         Install_Tcp_Link();

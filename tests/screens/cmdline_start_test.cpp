@@ -143,8 +143,8 @@ Control* Room_Sees_The_Host(i32 argument) {
 }
 
 TEST_F(CmdLineHost, AValidMapIsHostedAndTheGameRoomRuns) {
-    setenv("TORV_LINK_ADDRESS", HOST_ADDRESS, 1);
-    setenv("TORV_NET_ADDRESS", HOST_ADDRESS, 1);
+    setenv("TORV_LINK_ADDRESS", HOST_ADDRESS.c_str(), 1);
+    setenv("TORV_NET_ADDRESS", HOST_ADDRESS.c_str(), 1);
     Register_Screen(SCREEN_NET_GAME_ROOM, Room_Sees_The_Host, customtest::Leave_Stand_In);
     hostedMode = -1;
     EXPECT_EQ(Host_TCPIP_Game("DEMO.MAP", "ABCDEFGHIJKLMNOPQRST"), 1) << SystemErrorText;
@@ -180,7 +180,7 @@ class CmdLineJoin : public CmdLineTest {
 };
 
 TEST_F(CmdLineJoin, AnAbsentHostIsTriedEveryTwoSecondsThenRetryIsAsked) {
-    Join_From_Command_Line("Ann", "127.113.0.9");
+    Join_From_Command_Line("Ann", ABSENT_ADDRESS.c_str());
     Open_Auto_Join();
     EXPECT_NE(FindCtrl(Main_Board(), ID_AUTO_JOIN_CANCEL), nullptr);
     EXPECT_TRUE(Shows_Text(Main_Board(), "Cancel"));
@@ -242,7 +242,7 @@ TEST_F(CmdLineJoin, CancelAndTheExitButtonEndTheGame) {
     for (u16 id : {ID_AUTO_JOIN_CANCEL, ID_AUTO_JOIN_EXIT}) {
         SCOPED_TRACE(id);
         GameLoopState = LOOP_NEW_GAME;
-        Join_From_Command_Line("Ann", "127.113.0.9");
+        Join_From_Command_Line("Ann", ABSENT_ADDRESS.c_str());
         Open_Auto_Join();
         At(0);
         Click(FindCtrl(Main_Board(), id));
@@ -300,7 +300,7 @@ TEST_F(CmdLineJoin, NoAddressFailsEachAttemptWithItsReason) {
     Join_From_Command_Line("Ann", nullptr);
     EXPECT_EQ(TcpipJoin("Ann", nullptr), 0);
     EXPECT_STREQ(SystemErrorText, "Invalid IP address");
-    EXPECT_EQ(TcpipJoin("", "127.113.0.9"), 0);
+    EXPECT_EQ(TcpipJoin("", ABSENT_ADDRESS.c_str()), 0);
     EXPECT_STREQ(SystemErrorText, "");
     EXPECT_EQ(connects, 0);
 }
@@ -309,7 +309,7 @@ TEST_F(CmdLineJoin, NoAddressFailsEachAttemptWithItsReason) {
 class RefusingHost {
   public:
     RefusingHost() {
-        listening = peer.Listen(HOST_ADDRESS);
+        listening = peer.Listen(HOST_ADDRESS.c_str());
         thread = std::thread([this] {
             while (!stop) {
                 if (!peer.Accept(50)) continue;
@@ -335,7 +335,7 @@ class RefusingHost {
 TEST_F(CmdLineJoin, ARefusedJoinLeavesItsReasonAndIsTriedAgainTwoSecondsLater) {
     RefusingHost host;
     ASSERT_TRUE(host.listening);
-    Join_From_Command_Line("Ann", HOST_ADDRESS);
+    Join_From_Command_Line("Ann", HOST_ADDRESS.c_str());
     Open_Auto_Join();
     At(0);
     EXPECT_EQ(host.refused, 1);

@@ -1,5 +1,5 @@
 // Hosting from the host screens on the real network layer, on loopback
-// addresses of this suite's own (127.111.x): the TCP/IP host's session is
+// addresses of this process's own block (127.111.B.x): the TCP/IP host's session is
 // hosted on the link, where a guest is admitted; the IPX host's session is
 // one the session layer of another machine finds.
 #include <cstdlib>
@@ -14,6 +14,7 @@
 #include "tests/netgame/dplay_fixture.h"
 #include "tests/netgame/link_fixture.h"
 #include "tests/screens/connect_screens_fixture.h"
+#include "tests/support/loopback_block.h"
 
 using namespace connecttest;
 using customtest::Opened;
@@ -71,15 +72,16 @@ class ConnectHosting : public ConnectScreensTest {
 };
 
 TEST_F(ConnectHosting, TheTcpHostHostsOnTheLinkAndAGuestIsAdmitted) {
-    setenv("TORV_LINK_ADDRESS", "127.111.1.1", 1);
-    setenv("TORV_NET_ADDRESS", "127.111.1.1", 1);
+    const std::string host = Loopback_Address(111, 1);
+    setenv("TORV_LINK_ADDRESS", host.c_str(), 1);
+    setenv("TORV_NET_ADDRESS", host.c_str(), 1);
     // Short service waits keep the link's stop quick.
     Link_Service_Wait_Ms = 50;
     Network_Hooks = NetworkHooks{};
     Install_Net_Join();
     Host_On(SCREEN_HOST_TCPIP);
     link_test::TcpPeer guest;
-    ASSERT_TRUE(guest.Connect("127.111.1.2", "127.111.1.1"));
+    ASSERT_TRUE(guest.Connect(Loopback_Address(111, 2).c_str(), host.c_str()));
     ASSERT_TRUE(guest.Send(Link_Join_Request("Guest", "", 0x1234, OnlineProfile{})));
     const std::string answer = guest.Read_Frame();
     ASSERT_FALSE(answer.empty());
@@ -88,14 +90,16 @@ TEST_F(ConnectHosting, TheTcpHostHostsOnTheLinkAndAGuestIsAdmitted) {
 }
 
 TEST_F(ConnectHosting, TheIpxHostsSessionIsFoundByAnotherMachine) {
-    setenv("TORV_NET_ADDRESS", "127.111.2.1", 1);
+    const std::string host = Loopback_Address(111, 11);
+    const std::string other = Loopback_Address(111, 12);
+    setenv("TORV_NET_ADDRESS", host.c_str(), 1);
     setenv("TORV_DPLAY_PORT", std::to_string(HOSTING_TEST_DPLAY_PORT).c_str(), 1);
-    setenv("TORV_DISCOVERY", "127.111.2.2", 1);
+    setenv("TORV_DISCOVERY", other.c_str(), 1);
     Network_Hooks = NetworkHooks{};
     Install_Net_Join();
     Host_On(SCREEN_HOST_IPX);
     dplay_test::QuickProtocol quick;
-    auto finder = dplay_test::Udp_Machine("127.111.2.2", "127.111.2.1", HOSTING_TEST_DPLAY_PORT);
+    auto finder = dplay_test::Udp_Machine(other, host, HOSTING_TEST_DPLAY_PORT);
     ASSERT_TRUE(finder);
     const std::vector<DPSESSIONDESC2> found =
         dplay_test::Find_Sessions(*finder, dplay_test::APP_GUID, dplay_test::ENUM_FLAGS);

@@ -1,4 +1,5 @@
-// The join screens on real connections over loopback (127.112.x): screen
+// The join screens on real connections over loopback (127.112.B.x, B this
+// process's own block): screen
 // 40 finds a session that the session layer hosts and joins it, keeps the
 // marked session across a refresh and closes everything when left; 42
 // searches the dialled machine's session and joins it; 40 and
@@ -16,18 +17,19 @@
 #include "tests/netgame/dplay_fixture.h"
 #include "tests/netgame/link_fixture.h"
 #include "tests/screens/join_screens_fixture.h"
+#include "tests/support/loopback_block.h"
 
 using namespace jointest;
 
 namespace {
 
 constexpr i16 NET_KEY_RETURN = 28;
-constexpr const char* JOIN_IPX_SELF = "127.112.1.1";
-constexpr const char* JOIN_IPX_PEER = "127.112.1.2";
-constexpr const char* JOIN_IPX_OTHER_PEER = "127.112.1.3";
+const std::string JOIN_IPX_SELF = Loopback_Address(112, 1);
+const std::string JOIN_IPX_PEER = Loopback_Address(112, 2);
+const std::string JOIN_IPX_OTHER_PEER = Loopback_Address(112, 3);
 constexpr u16 JOIN_IPX_PORT = 24871;
-constexpr const char* JOIN_TCP_SELF = "127.112.2.1";
-constexpr const char* JOIN_TCP_HOST = "127.112.2.2";
+const std::string JOIN_TCP_SELF = Loopback_Address(112, 11);
+const std::string JOIN_TCP_HOST = Loopback_Address(112, 12);
 
 class JoinNetworkScreens : public JoinScreensTest {
   protected:
@@ -52,7 +54,7 @@ class JoinNetworkScreens : public JoinScreensTest {
         Open(SCREEN_JOIN_IPX);
     }
     // A peer of the session layer hosting a session of this game.
-    static std::unique_ptr<DirectPlay> Peer_Hosting(const char* address, const char* name) {
+    static std::unique_ptr<DirectPlay> Peer_Hosting(const std::string& address, const char* name) {
         auto peer = dplay_test::Udp_Machine(address, JOIN_IPX_SELF, JOIN_IPX_PORT);
         if (!peer) return nullptr;
         DPSESSIONDESC2 desc = dplay_test::Session_Desc(name, 4);
@@ -103,7 +105,7 @@ TEST_F(JoinNetworkScreens, ASessionHostedOnTheSessionLayerIsFoundAndJoinedOnScre
 TEST_F(JoinNetworkScreens, TheRefreshKeepsTheMarkedSessionMarked) {
     auto first = Peer_Hosting(JOIN_IPX_PEER, "alpha");
     ASSERT_TRUE(first);
-    Open_Ipx_Join(std::string(JOIN_IPX_PEER) + "," + JOIN_IPX_OTHER_PEER);
+    Open_Ipx_Join(JOIN_IPX_PEER + "," + JOIN_IPX_OTHER_PEER);
     ASSERT_EQ(Lines(), std::vector<std::string>{"alpha"});
     Click(Line("alpha"));
     auto second = Peer_Hosting(JOIN_IPX_OTHER_PEER, "beta");
@@ -222,7 +224,7 @@ TEST_F(JoinNetworkScreens, ATcpJoinLeadsToTheRoomTheRefusalPopupOrTheErrorBox) {
     dplay_test::ScopedVariable net("TORV_NET_ADDRESS", JOIN_TCP_SELF);
     AddressEntry entry{};
     std::strcpy(entry.name, "Host");
-    std::strcpy(entry.address, JOIN_TCP_HOST);
+    std::strcpy(entry.address, JOIN_TCP_HOST.c_str());
     AddressList_Add(&entry);
     std::strcpy(Setup_Buffers.playerName, "Guest");
     const struct {
@@ -251,7 +253,7 @@ TEST_F(JoinNetworkScreens, ATcpJoinLeadsToTheRoomTheRefusalPopupOrTheErrorBox) {
         popups.clear();
         waits.clear();
         link_test::TcpPeer host;
-        ASSERT_TRUE(host.Listen(JOIN_TCP_HOST));
+        ASSERT_TRUE(host.Listen(JOIN_TCP_HOST.c_str()));
         std::atomic<bool> asked{false};
         std::thread answer([&] {
             if (!host.Accept(5000)) return;
@@ -279,7 +281,7 @@ TEST_F(JoinNetworkScreens, ATcpJoinLeadsToTheRoomTheRefusalPopupOrTheErrorBox) {
         EXPECT_TRUE(asked);
         ASSERT_FALSE(opened.empty());
         EXPECT_EQ(opened.back(), c.next);
-        EXPECT_STREQ(Setup_Buffers.workingAddress.value, JOIN_TCP_HOST);
+        EXPECT_STREQ(Setup_Buffers.workingAddress.value, JOIN_TCP_HOST.c_str());
         EXPECT_EQ(waits, (std::vector<i32>{TEXT_WAIT_TCPIP, 0}));
         if (c.next.screen == SCREEN_NET_GAME_ROOM) {
             EXPECT_EQ(TcpLink_Mode(), LINK_JOINED) << "the room takes over the link";

@@ -16,6 +16,7 @@
 #include "online/requests/version_check.h"
 #include "screens/frame/front_frame.h"
 #include "tests/online/lobby_client_fixture.h"
+#include "tests/support/loopback_block.h"
 #include "tools/lobby/test_lobby.h"
 #include "ui/panel/panel_manager.h"
 
@@ -23,12 +24,10 @@ namespace {
 
 std::string onlineInstallUpdater;
 
-// This process's loopback addresses in 127.123.x.y, apart from the online
-// tests' own (they run in another process with another pid).
+// This process's loopback addresses in 127.123.B.y, apart from the online
+// tests' own (they run in another process, with another block).
 std::string Online_Install_Address(int offset) {
-    const unsigned pid = static_cast<unsigned>(getpid());
-    return "127.123." + std::to_string((pid >> 7) & 255) + "." +
-           std::to_string(((pid & 127) << 1) + 1 + offset);
+    return Loopback_Address(123, 1 + offset);
 }
 
 class OnlineInstall : public ::testing::Test {
