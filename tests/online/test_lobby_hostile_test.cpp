@@ -93,7 +93,9 @@ TEST_F(TestLobbyHostileThreads, LateAnswersWaitDroppedOnesNeverComePaddedOnesFol
     auto waited = std::chrono::steady_clock::now() - start;
     ASSERT_FALSE(late.empty());
     EXPECT_EQ(late[4], LOBBY_ANS_GAME_LIST);
-    EXPECT_GE(waited, std::chrono::milliseconds(400));
+    // The lobby counts its delay in whole milliseconds from a reading that
+    // drops the fraction, so the answer may leave up to one early.
+    EXPECT_GE(waited, std::chrono::milliseconds(399));
 
     lobby.SetAnswerDelay(0);
     lobby.SetDropAnswers(true);
