@@ -287,6 +287,17 @@ int Close_Demo_Window(const DemoWindow& w) {
     return status;
 }
 
+// The pixels of the model's box that differ between two screenshots.
+int Model_Pixels_Moved(const ScreenPicture& a, const ScreenPicture& b, Point window) {
+    const DemoBox model = Demo_Model_Box();
+    int moved = 0;
+    for (int y = model.y0; y <= model.y1; ++y)
+        for (int x = model.x0; x <= model.x1; ++x)
+            moved +=
+                Pixel_At(a, window.x + x, window.y + y) != Pixel_At(b, window.x + x, window.y + y);
+    return moved;
+}
+
 }  // namespace
 
 TEST(OrlaDemoWindow, CursorFollowsTheRealMouseAndLeavesNoTrail) {
@@ -312,7 +323,16 @@ TEST(OrlaDemoWindow, CursorFollowsTheRealMouseAndLeavesNoTrail) {
     const Point a{150, 60}, b{430, 340};
     ScreenPicture shotA, shotB;
     const bool atA = Move_Cursor_To(display, id, dir.file("a.rgb"), window, page, a, &shotA);
-    const bool atB = atA && Move_Cursor_To(display, id, dir.file("b.rgb"), window, page, b, &shotB);
+    bool atB = atA && Move_Cursor_To(display, id, dir.file("b.rgb"), window, page, b, &shotB);
+    // The model turns a step each frame it draws: a busy machine may draw
+    // none between the two screenshots, so the second is taken again until
+    // one has been drawn.
+    const auto until = std::chrono::steady_clock::now() + kStateWait;
+    while (atB && Model_Pixels_Moved(shotA, shotB, window) <= 500 &&
+           std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        atB = Move_Cursor_To(display, id, dir.file("b.rgb"), window, page, b, &shotB);
+    }
     int status = Close_Demo_Window(w);
 
     const std::string output = dir.read("demo.out");
@@ -338,12 +358,7 @@ TEST(OrlaDemoWindow, CursorFollowsTheRealMouseAndLeavesNoTrail) {
         EXPECT_GT(inA.count[c], 50) << "texture colour " << c << " in the first screenshot";
         EXPECT_GT(inB.count[c], 50) << "texture colour " << c << " in the second screenshot";
     }
-    int moved = 0;
-    for (int y = model.y0; y <= model.y1; ++y)
-        for (int x = model.x0; x <= model.x1; ++x)
-            moved += Pixel_At(shotA, window.x + x, window.y + y) !=
-                     Pixel_At(shotB, window.x + x, window.y + y);
-    EXPECT_GT(moved, 500) << "the model did not turn";
+    EXPECT_GT(Model_Pixels_Moved(shotA, shotB, window), 500) << "the model did not turn";
 }
 
 // Under the software driver the model turns in the window as well.
