@@ -264,6 +264,7 @@ TEST_F(UnitSave, TheFixedPartStandsAtItsOffsets) {
     r.motionFirst = r.motionFirstAgain = 2;
     r.motionFlag = 1;
     r.motionMiddle[0] = 5;
+    r.motionMiddle[4] = 1;  // the queued motion steps, as every queued one does
     r.motionMiddle[8] = 9;
     r.motionByte13 = 6;
     r.team = 4;
@@ -337,6 +338,7 @@ TEST_F(UnitSave, TheSecondCopyOfTheMotionByteIsKept) {
     UnitSaveRecord r = Record();
     r.motionFirst = 3;
     r.motionFirstAgain = 2;
+    r.motionMiddle[4] = 1;  // the queued motion steps
     TestUnit u;
     u.detached = true;
     ASSERT_EQ(Load_Unit(u, r.str()), 1);
@@ -360,6 +362,8 @@ TEST_F(UnitSave, ValuesAUnitCannotHoldFailTheLoad) {
         {"255 queued orders", [](UnitSaveRecord& r) { r.queuedCount = 255; }},
         {"no motion entry", [](UnitSaveRecord& r) { r.motionFirstAgain = 0; }},
         {"four motion entries", [](UnitSaveRecord& r) { r.motionFirstAgain = 4; }},
+        {"an animation without a step", [](UnitSaveRecord& r) { r.base.frameStep = 0; }},
+        {"a queued motion without a step", [](UnitSaveRecord& r) { r.motionFirstAgain = 2; }},
         {"nine assignments", [](UnitSaveRecord& r) { r.assignmentCount = 9; }},
         {"hold class 2",
          [](UnitSaveRecord& r) {
