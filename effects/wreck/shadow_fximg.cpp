@@ -29,6 +29,9 @@ constexpr u8 DRAW_SHATTER_IN_PLACE = 4;
 constexpr u8 DRAW_FLING = 6;
 constexpr u16 WRECK_PROBE = 3;
 constexpr i32 ACTION_FALL = 1;
+// A wreck takes its unit's heading, within a turn or two of 0; the game's
+// sine serves angles below about 1e5 and has none far beyond.
+constexpr float MAX_SAVED_HEADING = 1e5f;
 
 // The map's size in pixels; none without a map.
 bool On_Map(i32 px, i32 py) {
@@ -195,8 +198,8 @@ void Install_Wreck() {
 i32 ShadowFXImg::DoSL(SaveLoadManager* s) {
     if (!FXImg::DoSL(s)) return 0;
     // The fall probes the ground along the heading: a saved heading that is
-    // no number came from a damaged file.
-    if (s->IsLoading() && !std::isfinite(heading)) return 0;
+    // no number, or too large to have a sine, came from a damaged file.
+    if (s->IsLoading() && !(std::fabs(heading) <= MAX_SAVED_HEADING)) return 0;
     return s->SL2(&probeDistance) && s->SL2(&fallStep) && s->SL4(&shadowScale) &&
            s->SL4(&wreckPitch) && s->SL4(&wreckRoll);
 }

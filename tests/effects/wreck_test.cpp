@@ -2,6 +2,7 @@
 // goes; the in-place break-up of mirror 1; the end of a fall whose probe
 // point leaves the map; and its saved block without the shadow.
 #include <algorithm>
+#include <limits>
 
 #include "effects/wreck/shadow_fximg.h"
 #include "tests/effects/effect_save.h"
@@ -19,6 +20,7 @@ class WreckAccess : public ShadowFXImg {
     void SetMirror(u8 m) { mirror = m; }
     using ShadowFXImg::frame;
     using ShadowFXImg::frameCount;
+    using ShadowFXImg::heading;
 };
 
 class Wreck : public FXImgEnv {
@@ -160,6 +162,31 @@ TEST_F(Wreck, ALoadRefusesAFramePastTheBreakUp) {
         EXPECT_EQ(
             effect_save::Load_Part(dir, block, [&](SaveLoadManager* s) { return back->SL(s); }),
             loads ? 1 : 0);
+        w->Destroy();
+    }
+}
+
+// The heading a load takes: a number with a sine. A damaged one that loaded
+// made the fall's probe point no number of pixels.
+TEST_F(Wreck, ALoadRefusesAHeadingWithNoSine) {
+    const float inf = std::numeric_limits<float>::infinity();
+    for (auto [heading, loads] : {std::pair{0.0f, true}, std::pair{-6.2f, true},
+                                  std::pair{12.5f, true}, std::pair{1e20f, false},
+                                  std::pair{-1e16f, false}, std::pair{inf, false},
+                                  std::pair{std::numeric_limits<float>::quiet_NaN(), false}}) {
+        SCOPED_TRACE(heading);
+        auto* w = static_cast<WreckAccess*>(Make_Wreck(300, 300, 30));
+        w->heading = heading;
+        const std::string block =
+            effect_save::Save_Part(dir, [&](SaveLoadManager* s) { return w->SL(s); });
+        K2Object* back = MakeFXImg(0, MAJOR_SHADOWFXIMG);
+        ASSERT_EQ(
+            effect_save::Load_Part(dir, block, [&](SaveLoadManager* s) { return back->SL(s); }),
+            loads ? 1 : 0);
+        if (loads) {
+            back->Process();
+            EXPECT_EQ(Z(back), 27);
+        }
         w->Destroy();
     }
 }
