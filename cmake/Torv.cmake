@@ -44,9 +44,17 @@ endif()
 # torv_fuzz_coverage(TARGET): with TORV_FUZZ the game's own code carries the
 # coverage libFuzzer steers by; test code needs none. Without libFuzzer the
 # sanitizer runtime takes the coverage calls, so tests link the same objects.
+# Next to the tests the coverage is the edge counters alone: tracing every
+# comparison as well made the game's code run nearly twice as slowly in every
+# test, for the few seconds each target fuzzes there. TORV_FUZZ_CMP (the fuzz
+# preset, for long runs) traces the comparisons too, so that the fuzzer finds
+# the magic values and lengths the formats check.
+option(TORV_FUZZ_CMP "Fuzz coverage traces comparisons too (slower code)" OFF)
 function(torv_fuzz_coverage target)
-  if(TORV_FUZZ)
+  if(TORV_FUZZ AND TORV_FUZZ_CMP)
     target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+  elseif(TORV_FUZZ)
+    target_compile_options(${target} PRIVATE -fsanitize-coverage=inline-8bit-counters,pc-table)
   endif()
 endfunction()
 
