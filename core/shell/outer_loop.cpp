@@ -12,6 +12,7 @@
 #include "core/shell/game_state.h"
 #include "core/shell/game_wndproc.h"
 #include "core/shell/graphics_mode.h"
+#include "core/shell/shell_globals.h"
 #include "core/shell/shell_hooks.h"
 #include "engine/base/engine_clock.h"
 #include "engine/base/game_services.h"
@@ -63,6 +64,9 @@ OuterLoopEnd Run_Battle(i32 loading) {
     BattleStartTime = timeGetTime();
     Timer_Tick();
     Reset_Local_Frame_Timer();
+    // A loaded battle's tick ran before it was saved: the loop goes on from
+    // the next one, however soon its first pass comes.
+    if (loading) SchedulerLastTick = GameTick;
     if (!loading) Run_Hook(Shell_Hooks.AI_StartNewGame);
     Change_Graphics_Mode(Game_Graphics_Mode);
     Run_Hook(Shell_Hooks.Mark_Whole_Screen);
