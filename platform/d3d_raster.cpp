@@ -197,6 +197,7 @@ void D3D_Raster_Triangle(const D3DDrawContext& context, const D3DTLVERTEX& va,
     const bool rowOfOneColour = !textured && !depth && colourStep[0] == 0 && colourStep[1] == 0 &&
                                 colourStep[2] == 0 && colourStep[3] == 0;
 
+    u32 packedColour = 0, packed = layout.Pack(0);
     for (i64 y = y0; y <= y1; ++y) {
         // The row's span: where all three edge functions, with their bias,
         // are not negative.
@@ -274,7 +275,13 @@ void D3D_Raster_Triangle(const D3DDrawContext& context, const D3DTLVERTEX& va,
                 colour = D3D_Blend(s.srcBlend, s.destBlend, colour,
                                    layout.Unpack(Read(out, layout.bytes)));
             }
-            if (write) Write(out, layout.bytes, layout.Pack(colour));
+            if (write) {
+                // Neighbouring pixels mostly share a colour (a texel drawn
+                // larger than a pixel, a flat part of a picture): its page
+                // value is packed once.
+                if (colour != packedColour) packedColour = colour, packed = layout.Pack(colour);
+                Write(out, layout.bytes, packed);
+            }
             if (depth && zWrite) Write(zp, depthBytes, z);
         }
     }
