@@ -60,6 +60,12 @@ void Write(u8* p, int bytes, u32 v) {
     }
 }
 
+// The diffuse colour of 16.16 red, green, blue and alpha as ARGB.
+u32 Diffuse(const i64 colour4[4]) {
+    return To_Byte(colour4[3]) << 24 | To_Byte(colour4[0]) << 16 | To_Byte(colour4[1]) << 8 |
+           To_Byte(colour4[2]);
+}
+
 // The interpolated values, each a plane over the screen: its value at the
 // first pixel centre of the box and its change per pixel and per row.
 enum { kZ, kR, kG, kB, kA, kU, kV, kW, kValues };
@@ -185,7 +191,13 @@ void D3D_Raster_Triangle(const D3DDrawContext& context, const D3DTLVERTEX& va,
     i64 colourStep[4], uStep = fixed(planes[kU].dx * texW), vStep = fixed(planes[kV].dx * texH);
     i64 zStep = fixed(planes[kZ].dx * depthTop), zTop = static_cast<i64>(depthTop);
     for (int c = 0; c < 4; ++c) colourStep[c] = fixed(planes[kR + c].dx);
+    // Without a texture, a depth buffer or a colour that changes along the
+    // row, every pixel of a row comes out the same: it is worked out once a
+    // row (fills, flat panels).
+    const bool rowOfOneColour = !textured && !depth && colourStep[0] == 0 && colourStep[1] == 0 &&
+                                colourStep[2] == 0 && colourStep[3] == 0;
 
+    u32 packedColour = 0, packed = layout.Pack(0);
     for (i64 y = y0; y <= y1; ++y) {
         // The row's span: where all three edge functions, with their bias,
         // are not negative.
@@ -212,6 +224,19 @@ void D3D_Raster_Triangle(const D3DDrawContext& context, const D3DTLVERTEX& va,
         i64 u = fixed(a[kU] * texW), v = fixed(a[kV] * texH), zf = fixed(a[kZ] * depthTop);
         u8* row = target->Bits() + static_cast<size_t>(y) * target->Pitch();
         u8* zrow = depth ? depth->Bits() + static_cast<size_t>(y) * depth->Pitch() : nullptr;
+        if (rowOfOneColour) {
+            const u32 colour = D3D_Stage_Colour(kind, stage, Diffuse(colour4), 0xffffffff);
+            const u32 alpha = colour >> 24;
+            const bool kept = !alphaTest || D3D_Compare(s.alphaFunc, alpha, s.alphaRef);
+            // A blend that reads the page is left to the pixel loop.
+            if (!blend || (overByAlpha && (alpha == 0 || alpha == 255))) {
+                if (!kept || (blend && alpha == 0)) continue;
+                const u32 packed = layout.Pack(colour);
+                for (i64 x = left; x <= right; ++x)
+                    Write(row + static_cast<size_t>(x) * layout.bytes, layout.bytes, packed);
+                continue;
+            }
+        }
         for (i64 x = left; x <= right; ++x) {
             if (x > left) {
                 zf += zStep;
@@ -229,8 +254,7 @@ void D3D_Raster_Triangle(const D3DDrawContext& context, const D3DTLVERTEX& va,
                 zp = zrow + static_cast<size_t>(x) * depthBytes;
                 if (!D3D_Compare(s.zFunc, z, Read(zp, depthBytes))) continue;
             }
-            u32 diffuse = To_Byte(colour4[3]) << 24 | To_Byte(colour4[0]) << 16 |
-                          To_Byte(colour4[1]) << 8 | To_Byte(colour4[2]);
+            u32 diffuse = Diffuse(colour4);
             u32 texel = 0xffffffff;
             if (textured) {
                 if (perspective) {
@@ -251,7 +275,13 @@ void D3D_Raster_Triangle(const D3DDrawContext& context, const D3DTLVERTEX& va,
                 colour = D3D_Blend(s.srcBlend, s.destBlend, colour,
                                    layout.Unpack(Read(out, layout.bytes)));
             }
-            if (write) Write(out, layout.bytes, layout.Pack(colour));
+            if (write) {
+                // Neighbouring pixels mostly share a colour (a texel drawn
+                // larger than a pixel, a flat part of a picture): its page
+                // value is packed once.
+                if (colour != packedColour) packedColour = colour, packed = layout.Pack(colour);
+                Write(out, layout.bytes, packed);
+            }
             if (depth && zWrite) Write(zp, depthBytes, z);
         }
     }

@@ -117,6 +117,15 @@ void PostQuitMessage(int exitCode) {
     Queue(nullptr, WM_QUIT, static_cast<WPARAM>(exitCode), 0);
 }
 
+void Wait_For_Message(u32 ms) {
+    if (Platform_Seam_Replaying() || Platform_Clock_Is_Driven()) return;
+    {
+        std::lock_guard<std::mutex> hold(g_message_lock);
+        if (!g_queue.empty()) return;
+    }
+    Platform_Backend().Wait_Events(ms);
+}
+
 void Platform_Clear_Messages() {
     std::lock_guard<std::mutex> hold(g_message_lock);
     g_queue.clear();

@@ -53,6 +53,12 @@ BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Queues WM_QUIT with the exit code.
 void PostQuitMessage(int exitCode);
+// Gives the processor up for at most ms milliseconds, or until a message is
+// posted or the window system has an event: the pause of a loop that found
+// nothing to do. It returns at once in a replay (the messages are the
+// record's, and waiting would only slow it) and on a driven clock (time
+// moves only when the test moves it).
+void Wait_For_Message(u32 ms);
 
 // Drops every waiting message (tests).
 void Platform_Clear_Messages();

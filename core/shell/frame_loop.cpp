@@ -116,6 +116,7 @@ void Run_Frame_Loop(i32 ticksPerBurst) {
     second.start = timeGetTime();
     for (;;) {
         MSG msg;
+        bool idle = false;
         if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
             if (msg.message == WM_QUIT || msg.message == WM_CLOSE) {
                 if (msg.message == WM_QUIT) Quit_Message_WParam = msg.wParam;
@@ -127,11 +128,16 @@ void Run_Frame_Loop(i32 ticksPerBurst) {
         } else {
             Run_Hook(Shell_Hooks.RunUserCommands);
             if (GameLoopState >= LOOP_LOAD_REMEMBERED && GameLoopState <= LOOP_QUICK_LOAD) return;
-            if (SchedulerFreeze) continue;
-            second.ticks += Run_Burst(ticksPerBurst, second);
+            if (SchedulerFreeze) {
+                Wait_For_Message(IDLE_PASS_MS);
+                continue;
+            }
+            const u32 ran = Run_Burst(ticksPerBurst, second);
+            second.ticks += ran;
             // An empty scroll hook means the view did not move.
             if (Shell_Hooks.Map_ProcessScroll && Shell_Hooks.Map_ProcessScroll(0) == 1)
                 ++TicksSinceDraw;
+            idle = ran == 0 && !TicksSinceDraw;
             if (timeGetTime() - second.start >= 1000) {
                 second = SecondCounters{};
                 second.start = timeGetTime();
@@ -143,5 +149,8 @@ void Run_Frame_Loop(i32 ticksPerBurst) {
             second.drawMs += timeGetTime() - start;
             ++second.draws;
         }
+        // Until the next tick is due (or a message comes) there is nothing
+        // to run or draw.
+        if (idle) Wait_For_Message(IDLE_PASS_MS);
     }
 }

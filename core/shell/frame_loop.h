@@ -8,6 +8,10 @@ constexpr i32 LOCAL_TICKS_PER_BURST = 4;
 // A burst gives way to drawing after an odd tick while drawing and logic
 // took less than this much of the current second.
 constexpr u32 BURST_BUDGET_MS = 800;
+// The longest pause of a loop pass that found nothing to do before it looks
+// again (a message or an event of the window system ends it sooner): far
+// below a tick, and the processor is free in between.
+constexpr u32 IDLE_PASS_MS = 1;
 
 // Runs until a message or the state ends the battle.
 void Run_Frame_Loop(i32 ticksPerBurst);

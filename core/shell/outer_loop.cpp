@@ -207,7 +207,8 @@ i32 Drive_Panels(i32 first, i32 argument) {
     NextPanelArgument = argument;
     while (Panel_Open() || NextPanelId != NO_PANEL) {
         MSG msg;
-        if (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+        const bool waiting = PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE) != 0;
+        if (waiting) {
             if (msg.message == WM_QUIT || msg.message == WM_CLOSE) {
                 if (msg.message == WM_QUIT) Quit_Message_WParam = msg.wParam;
                 GameLoopState = LOOP_QUIT;
@@ -250,6 +251,10 @@ i32 Drive_Panels(i32 first, i32 argument) {
         LeaveCriticalSection(&Screen_Lock);
         // The end hook runs the screen's exit function, once.
         if (finished) Run_Hook(Shell_Hooks.PanelManagerEndPanel);
+        // With no message waiting the screens change only as time passes:
+        // the next pass waits for a message or the pause, rather than
+        // stepping the same screen again at once.
+        if (!waiting) Wait_For_Message(IDLE_PASS_MS);
     }
     return 1;
 }

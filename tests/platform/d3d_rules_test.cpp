@@ -426,3 +426,27 @@ TEST_F(D3DDeviceTest, FarTextureCoordinatesAcrossAWideRow) {
     wideViewport->Release();
     wide->Release();
 }
+
+TEST_F(D3DDeviceTest, AlphaTestOfAnUntexturedFillWithoutDepth) {
+    // One colour over the whole triangle and no depth: the test passes or
+    // fails every pixel of it alike, from the vertices' alpha.
+    State(D3DRENDERSTATE_ZENABLE, D3D_FALSE);
+    State(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
+    Stage(D3DTSS_ALPHAARG1, D3DTA_DIFFUSE);
+    State(D3DRENDERSTATE_ALPHATESTENABLE, D3D_TRUE);
+    State(D3DRENDERSTATE_ALPHAREF, 0x80);
+    State(D3DRENDERSTATE_ALPHAFUNC, D3DCMP_GREATER);
+    auto quad = [](u32 colour) {
+        return std::vector<D3DTLVERTEX>{TL(4, 2, 0, colour), TL(36, 2, 0, colour),
+                                        TL(36, 30, 0, colour), TL(4, 30, 0, colour)};
+    };
+    Fill(0xff0000f8);
+    const RefImage page = Picture();
+    Draw(D3DPT_TRIANGLEFAN, quad(0x40f8f8f8));
+    EXPECT_EQ(Picture().pixels, page.pixels);
+    Draw(D3DPT_TRIANGLEFAN, quad(0xc0f80000));
+    EXPECT_EQ(Pixel(4, 2), 0xffff0000u);  // widened from 5 bits
+    EXPECT_EQ(Pixel(35, 29), 0xffff0000u);
+    EXPECT_EQ(Pixel(3, 2), 0xff0000ffu);
+    EXPECT_EQ(Pixel(36, 29), 0xff0000ffu);
+}

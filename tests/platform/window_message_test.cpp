@@ -6,6 +6,7 @@
 
 #include "platform/clock.h"
 #include "platform/message.h"
+#include "platform/seam.h"
 #include "platform/window_record.h"
 #include "platform/window_timer.h"
 
@@ -133,6 +134,36 @@ TEST(WindowMessagesThreads, GetMessageWaitsForAPostFromAnotherThread) {
     EXPECT_EQ(msg.message, WM_QUIT);
     EXPECT_EQ(msg.wParam, 4u);
     poster.join();
+}
+
+// An idle loop's pause is long here: should it not end as it must, the
+// test runs into its time limit.
+constexpr u32 LONG_IDLE_MS = 10 * 60 * 1000;
+
+TEST(WindowMessagesThreads, AnIdlePauseEndsWithAPostFromAnotherThread) {
+    std::thread poster([] { PostMessageA(nullptr, WM_USER + 8, 8, 0); });
+    Wait_For_Message(LONG_IDLE_MS);
+    poster.join();
+    MSG msg;
+    ASSERT_EQ(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE), 1);
+    EXPECT_EQ(msg.message, WM_USER + 8);
+    // A message already waiting ends it at once.
+    PostMessageA(nullptr, WM_USER + 9, 9, 0);
+    Wait_For_Message(LONG_IDLE_MS);
+    ASSERT_EQ(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE), 1);
+    EXPECT_EQ(msg.message, WM_USER + 9);
+}
+
+TEST(WindowMessages, AnIdlePauseTakesNoTimeOnADrivenClockOrInAReplay) {
+    // A driven clock moves only when the test moves it: the pause neither
+    // waits nor moves it as a Sleep would.
+    Platform_Clock_Drive(500);
+    Wait_For_Message(LONG_IDLE_MS);
+    EXPECT_EQ(timeGetTime(), 500u);
+    Platform_Clock_Release();
+    Platform_Seam_Install([](SeamKind, SeamValue*) {}, true);
+    Wait_For_Message(LONG_IDLE_MS);
+    Platform_Seam_Install(nullptr, false);
 }
 
 TEST_F(Windows, TimersPostTheirMessageEachPeriodOfTheClock) {
