@@ -125,9 +125,14 @@ void Pack_Free_Slot(Pack* pack, PackSlot* slot) {
     pack->slotsInUse -= 1;
 }
 
-void* Pack_Alloc(u32 bytes, i32 fatalCode) {
+void* Pack_Alloc_Uncleared(u32 bytes, i32 fatalCode) {
     void* p = New_Mem_Heap(bytes);
     if (!p) Abort_With_Lib(fatalCode);
+    return p;
+}
+
+void* Pack_Alloc(u32 bytes, i32 fatalCode) {
+    void* p = Pack_Alloc_Uncleared(bytes, fatalCode);
     std::memset(p, 0, bytes);
     return p;
 }
@@ -247,7 +252,9 @@ i32 Open_Pack(const char* name) {
     }
     auto* pack = static_cast<Pack*>(Pack_Alloc(sizeof(Pack), 2000061));
     std::strncpy(pack->name, name, PACK_NAME_LENGTH);
-    pack->image = static_cast<u8*>(Pack_Alloc(static_cast<u32>(length), 2000062));
+    // The file fills the whole image, or the pack is given up: clearing it
+    // first only wrote every byte of every pack twice.
+    pack->image = static_cast<u8*>(Pack_Alloc_Uncleared(static_cast<u32>(length), 2000062));
     pack->imageSize = static_cast<u32>(length);
     bool read = Read_Whole(h, pack->image, length);
     Close_File(h);
@@ -278,8 +285,10 @@ i32 Open_File_As_Pack(const char* path) {
     std::memcpy(pack->name, entryName, sizeof entryName);
     pack->entryCount = 1;
     pack->imageSize = SINGLE_FILE_DIRECTORY_SIZE + static_cast<u32>(length);
-    pack->image = static_cast<u8*>(Pack_Alloc(pack->imageSize, 2000069));
+    // Only the one-entry directory in front of the file's bytes is cleared.
+    pack->image = static_cast<u8*>(Pack_Alloc_Uncleared(pack->imageSize, 2000069));
     u8* d = pack->image;
+    std::memset(d, 0, SINGLE_FILE_DIRECTORY_SIZE);
     d[0] = 1;
     d[1] = 0;
     std::memcpy(d + 2, entryName, PACK_NAME_LENGTH);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "engine/base/lib_error.h"
@@ -183,6 +184,22 @@ TEST_F(PackTest, PlainFileAsSinglePack) {
     EXPECT_EQ(Open_File_As_Pack("EMPTY.MAP"), 0);
     EXPECT_EQ(Open_File_As_Pack("NOPE.MAP"), 0);
     EXPECT_EQ(Get_Pack_Count(), 0);
+}
+
+// The one-file pack's image is not cleared before the file is read into it:
+// its directory must be, or a name that fills the entry's 15 characters
+// ends in whatever the heap held there before.
+TEST_F(PackTest, SinglePackOfAFullLengthNameOnUsedHeap) {
+    void* used = New_Mem_Heap(4096);
+    ASSERT_NE(used, nullptr);
+    std::memset(used, 0xFF, 4096);
+    Free_Mem(used);
+    dir.write("ABCDEFGHIJK.MAP", "full");
+    ASSERT_EQ(Open_File_As_Pack(dir.file("ABCDEFGHIJK.MAP").c_str()), 1);
+    FileHandle h = Open_File("abcdefghijk", "map");
+    ASSERT_EQ(h, 50010);
+    EXPECT_EQ(Read_All(h), "full");
+    Close_File(h);
 }
 
 TEST_F(PackTest, NinePacksAtMostAndPacksInsidePacks) {
