@@ -4,7 +4,9 @@
 // tick. During that battle the save screen, requested as the in-game menu
 // will request it, saves under a listed game's name into the user's data
 // folder, and the in-battle load screen loads that game back: the battle
-// goes on from the tick it was saved at.
+// goes on from the tick it was saved at. It does so however soon the loop's
+// first pass after a load comes: on a clock that each pass moves on by less
+// than a tick, the saved tick does not run again.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -19,6 +21,7 @@
 #include "core/shell/game_state.h"
 #include "core/shell/shell_globals.h"
 #include "core/shell/shell_hooks.h"
+#include "platform/clock.h"
 #include "platform/message.h"
 #include "screens/frame/front_frame.h"
 #include "screens/install/torv_install.h"
@@ -52,6 +55,16 @@ u32 battleTicks = 0;
 i32 battles = 0;
 bool saveRequested = false;
 bool loadRequested = false;
+// 0: the real clock; else each pass of the game's loops moves the driven
+// clock on by this many milliseconds.
+u32 passMs = 0;
+ShellHookFn realCommands = nullptr;
+
+i32 Step_Clock(i32 arg) {
+    if (!Platform_Clock_Is_Driven()) Platform_Clock_Drive(timeGetTime());
+    Platform_Clock_Advance(passMs);
+    return realCommands ? realCommands(arg) : 0;
+}
 
 const char* Line_Text(const Control* line) {
     return static_cast<const TextPicture*>(line->picture)->text;
@@ -107,6 +120,10 @@ void Set_Up() {
     Shell_Hooks.PanelManagerStartPanel = Watch_Start;
     realTick = Shell_Hooks.Battle_Tick_Done;
     Shell_Hooks.Battle_Tick_Done = Watch_Tick;
+    if (passMs) {
+        realCommands = Shell_Hooks.RunUserCommands;
+        Shell_Hooks.RunUserCommands = Step_Clock;
+    }
     Play_Script_Begin({
         Script_Control(SCREEN_MAIN_MENU, CMD_LOAD_GAME, 0, 300),
         Script_Key(SCREEN_LOAD_GAME, app_test::USB_ENTER, 300),
@@ -130,7 +147,8 @@ u32 Number_After(const std::string& out, const std::string& prefix, std::size_t 
     return static_cast<u32>(std::strtoul(out.c_str() + at + prefix.size(), nullptr, 10));
 }
 
-TEST(TorvSaveLoad, GamesSavedByTheSimAreLoadedFromTheMenuSavedAndLoadedAgainInTheBattle) {
+void Save_And_Load(u32 clockPassMs) {
+    passMs = clockPassMs;
     TempDir work;
     const std::string demo = work.file("demo");
     Copy_Demo_Installation(demo);
@@ -191,6 +209,16 @@ TEST(TorvSaveLoad, GamesSavedByTheSimAreLoadedFromTheMenuSavedAndLoadedAgainInTh
     const std::string installed = runs.file("saveload/install/SAVE");
     EXPECT_TRUE(!fs::exists(installed) || fs::is_empty(installed))
         << "nothing is saved into the installation";
+}
+
+TEST(TorvSaveLoad, GamesSavedByTheSimAreLoadedFromTheMenuSavedAndLoadedAgainInTheBattle) {
+    Save_And_Load(0);
+}
+
+// A pass of 1 ms: the first pass after each load comes well within the
+// tick period.
+TEST(TorvSaveLoad, ALoadedGameGoesOnFromTheTickAfterItsSaveHoweverSoonTheLoopPasses) {
+    Save_And_Load(1);
 }
 
 }  // namespace saveload_run
