@@ -231,9 +231,9 @@ void D3D_Raster_Triangle(const D3DDrawContext& context, const D3DTLVERTEX& va,
             // A blend that reads the page is left to the pixel loop.
             if (!blend || (overByAlpha && (alpha == 0 || alpha == 255))) {
                 if (!kept || (blend && alpha == 0)) continue;
-                const u32 packed = layout.Pack(colour);
+                const u32 rowValue = layout.Pack(colour);
                 for (i64 x = left; x <= right; ++x)
-                    Write(row + static_cast<size_t>(x) * layout.bytes, layout.bytes, packed);
+                    Write(row + static_cast<size_t>(x) * layout.bytes, layout.bytes, rowValue);
                 continue;
             }
         }
