@@ -9,17 +9,9 @@
 #include <string>
 #include <vector>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
-#include <libavutil/imgutils.h>
-#include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
-}
-
 #include "platform/bink.h"
 #include "platform/clock.h"
+#include "platform/ffmpeg/ffmpeg_api.h"
 #include "platform/lowio.h"
 
 namespace {
@@ -36,33 +28,33 @@ constexpr std::size_t MOVIE_SOUND_QUEUE_MAX = static_cast<std::size_t>(SOUND_OUT
 HDIGDRIVER Movie_Sound_Driver = nullptr;
 
 struct MovieFormatCloser {
-    void operator()(AVFormatContext* f) const { avformat_close_input(&f); }
+    void operator()(AVFormatContext* f) const { ff::avformat_close_input(&f); }
 };
 struct MovieCodecCloser {
-    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
+    void operator()(AVCodecContext* c) const { ff::avcodec_free_context(&c); }
 };
 struct MovieSwrCloser {
-    void operator()(SwrContext* s) const { swr_free(&s); }
+    void operator()(SwrContext* s) const { ff::swr_free(&s); }
 };
 struct MovieSwsCloser {
-    void operator()(SwsContext* s) const { sws_freeContext(s); }
+    void operator()(SwsContext* s) const { ff::sws_freeContext(s); }
 };
 struct MovieAVFrameCloser {
-    void operator()(AVFrame* f) const { av_frame_free(&f); }
+    void operator()(AVFrame* f) const { ff::av_frame_free(&f); }
 };
 struct MovieAVPacketCloser {
-    void operator()(AVPacket* p) const { av_packet_free(&p); }
+    void operator()(AVPacket* p) const { ff::av_packet_free(&p); }
 };
 
 using CodecPtr = std::unique_ptr<AVCodecContext, MovieCodecCloser>;
 
 CodecPtr Open_Decoder(const AVStream* stream) {
-    const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+    const AVCodec* codec = ff::avcodec_find_decoder(stream->codecpar->codec_id);
     if (!codec) return nullptr;
-    CodecPtr ctx(avcodec_alloc_context3(codec));
-    if (!ctx || avcodec_parameters_to_context(ctx.get(), stream->codecpar) < 0) return nullptr;
+    CodecPtr ctx(ff::avcodec_alloc_context3(codec));
+    if (!ctx || ff::avcodec_parameters_to_context(ctx.get(), stream->codecpar) < 0) return nullptr;
     ctx->thread_count = 1;
-    if (avcodec_open2(ctx.get(), codec, nullptr) < 0) return nullptr;
+    if (ff::avcodec_open2(ctx.get(), codec, nullptr) < 0) return nullptr;
     return ctx;
 }
 
@@ -78,9 +70,9 @@ struct BinkDecoder {
     std::unique_ptr<SwsContext, MovieSwsCloser> scaler;
     AVPixelFormat scalerFrom = AV_PIX_FMT_NONE;
     AVPixelFormat scalerTo = AV_PIX_FMT_NONE;
-    std::unique_ptr<AVFrame, MovieAVFrameCloser> frame{av_frame_alloc()};
-    std::unique_ptr<AVFrame, MovieAVFrameCloser> soundFrame{av_frame_alloc()};
-    std::unique_ptr<AVPacket, MovieAVPacketCloser> packet{av_packet_alloc()};
+    std::unique_ptr<AVFrame, MovieAVFrameCloser> frame{ff::av_frame_alloc()};
+    std::unique_ptr<AVFrame, MovieAVFrameCloser> soundFrame{ff::av_frame_alloc()};
+    std::unique_ptr<AVPacket, MovieAVPacketCloser> packet{ff::av_packet_alloc()};
     bool frameReady = false;  // the frame decoded at open is still to be used
     bool decoded = false;     // frame holds a picture
     bool flushed = false;     // the end of the file was sent to the video decoder
@@ -99,20 +91,20 @@ struct BinkDecoder {
 
 void BinkDecoder::DecodeSound(const AVPacket* p) {
     if (!audio || !resampler) return;
-    if (avcodec_send_packet(audio.get(), p) < 0) return;
-    while (avcodec_receive_frame(audio.get(), soundFrame.get()) >= 0) {
-        const int room = swr_get_out_samples(resampler.get(), soundFrame->nb_samples);
+    if (ff::avcodec_send_packet(audio.get(), p) < 0) return;
+    while (ff::avcodec_receive_frame(audio.get(), soundFrame.get()) >= 0) {
+        const int room = ff::swr_get_out_samples(resampler.get(), soundFrame->nb_samples);
         if (room > 0 && pendingSound.size() < MOVIE_SOUND_QUEUE_MAX * MOVIE_OUT_CHANNELS) {
             const std::size_t at = pendingSound.size();
             pendingSound.resize(at + static_cast<std::size_t>(room) * MOVIE_OUT_CHANNELS);
             u8* dst = reinterpret_cast<u8*>(pendingSound.data() + at);
-            const int got = swr_convert(resampler.get(), &dst, room,
-                                        const_cast<const u8**>(soundFrame->extended_data),
-                                        soundFrame->nb_samples);
+            const int got = ff::swr_convert(resampler.get(), &dst, room,
+                                            const_cast<const u8**>(soundFrame->extended_data),
+                                            soundFrame->nb_samples);
             pendingSound.resize(at +
                                 static_cast<std::size_t>(std::max(got, 0)) * MOVIE_OUT_CHANNELS);
         }
-        av_frame_unref(soundFrame.get());
+        ff::av_frame_unref(soundFrame.get());
     }
 }
 
@@ -134,30 +126,30 @@ void BinkDecoder::FeedSound() {
 
 bool BinkDecoder::ReadVideoFrame() {
     for (;;) {
-        const int r = avcodec_receive_frame(video.get(), frame.get());
+        const int r = ff::avcodec_receive_frame(video.get(), frame.get());
         if (r >= 0) return true;
         if (r != AVERROR(EAGAIN)) return false;
         if (flushed) return false;
-        if (av_read_frame(format.get(), packet.get()) < 0) {
+        if (ff::av_read_frame(format.get(), packet.get()) < 0) {
             flushed = true;
-            if (avcodec_send_packet(video.get(), nullptr) < 0) return false;
+            if (ff::avcodec_send_packet(video.get(), nullptr) < 0) return false;
             continue;
         }
         int sent = 0;
         if (packet->stream_index == videoStream)
-            sent = avcodec_send_packet(video.get(), packet.get());
+            sent = ff::avcodec_send_packet(video.get(), packet.get());
         else if (packet->stream_index == audioStream)
             DecodeSound(packet.get());
-        av_packet_unref(packet.get());
+        ff::av_packet_unref(packet.get());
         if (sent < 0 && sent != AVERROR(EAGAIN)) return false;
     }
 }
 
 bool BinkDecoder::Rewind() {
-    if (avformat_seek_file(format.get(), -1, std::numeric_limits<int64_t>::min(), 0, 0, 0) < 0)
+    if (ff::avformat_seek_file(format.get(), -1, std::numeric_limits<int64_t>::min(), 0, 0, 0) < 0)
         return false;
-    avcodec_flush_buffers(video.get());
-    if (audio) avcodec_flush_buffers(audio.get());
+    ff::avcodec_flush_buffers(video.get());
+    if (audio) ff::avcodec_flush_buffers(audio.get());
     flushed = false;
     return true;
 }
@@ -172,21 +164,22 @@ i32 BinkSetSoundSystem(BinkSoundOpen open, HDIGDRIVER driver) {
 }
 
 bool Platform_Has_Movie_Decoder() {
-    return true;
+    return Platform_Load_Ffmpeg();
 }
 
 HBINK BinkOpen(const char* name, u32) {
-    if (!name) return nullptr;
+    if (!name || !Platform_Load_Ffmpeg()) return nullptr;
     auto d = std::make_unique<BinkDecoder>();
     if (!d->frame || !d->soundFrame || !d->packet) return nullptr;
     // The game's names use backslashes and any letter case.
     const std::string path = Platform_Resolve_Path(name);
-    av_log_set_level(AV_LOG_QUIET);
+    ff::av_log_set_level(AV_LOG_QUIET);
     AVFormatContext* raw = nullptr;
-    if (avformat_open_input(&raw, path.c_str(), nullptr, nullptr) < 0) return nullptr;
+    if (ff::avformat_open_input(&raw, path.c_str(), nullptr, nullptr) < 0) return nullptr;
     d->format.reset(raw);
-    if (avformat_find_stream_info(d->format.get(), nullptr) < 0) return nullptr;
-    d->videoStream = av_find_best_stream(d->format.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    if (ff::avformat_find_stream_info(d->format.get(), nullptr) < 0) return nullptr;
+    d->videoStream =
+        ff::av_find_best_stream(d->format.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (d->videoStream < 0) return nullptr;
     const AVStream* vs = d->format->streams[d->videoStream];
     const int width = vs->codecpar->width, height = vs->codecpar->height;
@@ -205,21 +198,22 @@ HBINK BinkOpen(const char* name, u32) {
         rate = AVRational{static_cast<int>(MOVIE_DEFAULT_RATE), 1};
     i64 frames = vs->nb_frames;
     if (frames <= 0 && vs->duration > 0)
-        frames = av_rescale_q(vs->duration, vs->time_base, av_inv_q(rate));
+        frames = ff::av_rescale_q(vs->duration, vs->time_base, av_inv_q(rate));
     if (frames <= 0) return nullptr;
     frames = std::min<i64>(frames, std::numeric_limits<i32>::max());
 
-    d->audioStream = av_find_best_stream(d->format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    d->audioStream =
+        ff::av_find_best_stream(d->format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
     if (d->audioStream >= 0 && Movie_Sound_Driver) {
         d->audio = Open_Decoder(d->format->streams[d->audioStream]);
         AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
         SwrContext* swr = nullptr;
         if (d->audio && d->audio->ch_layout.nb_channels > 0 && d->audio->sample_rate > 0 &&
-            swr_alloc_set_opts2(&swr, &stereo, AV_SAMPLE_FMT_S16, SOUND_OUTPUT_RATE,
-                                &d->audio->ch_layout, d->audio->sample_fmt, d->audio->sample_rate,
-                                0, nullptr) >= 0) {
+            ff::swr_alloc_set_opts2(&swr, &stereo, AV_SAMPLE_FMT_S16, SOUND_OUTPUT_RATE,
+                                    &d->audio->ch_layout, d->audio->sample_fmt,
+                                    d->audio->sample_rate, 0, nullptr) >= 0) {
             d->resampler.reset(swr);
-            if (swr_init(swr) < 0) d->resampler.reset();
+            if (ff::swr_init(swr) < 0) d->resampler.reset();
         }
         if (d->resampler) d->sample = AIL_allocate_sample_handle(Movie_Sound_Driver);
         if (d->sample) {
@@ -288,9 +282,9 @@ i32 BinkCopyToBuffer(HBINK bink, void* dest, i32 pitch, u32 height, u32 x, u32 y
     const auto from = static_cast<AVPixelFormat>(d.frame->format);
     if (!d.scaler || d.scalerFrom != from || d.scalerTo != to) {
         const int w = static_cast<int>(bink->Width), h = static_cast<int>(bink->Height);
-        d.scaler.reset(sws_getContext(w, h, from, w, h, to,
-                                      SWS_POINT | SWS_ACCURATE_RND | SWS_BITEXACT, nullptr, nullptr,
-                                      nullptr));
+        d.scaler.reset(ff::sws_getContext(w, h, from, w, h, to,
+                                          SWS_POINT | SWS_ACCURATE_RND | SWS_BITEXACT, nullptr,
+                                          nullptr, nullptr));
         d.scalerFrom = from;
         d.scalerTo = to;
         if (!d.scaler) return 1;
@@ -299,8 +293,8 @@ i32 BinkCopyToBuffer(HBINK bink, void* dest, i32 pitch, u32 height, u32 x, u32 y
     if (rows < bink->Height) return 1;  // the buffer must hold the whole picture
     u8* out[4] = {static_cast<u8*>(dest) + static_cast<std::ptrdiff_t>(y) * pitch + x * 2};
     const int outPitch[4] = {pitch};
-    return sws_scale(d.scaler.get(), d.frame->data, d.frame->linesize, 0, d.frame->height, out,
-                     outPitch) == d.frame->height
+    return ff::sws_scale(d.scaler.get(), d.frame->data, d.frame->linesize, 0, d.frame->height, out,
+                         outPitch) == d.frame->height
                ? 0
                : 1;
 }
