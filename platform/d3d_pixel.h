@@ -2,6 +2,7 @@
 #pragma once
 
 #include <bit>
+#include <cstring>
 
 #include "platform/ddraw.h"
 
@@ -66,3 +67,25 @@ struct D3DLayout {
                b.Read(pixel, 0);
     }
 };
+
+// Pixels and depth values of 2 or 4 bytes; sizes known to the compiler
+// keep these copies inline.
+inline u32 D3D_Read_Pixel(const u8* p, int bytes) {
+    if (bytes == 2) {
+        u16 v;
+        std::memcpy(&v, p, 2);
+        return v;
+    }
+    u32 v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+inline void D3D_Write_Pixel(u8* p, int bytes, u32 v) {
+    if (bytes == 2) {
+        u16 w = static_cast<u16>(v);
+        std::memcpy(p, &w, 2);
+    } else {
+        std::memcpy(p, &v, 4);
+    }
+}

@@ -8,8 +8,7 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/d3d_sample.h"
-#include "platform/d3d_shade.h"
+#include "platform/d3d_fragment.h"
 
 namespace {
 constexpr i64 kSub = 256;            // sub-pixel steps per pixel
@@ -36,28 +35,6 @@ u32 Channel(u32 argb, int ch) {
 // A 16.16 colour component as a byte, rounded and kept to 0..255.
 u32 To_Byte(i64 v) {
     return v <= 0 ? 0 : (v >= (255 << 16) ? 255 : static_cast<u32>((v + 0x8000) >> 16));
-}
-
-// Pixels and depth values of 2 or 4 bytes; sizes known to the compiler
-// keep these copies inline.
-u32 Read(const u8* p, int bytes) {
-    if (bytes == 2) {
-        u16 v;
-        std::memcpy(&v, p, 2);
-        return v;
-    }
-    u32 v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
-
-void Write(u8* p, int bytes, u32 v) {
-    if (bytes == 2) {
-        u16 w = static_cast<u16>(v);
-        std::memcpy(p, &w, 2);
-    } else {
-        std::memcpy(p, &v, 4);
-    }
 }
 
 // The diffuse colour of 16.16 red, green, blue and alpha as ARGB.
@@ -156,7 +133,6 @@ void D3D_Raster_Triangle(const D3DDrawContext& context, const D3DTLVERTEX& va,
     if (!context.texture) stage.colorOp = D3DTOP_DISABLE;
     bool keyed = s.colorKey == D3D_TRUE;
     bool textured = D3D_Stage_Uses_Texture(stage) || (keyed && stage.colorOp != D3DTOP_DISABLE);
-    D3DStageKind kind = D3D_Stage_Kind(stage);
     D3DSampler sampler(context.texture, keyed, s.alphaPalette, stage.address != D3DTADDRESS_CLAMP);
     // Minification when the triangle spans more texels than pixels.
     double w0 = values[0][kW];
@@ -170,15 +146,12 @@ void D3D_Raster_Triangle(const D3DDrawContext& context, const D3DTLVERTEX& va,
     IDirectDrawSurface4* target = context.target;
     D3DLayout layout = D3DLayout::Of(target->Format());
     IDirectDrawSurface4* depth = context.depth;
+    bool zWrite = s.zWrite == D3D_TRUE;
+    // A depth test that passes everything and writes nothing changes
+    // nothing: the buffer is left alone.
+    if (depth && s.zFunc == D3DCMP_ALWAYS && !zWrite) depth = nullptr;
     int depthBytes = depth ? static_cast<int>(depth->Format().dwRGBBitCount) / 8 : 0;
     double depthTop = depthBytes == 2 ? 65535.0 : 4294967295.0;
-    bool blend = s.blendEnable == D3D_TRUE;
-    // The usual blend, source over the page by its alpha, gives the source
-    // at alpha 255 and leaves the page at alpha 0: only alphas between read
-    // the page.
-    bool overByAlpha = s.srcBlend == D3DBLEND_SRCALPHA && s.destBlend == D3DBLEND_INVSRCALPHA;
-    bool alphaTest = s.alphaTest == D3D_TRUE;
-    bool zWrite = s.zWrite == D3D_TRUE;
     // Colours and depth step in 16.16 fixed point (depth in steps of the
     // buffer), texture coordinates (without perspective) in texels with 16
     // fraction bits.
@@ -191,13 +164,21 @@ void D3D_Raster_Triangle(const D3DDrawContext& context, const D3DTLVERTEX& va,
     i64 colourStep[4], uStep = fixed(planes[kU].dx * texW), vStep = fixed(planes[kV].dx * texH);
     i64 zStep = fixed(planes[kZ].dx * depthTop), zTop = static_cast<i64>(depthTop);
     for (int c = 0; c < 4; ++c) colourStep[c] = fixed(planes[kR + c].dx);
-    // Without a texture, a depth buffer or a colour that changes along the
-    // row, every pixel of a row comes out the same: it is worked out once a
-    // row (fills, flat panels).
-    const bool rowOfOneColour = !textured && !depth && colourStep[0] == 0 && colourStep[1] == 0 &&
-                                colourStep[2] == 0 && colourStep[3] == 0;
+    const bool oneDiffuse =
+        colourStep[0] == 0 && colourStep[1] == 0 && colourStep[2] == 0 && colourStep[3] == 0;
 
-    u32 packedColour = 0, packed = layout.Pack(0);
+    // Point sampling reads stored texel values; what a value and a diffuse
+    // colour come to is remembered within the triangle.
+    const bool storedTexels = textured && !linear && sampler.Bound();
+    D3DFragments fragments(s, stage, sampler, textured, storedTexels, layout);
+    // Rows of one diffuse colour, of stored texels without perspective or
+    // of no texture, and without a depth test: a row's texels are read in
+    // one pass and shaded in another.
+    const bool plainRows = (!textured || (storedTexels && !perspective)) && !depth && oneDiffuse;
+    constexpr int kChunk = 256;
+    u32 rowTexels[kChunk];
+    if (!textured) std::fill(rowTexels, rowTexels + kChunk, 0xffffffffu);
+
     for (i64 y = y0; y <= y1; ++y) {
         // The row's span: where all three edge functions, with their bias,
         // are not negative.
@@ -224,18 +205,29 @@ void D3D_Raster_Triangle(const D3DDrawContext& context, const D3DTLVERTEX& va,
         i64 u = fixed(a[kU] * texW), v = fixed(a[kV] * texH), zf = fixed(a[kZ] * depthTop);
         u8* row = target->Bits() + static_cast<size_t>(y) * target->Pitch();
         u8* zrow = depth ? depth->Bits() + static_cast<size_t>(y) * depth->Pitch() : nullptr;
-        if (rowOfOneColour) {
-            const u32 colour = D3D_Stage_Colour(kind, stage, Diffuse(colour4), 0xffffffff);
-            const u32 alpha = colour >> 24;
-            const bool kept = !alphaTest || D3D_Compare(s.alphaFunc, alpha, s.alphaRef);
-            // A blend that reads the page is left to the pixel loop.
-            if (!blend || (overByAlpha && (alpha == 0 || alpha == 255))) {
-                if (!kept || (blend && alpha == 0)) continue;
-                const u32 rowValue = layout.Pack(colour);
-                for (i64 x = left; x <= right; ++x)
-                    Write(row + static_cast<size_t>(x) * layout.bytes, layout.bytes, rowValue);
-                continue;
+        if (plainRows) {
+            const u32 diffuse = Diffuse(colour4);
+            if (!textured) {
+                // Every pixel of the row comes out the same: unless it
+                // blends with the page it is one value (fills, flat panels).
+                const D3DShaded& shaded = fragments.Shade(diffuse, 0xffffffff);
+                if (shaded.outcome == D3DShaded::Drop || shaded.outcome == D3DShaded::Depth_Only)
+                    continue;
+                if (shaded.outcome == D3DShaded::Write) {
+                    for (i64 x = left; x <= right; ++x)
+                        D3D_Write_Pixel(row + static_cast<size_t>(x) * layout.bytes, layout.bytes,
+                                        shaded.packed);
+                    continue;
+                }
             }
+            for (i64 x = left; x <= right;) {
+                const int count = static_cast<int>(std::min<i64>(kChunk, right - x + 1));
+                if (textured) sampler.Texel_Row(u, v, uStep, vStep, count, rowTexels);
+                fragments.Row(row + static_cast<size_t>(x) * layout.bytes, rowTexels, count,
+                              diffuse);
+                x += count;
+            }
+            continue;
         }
         for (i64 x = left; x <= right; ++x) {
             if (x > left) {
@@ -252,37 +244,23 @@ void D3D_Raster_Triangle(const D3DDrawContext& context, const D3DTLVERTEX& va,
             if (depth) {
                 z = static_cast<u32>(std::clamp<i64>((zf + 0x8000) >> 16, 0, zTop));
                 zp = zrow + static_cast<size_t>(x) * depthBytes;
-                if (!D3D_Compare(s.zFunc, z, Read(zp, depthBytes))) continue;
+                if (!D3D_Compare(s.zFunc, z, D3D_Read_Pixel(zp, depthBytes))) continue;
             }
-            u32 diffuse = Diffuse(colour4);
             u32 texel = 0xffffffff;
             if (textured) {
                 if (perspective) {
                     u = fixed(a[kU] / a[kW] * sampler.Width());
                     v = fixed(a[kV] / a[kW] * sampler.Height());
                 }
-                if (!(linear ? sampler.Linear(u, v, &texel) : sampler.Point(u, v, &texel)))
+                if (storedTexels)
+                    texel = sampler.Texel(u, v);
+                else if (!(linear ? sampler.Linear(u, v, &texel) : sampler.Point(u, v, &texel)))
                     continue;
             }
-            u32 colour = D3D_Stage_Colour(kind, stage, diffuse, texel);
-            if (alphaTest && !D3D_Compare(s.alphaFunc, colour >> 24, s.alphaRef)) continue;
-            u8* out = row + static_cast<size_t>(x) * layout.bytes;
-            u32 alpha = colour >> 24;
-            bool write = true;
-            if (blend && overByAlpha && (alpha == 0 || alpha == 255)) {
-                write = alpha == 255;
-            } else if (blend) {
-                colour = D3D_Blend(s.srcBlend, s.destBlend, colour,
-                                   layout.Unpack(Read(out, layout.bytes)));
-            }
-            if (write) {
-                // Neighbouring pixels mostly share a colour (a texel drawn
-                // larger than a pixel, a flat part of a picture): its page
-                // value is packed once.
-                if (colour != packedColour) packedColour = colour, packed = layout.Pack(colour);
-                Write(out, layout.bytes, packed);
-            }
-            if (depth && zWrite) Write(zp, depthBytes, z);
+            const D3DShaded& shaded = fragments.Shade(Diffuse(colour4), texel);
+            if (shaded.outcome == D3DShaded::Drop) continue;
+            fragments.Put(row + static_cast<size_t>(x) * layout.bytes, shaded);
+            if (depth && zWrite) D3D_Write_Pixel(zp, depthBytes, z);
         }
     }
 }

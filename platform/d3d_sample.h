@@ -21,12 +21,25 @@ class D3DSampler {
             *argb = 0xffffffff;
             return true;
         }
-        u32 raw = Raw(Address(u >> 16, width_), Address(v >> 16, height_));
+        u32 raw = Texel(u, v);
         if (Keyed(raw)) return false;
         *argb = Colour(raw);
         return true;
     }
     bool Linear(i64 u, i64 v, u32* argb) const;
+
+    // Point sampling in steps, for a caller that keeps what a stored texel
+    // value gives: the value at (u, v) of a bound texture, whether it is
+    // keyed out, and its colour.
+    bool Bound() const { return bits_ != nullptr; }
+    u32 Texel(i64 u, i64 v) const {
+        return Raw(Address(u >> 16, width_), Address(v >> 16, height_));
+    }
+    // The stored values of `count` texels from (u, v) on in steps of (du,
+    // dv), as Texel gives them; u and v are left at the next texel's.
+    void Texel_Row(i64& u, i64& v, i64 du, i64 dv, int count, u32* out) const;
+    bool Keyed(u32 raw) const { return keyed_ && raw >= keyLow_ && raw <= keyHigh_; }
+    u32 Colour(u32 raw) const { return table_ ? table_[raw] : layout_.Unpack(raw); }
 
   private:
     u32 Raw(int i, int j) const {
@@ -41,8 +54,6 @@ class D3DSampler {
         std::memcpy(&v, p, static_cast<size_t>(bytes_));
         return v;
     }
-    u32 Colour(u32 raw) const { return table_ ? table_[raw] : layout_.Unpack(raw); }
-    bool Keyed(u32 raw) const { return keyed_ && raw >= keyLow_ && raw <= keyHigh_; }
     int Address(i64 i, int size) const {
         if (wrap_) {
             if ((size & (size - 1)) == 0) return static_cast<int>(i & (size - 1));

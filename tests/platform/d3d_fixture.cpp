@@ -83,7 +83,7 @@ void D3DDeviceTest::SetUp() {
     Make_Target(DDLayout::RGB565);
 }
 
-void D3DDeviceTest::Make_Target(DDLayout layout) {
+void D3DDeviceTest::Make_Target(DDLayout layout, int width, int height) {
     if (device) device->Release();
     if (viewport) viewport->Release();
     if (zbuffer) zbuffer->Release();
@@ -91,8 +91,8 @@ void D3DDeviceTest::Make_Target(DDLayout layout) {
     Platform_DD_Set_Layout(layout);
     DDSURFACEDESC2 desc{};
     desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
-    desc.dwWidth = kWidth;
-    desc.dwHeight = kHeight;
+    desc.dwWidth = static_cast<DWORD>(width);
+    desc.dwHeight = static_cast<DWORD>(height);
     desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_3DDEVICE | DDSCAPS_SYSTEMMEMORY;
     ASSERT_EQ(dd->CreateSurface(&desc, &target, nullptr), DD_OK);
     desc.dwFlags |= DDSD_PIXELFORMAT;
@@ -103,10 +103,10 @@ void D3DDeviceTest::Make_Target(DDLayout layout) {
     ASSERT_EQ(d3d->CreateDevice(deviceGuid, target, &device, nullptr), D3D_OK);
     ASSERT_EQ(d3d->CreateViewport(&viewport, nullptr), D3D_OK);
     ASSERT_EQ(device->AddViewport(viewport), D3D_OK);
-    D3DVIEWPORT2 vp{sizeof(vp), 0, 0, kWidth, kHeight, -1, 1, 2, 2, 0, 1};
+    D3DVIEWPORT2 vp{sizeof(vp), 0, 0, DWORD(width), DWORD(height), -1, 1, 2, 2, 0, 1};
     ASSERT_EQ(viewport->SetViewport2(&vp), D3D_OK);
     ASSERT_EQ(device->SetCurrentViewport(viewport), D3D_OK);
-    D3DRECT all{0, 0, kWidth, kHeight};
+    D3DRECT all{0, 0, width, height};
     ASSERT_EQ(viewport->Clear2(1, &all, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0), D3D_OK);
 }
 

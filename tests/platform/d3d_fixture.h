@@ -61,7 +61,7 @@ class D3DDeviceTest : public ::testing::Test {
     void SetUp() override;
     void TearDown() override;
     // A fresh target (and depth buffer) in the given page layout.
-    void Make_Target(DDLayout layout);
+    void Make_Target(DDLayout layout, int width = kWidth, int height = kHeight);
     // Draws vertices inside a scene.
     void Draw(D3DPRIMITIVETYPE type, std::vector<D3DTLVERTEX> vertices);
     void Fill(u32 argb);  // the whole target through a clear
