@@ -17,7 +17,7 @@ D3DFragments::D3DFragments(const D3DDeviceState& state, const D3DStage& stage,
       // read the page.
       overByAlpha_(state.srcBlend == D3DBLEND_SRCALPHA && state.destBlend == D3DBLEND_INVSRCALPHA),
       shades_(storedTexels ? sampler.Texel(0, 0) : 0xffffffff,
-              [this](u64 key) { return Compute(key); }) {}
+              Compute(storedTexels ? sampler.Texel(0, 0) : 0xffffffff)) {}
 
 D3DShaded D3DFragments::Compute(u64 key) const {
     const u32 diffuse = static_cast<u32>(key >> 32), t = static_cast<u32>(key);
@@ -48,9 +48,13 @@ void D3DFragments::Put(u8* out, const D3DShaded& shaded) {
         D3D_Write_Pixel(out, bytes, shaded.packed);
     } else if (shaded.outcome == D3DShaded::Blend) {
         const u64 key = u64{shaded.colour} << 32 | D3D_Read_Pixel(out, bytes);
-        auto compute = [this](u64 k) { return Blend_With_Page(k); };
-        if (!blends_) blends_.emplace(key, compute);
-        D3D_Write_Pixel(out, bytes, blends_->Get(key, compute));
+        const u32* kept = blends_ ? blends_->Find(key) : nullptr;
+        if (!kept) {
+            const u32 blended = Blend_With_Page(key);
+            if (!blends_) blends_.emplace(key, blended);
+            kept = &blends_->Keep(key, blended);
+        }
+        D3D_Write_Pixel(out, bytes, *kept);
     }
 }
 

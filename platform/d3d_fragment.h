@@ -29,8 +29,10 @@ class D3DFragments {
     D3DFragments(const D3DDeviceState& state, const D3DStage& stage, const D3DSampler& sampler,
                  bool textured, bool storedTexels, const D3DLayout& layout);
 
-    const D3DShaded& Shade(u32 diffuse, u32 texel) {
-        return shades_.Get(u64{diffuse} << 32 | texel, [this](u64 key) { return Compute(key); });
+    [[gnu::always_inline]] const D3DShaded& Shade(u32 diffuse, u32 texel) {
+        const u64 key = u64{diffuse} << 32 | texel;
+        if (const D3DShaded* kept = shades_.Find(key)) return *kept;
+        return shades_.Keep(key, Compute(key));
     }
     // Puts a shaded pixel that is not dropped on the page at `out`.
     void Put(u8* out, const D3DShaded& shaded);

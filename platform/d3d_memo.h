@@ -11,19 +11,24 @@
 template <typename Value>
 class D3DMemo {
   public:
-    // Every slot starts out holding `first` and its value, so a slot never
-    // holds a pair that was not computed and needs no flag.
-    template <typename Compute>
-    D3DMemo(u64 first, Compute&& compute) {
-        const Slot start{first, compute(first)};
-        for (Slot& slot : slots_) slot = start;
+    // Every slot starts out holding `first`, whose value is in its own slot
+    // alone: another slot's value is only read once its key was kept there.
+    // No slot holds a key whose value was not computed, and none needs a flag.
+    D3DMemo(u64 first, const Value& value) {
+        for (u64& key : keys_) key = first;
+        values_[Index(first)] = value;
     }
 
-    template <typename Compute>
-    const Value& Get(u64 key, Compute&& compute) {
-        Slot& slot = slots_[Index(key)];
-        if (slot.key == key) return slot.value;
-        return Fill(slot, key, compute);
+    // The value kept for `key`, or null.
+    [[gnu::always_inline]] const Value* Find(u64 key) const {
+        const size_t i = Index(key);
+        return keys_[i] == key ? &values_[i] : nullptr;
+    }
+    const Value& Keep(u64 key, const Value& value) {
+        const size_t i = Index(key);
+        keys_[i] = key;
+        values_[i] = value;
+        return values_[i];
     }
 
   private:
@@ -33,15 +38,6 @@ class D3DMemo {
         return static_cast<size_t>(key * 0x9E3779B97F4A7C15ull >> (64 - kBits));
     }
 
-    struct Slot {
-        u64 key;
-        Value value;
-    };
-    // Out of line, so that the lookup stays small enough to inline.
-    template <typename Compute>
-    [[gnu::noinline]] const Value& Fill(Slot& slot, u64 key, Compute& compute) {
-        slot = {key, compute(key)};
-        return slot.value;
-    }
-    Slot slots_[1 << kBits];
+    u64 keys_[1 << kBits];
+    Value values_[1 << kBits];
 };
