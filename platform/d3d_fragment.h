@@ -34,6 +34,10 @@ class D3DFragments {
         if (const D3DShaded* kept = shades_.Find(key)) return *kept;
         return shades_.Keep(key, Compute(key));
     }
+    // The same without the memo, for texels that seldom repeat (filtered).
+    D3DShaded Shade_Once(u32 diffuse, u32 texel) const {
+        return Compute(u64{diffuse} << 32 | texel);
+    }
     // Puts a shaded pixel that is not dropped on the page at `out`.
     void Put(u8* out, const D3DShaded& shaded);
     // A row of `count` pixels of one diffuse colour from `out` on.

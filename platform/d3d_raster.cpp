@@ -257,7 +257,9 @@ void D3D_Raster_Triangle(const D3DDrawContext& context, const D3DTLVERTEX& va,
                 else if (!(linear ? sampler.Linear(u, v, &texel) : sampler.Point(u, v, &texel)))
                     continue;
             }
-            const D3DShaded& shaded = fragments.Shade(Diffuse(colour4), texel);
+            const D3DShaded shaded = linear && textured
+                                         ? fragments.Shade_Once(Diffuse(colour4), texel)
+                                         : fragments.Shade(Diffuse(colour4), texel);
             if (shaded.outcome == D3DShaded::Drop) continue;
             fragments.Put(row + static_cast<size_t>(x) * layout.bytes, shaded);
             if (depth && zWrite) D3D_Write_Pixel(zp, depthBytes, z);
