@@ -125,6 +125,28 @@ function(torv_thread_suites target)
   endforeach()
 endfunction()
 
+# torv_thread_sources(OUT SOURCE...): under ThreadSanitizer an executable is
+# built from the sources that hold a thread suite and those that hold no test
+# at all (the helpers its tests share): its other tests never run there, and
+# compiling them took most of that build. OUT is left as it is when no source
+# holds a thread suite.
+function(torv_thread_sources out)
+  set(_threads "")
+  set(_helpers "")
+  foreach(_src ${ARGN})
+    file(STRINGS ${_src} _suite REGEX "TEST[A-Z_]*\\( *[A-Za-z0-9_]*Threads *," LIMIT_COUNT 1)
+    file(STRINGS ${_src} _test REGEX "^(TEST|TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P) *\\(" LIMIT_COUNT 1)
+    if(_suite)
+      list(APPEND _threads ${_src})
+    elseif(NOT _test)
+      list(APPEND _helpers ${_src})
+    endif()
+  endforeach()
+  if(_threads)
+    set(${out} ${_threads} ${_helpers} PARENT_SCOPE)
+  endif()
+endfunction()
+
 include(${CMAKE_CURRENT_LIST_DIR}/TorvTestSuites.cmake)
 
 # torv_test(NAME DEPS...): one GoogleTest executable of every source in this folder.
@@ -135,6 +157,9 @@ function(torv_test name)
   file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT _srcs)
     return()
+  endif()
+  if(TORV_TSAN)
+    torv_thread_sources(_srcs ${_srcs})
   endif()
   add_executable(${name} ${_srcs})
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest torv_test_main)

@@ -53,6 +53,7 @@ function(torv_test_suites target)
             -D TEST_ENVIRONMENT=TORV_BACKEND=headless
             -D TEST_DEMO=${TORV_TEST_DEMO_DIR}
             -D "TEST_COST=$<TARGET_PROPERTY:${target},TORV_TESTS_COST>"
+            -D "TEST_THREADS_ONLY=${TORV_TSAN}"
             -D CTEST_FILE=${_tests}
             -P ${_TORV_TEST_SUITES_SCRIPT}
     VERBATIM)
@@ -132,7 +133,11 @@ if(CMAKE_SCRIPT_MODE_FILE)
     endif()
   endforeach()
 
-  # A name in the alone list that matches no case is a typo or a stale entry.
+  # A name in the alone list that matches no case is a typo or a stale entry;
+  # an executable of the thread suites alone (ThreadSanitizer) lacks the rest.
+  if(TEST_THREADS_ONLY)
+    set(_alone "")
+  endif()
   foreach(_name IN LISTS _alone)
     string(REGEX REPLACE "\\.[^.]*$" "" _suite "${_name}")
     string(REGEX REPLACE "^.*\\." "" _case "${_name}")

@@ -4,18 +4,11 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "tests/support/png_read.h"
 #include "tools/demo/demo_scene.h"
 
 namespace app_test {
-
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 namespace {
 u32 Expand(u32 value, int bits) {
@@ -48,7 +41,7 @@ bool Read_Png(const std::string& path, ScreenPicture* picture) {
 }
 
 bool Read_Rgb(const std::string& path, int width, int height, ScreenPicture* picture) {
-    const std::string file = Slurp(path);
+    const std::string file = Whole_File(path);
     if (file.size() != static_cast<size_t>(width) * height * 3) return false;
     picture->width = width;
     picture->height = height;

@@ -11,14 +11,13 @@
 #include "platform/screen_capture.h"
 #include "platform/types.h"
 #include "tests/support/child_process.h"
+#include "tests/support/temp_dir.h"
 #include "tools/demo/demo_scene.h"
 
 namespace app_test {
 
 // The path of a program of this build (build/<preset>/app/<name>).
 std::string Program(const std::string& name);
-// The whole file; empty when it cannot be read.
-std::string Slurp(const std::string& path);
 // Runs it with the arguments and extra environment; waits for its end.
 ChildResult Run_Program(const std::string& name, const std::vector<std::string>& args,
                         const std::vector<std::pair<std::string, std::string>>& env = {});

@@ -4,9 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-
 #include "engine/display/display_state.h"
 #include "engine/display/pixel_format.h"
 #include "engine/files/pack.h"
@@ -28,11 +25,6 @@ using namespace app_test;
 
 namespace {
 
-std::string Read_File_Bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 // Writes the installation with the program into the test's folder.
 void Make_Demo(const TempDir& dir, const std::string& sub) {
     ChildResult run = Run_Program("torv-mkdemo", {dir.file(sub)});
@@ -47,15 +39,15 @@ TEST(Mkdemo, SameBytesEveryRun) {
     TempDir dir;
     Make_Demo(dir, "a");
     Make_Demo(dir, "b/c");  // folders that do not exist yet are made
-    const std::string a = Read_File_Bytes(dir.file("a/DEMO.PAK"));
+    const std::string a = Whole_File(dir.file("a/DEMO.PAK"));
     ASSERT_GT(a.size(), 1000u);
-    EXPECT_TRUE(a == Read_File_Bytes(dir.file("b/c/DEMO.PAK")));
+    EXPECT_TRUE(a == Whole_File(dir.file("b/c/DEMO.PAK")));
     for (const char* name : {"torvdata.dbx", "res.pak", "CINE.BIK", "M00S0.BIK", "MCredit.BIK",
                              "menu.pak", "mjlottl2.HMX", "MC0000.TXT", "SOUND/BRIEF.SPK",
                              "Map/SINGLE/A-1.map", "Map/SINGLE/F-5.map"}) {
-        const std::string bytes = Read_File_Bytes(dir.file(std::string("a/") + name));
+        const std::string bytes = Whole_File(dir.file(std::string("a/") + name));
         EXPECT_GT(bytes.size(), 100u) << name;
-        EXPECT_TRUE(bytes == Read_File_Bytes(dir.file(std::string("b/c/") + name))) << name;
+        EXPECT_TRUE(bytes == Whole_File(dir.file(std::string("b/c/") + name))) << name;
     }
 }
 

@@ -142,8 +142,8 @@ std::vector<ChildResult> Run_Together(
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     for (std::size_t k = 0; k < processes.size(); ++k) {
-        results[k].out = app_test::Slurp(folder + "/machine" + std::to_string(k) + ".out");
-        results[k].err = app_test::Slurp(folder + "/machine" + std::to_string(k) + ".err");
+        results[k].out = Whole_File(folder + "/machine" + std::to_string(k) + ".out");
+        results[k].err = Whole_File(folder + "/machine" + std::to_string(k) + ".err");
     }
     return results;
 }

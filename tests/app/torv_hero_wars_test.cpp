@@ -168,7 +168,7 @@ TEST(TorvHeroWars, EachTeamStartsWithItsHeroesAndTheSaveLoadsIntoTheSameBattle) 
         std::_Exit(code);
     });
     ASSERT_TRUE(loaded.exited && loaded.status == 0) << loaded.status << loaded.err;
-    const std::map<u32, std::string> game = Digests(app_test::Slurp(digests));
+    const std::map<u32, std::string> game = Digests(Whole_File(digests));
     const std::map<u32, std::string> sim = Digests(loaded.out);
     ASSERT_EQ(sim.size(), END_TICK - SAVE_TICK) << loaded.out;
     for (const auto& [tick, digest] : sim) {

@@ -178,7 +178,7 @@ struct LobbyGame {
 
 // The battle ticks a digests file holds so far.
 std::size_t Lobby_Ticks_Run(const std::string& digests) {
-    return net_machines::Read_Printed(app_test::Slurp(digests)).digests.size();
+    return net_machines::Read_Printed(Whole_File(digests)).digests.size();
 }
 
 // The screens follow one another in this order, others between them.
@@ -399,8 +399,8 @@ TEST(TorvLobbyGame, AHostAndAJoinerMeetThroughTheLobbyPlayAndReturnToIt) {
     Lobby_Check_Service_Messages(lobby.ReceivedFrom("alice"), "alice", false, lostPeerWaits(a));
     Lobby_Check_Service_Messages(lobby.ReceivedFrom("bob"), "bob", true, lostPeerWaits(b));
     // Both ran the same battle up to B's leaving; A played on to its win.
-    const net_machines::Printed pa = net_machines::Read_Printed(app_test::Slurp(a.Digests()));
-    const net_machines::Printed pb = net_machines::Read_Printed(app_test::Slurp(b.Digests()));
+    const net_machines::Printed pa = net_machines::Read_Printed(Whole_File(a.Digests()));
+    const net_machines::Printed pb = net_machines::Read_Printed(Whole_File(b.Digests()));
     EXPECT_GT(net_machines::Common_Ticks({&pa, &pb}), 100u);
     EXPECT_EQ(net_machines::Differing_Ticks({&pa, &pb}), std::vector<u32>{});
     EXPECT_EQ(pa.Result(), "result 6 1");

@@ -166,7 +166,7 @@ class TorvNetPlay : public ::testing::Test {
             if (pids.back() != 0 && hasMap(pids.size() - 1)) std::filesystem::remove(hold);
             Note_Load_And_Start(run);
             if (twist != Twist::KILL || killed) return;
-            const Printed shown = Read_Printed(app_test::Slurp(Digests(run, KILLED)));
+            const Printed shown = Read_Printed(Whole_File(Digests(run, KILLED)));
             if (shown.digests.empty() || shown.digests.rbegin()->first < KILLED_AT_TICK) return;
             ::kill(pids[KILLED], SIGKILL);
             killed = true;
@@ -234,7 +234,7 @@ class TorvNetPlay : public ::testing::Test {
                 EXPECT_TRUE(r.exited && r.status == 0) << r.status << "\n" << r.err;
             }
             EXPECT_EQ(r.err.find("fatal"), std::string::npos) << r.err;
-            printed.push_back(Read_Printed(app_test::Slurp(Digests(run, k))));
+            printed.push_back(Read_Printed(Whole_File(Digests(run, k))));
             EXPECT_TRUE(std::filesystem::exists(Received_Map(k))) << Received_Map(k);
         }
         return printed;

@@ -164,7 +164,7 @@ TEST(TorvScriptRun, ASkirmishTakesItsOrdersDesyncAndCloseAndWritesItsDigests) {
 
     // The digests: every tick from the first, the shown tick's the state's
     // digest, then the result and the teams, nothing after.
-    const std::string text = app_test::Slurp(digests);
+    const std::string text = Whole_File(digests);
     const net_machines::Printed printed = net_machines::Read_Printed(text);
     ASSERT_FALSE(printed.digests.empty()) << text;
     EXPECT_EQ(printed.digests.begin()->first, 1u);

@@ -6,8 +6,6 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "platform/backend.h"
@@ -46,8 +44,7 @@ TEST(TorvSimAudio, TheWindowsAudioDeviceHearsTheBattle) {
     kill(server, SIGTERM);
     waitpid(server, nullptr, 0);
     ASSERT_EQ(r.status, 0) << r.err;
-    std::ifstream in(raw, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bytes = Whole_File(raw);
     long audible = 0;
     for (std::size_t k = 0; k + 1 < bytes.size(); k += 2)
         if (bytes[k] != 0 || bytes[k + 1] != 0) ++audible;

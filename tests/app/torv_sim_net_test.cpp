@@ -11,9 +11,7 @@
 
 #include <chrono>
 #include <csignal>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -158,9 +156,7 @@ TEST_F(TorvSimNetVote, AMachineMadeToPartIsVotedOutAndTheOthersAgree) {
 // The highest tick machine k's output shows so far (its digests reach the
 // file a buffer at a time).
 u32 Shown_Tick(const std::string& folder, int k) {
-    std::ifstream in(folder + "/machine" + std::to_string(k) + ".out");
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const Printed p = Read_Printed(text);
+    const Printed p = Read_Printed(Whole_File(folder + "/machine" + std::to_string(k) + ".out"));
     return p.digests.empty() ? 0 : p.digests.rbegin()->first;
 }
 

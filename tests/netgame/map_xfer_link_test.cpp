@@ -45,6 +45,7 @@
 #include "netgame/setup/net_setup_lock.h"
 #include "tests/netgame/map_folder_fixture.h"
 #include "tests/support/loopback_block.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -220,11 +221,6 @@ int Finish_Process(pid_t pid, std::chrono::steady_clock::time_point end) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::string Read_Text(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 }  // namespace
 
 TEST(MapXferLink, MapsCrossTheLinkBetweenInstallations) {
@@ -252,20 +248,20 @@ TEST(MapXferLink, MapsCrossTheLinkBetweenInstallations) {
 
     const std::string received = guests[0] + "/data/torv/Map/";
     for (const char* name : {"ONE.MAP", "TWO.MAP", "BIG.MAP"})
-        EXPECT_TRUE(Read_Text(received + name) == Read_Text(host + "/Map/" + name)) << name;
+        EXPECT_TRUE(Whole_File(received + name) == Whole_File(host + "/Map/" + name)) << name;
     EXPECT_FALSE(std::filesystem::exists(received + "HELD.MAP"));
-    const std::string trace = Read_Text(guests[0] + "/trace.txt");
+    const std::string trace = Whole_File(guests[0] + "/trace.txt");
     EXPECT_NE(trace.find(" EXIST2" + received + "ONE.MAP"), std::string::npos) << trace;
     EXPECT_NE(trace.find(" EXIST1" + received + "TWO.MAP"), std::string::npos) << trace;
     EXPECT_NE(trace.find(" EXIST1" + received + "BIG.MAP"), std::string::npos) << trace;
     EXPECT_NE(trace.find("EXIST0"), std::string::npos) << "the held map is answered at once";
-    const std::string chat = Read_Text(guests[0] + "/chat.txt");
+    const std::string chat = Whole_File(guests[0] + "/chat.txt");
     EXPECT_NE(chat.find("[STAYER] map file downloading 10%"), std::string::npos) << chat;
     EXPECT_NE(chat.find("[STAYER] map file download\n"), std::string::npos) << chat;
 
     const std::string partial = guests[1] + "/data/torv/Map/BIG.MAP";
     EXPECT_FALSE(std::filesystem::exists(partial));
-    EXPECT_EQ(Read_Text(guests[1] + "/removed.txt"), partial);
-    EXPECT_TRUE(Read_Text(guests[1] + "/data/torv/Map/ONE.MAP") ==
-                Read_Text(host + "/Map/ONE.MAP"));
+    EXPECT_EQ(Whole_File(guests[1] + "/removed.txt"), partial);
+    EXPECT_TRUE(Whole_File(guests[1] + "/data/torv/Map/ONE.MAP") ==
+                Whole_File(host + "/Map/ONE.MAP"));
 }

@@ -10,8 +10,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 
@@ -38,6 +36,7 @@
 #include "tests/screens/custom_game_fixture.h"
 #include "tests/support/loopback_block.h"
 #include "tests/support/state_wait.h"
+#include "tests/support/temp_dir.h"
 #include "tools/lobby/test_lobby.h"
 #include "ui/edit/edit_box.h"
 #include "ui/panel/menu_board.h"
@@ -173,8 +172,7 @@ class LoginScreensTest : public customtest::CustomGameTest {
         namespace fs = std::filesystem;
         for (const auto& entry : fs::recursive_directory_iterator(folder)) {
             if (!entry.is_regular_file() || entry.last_write_time() < since) continue;
-            std::ifstream in(entry.path(), std::ios::binary);
-            const std::string content{std::istreambuf_iterator<char>(in), {}};
+            const std::string content = Whole_File(entry.path().string());
             if (content.find(bytes) != std::string::npos) return true;
         }
         return false;

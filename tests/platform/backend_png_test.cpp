@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "platform/screen_capture.h"
@@ -34,8 +32,7 @@ TEST(BackendPng, StoredBlocksRoundTrip) {
     for (int i = 0; i < picture.width * picture.height * 3; ++i)
         picture.rgb.push_back(static_cast<u8>(i * 7));
     ASSERT_TRUE(Platform_Write_Png(dir.file("p.png"), picture));
-    std::ifstream in(dir.file("p.png"), std::ios::binary);
-    std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string file = dir.read("p.png");
     ASSERT_EQ(file.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
     std::string idat;
     size_t at = 8;

@@ -8,8 +8,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 
@@ -78,9 +76,7 @@ void Show_And_Close(const std::string& shot) {
     while (!shown && std::chrono::steady_clock::now() < until) {
         Pump_For(200);
         if (std::system(grab.c_str()) != 0) std::_Exit(14);
-        std::ifstream in(shot, std::ios::binary);
-        const std::string rgb((std::istreambuf_iterator<char>(in)),
-                              std::istreambuf_iterator<char>());
+        const std::string rgb = Whole_File(shot);
         for (size_t at = 0; !shown && at + 2 < rgb.size(); at += 3)
             shown = rgb.compare(at, 3, "\xFF\x00\x00", 3) == 0;
     }
@@ -116,8 +112,7 @@ TEST(BackendSdl2, ShowsPageZeroAndClosesOnAltF4) {
     if (child.status == 10) GTEST_SKIP() << "the backend was chosen before this test";
     ASSERT_TRUE(child.exited);
     ASSERT_EQ(child.status, 0) << child.err;
-    std::ifstream in(shot, std::ios::binary);
-    std::string rgb((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string rgb = Whole_File(shot);
     ASSERT_EQ(rgb.size(), 1024u * 768u * 3u);
     auto pixel = [&](int x, int y) {
         size_t at = (static_cast<size_t>(y) * 1024 + x) * 3;

@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "core/shell/fatal_error.h"
 #include "core/shell/net_calls.h"
@@ -15,6 +13,7 @@
 #include "platform/process.h"
 #include "tests/screens/net_room_fixture.h"
 #include "tests/support/child_process.h"
+#include "tests/support/temp_dir.h"
 
 using namespace netroomtest;
 
@@ -370,8 +369,7 @@ TEST_F(NetRoomStart, AGuestWhoseMapVanishedStopsWithTheTraceOfIt) {
         PanelManagerEndPanel();
     });
     EXPECT_EQ(r.status, static_cast<int>(FATAL_EXIT_CODE));
-    std::ifstream in("ABORT000.TXT");
-    const std::string dump((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string dump = Whole_File("ABORT000.TXT");
     EXPECT_NE(dump.find("#7770112"), std::string::npos) << dump;
     EXPECT_NE(dump.find("NET.MAP)(N/A)"), std::string::npos) << dump;
     std::filesystem::remove("ABORT000.TXT");

@@ -7,8 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "control/command/user_cmd.h"
@@ -21,6 +19,7 @@
 #include "tests/sim/demo_battle_fixture.h"
 #include "tests/sim/task_battle.h"
 #include "tests/support/fuzz_seed.h"
+#include "tests/support/temp_dir.h"
 #include "units/tasks/unit_tasks.h"
 #include "world/events/map_events.h"
 #include "world/fog/fog_grid.h"
@@ -334,8 +333,7 @@ TEST_F(MiniMapSave, AGameSavedMidDragLoadsWithItsMiniMapAndGoesOn) {
         std::printf("ran %d", gMiniMap->scrollPending);
     });
     EXPECT_EQ(out, "load 1 same 1 tasks 1 1 ran 0");
-    std::ifstream in(file, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bytes = Whole_File(file);
     EXPECT_TRUE(test_support::Keep_Fuzz_Seed("gameload", "minimap_drag.sav", bytes));
 }
 

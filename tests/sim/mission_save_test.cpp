@@ -4,7 +4,6 @@
 // countdown neither reads 0 nor gets a second hook.
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "ai/trigger/mission_script.h"
@@ -14,6 +13,7 @@
 #include "core/shell/game_state.h"
 #include "tests/sim/mission_trigger_battle.h"
 #include "tests/sim/save_run.h"
+#include "tests/support/temp_dir.h"
 #include "tools/demo/demo_defs.h"
 #include "tools/formats/sav_writer.h"
 
@@ -114,8 +114,7 @@ std::string Load_Altered(const std::string& data,
     });
     EXPECT_TRUE(first.exited && first.status == 0) << first.status << first.err;
     Script_Saved_State = first.out;
-    std::ifstream in(saved, std::ios::binary);
-    std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string file = Whole_File(saved);
     alter(file, Sav_Read_Entry(file, MISSION_BLOCK));
     const std::string altered = data + "/altered.sav";
     std::ofstream(altered, std::ios::binary) << file;

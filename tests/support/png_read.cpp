@@ -1,7 +1,6 @@
 #include "tests/support/png_read.h"
 
-#include <fstream>
-#include <iterator>
+#include "tests/support/temp_dir.h"
 
 namespace test_support {
 
@@ -16,8 +15,7 @@ u32 Big_Endian_32(const std::string& s, size_t at) {
 }  // namespace
 
 bool Read_Stored_Png(const std::string& path, ScreenPicture* picture) {
-    std::ifstream in(path, std::ios::binary);
-    const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string file = Whole_File(path);
     if (file.size() < 8 || file.compare(0, 8, std::string("\x89PNG\r\n\x1a\n", 8)) != 0)
         return false;
     std::string idat;

@@ -31,11 +31,15 @@ void TempDir::write(const std::string& name, const std::string& bytes) const {
     out << bytes;
 }
 
-std::string TempDir::read(const std::string& name) const {
-    std::ifstream in(file(name), std::ios::binary);
+std::string Whole_File(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+std::string TempDir::read(const std::string& name) const {
+    return Whole_File(file(name));
 }
 
 bool TempDir::exists(const std::string& name) const {

@@ -5,6 +5,10 @@
 
 #include <string>
 
+// The bytes of a file; empty when it cannot be read. The stream is copied in
+// bulk: read a character at a time, a screenshot took most of its check's time.
+std::string Whole_File(const std::string& path);
+
 class TempDir {
   public:
     explicit TempDir(bool enter = false);

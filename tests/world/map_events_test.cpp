@@ -5,7 +5,6 @@
 
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -233,10 +232,7 @@ class MapEventSave : public MapEvents {
         EXPECT_EQ(s.GotoBlock(1000), 1);
         return SLGameMapVar(&s);
     }
-    static std::string File() {
-        std::ifstream in("GAME.SAV", std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
+    static std::string File() { return Whole_File("GAME.SAV"); }
     static void Write(const std::string& bytes) {
         std::ofstream("GAME.SAV", std::ios::binary | std::ios::trunc) << bytes;
     }
