@@ -105,7 +105,7 @@ i32 HMX_Load_Screen_Shared(HMXSprite* set, const char* name) {
 }
 
 void HMX_Free_Shared(HMXSprite* set) {
-    std::unique_lock<std::mutex> hold(g_lock);
+    std::lock_guard<std::mutex> hold(g_lock);
     auto source = set->data ? g_sourceOf.find(set->data) : g_sourceOf.end();
     if (source == g_sourceOf.end()) {
         HMX_Free(set);
