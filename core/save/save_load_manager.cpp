@@ -8,6 +8,8 @@
 
 namespace {
 constexpr i32 SEEK_FROM_START = 0;
+// Gathered fields are written when they reach this many bytes.
+constexpr u32 GATHER_BYTES = 64 * 1024;
 
 bool Is_Block_Id(i32 id) {
     return id >= 0 && id <= 6000 && id % 1000 == 0;
@@ -127,6 +129,16 @@ i32 SaveLoadManager::Read_Header() {
     return 1;
 }
 
+void SaveLoadManager::HoldWriteErrors(bool on) {
+    Write_Gathered();
+    holdWriteErrors = on;
+}
+
+i32 SaveLoadManager::Error() {
+    Write_Gathered();
+    return error;
+}
+
 void SaveLoadManager::Close() {
     if (fh.file != -1) {
         if (mode == SL_MODE_SAVE) Flush();
@@ -215,6 +227,7 @@ i32 SaveLoadManager::LoadString(char* buffer, u32 capacity) {
 
 i32 SaveLoadManager::Tell() {
     if (cache || digest) return static_cast<i32>(position);
+    Write_Gathered();
     i32 at = Tell_File(fh.file);
     if (at < static_cast<i32>(base)) {
         Report_System_Error(9433, "%lu, %lu.\n", static_cast<unsigned long>(at),
@@ -232,6 +245,7 @@ u64 SaveLoadManager::BytesLeft() {
 
 i32 SaveLoadManager::Seek(i32 to, i32 origin) {
     if (!cache) {
+        Write_Gathered();
         i32 at = Seek_File(fh.file, to + static_cast<i32>(base), origin);
         return at < 0 ? -1 : at;
     }
@@ -264,11 +278,36 @@ i32 SaveLoadManager::Load(void* bytes, u32 n) {
 
 i32 SaveLoadManager::File_Save(const void* bytes, u32 n) {
     if (error == SL_ERROR_WRITE && holdWriteErrors) return 1;
+    if (holdWriteErrors) {
+        Gather(bytes, n);
+        return 1;
+    }
     if (n != 0 && !Write_File(fh.file, bytes, n)) {
         error = SL_ERROR_WRITE;
         return holdWriteErrors ? 1 : 0;
     }
     return 1;
+}
+
+void SaveLoadManager::Gather(const void* bytes, u32 n) {
+    if (gathered.size() + n > GATHER_BYTES) {
+        Write_Gathered();
+        if (error == SL_ERROR_WRITE) return;
+    }
+    if (n >= GATHER_BYTES) {
+        if (!Write_File(fh.file, bytes, n)) error = SL_ERROR_WRITE;
+        return;
+    }
+    if (gathered.capacity() == 0) gathered.reserve(GATHER_BYTES);
+    const u8* from = static_cast<const u8*>(bytes);
+    gathered.insert(gathered.end(), from, from + n);
+}
+
+void SaveLoadManager::Write_Gathered() {
+    if (gathered.empty()) return;
+    if (!Write_File(fh.file, gathered.data(), static_cast<u32>(gathered.size())))
+        error = SL_ERROR_WRITE;
+    gathered.clear();
 }
 
 i32 SaveLoadManager::File_Load(void* bytes, u32 n) {
@@ -306,6 +345,7 @@ i32 SaveLoadManager::Cache_Save(const void* bytes, u32 n) {
 }
 
 i32 SaveLoadManager::Flush() {
+    Write_Gathered();
     if (!cache || mode != SL_MODE_SAVE || cacheUsed == 0) return 1;
     if (fh.position != static_cast<i32>(cacheStart) &&
         fh.Seek(static_cast<i32>(cacheStart), SEEK_FROM_START) == -1) {

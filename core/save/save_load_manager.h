@@ -4,6 +4,8 @@
 // followed by the blocks (each begins with its id word).
 #pragma once
 
+#include <vector>
+
 #include "core/save/state_hash.h"
 #include "engine/files/file_layer.h"
 #include "platform/types.h"
@@ -78,11 +80,15 @@ class SaveLoadManager {
 
     // With holding on, a failed write sets error 3 but the transfer still
     // reports success, so a save runs to its end and its caller discards the
-    // file; without it the failure returns 0 at once.
-    void HoldWriteErrors(bool on) { holdWriteErrors = on; }
+    // file; without it the failure returns 0 at once. While held, the fields
+    // gather in memory and reach the file in large writes (one system call a
+    // field made saving slow); whatever is gathered is written before the
+    // error, the position or the file is looked at, so a failed write shows
+    // at the same point of the save as a write of its own would.
+    void HoldWriteErrors(bool on);
 
     i32 Mode() const { return mode; }
-    i32 Error() const { return error; }
+    i32 Error();
     bool IsLoading() const { return mode == SL_MODE_LOAD; }
     bool IsDigest() const { return digest != nullptr; }
     u32 BlockOffset(int k) const { return blockOffsets[k]; }
@@ -105,6 +111,8 @@ class SaveLoadManager {
     i32 Cache_Load(void* bytes, u32 n);
     i32 File_Save(const void* bytes, u32 n);
     i32 File_Load(void* bytes, u32 n);
+    void Gather(const void* bytes, u32 n);
+    void Write_Gathered();
 
     bool holdWriteErrors = false;
     // Set only while the stream digests: opening a file clears it.
@@ -128,4 +136,7 @@ class SaveLoadManager {
     u32 cacheStart = 0;
     u32 cacheUsed = 0;
     u32 position = 0;
+
+    // Fields saved with held write errors, not yet written.
+    std::vector<u8> gathered;
 };

@@ -8,6 +8,7 @@
 #include "effects/shapes/scene_light.h"
 #include "engine/base/game_services.h"
 #include "engine/sprites/hmx_draw.h"
+#include "engine/sprites/hmx_shared.h"
 #include "engine/sprites/palette.h"
 #include "render3d/math/render_state.h"
 
@@ -32,15 +33,14 @@ ShapeHMX::ShapeHMX() {
 }
 
 ShapeHMX::~ShapeHMX() {
-    HMX_Free(&sprite);
+    HMX_Free_Shared(&sprite);
 }
 
 i32 ShapeHMX::Load(const char* name) {
     HinfoFile file;
     if (!Read_Hinfo(name, &file)) return 0;
-    HMX_Free(&sprite);
-    HMX_Init(&sprite);
-    if (!HMX_Load_Screen(&sprite, file.setName)) return 0;
+    HMX_Free_Shared(&sprite);
+    if (!HMX_Load_Screen_Shared(&sprite, file.setName)) return 0;
     setWidth = sprite.width;
     setHeight = sprite.height;
     Apply_Hinfo_Box(this, file);

@@ -40,10 +40,12 @@ struct Pack {
     PackSlot** slots;
     u32 slotsInUse;
     u8 kind;
+    u32 serial;
 };
 
 Pack* g_packs[MAX_PACKS];
 i32 g_packCount = 0;
+u32 g_packSerial = 0;
 
 int Upper(char c) {
     return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c;
@@ -194,6 +196,7 @@ void Build_Directory(Pack* pack, i32 firstFatal) {
 
 void Register_Pack(i32 number, Pack* pack, u8 kind) {
     pack->kind = kind;
+    pack->serial = ++g_packSerial;
     g_packs[number] = pack;
     g_packCount += 1;
 }
@@ -441,4 +444,13 @@ i32 Pack_Close_File(FileHandle h) {
     Pack* pack = Pack_Of_Handle(h, &slot);
     if (pack) Pack_Free_Slot(pack, slot);
     return 0;
+}
+
+i32 Pack_Source(FileHandle h, u32* packSerial, u32* entry) {
+    PackSlot* slot;
+    Pack* pack = Pack_Of_Handle(h, &slot);
+    if (!pack) return 0;
+    *packSerial = pack->serial;
+    *entry = slot->entryIndex;
+    return 1;
 }

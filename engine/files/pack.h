@@ -30,3 +30,9 @@ i32 Pack_Read_Dword(FileHandle h, u32* out);
 i32 Pack_Seek(FileHandle h, i32 offset, i32 whence);
 i32 Pack_Tell(FileHandle h);
 i32 Pack_Close_File(FileHandle h);
+
+// Which opening of a pack and which of its entries a pack handle reads. Every
+// opening gets a serial of its own and a pack's image never changes while it
+// is open, so two handles with the same pair read the same bytes. 0 for a
+// handle that names no open pack file.
+i32 Pack_Source(FileHandle h, u32* packSerial, u32* entry);

@@ -19,7 +19,7 @@ void Store_Snapped(i32 i, const ScreenPoint& p) {
     v.ooz = p.depth + DEPTH_BASE;
 }
 
-void Store_Faded(i32 i, const ScreenPoint& p) {
+void Store_Faded_Glide(i32 i, const ScreenPoint& p) {
     GrVertex& v = Glide_Vertex_Buffer.entry[i];
     v.x = Glide_Snap(p.x);
     v.y = Glide_Snap(p.y);
@@ -33,7 +33,7 @@ Vec3 Rotated(float x, float y, float z) {
             x * m[2] + y * m[5] + z * m[8]};
 }
 
-u32 Lit(u32 alpha) {
+u32 Lit_Glide(u32 alpha) {
     return alpha | static_cast<u32>(LitColor.red) << 16 | static_cast<u32>(LitColor.green) << 8 |
            static_cast<u32>(LitColor.blue);
 }
@@ -57,8 +57,8 @@ void Light_Entry(i32 entry, const MeshVertex* vertices, i32 vertexCount, i32 ver
     }
 }
 
-void Light_Entries(const MeshVertex* vertices, i32 vertexCount, const MeshFace* faces,
-                   i32 faceCount) {
+void Light_Entries_Glide(const MeshVertex* vertices, i32 vertexCount, const MeshFace* faces,
+                         i32 faceCount) {
     if (IndexedVertices) {
         for (i32 i = 0; i < vertexCount; ++i) Light_Entry(i, vertices, vertexCount, i);
         return;
@@ -77,7 +77,7 @@ void Draw_Entries(const i32 e[3]) {
 
 void Draw_Gouraud(const MeshVertex* vertices, i32 vertexCount, const Vec3* normals,
                   const MeshFace* faces, i32 faceCount) {
-    Light_Entries(vertices, vertexCount, faces, faceCount);
+    Light_Entries_Glide(vertices, vertexCount, faces, faceCount);
     for (i32 i = 0; i < faceCount; ++i) {
         i32 e[3];
         if (!Glide_Vertex_Buffer.Face(faces[i], i, e)) continue;
@@ -108,7 +108,7 @@ void Draw_Flat(const Vec3* normals, const MeshFace* faces, i32 faceCount) {
             const Vec3& n = normals[f.normal];
             const Vec3 view = Rotated(n.x, n.y, n.z);
             Light_Point_Color(&view, s.red, s.green, s.blue);
-            colour = Lit(Flat_Alpha(Glide_Vertex_Buffer.entry[e[0]]));
+            colour = Lit_Glide(Flat_Alpha(Glide_Vertex_Buffer.entry[e[0]]));
         } else if (s.textureCombine) {
             Glide_Bind_Texture(nullptr);
             colour = 0xff0000ffu;
@@ -149,13 +149,13 @@ void Glide_Transform_Vertices_Offset(MeshVertex* vertices, void** out, i32 count
 
 void Glide_Transform_Vertices_Shatter(const Matrix34* m, MeshVertex* vertices, void** out,
                                       const MeshFace* faces, i32 faceCount, i32 seed) {
-    Glide_Vertex_Buffer.Shatter(*m, vertices, faces, faceCount, seed, out, Store_Faded);
+    Glide_Vertex_Buffer.Shatter(*m, vertices, faces, faceCount, seed, out, Store_Faded_Glide);
 }
 
 void Glide_Transform_Vertices_Fling(const Matrix34* m, MeshVertex* vertices, void** out, i32 count,
                                     i32 key, i32 variant) {
     Glide_Vertex_Buffer.Fling(&Glide_State.fling, *m, vertices, count, key, variant, out,
-                              Store_Faded);
+                              Store_Faded_Glide);
 }
 
 void Glide_Draw_Mesh(MeshVertex* vertices, i32 vertexCount, const Vec3* normals, i32,
@@ -190,10 +190,10 @@ i32 Glide_Draw_Mesh_Flat(MeshVertex* vertices, i32 vertexCount, const u16* indic
         u32 colour = 0;
         if (s.textureCombine) {
             if ((Light_Face_Color_Modulated(a, b, c, s.red, s.green, s.blue) & 0xff) == 0) continue;
-            colour = Lit(BlendFactor);
+            colour = Lit_Glide(BlendFactor);
         } else {
             if (!Light_Face_Color(a, b, c, s.red, s.green, s.blue)) continue;
-            colour = Lit(0xff000000u);
+            colour = Lit_Glide(0xff000000u);
         }
         Glide.grConstantColorValue(colour);
         Glide_Draw_Triangle(a, b, c);
