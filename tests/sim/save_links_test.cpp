@@ -191,6 +191,21 @@ TEST_F(SaveLinks, ALingeringSpellWhoseAimedUnitIsGoneLoads) {
               "ran");
 }
 
+// The map's path in its list block names another file than the map block
+// loaded: taken as it stood, the loaded game saved that name as its map, and
+// its own save could not be loaded.
+TEST_F(SaveLinks, AMapPathOtherThanTheLoadedMapsIsRefused) {
+    ASSERT_EQ(Outcome("links_plain.sav", 200, [] { return 0; }), "ran");
+    std::string bytes = dir->read("links.sav");
+    const std::string path = "Map/DEMO.MAP";
+    const std::size_t first = bytes.find(path);
+    const std::size_t second = bytes.find(path, first + 1);
+    ASSERT_NE(second, std::string::npos);
+    bytes.replace(second, path.size(), "Map/DEMO...P");
+    dir->write("links.sav", bytes);
+    EXPECT_EQ(altered_save::Load_Outcome(Data(), Save(), RUN_AFTER_LOAD), "refused");
+}
+
 // A queued order whose actor is no object of the table: the unit would
 // fetch it and stop the game with a fatal report.
 TEST_F(SaveLinks, AQueuedOrderNamingNoObjectIsRefused) {

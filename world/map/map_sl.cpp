@@ -1,6 +1,8 @@
 // Save block 1000: the map's file name, its view, and every object-grid
 // cell's list of nodes, by instance index; on load the map is rebuilt from
 // its file first and the lists are laid over it.
+#include <cstring>
+
 #include "core/instance/instance_table.h"
 #include "core/object/k2object.h"
 #include "core/save/save_load_manager.h"
@@ -52,10 +54,15 @@ bool Machine_Own(K2Object* o) {
 }
 
 // The map file's path is where this machine keeps it (a guest's copy lies
-// in its own data folder): saved and loaded, but left out of a digest of
-// what all machines share.
+// in its own data folder): saved, but left out of a digest of what all
+// machines share. A load must find the path of the map its map block just
+// loaded: another would be saved as the map to load, and the next load of
+// that save would fail.
 i32 Map_Path_SL(SaveLoadManager* s, char* path) {
-    return s->IsDigest() ? 1 : s->SLString(path, MAP_NAME_SIZE);
+    if (s->IsDigest()) return 1;
+    if (!s->IsLoading()) return s->SLString(path, MAP_NAME_SIZE);
+    char saved[MAP_NAME_SIZE] = {};
+    return s->SLString(saved, MAP_NAME_SIZE) && std::strncmp(saved, path, MAP_NAME_SIZE) == 0;
 }
 
 }  // namespace
